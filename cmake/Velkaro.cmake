@@ -1,0 +1,68 @@
+# Build helpers shared by every folder.
+#
+#   velkaro_library(<target> [DIRS <folder>...] [LIBS <lib>...])
+#       A static library of every .cpp under the given folders (default: the current one).
+#       Platform libraries are named platform_<lib>, game subsystems game_<folder>.
+#       Headers are included relative to platform/ or src/: "runtime/Clock.h", "common/utils/Log.h".
+#   velkaro_test(<target> SOURCES <file>... [LIBS <lib>...])
+#       A GoogleTest executable registered with ctest, run headless.
+#   velkaro_bench(<target> SOURCES <file>... [LIBS <lib>...])
+#       A Google Benchmark program in bin/.
+
+set(VELKARO_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+
+function(velkaro_apply_common target)
+  target_compile_options(${target} PRIVATE ${VELKARO_WARNINGS})
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  if(VELKARO_SANITIZE)
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+function(velkaro_library target)
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  if(NOT ARG_DIRS)
+    set(ARG_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(sources)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  velkaro_apply_common(${target})
+endfunction()
+
+function(velkaro_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${target} PRIVATE VELKARO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+                                               VELKARO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  velkaro_apply_common(${target})
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+endfunction()
+
+function(velkaro_bench target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  velkaro_apply_common(${target})
+endfunction()
+
+# Adds every direct subfolder of <parent> that has a CMakeLists.txt, in name order.
+function(velkaro_add_subdirectories parent)
+  file(GLOB children RELATIVE ${PROJECT_SOURCE_DIR}/${parent} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${parent}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${parent}/${child}/CMakeLists.txt)
+      add_subdirectory(${PROJECT_SOURCE_DIR}/${parent}/${child} ${PROJECT_BINARY_DIR}/${parent}/${child})
+    endif()
+  endforeach()
+endfunction()

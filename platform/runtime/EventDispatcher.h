@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Event.h"
+
+namespace runtime {
+
+// Identifies one registration; `std::function` cannot be compared, so listeners
+// are removed by the id that adding them returned. Id 0 is never handed out.
+using ListenerId = uint64_t;
+
+// Holds listeners by event type and calls them on dispatch.
+//
+// A dispatch works on a snapshot of the listeners of its type taken when it
+// starts: a listener added during the dispatch is first called by the next one;
+// a listener removed during the dispatch, before its turn, is not called. A
+// listener may destroy the dispatcher itself; the dispatch then ends quietly.
+class EventDispatcher {
+public:
+    using Listener = std::function<void(Event&)>;
+
+    EventDispatcher();
+    virtual ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    ListenerId addEventListener(const std::string& type, Listener listener);
+    // Removes one registration; false when the id is unknown here.
+    bool removeEventListener(ListenerId id);
+    // Removes every listener of `type`, or every listener at all when `type` is empty.
+    void removeEventListeners(const std::string& type = {});
+    bool hasEventListener(const std::string& type) const;
+
+    // Dispatches `event` with this object as its target. Returns false when a
+    // listener prevented the default action of a cancelable event.
+    virtual bool dispatchEvent(Event& event);
+    // Convenience: dispatches a plain event of `type`.
+    bool dispatchEventWith(const std::string& type, bool bubbles = false, std::any data = {});
+
+protected:
+    // Calls this object's listeners for `event` as its current target. Returns
+    // false when the dispatcher was destroyed by one of them.
+    bool invokeListeners(Event& event);
+
+private:
+    struct Entry {
+        ListenerId id;
+        std::shared_ptr<Listener> fn;
+    };
+    std::map<std::string, std::vector<Entry>, std::less<>> listeners_;
+    std::shared_ptr<bool> alive_;
+
+    bool isRegistered(const std::string& type, ListenerId id) const;
+};
+
+}  // namespace runtime
