@@ -6,6 +6,7 @@
 #       Headers are included relative to platform/ or src/: "runtime/Clock.h", "common/utils/Log.h".
 #   velkaro_test(<target> SOURCES <file>... [LIBS <lib>...])
 #       A GoogleTest executable registered with ctest, run headless.
+#       SOURCES may be GLOB to take every .cpp under the current folder.
 #   velkaro_bench(<target> SOURCES <file>... [LIBS <lib>...])
 #       A Google Benchmark program in bin/.
 
@@ -30,6 +31,13 @@ function(velkaro_library target)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  if(NOT sources)
+    # Headers only (or nothing yet): an interface target others can still link.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE ${ARG_LIBS})
+    return()
+  endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
@@ -38,6 +46,12 @@ endfunction()
 
 function(velkaro_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_SOURCES STREQUAL "GLOB")
+    file(GLOB_RECURSE ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(NOT ARG_SOURCES)
+      return()
+    endif()
+  endif()
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
