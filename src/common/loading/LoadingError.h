@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace game {
+
+// A failure reported by a loading step: what went wrong and a numeric code
+// (a transfer's error number, 0 when there is none).
+struct LoadingError {
+    std::string message;
+    int code = 0;
+};
+
+// Loading units may fail without an error object; callbacks receive "none" then.
+using OptionalLoadingError = std::optional<LoadingError>;
+
+}  // namespace game
