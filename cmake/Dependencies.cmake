@@ -19,6 +19,8 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 if(VELKARO_TESTS)
   find_package(GTest CONFIG REQUIRED)
   include(GoogleTest)
+  # Local HTTP servers inside tests; Debian ships it compiled.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(VELKARO_BENCH)
   find_package(benchmark CONFIG REQUIRED)

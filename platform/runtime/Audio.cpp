@@ -1,0 +1,318 @@
+#include "runtime/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/Diagnostics.h"
+#include "runtime/Files.h"
+#include "runtime/FrameLoop.h"
+
+namespace runtime {
+
+namespace {
+constexpr int64_t DEFAULT_LENGTH_MS = 1000;
+
+uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+
+// Time on the clock since a channel started, turned into its place in the sound.
+struct Timeline {
+    int64_t startedAt = 0;
+    int64_t startMs = 0;
+    int64_t lengthMs = 0;
+    int loops = 0;
+
+    int64_t segment() const { return std::max<int64_t>(0, lengthMs - startMs); }
+    bool ended(int64_t now) const {
+        if (segment() == 0) return true;
+        if (loops >= Sound::LOOP_FOREVER) return false;
+        return now - startedAt >= segment() * (int64_t(loops) + 1);
+    }
+    int64_t position(int64_t now) const {
+        if (segment() == 0) return std::min(startMs, lengthMs);
+        if (ended(now)) return lengthMs;
+        return startMs + (now - startedAt) % segment();
+    }
+};
+
+// --- silent output -------------------------------------------------------
+
+class SilentChannel final : public SoundChannel {
+public:
+    SilentChannel(const Clock& clock, Timeline t) : clock_(clock), t_(t) {}
+    int64_t positionMs() const override { return playing_ ? t_.position(clock_.monotonicMs()) : stoppedAt_; }
+    void stop() override {
+        if (!playing_) return;
+        stoppedAt_ = positionMs();
+        playing_ = false;
+    }
+    bool ended() const { return t_.ended(clock_.monotonicMs()); }
+    void finish() {
+        stoppedAt_ = t_.lengthMs;
+        playing_ = false;
+    }
+
+private:
+    const Clock& clock_;
+    Timeline t_;
+    int64_t stoppedAt_ = 0;
+};
+
+class SilentOutput;
+
+class SilentSound final : public Sound {
+public:
+    SilentSound(SilentOutput& out, std::weak_ptr<bool> alive, std::string name, int64_t length)
+        : Sound(std::move(name), length), out_(out), outAlive_(std::move(alive)) {}
+    std::shared_ptr<SoundChannel> play(int64_t startMs, int loops, double volume) override;
+
+private:
+    SilentOutput& out_;
+    std::weak_ptr<bool> outAlive_;  // a sound kept past its output plays nothing
+};
+
+class SilentOutput final : public AudioOutput {
+public:
+    explicit SilentOutput(const Clock& clock) : AudioOutput(clock) {}
+    bool isSilent() const override { return true; }
+    std::shared_ptr<Sound> createSound(const std::string& name, const Bytes& data) override {
+        const int64_t length = wavLengthMs(data);
+        return std::make_shared<SilentSound>(*this, alive_, name, length >= 0 ? length : DEFAULT_LENGTH_MS);
+    }
+    std::shared_ptr<SoundChannel> start(const Sound& s, int64_t startMs, int loops, double volume) {
+        if (playing_.size() >= CHANNELS) return nullptr;
+        Timeline t{clock_.monotonicMs(), std::max<int64_t>(0, startMs), s.lengthMs(), std::max(0, loops)};
+        auto ch = std::make_shared<SilentChannel>(clock_, t);
+        ch->setVolume(volume);
+        track(ch);
+        return ch;
+    }
+
+protected:
+    bool hasEnded(SoundChannel& c) override {
+        auto& ch = static_cast<SilentChannel&>(c);
+        if (!ch.ended()) return false;
+        ch.finish();
+        return true;
+    }
+};
+
+std::shared_ptr<SoundChannel> SilentSound::play(int64_t startMs, int loops, double volume) {
+    if (outAlive_.expired()) return nullptr;
+    return out_.start(*this, startMs, loops, volume);
+}
+
+// --- mixer output --------------------------------------------------------
+
+class MixerOutput;
+
+class MixerSound final : public Sound, public std::enable_shared_from_this<MixerSound> {
+public:
+    MixerSound(MixerOutput& out, std::weak_ptr<bool> alive, std::string name, Mix_Chunk* chunk, int64_t length,
+               int frameBytes, int bytesPerMs)
+        : Sound(std::move(name), length), out_(out), outAlive_(std::move(alive)), chunk_(chunk),
+          frameBytes_(frameBytes), bytesPerMs_(bytesPerMs) {}
+    ~MixerSound() override { Mix_FreeChunk(chunk_); }
+    std::shared_ptr<SoundChannel> play(int64_t startMs, int loops, double volume) override;
+
+    MixerOutput& out_;
+    std::weak_ptr<bool> outAlive_;
+    Mix_Chunk* chunk_;
+    int frameBytes_;
+    int bytesPerMs_;
+};
+
+class MixerChannel final : public SoundChannel {
+public:
+    MixerChannel(const Clock& clock, Timeline t, std::shared_ptr<MixerSound> sound, Mix_Chunk* view, int channel)
+        : clock_(clock), t_(t), sound_(std::move(sound)), view_(view), channel_(channel) {}
+    ~MixerChannel() override { release(); }
+    int64_t positionMs() const override { return playing_ ? t_.position(clock_.monotonicMs()) : stoppedAt_; }
+    void setVolume(double v) override {
+        SoundChannel::setVolume(v);
+        if (playing_) Mix_Volume(channel_, static_cast<int>(volume_ * MIX_MAX_VOLUME + 0.5));
+    }
+    void stop() override {
+        if (!playing_) return;
+        stoppedAt_ = positionMs();
+        playing_ = false;
+        release();
+    }
+    bool ended() const { return Mix_Playing(channel_) == 0 || Mix_GetChunk(channel_) != view_; }
+    void finish() {
+        stoppedAt_ = t_.lengthMs;
+        playing_ = false;
+        release();
+    }
+
+private:
+    void release() {
+        if (!view_) return;
+        if (Mix_GetChunk(channel_) == view_) Mix_HaltChannel(channel_);
+        Mix_FreeChunk(view_);  // a view: frees the header, not the samples
+        view_ = nullptr;
+    }
+    const Clock& clock_;
+    Timeline t_;
+    std::shared_ptr<MixerSound> sound_;
+    Mix_Chunk* view_;
+    int channel_;
+    int64_t stoppedAt_ = 0;
+};
+
+class MixerOutput final : public AudioOutput {
+public:
+    explicit MixerOutput(const Clock& clock) : AudioOutput(clock) {}
+    ~MixerOutput() override {
+        playing_.clear();
+        *alive_ = false;
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    bool open() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("audio", SDL_GetError());
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            fail("mixer", Mix_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        Mix_AllocateChannels(CHANNELS);
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&freq, &format, &channels);
+        frameBytes_ = channels * (SDL_AUDIO_BITSIZE(format) / 8);
+        bytesPerMs_ = std::max(1, freq * frameBytes_ / 1000);
+        return true;
+    }
+    bool isSilent() const override { return false; }
+    std::shared_ptr<Sound> createSound(const std::string& name, const Bytes& data) override {
+        SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (!chunk) {
+            reportWarning("AudioOutput", "sound " + name + " does not decode: " + Mix_GetError());
+            return nullptr;
+        }
+        const int64_t length = static_cast<int64_t>(chunk->alen) / bytesPerMs_;
+        return std::make_shared<MixerSound>(*this, alive_, name, chunk, length, frameBytes_, bytesPerMs_);
+    }
+    std::shared_ptr<SoundChannel> start(const std::shared_ptr<MixerSound>& s, int64_t startMs, int loops,
+                                        double volume) {
+        startMs = std::clamp<int64_t>(startMs, 0, s->lengthMs());
+        Uint32 offset = static_cast<Uint32>(startMs * s->bytesPerMs_);
+        offset -= offset % static_cast<Uint32>(s->frameBytes_);
+        offset = std::min(offset, s->chunk_->alen);
+        Mix_Chunk* view = Mix_QuickLoad_RAW(s->chunk_->abuf + offset, s->chunk_->alen - offset);
+        if (!view) return nullptr;
+        const int mixLoops = loops >= Sound::LOOP_FOREVER ? -1 : std::max(0, loops);
+        const int ch = Mix_PlayChannel(-1, view, mixLoops);
+        if (ch < 0) {
+            Mix_FreeChunk(view);
+            return nullptr;
+        }
+        Timeline t{clock_.monotonicMs(), startMs, s->lengthMs(), std::max(0, loops)};
+        auto channel = std::make_shared<MixerChannel>(clock_, t, s, view, ch);
+        channel->setVolume(volume);
+        track(channel);
+        return channel;
+    }
+
+protected:
+    bool hasEnded(SoundChannel& c) override {
+        auto& ch = static_cast<MixerChannel&>(c);
+        if (!ch.ended()) return false;
+        ch.finish();
+        return true;
+    }
+
+private:
+    static bool fail(const char* what, const char* why) {
+        reportWarning("AudioOutput", std::string("no sound (") + what + ": " + why + "); playing silently");
+        return false;
+    }
+    int frameBytes_ = 4;
+    int bytesPerMs_ = 176;
+};
+
+std::shared_ptr<SoundChannel> MixerSound::play(int64_t startMs, int loops, double volume) {
+    if (outAlive_.expired()) return nullptr;
+    // The channel keeps the sound's samples alive while it plays.
+    return out_.start(shared_from_this(), startMs, loops, volume);
+}
+
+}  // namespace
+
+void SoundChannel::setVolume(double v) { volume_ = std::clamp(v, 0.0, 1.0); }
+
+std::unique_ptr<AudioOutput> AudioOutput::open(const Clock& clock) {
+    auto mixer = std::make_unique<MixerOutput>(clock);
+    if (mixer->open()) return mixer;
+    return silent(clock);
+}
+
+std::unique_ptr<AudioOutput> AudioOutput::silent(const Clock& clock) { return std::make_unique<SilentOutput>(clock); }
+
+std::shared_ptr<Sound> AudioOutput::loadSound(const std::string& name, const std::filesystem::path& file) {
+    auto data = Files::readFile(file);
+    if (!data) {
+        reportWarning("AudioOutput", "sound file " + file.string() + " cannot be read");
+        return nullptr;
+    }
+    return createSound(name, *data);
+}
+
+void AudioOutput::track(std::shared_ptr<SoundChannel> channel) { playing_.push_back(std::move(channel)); }
+
+void AudioOutput::update() {
+    // Completion handlers may start and stop channels, or destroy the output.
+    std::vector<std::shared_ptr<SoundChannel>> done;
+    auto it = playing_.begin();
+    while (it != playing_.end()) {
+        SoundChannel& ch = **it;
+        if (!ch.isPlaying()) {
+            it = playing_.erase(it);
+        } else if (hasEnded(ch)) {
+            done.push_back(std::move(*it));
+            it = playing_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto alive = alive_;
+    for (auto& ch : done) {
+        auto fn = std::move(ch->onComplete_);
+        ch->onComplete_ = nullptr;
+        if (fn) fn();
+        if (!*alive) return;
+    }
+}
+
+void AudioOutput::attach(FrameLoop& loop) {
+    std::weak_ptr<bool> alive = alive_;
+    loop.frameEvents().addEventListener(FrameLoop::ENTER_FRAME, [this, alive](Event&) {
+        if (auto a = alive.lock(); a && *a) update();
+    });
+}
+
+int64_t wavLengthMs(const Bytes& data) {
+    if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 || std::memcmp(data.data() + 8, "WAVE", 4) != 0)
+        return -1;
+    uint32_t byteRate = 0;
+    std::size_t pos = 12;
+    while (pos + 8 <= data.size()) {
+        const uint8_t* h = data.data() + pos;
+        const uint32_t size = le32(h + 4);
+        if (std::memcmp(h, "fmt ", 4) == 0 && pos + 8 + 16 <= data.size()) {
+            byteRate = le32(h + 8 + 8);
+        } else if (std::memcmp(h, "data", 4) == 0) {
+            if (byteRate == 0) return -1;
+            const uint64_t bytes = std::min<uint64_t>(size, data.size() - pos - 8);
+            return static_cast<int64_t>(bytes * 1000 / byteRate);
+        }
+        pos += 8 + size + (size & 1);
+    }
+    return -1;
+}
+
+}  // namespace runtime

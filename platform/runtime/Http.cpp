@@ -1,0 +1,242 @@
+#include "runtime/Http.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "runtime/FrameLoop.h"
+
+namespace runtime {
+
+struct HttpClient::Transfer {
+    HttpRequestId id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string postData;
+    HttpResponse response;
+    CompleteFn onComplete;
+    ProgressFn onProgress;
+    Progress progress;
+    Progress reported;
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headers) curl_slist_free_all(headers);
+    }
+};
+
+namespace {
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t onWrite(char* data, size_t size, size_t count, void* user) {
+    auto* body = static_cast<Bytes*>(user);
+    body->insert(body->end(), data, data + size * count);
+    return size * count;
+}
+
+int onProgressInfo(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
+    // Only recorded here: user code must not run inside libcurl's callbacks.
+    auto* p = static_cast<HttpClient::Progress*>(user);
+    p->loaded = static_cast<uint64_t>(dlNow);
+    p->total = static_cast<uint64_t>(dlTotal);
+    return 0;
+}
+}  // namespace
+
+HttpClient::HttpClient() : alive_(std::make_shared<bool>(true)) {
+    globalInit();
+    multi_ = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    *alive_ = false;
+    for (auto& [id, t] : transfers_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+    transfers_.clear();
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+HttpClient& HttpClient::shared() {
+    static HttpClient client;
+    return client;
+}
+
+HttpRequestId HttpClient::send(HttpRequest request, CompleteFn onComplete, ProgressFn onProgress) {
+    auto t = std::make_unique<Transfer>();
+    t->id = ++nextId_;
+    t->onComplete = std::move(onComplete);
+    t->onProgress = std::move(onProgress);
+    CURL* e = t->easy = curl_easy_init();
+
+    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onWrite);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->response.body);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgressInfo);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t->progress);
+
+    if (request.method == "POST") {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        if (!request.form.empty()) {
+            t->postData = encodeForm(request.form);
+            request.headers.push_back("Content-Type: application/x-www-form-urlencoded");
+        } else {
+            t->postData = toString(request.body);
+            if (!request.contentType.empty()) request.headers.push_back("Content-Type: " + request.contentType);
+        }
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->postData.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postData.data());
+    }
+    // No "Expect: 100-continue" round trip before a body.
+    request.headers.push_back("Expect:");
+    for (const auto& h : request.headers) t->headers = curl_slist_append(t->headers, h.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<uintptr_t>(t->id)));
+
+    const HttpRequestId id = t->id;
+    curl_multi_add_handle(static_cast<CURLM*>(multi_), e);
+    transfers_.emplace(id, std::move(t));
+    return id;
+}
+
+HttpRequestId HttpClient::get(const std::string& url, CompleteFn onComplete, ProgressFn onProgress) {
+    HttpRequest r;
+    r.url = url;
+    return send(std::move(r), std::move(onComplete), std::move(onProgress));
+}
+
+HttpRequestId HttpClient::postForm(const std::string& url, HttpFields fields, CompleteFn onComplete) {
+    HttpRequest r;
+    r.url = url;
+    r.method = "POST";
+    r.form = std::move(fields);
+    return send(std::move(r), std::move(onComplete));
+}
+
+bool HttpClient::cancel(HttpRequestId id) {
+    auto it = transfers_.find(id);
+    if (it == transfers_.end()) return false;
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
+    transfers_.erase(it);
+    return true;
+}
+
+void HttpClient::poll() {
+    if (transfers_.empty()) return;
+    CURLM* m = static_cast<CURLM*>(multi_);
+    int running = 0;
+    curl_multi_perform(m, &running);
+
+    std::vector<std::unique_ptr<Transfer>> finished;
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        void* priv = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+        const auto id = static_cast<HttpRequestId>(reinterpret_cast<uintptr_t>(priv));
+        auto it = transfers_.find(id);
+        if (it == transfers_.end()) continue;
+        Transfer& t = *it->second;
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        t.response.status = static_cast<int>(status);
+        if (msg->data.result != CURLE_OK) {
+            t.response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(msg->data.result);
+        }
+        curl_multi_remove_handle(m, t.easy);
+        finished.push_back(std::move(it->second));
+        transfers_.erase(it);
+    }
+
+    // Callbacks may cancel or start requests, or destroy this client.
+    std::vector<HttpRequestId> ids;
+    for (auto& [id, t] : transfers_) ids.push_back(id);
+    auto alive = alive_;
+    for (HttpRequestId id : ids) {
+        auto it = transfers_.find(id);
+        if (it == transfers_.end()) continue;
+        Transfer& t = *it->second;
+        if (!t.onProgress || (t.progress.loaded == t.reported.loaded && t.progress.total == t.reported.total))
+            continue;
+        t.reported = t.progress;
+        ProgressFn fn = t.onProgress;
+        fn(t.progress.loaded, t.progress.total);
+        if (!*alive) return;
+    }
+    for (auto& t : finished) {
+        if (t->onProgress && t->response.error.empty()) {
+            const uint64_t size = t->response.body.size();
+            if (t->reported.loaded != size) t->onProgress(size, t->progress.total ? t->progress.total : size);
+            if (!*alive) return;
+        }
+        if (t->onComplete) t->onComplete(t->response);
+        if (!*alive) return;
+    }
+}
+
+void HttpClient::waitAndPoll(int maxMs) {
+    if (!transfers_.empty()) {
+        int fds = 0;
+        curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, maxMs, &fds);
+    }
+    poll();
+}
+
+void HttpClient::attach(FrameLoop& loop) {
+    detach();
+    loop_ = &loop;
+    std::weak_ptr<bool> alive = alive_;
+    // The listener outlives a destroyed client harmlessly.
+    frameListener_ = loop.frameEvents().addEventListener(FrameLoop::ENTER_FRAME, [this, alive](Event&) {
+        if (auto a = alive.lock(); a && *a) poll();
+    });
+}
+
+void HttpClient::detach() {
+    if (loop_) loop_->frameEvents().removeEventListener(frameListener_);
+    loop_ = nullptr;
+    frameListener_ = 0;
+}
+
+std::string HttpClient::urlEncode(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string HttpClient::encodeForm(const HttpFields& fields) {
+    std::string out;
+    for (const auto& [k, v] : fields) {
+        if (!out.empty()) out += '&';
+        out += urlEncode(k) + "=" + urlEncode(v);
+    }
+    return out;
+}
+
+}  // namespace runtime

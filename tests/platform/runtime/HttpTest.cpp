@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
+#include "platform/runtime/LocalHttpServer.h"
+#include "runtime/FrameLoop.h"
+#include "runtime/Http.h"
+
+using namespace runtime;
+
+namespace {
+// Polls until `done` or the client has nothing left; bounded so a fault fails
+// the test instead of hanging it.
+template <class Pred>
+bool pollUntil(HttpClient& client, Pred done) {
+    for (int i = 0; i < 2000 && !done(); ++i) client.waitAndPoll(50);
+    return done();
+}
+}  // namespace
+
+TEST(Http, GetDeliversBodyStatusAndProgressOnThePollingThread) {
+    LocalHttpServer local;
+    const std::string big(200'000, 'x');
+    local.server.Get("/file", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(big, "application/octet-stream");
+    });
+    local.server.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    local.start();
+
+    HttpClient client;
+    const auto mainThread = std::this_thread::get_id();
+    std::optional<HttpResponse> file, missing;
+    uint64_t lastLoaded = 0, lastTotal = 0;
+    bool progressOnMain = true;
+    client.get(
+        local.url("/file"), [&](const HttpResponse& r) { file = r; },
+        [&](uint64_t loaded, uint64_t total) {
+            progressOnMain &= std::this_thread::get_id() == mainThread;
+            EXPECT_GE(loaded, lastLoaded);
+            lastLoaded = loaded;
+            lastTotal = total;
+        });
+    client.get(local.url("/missing"), [&](const HttpResponse& r) { missing = r; });
+    EXPECT_FALSE(file);  // nothing is delivered outside poll()
+    ASSERT_TRUE(pollUntil(client, [&] { return file && missing; }));
+
+    EXPECT_TRUE(file->ok());
+    EXPECT_EQ(file->status, 200);
+    EXPECT_EQ(file->body.size(), big.size());
+    EXPECT_EQ(lastLoaded, big.size());
+    EXPECT_EQ(lastTotal, big.size());
+    EXPECT_TRUE(progressOnMain);
+    EXPECT_FALSE(missing->ok());
+    EXPECT_EQ(missing->status, 404);
+    EXPECT_TRUE(missing->error.empty());
+    EXPECT_EQ(client.activeCount(), 0u);
+}
+
+TEST(Http, PostFormEncodesEveryField) {
+    LocalHttpServer local;
+    std::mutex m;
+    std::map<std::string, std::string> received;
+    std::string contentType;
+    local.server.Post("/report", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(m);
+        for (auto& [k, v] : req.params) received[k] = v;
+        contentType = req.get_header_value("Content-Type");
+        res.set_content("ok", "text/plain");
+    });
+    local.start();
+
+    HttpClient client;
+    std::optional<HttpResponse> answer;
+    const std::string tricky = "a=b&c d+é\n{\"x\":1}%";
+    client.postForm(local.url("/report"), {{"report", tricky}, {"n", "1"}}, [&](const HttpResponse& r) { answer = r; });
+    ASSERT_TRUE(pollUntil(client, [&] { return answer.has_value(); }));
+    EXPECT_EQ(answer->text(), "ok");
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_EQ(received.size(), 2u);
+    EXPECT_EQ(received["report"], tricky);
+    EXPECT_EQ(contentType, "application/x-www-form-urlencoded");
+}
+
+TEST(Http, FailuresAndCancelsNeverCrashAndCancelledRequestsStaySilent) {
+    LocalHttpServer local;
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    local.server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return release; });
+        res.set_content("late", "text/plain");
+    });
+    local.start();
+
+    HttpClient client;
+    bool cancelledCalled = false;
+    std::optional<HttpResponse> refused, badScheme;
+    const auto slow = client.get(local.url("/slow"), [&](const HttpResponse&) { cancelledCalled = true; });
+    client.waitAndPoll(10);
+    EXPECT_TRUE(client.cancel(slow));
+    EXPECT_FALSE(client.cancel(slow));
+    {
+        std::lock_guard<std::mutex> lock(m);
+        release = true;
+    }
+    cv.notify_all();
+
+    // A port nobody listens on: the server above closes, so reuse its port after stop.
+    LocalHttpServer closed;
+    closed.start();
+    const std::string deadUrl = closed.url("/");
+    closed.server.stop();
+    client.get(deadUrl, [&](const HttpResponse& r) { refused = r; });
+    client.get("file:///etc/passwd", [&](const HttpResponse& r) { badScheme = r; });
+    ASSERT_TRUE(pollUntil(client, [&] { return refused && badScheme; }));
+    EXPECT_FALSE(refused->ok());
+    EXPECT_FALSE(refused->error.empty());
+    EXPECT_EQ(refused->status, 0);
+    EXPECT_FALSE(badScheme->ok());
+    EXPECT_TRUE(badScheme->body.empty());
+    EXPECT_FALSE(cancelledCalled);
+}
+
+TEST(Http, TheFrameLoopDrivesAnAttachedClient) {
+    LocalHttpServer local;
+    local.server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    local.start();
+
+    ManualClock clock;
+    FrameLoop loop(clock);
+    std::optional<std::string> text;
+    {
+        HttpClient client;
+        client.attach(loop);
+        client.get(local.url("/"), [&](const HttpResponse& r) { text = r.text(); });
+        for (int i = 0; i < 2000 && !text; ++i) {
+            client.waitAndPoll(0);  // only waits; the frame does the work
+            loop.step();
+        }
+        EXPECT_EQ(text, "hi");
+    }
+    loop.step();  // a destroyed client leaves a harmless listener
+}
