@@ -1,0 +1,155 @@
+#include "anim/Converter.h"
+
+#include <optional>
+#include <stdexcept>
+
+#include "anim/DescriptionParser.h"
+#include "anim/ZipReader.h"
+
+namespace anim {
+namespace {
+
+Converter::Scheduler& defaultScheduler() {
+    static Converter::Scheduler s;
+    return s;
+}
+
+std::string baseName(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::size_t dot = file.rfind('.');
+    return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+struct Converter::Work {
+    std::string name;
+    std::vector<uint8_t> bytes;
+    int step = 0;
+    std::unique_ptr<ZipReader> zip;
+    std::string descriptionPath;
+    std::string description;
+    std::optional<AssetData> data;
+};
+
+Converter::Converter(Scheduler scheduler)
+    : scheduler_(scheduler ? std::move(scheduler) : defaultScheduler()), alive_(std::make_shared<bool>(true)) {}
+
+Converter::~Converter() { *alive_ = false; }
+
+void Converter::setDefaultScheduler(Scheduler scheduler) { defaultScheduler() = std::move(scheduler); }
+
+void Converter::convert(std::vector<uint8_t> bytes, std::string name) {
+    if (disposed_ || running_ || work_) throw std::logic_error("a converter converts one archive once");
+    work_ = std::make_unique<Work>();
+    work_->name = std::move(name);
+    work_->bytes = std::move(bytes);
+    running_ = true;
+    if (async_ && scheduler_) {
+        schedule();
+    } else {
+        while (running_ && !disposed_) runStep();
+    }
+}
+
+void Converter::schedule() {
+    std::weak_ptr<bool> alive = alive_;
+    scheduler_([this, alive] {
+        auto a = alive.lock();
+        if (!a || !*a || disposed_ || !running_) return;
+        runStep();
+        if (*a && running_ && !disposed_) schedule();
+    });
+}
+
+void Converter::runStep() {
+    Work& w = *work_;
+    try {
+        switch (w.step++) {
+            case 0: {  // open the archive, find and read the description
+                w.zip = std::make_unique<ZipReader>(w.bytes);
+                for (const auto& n : w.zip->names()) {
+                    if (!endsWith(n, ".json")) continue;
+                    if (!w.descriptionPath.empty())
+                        throw FormatError("more than one description (\"" + w.descriptionPath + "\" and \"" + n + "\")");
+                    w.descriptionPath = n;
+                }
+                if (w.descriptionPath.empty()) throw FormatError("no animation description (.json) in the archive");
+                auto raw = w.zip->read(w.descriptionPath);
+                w.description.assign(raw.begin(), raw.end());
+                return;
+            }
+            case 1:  // parse it
+                try {
+                    w.data = parseDescription(w.description, baseName(w.descriptionPath));
+                } catch (const FormatError& e) {
+                    throw FormatError(w.descriptionPath + ": " + e.what());
+                }
+                w.description.clear();
+                return;
+            case 2: {  // atlases and the regions the timelines name
+                AssetData& a = *w.data;
+                for (auto& atlas : a.atlases) {
+                    if (atlas.isNoAtlas()) continue;
+                    if (!w.zip->contains(atlas.source))
+                        throw FormatError("atlas \"" + atlas.id + "\": image \"" + atlas.source + "\" is missing from the archive");
+                    if (!w.zip->contains(atlas.xml))
+                        throw FormatError("atlas \"" + atlas.id + "\": region list \"" + atlas.xml + "\" is missing from the archive");
+                    atlas.image = w.zip->read(atlas.source);
+                    auto xml = w.zip->read(atlas.xml);
+                    parseRegionList(std::string(xml.begin(), xml.end()), atlas);
+                }
+                if (!a.hasNoAtlas()) {
+                    for (const auto& t : a.timelines)
+                        for (const auto& o : t.objects)
+                            if (o.type == ObjectType::Texture && !a.atlasOf(o.region))
+                                throw FormatError("timeline " + std::to_string(t.id) +
+                                                  (t.linkage.empty() ? "" : " (\"" + t.linkage + "\")") + " instance " +
+                                                  std::to_string(o.instanceId) + " names the missing texture \"" +
+                                                  o.region + "\"");
+                }
+                return;
+            }
+            default: {  // deliver
+                auto state = std::make_shared<AssetState>();
+                state->data = std::move(*w.data);
+                Asset asset;
+                asset.id = state->data.assetId;
+                for (std::size_t i = 0; i < state->data.timelines.size(); ++i)
+                    asset.timelines.push_back(std::make_shared<Timeline>(state, i));
+                bundle_.assets.push_back(std::move(asset));
+                finish(true);
+                return;
+            }
+        }
+    } catch (const std::exception& e) {
+        error_ = w.name + ": " + e.what();
+        finish(false);
+    }
+}
+
+void Converter::finish(bool ok) {
+    running_ = false;
+    work_.reset();
+    if (ok) {
+        dispatchEventWith(COMPLETE);
+    } else {
+        bundle_ = {};
+        dispatchEventWith(ERROR, false, error_);
+    }
+}
+
+void Converter::dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    running_ = false;
+    work_.reset();
+    removeEventListeners();
+}
+
+}  // namespace anim

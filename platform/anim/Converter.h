@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/EventDispatcher.h"
+#include "anim/Timeline.h"
+
+namespace anim {
+
+// Turns the bytes of an animation archive (FORMAT.md) into timelines.
+//
+// With asynchronous parsing (the default) the work is cut into steps, one per
+// call of the scheduler (normally the frame loop's next-frame queue), so a big
+// archive does not stall a frame; "complete" or "error" is dispatched from the
+// last step, on the main thread. Without it, `convert` does everything and
+// dispatches before it returns. An "error" event carries its message (text) as
+// data and is also kept in `errorMessage()`; nothing of a failed archive is
+// delivered. `dispose` cancels a conversion under way: no event follows.
+class Converter : public runtime::EventDispatcher {
+public:
+    static constexpr const char* COMPLETE = "complete";
+    static constexpr const char* ERROR = "error";
+
+    using Task = std::function<void()>;
+    using Scheduler = std::function<void(Task)>;
+
+    // `scheduler` runs a task later on the main thread; empty takes the default.
+    explicit Converter(Scheduler scheduler = {});
+    ~Converter() override;
+
+    // The scheduler converters use when given none (the application sets the
+    // frame loop's next-frame queue). Without one, conversions run at once.
+    static void setDefaultScheduler(Scheduler scheduler);
+
+    void setParseAsync(bool value) { async_ = value; }
+    bool parseAsync() const { return async_; }
+
+    // Starts converting; `name` (the archive's file name) heads error messages.
+    // A converter converts once.
+    void convert(std::vector<uint8_t> bytes, std::string name = "animation archive");
+
+    bool busy() const { return running_; }
+    // The result once "complete" was dispatched.
+    const Bundle& bundle() const { return bundle_; }
+    const std::string& errorMessage() const { return error_; }
+
+    void dispose();
+    bool disposed() const { return disposed_; }
+
+private:
+    struct Work;
+    void runStep();
+    void schedule();
+    void finish(bool ok);
+
+    Scheduler scheduler_;
+    bool async_ = true;
+    bool running_ = false;
+    bool disposed_ = false;
+    std::unique_ptr<Work> work_;
+    std::shared_ptr<bool> alive_;
+    Bundle bundle_;
+    std::string error_;
+};
+
+}  // namespace anim

@@ -1,0 +1,32 @@
+#pragma once
+
+namespace anim {
+
+class IAtlasProvider;
+class IMaskController;
+
+// Process-wide switches of the animation player, set once at start before any
+// clip exists. Defaults are the player's; the application sets its own.
+struct Settings {
+    // A frame alpha of exactly 1 reads as 0.99.
+    static inline bool use99alpha = false;
+    static double maxAlpha() { return use99alpha ? 0.99 : 1.0; }
+    // Frame filters are applied to every part; when off, only parts whose
+    // local filters are enabled apply them.
+    static inline bool filtersEnabled = true;
+    // Frame actions of the event kind dispatch their events.
+    static inline bool frameEventsEnabled = true;
+    // Clips dispatch sequence start, sequence end and "complete".
+    static inline bool playbackEventsEnabled = true;
+    // Clips advance through the shared animator; when off, each top clip is its
+    // own juggler entry and advances its nested clips itself.
+    static inline bool useAnimator = true;
+    // Text fields of clips draw with bitmap fonts.
+    static inline bool useBitmapFonts = true;
+    // Pairs mask clips and masked clips by name; null: the mask signs do nothing.
+    static inline IMaskController* maskController = nullptr;
+    // Asked first for every region a clip draws (the application's own atlases).
+    static inline IAtlasProvider* globalAtlasProvider = nullptr;
+};
+
+}  // namespace anim

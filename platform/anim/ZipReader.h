@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace anim {
+
+// Reads the files of a zip archive held in memory. Throws FormatError for an
+// archive that is not a zip, is truncated or damaged, or a file that is too big.
+class ZipReader {
+public:
+    static constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
+
+    explicit ZipReader(const std::vector<uint8_t>& bytes);
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    // Names of the files (folders left out), in archive order.
+    const std::vector<std::string>& names() const { return names_; }
+    bool contains(const std::string& name) const;
+    std::vector<uint8_t> read(const std::string& name) const;
+
+private:
+    void* zip_ = nullptr;
+    std::vector<std::string> names_;
+};
+
+}  // namespace anim
