@@ -1,0 +1,241 @@
+#include "game_management/levels/LevelData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
+
+namespace game {
+
+namespace {
+
+std::string typeName(const runtime::Json& v) { return v.type_name(); }
+
+// A number from the file, or nullopt when the key is missing or counts as false
+// (null, false, 0). Anything else but a number cannot be used.
+std::optional<double> readNumber(const runtime::Json& o, const std::string& key) {
+    auto it = o.find(key);
+    if (it == o.end() || it->is_null() || (it->is_boolean() && !it->get<bool>())) return std::nullopt;
+    if (!it->is_number()) throw LevelFileError(key, "expected a number, got " + typeName(*it));
+    const double d = it->get<double>();
+    if (d == 0) return std::nullopt;
+    return d;
+}
+
+uint32_t readUnsigned(const runtime::Json& o, const std::string& key, uint32_t def, double scale, LevelWarnings& w) {
+    auto d = readNumber(o, key);
+    if (!d) return def;
+    const double v = std::trunc(*d * scale);
+    if (v < 0) {
+        w.push_back(key + ": negative value " + std::to_string(*d) + " clamped, default used");
+        return def;
+    }
+    if (v == 0) return def;
+    if (v > 4294967295.0) {
+        w.push_back(key + ": value too large, clamped");
+        return 4294967295u;
+    }
+    return static_cast<uint32_t>(v);
+}
+
+int32_t readSigned(const runtime::Json& o, const std::string& key, int32_t def) {
+    auto d = readNumber(o, key);
+    if (!d) return def;
+    const double v = std::clamp(std::trunc(*d), -2147483648.0, 2147483647.0);
+    return v == 0 ? def : static_cast<int32_t>(v);
+}
+
+const runtime::Json* findList(const runtime::Json& o, const std::string& key) {
+    auto it = o.find(key);
+    if (it == o.end() || it->is_null()) return nullptr;
+    if (!it->is_array()) throw LevelFileError(key, "expected a list, got " + typeName(*it));
+    return &*it;
+}
+
+int32_t cutSigned(const runtime::Json& v, const std::string& key) {
+    if (v.is_null()) return 0;
+    if (!v.is_number()) throw LevelFileError(key, "expected a number, got " + typeName(v));
+    return static_cast<int32_t>(std::clamp(std::trunc(v.get<double>()), -2147483648.0, 2147483647.0));
+}
+
+bool isWholeDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+runtime::Json LevelData::defaultBonusCardsData() {
+    return {{"probability", 0.01},          {"golden_card", 0.2},          {"flower_card", 0.2},
+            {"hurricane_card", 0.2},        {"red_hurricane_card", 0.2},   {"black_hurricane_card", 0.2}};
+}
+
+LevelData LevelData::fromText(const std::string& text) {
+    runtime::Json j = runtime::Json::parse(text, nullptr, false);
+    if (j.is_discarded()) throw LevelFileError("(file)", "not valid JSON");
+    return LevelData(j);
+}
+
+LevelData::LevelData(const runtime::Json& file) {
+    if (!file.is_object()) throw LevelFileError("(file)", "expected an object, got " + typeName(file));
+    LevelWarnings& w = warnings_;
+
+    // The 60 default is applied after the multiplication: a file without a time
+    // gets 60 ms, which is what the server expects to see written back.
+    time_ = readUnsigned(file, "time_ss", 60, 1000.0, w);
+    price_ = readUnsigned(file, "price", 100, 1, w);
+    maxScore_ = readUnsigned(file, "max_score", 1000, 1, w);
+    if (auto it = file.find("is_hard"); it != file.end() && !it->is_null()) {
+        if (!it->is_boolean() && !it->is_number()) throw LevelFileError("is_hard", "expected a Boolean, got " + typeName(*it));
+        isHard_ = it->is_boolean() ? it->get<bool>() : it->get<double>() != 0;
+    }
+    deckCardsCount_ = readUnsigned(file, "deck_cards_count", 1, 1, w);
+    goodGameBonus_ = readSigned(file, "good_game_bonus", 1);
+    cardsPriceOnFinish_ = readUnsigned(file, "cards_price_on_finish", 1, 1, w);
+    smBonus_ = readSigned(file, "sm_bonus", 1);
+
+    // Card slots: ids must be whole numbers >= 0 and unique; later duplicates are dropped.
+    std::set<uint32_t> ids;
+    if (auto cards = findList(file, "cards")) {
+        for (size_t i = 0; i < cards->size(); ++i) {
+            const auto& c = (*cards)[i];
+            const std::string where = "cards[" + std::to_string(i) + "]";
+            if (!c.is_object()) throw LevelFileError(where, "expected a card object, got " + typeName(c));
+            auto idIt = c.find("id");
+            if (idIt == c.end() || !idIt->is_number()) throw LevelFileError(where + ".id", "missing or not a number");
+            const double idValue = std::trunc(idIt->get<double>());
+            if (idValue < 0 || idValue > 4294967295.0) {
+                w.push_back(where + ".id: " + idIt->dump() + " is not a valid id, card dropped");
+                continue;
+            }
+            const uint32_t id = static_cast<uint32_t>(idValue);
+            if (!ids.insert(id).second) {
+                w.push_back(where + ".id: duplicate id " + std::to_string(id) + ", card dropped");
+                continue;
+            }
+            std::vector<uint32_t> lockedBy;
+            if (auto lb = c.find("locked_by"); lb != c.end() && !lb->is_null()) {
+                if (!lb->is_array()) throw LevelFileError(where + ".locked_by", "expected a list, got " + typeName(*lb));
+                for (const auto& cover : *lb) {
+                    if (!cover.is_number() || std::trunc(cover.get<double>()) < 0) {
+                        w.push_back(where + ".locked_by: dropped " + cover.dump() + " (not an id)");
+                        continue;
+                    }
+                    const uint32_t coverId = static_cast<uint32_t>(std::min(std::trunc(cover.get<double>()), 4294967295.0));
+                    if (std::find(lockedBy.begin(), lockedBy.end(), coverId) == lockedBy.end()) lockedBy.push_back(coverId);
+                }
+            }
+            cards_.push_back(std::make_shared<Card>(id, cutSigned(c.value("x", runtime::Json()), where + ".x"),
+                                                    cutSigned(c.value("y", runtime::Json()), where + ".y"),
+                                                    cutSigned(c.value("rotate", runtime::Json()), where + ".rotate"),
+                                                    std::move(lockedBy)));
+        }
+        // A cover naming no card (or the card itself) would keep the card covered for good.
+        for (auto& card : cards_) {
+            std::vector<uint32_t> kept;
+            for (uint32_t cover : card->lockedBy()) {
+                if (cover != card->id() && ids.count(cover)) kept.push_back(cover);
+                else w.push_back("cards: locked_by of card " + std::to_string(card->id()) + " names no other card (" +
+                                 std::to_string(cover) + "), dropped");
+            }
+            card->setLockedBy(std::move(kept));
+        }
+    }
+
+    if (auto layers = findList(file, "layers")) {
+        for (size_t i = 0; i < layers->size(); ++i) {
+            const auto& layer = (*layers)[i];
+            const std::string where = "layers[" + std::to_string(i) + "]";
+            if (!layer.is_array()) throw LevelFileError(where, "expected a list of card ids, got " + typeName(layer));
+            std::vector<uint32_t> list;
+            for (const auto& id : layer) {
+                if (!id.is_number() || std::trunc(id.get<double>()) < 0) {
+                    w.push_back(where + ": dropped " + id.dump() + " (not an id)");
+                    continue;
+                }
+                list.push_back(static_cast<uint32_t>(std::min(std::trunc(id.get<double>()), 4294967295.0)));
+            }
+            layers_.push_back(std::move(list));
+        }
+    }
+    if (layers_.empty()) layers_.emplace_back();
+
+    if (auto rules = findList(file, "generation_rules")) {
+        for (const auto& rule : *rules)
+            if (auto r = GenerationRulesFactory::createRule(rule, layers_, &w)) generationRules_.push_back(r);
+    }
+
+    if (auto it = file.find("bonus_cards"); it != file.end() && !it->is_null()) {
+        if (!it->is_object()) throw LevelFileError("bonus_cards", "expected an object, got " + typeName(*it));
+        bonusCardsData_ = *it;
+    } else {
+        bonusCardsData_ = defaultBonusCardsData();
+    }
+
+    if (auto it = file.find("key_card_position"); it != file.end() && !it->is_null()) {
+        const std::string text = it->is_string() ? it->get<std::string>() : std::string();
+        std::vector<std::string> parts;
+        size_t start = 0;
+        while (true) {
+            const size_t dash = text.find('-', start);
+            parts.push_back(text.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
+            if (dash == std::string::npos) break;
+            start = dash + 1;
+        }
+        const bool valid = it->is_string() && (parts.size() == 1 || parts.size() == 2) &&
+                           std::all_of(parts.begin(), parts.end(), isWholeDigits) &&
+                           (parts.size() == 1 || std::stoull(parts[0].substr(0, 9)) <= std::stoull(parts[1].substr(0, 9)));
+        if (valid) keyCardPosition_ = parts;
+        else if (!(it->is_string() && text.empty()))
+            w.push_back("key_card_position: " + it->dump() + " is not \"a-b\" with whole numbers a <= b, no key card");
+    }
+
+    if (auto boosters = findList(file, "boosters")) {
+        for (const auto& id : *boosters) {
+            if (id.is_string()) availableBoosters_.push_back(id.get<std::string>());
+            else w.push_back("boosters: dropped " + id.dump() + " (not a booster id)");
+        }
+    } else {
+        availableBoosters_ = {"HunterVictimCardRemover", "SealedCardRemover", "TimerCardRemover"};
+    }
+    std::stable_partition(availableBoosters_.begin(), availableBoosters_.end(),
+                          [](const std::string& id) { return id.find("Remover") == std::string::npos; });
+}
+
+CardPtr LevelData::getCardById(uint32_t id) const {
+    for (const auto& card : cards_)
+        if (card->id() == id) return card;
+    return nullptr;
+}
+
+int LevelData::getCardIndexById(uint32_t id) const {
+    for (size_t i = 0; i < cards_.size(); ++i)
+        if (cards_[i]->id() == id) return int(i);
+    return -1;
+}
+
+runtime::Json LevelData::toObject() const {
+    runtime::Json o;
+    o["time_ss"] = time_ / 1000.0;
+    o["price"] = price_;
+    o["max_score"] = maxScore_;
+    o["is_hard"] = isHard_;
+    o["deck_cards_count"] = deckCardsCount_;
+    o["good_game_bonus"] = goodGameBonus_;
+    o["cards_price_on_finish"] = cardsPriceOnFinish_;
+    o["sm_bonus"] = smBonus_;
+    runtime::Json cards = runtime::Json::array();
+    for (const auto& card : cards_) cards.push_back(card->toObject());
+    o["cards"] = cards;
+    o["layers"] = layers_;
+    runtime::Json rules = runtime::Json::array();
+    for (const auto& rule : generationRules_) rules.push_back(rule->toObject());
+    o["generation_rules"] = rules;
+    o["boosters"] = availableBoosters_;
+    o["bonus_cards"] = bonusCardsData_;
+    std::string key;
+    for (size_t i = 0; i < keyCardPosition_.size(); ++i) key += (i ? "-" : "") + keyCardPosition_[i];
+    o["key_card_position"] = key;
+    return o;
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "game_management/levels/GenerationRules.h"
+#include "runtime/Json.h"
+
+namespace game {
+
+// A level file that cannot be used: `key` names where, `what()` says what was wrong.
+class LevelFileError : public std::runtime_error {
+public:
+    LevelFileError(std::string key, const std::string& problem)
+        : std::runtime_error(key + ": " + problem), key_(std::move(key)) {}
+    const std::string& key() const { return key_; }
+
+private:
+    std::string key_;
+};
+
+// One parsed level file: the field's card slots and layers, the deal rules, the
+// deck settings, the boosters offered and the numbers behind score and stars.
+class LevelData {
+public:
+    // Parses the level file object. Throws LevelFileError when a key has a form the
+    // round cannot use (a list that is not a list, a card without an id, ...); smaller
+    // faults (duplicate ids, covers naming no card, negative counts, a bad key-card
+    // position, unknown rules) are mended and listed in `warnings()`.
+    explicit LevelData(const runtime::Json& file);
+    // Parses text; non-JSON text is a LevelFileError on the key "(file)".
+    static LevelData fromText(const std::string& text);
+
+    uint32_t time() const { return time_; }
+    uint32_t price() const { return price_; }
+    uint32_t maxScore() const { return maxScore_; }
+    bool isHard() const { return isHard_; }
+    uint32_t deckCardsCount() const { return deckCardsCount_; }
+    void setDeckCardsCount(uint32_t n) { deckCardsCount_ = n; }
+    int32_t goodGameBonus() const { return goodGameBonus_; }
+    uint32_t cardsPriceOnFinish() const { return cardsPriceOnFinish_; }
+    int32_t smBonus() const { return smBonus_; }
+    CardList& cards() { return cards_; }
+    const CardList& cards() const { return cards_; }
+    const Layers& layers() const { return layers_; }
+    const std::vector<GenerationRulePtr>& generationRules() const { return generationRules_; }
+    runtime::Json& bonusCardsData() { return bonusCardsData_; }
+    const runtime::Json& bonusCardsData() const { return bonusCardsData_; }
+    const std::vector<std::string>& availableBoosters() const { return availableBoosters_; }
+    const std::vector<std::string>& keyCardPositionInDeck() const { return keyCardPosition_; }
+    void setKeyCardPositionInDeck(std::vector<std::string> v) { keyCardPosition_ = std::move(v); }
+    // Preset deck values, served before generated cards (set by code, never in the file).
+    const std::vector<uint32_t>& deck() const { return deck_; }
+    void setDeck(std::vector<uint32_t> values) { deck_ = std::move(values); }
+    const LevelWarnings& warnings() const { return warnings_; }
+
+    CardPtr getCardById(uint32_t id) const;
+    int getCardIndexById(uint32_t id) const;
+    runtime::Json toObject() const;
+    LevelData clone() const { return LevelData(toObject()); }
+
+    static runtime::Json defaultBonusCardsData();
+
+private:
+    uint32_t time_ = 60, price_ = 100, maxScore_ = 1000;
+    bool isHard_ = false;
+    uint32_t deckCardsCount_ = 1;
+    int32_t goodGameBonus_ = 1;
+    uint32_t cardsPriceOnFinish_ = 1;
+    int32_t smBonus_ = 1;
+    CardList cards_;
+    Layers layers_;
+    std::vector<GenerationRulePtr> generationRules_;
+    runtime::Json bonusCardsData_;
+    std::vector<std::string> availableBoosters_;
+    std::vector<std::string> keyCardPosition_;
+    std::vector<uint32_t> deck_;
+    LevelWarnings warnings_;
+};
+
+}  // namespace game
