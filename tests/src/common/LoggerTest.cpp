@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/logger/Log.h"
+#include "common/time/TimeManager.h"
+#include "runtime/Clock.h"
+#include "runtime/Crypto.h"
+
+using namespace game;
+
+namespace logtest {
+struct Reporter {};
+}  // namespace logtest
+using logtest::Reporter;
+
+namespace {
+
+struct RecordingConsole : IConsoleLogOutput {
+    std::vector<std::string> calls;
+    void logError(const std::string& l, const std::string& d) override { calls.push_back("error|" + l + "|" + d); }
+    void logWarn(const std::string& l, const std::string& d) override { calls.push_back("warn|" + l + "|" + d); }
+    void logDebug(const std::string& l, const std::string& d) override { calls.push_back("debug|" + l + "|" + d); }
+    void logInfo(const std::string& l, const std::string& d) override { calls.push_back("info|" + l + "|" + d); }
+};
+
+class LoggerTest : public ::testing::Test {
+protected:
+    runtime::ManualClock clock{10'000};
+    runtime::ScopedClock scoped{clock};
+    void SetUp() override { TimeManager::init(); }
+    void TearDown() override { Log::consoleOutput(nullptr); }
+    static std::string last() { return Logger::instance().lastLogs(1).at(0); }
+};
+
+}  // namespace
+
+TEST_F(LoggerTest, RecordTextForms) {
+    clock.advance(1500);
+    Log::app("Loading", "Main added to stage");
+    EXPECT_EQ(last(), "1500 APP: Loading - Main added to stage ");
+
+    Log::layerManager("Stop All");
+    EXPECT_EQ(last(), "1500 LAYER_MANAGER: Stop All - ");
+    Log::layerManager("Show", Reporter{});
+    EXPECT_EQ(last(), "1500 LAYER_MANAGER: Show - logtest::Reporter ");
+
+    Log::transport("game", "request (7)", runtime::Json{{"b", runtime::Json::array({1, "x"})}, {"a", true}});
+    EXPECT_EQ(last(), "1500 TRANSPORT: game - request (7) {a: true,\nb: [1,\n\t\"x\"]}");
+    Log::transport("text", std::nullopt, runtime::Json("plain"));
+    EXPECT_EQ(last(), "1500 TRANSPORT: text - \"plain\"");
+
+    Log::i("coins added");
+    EXPECT_EQ(last(), "1500 INFO: INFO - coins added ");
+    Log::transaction();
+    EXPECT_EQ(last(), "1500 TRANSACTION: 1 - ");
+    Log::e(std::runtime_error("boom"));
+    EXPECT_EQ(last(), "1500 ERROR: std::runtime_error - boom ");
+}
+
+TEST_F(LoggerTest, WarningTitleNamesItsSource) {
+    Reporter reporter;
+    const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+        {[] { Log::w("Shop", "odd"); }, "0 WARNING: in Shop - odd "},
+        {[] { Log::w(std::string("Map"), "odd"); }, "0 WARNING: in Map - odd "},
+        {[&] { Log::w(reporter, "odd"); }, "0 WARNING: in logtest::Reporter - odd "},
+        {[&] { Log::w(&reporter, "odd"); }, "0 WARNING: in logtest::Reporter - odd "},
+        {[] { Log::w(nullptr, "odd"); }, "0 WARNING: in  - odd "},
+    };
+    for (const auto& [write, expected] : cases) {
+        write();
+        EXPECT_EQ(last(), expected);
+    }
+}
+
+TEST_F(LoggerTest, LevelNames) {
+    EXPECT_EQ(LogLevel::levelName(0), "ERROR");
+    EXPECT_EQ(LogLevel::levelName(5), "LAYER_MANAGER");
+    EXPECT_EQ(LogLevel::levelName(8), "INFO");
+    EXPECT_EQ(LogLevel::levelName(9), "undefined");
+}
+
+TEST_F(LoggerTest, LastLogsAndPageReadsLookAtTheLastRecordsOnly) {
+    for (int i = 0; i < 50; ++i) {
+        if (i % 2) Log::transport("t" + std::to_string(i));
+        else Log::app("a" + std::to_string(i));
+    }
+    const auto all = Logger::instance().lastLogs(30);
+    ASSERT_EQ(all.size(), 30u);
+    EXPECT_EQ(all.front(), "0 APP: a20 - ");
+    EXPECT_EQ(all.back(), "0 TRANSPORT: t49 - ");
+    EXPECT_EQ(Logger::instance().lastLogs(10, LogLevel::APP).size(), 5u);
+
+    auto page = Logger::instance().printLogsToJS(8, 10);
+    ASSERT_EQ(page.size(), 5u);
+    EXPECT_EQ(page.front(), "0 APP: a40 - ");
+
+    Logger::instance().setTransportPassDigest(runtime::md5Hex("open sesame"));
+    EXPECT_EQ(Logger::instance().printLogsToJS(8, 10, "", "open sesame").size(), 10u);
+    EXPECT_EQ(Logger::instance().printLogsToJS(8, 10, "", "wrong").size(), 5u);
+    EXPECT_EQ(Logger::instance().printLogsToJS(8, 10, "t4", "open sesame"),
+              (std::vector<std::string>{"0 TRANSPORT: t41 - ", "0 TRANSPORT: t43 - ", "0 TRANSPORT: t45 - ",
+                                        "0 TRANSPORT: t47 - ", "0 TRANSPORT: t49 - "}));
+    Logger::instance().setTransportPassDigest("");
+}
+
+TEST_F(LoggerTest, ConsoleGetsEveryRecordButTransactions) {
+    auto console = std::make_shared<RecordingConsole>();
+    Log::consoleOutput(console);
+    Log::app("Boot", "ready");
+    Log::transport("game", "response (3)", runtime::Json{{"ok", 1}});
+    Log::w("Map", "odd");
+    Log::transaction();
+    Logger::instance().log(LogLevel::DEBUG, "dbg");
+    Logger::instance().log(42, "unknown level");
+    Log::e(std::logic_error("bad"));
+    EXPECT_EQ(console->calls, (std::vector<std::string>{"info|Boot: ready|", "info|game: response (3)|{\"ok\":1}",
+                                                        "warn|in Map: odd|", "debug|dbg: |", "error|bad|"}));
+}
+
+TEST_F(LoggerTest, MemoryIsABoundedRing) {
+    for (std::size_t i = 0; i < Logger::CAPACITY + 10; ++i) Log::i(std::to_string(i));
+    EXPECT_EQ(Logger::instance().size(), Logger::CAPACITY);
+    EXPECT_EQ(last(), "0 INFO: INFO - " + std::to_string(Logger::CAPACITY + 9) + " ");
+}
