@@ -1,0 +1,82 @@
+// Bitmap fonts: face names that record the look, and descriptions that match their page.
+#include "GeneratedContent.h"
+
+#include "core/BitmapFont.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <set>
+
+namespace fs = std::filesystem;
+using namespace content;
+
+TEST(BitmapFontSpec, FaceNameRecordsColourShadowStrokeAndSize) {
+    struct Case {
+        BitmapFontSpec spec;
+        std::string face;
+    };
+    const std::vector<Case> cases = {
+        {{"Corvella_Bold", Typeface::SansBold, 45, 0xFFFFFF, 0x000000, std::nullopt}, "Corvella_Bold_clffffff_sh000000_45__0"},
+        {{"ComicSans", Typeface::SansCondensedBold, 46, 0x000000, std::nullopt, std::nullopt}, "ComicSans_cl000000_46__0"},
+        {{"Title", Typeface::SansBold, 52, 0xFFFFFF, std::nullopt, 0x6B3A12}, "Title_clffffff_st6b3a12_52__0"},
+        {{"Both", Typeface::Sans, 20, 0x12AB00, 0x000001, 0xABCDEF}, "Both_cl12ab00_sh000001_stabcdef_20__0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.spec.faceName(), c.face);
+        EXPECT_EQ(c.spec.resourceName() + "__0", c.face);
+    }
+}
+
+TEST(GeneratedFonts, DescriptionsFitTheirPageAndCoverThePrintableCharacters) {
+    pugi::xml_document list;
+    ASSERT_TRUE(list.load_file((fixture::builtContent() / "resources.xml").c_str()));
+    int fonts = 0;
+    for (pugi::xml_node res : list.child("resources").children("res")) {
+        if (!res.attribute("font").as_bool()) continue;
+        ++fonts;
+        std::string name = res.attribute("name").value();
+        std::string fntFile, pngFile;
+        for (pugi::xml_node p : res.children("path")) {
+            std::string path = p.attribute("path").value();
+            (path.find(".fnt") != std::string::npos ? fntFile : pngFile) = path;
+        }
+        pugi::xml_document fnt;
+        ASSERT_TRUE(fnt.load_file((fixture::builtContent() / fntFile).c_str())) << fntFile;
+        pugi::xml_node font = fnt.child("font");
+        EXPECT_EQ(std::string(font.child("info").attribute("face").value()), name + "__0");
+        EXPECT_EQ(std::string(font.child("pages").child("page").attribute("file").value()), name + "__0.png");
+        auto image = decodePng(fixture::readFile(fixture::builtContent() / pngFile));
+        ASSERT_TRUE(image) << pngFile;
+        EXPECT_EQ(font.child("common").attribute("scaleW").as_int(), image->width);
+        EXPECT_EQ(font.child("common").attribute("scaleH").as_int(), image->height);
+        std::set<int> ids;
+        for (pugi::xml_node ch : font.child("chars").children("char")) {
+            ids.insert(ch.attribute("id").as_int());
+            EXPECT_LE(ch.attribute("x").as_int() + ch.attribute("width").as_int(), image->width);
+            EXPECT_LE(ch.attribute("y").as_int() + ch.attribute("height").as_int(), image->height);
+        }
+        EXPECT_EQ(font.child("chars").attribute("count").as_int(), static_cast<int>(ids.size()));
+        for (int c = 0x20; c <= 0x7E; ++c) EXPECT_TRUE(ids.count(c)) << name << " lacks " << c;
+        for (int c : {0x410, 0x44F, 0xE9}) EXPECT_TRUE(ids.count(c)) << name << " lacks " << c;
+        // An 'A' has ink: some pixel of its cell is opaque.
+        pugi::xml_node a = font.child("chars").find_child_by_attribute("char", "id", "65");
+        int opaque = 0;
+        for (int y = 0; y < a.attribute("height").as_int(); ++y)
+            for (int x = 0; x < a.attribute("width").as_int(); ++x)
+                opaque += image->pixels[((a.attribute("y").as_int() + y) * image->width + a.attribute("x").as_int() + x) * 4 + 3] > 200;
+        EXPECT_GT(opaque, 20) << name;
+    }
+    EXPECT_GE(fonts, 2);
+}
+
+TEST(GeneratedFonts, TheBootScreenFontIsPackedUnderItsFaceName) {
+    fs::path boot = fixture::builtContent() / "boot";
+    const std::string face = "Corvella_Bold_clffffff_sh000000_45__0";
+    ASSERT_TRUE(fs::exists(boot / (face + ".fnt")));
+    ASSERT_TRUE(fs::exists(boot / (face + ".png")));
+    pugi::xml_document fnt;
+    ASSERT_TRUE(fnt.load_file((boot / (face + ".fnt")).c_str()));
+    EXPECT_EQ(std::string(fnt.child("font").child("info").attribute("face").value()), face);
+    EXPECT_EQ(fnt.child("font").child("info").attribute("size").as_int(), 45);
+}

@@ -1,0 +1,29 @@
+#include "GeneratedContent.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace content::fixture {
+
+namespace fs = std::filesystem;
+
+fs::path generate(const std::string& folderName) {
+    fs::path dir = fs::path(::testing::TempDir()) / ("velkaro-content-" + folderName);
+    fs::remove_all(dir);
+    std::string command = std::string("\"") + VELKARO_CONTENT_TOOL + "\" \"" + dir.string() + "\" --levels \"" +
+                          VELKARO_SOURCE_DIR + "/content/levels\"";
+    int status = std::system(command.c_str());
+    if (status != 0) throw std::runtime_error("the generator failed: " + command);
+    return dir;
+}
+
+fs::path builtContent() { return VELKARO_BUILT_CONTENT; }
+
+Bytes readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace content::fixture

@@ -1,0 +1,637 @@
+#include "art/Cards.h"
+
+#include "art/Art.h"
+#include "core/Fonts.h"
+
+#include <cmath>
+
+namespace content::art::cards {
+
+namespace {
+
+constexpr double W = kWidth;
+constexpr double H = kHeight;
+constexpr double kRadius = 11;
+
+const Rgb kRed{0xC8202E};
+const Rgb kBlack{0x1C1F2A};
+const Rgb kGold{0xE2B23C};
+const Rgb kCream{0xFFFDF6};
+
+const char* suitGlyph(int suit) {
+    static const char* glyphs[] = {"\u2665", "\u2660", "\u2666", "\u2663"};
+    return glyphs[suit & 3];
+}
+
+CanvasPtr card() { return makeCanvas(kWidth, kHeight); }
+
+void cardPath(cairo_t* cr, double inset = 0) {
+    roundedRect(cr, 1 + inset, 1 + inset, W - 2 - 2 * inset, H - 2 - 2 * inset, kRadius - inset * 0.5);
+}
+
+// The common face: cream paper, a soft inner edge and a grey rim.
+void paper(cairo_t* cr, Rgb top, Rgb bottom, Rgb rim) {
+    cardPath(cr);
+    fillVertical(cr, 0, H, top, bottom, true);
+    cairo_set_line_width(cr, 2);
+    setColor(cr, rim);
+    cairo_stroke(cr);
+}
+
+void glyphAt(cairo_t* cr, const char* glyph, double cx, double cy, double size, Rgb color,
+             Typeface face = Typeface::Sans) {
+    TextStyle style;
+    style.typeface = face;
+    style.size = size;
+    style.color = color.value;
+    drawTextCentered(cr, glyph, cx, cy, style);
+}
+
+// Draws `paint` once upright and once turned half round about the card's centre.
+template <typename Paint>
+void bothCorners(cairo_t* cr, Paint paint) {
+    paint();
+    cairo_save(cr);
+    cairo_translate(cr, W, H);
+    cairo_rotate(cr, M_PI);
+    paint();
+    cairo_restore(cr);
+}
+
+CanvasPtr drawBackground(int frame) {
+    CanvasPtr c = card();
+    cairo_t* cr = c->cr();
+    if (frame == 1) {
+        paper(cr, kCream, Rgb{0xF1ECDD}, Rgb{0x9A968C});
+    } else if (frame == 2) {
+        // Coins card: warm gold paper with a gilt rim and coin marks in the corners.
+        paper(cr, Rgb{0xFFF6D8}, Rgb{0xF5DE9A}, Rgb{0xB8860B});
+        cardPath(cr, 5);
+        cairo_set_line_width(cr, 2);
+        setColor(cr, kGold);
+        cairo_stroke(cr);
+        for (auto [x, y] : {std::pair{W - 18.0, 18.0}, std::pair{18.0, H - 18.0}}) {
+            cairo_arc(cr, x, y, 8, 0, 2 * M_PI);
+            setColor(cr, kGold);
+            cairo_fill_preserve(cr);
+            setColor(cr, Rgb{0x9C6B05});
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+        }
+    } else {
+        // Bare frame: the rim alone, for faces that bring their own picture.
+        cardPath(cr);
+        cairo_set_line_width(cr, 3);
+        setColor(cr, Rgb{0xE8E4D8});
+        cairo_stroke(cr);
+    }
+    return c;
+}
+
+CanvasPtr drawSuit(int suit) {
+    CanvasPtr c = card();
+    cairo_t* cr = c->cr();
+    Rgb color = isRed(suit) ? kRed : kBlack;
+    bothCorners(cr, [&] { glyphAt(cr, suitGlyph(suit), 19, 56, 22, color); });
+    glyphAt(cr, suitGlyph(suit), W / 2, H / 2 + 2, 70, color);
+    return c;
+}
+
+CanvasPtr drawValue(int frame) {
+    CanvasPtr c = card();
+    cairo_t* cr = c->cr();
+    bool red = frame > 13;
+    int value = red ? frame - 13 : frame;
+    Rgb color = red ? kRed : kBlack;
+    TextStyle style;
+    style.typeface = Typeface::SansCondensedBold;
+    style.size = value == 10 ? 30 : 34;
+    style.color = color.value;
+    bothCorners(cr, [&] { drawTextCentered(cr, rankText(value), 19, 26, style); });
+    if (value >= 11) {
+        // Court cards: a thin inner frame with a crown mark at the top.
+        roundedRect(cr, 34, 30, W - 68, H - 60, 6);
+        cairo_set_line_width(cr, 1.5);
+        setColor(cr, color, 0.45);
+        cairo_stroke(cr);
+        TextStyle crown = style;
+        crown.typeface = Typeface::Sans;
+        crown.size = 20;
+        drawTextCentered(cr, "\u265B", W / 2, 44, crown);
+    }
+    return c;
+}
+
+// A back: a coloured field with a lattice, a white margin and a centre emblem.
+CanvasPtr drawBack(Rgb base, Rgb pattern, const char* emblem, Rgb emblemColor) {
+    CanvasPtr c = card();
+    cairo_t* cr = c->cr();
+    cardPath(cr);
+    setColor(cr, Rgb{0xFAFAFA});
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2);
+    setColor(cr, Rgb{0x8C8C8C});
+    cairo_stroke(cr);
+    cardPath(cr, 7);
+    fillVertical(cr, 0, H, base.lighter(0.15), base.darker(0.15), true);
+    cairo_save(cr);
+    cairo_clip(cr);
+    cairo_set_line_width(cr, 1.5);
+    setColor(cr, pattern, 0.55);
+    for (double d = -H; d < W + H; d += 14) {
+        cairo_move_to(cr, d, 0);
+        cairo_line_to(cr, d + H, H);
+        cairo_move_to(cr, d, H);
+        cairo_line_to(cr, d + H, 0);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    cardPath(cr, 12);
+    cairo_set_line_width(cr, 1.5);
+    setColor(cr, pattern.lighter(0.4), 0.8);
+    cairo_stroke(cr);
+    cairo_arc(cr, W / 2, H / 2, 30, 0, 2 * M_PI);
+    setColor(cr, base.darker(0.3));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, emblemColor);
+    cairo_stroke(cr);
+    glyphAt(cr, emblem, W / 2, H / 2, 34, emblemColor, Typeface::SansBold);
+    return c;
+}
+
+// A special face: a tinted card with a big symbol drawn by `symbol`.
+template <typename Symbol>
+CanvasPtr drawSpecial(Rgb top, Rgb bottom, Rgb rim, Symbol symbol) {
+    CanvasPtr c = card();
+    cairo_t* cr = c->cr();
+    paper(cr, top, bottom, rim);
+    cardPath(cr, 6);
+    cairo_set_line_width(cr, 2);
+    setColor(cr, rim, 0.7);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    symbol(cr);
+    cairo_restore(cr);
+    return c;
+}
+
+void spiral(cairo_t* cr, Rgb color, double cx, double cy) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int arm = 0; arm < 3; ++arm) {
+        cairo_new_path(cr);
+        for (int i = 0; i <= 60; ++i) {
+            double t = i / 60.0;
+            double angle = arm * 2 * M_PI / 3 + t * 2.6 * M_PI;
+            double r = 6 + 40 * t;
+            double x = cx + r * std::cos(angle), y = cy + r * std::sin(angle) * 0.85;
+            if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+        }
+        cairo_set_line_width(cr, 7 - arm);
+        setColor(cr, color, 0.9 - arm * 0.15);
+        cairo_stroke(cr);
+    }
+}
+
+void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5) {
+    cairo_new_path(cr);
+    for (int i = 0; i < points * 2; ++i) {
+        double r = i % 2 == 0 ? outer : inner;
+        double a = -M_PI / 2 + i * M_PI / points;
+        if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
+
+void key(cairo_t* cr, Rgb color) {
+    cairo_set_line_width(cr, 8);
+    setColor(cr, color);
+    cairo_arc(cr, W / 2, 62, 18, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, W / 2 - 4, 80, 8, 62);
+    cairo_rectangle(cr, W / 2 + 4, 118, 16, 8);
+    cairo_rectangle(cr, W / 2 + 4, 132, 12, 8);
+    cairo_fill(cr);
+}
+
+void flower(cairo_t* cr) {
+    for (int i = 0; i < 6; ++i) {
+        double a = i * M_PI / 3;
+        cairo_save(cr);
+        cairo_translate(cr, W / 2 + 22 * std::cos(a), H / 2 + 22 * std::sin(a));
+        cairo_rotate(cr, a);
+        cairo_scale(cr, 1.0, 0.62);
+        cairo_arc(cr, 0, 0, 19, 0, 2 * M_PI);
+        cairo_restore(cr);
+        setColor(cr, Rgb{0xF27BB4});
+        cairo_fill_preserve(cr);
+        setColor(cr, Rgb{0xC2457F});
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+    cairo_arc(cr, W / 2, H / 2, 13, 0, 2 * M_PI);
+    setColor(cr, Rgb{0xFFD23F});
+    cairo_fill_preserve(cr);
+    setColor(cr, Rgb{0xC99A00});
+    cairo_stroke(cr);
+}
+
+void clover(cairo_t* cr) {
+    for (int i = 0; i < 4; ++i) {
+        double a = M_PI / 4 + i * M_PI / 2;
+        for (double side : {-0.45, 0.45}) {
+            double b = a + side;
+            cairo_arc(cr, W / 2 + 20 * std::cos(b), H / 2 - 6 + 20 * std::sin(b), 13, 0, 2 * M_PI);
+            cairo_new_sub_path(cr);
+        }
+    }
+    setColor(cr, Rgb{0x2E9E46});
+    cairo_fill(cr);
+    cairo_move_to(cr, W / 2, H / 2 - 4);
+    cairo_curve_to(cr, W / 2 + 4, H / 2 + 24, W / 2 + 14, H / 2 + 38, W / 2 + 22, H / 2 + 48);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, Rgb{0x24803A});
+    cairo_stroke(cr);
+}
+
+void fish(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_translate(cr, W / 2 - 6, H / 2);
+    cairo_scale(cr, 1.0, 0.6);
+    cairo_arc(cr, 0, 0, 34, 0, 2 * M_PI);
+    cairo_restore(cr);
+    setColor(cr, Rgb{0x3B8FD9});
+    cairo_fill(cr);
+    cairo_move_to(cr, W / 2 + 22, H / 2);
+    cairo_line_to(cr, W / 2 + 46, H / 2 - 20);
+    cairo_line_to(cr, W / 2 + 46, H / 2 + 20);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_arc(cr, W / 2 - 24, H / 2 - 5, 5, 0, 2 * M_PI);
+    setColor(cr, Rgb{0xFFFFFF});
+    cairo_fill(cr);
+    cairo_arc(cr, W / 2 - 24, H / 2 - 5, 2.5, 0, 2 * M_PI);
+    setColor(cr, kBlack);
+    cairo_fill(cr);
+}
+
+void jaws(cairo_t* cr) {
+    // A crocodile's open jaws: two green jaws with white teeth.
+    for (int jaw = 0; jaw < 2; ++jaw) {
+        double y = jaw == 0 ? H / 2 - 10 : H / 2 + 10;
+        double dir = jaw == 0 ? -1 : 1;
+        cairo_move_to(cr, 18, y);
+        cairo_curve_to(cr, 30, y + dir * 44, 98, y + dir * 44, 112, y + dir * 6);
+        cairo_line_to(cr, 18, y);
+        setColor(cr, Rgb{0x3F8F3A});
+        cairo_fill(cr);
+        for (int t = 0; t < 6; ++t) {
+            double x = 28 + t * 14;
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x + 7, y - dir * 12);
+            cairo_line_to(cr, x + 14, y);
+            cairo_close_path(cr);
+        }
+        setColor(cr, Rgb{0xFFFFFF});
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, 86, H / 2 - 36, 6, 0, 2 * M_PI);
+    setColor(cr, Rgb{0xFFE14D});
+    cairo_fill(cr);
+}
+
+void lightning(cairo_t* cr, double dx, double scale, double alpha) {
+    cairo_save(cr);
+    cairo_translate(cr, W / 2 + dx, H / 2);
+    cairo_scale(cr, scale, scale);
+    cairo_move_to(cr, 8, -62);
+    cairo_line_to(cr, -20, 6);
+    cairo_line_to(cr, -2, 6);
+    cairo_line_to(cr, -12, 62);
+    cairo_line_to(cr, 22, -10);
+    cairo_line_to(cr, 4, -10);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    setColor(cr, Rgb{0xFFF07A}, alpha);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2);
+    setColor(cr, Rgb{0xE0A000}, alpha);
+    cairo_stroke(cr);
+}
+
+CanvasPtr drawLockOverlay() {
+    CanvasPtr c = card();
+    cairo_t* cr = c->cr();
+    // Two chains across the card and a padlock where they cross.
+    cairo_set_line_width(cr, 4);
+    for (int d = 0; d < 2; ++d) {
+        for (int i = 0; i < 9; ++i) {
+            double t = (i + 0.5) / 9;
+            double x = d == 0 ? t * W : W - t * W;
+            double y = t * H;
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, d == 0 ? 0.94 : -0.94);
+            cairo_scale(cr, 1.0, 0.55);
+            cairo_arc(cr, 0, 0, 10, 0, 2 * M_PI);
+            cairo_restore(cr);
+            setColor(cr, Rgb{0x6E7380});
+            cairo_stroke_preserve(cr);
+            cairo_set_line_width(cr, 1.5);
+            setColor(cr, Rgb{0xC9CED8});
+            cairo_stroke(cr);
+            cairo_set_line_width(cr, 4);
+        }
+    }
+    cairo_set_line_width(cr, 7);
+    setColor(cr, Rgb{0x5C5F66});
+    cairo_arc(cr, W / 2, H / 2 - 6, 14, M_PI, 2 * M_PI);
+    cairo_stroke(cr);
+    roundedRect(cr, W / 2 - 22, H / 2 - 6, 44, 36, 6);
+    fillVertical(cr, H / 2 - 6, H / 2 + 30, Rgb{0xF2C14E}, Rgb{0xB8860B}, true);
+    cairo_set_line_width(cr, 2);
+    setColor(cr, Rgb{0x7A5A00});
+    cairo_stroke(cr);
+    cairo_arc(cr, W / 2, H / 2 + 8, 4.5, 0, 2 * M_PI);
+    cairo_rectangle(cr, W / 2 - 2, H / 2 + 8, 4, 12);
+    setColor(cr, Rgb{0x3A2A00});
+    cairo_fill(cr);
+    return c;
+}
+
+CanvasPtr drawSealOverlay() {
+    CanvasPtr c = card();
+    cairo_t* cr = c->cr();
+    // Vines wound over the card, with leaves.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int v = 0; v < 3; ++v) {
+        cairo_new_path(cr);
+        for (int i = 0; i <= 40; ++i) {
+            double t = i / 40.0;
+            double y = t * H;
+            double x = W / 2 + std::sin(t * 5 + v * 2.1) * (W * 0.36) ;
+            if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+        }
+        cairo_set_line_width(cr, 5);
+        setColor(cr, Rgb{0x2F6B2A});
+        cairo_stroke(cr);
+        for (int l = 1; l < 8; ++l) {
+            double t = l / 8.0;
+            double y = t * H;
+            double x = W / 2 + std::sin(t * 5 + v * 2.1) * (W * 0.36);
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, (l + v) % 2 ? 0.8 : -2.3);
+            cairo_scale(cr, 1.0, 0.5);
+            cairo_arc(cr, 9, 0, 9, 0, 2 * M_PI);
+            cairo_restore(cr);
+            setColor(cr, Rgb{0x5DBB4C});
+            cairo_fill(cr);
+        }
+    }
+    return c;
+}
+
+CanvasPtr drawBombOverlay() {
+    CanvasPtr c = card();
+    cairo_t* cr = c->cr();
+    double cx = W - 30, cy = H - 34;
+    cairo_arc(cr, cx, cy, 20, 0, 2 * M_PI);
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx - 6, cy - 6, 2, cx, cy, 20);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.45, 0.45, 0.5);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.08, 0.08, 0.1);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_rectangle(cr, cx + 8, cy - 26, 9, 9);
+    setColor(cr, Rgb{0x333333});
+    cairo_fill(cr);
+    cairo_move_to(cr, cx + 13, cy - 26);
+    cairo_curve_to(cr, cx + 16, cy - 36, cx + 24, cy - 36, cx + 22, cy - 44);
+    cairo_set_line_width(cr, 2.5);
+    setColor(cr, Rgb{0x8A6A3A});
+    cairo_stroke(cr);
+    return c;
+}
+
+CanvasPtr drawFire() {
+    CanvasPtr c = makeCanvas(24, 28);
+    cairo_t* cr = c->cr();
+    cairo_move_to(cr, 12, 0);
+    cairo_curve_to(cr, 22, 10, 24, 20, 12, 28);
+    cairo_curve_to(cr, 0, 20, 2, 10, 12, 0);
+    setColor(cr, Rgb{0xFF7A1A});
+    cairo_fill(cr);
+    cairo_move_to(cr, 12, 10);
+    cairo_curve_to(cr, 17, 16, 17, 22, 12, 26);
+    cairo_curve_to(cr, 7, 22, 7, 16, 12, 10);
+    setColor(cr, Rgb{0xFFE45C});
+    cairo_fill(cr);
+    return c;
+}
+
+// The countdown disc; the view cuts it into a pie.
+CanvasPtr drawTimerFill() {
+    CanvasPtr c = makeCanvas(48, 48);
+    cairo_t* cr = c->cr();
+    cairo_arc(cr, 24, 24, 23, 0, 2 * M_PI);
+    setColor(cr, Rgb{0xE8453C}, 0.85);
+    cairo_fill(cr);
+    return c;
+}
+
+CanvasPtr drawGlow() {
+    CanvasPtr c = makeCanvas(kWidth + 2 * kGlowPad, kHeight + 2 * kGlowPad);
+    cairo_t* cr = c->cr();
+    // Rings of falling opacity around the card's outline.
+    for (int i = kGlowPad; i >= 1; --i) {
+        roundedRect(cr, kGlowPad - i + 1, kGlowPad - i + 1, W - 2 + 2 * i, H - 2 + 2 * i, kRadius + i);
+        double a = 0.10 * (1.0 - static_cast<double>(i) / (kGlowPad + 1));
+        setColor(cr, Rgb{0xFFE066}, a);
+        cairo_set_line_width(cr, 2.2);
+        cairo_stroke(cr);
+    }
+    roundedRect(cr, kGlowPad + 1, kGlowPad + 1, W - 2, H - 2, kRadius);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, Rgb{0xFFE066}, 0.95);
+    cairo_stroke(cr);
+    return c;
+}
+
+CanvasPtr drawRays(bool day) {
+    CanvasPtr c = card();
+    cairo_t* cr = c->cr();
+    cardPath(cr, 8);
+    cairo_clip(cr);
+    Rgb color = day ? Rgb{0xFFE27A} : Rgb{0x9FB8FF};
+    for (int i = 0; i < 16; ++i) {
+        double a = i * M_PI / 8;
+        cairo_move_to(cr, W / 2, H / 2);
+        cairo_arc(cr, W / 2, H / 2, H, a, a + M_PI / 16);
+        cairo_close_path(cr);
+    }
+    setColor(cr, color, 0.45);
+    cairo_fill(cr);
+    if (!day)
+        for (auto [x, y] : {std::pair{30.0, 36.0}, std::pair{96.0, 50.0}, std::pair{40.0, 140.0}, std::pair{100.0, 130.0}}) {
+            star(cr, x, y, 6, 2.5, 4);
+            setColor(cr, Rgb{0xFFFFFF}, 0.9);
+            cairo_fill(cr);
+        }
+    return c;
+}
+
+// Pieces of a broken overlay flying apart, one picture per step.
+CanvasPtr drawBurst(Rgb color, int step, int steps) {
+    CanvasPtr c = card();
+    cairo_t* cr = c->cr();
+    double t = static_cast<double>(step) / steps;
+    for (int i = 0; i < 10; ++i) {
+        double a = i * 2 * M_PI / 10 + 0.3;
+        double r = 10 + t * 70;
+        double x = W / 2 + r * std::cos(a), y = H / 2 + r * std::sin(a);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, a + t * 3);
+        cairo_rectangle(cr, -6, -3, 12, 6);
+        cairo_restore(cr);
+        setColor(cr, color, 1 - t);
+        cairo_fill(cr);
+    }
+    return c;
+}
+
+CanvasPtr drawExplosion(int step, int steps) {
+    CanvasPtr c = makeCanvas(kWidth + 2 * kGlowPad, kHeight + 2 * kGlowPad);
+    cairo_t* cr = c->cr();
+    double t = static_cast<double>(step + 1) / steps;
+    double cx = c->width() / 2.0, cy = c->height() / 2.0;
+    star(cr, cx, cy, 20 + t * 70, 10 + t * 35, 12);
+    setColor(cr, Rgb{0xFF8C1A}, 1 - t * 0.7);
+    cairo_fill(cr);
+    star(cr, cx, cy, 12 + t * 45, 6 + t * 20, 10);
+    setColor(cr, Rgb{0xFFF07A}, 1 - t * 0.6);
+    cairo_fill(cr);
+    return c;
+}
+
+}  // namespace
+
+const char* suitName(int suit) {
+    static const char* names[] = {"hearts", "spades", "diamonds", "clubs"};
+    return names[suit & 3];
+}
+
+bool isRed(int suit) { return suit == 0 || suit == 2; }
+
+const char* rankText(int value) {
+    static const char* ranks[] = {"?", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    return value >= 1 && value <= 13 ? ranks[value] : ranks[0];
+}
+
+std::string bgRegion(int frame) {
+    static const char* names[] = {"card_bg_usual", "card_bg_coins", "card_bg_bare"};
+    return names[(frame - 1) % 3];
+}
+
+std::string suitRegion(int suit) { return std::string("card_suit_") + suitName(suit); }
+
+std::string valueRegion(int frame) {
+    bool red = frame > 13;
+    return std::string(red ? "card_value_red_" : "card_value_black_") + std::to_string(red ? frame - 13 : frame);
+}
+
+std::vector<Picture> drawAll() {
+    std::vector<Picture> all;
+    for (int frame = 1; frame <= 3; ++frame) all.emplace_back(bgRegion(frame), drawBackground(frame));
+    for (int suit = 0; suit < 4; ++suit) all.emplace_back(suitRegion(suit), drawSuit(suit));
+    for (int frame = 1; frame <= 26; ++frame) all.emplace_back(valueRegion(frame), drawValue(frame));
+
+    all.emplace_back("card_back", drawBack(Rgb{0x1F4F91}, Rgb{0x8DB6F0}, "\u2605", Rgb{0xF4D03F}));
+    all.emplace_back("card_back_coins_1", drawBack(Rgb{0x8E5B12}, Rgb{0xF2C14E}, "$", Rgb{0xFFE08A}));
+    all.emplace_back("card_back_coins_2", drawBack(Rgb{0x6F3E0E}, Rgb{0xE8A33D}, "\u00A2", Rgb{0xFFE08A}));
+    all.emplace_back("card_back_lucky", drawBack(Rgb{0x1D6B3A}, Rgb{0x9BE3A8}, "\u2663", Rgb{0xFFE08A}));
+    all.emplace_back("card_back_random", drawBack(Rgb{0x5B2A86}, Rgb{0xC59BEA}, "?", Rgb{0xFFFFFF}));
+    all.emplace_back("card_rays_day", drawRays(true));
+    all.emplace_back("card_rays_night", drawRays(false));
+
+    all.emplace_back("special_hunter", drawSpecial(Rgb{0xE9F6DF}, Rgb{0xBFE3A6}, Rgb{0x3F8F3A}, jaws));
+    all.emplace_back("special_victim", drawSpecial(Rgb{0xE6F4FF}, Rgb{0xB5DBF7}, Rgb{0x2B6FB0}, fish));
+    all.emplace_back("special_key", drawSpecial(Rgb{0xF1E6FF}, Rgb{0xD2B8F2}, Rgb{0x6B3FA0},
+                                                [](cairo_t* cr) { key(cr, Rgb{0xD9A520}); }));
+    all.emplace_back("bonus_hurricane", drawSpecial(Rgb{0xEAF3FA}, Rgb{0xC3D7E8}, Rgb{0x4A6C8C},
+                                                    [](cairo_t* cr) { spiral(cr, Rgb{0x3D6E9E}, W / 2, H / 2); }));
+    all.emplace_back("bonus_hurricane_black", drawSpecial(Rgb{0xE4E4E8}, Rgb{0xA9AAB3}, Rgb{0x2A2B33}, [](cairo_t* cr) {
+        spiral(cr, Rgb{0x1C1F2A}, W / 2, H / 2 + 8);
+        glyphAt(cr, "\u2660\u2663", W / 2, 26, 22, kBlack);
+    }));
+    all.emplace_back("bonus_hurricane_red", drawSpecial(Rgb{0xFDE8E8}, Rgb{0xF2B1B1}, Rgb{0x9E1B24}, [](cairo_t* cr) {
+        spiral(cr, kRed, W / 2, H / 2 + 8);
+        glyphAt(cr, "\u2665\u2666", W / 2, 26, 22, kRed);
+    }));
+    all.emplace_back("bonus_flower", drawSpecial(Rgb{0xEFFAE8}, Rgb{0xC6EBB0}, Rgb{0x4F9A3A}, flower));
+    all.emplace_back("bonus_golden", drawSpecial(Rgb{0xFFF3C4}, Rgb{0xE9B949}, Rgb{0x9C6B05}, [](cairo_t* cr) {
+        star(cr, W / 2, H / 2, 44, 19);
+        fillVertical(cr, H / 2 - 44, H / 2 + 44, Rgb{0xFFF1A8}, Rgb{0xD99A0B}, true);
+        cairo_set_line_width(cr, 2.5);
+        setColor(cr, Rgb{0x8A5A00});
+        cairo_stroke(cr);
+    }));
+    all.emplace_back("wild_card", drawSpecial(Rgb{0xFFFFFF}, Rgb{0xF2F2F2}, Rgb{0x7A4FC4}, [](cairo_t* cr) {
+        // Four suit colours around a star: the card that fits any rank.
+        static const uint32_t colors[] = {0xE94B5A, 0x3B7DD8, 0x3BB273, 0xF2A93B};
+        for (int i = 0; i < 4; ++i) {
+            cairo_move_to(cr, W / 2, H / 2);
+            cairo_arc(cr, W / 2, H / 2, 48, i * M_PI / 2 - M_PI / 4, (i + 1) * M_PI / 2 - M_PI / 4);
+            cairo_close_path(cr);
+            setColor(cr, Rgb{colors[i]});
+            cairo_fill(cr);
+        }
+        star(cr, W / 2, H / 2, 34, 15);
+        setColor(cr, Rgb{0xFFFFFF});
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 2);
+        setColor(cr, Rgb{0x5A3A9A});
+        cairo_stroke(cr);
+    }));
+    all.emplace_back("lucky_card", drawSpecial(Rgb{0xF3FBEF}, Rgb{0xD3EFC4}, Rgb{0x2E7D3E}, clover));
+    all.emplace_back("remover_back", drawSpecial(Rgb{0x4B3A78}, Rgb{0x23183F}, Rgb{0x1A1230}, [](cairo_t*) {}));
+    for (int i = 0; i < 4; ++i) {
+        CanvasPtr c = card();
+        lightning(c->cr(), (i % 2 ? 16 : -14), 0.8 + 0.1 * (i % 3), i == 3 ? 0.35 : 0.95);
+        all.emplace_back("remover_bolt_" + std::to_string(i + 1), c);
+    }
+    all.emplace_back("overlay_lock", drawLockOverlay());
+    all.emplace_back("overlay_seal", drawSealOverlay());
+    all.emplace_back("overlay_bomb", drawBombOverlay());
+    all.emplace_back("overlay_bomb_fire", drawFire());
+    all.emplace_back("overlay_timer_fill", drawTimerFill());
+    for (int i = 0; i < 6; ++i) {
+        all.emplace_back("break_lock_" + std::to_string(i + 1), drawBurst(Rgb{0xC9A13B}, i, 6));
+        all.emplace_back("break_seal_" + std::to_string(i + 1), drawBurst(Rgb{0x4E9F3D}, i, 6));
+        all.emplace_back("explosion_" + std::to_string(i + 1), drawExplosion(i, 6));
+    }
+    all.emplace_back("card_glow", drawGlow());
+    return all;
+}
+
+CanvasPtr composeFace(int suit, int value, int bgFrame) {
+    CanvasPtr face = card();
+    face->paint(*drawBackground(bgFrame), 0, 0);
+    face->paint(*drawSuit(suit), 0, 0);
+    face->paint(*drawValue(isRed(suit) ? value + 13 : value), 0, 0);
+    return face;
+}
+
+}  // namespace content::art::cards
+
+namespace content::art {
+
+void makeCards(Output& out) {
+    AtlasBuilder atlas("Cards");
+    for (const auto& [name, picture] : cards::drawAll()) atlas.add(name, picture);
+    writeAtlas(out, "Cards", atlas);
+}
+
+}  // namespace content::art

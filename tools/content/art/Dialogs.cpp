@@ -1,0 +1,5 @@
+#include "art/Art.h"
+
+namespace content::art {
+void makeDialogs(Output&) {}
+}
