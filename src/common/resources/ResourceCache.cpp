@@ -1,0 +1,111 @@
+#include "common/resources/ResourceCache.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "common/resources/ResourceTrace.h"
+#include "common/resources/StorageUtil.h"
+
+namespace game {
+namespace {
+
+std::function<std::filesystem::path()>& platformCacheProvider() {
+    static std::function<std::filesystem::path()> provider;
+    return provider;
+}
+
+// Used only until the application installs its platform files service.
+std::filesystem::path fallbackCacheDirectory() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "velkaro";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".cache" / "velkaro";
+    return std::filesystem::temp_directory_path() / "velkaro-cache";
+}
+
+}  // namespace
+
+void ResourceCache::setPlatformCacheDirectory(std::function<std::filesystem::path()> provider) {
+    platformCacheProvider() = std::move(provider);
+}
+
+ResourceCache::ResourceCache(std::shared_ptr<IResourceCacheSerializer> serializer)
+    : serializer_(std::move(serializer)) {}
+
+void ResourceCache::setDefaultRootDirectory(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (!dir.empty() && std::filesystem::is_directory(dir, ec))
+        defaultRoot_ = dir;
+    else
+        defaultRoot_.reset();
+}
+
+std::filesystem::path ResourceCache::getRootDirectory() {
+    if (!root_) {
+        if (defaultRoot_) {
+            root_ = defaultRoot_;
+        } else {
+            root_ = platformCacheProvider() ? platformCacheProvider()() : fallbackCacheDirectory();
+            std::error_code ec;
+            std::filesystem::create_directories(*root_, ec);
+        }
+    }
+    return *root_;
+}
+
+bool ResourceCache::isCached(const std::string& fileName) {
+    return StorageUtil::getFileIfExists(getRootDirectory(), fileName).has_value();
+}
+
+std::optional<std::string> ResourceCache::getFileURL(const std::string& fileName) {
+    if (!StorageUtil::isPlainFileName(fileName)) {
+        ResourceTrace::line("cache", "Error when get file URL (file = " + fileName + ")");
+        return std::nullopt;
+    }
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(getRootDirectory() / fileName, ec);
+    if (ec) {
+        ResourceTrace::line("cache", "Error when get file URL (file = " + fileName + ")");
+        return std::nullopt;
+    }
+    std::string url = "file://" + full.string();
+    ResourceTrace::line("cache", "Full URL of " + fileName + ": " + url);
+    return url;
+}
+
+void ResourceCache::store(const std::string& fileName, const ResourceContent& res, StoreComplete completeCb,
+                          StoreError errorCb) {
+    ResourceTrace::line("cache", "Store " + fileName + "...");
+    if (!serializer_) throw std::logic_error("Need a serializer!");
+    StorageUtil::saveFile(
+        getRootDirectory(), fileName, serializer_->toBytes(res),
+        [&] {
+            if (completeCb) completeCb(fileName);
+        },
+        [&](const LoadingError& error) {
+            if (errorCb) errorCb(fileName, error);
+        });
+}
+
+std::optional<runtime::Bytes> ResourceSerializer::toBytes(const ResourceContent& res) {
+    switch (res.kind()) {
+        case ResourceContent::Kind::Bytes:
+            ResourceTrace::line("cache", "Serializing... ByteArray");
+            return *res.bytes();
+        case ResourceContent::Kind::Decoded:
+            if (res.decoded()->bitmap) {
+                ResourceTrace::line("cache", "Serializing... PNG");
+                if (!pngEncoder_) return std::nullopt;
+                return pngEncoder_(*res.decoded()->bitmap);
+            }
+            break;
+        case ResourceContent::Kind::Text:
+            ResourceTrace::line("cache", "Serializing... String");
+            return runtime::toBytes(*res.text());
+        default:
+            break;
+    }
+    ResourceTrace::line("cache", "Serializing... Unknown");
+    return std::nullopt;
+}
+
+}  // namespace game

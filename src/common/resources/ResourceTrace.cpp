@@ -1,0 +1,17 @@
+#include "common/resources/ResourceTrace.h"
+
+namespace game {
+namespace {
+ResourceTrace::Sink& sink() {
+    static ResourceTrace::Sink s;
+    return s;
+}
+}  // namespace
+
+void ResourceTrace::setSink(Sink s) { sink() = std::move(s); }
+
+void ResourceTrace::line(const std::string& channel, const std::string& text) {
+    if (sink()) sink()(channel, text);
+}
+
+}  // namespace game

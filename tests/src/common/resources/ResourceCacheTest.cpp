@@ -1,0 +1,140 @@
+#include "common/resources/ResourceCache.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/resources/StorageUtil.h"
+#include "src/common/resources/TempDir.h"
+
+namespace game {
+namespace {
+
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+struct StoreResult {
+    std::vector<std::string> complete;
+    std::vector<LoadingError> errors;
+};
+
+StoreResult store(ResourceCache& cache, const std::string& name, const ResourceContent& content) {
+    StoreResult r;
+    cache.store(
+        name, content, [&](const std::string& n) { r.complete.push_back(n); },
+        [&](const std::string&, const LoadingError& e) { r.errors.push_back(e); });
+    return r;
+}
+
+TEST(ResourceCache, StoresEachKindAsItsBytesAndReplacesAnEarlierFile) {
+    TempDir dir;
+    ResourceCache cache(std::make_shared<ResourceSerializer>());
+    cache.setDefaultRootDirectory(dir.path());
+    const std::string name = "cards_0123456789abcdef0123456789abcdef.xml";
+
+    EXPECT_FALSE(cache.isCached(name));
+    EXPECT_EQ(store(cache, name, ResourceContent::ofBytes(runtime::toBytes("first"))).complete,
+              std::vector<std::string>{name});
+    store(cache, name, ResourceContent::ofBytes(runtime::toBytes("second")));
+    EXPECT_TRUE(cache.isCached(name));
+    EXPECT_EQ(readFile(dir.path() / name), "second");
+
+    store(cache, "text.json", ResourceContent::ofText("\xC3\xA9x"));  // one accented letter, one plain
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / "text.json"), 3u);
+
+    // Only the final names remain: no temporary file is left behind.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{name, "text.json"}));
+}
+
+TEST(ResourceCache, ContentWithoutByteFormFailsAndLeavesNoFile) {
+    TempDir dir;
+    ResourceCache cache(std::make_shared<ResourceSerializer>());
+    cache.setDefaultRootDirectory(dir.path());
+    DecodedContent movie;
+    movie.kind = "vector movie";
+    StoreResult r = store(cache, "movie.swf", ResourceContent::ofDecoded(movie));
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0].message, "Can't save such format of a file");
+    EXPECT_FALSE(cache.isCached("movie.swf"));
+}
+
+TEST(ResourceCache, ReadOnlyCacheThrowsOnStoreAndAnswersURLsOfMissingFiles) {
+    TempDir dir;
+    writeFile(dir.path() / "packed.png", "x");
+    ResourceCache packed;
+    packed.setDefaultRootDirectory(dir.path());
+    EXPECT_TRUE(packed.isCached("packed.png"));
+    EXPECT_EQ(packed.getFileURL("missing.png"), "file://" + (dir.path() / "missing.png").string());
+    EXPECT_THROW(store(packed, "a.png", ResourceContent::ofText("a")), std::logic_error);
+}
+
+TEST(ResourceCache, DefaultRootSetAfterFirstUseIsIgnored) {
+    TempDir first, second;
+    ResourceCache cache(std::make_shared<ResourceSerializer>());
+    cache.setDefaultRootDirectory(first.path());
+    EXPECT_EQ(cache.getRootDirectory(), first.path());
+    cache.setDefaultRootDirectory(second.path());
+    store(cache, "a.txt", ResourceContent::ofText("a"));
+    EXPECT_TRUE(std::filesystem::exists(first.path() / "a.txt"));
+    EXPECT_FALSE(std::filesystem::exists(second.path() / "a.txt"));
+}
+
+TEST(ResourceCache, RootDefaultsToThePlatformCacheFolder) {
+    TempDir dir;
+    ResourceCache::setPlatformCacheDirectory([&] { return dir.path() / "velkaro"; });
+    ResourceCache cache(std::make_shared<ResourceSerializer>());
+    cache.setDefaultRootDirectory(dir.path() / "not-a-folder");
+    EXPECT_EQ(cache.getRootDirectory(), dir.path() / "velkaro");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "velkaro"));
+    ResourceCache::setPlatformCacheDirectory({});
+}
+
+TEST(StorageUtil, FileNamesFromAddressesStayInsideTheFolder) {
+    struct Case {
+        const char* url;
+        std::optional<std::string> name;
+    };
+    const Case cases[] = {
+        {"http://cdn/res/main_layer_0123456789abcdef0123456789abcdef.png",
+         "main_layer_0123456789abcdef0123456789abcdef.png"},
+        {"http://cdn/a.png?v=2#top", "a.png"},
+        {"http://cdn/res/", std::nullopt},
+        {"http://cdn/res/..", std::nullopt},
+        {"http://cdn/res/.", std::nullopt},
+        {"http://cdn/res/..\\..\\evil.png", std::nullopt},
+        {"http://cdn/res/c:evil.png", std::nullopt},
+        {"http://cdn/res/a\tb.png", std::nullopt},
+        {"http://cdn/res/a%2F..png", "a%2F..png"},  // not decoded: stays one plain name
+    };
+    for (const Case& c : cases) EXPECT_EQ(StorageUtil::fileNameOfURL(c.url), c.name) << c.url;
+    EXPECT_FALSE(StorageUtil::isPlainFileName(std::string("a\0b", 3)));
+}
+
+TEST(StorageUtil, SaveRefusesNamesOutsideTheFolder) {
+    TempDir dir;
+    std::vector<std::string> errors;
+    for (const char* bad : {"../escape.png", "", "..", "sub/x.png"})
+        StorageUtil::saveFile(dir.path() / "inner", bad, runtime::toBytes("x"), [] { FAIL(); },
+                              [&](const LoadingError& e) { errors.push_back(e.message); });
+    EXPECT_EQ(errors.size(), 4u);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "escape.png"));
+}
+
+TEST(StorageUtil, TwoStoresOfOneNameUseDistinctTemporaryNames) {
+    const std::string a = StorageUtil::temporaryName("x_0123456789abcdef0123456789abcdef.png");
+    const std::string b = StorageUtil::temporaryName("x_0123456789abcdef0123456789abcdef.png");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.rfind("x_0123456789abcdef0123456789abcdeftmp", 0), 0u);
+    // A name without an extension never gets itself as its temporary name.
+    EXPECT_NE(StorageUtil::temporaryName("plain"), "plain");
+}
+
+}  // namespace
+}  // namespace game
