@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/loading/LoadingError.h"
+#include "common/resources/ResourceContent.h"
+
+namespace game {
+
+// Loads one file from an address (the content server, or a local file URL).
+//
+// A loader calls its callbacks with itself first and makes each call the last
+// thing it does, through a copy of the callback: the owner may destroy the
+// loader from inside the callback.
+class IRMLoader {
+public:
+    using Progress = std::function<void(IRMLoader* loader, const std::string& path, double fraction)>;
+    using Loaded = std::function<void(IRMLoader* loader, const std::string& path, const ResourceContent& content)>;
+    using Error = std::function<void(IRMLoader* loader, const std::string& path, const LoadingError& error)>;
+
+    virtual ~IRMLoader() = default;
+    virtual void startLoading(const std::string& url) = 0;
+    virtual void setOnProgress(Progress callback) = 0;
+    virtual void setOnLoaded(Loaded callback) = 0;
+    virtual void setOnError(Error callback) = 0;
+    virtual const std::string& url() const = 0;
+    // Drops the callbacks and closes the transfer; nothing is called afterwards.
+    virtual void destroy() = 0;
+};
+
+// Makes the file loader for one location.
+class IRMLoaderFactory {
+public:
+    virtual ~IRMLoaderFactory() = default;
+    virtual std::shared_ptr<IRMLoader> createLoader(const std::string& location) = 0;
+};
+
+// Turns the bytes of an image (or another decodable file) into decoded content.
+// Exactly one of the two callbacks is called, at once or later.
+class IContentDecoder {
+public:
+    using Decoded = std::function<void(const ResourceContent& content)>;
+    using Failed = std::function<void(const LoadingError& error)>;
+    virtual ~IContentDecoder() = default;
+    virtual void decode(const std::string& path, const std::shared_ptr<runtime::Bytes>& bytes, Decoded decoded,
+                        Failed failed) = 0;
+};
+
+}  // namespace game
