@@ -1,0 +1,74 @@
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/Console.h"
+
+using Words = std::vector<std::string>;
+
+TEST(Console, SplitsCommandLines) {
+    struct Case {
+        std::string line;
+        Words words;
+    };
+    for (const auto& c : std::vector<Case>{{"net", {"net"}},
+                                           {"  loc   de ", {"loc", "de"}},
+                                           {"say \"two words\" x", {"say", "two words", "x"}},
+                                           {"a \"\" b", {"a", "", "b"}},
+                                           {"esc\\\"aped", {"esc\"aped"}},
+                                           {"", {}}})
+        EXPECT_EQ(console::Console::split(c.line), c.words) << c.line;
+}
+
+TEST(Console, RunsRegisteredCommandsAndReportsFailures) {
+    console::Console con;
+    Words seen;
+    con.registerCommand("Loc", "switches the locale", [&](const Words& args) {
+        seen = args;
+        return "locale " + args.at(0);
+    });
+    EXPECT_EQ(con.execute("loc de"), "locale de");
+    EXPECT_EQ(seen, Words{"de"});
+    EXPECT_NE(con.execute("LOC").find("Command \"loc\" failed"), std::string::npos);  // args.at(0) throws
+    EXPECT_EQ(con.execute("nope 1"), "Unknown command \"nope\"; \"help\" lists the commands");
+    EXPECT_NE(con.execute("help").find("Loc - switches the locale"), std::string::npos);
+    con.unregisterCommand("loc");
+    EXPECT_FALSE(con.hasCommand("loc"));
+    EXPECT_EQ(con.history().size(), 4u);
+    auto lines = con.lines("console");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().text, "> loc de");
+    EXPECT_EQ(lines[2].severity, console::Severity::Info);
+}
+
+TEST(Console, KeepsLinesByChannelWithinItsCapacity) {
+    console::Console con(3);
+    int notified = 0;
+    con.onLine = [&](const console::LogLine&) { ++notified; };
+    con.info("AppLogger", "one");
+    con.error("loading", "two", "{\"a\":1}");
+    con.warn("AppLogger", "three");
+    con.debug("AppLogger", "four");
+    EXPECT_EQ(notified, 4);
+    auto all = con.lines();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all.front().text, "two");
+    EXPECT_EQ(all.front().data, "{\"a\":1}");
+    EXPECT_EQ(con.lines("AppLogger").size(), 2u);
+    EXPECT_EQ(con.channels(), (Words{"AppLogger", "loading"}));
+    con.execute("clear");
+    EXPECT_TRUE(con.lines("AppLogger").empty());
+}
+
+TEST(Console, OnlyAnOpenedConsoleIsTheInstance) {
+    EXPECT_EQ(console::Console::instance(), nullptr);
+    {
+        console::Console con;
+        EXPECT_EQ(console::Console::instance(), nullptr);
+        con.open();
+        EXPECT_EQ(console::Console::instance(), &con);
+    }
+    EXPECT_EQ(console::Console::instance(), nullptr);
+}
