@@ -1,9 +1,6 @@
 #include "common/resources/RMLoaders.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include "runtime/Files.h"
 
 namespace game {
 
@@ -20,22 +17,18 @@ void RMFileLoader::startLoading(const std::string& url) {
 
 void RMFileLoader::deliver() {
     timer_.reset();
-    std::ifstream in(localPath(url_), std::ios::binary);
-    if (!in) {
-        const int code = errno;
+    std::optional<runtime::Bytes> bytes = runtime::Files::readFile(localPath(url_));
+    if (!bytes) {
         Error report = onError_;
-        if (report)
-            report(this, url_,
-                   LoadingError{"RM IO_ERROR " + url_ + " " + std::strerror(code) + " (cannot open the file)", code});
+        if (report) report(this, url_, LoadingError{"RM IO_ERROR " + url_ + " the file cannot be read", 0});
         return;
     }
-    runtime::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (onProgress_) {
         Progress progress = onProgress_;
         progress(this, url_, 1.0);
     }
     Loaded report = onLoaded_;
-    if (report) report(this, url_, ResourceContent::ofBytes(std::move(bytes)));
+    if (report) report(this, url_, ResourceContent::ofBytes(std::move(*bytes)));
 }
 
 void RMFileLoader::destroy() {
@@ -46,8 +39,41 @@ void RMFileLoader::destroy() {
     onError_ = nullptr;
 }
 
+void RMURLLoader::startLoading(const std::string& url) {
+    if (request_) http_.cancel(request_);
+    url_ = url;
+    request_ = http_.get(
+        url,
+        [this](const runtime::HttpResponse& response) {
+            request_ = 0;
+            if (response.ok()) {
+                Loaded report = onLoaded_;
+                if (report) report(this, url_, ResourceContent::ofBytes(response.body));
+                return;
+            }
+            const std::string why = response.error.empty() ? "HTTP status " + std::to_string(response.status)
+                                                           : response.error;
+            Error report = onError_;
+            if (report) report(this, url_, LoadingError{"RM IO_ERROR " + url_ + " " + why, response.status});
+        },
+        [this](uint64_t loaded, uint64_t total) {
+            // Without a total size nothing is reported until the file is in.
+            if (total == 0 || !onProgress_) return;
+            Progress report = onProgress_;
+            report(this, url_, double(loaded) / double(total));
+        });
+}
+
+void RMURLLoader::destroy() {
+    if (request_) http_.cancel(request_);
+    request_ = 0;
+    onProgress_ = nullptr;
+    onLoaded_ = nullptr;
+    onError_ = nullptr;
+}
+
 std::shared_ptr<IRMLoader> RMLoaderFactory::createLoader(const std::string& location) {
-    if (location.rfind("http", 0) == 0) return remote_ ? remote_() : nullptr;
+    if (location.rfind("http", 0) == 0) return std::make_shared<RMURLLoader>(http_);
     return std::make_shared<RMFileLoader>(timers_);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/resources/IRMLoader.h"
+#include "runtime/Http.h"
 #include "runtime/Timers.h"
 
 namespace game {
@@ -38,18 +39,41 @@ private:
     Error onError_;
 };
 
+// Fetches one address from the content server with the runtime's HTTP client.
+// An answer that is not a success (a failed exchange or an HTTP error status)
+// is an error whose message begins with "RM IO_ERROR " and the address, and
+// whose code is the HTTP status (0 when no answer came).
+class RMURLLoader : public IRMLoader {
+public:
+    explicit RMURLLoader(runtime::HttpClient& http) : http_(http) {}
+    ~RMURLLoader() override { destroy(); }
+
+    void startLoading(const std::string& url) override;
+    void setOnProgress(Progress cb) override { onProgress_ = std::move(cb); }
+    void setOnLoaded(Loaded cb) override { onLoaded_ = std::move(cb); }
+    void setOnError(Error cb) override { onError_ = std::move(cb); }
+    const std::string& url() const override { return url_; }
+    void destroy() override;
+
+private:
+    runtime::HttpClient& http_;
+    std::string url_;
+    runtime::HttpRequestId request_ = 0;
+    Progress onProgress_;
+    Loaded onLoaded_;
+    Error onError_;
+};
+
 // Picks the file loader for a location: addresses of the web scheme go to the
 // remote loader that the platform offers, everything else is a local file.
 class RMLoaderFactory : public IRMLoaderFactory {
 public:
-    using RemoteLoaderMaker = std::function<std::shared_ptr<IRMLoader>()>;
-    RMLoaderFactory(runtime::Timers& timers, RemoteLoaderMaker remote)
-        : timers_(timers), remote_(std::move(remote)) {}
+    RMLoaderFactory(runtime::Timers& timers, runtime::HttpClient& http) : timers_(timers), http_(http) {}
     std::shared_ptr<IRMLoader> createLoader(const std::string& location) override;
 
 private:
     runtime::Timers& timers_;
-    RemoteLoaderMaker remote_;
+    runtime::HttpClient& http_;
 };
 
 }  // namespace game

@@ -1,33 +1,12 @@
 #include "common/resources/ResourceCache.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "common/resources/ResourceTrace.h"
 #include "common/resources/StorageUtil.h"
+#include "runtime/Files.h"
 
 namespace game {
-namespace {
-
-std::function<std::filesystem::path()>& platformCacheProvider() {
-    static std::function<std::filesystem::path()> provider;
-    return provider;
-}
-
-// Used only until the application installs its platform files service.
-std::filesystem::path fallbackCacheDirectory() {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "velkaro";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".cache" / "velkaro";
-    return std::filesystem::temp_directory_path() / "velkaro-cache";
-}
-
-}  // namespace
-
-void ResourceCache::setPlatformCacheDirectory(std::function<std::filesystem::path()> provider) {
-    platformCacheProvider() = std::move(provider);
-}
-
 ResourceCache::ResourceCache(std::shared_ptr<IResourceCacheSerializer> serializer)
     : serializer_(std::move(serializer)) {}
 
@@ -44,9 +23,8 @@ std::filesystem::path ResourceCache::getRootDirectory() {
         if (defaultRoot_) {
             root_ = defaultRoot_;
         } else {
-            root_ = platformCacheProvider() ? platformCacheProvider()() : fallbackCacheDirectory();
-            std::error_code ec;
-            std::filesystem::create_directories(*root_, ec);
+            root_ = runtime::Files::cacheFolder();
+            runtime::Files::ensureFolder(*root_);
         }
     }
     return *root_;

@@ -29,10 +29,6 @@ public:
     }
     std::filesystem::path getRootDirectory() override;
 
-    // Where the platform keeps caches: set once by the application from its
-    // platform files service.
-    static void setPlatformCacheDirectory(std::function<std::filesystem::path()> provider);
-
 private:
     std::shared_ptr<IResourceCacheSerializer> serializer_;
     std::optional<std::filesystem::path> defaultRoot_;

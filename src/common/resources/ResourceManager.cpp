@@ -7,6 +7,7 @@
 #include "common/resources/ResourceTrace.h"
 #include "common/resources/ResourcesLoadingQueue.h"
 #include "common/resources/StorageUtil.h"
+#include "runtime/Files.h"
 
 namespace game {
 
@@ -25,7 +26,8 @@ ResourceManager::ResourceManager(ResourceLoadingEnvironment environment, const s
         }
     }
     cacheStorage_ = env_.cache ? env_.cache : std::make_shared<ResourceCache>(std::make_shared<ResourceSerializer>());
-    const std::filesystem::path base = rootPath ? *rootPath : env_.installDirectory;
+    const std::filesystem::path base =
+        rootPath ? *rootPath : (env_.installDirectory.empty() ? runtime::Files::installFolder() : env_.installDirectory);
     auto packed = [&](const std::string& folder) {
         auto cache = std::make_shared<ResourceCache>();
         cache->setDefaultRootDirectory(base / folder);

@@ -26,6 +26,7 @@ struct ResourceLoadingEnvironment {
     runtime::Timers* timers = nullptr;
     std::shared_ptr<IRMLoaderFactory> loaders;
     std::shared_ptr<IContentDecoder> decoder;
+    // Where the packed folders lie; the platform's install folder when empty.
     std::filesystem::path installDirectory;
     // The file cache; a cache over the platform's cache folder when none is given.
     std::shared_ptr<IResourceCache> cache;

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "common/resources/ResourceManager.h"
-#include "common/resources/ResourceTrace.h"
+#include "common/logger/Log.h"
 
 namespace game {
 
@@ -64,7 +64,7 @@ void ResourcesLoadingQueue::nameDone(const std::string& name, const ResourceCont
     if (it != resources_->end()) resources_->erase(it);
     if (!resources_->empty()) return;
     std::shared_ptr<ResourcesLoadingQueue> keep = shared_from_this();
-    ResourceTrace::line("loading", "Queue loading complete");
+    Log::i("Queue loading complete");
     LoadingCallback callback = loadingCallback_;
     if (callback) callback(content);
     const bool reported = hasProgressCallback();

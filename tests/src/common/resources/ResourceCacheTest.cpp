@@ -88,12 +88,11 @@ TEST(ResourceCache, DefaultRootSetAfterFirstUseIsIgnored) {
 
 TEST(ResourceCache, RootDefaultsToThePlatformCacheFolder) {
     TempDir dir;
-    ResourceCache::setPlatformCacheDirectory([&] { return dir.path() / "velkaro"; });
+    testing::ScopedCacheHome home(dir.path());
     ResourceCache cache(std::make_shared<ResourceSerializer>());
     cache.setDefaultRootDirectory(dir.path() / "not-a-folder");
     EXPECT_EQ(cache.getRootDirectory(), dir.path() / "velkaro");
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "velkaro"));
-    ResourceCache::setPlatformCacheDirectory({});
 }
 
 TEST(StorageUtil, FileNamesFromAddressesStayInsideTheFolder) {

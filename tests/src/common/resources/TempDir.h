@@ -28,6 +28,24 @@ private:
     std::filesystem::path path_;
 };
 
+// Points the platform cache folder ($XDG_CACHE_HOME) at `folder` while it lives.
+class ScopedCacheHome {
+public:
+    explicit ScopedCacheHome(const std::filesystem::path& folder) {
+        if (const char* old = std::getenv("XDG_CACHE_HOME")) old_ = old;
+        setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+    }
+    ~ScopedCacheHome() {
+        if (old_.empty())
+            unsetenv("XDG_CACHE_HOME");
+        else
+            setenv("XDG_CACHE_HOME", old_.c_str(), 1);
+    }
+
+private:
+    std::string old_;
+};
+
 inline void writeFile(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
