@@ -1,34 +1,39 @@
 #pragma once
 
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <typeindex>
 
-#include "common/destroyer/ICommandMap.h"
 #include "common/destroyer/IDestroyable.h"
+#include "mvc/Context.h"
+#include "mvc/EventCommandMap.h"
 
 namespace game {
 
-// Removes the mappings of one event type and class from a command map on its first
-// destroy. The map is held weakly.
+// Removes the mappings of one event type and event class from all their commands
+// on its first destroy. The command map (or the context that holds it) is held weakly.
 class CommandMapDestroyer : public IDestroyable {
 public:
-    CommandMapDestroyer(const std::shared_ptr<ICommandMap>& commandMap, std::string eventType,
+    CommandMapDestroyer(const std::shared_ptr<mvc::EventCommandMap>& commandMap, std::string eventType,
                         std::type_index eventClass)
-        : commandMap_(commandMap), eventType_(std::move(eventType)), eventClass_(eventClass) {}
+        : undo_([weak = std::weak_ptr<mvc::EventCommandMap>(commandMap), eventType, eventClass] {
+              if (auto map = weak.lock()) map->unmapEvent(eventType, eventClass);
+          }) {}
+    CommandMapDestroyer(const std::shared_ptr<mvc::Context>& context, std::string eventType,
+                        std::type_index eventClass)
+        : undo_([weak = std::weak_ptr<mvc::Context>(context), eventType, eventClass] {
+              if (auto context = weak.lock()) context->commandMap().unmapEvent(eventType, eventClass);
+          }) {}
 
     void destroy() override {
-        auto map = commandMap_.lock();
-        commandMap_.reset();
-        if (map && eventClass_) map->unmapEvents(eventType_, *eventClass_);
-        eventClass_.reset();
+        auto undo = std::move(undo_);
+        undo_ = nullptr;
+        if (undo) undo();
     }
 
 private:
-    std::weak_ptr<ICommandMap> commandMap_;
-    std::string eventType_;
-    std::optional<std::type_index> eventClass_;
+    std::function<void()> undo_;
 };
 
 }  // namespace game

@@ -2,15 +2,15 @@
 
 #include <memory>
 
-#include "common/destroyer/IContext.h"
 #include "common/destroyer/IDestroyable.h"
+#include "mvc/Context.h"
 
 namespace game {
 
 // Destroys a framework context on its first destroy, then lets it go.
 class ContextDestroyer : public IDestroyable {
 public:
-    explicit ContextDestroyer(std::shared_ptr<IContext> context) : context_(std::move(context)) {}
+    explicit ContextDestroyer(std::shared_ptr<mvc::Context> context) : context_(std::move(context)) {}
 
     void destroy() override {
         auto context = std::move(context_);
@@ -19,7 +19,7 @@ public:
     }
 
 private:
-    std::shared_ptr<IContext> context_;
+    std::shared_ptr<mvc::Context> context_;
 };
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 #include <typeindex>
+
+#include "mvc/Command.h"
 #include <vector>
 
 #include "common/destroyer/CommandMapDestroyer.h"
@@ -118,37 +120,32 @@ TEST(OnePurposeDestroyerTest, EachUndoesOnceOnly) {
     function.destroy();
     function.destroy();
 
-    struct Context : IContext {
-        std::vector<std::string>& log;
-        explicit Context(std::vector<std::string>& l) : log(l) {}
-        void destroy() override { log.push_back("context"); }
+    // Framework pieces: the context, one injection and one command mapping.
+    struct Ping : runtime::Event {
+        Ping() : Event("ping") {}
     };
-    ContextDestroyer context(std::make_shared<Context>(log));
-    context.destroy();
-    context.destroy();
-
-    struct Injector : IInjector {
-        std::map<std::type_index, int> mapped;
-        bool hasMapping(std::type_index t) const override { return mapped.count(t) != 0; }
-        void unmap(std::type_index t) override { mapped.erase(t); }
+    struct PingCommand : mvc::Command {
+        void execute() override {}
     };
-    auto injector = std::make_shared<Injector>();
-    injector->mapped[typeid(int)] = 1;
-    InjectionDestroyer injection(injector, typeid(int));
-    InjectionDestroyer unmapped(injector, typeid(double));  // not mapped: nothing to do
+    auto context = std::make_shared<mvc::Context>();
+    context->injector().mapValue<int>(std::make_shared<int>(1));
+    context->commandMap().map<PingCommand, Ping>("ping");
+    InjectionDestroyer injection(context, typeid(int));
+    InjectionDestroyer unmapped(context, typeid(double));  // not mapped: nothing to do
+    CommandMapDestroyer commandMap(context, "ping", typeid(Ping));
     injection.destroy();
     unmapped.destroy();
-    EXPECT_TRUE(injector->mapped.empty());
-
-    struct Commands : ICommandMap {
-        std::vector<std::string>& log;
-        explicit Commands(std::vector<std::string>& l) : log(l) {}
-        void unmapEvents(const std::string& type, std::type_index) override { log.push_back("unmap " + type); }
-    };
-    auto commands = std::make_shared<Commands>(log);
-    CommandMapDestroyer commandMap(commands, "GameViewEvent_DECK_CLICKED", typeid(runtime::Event));
     commandMap.destroy();
     commandMap.destroy();
+    EXPECT_FALSE(context->injector().hasMapping<int>());
+    EXPECT_FALSE(context->commandMap().hasMapping<Ping>("ping"));
+    ContextDestroyer contextDestroyer(context);
+    contextDestroyer.destroy();
+    contextDestroyer.destroy();
+    EXPECT_EQ(context->state(), mvc::Context::State::Destroyed);
+    context.reset();
+    InjectionDestroyer late(std::shared_ptr<mvc::Context>{}, typeid(int));  // the context is gone: nothing to do
+    late.destroy();
 
     ListenerClearFunction clear = [&](const std::string& type, runtime::ListenerId id, std::type_index) {
         log.push_back("clear " + type + " " + std::to_string(id));
@@ -160,8 +157,7 @@ TEST(OnePurposeDestroyerTest, EachUndoesOnceOnly) {
     view.destroy();
     contextListener.destroy();
 
-    EXPECT_EQ(log, (std::vector<std::string>{"f12", "context", "unmap GameViewEvent_DECK_CLICKED", "clear view 3",
-                                             "clear bus 4"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"f12", "clear view 3", "clear bus 4"}));
 }
 
 TEST(OnePurposeDestroyerTest, ListenersObserversAndListsAreUndoneByTheDestroyer) {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/logger/DebugConsoleLogOutput.h"
 #include "common/logger/Log.h"
+#include "console/Console.h"
 #include "common/time/TimeManager.h"
 #include "runtime/Clock.h"
 #include "runtime/Crypto.h"
@@ -125,4 +127,22 @@ TEST_F(LoggerTest, MemoryIsABoundedRing) {
     for (std::size_t i = 0; i < Logger::CAPACITY + 10; ++i) Log::i(std::to_string(i));
     EXPECT_EQ(Logger::instance().size(), Logger::CAPACITY);
     EXPECT_EQ(last(), "0 INFO: INFO - " + std::to_string(Logger::CAPACITY + 9) + " ");
+}
+
+TEST_F(LoggerTest, DebugConsoleGetsTheLinesOnItsChannel) {
+    Log::consoleOutput(std::make_shared<DebugConsoleLogOutput>());
+    Log::app("before", "no console open");  // nothing to write to: ignored
+    {
+        console::Console open;
+        open.open();
+        Log::w("Shop", "odd");
+        Log::transport("game", "request (1)", runtime::Json{{"a", 1}});
+        const auto lines = open.lines(DebugConsoleLogOutput::CHANNEL);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].severity, console::Severity::Warning);
+        EXPECT_EQ(lines[0].text, "in Shop: odd");
+        EXPECT_EQ(lines[1].severity, console::Severity::Info);
+        EXPECT_EQ(lines[1].data, "{\"a\":1}");
+    }
+    Log::app("after", "console closed");  // must not touch the closed console
 }
