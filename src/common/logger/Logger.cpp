@@ -22,6 +22,31 @@ std::string compactJson(const std::optional<runtime::Json>& data) {
 
 }  // namespace
 
+Logger::Logger() {
+    runtime::HostingPage& page = runtime::HostingPage::instance();
+    if (page.available()) registerPageCallbacks(page);
+}
+
+bool Logger::registerPageCallbacks(runtime::HostingPage& page) {
+    if (!page.available()) return false;
+    page.addCallback("logger", [](const runtime::Json&) { return runtime::Json(usageText()); });
+    page.addCallback("printLogs", [this](const runtime::Json& args) {
+        // Missing or mistyped arguments take their defaults.
+        auto number = [&](std::size_t i, uint64_t fallback) {
+            return args.is_array() && args.size() > i && args[i].is_number() && args[i].get<double>() >= 0
+                       ? uint64_t(args[i].get<double>())
+                       : fallback;
+        };
+        auto text = [&](std::size_t i) {
+            return args.is_array() && args.size() > i && args[i].is_string() ? args[i].get<std::string>()
+                                                                            : std::string();
+        };
+        return runtime::Json(printLogsToJS(uint32_t(std::min<uint64_t>(number(0, LogLevel::INFO), UINT32_MAX)),
+                                           std::size_t(number(1, 1000)), text(2), text(3)));
+    });
+    return true;
+}
+
 Logger& Logger::instance() {
     static Logger logger;
     return logger;

@@ -12,6 +12,7 @@
 #include "common/logger/IConsoleLogOutput.h"
 #include "common/logger/LogLevel.h"
 #include "common/logger/LogMessage.h"
+#include "runtime/HostingPage.h"
 
 namespace game {
 
@@ -42,6 +43,10 @@ public:
                                            const std::string& filter = {}, const std::string& pass = {}) const;
     // The help text of the page's "logger" callback.
     static std::string usageText();
+    // Offers the page the callbacks "logger" (the usage text) and "printLogs"
+    // (printLogsToJS with the page's arguments: level, count, template, pass).
+    // Done by the constructor when the program's page is there; false without a page.
+    bool registerPageCallbacks(runtime::HostingPage& page);
 
     void setConsoleOutput(std::shared_ptr<IConsoleLogOutput> output) { console_ = std::move(output); }
     // The MD5 digest (32 hex digits) of the pass that unlocks transport lines for
@@ -52,7 +57,7 @@ public:
     std::size_t size() const noexcept { return records_.size(); }
 
 private:
-    Logger() = default;
+    Logger();
 
     std::deque<LogMessage> records_;
     std::shared_ptr<IConsoleLogOutput> console_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -145,4 +146,34 @@ TEST_F(LoggerTest, DebugConsoleGetsTheLinesOnItsChannel) {
         EXPECT_EQ(lines[1].data, "{\"a\":1}");
     }
     Log::app("after", "console closed");  // must not touch the closed console
+}
+
+TEST_F(LoggerTest, HostingPageReadsTheLog) {
+    struct Page : runtime::HostingPage {
+        std::map<std::string, Callback> callbacks;
+        bool available() const override { return true; }
+        std::optional<runtime::Json> call(const std::string&, const runtime::Json&) override { return std::nullopt; }
+        bool addCallback(const std::string& name, Callback fn) override {
+            callbacks[name] = std::move(fn);
+            return true;
+        }
+    } page;
+    runtime::NoHostingPage none;
+    EXPECT_FALSE(Logger::instance().registerPageCallbacks(none));
+    ASSERT_TRUE(Logger::instance().registerPageCallbacks(page));
+
+    const std::string usage = page.callbacks["logger"](runtime::Json::array()).get<std::string>();
+    EXPECT_NE(usage.find("printLogs(level, count, template)"), std::string::npos);
+    EXPECT_NE(usage.find("8 INFO"), std::string::npos);
+    EXPECT_EQ(usage.find("pass"), std::string::npos);
+
+    Log::app("page", "one");
+    Log::transport("hidden");
+    Log::i("two");
+    EXPECT_EQ(page.callbacks["printLogs"](runtime::Json::array({8, 3})),
+              (runtime::Json::array({"0 APP: page - one ", "0 INFO: INFO - two "})));
+    EXPECT_EQ(page.callbacks["printLogs"](runtime::Json::array({3, 3, "one"})),
+              (runtime::Json::array({"0 APP: page - one "})));
+    // Mistyped level and count take their defaults (INFO, the last 1000).
+    EXPECT_EQ(page.callbacks["printLogs"](runtime::Json::array({"junk", -4, "page - one"})).size(), 1u);
 }
