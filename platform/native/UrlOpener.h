@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace native {
+
+// Opens web addresses in the user's browser. Only http and https addresses
+// without blanks or control characters are opened; anything else is refused.
+// The opener program is started directly with the address as its one
+// argument, never through a shell.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    // False when the address was refused or the opener could not start.
+    virtual bool open(const std::string& url) = 0;
+
+    // Whether `url` is an address this opener may hand on.
+    static bool isOpenable(const std::string& url);
+    // The program's opener: the desktop's, unless one was installed.
+    static UrlOpener& instance();
+    // Installs `opener` (nullptr restores the desktop's); the caller keeps it alive.
+    static void setInstance(UrlOpener* opener);
+};
+
+// Runs a program ("xdg-open" by default) with the address.
+class DesktopUrlOpener final : public UrlOpener {
+public:
+    explicit DesktopUrlOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
+    ~DesktopUrlOpener() override;
+    bool open(const std::string& url) override;
+    // Waits for every opener started so far to end; answers their exit codes.
+    std::vector<int> waitAll();
+
+private:
+    void reap();
+    std::string program_;
+    std::vector<pid_t> children_;
+};
+
+}  // namespace native
