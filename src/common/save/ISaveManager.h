@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "runtime/Json.h"
+
+namespace game {
+
+// The device's local save: keyed values that survive restarts.
+class ISaveManager {
+public:
+    virtual ~ISaveManager() = default;
+    // The key has been written, whatever its value (null included).
+    virtual bool isPropertyExists(const std::string& key) const = 0;
+    // The stored value; nullopt when the key is absent.
+    virtual std::optional<runtime::Json> read(const std::string& key) const = 0;
+    virtual void write(const std::string& key, runtime::Json value) = 0;
+};
+
+}  // namespace game
