@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace display {
+
+// Pixels in memory: RGBA rows of 8-bit channels, top row first, alpha not premultiplied.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+
+    Bitmap() = default;
+    Bitmap(int w, int h, uint32_t argb = 0);
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    // 0xAARRGGBB of one pixel; 0 outside.
+    uint32_t getPixel(int x, int y) const;
+    void setPixel(int x, int y, uint32_t argb);
+};
+
+// PNG files through libpng. Decoding fails with a message naming `name`.
+class PngCodec {
+public:
+    static bool decode(const uint8_t* data, std::size_t size, const std::string& name, Bitmap& out,
+                       std::string& error);
+    static std::vector<uint8_t> encode(const Bitmap& bitmap);
+    static bool save(const Bitmap& bitmap, const std::string& path);
+};
+
+}  // namespace display

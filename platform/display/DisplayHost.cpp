@@ -1,0 +1,137 @@
+#include "display/DisplayHost.h"
+
+#include <SDL.h>
+
+#include "display/DisplayEvent.h"
+#include "display/GLBackend.h"
+#include "display/KeyboardEvent.h"
+
+namespace display {
+
+DisplayHost::DisplayHost(std::unique_ptr<Window> window, const runtime::Clock& clock)
+    : window_(std::move(window)), frameLoop_(clock) {}
+
+DisplayHost::~DisplayHost() {
+    // Everything that holds GPU objects goes before the context.
+    touches_.reset();
+    if (stage_) stage_->dispose();
+    stage_.reset();
+    painter_.reset();
+    backend_.reset();
+    window_.reset();
+}
+
+std::unique_ptr<DisplayHost> DisplayHost::create(const DisplayHostOptions& options, const runtime::Clock& clock,
+                                                 std::string* error) {
+    auto window = Window::create(options.window, error);
+    if (!window) return nullptr;
+    std::unique_ptr<DisplayHost> host(new DisplayHost(std::move(window), clock));
+    host->options_ = options;
+    host->backend_ = std::make_shared<GLBackend>();
+    host->painter_ = std::make_shared<Painter>(host->backend_);
+    const float w = options.stageWidth > 0 ? options.stageWidth : static_cast<float>(host->window_->width());
+    const float h = options.stageHeight > 0 ? options.stageHeight : static_cast<float>(host->window_->height());
+    host->stage_ = std::make_shared<Stage>(w, h, options.color);
+    host->touches_ = std::make_unique<TouchProcessor>(*host->stage_);
+    host->updateViewPort();
+    return host;
+}
+
+void DisplayHost::updateViewPort() {
+    const float dw = static_cast<float>(window_->drawableWidth()), dh = static_cast<float>(window_->drawableHeight());
+    if (options_.stageFollowsWindow && options_.stageWidth <= 0)
+        stage_->setStageSize(static_cast<float>(window_->width()), static_cast<float>(window_->height()));
+    // Fit the stage into the framebuffer, keeping its proportions, centred.
+    const float sw = stage_->stageWidth(), sh = stage_->stageHeight();
+    const float k = std::min(dw / sw, dh / sh);
+    const float vw = sw * k, vh = sh * k;
+    stage_->setViewPort(Rectangle(std::floor((dw - vw) / 2), std::floor((dh - vh) / 2), vw, vh));
+}
+
+Point DisplayHost::windowToStage(float x, float y) const {
+    const float kx = window_->width() > 0 ? static_cast<float>(window_->drawableWidth()) / window_->width() : 1;
+    const float ky = window_->height() > 0 ? static_cast<float>(window_->drawableHeight()) / window_->height() : 1;
+    const Rectangle& vp = stage_->viewPort();
+    const float scale = stage_->contentScaleFactor();
+    return {(x * kx - vp.x) / scale, (y * ky - vp.y) / scale};
+}
+
+void DisplayHost::handleInput(const InputEvent& in) {
+    switch (in.type) {
+        case InputEvent::Type::Quit: quit_ = true; break;
+        case InputEvent::Type::Resized: {
+            updateViewPort();
+            ResizeEvent event(window_->width(), window_->height());
+            stage_->dispatchEvent(event);
+            updateViewPort();
+            break;
+        }
+        case InputEvent::Type::FocusLost: touches_->cancelTouches(); break;
+        case InputEvent::Type::PointerDown:
+        case InputEvent::Type::PointerMove:
+        case InputEvent::Type::PointerUp: {
+            const Point p = windowToStage(in.x, in.y);
+            TouchPhase phase = TouchPhase::Hover;
+            if (in.type == InputEvent::Type::PointerDown) phase = TouchPhase::Began;
+            if (in.type == InputEvent::Type::PointerUp) phase = TouchPhase::Ended;
+            if (in.type == InputEvent::Type::PointerMove && in.pressed) phase = TouchPhase::Moved;
+            touches_->setModifiers(in.shift, in.ctrl);
+            touches_->enqueue(in.pointerId, phase, p.x, p.y);
+            break;
+        }
+        case InputEvent::Type::KeyDown:
+        case InputEvent::Type::KeyUp: {
+            KeyboardEvent event(in.type == InputEvent::Type::KeyDown ? DisplayEvent::KEY_DOWN : DisplayEvent::KEY_UP,
+                                in.keyCode, in.charCode, in.shift, in.ctrl, in.alt);
+            stage_->broadcastEvent(event);
+            break;
+        }
+    }
+}
+
+void DisplayHost::render() {
+    const Rectangle& vp = stage_->viewPort();
+    painter_->beginFrame(window_->drawableWidth(), window_->drawableHeight(), vp, stage_->stageWidth(),
+                         stage_->stageHeight(), stage_->color());
+    stage_->render(*painter_);
+    painter_->endFrame();
+}
+
+void DisplayHost::step() {
+    input_.clear();
+    window_->pollEvents(input_);
+    for (const InputEvent& in : input_) handleInput(in);
+    touches_->advanceTime(frameLoop_.lastFrameSeconds());
+    // The hand cursor follows the object under the mouse.
+    bool hand = false;
+    for (const auto& t : touches_->touches())
+        for (DisplayObject* node = t->target().get(); node && !hand; node = node->parent())
+            hand = node->useHandCursor();
+    window_->setHandCursor(hand);
+    frameLoop_.step();
+    stage_->advanceTime(frameLoop_.lastFrameSeconds());
+    render();
+    window_->swapBuffers();
+}
+
+void DisplayHost::run() {
+    quit_ = false;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    while (!quit_) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        step();
+        // Swapping waits for the display when vsync works; otherwise pace the frames ourselves.
+        const double frame = 1.0 / window_->refreshRate();
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+        if (spent < frame * 0.5) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
+    }
+}
+
+Bitmap DisplayHost::screenshot() {
+    render();
+    return painter_->readScreen();
+}
+
+bool DisplayHost::saveScreenshot(const std::string& path) { return PngCodec::save(screenshot(), path); }
+
+}  // namespace display

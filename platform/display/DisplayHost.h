@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/Bitmap.h"
+#include "display/Painter.h"
+#include "display/Stage.h"
+#include "display/TouchProcessor.h"
+#include "display/Window.h"
+#include "runtime/FrameLoop.h"
+
+namespace display {
+
+class GLBackend;
+
+struct DisplayHostOptions {
+    WindowOptions window;
+    // The stage's size in points; 0 takes the window's size.
+    float stageWidth = 0;
+    float stageHeight = 0;
+    // When set, a resized window resizes the stage too (points stay points).
+    bool stageFollowsWindow = true;
+    uint32_t color = 0xFF000000;
+};
+
+// Brings the pieces together: the window and its context, the GL backend, the
+// painter, the stage, touch input and the frame loop. One `step()` is one frame:
+// input → touches → frame loop (timers, juggler) → ENTER_FRAME → draw → swap.
+class DisplayHost {
+public:
+    // Null with `error` set when no window or context can be made.
+    static std::unique_ptr<DisplayHost> create(const DisplayHostOptions& options,
+                                               const runtime::Clock& clock = runtime::Clock::instance(),
+                                               std::string* error = nullptr);
+    ~DisplayHost();
+
+    Stage& stage() { return *stage_; }
+    const std::shared_ptr<Stage>& sharedStage() const { return stage_; }
+    Painter& painter() { return *painter_; }
+    const std::shared_ptr<Painter>& sharedPainter() const { return painter_; }
+    TouchProcessor& touchProcessor() { return *touches_; }
+    runtime::FrameLoop& frameLoop() { return frameLoop_; }
+    runtime::Juggler& juggler() { return frameLoop_.juggler(); }
+    Window& window() { return *window_; }
+
+    void step();
+    // Handles input as if it came from the window (tests feed input this way).
+    void handleInput(const InputEvent& input);
+    // Draws the stage into the framebuffer (without presenting it).
+    void render();
+    // Runs frames at the display's rate until the window is closed or `quit()` is called.
+    void run();
+    void quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // Draws a frame and answers its pixels.
+    Bitmap screenshot();
+    bool saveScreenshot(const std::string& path);
+    const RenderStats& lastFrameStats() const { return painter_->lastFrameStats(); }
+
+    // Window points → stage points.
+    Point windowToStage(float x, float y) const;
+    // Recomputes the viewport after a change of window size.
+    void updateViewPort();
+
+private:
+    DisplayHost(std::unique_ptr<Window> window, const runtime::Clock& clock);
+
+    std::unique_ptr<Window> window_;
+    std::shared_ptr<GLBackend> backend_;
+    std::shared_ptr<Painter> painter_;
+    std::shared_ptr<Stage> stage_;
+    std::unique_ptr<TouchProcessor> touches_;
+    runtime::FrameLoop frameLoop_;
+    DisplayHostOptions options_;
+    std::vector<InputEvent> input_;
+    bool quit_ = false;
+};
+
+}  // namespace display

@@ -1,0 +1,305 @@
+#include "display/DisplayObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/DisplayObjectContainer.h"
+#include "display/FragmentFilter.h"
+#include "display/Stage.h"
+#include "display/TouchEvent.h"
+
+namespace display {
+
+namespace {
+constexpr float kPi = 3.14159265358979323846f;
+
+float normalizeAngle(float a) {
+    if (!std::isfinite(a)) return 0;
+    a = std::fmod(a, 2 * kPi);
+    if (a < -kPi) a += 2 * kPi;
+    if (a > kPi) a -= 2 * kPi;
+    return a;
+}
+
+bool nearlyEqual(float a, float b) { return std::fabs(a - b) < 1e-5f; }
+
+runtime::ListenerId nextCaptureId() {
+    static runtime::ListenerId next = 0;
+    return ++next;
+}
+}  // namespace
+
+DisplayObject::DisplayObject() = default;
+
+DisplayObject::~DisplayObject() = default;
+
+void DisplayObject::setX(float v) {
+    if (x_ != v) { x_ = v; transformDirty_ = true; }
+}
+void DisplayObject::setY(float v) {
+    if (y_ != v) { y_ = v; transformDirty_ = true; }
+}
+void DisplayObject::setRotation(float radians) {
+    radians = normalizeAngle(radians);
+    if (rotation_ != radians) { rotation_ = radians; transformDirty_ = true; }
+}
+void DisplayObject::setScaleX(float v) {
+    if (scaleX_ != v) { scaleX_ = v; transformDirty_ = true; }
+}
+void DisplayObject::setScaleY(float v) {
+    if (scaleY_ != v) { scaleY_ = v; transformDirty_ = true; }
+}
+void DisplayObject::setScale(float v) {
+    setScaleX(v);
+    setScaleY(v);
+}
+void DisplayObject::setSkewX(float v) {
+    v = normalizeAngle(v);
+    if (skewX_ != v) { skewX_ = v; transformDirty_ = true; }
+}
+void DisplayObject::setSkewY(float v) {
+    v = normalizeAngle(v);
+    if (skewY_ != v) { skewY_ = v; transformDirty_ = true; }
+}
+void DisplayObject::setPivotX(float v) {
+    if (pivotX_ != v) { pivotX_ = v; transformDirty_ = true; }
+}
+void DisplayObject::setPivotY(float v) {
+    if (pivotY_ != v) { pivotY_ = v; transformDirty_ = true; }
+}
+void DisplayObject::setAlpha(float v) { alpha_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; }
+
+const Matrix& DisplayObject::transformationMatrix() const {
+    if (transformDirty_) {
+        transformDirty_ = false;
+        if (skewX_ == 0 && skewY_ == 0) {
+            if (rotation_ == 0) {
+                matrix_ = Matrix(scaleX_, 0, 0, scaleY_, x_ - pivotX_ * scaleX_, y_ - pivotY_ * scaleY_);
+                return matrix_;
+            }
+            const float cs = std::cos(rotation_), sn = std::sin(rotation_);
+            const float a = scaleX_ * cs, b = scaleX_ * sn, c = -scaleY_ * sn, d = scaleY_ * cs;
+            matrix_ = Matrix(a, b, c, d, x_ - pivotX_ * a - pivotY_ * c, y_ - pivotX_ * b - pivotY_ * d);
+            return matrix_;
+        }
+        const float a = std::cos(rotation_ + skewY_) * scaleX_;
+        const float b = std::sin(rotation_ + skewY_) * scaleX_;
+        const float c = -std::sin(rotation_ + skewX_) * scaleY_;
+        const float d = std::cos(rotation_ + skewX_) * scaleY_;
+        matrix_ = Matrix(a, b, c, d, x_ - pivotX_ * a - pivotY_ * c, y_ - pivotX_ * b - pivotY_ * d);
+    }
+    return matrix_;
+}
+
+void DisplayObject::setTransformationMatrix(const Matrix& m) {
+    // The columns give the two axes: their angles are rotation + skew, their lengths the scales.
+    const float angleX = std::atan2(m.b, m.a);   // rotation + skewY
+    const float angleY = std::atan2(-m.c, m.d);  // rotation + skewX
+    scaleX_ = std::sqrt(m.a * m.a + m.b * m.b);
+    scaleY_ = std::sqrt(m.c * m.c + m.d * m.d);
+    if (nearlyEqual(normalizeAngle(angleX - angleY), 0)) {
+        rotation_ = normalizeAngle(angleX);
+        skewX_ = skewY_ = 0;
+    } else {
+        rotation_ = 0;
+        skewX_ = normalizeAngle(angleY);
+        skewY_ = normalizeAngle(angleX);
+    }
+    x_ = m.tx + pivotX_ * m.a + pivotY_ * m.c;
+    y_ = m.ty + pivotX_ * m.b + pivotY_ * m.d;
+    matrix_ = m;
+    transformDirty_ = true;
+}
+
+DisplayObject* DisplayObject::root() {
+    DisplayObject* node = this;
+    while (node->parent_) node = node->parent_;
+    return node;
+}
+
+Stage* DisplayObject::stage() {
+    DisplayObject* r = root();
+    return r->isStage() ? static_cast<Stage*>(r) : nullptr;
+}
+
+bool DisplayObject::isAncestorOf(const DisplayObject* other) const {
+    for (const DisplayObject* node = other ? other->parent_ : nullptr; node; node = node->parent_)
+        if (node == this) return true;
+    return false;
+}
+
+Matrix DisplayObject::getTransformationMatrix(const DisplayObject* targetSpace) const {
+    if (targetSpace == this) return Matrix();
+    if (targetSpace == parent_ && targetSpace) return transformationMatrix();
+    if (!targetSpace) {
+        Matrix m;
+        for (const DisplayObject* node = this; node; node = node->parent_) m = m.concat(node->transformationMatrix());
+        return m;
+    }
+    // Through the nearest common ancestor.
+    std::vector<const DisplayObject*> mine;
+    for (const DisplayObject* node = this; node; node = node->parent_) mine.push_back(node);
+    const DisplayObject* common = nullptr;
+    for (const DisplayObject* node = targetSpace; node && !common; node = node->parent_)
+        if (std::find(mine.begin(), mine.end(), node) != mine.end()) common = node;
+    Matrix up;
+    for (const DisplayObject* node = this; node && node != common; node = node->parent_)
+        up = up.concat(node->transformationMatrix());
+    Matrix target;
+    for (const DisplayObject* node = targetSpace; node && node != common; node = node->parent_)
+        target = target.concat(node->transformationMatrix());
+    return up.concat(target.inverted());
+}
+
+Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
+    const Point p = getTransformationMatrix(targetSpace).transformPoint(0, 0);
+    return {p.x, p.y, 0, 0};
+}
+
+float DisplayObject::width() const { return getBounds(parent_).width; }
+float DisplayObject::height() const { return getBounds(parent_).height; }
+
+void DisplayObject::setWidth(float v) {
+    float actual;
+    if (scaleX_ == 0 || !std::isfinite(scaleX_)) {
+        setScaleX(1);
+        actual = width();
+    } else {
+        actual = std::fabs(width() / scaleX_);
+    }
+    if (actual > 0) setScaleX(v / actual);
+}
+
+void DisplayObject::setHeight(float v) {
+    float actual;
+    if (scaleY_ == 0 || !std::isfinite(scaleY_)) {
+        setScaleY(1);
+        actual = height();
+    } else {
+        actual = std::fabs(height() / scaleY_);
+    }
+    if (actual > 0) setScaleY(v / actual);
+}
+
+Point DisplayObject::localToGlobal(const Point& local) const {
+    return getTransformationMatrix(nullptr).transformPoint(local);
+}
+
+Point DisplayObject::globalToLocal(const Point& global) const {
+    return getTransformationMatrix(nullptr).inverted().transformPoint(global);
+}
+
+bool DisplayObject::hitTestMask(const Point& localPoint) const {
+    if (!mask_) return true;
+    Point inMask;
+    if (mask_->parent_ || mask_->isStage()) {
+        inMask = mask_->globalToLocal(localToGlobal(localPoint));
+    } else {
+        inMask = mask_->transformationMatrix().inverted().transformPoint(localPoint);
+    }
+    const bool inside = mask_->getBounds(mask_.get()).contains(inMask) && mask_->hitTest(inMask) != nullptr;
+    return maskInverted_ ? !inside : inside;
+}
+
+DisplayObject* DisplayObject::hitTest(const Point& localPoint) {
+    if (!visible_ || !touchable_ || disposed_) return nullptr;
+    if (!hitTestMask(localPoint)) return nullptr;
+    return getBounds(this).contains(localPoint) ? this : nullptr;
+}
+
+void DisplayObject::removeFromParent(bool dispose) {
+    if (parent_) {
+        parent_->removeChild(this, dispose);
+    } else if (dispose) {
+        this->dispose();
+    }
+}
+
+void DisplayObject::dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    removeEventListeners();
+    captureListeners_.clear();
+    filter_.reset();
+    mask_.reset();
+}
+
+runtime::ListenerId DisplayObject::addCaptureListener(const std::string& type, Listener listener) {
+    if (!listener) return 0;
+    const runtime::ListenerId id = nextCaptureId();
+    captureListeners_[type].push_back({id, std::make_shared<Listener>(std::move(listener))});
+    return id;
+}
+
+bool DisplayObject::removeCaptureListener(runtime::ListenerId id) {
+    for (auto it = captureListeners_.begin(); it != captureListeners_.end(); ++it) {
+        auto& list = it->second;
+        auto found = std::find_if(list.begin(), list.end(), [id](const CaptureEntry& e) { return e.id == id; });
+        if (found != list.end()) {
+            list.erase(found);
+            if (list.empty()) captureListeners_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DisplayObject::invokeCaptureListeners(runtime::Event& event) {
+    auto it = captureListeners_.find(event.type());
+    if (it == captureListeners_.end()) return true;
+    const std::vector<CaptureEntry> snapshot = it->second;
+    event.setCurrentTarget(this);
+    for (const CaptureEntry& entry : snapshot) {
+        auto now = captureListeners_.find(event.type());
+        if (now == captureListeners_.end()) break;
+        if (std::none_of(now->second.begin(), now->second.end(),
+                         [&](const CaptureEntry& e) { return e.id == entry.id; }))
+            continue;
+        (*entry.fn)(event);
+        if (event.isImmediatePropagationStopped()) break;
+    }
+    return true;
+}
+
+bool DisplayObject::dispatchEvent(runtime::Event& event) {
+    event.resetPropagation();
+    event.setTarget(this);
+    // Hold every object of the path: a listener may take them off the tree.
+    std::vector<std::shared_ptr<DisplayObject>> keep;
+    std::vector<DisplayObject*> path;  // parent, grandparent, …
+    if (auto self = sharedSelf()) keep.push_back(std::move(self));
+    for (DisplayObject* node = parent_; node; node = node->parent_) {
+        path.push_back(node);
+        if (auto held = node->sharedSelf()) keep.push_back(std::move(held));
+    }
+    auto* touch = dynamic_cast<TouchEvent*>(&event);
+    auto visit = [touch](DisplayObject* node) { return !touch || touch->markVisited(node); };
+
+    for (auto it = path.rbegin(); it != path.rend() && !event.isPropagationStopped(); ++it)
+        if ((*it)->captureListeners_.count(event.type())) (*it)->invokeCaptureListeners(event);
+    if (!event.isPropagationStopped() && visit(this)) {
+        invokeCaptureListeners(event);
+        if (!event.isImmediatePropagationStopped()) invokeListeners(event);
+    }
+    if (event.bubbles()) {
+        for (DisplayObject* node : path) {
+            if (event.isPropagationStopped()) break;
+            if (visit(node)) node->invokeListeners(event);
+        }
+    }
+    return !event.isDefaultPrevented();
+}
+
+void DisplayObject::collectSubtree(std::vector<std::shared_ptr<DisplayObject>>& out) {
+    if (auto self = sharedSelf()) out.push_back(std::move(self));
+}
+
+void DisplayObject::broadcastEvent(runtime::Event& event) {
+    std::vector<std::shared_ptr<DisplayObject>> all;
+    collectSubtree(all);
+    for (auto& node : all)
+        if (node->hasEventListener(event.type()) || node->captureListeners_.count(event.type()))
+            node->dispatchEvent(event);
+}
+
+}  // namespace display

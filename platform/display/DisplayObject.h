@@ -1,0 +1,159 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/BlendMode.h"
+#include "display/Matrix.h"
+#include "display/Point.h"
+#include "display/Rectangle.h"
+#include "runtime/EventDispatcher.h"
+
+namespace display {
+
+class DisplayObjectContainer;
+class FragmentFilter;
+class Painter;
+class Stage;
+
+// A node of the display tree. Objects are held by `std::shared_ptr`, owned by
+// their parent; `parent()` and `stage()` are plain pointers that the tree keeps
+// up to date.
+//
+// Events dispatched on an object travel in three phases: capture listeners from
+// the root down to the parent, then the object's own capture and ordinary
+// listeners, then — for bubbling events — the ordinary listeners of each parent
+// up to the root.
+class DisplayObject : public runtime::EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
+public:
+    DisplayObject();
+    ~DisplayObject() override;
+
+    float x() const { return x_; }
+    void setX(float v);
+    float y() const { return y_; }
+    void setY(float v);
+    // Radians, kept within −π … π.
+    float rotation() const { return rotation_; }
+    void setRotation(float radians);
+    float scaleX() const { return scaleX_; }
+    void setScaleX(float v);
+    float scaleY() const { return scaleY_; }
+    void setScaleY(float v);
+    // Both scales at once; reads scaleX.
+    float scale() const { return scaleX_; }
+    void setScale(float v);
+    float skewX() const { return skewX_; }
+    void setSkewX(float v);
+    float skewY() const { return skewY_; }
+    void setSkewY(float v);
+    float pivotX() const { return pivotX_; }
+    void setPivotX(float v);
+    float pivotY() const { return pivotY_; }
+    void setPivotY(float v);
+    // 0 … 1.
+    float alpha() const { return alpha_; }
+    void setAlpha(float v);
+    bool visible() const { return visible_; }
+    void setVisible(bool v) { visible_ = v; }
+    bool touchable() const { return touchable_; }
+    void setTouchable(bool v) { touchable_ = v; }
+    const std::string& name() const { return name_; }
+    void setName(std::string v) { name_ = std::move(v); }
+    BlendMode blendMode() const { return blendMode_; }
+    void setBlendMode(BlendMode m) { blendMode_ = m; }
+    bool useHandCursor() const { return useHandCursor_; }
+    void setUseHandCursor(bool v) { useHandCursor_ = v; }
+
+    // Size of the bounds in the parent's space; setting it scales the object.
+    float width() const;
+    void setWidth(float v);
+    float height() const;
+    void setHeight(float v);
+
+    DisplayObjectContainer* parent() const { return parent_; }
+    // The topmost ancestor (the object itself without a parent).
+    DisplayObject* root();
+    // The stage the object is on, or null.
+    Stage* stage();
+    virtual bool isStage() const { return false; }
+    bool isAncestorOf(const DisplayObject* other) const;
+    // The owning pointer, or null for an object not held by a shared_ptr.
+    std::shared_ptr<DisplayObject> sharedSelf() { return weak_from_this().lock(); }
+
+    // From local to parent space: pivot, scale, skew, rotation, position.
+    const Matrix& transformationMatrix() const;
+    // Decomposes `m` into position, scale, skew and rotation; the pivot stays and
+    // is accounted for, so any matrix — sheared too — is reproduced.
+    void setTransformationMatrix(const Matrix& m);
+    // From local to `targetSpace`; null means global (through every ancestor).
+    Matrix getTransformationMatrix(const DisplayObject* targetSpace) const;
+    // Bounds in `targetSpace` (null: global).
+    virtual Rectangle getBounds(const DisplayObject* targetSpace) const;
+    Point localToGlobal(const Point& local) const;
+    Point globalToLocal(const Point& global) const;
+    // The object under `localPoint` (in this object's space), or null. Invisible
+    // and untouchable objects, and points outside the mask, hit nothing.
+    virtual DisplayObject* hitTest(const Point& localPoint);
+    // Whether the point (local) lies inside the mask, if there is one.
+    bool hitTestMask(const Point& localPoint) const;
+
+    void removeFromParent(bool dispose = false);
+    // Removes listeners and frees what the object holds; idempotent. A disposed object draws nothing.
+    virtual void dispose();
+    bool isDisposed() const { return disposed_; }
+
+    const std::shared_ptr<FragmentFilter>& filter() const { return filter_; }
+    void setFilter(std::shared_ptr<FragmentFilter> f) { filter_ = std::move(f); }
+    // Only what lies inside the mask is drawn (outside, when inverted). A mask without a
+    // parent is placed in this object's space; one on the tree uses its own place.
+    const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
+    void setMask(std::shared_ptr<DisplayObject> m, bool inverted = false) {
+        mask_ = std::move(m);
+        maskInverted_ = inverted;
+    }
+    bool maskInverted() const { return maskInverted_; }
+    void setMaskInverted(bool v) { maskInverted_ = v; }
+
+    bool hasVisibleArea() const { return visible_ && alpha_ > 0 && scaleX_ != 0 && scaleY_ != 0 && !disposed_; }
+
+    // Draws the object (already transformed by the painter).
+    virtual void render(Painter& painter) {}
+
+    // Dispatch with capture and bubbling along the parents.
+    bool dispatchEvent(runtime::Event& event) override;
+    runtime::ListenerId addCaptureListener(const std::string& type, Listener listener);
+    bool removeCaptureListener(runtime::ListenerId id);
+    // Dispatches `event` on this object and every descendant that listens for it.
+    void broadcastEvent(runtime::Event& event);
+
+protected:
+    friend class DisplayObjectContainer;
+    void setParent(DisplayObjectContainer* p) { parent_ = p; }
+    // Appends this object and its descendants.
+    virtual void collectSubtree(std::vector<std::shared_ptr<DisplayObject>>& out);
+    void invalidateTransform() { transformDirty_ = true; }
+
+private:
+    float x_ = 0, y_ = 0, rotation_ = 0, scaleX_ = 1, scaleY_ = 1, skewX_ = 0, skewY_ = 0, pivotX_ = 0,
+          pivotY_ = 0, alpha_ = 1;
+    bool visible_ = true, touchable_ = true, useHandCursor_ = false, disposed_ = false, maskInverted_ = false;
+    BlendMode blendMode_ = BlendMode::Auto;
+    std::string name_;
+    DisplayObjectContainer* parent_ = nullptr;
+    mutable Matrix matrix_;
+    mutable bool transformDirty_ = false;
+    std::shared_ptr<FragmentFilter> filter_;
+    std::shared_ptr<DisplayObject> mask_;
+
+    struct CaptureEntry {
+        runtime::ListenerId id;
+        std::shared_ptr<Listener> fn;
+    };
+    std::map<std::string, std::vector<CaptureEntry>, std::less<>> captureListeners_;
+    bool invokeCaptureListeners(runtime::Event& event);
+};
+
+}  // namespace display

@@ -1,0 +1,416 @@
+#include "display/GLBackend.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "display/DisplayErrors.h"
+
+namespace display {
+
+namespace {
+const char* kVertexShader = R"(#version 100
+attribute vec2 aPos;
+attribute vec2 aUV;
+attribute vec4 aColor;
+uniform vec4 uProj;
+varying vec2 vUV;
+varying vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x * uProj.x + uProj.z, aPos.y * uProj.y + uProj.w, 0.0, 1.0);
+})";
+
+std::string fragmentSource(Program kind, bool alphaTest) {
+    std::string s = "#version 100\nprecision mediump float;\nvarying vec2 vUV;\nvarying vec4 vColor;\n"
+                    "uniform sampler2D uTex;\nuniform sampler2D uTex2;\nuniform mat4 uMatrix;\n"
+                    "uniform vec4 uOffset;\nuniform vec4 uParams;\nuniform vec4 uWeights;\n"
+                    "void main() {\n";
+    switch (kind) {
+        case Program::Colored: s += "  vec4 c = vColor;\n"; break;
+        case Program::Textured: s += "  vec4 c = texture2D(uTex, vUV) * vColor;\n"; break;
+        case Program::ColorMatrix:
+            s += "  vec4 t = texture2D(uTex, vUV);\n"
+                 "  vec4 straight = t.a > 0.0 ? vec4(t.rgb / t.a, t.a) : vec4(0.0);\n"
+                 "  vec4 m = clamp(uMatrix * straight + uOffset, 0.0, 1.0);\n"
+                 "  vec4 c = vec4(m.rgb * m.a, m.a) * vColor.a;\n";
+            break;
+        case Program::Blur:
+            s += "  vec2 st = uParams.xy;\n"
+                 "  vec4 c = texture2D(uTex, vUV) * uParams.z;\n"
+                 "  c += (texture2D(uTex, vUV + st) + texture2D(uTex, vUV - st)) * uWeights.x;\n"
+                 "  c += (texture2D(uTex, vUV + 2.0 * st) + texture2D(uTex, vUV - 2.0 * st)) * uWeights.y;\n"
+                 "  c += (texture2D(uTex, vUV + 3.0 * st) + texture2D(uTex, vUV - 3.0 * st)) * uWeights.z;\n"
+                 "  c += (texture2D(uTex, vUV + 4.0 * st) + texture2D(uTex, vUV - 4.0 * st)) * uWeights.w;\n"
+                 "  c *= vColor.a;\n";
+            break;
+        case Program::Tinted:
+            s += "  float a = clamp(texture2D(uTex, vUV).a * uParams.x, 0.0, 1.0) * uOffset.a;\n"
+                 "  vec4 c = vec4(uOffset.rgb * a, a) * vColor.a;\n";
+            break;
+        case Program::Overlay:
+            s += "  vec4 src = texture2D(uTex, vUV);\n"
+                 "  vec2 duv = vec2(vUV.x, uParams.x > 0.5 ? 1.0 - vUV.y : vUV.y);\n"
+                 "  vec4 dst = texture2D(uTex2, duv);\n"
+                 "  vec3 cs = src.a > 0.0 ? src.rgb / src.a : vec3(0.0);\n"
+                 "  vec3 cb = dst.a > 0.0 ? dst.rgb / dst.a : vec3(0.0);\n"
+                 "  vec3 lo = 2.0 * cs * cb;\n"
+                 "  vec3 hi = 1.0 - 2.0 * (1.0 - cs) * (1.0 - cb);\n"
+                 "  vec3 b = mix(lo, hi, step(0.5, cb));\n"
+                 "  vec3 rgb = (1.0 - dst.a) * src.rgb + (1.0 - src.a) * dst.rgb + src.a * dst.a * b;\n"
+                 "  vec4 c = vec4(rgb, src.a + dst.a - src.a * dst.a);\n";
+            break;
+    }
+    if (alphaTest) s += "  if (c.a < 0.1) discard;\n";
+    s += "  gl_FragColor = c;\n}\n";
+    return s;
+}
+
+unsigned compile(GLenum type, const std::string& source) {
+    const GLuint shader = glCreateShader(type);
+    const char* src = source.c_str();
+    glShaderSource(shader, 1, &src, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        reportError(std::string("shader does not compile: ") + log);
+    }
+    return shader;
+}
+}  // namespace
+
+GLBackend::GLBackend() {
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    GLint max = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+    if (max > 0) maxTextureSize_ = max;
+    const auto* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    etc1_ = ext && std::strstr(ext, "GL_OES_compressed_ETC1_RGB8_texture");
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+}
+
+GLBackend::~GLBackend() {
+    for (auto& [fbo, parts] : targets_) {
+        GLuint f = fbo, rb = parts.second;
+        glDeleteFramebuffers(1, &f);
+        glDeleteRenderbuffers(1, &rb);
+    }
+    for (auto& [key, info] : programs_) glDeleteProgram(info.id);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+}
+
+std::string GLBackend::rendererName() const {
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return r ? r : "";
+}
+
+const GLBackend::ProgramInfo& GLBackend::program(Program kind, bool alphaTest) {
+    const int key = static_cast<int>(kind) * 2 + (alphaTest ? 1 : 0);
+    auto it = programs_.find(key);
+    if (it != programs_.end()) return it->second;
+    ProgramInfo info;
+    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource(kind, alphaTest));
+    info.id = glCreateProgram();
+    glAttachShader(info.id, vs);
+    glAttachShader(info.id, fs);
+    glBindAttribLocation(info.id, 0, "aPos");
+    glBindAttribLocation(info.id, 1, "aUV");
+    glBindAttribLocation(info.id, 2, "aColor");
+    glLinkProgram(info.id);
+    GLint ok = 0;
+    glGetProgramiv(info.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(info.id, sizeof log, nullptr, log);
+        reportError(std::string("shader program does not link: ") + log);
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    info.uProj = glGetUniformLocation(info.id, "uProj");
+    info.uTex = glGetUniformLocation(info.id, "uTex");
+    info.uTex2 = glGetUniformLocation(info.id, "uTex2");
+    info.uMatrix = glGetUniformLocation(info.id, "uMatrix");
+    info.uOffset = glGetUniformLocation(info.id, "uOffset");
+    info.uParams = glGetUniformLocation(info.id, "uParams");
+    info.uWeights = glGetUniformLocation(info.id, "uWeights");
+    return programs_.emplace(key, info).first->second;
+}
+
+static bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+TextureHandle GLBackend::createTexture(int width, int height, const uint8_t* pixels, bool mipmaps) {
+    if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) {
+        reportError("texture of " + std::to_string(width) + "x" + std::to_string(height) +
+                    " pixels exceeds the GPU's limit of " + std::to_string(maxTextureSize_));
+        return 0;
+    }
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const bool mips = mipmaps && pixels && isPowerOfTwo(width) && isPowerOfTwo(height);
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    mipmapped_[tex] = mips;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    sampling_[tex] = 1;
+    return tex;
+}
+
+bool GLBackend::supportsFormat(PixelFormat format) const { return format != PixelFormat::ETC1 || etc1_; }
+
+TextureHandle GLBackend::createTextureFromData(PixelFormat format, int width, int height,
+                                               const std::vector<std::vector<uint8_t>>& levels) {
+    if (!supportsFormat(format) || levels.empty() || width > maxTextureSize_ || height > maxTextureSize_) return 0;
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const int w = std::max(1, width >> i), h = std::max(1, height >> i);
+        const auto level = static_cast<GLint>(i);
+        switch (format) {
+            case PixelFormat::RGBA8888:
+                glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[i].data());
+                break;
+            case PixelFormat::RGB565:
+                glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, levels[i].data());
+                break;
+            case PixelFormat::RGBA4444:
+                glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4,
+                             levels[i].data());
+                break;
+            case PixelFormat::ETC1:
+                glCompressedTexImage2D(GL_TEXTURE_2D, level, GL_ETC1_RGB8_OES, w, h, 0,
+                                       static_cast<GLsizei>(levels[i].size()), levels[i].data());
+                break;
+        }
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // ES 2 samples mip levels only when the chain is complete.
+    std::size_t fullChain = 1;
+    for (int m = std::max(width, height); m > 1; m >>= 1) ++fullChain;
+    const bool mips = levels.size() == fullChain && fullChain > 1;
+    mipmapped_[tex] = mips;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    sampling_[tex] = 1;
+    return tex;
+}
+
+void GLBackend::deleteTexture(TextureHandle texture) {
+    if (!texture) return;
+    GLuint t = texture;
+    glDeleteTextures(1, &t);
+    sampling_.erase(texture);
+    mipmapped_.erase(texture);
+}
+
+RenderTargetHandle GLBackend::createRenderTarget(TextureHandle texture, int width, int height) {
+    GLuint fbo = 0, rb = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // Some drivers only take stencil packed with depth.
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        reportError("offscreen render target of " + std::to_string(width) + "x" + std::to_string(height) +
+                    " is incomplete");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &rb);
+        return 0;
+    }
+    targets_[fbo] = {texture, rb};
+    return fbo;
+}
+
+void GLBackend::deleteRenderTarget(RenderTargetHandle target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    GLuint f = target, rb = it->second.second;
+    glDeleteFramebuffers(1, &f);
+    glDeleteRenderbuffers(1, &rb);
+    targets_.erase(it);
+}
+
+void GLBackend::bindRenderTarget(RenderTargetHandle target) { glBindFramebuffer(GL_FRAMEBUFFER, target); }
+
+void GLBackend::setViewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }
+
+void GLBackend::setProjection(float sx, float sy, float ox, float oy) {
+    proj_[0] = sx;
+    proj_[1] = sy;
+    proj_[2] = ox;
+    proj_[3] = oy;
+}
+
+void GLBackend::clear(float r, float g, float b, float a) {
+    glClearColor(r, g, b, a);
+    glClearStencil(0);
+    glStencilMask(0xFF);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GLBackend::setScissor(bool enabled, int x, int y, int width, int height) {
+    if (!enabled) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+}
+
+void GLBackend::setStencil(StencilMode mode, int ref) {
+    switch (mode) {
+        case StencilMode::Off:
+            glDisable(GL_STENCIL_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            break;
+        case StencilMode::Equal:
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_EQUAL, ref, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            break;
+        case StencilMode::Increment:
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_EQUAL, ref - 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            break;
+        case StencilMode::Decrement:
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_EQUAL, ref, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            break;
+    }
+}
+
+void GLBackend::applyBlend(BlendMode mode, Program program) {
+    const int state = program == Program::Overlay ? 100 : static_cast<int>(mode);
+    if (state == blendState_) return;
+    blendState_ = state;
+    if (program == Program::Overlay) {
+        glBlendFunc(GL_ONE, GL_ZERO);
+        return;
+    }
+    switch (mode) {
+        case BlendMode::Add: glBlendFunc(GL_ONE, GL_ONE); break;
+        case BlendMode::Multiply: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
+        case BlendMode::Screen: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
+        default: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    }
+}
+
+void GLBackend::setSampling(TextureHandle texture, bool smoothing) {
+    const int want = smoothing ? 1 : 0;
+    auto it = sampling_.find(texture);
+    if (it != sampling_.end() && it->second == want) return;
+    const bool mips = mipmapped_[texture];
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    smoothing ? (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smoothing ? GL_LINEAR : GL_NEAREST);
+    sampling_[texture] = want;
+}
+
+void GLBackend::draw(const DrawCommand& c) {
+    if (!c.vertexCount || !c.indexCount) return;
+    const ProgramInfo& p = program(c.program, c.alphaTest);
+    if (currentProgram_ != p.id) {
+        glUseProgram(p.id);
+        currentProgram_ = p.id;
+    }
+    glUniform4f(p.uProj, proj_[0], proj_[1], proj_[2], proj_[3]);
+    if (c.texture) {
+        if (c.texture2) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, c.texture2);
+            setSampling(c.texture2, false);
+            glUniform1i(p.uTex2, 1);
+            glActiveTexture(GL_TEXTURE0);
+        }
+        glBindTexture(GL_TEXTURE_2D, c.texture);
+        setSampling(c.texture, c.smoothing);
+        glUniform1i(p.uTex, 0);
+    }
+    switch (c.program) {
+        case Program::ColorMatrix: {
+            // params: 4 rows of 5 (r, g, b, a multipliers and an offset in 0…1 units).
+            float m[16];
+            for (int row = 0; row < 4; ++row)
+                for (int col = 0; col < 4; ++col) m[col * 4 + row] = c.params[row * 5 + col];
+            glUniformMatrix4fv(p.uMatrix, 1, GL_FALSE, m);
+            glUniform4f(p.uOffset, c.params[4], c.params[9], c.params[14], c.params[19]);
+            break;
+        }
+        case Program::Blur:
+            glUniform4f(p.uParams, c.params[0], c.params[1], c.params[2], 0);
+            glUniform4f(p.uWeights, c.params[3], c.params[4], c.params[5], c.params[6]);
+            break;
+        case Program::Tinted:
+            glUniform4f(p.uOffset, c.params[0], c.params[1], c.params[2], c.params[3]);
+            glUniform4f(p.uParams, c.params[4] > 0 ? c.params[4] : 1, 0, 0, 0);
+            break;
+        case Program::Overlay: glUniform4f(p.uParams, c.params[0], 0, 0, 0); break;
+        default: break;
+    }
+    applyBlend(c.blendMode, c.program);
+
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.vertexCount * sizeof(GpuVertex)), c.vertices,
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.indexCount * sizeof(uint16_t)), c.indices,
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(8));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(16));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_SHORT, nullptr);
+}
+
+void GLBackend::copyToTexture(TextureHandle texture, int x, int y, int width, int height) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+}
+
+std::vector<uint8_t> GLBackend::readPixels(int x, int y, int width, int height) {
+    std::vector<uint8_t> out(std::size_t(std::max(0, width)) * std::max(0, height) * 4);
+    if (!out.empty()) glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return out;
+}
+
+void GLBackend::finish() { glFinish(); }
+
+}  // namespace display

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "display/RenderBackend.h"
+
+namespace display {
+
+// The OpenGL ES 2 (WebGL 1) backend. Needs a current context for its whole life.
+class GLBackend : public RenderBackend {
+public:
+    GLBackend();
+    ~GLBackend() override;
+
+    TextureHandle createTexture(int width, int height, const uint8_t* pixels, bool mipmaps) override;
+    TextureHandle createTextureFromData(PixelFormat format, int width, int height,
+                                        const std::vector<std::vector<uint8_t>>& levels) override;
+    bool supportsFormat(PixelFormat format) const override;
+    void deleteTexture(TextureHandle texture) override;
+    RenderTargetHandle createRenderTarget(TextureHandle texture, int width, int height) override;
+    void deleteRenderTarget(RenderTargetHandle target) override;
+    void bindRenderTarget(RenderTargetHandle target) override;
+    void setViewport(int x, int y, int width, int height) override;
+    void setProjection(float sx, float sy, float ox, float oy) override;
+    void clear(float r, float g, float b, float a) override;
+    void setScissor(bool enabled, int x, int y, int width, int height) override;
+    void setStencil(StencilMode mode, int ref) override;
+    void draw(const DrawCommand& command) override;
+    void copyToTexture(TextureHandle texture, int x, int y, int width, int height) override;
+    std::vector<uint8_t> readPixels(int x, int y, int width, int height) override;
+    void finish() override;
+    int maxTextureSize() const override { return maxTextureSize_; }
+
+    // The driver's description, for logs.
+    std::string rendererName() const;
+
+private:
+    struct ProgramInfo {
+        unsigned id = 0;
+        int uProj = -1, uTex = -1, uTex2 = -1, uMatrix = -1, uOffset = -1, uParams = -1, uWeights = -1;
+    };
+    const ProgramInfo& program(Program kind, bool alphaTest);
+    void applyBlend(BlendMode mode, Program program);
+    void setSampling(TextureHandle texture, bool smoothing);
+
+    std::map<int, ProgramInfo> programs_;
+    std::map<RenderTargetHandle, std::pair<unsigned, unsigned>> targets_;  // fbo → (texture, stencil renderbuffer)
+    std::map<TextureHandle, int> sampling_;                                // texture → filter last set
+    std::map<TextureHandle, bool> mipmapped_;
+    unsigned vbo_ = 0, ibo_ = 0;
+    float proj_[4] = {1, 1, 0, 0};
+    int maxTextureSize_ = 2048;
+    bool etc1_ = false;
+    int blendState_ = -1;
+    unsigned currentProgram_ = 0;
+};
+
+}  // namespace display

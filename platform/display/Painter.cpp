@@ -1,0 +1,464 @@
+#include "display/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/DisplayObject.h"
+#include "display/FragmentFilter.h"
+#include "display/Mesh.h"
+#include "display/RenderTexture.h"
+
+namespace display {
+
+namespace {
+constexpr std::size_t kMaxBatchVertices = 65535;
+constexpr std::size_t kMaxPooledTargets = 8;
+
+BlendMode resolved(BlendMode mode) { return mode == BlendMode::Auto ? BlendMode::Normal : mode; }
+}  // namespace
+
+Painter::Painter(std::shared_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+Painter::~Painter() {
+    for (const auto& t : pool_) {
+        backend_->deleteRenderTarget(t.framebuffer);
+        backend_->deleteTexture(t.texture);
+    }
+}
+
+BlendMode Painter::blendMode() const { return resolved(state_.blend); }
+
+void Painter::beginFrame(int fbWidth, int fbHeight, const Rectangle& viewPort, float stageWidth, float stageHeight,
+                         uint32_t clearArgb) {
+    stats_ = RenderStats();
+    targets_.clear();
+    Target screen;
+    screen.framebuffer = 0;
+    screen.pixelWidth = fbWidth;
+    screen.pixelHeight = fbHeight;
+    screen.viewport = viewPort;
+    screen.area = Rectangle(0, 0, stageWidth > 0 ? stageWidth : 1, stageHeight > 0 ? stageHeight : 1);
+    targets_.push_back(screen);
+    state_ = State();
+    applyTarget();
+    backend_->setScissor(false, 0, 0, 0, 0);
+    backend_->setStencil(StencilMode::Off, 0);
+    // Clear the whole framebuffer, then the viewport gets the stage's colour.
+    backend_->clear(0, 0, 0, 1);
+    if (viewPort.x != 0 || viewPort.y != 0 || viewPort.width != fbWidth || viewPort.height != fbHeight) {
+        targets_.back().clips.push_back(screen.area);
+        applyScissor();
+    }
+    const float a = ((clearArgb >> 24) & 255) / 255.f;
+    backend_->clear(((clearArgb >> 16) & 255) / 255.f * a, ((clearArgb >> 8) & 255) / 255.f * a,
+                    (clearArgb & 255) / 255.f * a, a);
+}
+
+void Painter::endFrame() {
+    flush();
+    lastStats_ = stats_;
+}
+
+float Painter::targetScale() const {
+    if (targets_.empty()) return 1;
+    const Target& t = targets_.back();
+    return t.area.width > 0 ? t.viewport.width / t.area.width : 1;
+}
+
+Rectangle Painter::targetArea() const { return targets_.empty() ? Rectangle() : targets_.back().area; }
+
+void Painter::applyTarget() {
+    const Target& t = targets_.back();
+    backend_->bindRenderTarget(t.framebuffer);
+    const int vx = static_cast<int>(std::lround(t.viewport.x));
+    const int vw = static_cast<int>(std::lround(t.viewport.width));
+    const int vh = static_cast<int>(std::lround(t.viewport.height));
+    const int vy = t.flipped ? static_cast<int>(std::lround(t.viewport.y))
+                             : t.pixelHeight - static_cast<int>(std::lround(t.viewport.y)) - vh;
+    backend_->setViewport(vx, vy, vw, vh);
+    const Rectangle& a = t.area;
+    const float sx = 2 / a.width, ox = -1 - a.x * sx;
+    if (t.flipped)
+        backend_->setProjection(sx, 2 / a.height, ox, -1 - a.y * 2 / a.height);
+    else
+        backend_->setProjection(sx, -2 / a.height, ox, 1 + a.y * 2 / a.height);
+    applyScissor();
+    backend_->setStencil(t.stencilDepth > 0 ? StencilMode::Equal : StencilMode::Off, t.stencilDepth);
+}
+
+void Painter::applyScissor() {
+    const Target& t = targets_.back();
+    if (t.clips.empty()) {
+        backend_->setScissor(false, 0, 0, 0, 0);
+        return;
+    }
+    const Rectangle& c = t.clips.back();
+    const float kx = t.viewport.width / t.area.width, ky = t.viewport.height / t.area.height;
+    const float x0 = std::floor(t.viewport.x + (c.x - t.area.x) * kx + 0.001f);
+    const float y0 = std::floor(t.viewport.y + (c.y - t.area.y) * ky + 0.001f);
+    const float x1 = std::ceil(t.viewport.x + (c.right() - t.area.x) * kx - 0.001f);
+    const float y1 = std::ceil(t.viewport.y + (c.bottom() - t.area.y) * ky - 0.001f);
+    const int w = std::max(0, static_cast<int>(x1 - x0)), h = std::max(0, static_cast<int>(y1 - y0));
+    const int glY = t.flipped ? static_cast<int>(y0) : t.pixelHeight - static_cast<int>(y0) - h;
+    backend_->setScissor(true, static_cast<int>(x0), glY, w, h);
+}
+
+void Painter::draw(const DrawCommand& command) {
+    backend_->draw(command);
+    ++stats_.drawCalls;
+    stats_.vertices += static_cast<int>(command.vertexCount);
+}
+
+void Painter::flush() {
+    if (vertices_.empty()) return;
+    DrawCommand cmd;
+    cmd.vertices = vertices_.data();
+    cmd.vertexCount = vertices_.size();
+    cmd.indices = indices_.data();
+    cmd.indexCount = indices_.size();
+    cmd.texture = key_.texture;
+    cmd.smoothing = key_.smoothing;
+    cmd.blendMode = key_.blend;
+    cmd.program = key_.program;
+    cmd.alphaTest = key_.alphaTest;
+    draw(cmd);
+    ++stats_.batches;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Painter::batchMesh(const Mesh& mesh) {
+    const auto& verts = mesh.vertices();
+    if (verts.empty()) return;
+    batchVertices(verts, mesh.indices(), mesh.texture().get(), mesh.smoothing());
+}
+
+void Painter::batchVertices(const std::vector<MeshVertex>& verts, const std::vector<uint16_t>& idx,
+                            const Texture* texture, bool smoothing) {
+    if (verts.empty() || idx.empty()) return;
+    TextureHandle handle = 0;
+    if (texture) {
+        ConcreteTexture* root = const_cast<Texture*>(texture)->root();
+        if (!root || root->disposed()) return;
+        handle = root->handle(backend_);
+        if (!handle) return;
+    }
+    BatchKey key;
+    key.texture = handle;
+    key.smoothing = handle ? smoothing : true;
+    key.blend = resolved(state_.blend);
+    key.program = handle ? Program::Textured : Program::Colored;
+    key.alphaTest = drawingMask_;
+    if (!(key == key_) || vertices_.size() + verts.size() > kMaxBatchVertices) {
+        flush();
+        key_ = key;
+    }
+    const auto base = static_cast<uint16_t>(vertices_.size());
+    const Matrix& m = state_.mv;
+    const Matrix uv = texture ? texture->uvToRoot() : Matrix();
+    const bool plainUv = uv.isIdentity();
+    const float alpha = drawingMask_ ? 1.f : state_.alpha;
+    const std::size_t start = vertices_.size();
+    vertices_.resize(start + verts.size());
+    GpuVertex* out = vertices_.data() + start;
+    for (const MeshVertex& v : verts) {
+        out->x = m.a * v.x + m.c * v.y + m.tx;
+        out->y = m.b * v.x + m.d * v.y + m.ty;
+        if (plainUv) {
+            out->u = v.u;
+            out->v = v.v;
+        } else {
+            out->u = uv.a * v.u + uv.c * v.v + uv.tx;
+            out->v = uv.b * v.u + uv.d * v.v + uv.ty;
+        }
+        const float a = v.alpha * alpha;
+        out->r = static_cast<uint8_t>(((v.color >> 16) & 255) * a + 0.5f);
+        out->g = static_cast<uint8_t>(((v.color >> 8) & 255) * a + 0.5f);
+        out->b = static_cast<uint8_t>((v.color & 255) * a + 0.5f);
+        out->a = static_cast<uint8_t>(a * 255.f + 0.5f);
+        ++out;
+    }
+    const std::size_t istart = indices_.size();
+    indices_.resize(istart + idx.size());
+    uint16_t* iout = indices_.data() + istart;
+    for (uint16_t i : idx) *iout++ = static_cast<uint16_t>(i + base);
+}
+
+bool Painter::pushClipRect(const Rectangle& localRect) {
+    flush();
+    Target& t = targets_.back();
+    Rectangle r = state_.mv.transformRect(localRect);
+    r = r.intersection(t.clips.empty() ? t.area : t.clips.back());
+    t.clips.push_back(r);
+    applyScissor();
+    return !r.isEmpty();
+}
+
+void Painter::popClipRect() {
+    flush();
+    Target& t = targets_.back();
+    if (!t.clips.empty()) t.clips.pop_back();
+    applyScissor();
+}
+
+void Painter::drawMask(DisplayObject& object, StencilMode mode, int ref) {
+    DisplayObject& mask = *object.mask();
+    flush();
+    backend_->setStencil(mode, ref);
+    const State saved = state_;
+    drawingMask_ = true;
+    if (mask.parent() || mask.isStage()) {
+        // On the tree: its own place, seen from the masked object.
+        state_.mv = mask.getTransformationMatrix(&object).concat(saved.mv);
+    } else {
+        state_.mv = mask.transformationMatrix().concat(saved.mv);
+    }
+    state_.alpha = 1;
+    mask.render(*this);
+    flush();
+    drawingMask_ = false;
+    state_ = saved;
+}
+
+void Painter::renderObject(DisplayObject& object) {
+    const State saved = state_;
+    state_.mv = object.transformationMatrix().concat(saved.mv);
+    state_.alpha *= object.alpha();
+    if (object.blendMode() != BlendMode::Auto) state_.blend = object.blendMode();
+
+    const bool masked = object.mask() && object.mask().get() != &object && !drawingMask_;
+    if (masked) {
+        Target& t = targets_.back();
+        ++t.stencilDepth;
+        drawMask(object, StencilMode::Increment, t.stencilDepth);
+        backend_->setStencil(StencilMode::Equal, object.maskInverted() ? t.stencilDepth - 1 : t.stencilDepth);
+    }
+
+    if (object.filter() && !drawingMask_) {
+        flush();
+        object.filter()->render(*this, object);
+    } else if (resolved(state_.blend) == BlendMode::Overlay && !drawingMask_) {
+        renderOverlay(object);
+    } else {
+        object.render(*this);
+    }
+
+    if (masked) {
+        Target& t = targets_.back();
+        drawMask(object, StencilMode::Decrement, t.stencilDepth);
+        --t.stencilDepth;
+        backend_->setStencil(t.stencilDepth > 0 ? StencilMode::Equal : StencilMode::Off, t.stencilDepth);
+    }
+    state_ = saved;
+}
+
+void Painter::renderContent(DisplayObject& object) { object.render(*this); }
+
+Rectangle Painter::targetBounds(DisplayObject& object) {
+    // Bounds in the object's space, through the current modelview.
+    return state_.mv.transformRect(object.getBounds(&object));
+}
+
+TemporaryTarget Painter::acquireTarget(int pw, int ph) {
+    for (std::size_t i = 0; i < pool_.size(); ++i)
+        if (pool_[i].pixelWidth == pw && pool_[i].pixelHeight == ph) {
+            TemporaryTarget t = pool_[i];
+            pool_.erase(pool_.begin() + static_cast<std::ptrdiff_t>(i));
+            return t;
+        }
+    TemporaryTarget t;
+    t.pixelWidth = pw;
+    t.pixelHeight = ph;
+    t.texture = backend_->createTexture(pw, ph, nullptr, false);
+    if (t.texture) t.framebuffer = backend_->createRenderTarget(t.texture, pw, ph);
+    return t;
+}
+
+void Painter::releaseTarget(const TemporaryTarget& target) {
+    if (!target.texture) return;
+    pool_.push_back(target);
+    if (pool_.size() > kMaxPooledTargets) {
+        backend_->deleteRenderTarget(pool_.front().framebuffer);
+        backend_->deleteTexture(pool_.front().texture);
+        pool_.erase(pool_.begin());
+    }
+}
+
+void Painter::beginTarget(const TemporaryTarget& target, const Rectangle& area, bool clear) {
+    flush();
+    Target t;
+    t.framebuffer = target.framebuffer;
+    t.pixelWidth = target.pixelWidth;
+    t.pixelHeight = target.pixelHeight;
+    t.viewport = Rectangle(0, 0, static_cast<float>(target.pixelWidth), static_cast<float>(target.pixelHeight));
+    t.area = area;
+    t.flipped = true;
+    targets_.push_back(t);
+    applyTarget();
+    if (clear) backend_->clear(0, 0, 0, 0);
+}
+
+void Painter::endTarget() {
+    flush();
+    if (targets_.size() > 1) targets_.pop_back();
+    applyTarget();
+}
+
+void Painter::drawTexturedRect(TextureHandle texture, const Rectangle& rect, Program program, const float* params,
+                               BlendMode blend, float alpha, TextureHandle texture2, const Rectangle* uv) {
+    flush();
+    const Rectangle u = uv ? *uv : Rectangle(0, 0, 1, 1);
+    const auto a8 = static_cast<uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255 + 0.5f);
+    GpuVertex v[4] = {
+        {rect.x, rect.y, u.x, u.y, a8, a8, a8, a8},
+        {rect.right(), rect.y, u.right(), u.y, a8, a8, a8, a8},
+        {rect.x, rect.bottom(), u.x, u.bottom(), a8, a8, a8, a8},
+        {rect.right(), rect.bottom(), u.right(), u.bottom(), a8, a8, a8, a8},
+    };
+    static const uint16_t idx[6] = {0, 1, 2, 1, 3, 2};
+    DrawCommand cmd;
+    cmd.vertices = v;
+    cmd.vertexCount = 4;
+    cmd.indices = idx;
+    cmd.indexCount = 6;
+    cmd.texture = texture;
+    cmd.texture2 = texture2;
+    cmd.blendMode = resolved(blend);
+    cmd.program = program;
+    if (params) std::copy(params, params + 20, cmd.params);
+    draw(cmd);
+}
+
+void Painter::renderOverlay(DisplayObject& object) {
+    flush();
+    Rectangle bounds = targetBounds(object).intersection(targetArea());
+    if (bounds.isEmpty()) return;
+    const float scale = targetScale();
+    const float x0 = std::floor(bounds.x * scale) / scale, y0 = std::floor(bounds.y * scale) / scale;
+    const float x1 = std::ceil(bounds.right() * scale) / scale, y1 = std::ceil(bounds.bottom() * scale) / scale;
+    bounds = Rectangle(x0, y0, x1 - x0, y1 - y0);
+    const int pw = std::max(1, static_cast<int>(std::lround(bounds.width * scale)));
+    const int ph = std::max(1, static_cast<int>(std::lround(bounds.height * scale)));
+
+    // The destination under the object, copied before the object is drawn.
+    const Target& outer = targets_.back();
+    const float kx = outer.viewport.width / outer.area.width, ky = outer.viewport.height / outer.area.height;
+    const int px = static_cast<int>(std::lround(outer.viewport.x + (bounds.x - outer.area.x) * kx));
+    const int pyTop = static_cast<int>(std::lround(outer.viewport.y + (bounds.y - outer.area.y) * ky));
+    const int glY = outer.flipped ? pyTop : outer.pixelHeight - pyTop - ph;
+    const bool flipDestination = !outer.flipped;
+    TemporaryTarget dst = acquireTarget(pw, ph);
+    TemporaryTarget src = acquireTarget(pw, ph);
+    if (!dst.framebuffer || !src.framebuffer) {
+        releaseTarget(dst);
+        releaseTarget(src);
+        return;
+    }
+    backend_->copyToTexture(dst.texture, px, glY, pw, ph);
+
+    const State saved = state_;
+    state_.blend = BlendMode::Normal;
+    beginTarget(src, bounds);
+    object.render(*this);
+    endTarget();
+    state_ = saved;
+
+    float params[20] = {flipDestination ? 1.f : 0.f};
+    drawTexturedRect(src.texture, bounds, Program::Overlay, params, BlendMode::Normal, 1, dst.texture);
+    releaseTarget(src);
+    releaseTarget(dst);
+}
+
+void Painter::drawToTexture(RenderTexture& target, DisplayObject& object, const Matrix* matrix, float alpha) {
+    if (!target.prepare(backend_)) return;
+    flush();
+    const bool standalone = targets_.empty();
+    if (standalone) stats_ = RenderStats();
+    Target t;
+    t.framebuffer = target.framebuffer();
+    t.pixelWidth = target.pixelWidth();
+    t.pixelHeight = target.pixelHeight();
+    t.viewport = Rectangle(0, 0, static_cast<float>(t.pixelWidth), static_cast<float>(t.pixelHeight));
+    t.area = Rectangle(0, 0, target.regionWidth(), target.regionHeight());
+    t.flipped = true;
+    targets_.push_back(t);
+    applyTarget();
+    const State saved = state_;
+    const bool savedMask = drawingMask_;
+    drawingMask_ = false;
+    state_ = State();
+    state_.alpha = alpha;
+    // renderObject applies the object's own matrix: pre-multiply to get `matrix` instead.
+    state_.mv = matrix ? object.transformationMatrix().inverted().concat(*matrix) : Matrix();
+    if (object.hasVisibleArea()) renderObject(object);
+    flush();
+    state_ = saved;
+    drawingMask_ = savedMask;
+    targets_.pop_back();
+    if (!targets_.empty()) applyTarget();
+}
+
+void Painter::clearTexture(RenderTexture& target, uint32_t argb) {
+    if (!target.prepare(backend_)) return;
+    flush();
+    backend_->bindRenderTarget(target.framebuffer());
+    backend_->setViewport(0, 0, target.pixelWidth(), target.pixelHeight());
+    backend_->setScissor(false, 0, 0, 0, 0);
+    const float a = ((argb >> 24) & 255) / 255.f;
+    backend_->clear(((argb >> 16) & 255) / 255.f * a, ((argb >> 8) & 255) / 255.f * a, (argb & 255) / 255.f * a, a);
+    if (!targets_.empty()) applyTarget();
+}
+
+namespace {
+Bitmap toBitmap(std::vector<uint8_t> rows, int w, int h, bool bottomFirst) {
+    Bitmap b;
+    if (rows.size() != std::size_t(w) * h * 4) return b;
+    b.width = w;
+    b.height = h;
+    b.pixels.resize(rows.size());
+    const std::size_t stride = std::size_t(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        const int src = bottomFirst ? h - 1 - y : y;
+        std::copy(rows.begin() + static_cast<std::ptrdiff_t>(src * stride),
+                  rows.begin() + static_cast<std::ptrdiff_t>((src + 1) * stride),
+                  b.pixels.begin() + static_cast<std::ptrdiff_t>(y * stride));
+    }
+    // Un-premultiply.
+    for (std::size_t i = 0; i < b.pixels.size(); i += 4) {
+        const unsigned a = b.pixels[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (int c = 0; c < 3; ++c)
+            b.pixels[i + c] = static_cast<uint8_t>(std::min(255u, (b.pixels[i + c] * 255u + a / 2) / a));
+    }
+    return b;
+}
+}  // namespace
+
+Bitmap Painter::readScreen() {
+    flush();
+    if (targets_.empty()) return {};
+    const Target& screen = targets_.front();
+    backend_->bindRenderTarget(0);
+    Bitmap b = toBitmap(backend_->readPixels(0, 0, screen.pixelWidth, screen.pixelHeight), screen.pixelWidth,
+                        screen.pixelHeight, true);
+    applyTarget();
+    return b;
+}
+
+Bitmap Painter::readTexture(RenderTexture& texture) {
+    if (!texture.prepare(backend_)) return {};
+    flush();
+    backend_->bindRenderTarget(texture.framebuffer());
+    Bitmap b = toBitmap(backend_->readPixels(0, 0, texture.pixelWidth(), texture.pixelHeight()),
+                        texture.pixelWidth(), texture.pixelHeight(), false);
+    if (!targets_.empty())
+        applyTarget();
+    else
+        backend_->bindRenderTarget(0);
+    return b;
+}
+
+}  // namespace display

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "display/BlendMode.h"
+#include "display/Bitmap.h"
+#include "display/Matrix.h"
+#include "display/Rectangle.h"
+#include "display/RenderBackend.h"
+
+namespace display {
+
+class DisplayObject;
+class Mesh;
+class RenderTexture;
+
+// What one frame cost.
+struct RenderStats {
+    int drawCalls = 0;  // every draw the backend received (batches, masks, filter passes)
+    int batches = 0;    // flushes of the mesh batch
+    int vertices = 0;   // vertices sent to the GPU
+};
+
+// An offscreen target the painter lends to filters and blend passes.
+struct TemporaryTarget {
+    TextureHandle texture = 0;
+    RenderTargetHandle framebuffer = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+};
+
+// Walks the display tree and turns it into as few draw calls as it can: the
+// vertices of every mesh, in drawing order, go into one batch that is sent only
+// when the texture, blend mode, program, mask or clip changes or the batch is full.
+class Painter {
+public:
+    explicit Painter(std::shared_ptr<RenderBackend> backend);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    const std::shared_ptr<RenderBackend>& backend() const { return backend_; }
+
+    // Starts a frame on the window's framebuffer: the stage's `stageWidth` × `stageHeight`
+    // points fill `viewPort` (pixels, top-left origin) of a framebuffer of the given size.
+    void beginFrame(int framebufferWidth, int framebufferHeight, const Rectangle& viewPort, float stageWidth,
+                    float stageHeight, uint32_t clearArgb);
+    void endFrame();
+    const RenderStats& stats() const { return stats_; }
+    // Statistics of the last finished frame.
+    const RenderStats& lastFrameStats() const { return lastStats_; }
+
+    // Draws `object` with its transformation, alpha, blend mode, mask and filter.
+    void renderObject(DisplayObject& object);
+    // Adds a mesh's triangles to the batch, in the current state.
+    void batchMesh(const Mesh& mesh);
+    // Adds raw vertices (already in the mesh's local space) with a texture (may be null).
+    void batchVertices(const std::vector<struct MeshVertex>& vertices, const std::vector<uint16_t>& indices,
+                       const class Texture* texture, bool smoothing);
+    void flush();
+
+    // Clips to a rectangle in the current object's space; false when nothing stays visible.
+    // Every push needs its pop.
+    bool pushClipRect(const Rectangle& localRect);
+    void popClipRect();
+
+    // Draws `object` into a render texture; `matrix` replaces the object's own
+    // transformation (null: use it, as seen from its parent).
+    void drawToTexture(RenderTexture& target, DisplayObject& object, const Matrix* matrix, float alpha);
+    void clearTexture(RenderTexture& target, uint32_t argb);
+    // The pixels of the window's framebuffer (top row first, straight alpha).
+    Bitmap readScreen();
+    // The pixels of a render texture.
+    Bitmap readTexture(RenderTexture& texture);
+
+    // --- for filters and blend passes --------------------------------------------------
+    const Matrix& modelviewMatrix() const { return state_.mv; }
+    void setModelviewMatrix(const Matrix& m) { state_.mv = m; }
+    float alpha() const { return state_.alpha; }
+    BlendMode blendMode() const;
+    // Points to pixels of the current target.
+    float targetScale() const;
+    TemporaryTarget acquireTarget(int pixelWidth, int pixelHeight);
+    void releaseTarget(const TemporaryTarget& target);
+    // Makes `target` current; `area` (target points of the outer target) maps onto it.
+    void beginTarget(const TemporaryTarget& target, const Rectangle& area, bool clear = true);
+    void endTarget();
+    // Draws a textured rectangle in the current target's points with a program.
+    void drawTexturedRect(TextureHandle texture, const Rectangle& rect, Program program, const float* params,
+                          BlendMode blend, float alpha, TextureHandle texture2 = 0, const Rectangle* uv = nullptr);
+    // Bounds of `object`'s content in the current target's points (with the current modelview).
+    Rectangle targetBounds(DisplayObject& object);
+    // Draws the object's content without its own transformation, mask or filter.
+    void renderContent(DisplayObject& object);
+    // The visible area of the current target, in its points.
+    Rectangle targetArea() const;
+
+private:
+    struct State {
+        Matrix mv;
+        float alpha = 1;
+        BlendMode blend = BlendMode::Normal;
+    };
+    struct BatchKey {
+        TextureHandle texture = 0;
+        bool smoothing = true;
+        BlendMode blend = BlendMode::Normal;
+        Program program = Program::Colored;
+        bool alphaTest = false;
+        bool operator==(const BatchKey& o) const {
+            return texture == o.texture && smoothing == o.smoothing && blend == o.blend && program == o.program &&
+                   alphaTest == o.alphaTest;
+        }
+    };
+    struct Target {
+        RenderTargetHandle framebuffer = 0;
+        int pixelWidth = 0, pixelHeight = 0;  // the framebuffer
+        Rectangle viewport;                   // pixels, top-left origin
+        Rectangle area;                       // the points shown in the viewport
+        bool flipped = false;                 // offscreen: rows top first
+        std::vector<Rectangle> clips;         // in points
+        int stencilDepth = 0;
+    };
+
+    void applyTarget();
+    void applyScissor();
+    void drawMask(DisplayObject& object, StencilMode mode, int ref);
+    void renderOverlay(DisplayObject& object);
+    void draw(const DrawCommand& command);
+
+    std::shared_ptr<RenderBackend> backend_;
+    State state_;
+    std::vector<Target> targets_;
+    BatchKey key_;
+    std::vector<GpuVertex> vertices_;
+    std::vector<uint16_t> indices_;
+    bool drawingMask_ = false;
+    RenderStats stats_;
+    RenderStats lastStats_;
+    std::vector<TemporaryTarget> pool_;
+};
+
+}  // namespace display

@@ -1,0 +1,157 @@
+#include "display/Texture.h"
+
+#include <cstring>
+
+#include "display/CompressedTexture.h"
+#include "display/DisplayErrors.h"
+
+namespace display {
+
+bool Texture::isDisposed() const {
+    const ConcreteTexture* r = root();
+    return !r || r->disposed();
+}
+
+std::shared_ptr<Texture> Texture::fromBitmap(const Bitmap& bitmap, float scale, bool mipmaps) {
+    if (bitmap.isEmpty() || bitmap.pixels.size() != std::size_t(bitmap.width) * bitmap.height * 4) return nullptr;
+    if (scale <= 0) scale = 1;
+    auto texture = std::make_shared<ConcreteTexture>(bitmap.width, bitmap.height, scale);
+    std::vector<uint8_t> pm(bitmap.pixels);
+    for (std::size_t i = 0; i < pm.size(); i += 4) {
+        const unsigned a = pm[i + 3];
+        if (a == 255) continue;
+        pm[i] = static_cast<uint8_t>((pm[i] * a + 127) / 255);
+        pm[i + 1] = static_cast<uint8_t>((pm[i + 1] * a + 127) / 255);
+        pm[i + 2] = static_cast<uint8_t>((pm[i + 2] * a + 127) / 255);
+    }
+    texture->setPremultipliedPixels(std::move(pm), mipmaps);
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::fromColor(int width, int height, uint32_t argb, float scale) {
+    return fromBitmap(Bitmap(width, height, argb), scale);
+}
+
+std::shared_ptr<Texture> Texture::fromPngBytes(const std::vector<uint8_t>& bytes, const std::string& name,
+                                               float scale, std::string* error) {
+    Bitmap bitmap;
+    std::string message;
+    if (!PngCodec::decode(bytes.data(), bytes.size(), name, bitmap, message)) {
+        reportError(message);
+        if (error) *error = message;
+        return nullptr;
+    }
+    return fromBitmap(bitmap, scale);
+}
+
+std::shared_ptr<Texture> Texture::fromContainerBytes(const std::vector<uint8_t>& bytes, const std::string& name,
+                                                     float scale, std::string* error) {
+    CompressedTexture parsed;
+    std::string message;
+    if (!CompressedTexture::parse(bytes, name, parsed, message)) {
+        reportError(message);
+        if (error) *error = message;
+        return nullptr;
+    }
+    if (scale <= 0) scale = 1;
+    auto texture = std::make_shared<ConcreteTexture>(parsed.width, parsed.height, scale);
+    texture->setLevels(parsed.format, std::move(parsed.levels));
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, const Rectangle& region,
+                                              std::optional<Rectangle> frame, bool rotated) {
+    if (!parent) return nullptr;
+    return std::make_shared<SubTexture>(std::move(parent), region, frame, rotated);
+}
+
+// ---------------------------------------------------------------------------
+
+ConcreteTexture::ConcreteTexture(int pixelWidth, int pixelHeight, float scale)
+    : pixelWidth_(pixelWidth), pixelHeight_(pixelHeight), scale_(scale > 0 ? scale : 1) {}
+
+ConcreteTexture::~ConcreteTexture() { dispose(); }
+
+void ConcreteTexture::dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    if (handle_) {
+        if (auto backend = backend_.lock()) backend->deleteTexture(handle_);
+    }
+    handle_ = 0;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    levels_.clear();
+}
+
+void ConcreteTexture::setPremultipliedPixels(std::vector<uint8_t> pixels, bool mipmaps) {
+    pixels_ = std::move(pixels);
+    mipmaps_ = mipmaps;
+}
+
+void ConcreteTexture::setLevels(PixelFormat format, std::vector<std::vector<uint8_t>> levels) {
+    format_ = format;
+    levels_ = std::move(levels);
+}
+
+void ConcreteTexture::adoptHandle(const std::shared_ptr<RenderBackend>& backend, TextureHandle handle) {
+    backend_ = backend;
+    handle_ = handle;
+}
+
+TextureHandle ConcreteTexture::handle(const std::shared_ptr<RenderBackend>& backend) {
+    if (disposed_ || !backend) return 0;
+    if (handle_) {
+        if (backend_.lock() == backend) return handle_;
+        // A backend that no longer exists (or another one): its handle is gone.
+        handle_ = 0;
+    }
+    if (format_) {
+        if (backend->supportsFormat(*format_)) {
+            handle_ = backend->createTextureFromData(*format_, pixelWidth_, pixelHeight_, levels_);
+        } else {
+            std::vector<uint8_t> rgba = CompressedTexture::decodeToRgba(*format_, pixelWidth_, pixelHeight_,
+                                                                         levels_.empty() ? std::vector<uint8_t>()
+                                                                                         : levels_[0]);
+            if (!rgba.empty()) handle_ = backend->createTexture(pixelWidth_, pixelHeight_, rgba.data(), false);
+        }
+        levels_.clear();
+        format_.reset();
+    } else if (!pixels_.empty()) {
+        handle_ = backend->createTexture(pixelWidth_, pixelHeight_, pixels_.data(), mipmaps_);
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+    } else {
+        handle_ = backend->createTexture(pixelWidth_, pixelHeight_, nullptr, false);
+    }
+    backend_ = backend;
+    return handle_;
+}
+
+// ---------------------------------------------------------------------------
+
+SubTexture::SubTexture(std::shared_ptr<Texture> parent, const Rectangle& region, std::optional<Rectangle> frame,
+                       bool rotated)
+    : parent_(std::move(parent)), region_(region), rotated_(rotated) {
+    frame_ = frame;
+    // The region in the parent's shown coordinates; a trimmed parent shows its stored
+    // region at (−frame.x, −frame.y). Normalise it to the parent's stored region.
+    float ox = 0, oy = 0;
+    if (parent_->frame()) {
+        ox = -parent_->frame()->x;
+        oy = -parent_->frame()->y;
+    }
+    const float rw = parent_->regionWidth(), rh = parent_->regionHeight();
+    const float u0 = (region.x - ox) / rw, v0 = (region.y - oy) / rh;
+    const float uw = region.width / rw, vh = region.height / rh;
+    Matrix local;
+    if (!rotated) {
+        local = Matrix(uw, 0, 0, vh, u0, v0);
+    } else {
+        // Picture point (s, t) lies at region point (1 − t, s).
+        local = Matrix(0, vh, -uw, 0, u0 + uw, v0);
+    }
+    uvToRoot_ = local.concat(parent_->uvToRoot());
+}
+
+}  // namespace display

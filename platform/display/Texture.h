@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display/Bitmap.h"
+#include "display/Matrix.h"
+#include "display/Rectangle.h"
+#include "display/RenderBackend.h"
+
+namespace display {
+
+class ConcreteTexture;
+
+// A picture on the GPU, or a region of one. Sizes are in points: pixels divided
+// by the texture's scale. A texture with a frame was trimmed: `width`/`height`
+// are the frame's, and the stored region sits at (−frame.x, −frame.y) inside it.
+class Texture : public std::enable_shared_from_this<Texture> {
+public:
+    virtual ~Texture() = default;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Size as shown (the frame's size when trimmed).
+    float width() const { return frame_ ? frame_->width : regionWidth(); }
+    float height() const { return frame_ ? frame_->height : regionHeight(); }
+    // Size of the stored picture, unrotated, without the trim frame.
+    virtual float regionWidth() const = 0;
+    virtual float regionHeight() const = 0;
+    virtual float scale() const = 0;
+    const std::optional<Rectangle>& frame() const { return frame_; }
+    // Maps [0,1]² over the stored region (unrotated, without frame) to the root's coordinates.
+    const Matrix& uvToRoot() const { return uvToRoot_; }
+    virtual ConcreteTexture* root() = 0;
+    const ConcreteTexture* root() const { return const_cast<Texture*>(this)->root(); }
+    virtual void dispose() = 0;
+    bool isDisposed() const;
+
+    // A texture of straight-alpha RGBA pixels; null for an empty bitmap.
+    static std::shared_ptr<Texture> fromBitmap(const Bitmap& bitmap, float scale = 1, bool mipmaps = false);
+    // A texture of one colour (0xAARRGGBB).
+    static std::shared_ptr<Texture> fromColor(int width, int height, uint32_t argb, float scale = 1);
+    // Decodes a PNG file's bytes. On failure: null, the error reported and stored in `error`.
+    static std::shared_ptr<Texture> fromPngBytes(const std::vector<uint8_t>& bytes, const std::string& name,
+                                                 float scale = 1, std::string* error = nullptr);
+    // Reads a GPU texture container (see CompressedTexture.h); same failure rules.
+    static std::shared_ptr<Texture> fromContainerBytes(const std::vector<uint8_t>& bytes, const std::string& name,
+                                                       float scale = 1, std::string* error = nullptr);
+    // A region of `parent`, in the parent's points, as stored. `rotated`: the picture is
+    // stored turned 90° clockwise, so it shows region.height wide and region.width high.
+    static std::shared_ptr<Texture> fromTexture(std::shared_ptr<Texture> parent, const Rectangle& region,
+                                                std::optional<Rectangle> frame = std::nullopt,
+                                                bool rotated = false);
+
+protected:
+    Texture() = default;
+    std::optional<Rectangle> frame_;
+    Matrix uvToRoot_;
+};
+
+// A texture that owns GPU memory. The pixels wait in memory until the first
+// draw uploads them through the renderer's backend; then they are released.
+class ConcreteTexture : public Texture {
+public:
+    ConcreteTexture(int pixelWidth, int pixelHeight, float scale);
+    ~ConcreteTexture() override;
+
+    float regionWidth() const override { return pixelWidth_ / scale_; }
+    float regionHeight() const override { return pixelHeight_ / scale_; }
+    float scale() const override { return scale_; }
+    ConcreteTexture* root() override { return this; }
+    void dispose() override;
+    bool disposed() const { return disposed_; }
+
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
+    bool mipmaps() const { return mipmaps_; }
+
+    // The GPU handle on `backend`, uploading on first use; 0 when disposed or the upload failed.
+    TextureHandle handle(const std::shared_ptr<RenderBackend>& backend);
+    // The handle if already on `backend`.
+    TextureHandle currentHandle() const { return handle_; }
+
+    // Filled before the first upload (factory functions).
+    void setPremultipliedPixels(std::vector<uint8_t> pixels, bool mipmaps);
+    void setLevels(PixelFormat format, std::vector<std::vector<uint8_t>> levels);
+    // Adopts a handle made elsewhere (render textures).
+    void adoptHandle(const std::shared_ptr<RenderBackend>& backend, TextureHandle handle);
+
+private:
+    int pixelWidth_;
+    int pixelHeight_;
+    float scale_;
+    bool mipmaps_ = false;
+    bool disposed_ = false;
+    std::vector<uint8_t> pixels_;
+    std::optional<PixelFormat> format_;
+    std::vector<std::vector<uint8_t>> levels_;
+    std::weak_ptr<RenderBackend> backend_;
+    TextureHandle handle_ = 0;
+};
+
+// A region of another texture; keeps its parent alive.
+class SubTexture : public Texture {
+public:
+    SubTexture(std::shared_ptr<Texture> parent, const Rectangle& region, std::optional<Rectangle> frame,
+               bool rotated);
+
+    float regionWidth() const override { return rotated_ ? region_.height : region_.width; }
+    float regionHeight() const override { return rotated_ ? region_.width : region_.height; }
+    float scale() const override { return parent_->scale(); }
+    ConcreteTexture* root() override { return parent_->root(); }
+    // A sub-texture does not own GPU memory; disposing it only forgets the parent's region.
+    void dispose() override {}
+
+    const std::shared_ptr<Texture>& parent() const { return parent_; }
+    const Rectangle& region() const { return region_; }
+    bool rotated() const { return rotated_; }
+
+private:
+    std::shared_ptr<Texture> parent_;
+    Rectangle region_;
+    bool rotated_;
+};
+
+}  // namespace display

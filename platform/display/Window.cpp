@@ -1,0 +1,204 @@
+#include "display/Window.h"
+
+#include <SDL.h>
+
+#include "display/KeyboardEvent.h"
+
+namespace display {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    SDL_Cursor* arrow = nullptr;
+    SDL_Cursor* hand = nullptr;
+    bool handShown = false;
+};
+
+namespace {
+int liveWindows = 0;
+
+uint32_t keyCodeOf(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<uint32_t>('A' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<uint32_t>('0' + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return Keyboard::F1 + static_cast<uint32_t>(k - SDLK_F1);
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Keyboard::BACK;
+        case SDLK_MENU: return Keyboard::MENU;
+        case SDLK_BACKSPACE: return Keyboard::BACKSPACE;
+        case SDLK_TAB: return Keyboard::TAB;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Keyboard::ENTER;
+        case SDLK_SPACE: return Keyboard::SPACE;
+        case SDLK_LEFT: return Keyboard::LEFT;
+        case SDLK_UP: return Keyboard::UP;
+        case SDLK_RIGHT: return Keyboard::RIGHT;
+        case SDLK_DOWN: return Keyboard::DOWN;
+        case SDLK_DELETE: return Keyboard::DELETE_KEY;
+        case SDLK_HOME: return Keyboard::HOME;
+        case SDLK_END: return Keyboard::END;
+        case SDLK_PAGEUP: return Keyboard::PAGE_UP;
+        case SDLK_PAGEDOWN: return Keyboard::PAGE_DOWN;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return Keyboard::SHIFT;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return Keyboard::CONTROL;
+        case SDLK_LALT:
+        case SDLK_RALT: return Keyboard::ALT;
+        default: return k < 128 ? static_cast<uint32_t>(k) : 0;
+    }
+}
+}  // namespace
+
+std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = std::string("cannot start video: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
+    if (!window) {
+        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        if (error) *error = std::string("cannot make an OpenGL ES 2 context: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    std::unique_ptr<Window> result(new Window());
+    result->impl_ = std::make_unique<Impl>();
+    result->impl_->window = window;
+    result->impl_->context = context;
+    ++liveWindows;
+    return result;
+}
+
+Window::~Window() {
+    if (!impl_) return;
+    if (impl_->hand) SDL_FreeCursor(impl_->hand);
+    if (impl_->arrow) SDL_FreeCursor(impl_->arrow);
+    SDL_GL_DeleteContext(impl_->context);
+    SDL_DestroyWindow(impl_->window);
+    if (--liveWindows == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::pollEvents(std::vector<InputEvent>& out) {
+    SDL_Event e;
+    const float w = static_cast<float>(std::max(1, width())), h = static_cast<float>(std::max(1, height()));
+    while (SDL_PollEvent(&e)) {
+        InputEvent in;
+        const SDL_Keymod mod = SDL_GetModState();
+        in.shift = mod & KMOD_SHIFT;
+        in.ctrl = mod & KMOD_CTRL;
+        in.alt = mod & KMOD_ALT;
+        switch (e.type) {
+            case SDL_QUIT: in.type = InputEvent::Type::Quit; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    in.type = InputEvent::Type::Resized;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    in.type = InputEvent::Type::FocusLost;
+                } else {
+                    continue;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) continue;
+                in.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+                in.x = static_cast<float>(e.button.x);
+                in.y = static_cast<float>(e.button.y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
+                in.type = InputEvent::Type::PointerMove;
+                in.pressed = e.motion.state & SDL_BUTTON_LMASK;
+                in.x = static_cast<float>(e.motion.x);
+                in.y = static_cast<float>(e.motion.y);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+                in.type = e.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
+                          : e.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                                   : InputEvent::Type::PointerMove;
+                in.pressed = true;
+                in.pointerId = 1 + static_cast<int>(e.tfinger.fingerId & 0xFFFF);
+                in.x = e.tfinger.x * w;
+                in.y = e.tfinger.y * h;
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                in.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+                in.keyCode = keyCodeOf(e.key.keysym.sym);
+                if (e.key.keysym.sym >= 32 && e.key.keysym.sym < 127) in.charCode = static_cast<uint32_t>(e.key.keysym.sym);
+                break;
+            default: continue;
+        }
+        out.push_back(in);
+    }
+}
+
+int Window::width() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return w;
+}
+int Window::height() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return h;
+}
+int Window::drawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return w;
+}
+int Window::drawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return h;
+}
+
+void Window::swapBuffers() { SDL_GL_SwapWindow(impl_->window); }
+
+void Window::setHandCursor(bool hand) {
+    if (hand == impl_->handShown) return;
+    impl_->handShown = hand;
+    if (!impl_->hand) impl_->hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    if (!impl_->arrow) impl_->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    SDL_SetCursor(hand ? impl_->hand : impl_->arrow);
+}
+
+int Window::refreshRate() const {
+    SDL_DisplayMode mode;
+    const int index = SDL_GetWindowDisplayIndex(impl_->window);
+    if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
+void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
+
+}  // namespace display

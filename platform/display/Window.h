@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace display {
+
+struct WindowOptions {
+    std::string title = "Velkaro";
+    int width = 960;   // points
+    int height = 640;  // points
+    bool resizable = true;
+    bool highDpi = true;
+    bool vsync = true;
+};
+
+// Input as the window reports it, in window points.
+struct InputEvent {
+    enum class Type { Quit, Resized, PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusLost };
+    Type type = Type::Quit;
+    int pointerId = 0;  // 0: the mouse; fingers from 1
+    bool pressed = false;  // PointerMove: whether a button or finger is down
+    float x = 0, y = 0;
+    uint32_t keyCode = 0;
+    uint32_t charCode = 0;
+    bool shift = false, ctrl = false, alt = false;
+};
+
+// A window with an OpenGL ES 2 context (SDL2). With SDL_VIDEODRIVER=offscreen it
+// runs headless through EGL. The web build replaces this class.
+class Window {
+public:
+    // Null with `error` set when no window or context can be made.
+    static std::unique_ptr<Window> create(const WindowOptions& options, std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Appends the input that arrived since the last call.
+    void pollEvents(std::vector<InputEvent>& out);
+    int width() const;
+    int height() const;
+    // The framebuffer in pixels (larger than the window on high-density screens).
+    int drawableWidth() const;
+    int drawableHeight() const;
+    void swapBuffers();
+    void setHandCursor(bool hand);
+    // Frames per second of the screen the window is on; 60 when unknown.
+    int refreshRate() const;
+    void setTitle(const std::string& title);
+
+private:
+    Window() = default;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace display

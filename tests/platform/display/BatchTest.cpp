@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "display/DisplayObjectContainer.h"
+#include "display/Mesh.h"
+#include "display/Painter.h"
+#include "display/RecordingBackend.h"
+#include "display/Stage.h"
+#include "display/TextureAtlas.h"
+
+using namespace display;
+
+namespace {
+struct Fixture {
+    std::shared_ptr<RecordingBackend> backend = std::make_shared<RecordingBackend>();
+    Painter painter{backend};
+    Stage stage{320, 240};
+
+    std::shared_ptr<TextureAtlas> atlas(uint32_t color) {
+        auto tex = Texture::fromColor(64, 64, color);
+        auto a = std::make_shared<TextureAtlas>(tex);
+        a->addRegion("a", Rectangle(0, 0, 32, 32));
+        a->addRegion("b", Rectangle(32, 0, 32, 32));
+        return a;
+    }
+    const RenderStats& frame() {
+        backend->reset();
+        painter.beginFrame(320, 240, Rectangle(0, 0, 320, 240), 320, 240, 0xFF000000);
+        stage.render(painter);
+        painter.endFrame();
+        return painter.lastFrameStats();
+    }
+};
+}  // namespace
+
+TEST(Batching, ThousandImagesOfOneAtlasAreOneDrawCall) {
+    Fixture f;
+    auto atlas = f.atlas(0xFFFF0000);
+    auto layer = std::make_shared<Sprite>();
+    f.stage.addChild(layer);
+    for (int i = 0; i < 1000; ++i) {
+        auto img = std::make_shared<Image>(atlas->getTexture(i % 2 ? "a" : "b"));
+        img->setX(static_cast<float>(i % 300));
+        img->setRotation(i * 0.01f);
+        img->setAlpha(0.5f);
+        layer->addChild(img);
+    }
+    const RenderStats& stats = f.frame();
+    EXPECT_EQ(stats.drawCalls, 1);
+    EXPECT_EQ(stats.batches, 1);
+    EXPECT_EQ(stats.vertices, 4000);
+    ASSERT_EQ(f.backend->draws.size(), 1u);
+    EXPECT_EQ(f.backend->draws[0].indexCount, 6000u);
+}
+
+TEST(Batching, BreaksOnTextureBlendAndProgram) {
+    Fixture f;
+    auto red = f.atlas(0xFFFF0000), blue = f.atlas(0xFF0000FF);
+    // red, red, blue, red | add-blended red | untextured quad | red
+    f.stage.addChild(std::make_shared<Image>(red->getTexture("a")));
+    f.stage.addChild(std::make_shared<Image>(red->getTexture("b")));
+    f.stage.addChild(std::make_shared<Image>(blue->getTexture("a")));
+    f.stage.addChild(std::make_shared<Image>(red->getTexture("a")));
+    auto added = std::make_shared<Image>(red->getTexture("a"));
+    added->setBlendMode(BlendMode::Add);
+    f.stage.addChild(added);
+    f.stage.addChild(std::make_shared<Quad>(10, 10, 0x00FF00));
+    f.stage.addChild(std::make_shared<Image>(red->getTexture("b")));
+    const RenderStats& stats = f.frame();
+    EXPECT_EQ(stats.batches, 6);
+    std::vector<std::size_t> sizes;
+    for (auto& d : f.backend->draws) sizes.push_back(d.vertexCount);
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{8, 4, 4, 4, 4, 4}));
+    EXPECT_EQ(f.backend->draws[3].blendMode, BlendMode::Add);
+    EXPECT_EQ(f.backend->draws[4].program, Program::Colored);
+}
+
+TEST(Batching, AlternatingAtlasesBreakEveryTime) {
+    Fixture f;
+    auto one = f.atlas(0xFFFF0000), two = f.atlas(0xFF00FF00);
+    for (int i = 0; i < 10; ++i) f.stage.addChild(std::make_shared<Image>((i % 2 ? one : two)->getTexture("a")));
+    EXPECT_EQ(f.frame().drawCalls, 10);
+}
+
+TEST(Batching, FullBufferFlushesBeforeSixteenBitIndicesOverflow) {
+    Fixture f;
+    auto atlas = f.atlas(0xFFFFFFFF);
+    for (int i = 0; i < 20000; ++i) f.stage.addChild(std::make_shared<Image>(atlas->getTexture("a")));
+    const RenderStats& stats = f.frame();
+    EXPECT_EQ(stats.vertices, 80000);
+    EXPECT_EQ(stats.drawCalls, 2);
+    for (auto& d : f.backend->draws) EXPECT_LE(d.vertexCount, 65535u);
+}
+
+TEST(Batching, VerticesCarryTransformPremultipliedAlphaAndTint) {
+    Fixture f;
+    auto parent = std::make_shared<Sprite>();
+    auto quad = std::make_shared<Quad>(10, 20, 0xFF8000);
+    parent->setX(100);
+    parent->setAlpha(0.5f);
+    quad->setY(5);
+    parent->addChild(quad);
+    f.stage.addChild(parent);
+    f.frame();
+    ASSERT_EQ(f.backend->draws.size(), 1u);
+    const auto& v = f.backend->draws[0].vertices;
+    EXPECT_FLOAT_EQ(v[3].x, 110);
+    EXPECT_FLOAT_EQ(v[3].y, 25);
+    EXPECT_EQ(v[0].a, 128);
+    EXPECT_EQ(v[0].r, 128);  // 255 × 0.5
+    EXPECT_EQ(v[0].g, 64);
+    EXPECT_EQ(v[0].b, 0);
+}
+
+TEST(Batching, InvisibleTransparentAndDisposedDrawNothing) {
+    Fixture f;
+    auto atlas = f.atlas(0xFFFFFFFF);
+    auto hidden = std::make_shared<Quad>(10, 10);
+    hidden->setVisible(false);
+    auto clear = std::make_shared<Quad>(10, 10);
+    clear->setAlpha(0);
+    auto gone = std::make_shared<Image>(atlas->getTexture("a"));
+    f.stage.addChild(hidden);
+    f.stage.addChild(clear);
+    f.stage.addChild(gone);
+    atlas->dispose();
+    EXPECT_EQ(f.frame().drawCalls, 0);
+}
+
+TEST(Batching, MaskUsesStencilAroundTheContent) {
+    Fixture f;
+    auto content = std::make_shared<Sprite>();
+    content->addChild(std::make_shared<Quad>(100, 100));
+    content->setMask(std::make_shared<Quad>(50, 50));
+    f.stage.addChild(std::make_shared<Quad>(10, 10));
+    f.stage.addChild(content);
+    f.stage.addChild(std::make_shared<Quad>(10, 10));
+    f.frame();
+    const auto& d = f.backend->draws;
+    ASSERT_EQ(d.size(), 5u);
+    EXPECT_EQ(d[0].stencil, StencilMode::Off);
+    EXPECT_EQ(d[1].stencil, StencilMode::Increment);
+    EXPECT_TRUE(d[1].alphaTest);
+    EXPECT_EQ(d[2].stencil, StencilMode::Equal);
+    EXPECT_EQ(d[2].stencilRef, 1);
+    EXPECT_EQ(d[3].stencil, StencilMode::Decrement);
+    EXPECT_EQ(d[4].stencil, StencilMode::Off);
+
+    // Inverted: the content draws where the mask did not.
+    content->setMaskInverted(true);
+    f.frame();
+    EXPECT_EQ(f.backend->draws[2].stencilRef, 0);
+}
+
+TEST(Batching, ClipRectBecomesScissorInPixels) {
+    Fixture f;
+    auto clipped = std::make_shared<Sprite>();
+    clipped->setX(10);
+    clipped->setY(20);
+    clipped->setClipRect(Rectangle(0, 0, 40, 30));
+    clipped->addChild(std::make_shared<Quad>(100, 100));
+    f.stage.addChild(clipped);
+    f.stage.addChild(std::make_shared<Quad>(5, 5));
+    // Stage of 320×240 points on a 640×480 framebuffer: scale 2.
+    f.backend->reset();
+    f.painter.beginFrame(640, 480, Rectangle(0, 0, 640, 480), 320, 240, 0xFF000000);
+    f.stage.render(f.painter);
+    f.painter.endFrame();
+    const auto& d = f.backend->draws;
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_TRUE(d[0].scissor);
+    // GL counts from the bottom: y = 480 − (40 + 60).
+    EXPECT_EQ(std::vector<int>(d[0].scissorRect, d[0].scissorRect + 4), (std::vector<int>{20, 380, 80, 60}));
+    EXPECT_FALSE(d[1].scissor);
+}
+
+TEST(Batching, NineSliceKeepsCornersAndTilesRepeat) {
+    auto tex = Texture::fromColor(30, 30, 0xFFFFFFFF);
+    Image img(tex);
+    img.setScale9Grid(Rectangle(10, 10, 10, 10));
+    img.setSize(90, 60);
+    const auto& v = img.vertices();
+    EXPECT_EQ(v.size(), 36u);  // nine quads
+    float maxX = 0;
+    for (auto& p : v) maxX = std::max(maxX, p.x);
+    EXPECT_FLOAT_EQ(maxX, 90);
+    EXPECT_FLOAT_EQ(v[1].x, 10);  // first corner keeps its 10 points
+    EXPECT_NEAR(img.width(), 90, 1e-4);
+
+    // Scaling the image keeps the corners' size on screen.
+    img.setScale(2);
+    EXPECT_FLOAT_EQ(img.vertices()[1].x, 5);
+
+    Image tiled(tex);
+    tiled.setTileGrid(Rectangle(0, 0, 30, 30));
+    tiled.setSize(75, 30);
+    EXPECT_EQ(tiled.vertices().size(), 12u);  // 2 full tiles and a half one
+    EXPECT_FLOAT_EQ(tiled.vertices().back().u, 0.5f);
+}

@@ -1,0 +1,199 @@
+#include "RenderFixture.h"
+
+#include "display/DisplayObjectContainer.h"
+#include "display/Mesh.h"
+#include "display/RenderTexture.h"
+#include "display/TextureAtlas.h"
+
+using namespace display;
+using display::testing::pixelNear;
+using display::testing::RenderTest;
+
+namespace {
+// A 16×16 picture in four 8×8 quadrants: red, green / blue, white.
+std::shared_ptr<Texture> quadrants() {
+    Bitmap b(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            b.setPixel(x, y, y < 8 ? (x < 8 ? 0xFFFF0000 : 0xFF00FF00) : (x < 8 ? 0xFF0000FF : 0xFFFFFFFF));
+    return Texture::fromBitmap(b);
+}
+
+std::shared_ptr<Quad> quad(float x, float y, float w, float h, uint32_t color) {
+    auto q = std::make_shared<Quad>(w, h, color);
+    q->setX(x);
+    q->setY(y);
+    return q;
+}
+}  // namespace
+
+TEST_F(RenderTest, QuadColoursAndCornerColours) {
+    stage().addChild(quad(0, 0, 32, 32, 0xFF0000));
+    stage().addChild(quad(32, 0, 32, 32, 0x00FF00));
+    auto gradient = quad(0, 32, 64, 32, 0x000000);
+    gradient->setVertexColor(1, 0xFFFFFF);
+    gradient->setVertexColor(3, 0xFFFFFF);
+    stage().addChild(gradient);
+    const Bitmap b = shot();
+    ASSERT_EQ(b.width, 64);
+    EXPECT_TRUE(pixelNear(b, 5, 5, 0xFF0000));
+    EXPECT_TRUE(pixelNear(b, 40, 20, 0x00FF00));
+    EXPECT_TRUE(pixelNear(b, 1, 48, 0x000000, 8));
+    EXPECT_TRUE(pixelNear(b, 62, 48, 0xFFFFFF, 8));
+    EXPECT_TRUE(pixelNear(b, 32, 48, 0x808080, 8));
+    EXPECT_EQ(host()->lastFrameStats().drawCalls, 1);
+}
+
+TEST_F(RenderTest, TextureRegionsRotatedAndScaled) {
+    auto tex = quadrants();
+    TextureAtlas atlas(tex);
+    atlas.addRegion("green", Rectangle(8, 0, 8, 8));
+    atlas.addRegion("bottom", Rectangle(0, 8, 16, 8));
+    atlas.addRegion("bottomTurned", Rectangle(0, 8, 16, 8), std::nullopt, true);
+    auto whole = std::make_shared<Image>(tex);
+    whole->setScale(2);
+    auto green = std::make_shared<Image>(atlas.getTexture("green"));
+    green->setX(40);
+    auto bottom = std::make_shared<Image>(atlas.getTexture("bottom"));
+    bottom->setY(40);
+    auto turned = std::make_shared<Image>(atlas.getTexture("bottomTurned"));  // 8 wide, 16 high
+    turned->setX(40);
+    turned->setY(40);
+    for (auto& o : {std::static_pointer_cast<DisplayObject>(whole), std::static_pointer_cast<DisplayObject>(green),
+                    std::static_pointer_cast<DisplayObject>(bottom), std::static_pointer_cast<DisplayObject>(turned)})
+        stage().addChild(o);
+    const Bitmap b = shot();
+    EXPECT_TRUE(pixelNear(b, 4, 4, 0xFF0000));
+    EXPECT_TRUE(pixelNear(b, 28, 4, 0x00FF00));
+    EXPECT_TRUE(pixelNear(b, 4, 28, 0x0000FF));
+    EXPECT_TRUE(pixelNear(b, 28, 28, 0xFFFFFF));
+    EXPECT_TRUE(pixelNear(b, 44, 4, 0x00FF00));
+    EXPECT_TRUE(pixelNear(b, 2, 44, 0x0000FF));
+    EXPECT_TRUE(pixelNear(b, 14, 44, 0xFFFFFF));
+    // Stored turned clockwise: the shown top row is the stored right column (white), the bottom the left (blue).
+    EXPECT_TRUE(pixelNear(b, 44, 42, 0xFFFFFF));
+    EXPECT_TRUE(pixelNear(b, 44, 54, 0x0000FF));
+    EXPECT_EQ(host()->lastFrameStats().drawCalls, 1);
+}
+
+TEST_F(RenderTest, AlphaAndBlendModes) {
+    struct Case {
+        BlendMode mode;
+        uint32_t expected;
+    } cases[] = {
+        // Grey 0x80 under orange 0xFF8000 at full alpha (overlay: 0x80 background is the "high" side).
+        {BlendMode::Normal, 0xFF8000},
+        {BlendMode::Add, 0xFFFF80},
+        {BlendMode::Multiply, 0x804000},
+        {BlendMode::Screen, 0xFFC080},
+        {BlendMode::Overlay, 0xFF8101},
+    };
+    for (const Case& c : cases) {
+        stage().removeChildren(0, -1, true);
+        stage().addChild(quad(0, 0, 64, 64, 0x808080));
+        auto top = quad(16, 16, 32, 32, 0xFF8000);
+        top->setBlendMode(c.mode);
+        stage().addChild(top);
+        const Bitmap b = shot();
+        EXPECT_TRUE(pixelNear(b, 32, 32, c.expected, 4)) << blendModeName(c.mode);
+        EXPECT_TRUE(pixelNear(b, 4, 4, 0x808080)) << blendModeName(c.mode);
+    }
+    // Half-transparent white over black.
+    stage().removeChildren(0, -1, true);
+    auto half = quad(0, 0, 64, 64, 0xFFFFFF);
+    half->setAlpha(0.5f);
+    stage().addChild(half);
+    EXPECT_TRUE(pixelNear(shot(), 10, 10, 0x808080, 2));
+}
+
+TEST_F(RenderTest, MasksClipsAndInvertedMasks) {
+    auto content = std::make_shared<Sprite>();
+    content->addChild(quad(0, 0, 64, 64, 0xFF0000));
+    auto circle = std::make_shared<Quad>(20, 20);
+    circle->setX(10);
+    circle->setY(10);
+    content->setMask(circle);
+    stage().addChild(content);
+    Bitmap b = shot();
+    EXPECT_TRUE(pixelNear(b, 20, 20, 0xFF0000));
+    EXPECT_TRUE(pixelNear(b, 40, 40, 0x000000));
+    content->setMaskInverted(true);
+    b = shot();
+    EXPECT_TRUE(pixelNear(b, 20, 20, 0x000000));
+    EXPECT_TRUE(pixelNear(b, 40, 40, 0xFF0000));
+    // A textured mask cuts along its picture's alpha.
+    Bitmap halfClear(16, 16, 0xFFFFFFFF);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 8; x < 16; ++x) halfClear.setPixel(x, y, 0x00000000);
+    auto shaped = std::make_shared<Image>(Texture::fromBitmap(halfClear));
+    shaped->setScale(4);
+    content->setMask(shaped);
+    b = shot();
+    EXPECT_TRUE(pixelNear(b, 10, 30, 0xFF0000));
+    EXPECT_TRUE(pixelNear(b, 50, 30, 0x000000));
+    // A rectangle clip.
+    content->setMask(nullptr);
+    content->setClipRect(Rectangle(8, 8, 16, 16));
+    b = shot();
+    EXPECT_TRUE(pixelNear(b, 9, 9, 0xFF0000));
+    EXPECT_TRUE(pixelNear(b, 30, 30, 0x000000));
+    EXPECT_TRUE(pixelNear(b, 7, 9, 0x000000));
+}
+
+TEST_F(RenderTest, NineSliceKeepsCornerColours) {
+    // 12×12 picture of nine 4×4 cells, each its own colour.
+    const uint32_t colors[9] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFFFFFF, 0x00FFFF,
+                                0xFF00FF, 0x808080, 0x800000};
+    Bitmap b(12, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) b.setPixel(x, y, 0xFF000000 | colors[(y / 4) * 3 + x / 4]);
+    auto img = std::make_shared<Image>(Texture::fromBitmap(b));
+    img->setSmoothing(false);
+    img->setScale9Grid(Rectangle(4, 4, 4, 4));
+    img->setSize(60, 40);
+    stage().addChild(img);
+    const Bitmap s = shot();
+    EXPECT_TRUE(pixelNear(s, 1, 1, colors[0]));
+    EXPECT_TRUE(pixelNear(s, 30, 1, colors[1]));
+    EXPECT_TRUE(pixelNear(s, 58, 2, colors[2]));
+    EXPECT_TRUE(pixelNear(s, 30, 20, colors[4]));
+    EXPECT_TRUE(pixelNear(s, 2, 38, colors[6]));
+    EXPECT_TRUE(pixelNear(s, 58, 38, colors[8]));
+    EXPECT_TRUE(pixelNear(s, 61, 20, 0x000000));  // the image ends at 60
+}
+
+TEST_F(RenderTest, RenderTextureHoldsWhatWasDrawn) {
+    auto rt = std::make_shared<RenderTexture>(host()->sharedPainter(), 32, 32);
+    rt->clear(0xFF0000FF);
+    Quad red(16, 16, 0xFF0000);
+    rt->draw(red);
+    Matrix moved = Matrix::translation(16, 16);
+    rt->draw(red, moved);
+    const Bitmap pixels = rt->toBitmap();
+    EXPECT_TRUE(pixelNear(pixels, 4, 4, 0xFF0000));
+    EXPECT_TRUE(pixelNear(pixels, 20, 4, 0x0000FF));
+    EXPECT_TRUE(pixelNear(pixels, 20, 20, 0xFF0000));
+    // Shown on the stage the right way up.
+    auto img = std::make_shared<Image>(rt);
+    stage().addChild(img);
+    const Bitmap b = shot();
+    EXPECT_TRUE(pixelNear(b, 4, 4, 0xFF0000));
+    EXPECT_TRUE(pixelNear(b, 20, 4, 0x0000FF));
+    EXPECT_TRUE(pixelNear(b, 4, 20, 0x0000FF));
+}
+
+TEST_F(RenderTest, ScreenshotWritesAPng) {
+    stage().addChild(quad(8, 8, 48, 48, 0x3366CC));
+    const std::string path = ::testing::TempDir() + "display_screenshot.png";
+    ASSERT_TRUE(host()->saveScreenshot(path));
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_TRUE(f);
+    std::vector<uint8_t> bytes(1 << 16);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    Bitmap back;
+    std::string error;
+    ASSERT_TRUE(PngCodec::decode(bytes.data(), bytes.size(), path, back, error)) << error;
+    EXPECT_TRUE(pixelNear(back, 30, 30, 0x3366CC));
+    EXPECT_TRUE(pixelNear(back, 2, 2, 0x000000));
+}

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/Bitmap.h"
+#include "display/CompressedTexture.h"
+#include "display/DisplayErrors.h"
+#include "display/RecordingBackend.h"
+#include "display/Texture.h"
+#include "display/TextureAtlas.h"
+
+using namespace display;
+
+namespace {
+struct ErrorCapture {
+    std::vector<std::string> messages;
+    ErrorCapture() {
+        setErrorHandler([this](const std::string& m) { messages.push_back(m); });
+    }
+    ~ErrorCapture() { setErrorHandler(nullptr); }
+};
+
+void expectPoint(const Matrix& m, float s, float t, float u, float v) {
+    const Point p = m.transformPoint(s, t);
+    EXPECT_NEAR(p.x, u, 1e-5) << s << "," << t;
+    EXPECT_NEAR(p.y, v, 1e-5) << s << "," << t;
+}
+}  // namespace
+
+TEST(Texture, SubTextureMapsToRootCoordinates) {
+    auto root = Texture::fromColor(100, 50, 0xFFFFFFFF);
+    auto sub = Texture::fromTexture(root, Rectangle(10, 20, 40, 20));
+    EXPECT_FLOAT_EQ(sub->width(), 40);
+    expectPoint(sub->uvToRoot(), 0, 0, 0.1f, 0.4f);
+    expectPoint(sub->uvToRoot(), 1, 1, 0.5f, 0.8f);
+    // Nested regions compose.
+    auto subsub = Texture::fromTexture(sub, Rectangle(20, 10, 20, 10));
+    expectPoint(subsub->uvToRoot(), 0, 0, 0.3f, 0.6f);
+    // Rotated: stored turned clockwise, shown 20 wide and 40 high; the shown top-left is the stored top-right.
+    auto rotated = Texture::fromTexture(root, Rectangle(10, 20, 40, 20), std::nullopt, true);
+    EXPECT_FLOAT_EQ(rotated->width(), 20);
+    EXPECT_FLOAT_EQ(rotated->height(), 40);
+    expectPoint(rotated->uvToRoot(), 0, 0, 0.5f, 0.4f);
+    expectPoint(rotated->uvToRoot(), 1, 0, 0.5f, 0.8f);
+    expectPoint(rotated->uvToRoot(), 0, 1, 0.1f, 0.4f);
+    // Trimmed: shown at the frame's size.
+    auto trimmed = Texture::fromTexture(root, Rectangle(0, 0, 10, 10), Rectangle(-2, -3, 16, 18));
+    EXPECT_FLOAT_EQ(trimmed->width(), 16);
+    EXPECT_FLOAT_EQ(trimmed->regionWidth(), 10);
+}
+
+TEST(Texture, ScaleGivesPoints) {
+    auto t = Texture::fromColor(64, 32, 0xFF000000, 2);
+    EXPECT_FLOAT_EQ(t->width(), 32);
+    EXPECT_FLOAT_EQ(t->height(), 16);
+}
+
+TEST(Texture, UploadsOnceAndDisposeFreesGpuMemory) {
+    auto backend = std::make_shared<RecordingBackend>();
+    auto t = Texture::fromColor(4, 4, 0x80FF0000);
+    auto* root = t->root();
+    const TextureHandle h = root->handle(backend);
+    EXPECT_NE(h, 0u);
+    EXPECT_EQ(root->handle(backend), h);
+    ASSERT_EQ(backend->lastUpload.size(), 64u);
+    EXPECT_EQ(backend->lastUpload[0], 128);  // premultiplied red
+    EXPECT_EQ(backend->lastUpload[3], 128);
+    t->dispose();
+    EXPECT_TRUE(backend->textures.empty());
+    EXPECT_EQ(root->handle(backend), 0u);
+    t->dispose();
+}
+
+TEST(Texture, PngRoundTripAndBadBytes) {
+    Bitmap b(3, 2, 0xFF102030);
+    b.setPixel(2, 1, 0x80FFFFFF);
+    const std::vector<uint8_t> png = PngCodec::encode(b);
+    auto t = Texture::fromPngBytes(png, "ok.png");
+    ASSERT_TRUE(t);
+    EXPECT_FLOAT_EQ(t->width(), 3);
+
+    ErrorCapture errors;
+    const std::vector<std::vector<uint8_t>> bad = {{}, {1, 2, 3}, std::vector<uint8_t>(png.begin(), png.begin() + 40)};
+    for (const auto& bytes : bad) {
+        std::string error;
+        EXPECT_EQ(Texture::fromPngBytes(bytes, "broken.png", 1, &error), nullptr);
+        EXPECT_NE(error.find("broken.png"), std::string::npos) << error;
+    }
+    EXPECT_EQ(errors.messages.size(), 3u);
+}
+
+TEST(Texture, ContainerParsesAndRejectsBadHeaders) {
+    CompressedTexture c;
+    c.format = PixelFormat::RGB565;
+    c.width = 2;
+    c.height = 2;
+    c.levels = {std::vector<uint8_t>{0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF}, std::vector<uint8_t>{0, 0}};
+    const std::vector<uint8_t> bytes = CompressedTexture::encode(c);
+    CompressedTexture parsed;
+    std::string error;
+    ASSERT_TRUE(CompressedTexture::parse(bytes, "ok.gtx", parsed, error)) << error;
+    EXPECT_EQ(parsed.levels.size(), 2u);
+    const auto rgba = CompressedTexture::decodeToRgba(PixelFormat::RGB565, 2, 2, parsed.levels[0]);
+    EXPECT_EQ(std::vector<uint8_t>(rgba.begin(), rgba.begin() + 12),
+              (std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255}));
+
+    struct Case {
+        std::vector<uint8_t> bytes;
+        const char* mentions;
+    };
+    std::vector<Case> cases;
+    cases.push_back({{'P', 'N', 'G'}, "magic"});
+    auto badFormat = bytes;
+    badFormat[4] = 9;
+    cases.push_back({badFormat, "format"});
+    auto noLevels = bytes;
+    noLevels[5] = 0;
+    cases.push_back({noLevels, "level count"});
+    cases.push_back({std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), "cut short"});
+    auto wrongSize = bytes;
+    wrongSize[16] = 7;
+    cases.push_back({wrongSize, "expected"});
+    for (const Case& k : cases) {
+        std::string message;
+        EXPECT_FALSE(CompressedTexture::parse(k.bytes, "bad.gtx", parsed, message));
+        EXPECT_NE(message.find("bad.gtx"), std::string::npos);
+        EXPECT_NE(message.find(k.mentions), std::string::npos) << message;
+    }
+}
+
+TEST(Texture, Etc1DecodesWhereTheGpuLacksIt) {
+    // One block, individual mode, both halves base colour 0x88 grey, table 0, all pixels index 0 (+2).
+    CompressedTexture c;
+    c.format = PixelFormat::ETC1;
+    c.width = 4;
+    c.height = 4;
+    c.levels = {{0x88, 0x88, 0x88, 0x00, 0x00, 0x00, 0x00, 0x00}};
+    auto t = Texture::fromContainerBytes(CompressedTexture::encode(c), "grey.gtx");
+    ASSERT_TRUE(t);
+    auto backend = std::make_shared<RecordingBackend>();  // has no ETC1
+    ASSERT_NE(t->root()->handle(backend), 0u);
+    ASSERT_EQ(backend->lastUpload.size(), 64u);
+    EXPECT_EQ(backend->lastUpload[0], 0x88 + 2);
+    EXPECT_EQ(backend->lastUpload[3], 255);
+}
+
+TEST(TextureAtlas, ReadsRegionsFramesAndRotation) {
+    const std::string xml = R"(<?xml version="1.0"?>
+<TextureAtlas imagePath="cards.png">
+  <SubTexture name="cards/ace" x="0" y="0" width="20" height="30"/>
+  <SubTexture name="cards/king" x="20" y="0" width="20" height="30" frameX="-2" frameY="-1" frameWidth="24" frameHeight="32"/>
+  <SubTexture name="gem" x="40" y="0" width="30" height="10" rotated="true"/>
+</TextureAtlas>)";
+    TextureAtlas atlas(Texture::fromColor(128, 64, 0xFFFFFFFF), xml, "cards.xml");
+    EXPECT_TRUE(atlas.valid());
+    EXPECT_EQ(atlas.imagePath(), "cards.png");
+    EXPECT_EQ(atlas.getNames("cards/"), (std::vector<std::string>{"cards/ace", "cards/king"}));
+    EXPECT_EQ(atlas.getTextures("cards/").size(), 2u);
+    EXPECT_EQ(atlas.getTexture("missing"), nullptr);
+    auto king = atlas.getTexture("cards/king");
+    EXPECT_FLOAT_EQ(king->width(), 24);
+    EXPECT_EQ(*atlas.getFrame("cards/king"), Rectangle(-2, -1, 24, 32));
+    EXPECT_FALSE(atlas.getFrame("cards/ace"));
+    EXPECT_TRUE(atlas.getRotation("gem"));
+    EXPECT_FLOAT_EQ(atlas.getTexture("gem")->width(), 10);
+    EXPECT_FLOAT_EQ(atlas.getTexture("gem")->height(), 30);
+}
+
+TEST(TextureAtlas, BadDescriptionLeavesItEmptyWithPosition) {
+    struct Case {
+        std::string xml;
+        std::string mentions;
+    } cases[] = {
+        {"<TextureAtlas><SubTexture name='a' x='0'", "line 1"},
+        {"<TextureAtlas>\n  <SubTexture name='a' x='0' y='0' width='5' height='5'/>\n  <SubTexture x='0' y='0' "
+         "width='5' height='5'/>\n</TextureAtlas>",
+         "line 3"},
+        {"<TextureAtlas><SubTexture name='a' x='0' y='0' height='5'/></TextureAtlas>", "lacks width"},
+        {"<Other/>", "no TextureAtlas"},
+        {"", "cards.xml"},
+    };
+    for (const Case& c : cases) {
+        ErrorCapture errors;
+        TextureAtlas atlas(Texture::fromColor(8, 8, 0), c.xml, "cards.xml");
+        EXPECT_FALSE(atlas.valid());
+        EXPECT_TRUE(atlas.getNames().empty());
+        EXPECT_NE(atlas.error().find("cards.xml"), std::string::npos) << atlas.error();
+        EXPECT_NE(atlas.error().find(c.mentions), std::string::npos) << atlas.error();
+        EXPECT_EQ(errors.messages.size(), 1u);
+    }
+}
