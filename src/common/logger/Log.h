@@ -14,6 +14,11 @@ namespace game {
 
 // The logging facade every part of the game writes through.
 class Log {
+    template <typename T>
+    struct IsSharedPtr : std::false_type {};
+    template <typename T>
+    struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
 public:
     // An error record (level ERROR).
     static void e(const std::exception& error) { Logger::instance().logError(error); }
@@ -26,13 +31,17 @@ public:
     static void w(std::string_view source, const std::string& text) { warn(std::string(source), text); }
     static void w(std::nullptr_t, const std::string& text) { warn({}, text); }
     template <typename T, typename = std::enable_if_t<!std::is_convertible_v<const T&, std::string_view> &&
-                                                      !std::is_pointer_v<T>>>
+                                                      !std::is_pointer_v<T> && !IsSharedPtr<T>::value>>
     static void w(const T& source, const std::string& text) {
         warn(getQualifiedClassName(source), text);
     }
     template <typename T>
     static void w(const T* source, const std::string& text) {
         warn(source ? getQualifiedClassName(*source) : std::string(), text);
+    }
+    template <typename T>
+    static void w(const std::shared_ptr<T>& source, const std::string& text) {
+        w(source.get(), text);
     }
 
     // Start-up and loading steps.

@@ -71,6 +71,7 @@ TEST_F(LoggerTest, WarningTitleNamesItsSource) {
         {[] { Log::w(std::string("Map"), "odd"); }, "0 WARNING: in Map - odd "},
         {[&] { Log::w(reporter, "odd"); }, "0 WARNING: in logtest::Reporter - odd "},
         {[&] { Log::w(&reporter, "odd"); }, "0 WARNING: in logtest::Reporter - odd "},
+        {[&] { Log::w(std::make_shared<Reporter>(), "odd"); }, "0 WARNING: in logtest::Reporter - odd "},
         {[] { Log::w(nullptr, "odd"); }, "0 WARNING: in  - odd "},
     };
     for (const auto& [write, expected] : cases) {
