@@ -132,6 +132,7 @@ void RMPackLoader::fileProgress(double fraction) {
     if (destroyed_ || !currentPath_ || !onProgress_) return;
     const double total = urls_.empty() ? 1.0 : double(urls_.size());
     Progress report = onProgress_;
+    fraction = fraction < 0 ? 0 : (fraction > 1 ? 1 : fraction);
     report(this, *currentPath_, (double(finishedPaths_) + fraction) / total);
 }
 

@@ -59,8 +59,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(std::filesystem::exists(contentFolder() / "resources.xml")) << contentFolder();
         ASSERT_TRUE(server.server.set_mount_point("/res", contentFolder().string()));
-        server.server.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+        // Counted before the answer goes out, so the client never sees an uncounted one.
+        server.server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
             if (req.path.rfind("/res/", 0) == 0) ++requests;
+            return httplib::Server::HandlerResponse::Unhandled;
         });
         server.start();
         readResourceList();
@@ -72,6 +74,10 @@ protected:
         runtime::XmlDocument doc = runtime::XmlDocument::parse(runtime::toString(*text), "resources.xml");
         for (const runtime::XmlElement& res : doc.root().children("res")) {
             ResourceInfo info(res.attribute("name"));
+            if (res.hasAttribute("path")) {
+                info.paths.push_back(server.url("/res/" + res.attribute("path")));
+                ++fileCount;
+            }
             for (const runtime::XmlElement& p : res.children("path")) {
                 info.paths.push_back(server.url("/res/" + p.attribute("path")));
                 ++fileCount;
