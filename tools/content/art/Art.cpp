@@ -9,4 +9,16 @@ void writeAtlas(Output& out, const std::string& resourceName, const AtlasBuilder
     out.addResource(resourceName, {xml, png});
 }
 
+void writeArchive(Output& out, const AnimArchive& archive) {
+    out.addResource(archive.assetId(), {out.addFile(archive.assetId(), "zip", archive.build())});
+}
+
+void stillFrames(AnimTimeline& timeline, const std::vector<std::string>& regions, double x, double y) {
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        int instance = timeline.texture(regions[i]);
+        timeline.frame(static_cast<int>(i) + 1, {Place{instance, Matrix::at(x, y)}});
+        timeline.stopAt(static_cast<int>(i) + 1);
+    }
+}
+
 }  // namespace content::art

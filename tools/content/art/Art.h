@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Anim.h"
 #include "core/Atlas.h"
 #include "core/Canvas.h"
 #include "core/Fonts.h"
@@ -21,5 +22,11 @@ void makeSounds(Output& out);
 
 // Writes an atlas as one resource of two files (description, then image).
 void writeAtlas(Output& out, const std::string& resourceName, const AtlasBuilder& atlas);
+// Writes an animation archive as a one-file resource named after its asset id.
+void writeArchive(Output& out, const AnimArchive& archive);
+
+// Frames of a timeline that shows one picture per frame and stays where it is put
+// (a card's rank, a button's state): every frame stops the clip.
+void stillFrames(AnimTimeline& timeline, const std::vector<std::string>& regions, double x, double y);
 
 }  // namespace content::art

@@ -628,10 +628,138 @@ CanvasPtr composeFace(int suit, int value, int bgFrame) {
 
 namespace content::art {
 
+namespace {
+
+using cards::kGlowPad;
+constexpr double kLeft = -cards::kWidth / 2.0;
+constexpr double kTop = -cards::kHeight / 2.0;
+
+// A clip of one card-sized picture, its origin at the card's centre.
+AnimTimeline& single(AnimArchive& archive, const std::string& linkage, const std::string& region) {
+    AnimTimeline& t = archive.timeline(linkage, 1);
+    t.frame(1, {Place{t.texture(region), Matrix::at(kLeft, kTop)}});
+    t.bounds(kLeft, kTop, cards::kWidth, cards::kHeight);
+    return t;
+}
+
+// A looping clip that breathes: the picture swells by `amount` and back.
+void breathing(AnimArchive& archive, const std::string& linkage, const std::string& region, double amount, int frames) {
+    AnimTimeline& t = archive.timeline(linkage, frames);
+    int picture = t.texture(region);
+    for (int f = 1; f <= frames; ++f) {
+        double s = 1 + amount * std::sin(M_PI * (f - 1) / frames);
+        t.frame(f, {Place{picture, Matrix::scaled(s, s, kLeft * s, kTop * s)}});
+    }
+    t.bounds(kLeft, kTop, cards::kWidth, cards::kHeight);
+}
+
+// A clip that plays a row of pictures once, each for `hold` frames, then stops empty.
+void burst(AnimArchive& archive, const std::string& linkage, const std::string& prefix, int steps, int hold,
+           double x = kLeft, double y = kTop) {
+    AnimTimeline& t = archive.timeline(linkage, steps * hold + 1);
+    for (int i = 0; i < steps; ++i)
+        t.frame(i * hold + 1, {Place{t.texture(prefix + std::to_string(i + 1)), Matrix::at(x, y)}});
+    t.frame(steps * hold + 1, {});
+    t.stopAt(steps * hold + 1);
+}
+
+}  // namespace
+
 void makeCards(Output& out) {
-    AtlasBuilder atlas("Cards");
+    AtlasBuilder atlas("cards");
     for (const auto& [name, picture] : cards::drawAll()) atlas.add(name, picture);
-    writeAtlas(out, "Cards", atlas);
+    AtlasFiles files = atlas.build();
+    AnimArchive archive("cards");
+    archive.useAtlas(files);
+
+    // The combined face: frame, suit and rank, each a clip of still frames.
+    AnimTimeline& bg = archive.timeline("", 3);
+    stillFrames(bg, {cards::bgRegion(1), cards::bgRegion(2), cards::bgRegion(3)}, kLeft, kTop);
+    AnimTimeline& suit = archive.timeline("", 4);
+    stillFrames(suit, {cards::suitRegion(0), cards::suitRegion(1), cards::suitRegion(2), cards::suitRegion(3)}, kLeft, kTop);
+    AnimTimeline& value = archive.timeline("", 26);
+    std::vector<std::string> values;
+    for (int frame = 1; frame <= 26; ++frame) values.push_back(cards::valueRegion(frame));
+    stillFrames(value, values, kLeft, kTop);
+    AnimTimeline& combined = archive.timeline("CombinedCard", 1);
+    combined.frame(1, {Place{combined.clip(bg, "bg")}, Place{combined.clip(suit, "suit")}, Place{combined.clip(value, "value")}});
+    combined.bounds(kLeft, kTop, cards::kWidth, cards::kHeight);
+
+    single(archive, "CardBack", "card_back");
+    single(archive, "RandomCard", "card_back_random");
+    single(archive, "BonusCoinsCardBack1", "card_back_coins_1");
+    single(archive, "BonusCoinsCardBack2", "card_back_coins_2");
+    single(archive, "SpecialCardVictim", "special_victim");
+    single(archive, "SpecialCardKey", "special_key");
+    single(archive, "BonusHurricaneCard", "bonus_hurricane");
+    single(archive, "BonusBlackHurricaneCard", "bonus_hurricane_black");
+    single(archive, "BonusRedHurricaneCard", "bonus_hurricane_red");
+    single(archive, "BonusFlowerCard", "bonus_flower");
+    single(archive, "BonusGoldenCard", "bonus_golden");
+    single(archive, "WildCard", "wild_card");
+    single(archive, "LuckyCard", "lucky_card");
+    single(archive, "SpecialCardRemoverBack", "remover_back");
+    breathing(archive, "SpecialCardHunter", "special_hunter", 0.05, 24);
+    breathing(archive, "SpecialCardLockOverlay", "overlay_lock", 0.03, 40);
+    breathing(archive, "SpecialCardSealOverlay", "overlay_seal", 0.03, 40);
+
+    AnimTimeline& glow = archive.timeline("CardGlowFilter", 30);
+    int glowPicture = glow.texture("card_glow");
+    for (int f = 1; f <= 30; ++f)
+        glow.frame(f, {Place{glowPicture, Matrix::at(kLeft - kGlowPad, kTop - kGlowPad), 0.7 + 0.3 * std::cos(2 * M_PI * (f - 1) / 30)}});
+
+    AnimTimeline& bolts = archive.timeline("SpecialCardRemoverAnimation", 16);
+    for (int f = 1; f <= 16; ++f) {
+        int bolt = bolts.texture("remover_bolt_" + std::to_string((f - 1) / 4 + 1));
+        bolts.frame(f, {Place{bolt, Matrix::at(kLeft, kTop), f % 4 == 0 ? 0.4 : 1.0}});
+    }
+
+    // The bomb: a countdown disc (part fill, whose picture is content), the bomb
+    // itself (part bomb) with its flickering fuse (part fire).
+    const double bombX = cards::kWidth - 30 + kLeft, bombY = cards::kHeight - 34 + kTop;
+    AnimTimeline& fill = archive.timeline("", 1);
+    fill.frame(1, {Place{fill.texture("overlay_timer_fill", "content"), Matrix::at(-24, -24)}});
+    AnimTimeline& fire = archive.timeline("", 6);
+    int flame = fire.texture("overlay_bomb_fire");
+    for (int f = 1; f <= 6; ++f) {
+        double s = 0.85 + 0.05 * (f % 3);
+        fire.frame(f, {Place{flame, Matrix::scaled(s, s, -12 * s, -24 * s), f % 2 ? 1.0 : 0.8}});
+    }
+    AnimTimeline& bomb = archive.timeline("", 1);
+    bomb.frame(1, {Place{bomb.texture("overlay_bomb"), Matrix::at(kLeft, kTop)},
+                   Place{bomb.clip(fire, "fire"), Matrix::at(bombX + 22, bombY - 44)}});
+    AnimTimeline& timer = archive.timeline("SpecialCardTimerOverlay", 1);
+    timer.frame(1, {Place{timer.clip(fill, "fill"), Matrix::at(bombX, bombY)}, Place{timer.clip(bomb, "bomb")}});
+
+    burst(archive, "SpecialCardUnsealOverlay", "break_seal_", 6, 2);
+    burst(archive, "SpecialCardUnlockOverlay", "break_lock_", 6, 2);
+
+    // The bomb going off: the bomb shakes, then the blast grows and fades.
+    AnimTimeline& container = archive.timeline("", 1);
+    container.frame(1, {Place{container.clip(bomb, "bomb")}});
+    AnimTimeline& shaking = archive.timeline("", 8);
+    int held = shaking.clip(container, "bomb_container");
+    for (int f = 1; f <= 8; ++f) shaking.frame(f, {Place{held, Matrix::at(f % 2 ? -2 : 2, 0)}});
+    AnimTimeline& timeOut = archive.timeline("SpecialCardTimerOutOverlay", 27);
+    int animation = timeOut.clip(shaking, "animation");
+    timeOut.frame(1, {Place{animation}});
+    for (int i = 0; i < 6; ++i)
+        timeOut.frame(9 + i * 3, {Place{timeOut.texture("explosion_" + std::to_string(i + 1)),
+                                        Matrix::at(kLeft - kGlowPad, kTop - kGlowPad)}});
+    timeOut.frame(27, {});
+    timeOut.stopAt(27);
+
+    // The lucky card's back with day and night rays over it.
+    AnimTimeline& rays = archive.timeline("", 40);
+    int day = rays.texture("card_rays_day", "day"), night = rays.texture("card_rays_night", "night");
+    for (int f = 1; f <= 40; ++f) {
+        double a = 0.6 + 0.4 * std::cos(2 * M_PI * (f - 1) / 40);
+        rays.frame(f, {Place{day, Matrix::at(kLeft, kTop), a}, Place{night, Matrix::at(kLeft, kTop), a}});
+    }
+    AnimTimeline& luckyBack = archive.timeline("LuckyCardBack", 1);
+    luckyBack.frame(1, {Place{luckyBack.texture("card_back_lucky"), Matrix::at(kLeft, kTop)}, Place{luckyBack.clip(rays, "rays")}});
+
+    writeArchive(out, archive);
 }
 
 }  // namespace content::art

@@ -1,0 +1,221 @@
+// Animation archives: every generated archive converts, and the clips the views
+// build by name are there with the parts and frames they read.
+#include "GeneratedContent.h"
+
+#include "anim/Converter.h"
+#include "core/Zip.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <map>
+
+namespace fs = std::filesystem;
+using namespace content;
+
+namespace {
+
+struct Converted {
+    bool ok = false;
+    std::string error;
+    std::map<std::string, const anim::TimelineConfig*> byLinkage;
+    anim::Bundle bundle;
+};
+
+Converted convert(const fs::path& file) {
+    Converted result;
+    anim::Converter converter([](anim::Converter::Task task) { task(); });
+    converter.setParseAsync(false);
+    converter.convert(fixture::readFile(file), file.filename().string());
+    result.error = converter.errorMessage();
+    result.ok = result.error.empty() && !converter.bundle().assets.empty();
+    result.bundle = converter.bundle();
+    for (const anim::Asset& asset : result.bundle.assets)
+        for (const auto& t : asset.timelines)
+            if (!t->linkage().empty()) result.byLinkage[t->linkage()] = &t->config();
+    return result;
+}
+
+std::vector<fs::path> archives() {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(fixture::builtContent()))
+        if (entry.path().extension() == ".zip") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+const anim::TimelineConfig* part(const Converted& c, const anim::TimelineConfig& t, const std::string& name) {
+    for (const auto& [instance, partName] : t.names) {
+        if (partName != name) continue;
+        const anim::AnimationObject* object = t.object(instance);
+        if (!object || object->type != anim::ObjectType::Timeline) return nullptr;
+        for (const anim::Asset& asset : c.bundle.assets)
+            for (const auto& timeline : asset.timelines)
+                if (timeline->config().id == object->timelineId && timeline->asset().assetId == asset.id)
+                    return &timeline->config();
+    }
+    return nullptr;
+}
+
+bool named(const anim::TimelineConfig& t, const std::string& name) {
+    for (const auto& [instance, partName] : t.names)
+        if (partName == name) return true;
+    return false;
+}
+
+Converted convertResource(const std::string& resource) {
+    pugi::xml_document list;
+    list.load_file((fixture::builtContent() / "resources.xml").c_str());
+    pugi::xml_node res = list.child("resources").find_child_by_attribute("res", "name", resource.c_str());
+    return convert(fixture::builtContent() / res.attribute("path").value());
+}
+
+}  // namespace
+
+TEST(Zip, WritesTheSameBytesForTheSameEntries) {
+    auto make = [] {
+        ZipArchive zip;
+        zip.add("a.json", std::string(200, 'x'));
+        zip.add("b.bin", Bytes{1, 2, 3});
+        return zip.finish();
+    };
+    Bytes first = make();
+    EXPECT_EQ(first, make());
+    ASSERT_GT(first.size(), 22u);
+    EXPECT_EQ(first[0], 'P');
+    EXPECT_EQ(first[1], 'K');
+}
+
+TEST(GeneratedArchives, EveryArchiveConvertsAndIsNamedAfterItsAsset) {
+    std::vector<fs::path> files = archives();
+    ASSERT_GE(files.size(), 3u);
+    for (const fs::path& file : files) {
+        Converted c = convert(file);
+        EXPECT_TRUE(c.ok) << file << ": " << c.error;
+        if (!c.ok) continue;
+        // The resource name, the archive's name and the asset id agree, so that
+        // releasing the resource releases its timelines.
+        std::string stem = file.stem().string();
+        std::string asset = c.bundle.assets[0].id;
+        EXPECT_EQ(stem.rfind(asset, 0), 0u) << file << " holds asset " << asset;
+    }
+}
+
+TEST(GeneratedArchives, CardClipsHaveThePartsAndFramesTheCardViewsRead) {
+    Converted c = convertResource("cards");
+    ASSERT_TRUE(c.ok) << c.error;
+    for (const char* linkage : {"CombinedCard", "CardBack", "CardGlowFilter", "SpecialCardLockOverlay",
+                                "SpecialCardSealOverlay", "SpecialCardTimerOverlay", "SpecialCardUnsealOverlay",
+                                "SpecialCardUnlockOverlay", "SpecialCardTimerOutOverlay", "SpecialCardRemoverBack",
+                                "SpecialCardRemoverAnimation", "SpecialCardHunter", "SpecialCardVictim", "SpecialCardKey",
+                                "BonusHurricaneCard", "BonusBlackHurricaneCard", "BonusRedHurricaneCard",
+                                "BonusFlowerCard", "BonusGoldenCard", "WildCard", "LuckyCard", "LuckyCardBack",
+                                "RandomCard", "BonusCoinsCardBack1", "BonusCoinsCardBack2"})
+        EXPECT_TRUE(c.byLinkage.count(linkage)) << linkage;
+    const anim::TimelineConfig& combined = *c.byLinkage["CombinedCard"];
+    struct PartFrames {
+        const char* name;
+        int frames;
+    };
+    for (PartFrames p : {PartFrames{"bg", 3}, PartFrames{"suit", 4}, PartFrames{"value", 26}}) {
+        const anim::TimelineConfig* nested = part(c, combined, p.name);
+        ASSERT_TRUE(nested) << p.name;
+        EXPECT_EQ(nested->frameCount, p.frames) << p.name;
+    }
+    const anim::TimelineConfig& timer = *c.byLinkage["SpecialCardTimerOverlay"];
+    ASSERT_TRUE(part(c, timer, "fill"));
+    EXPECT_TRUE(named(*part(c, timer, "fill"), "content"));
+    ASSERT_TRUE(part(c, timer, "bomb"));
+    EXPECT_TRUE(part(c, *part(c, timer, "bomb"), "fire"));
+    const anim::TimelineConfig* animation = part(c, *c.byLinkage["SpecialCardTimerOutOverlay"], "animation");
+    ASSERT_TRUE(animation);
+    const anim::TimelineConfig* container = part(c, *animation, "bomb_container");
+    ASSERT_TRUE(container);
+    ASSERT_TRUE(part(c, *container, "bomb"));
+    EXPECT_TRUE(part(c, *part(c, *container, "bomb"), "fire"));
+    const anim::TimelineConfig* rays = part(c, *c.byLinkage["LuckyCardBack"], "rays");
+    ASSERT_TRUE(rays);
+    EXPECT_TRUE(named(*rays, "day"));
+    EXPECT_TRUE(named(*rays, "night"));
+}
+
+TEST(GeneratedArchives, AtlasRegionsLieInsideTheirImage) {
+    for (const fs::path& file : archives()) {
+        Converted c = convert(file);
+        ASSERT_TRUE(c.ok) << c.error;
+        for (const anim::Asset& asset : c.bundle.assets) {
+            const anim::AssetData& data = asset.timelines.front()->asset();
+            for (const anim::AtlasSource& atlas : data.atlases) {
+                if (atlas.isNoAtlas()) continue;
+                auto image = decodePng(atlas.image);
+                ASSERT_TRUE(image) << file;
+                EXPECT_FALSE(atlas.regions.empty()) << file;
+                for (const auto& [name, region] : atlas.regions) {
+                    EXPECT_LE(region.region.x + region.region.width, image->width) << file << " " << name;
+                    EXPECT_LE(region.region.y + region.region.height, image->height) << file << " " << name;
+                    ASSERT_TRUE(region.frame) << name;
+                    EXPECT_LE(region.region.width - region.frame->x, region.frame->width) << name;
+                }
+            }
+        }
+    }
+}
+
+TEST(GeneratedArchives, BootScreenClipHasThePartsTheLoadingLayerReads) {
+    Converted c = convert(fixture::builtContent() / "boot" / "LoadingLayer.zip");
+    ASSERT_TRUE(c.ok) << c.error;
+    ASSERT_TRUE(c.byLinkage.count("LoadingLayer"));
+    const anim::TimelineConfig& layer = *c.byLinkage["LoadingLayer"];
+    for (const char* name : {"background", "tf_version", "btn_help"}) EXPECT_TRUE(named(layer, name)) << name;
+    const anim::TimelineConfig* content = part(c, layer, "content");
+    ASSERT_TRUE(content);
+    EXPECT_GT(content->frameCount, 1) << "the content plays once when loading ends";
+    const anim::TimelineConfig* progress = part(c, *content, "progress");
+    ASSERT_TRUE(progress);
+    for (const char* name : {"mustShow_progress_bar", "loading", "progress_bar"}) EXPECT_TRUE(named(*progress, name)) << name;
+    EXPECT_TRUE(part(c, *content, "login_preloader"));
+    for (const char* button : {"btn_login", "btn_play_without_login", "btn_play"}) {
+        const anim::TimelineConfig* holder = part(c, *content, button);
+        ASSERT_TRUE(holder) << button;
+        const anim::TimelineConfig* btn = part(c, *holder, "btn");
+        ASSERT_TRUE(btn) << button;
+        EXPECT_EQ(btn->frameCount, 3) << button << ": out, over and pressed";
+        if (std::string(button) != "btn_login") {
+            EXPECT_TRUE(named(*holder, "hitArea")) << button;
+            // The caption shows the frame named by the locale's code.
+            const anim::TimelineConfig* label = part(c, *part(c, *btn, "content"), "label");
+            ASSERT_TRUE(label) << button;
+            for (const char* code : {"ru", "en", "it", "es", "fr", "de", "tr", "pt", "es-mx"})
+                EXPECT_TRUE(label->sequence(code)) << button << " " << code;
+        }
+    }
+}
+
+TEST(GeneratedArchives, WaitingClipsAndButtonsAreExported) {
+    Converted loading = convertResource("loading");
+    ASSERT_TRUE(loading.ok) << loading.error;
+    ASSERT_TRUE(loading.byLinkage.count("LoadingAnimation"));
+    EXPECT_TRUE(part(loading, *loading.byLinkage["LoadingAnimation"], "spiner"));
+    EXPECT_TRUE(loading.byLinkage.count("LearningArrow"));
+    EXPECT_TRUE(fs::exists(fixture::builtContent() / "boot" / "compass_png.png"));
+
+    Converted buttons = convertResource("buttons");
+    ASSERT_TRUE(buttons.ok) << buttons.error;
+    for (const char* linkage : {"ButtonGreen", "ButtonBlue", "ButtonSmallOrange", "ButtonClose", "ButtonHelp"}) {
+        ASSERT_TRUE(buttons.byLinkage.count(linkage)) << linkage;
+        EXPECT_EQ(buttons.byLinkage[linkage]->frameCount, 3) << linkage;
+    }
+    const anim::TimelineConfig* content = part(buttons, *buttons.byLinkage["ButtonGreen"], "content");
+    ASSERT_TRUE(content);
+    EXPECT_TRUE(named(*content, "label"));
+
+    Converted dialogs = convertResource("dialogs");
+    ASSERT_TRUE(dialogs.ok) << dialogs.error;
+    for (const char* linkage : {"DialogFrame", "DialogFrameSmall", "InfoDialog", "QuestionDialog"}) {
+        ASSERT_TRUE(dialogs.byLinkage.count(linkage)) << linkage;
+        const anim::TimelineConfig& d = *dialogs.byLinkage[linkage];
+        EXPECT_TRUE(d.sequence("show")) << linkage;
+        EXPECT_TRUE(named(*part(dialogs, d, "title"), "tf_title")) << linkage;
+        EXPECT_EQ(part(dialogs, d, "btn_close")->frameCount, 3) << linkage;
+    }
+}
