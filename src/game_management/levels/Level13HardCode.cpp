@@ -1,0 +1,46 @@
+#include "game_management/levels/Level13HardCode.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+struct Store {
+    uint32_t memory = 0;
+    std::function<uint32_t()> read;
+    std::function<void(uint32_t)> write;
+};
+Store& store() {
+    static Store s;
+    return s;
+}
+}  // namespace
+
+void Level13HardCode::setStore(std::function<uint32_t()> read, std::function<void(uint32_t)> write) {
+    store().read = std::move(read);
+    store().write = std::move(write);
+    store().memory = 0;
+}
+
+uint32_t Level13HardCode::attempts() {
+    const uint32_t value = store().read ? store().read() : store().memory;
+    return std::min(value, MAX_ATTEMPTS);
+}
+
+void Level13HardCode::attemptUsed() {
+    const uint32_t value = attempts();
+    if (value >= MAX_ATTEMPTS) return;
+    if (store().write) store().write(value + 1);
+    else store().memory = value + 1;
+}
+
+double Level13HardCode::bonusCardProbability() {
+    switch (attempts()) {
+        case 2: return 0.025;
+        case 3: return 0.035;
+        case 4: return 0.045;
+        default: return 0;
+    }
+}
+
+}  // namespace game

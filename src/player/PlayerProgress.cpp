@@ -1,0 +1,123 @@
+#include "player/PlayerProgress.h"
+
+#include <cmath>
+
+#include "configuration/Constants.h"
+#include "configuration/IslandsStorage.h"
+
+namespace game {
+
+namespace {
+uint32_t numberOf(const runtime::Json& v) {
+    if (v.is_number()) {
+        const double d = std::trunc(v.get<double>());
+        return d <= 0 ? 0 : d >= 4294967295.0 ? 4294967295u : uint32_t(d);
+    }
+    return 0;
+}
+uint32_t keyNumber(const std::string& key) {
+    try {
+        const long long v = std::stoll(key);
+        return v < 0 ? 0 : uint32_t(v);
+    } catch (...) {
+        return 0;
+    }
+}
+}  // namespace
+
+void PlayerProgress::init(const runtime::Json& progress) {
+    table_.clear();
+    uint32_t lastIsland = 1, lastLevel = 0;
+    bool found = false;
+    if (progress.is_object()) {
+        for (const auto& [islandKey, levels] : progress.items()) {
+            if (!levels.is_object()) continue;
+            for (const auto& [levelKey, record] : levels.items()) {
+                Record r;
+                if (record.is_object()) {
+                    r.score = numberOf(record.value("score", runtime::Json()));
+                    r.stars = LevelStars::createFromMask(numberOf(record.value("stars", runtime::Json())));
+                }
+                table_[islandKey][levelKey] = r;
+            }
+        }
+        // The last passed level: the highest island with a starred level, then its highest starred level.
+        for (const auto& [islandKey, levels] : table_) {
+            for (const auto& [levelKey, r] : levels) {
+                if (r.stars.mask() == 0) continue;
+                const uint32_t island = keyNumber(islandKey);
+                if (!found || island > lastIsland) {
+                    lastIsland = island;
+                    lastLevel = 0;
+                    found = true;
+                }
+            }
+        }
+        if (found)
+            for (const auto& [levelKey, r] : table_[std::to_string(lastIsland)])
+                if (r.stars.mask() != 0) lastLevel = std::max(lastLevel, keyNumber(levelKey));
+    }
+    currentLevel_ = IslandsStorage::nextLevelTo(LevelId(lastIsland, lastLevel, expert_));
+    inited_ = true;
+}
+
+void PlayerProgress::initFriendsProgress(const runtime::Json& list) {
+    std::vector<FriendProgress> friends;
+    if (list.is_array()) {
+        for (const auto& entry : list) {
+            if (!entry.is_object()) continue;
+            FriendProgress f;
+            const auto id = entry.value("id", runtime::Json());
+            f.id = id.is_string() ? id.get<std::string>() : id.dump();
+            const auto last = entry.value("lastLevel", runtime::Json::object());
+            uint32_t island = numberOf(last.value("island", runtime::Json())), level = numberOf(last.value("level", runtime::Json()));
+            if (island < Constants::ISLANDS_COUNT()) {
+                if (level < 18) ++level;
+                else if (level == 18) {
+                    level = 1;
+                    ++island;
+                }
+            }
+            f.lastLevel = LevelId(island, level);
+            friends.push_back(f);
+        }
+    }
+    friends_ = friends;
+}
+
+const PlayerProgress::Record* PlayerProgress::find(const LevelId& id) const {
+    auto island = table_.find(std::to_string(id.island()));
+    if (island == table_.end()) return nullptr;
+    auto level = island->second.find(std::to_string(id.level()));
+    return level == island->second.end() ? nullptr : &level->second;
+}
+
+void PlayerProgress::updateLevelScore(const LevelId& levelId, uint32_t score, const LevelStars& stars) {
+    Record& r = table_[std::to_string(levelId.island())][std::to_string(levelId.level())];
+    r.score = score;
+    r.stars.mergeWith(stars);
+    if (levelId == currentLevel_) {
+        currentLevel_ = IslandsStorage::nextLevelTo(currentLevel_);
+        if (onNotification) onNotification("PlayerNotifications_PROGRESS_UPDATE");
+    }
+}
+
+LevelStars PlayerProgress::levelStars(const LevelId& levelId) const {
+    auto r = find(levelId);
+    return r ? r->stars : LevelStars();
+}
+
+uint32_t PlayerProgress::levelScore(const LevelId& levelId) const {
+    auto r = find(levelId);
+    return r ? r->score : 0;
+}
+
+std::vector<std::string> PlayerProgress::getFriendIdsAtLevel(uint32_t island, uint32_t level) const {
+    std::vector<std::string> ids;
+    if (!friends_) return ids;
+    for (const auto& f : *friends_)
+        if (f.lastLevel.island() == island && f.lastLevel.level() == level) ids.push_back(f.id);
+    return ids;
+}
+
+}  // namespace game
