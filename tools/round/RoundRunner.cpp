@@ -1,0 +1,210 @@
+#include "RoundRunner.h"
+
+#include <memory>
+
+#include "common/utils/Random.h"
+#include "configuration/Constants.h"
+#include "configuration/GameType.h"
+#include "configuration/PricesStorage.h"
+#include "game_management/game/core/EngineLog.h"
+#include "game_management/game/events/RoundEvents.h"
+#include "game_management/game/m/GameModel.h"
+#include "player/Player.h"
+#include "runtime/Clock.h"
+#include "runtime/Random.h"
+#include "runtime/Timers.h"
+
+namespace game {
+
+namespace {
+
+constexpr int64_t kStepMs = 1000;
+constexpr int kAutoStepLimit = 10000;
+
+// The round's commands, as far as a scripted round needs them: the budget pays
+// for undo, play-on and bought wild cards; counted score reaches the budget.
+class ScriptedRound {
+public:
+    explicit ScriptedRound(const RoundScript& script)
+        : random_(script.seed), timers_(clock_),
+          budget_(GameType::isCoinsGame()) {
+        Random::setSource(&random_);
+        GameCardAction::resetUidCounter();
+        player_.updateProfile({{"coins", Constants::DEFAULT_COINS_COUNT}});
+        budget_.setPlayer(&player_);
+        RoundServices services{clock_, timers_, random_};
+        services.player = &player_;
+        services.coinsGame = GameType::isCoinsGame();
+        model_ = std::make_unique<GameModel>(services, &bus_);
+        auto& d = bus_.dispatcher;
+        d.addEventListener(GameCoinsUpdateEvent::COINS_RECEIVED,
+                           [this](runtime::Event& e) { budget_.addCoins(static_cast<GameCoinsUpdateEvent&>(e).amount); });
+        d.addEventListener(GameCoinsUpdateEvent::COINS_REMOVED_BY_UNDO,
+                           [this](runtime::Event& e) { budget_.removeCoins(static_cast<GameCoinsUpdateEvent&>(e).amount); });
+        d.addEventListener(GameModelEvent::NO_TURNS, [this](runtime::Event&) { noTurns_ = true; });
+    }
+    ~ScriptedRound() { Random::setSource(nullptr); }
+
+    GameModel& model() { return *model_; }
+
+    // Plays one step; answers why it was refused, or nothing when it was played.
+    std::optional<std::string> step(const std::string& move) {
+        clock_.advance(kStepMs);
+        timers_.update();
+        if (model_->isFinished()) return "the round is over";
+        const bool noTurnsBefore = noTurns_;
+        noTurns_ = false;
+        auto refuse = [&](std::string why) -> std::optional<std::string> {
+            noTurns_ = noTurnsBefore;
+            return why;
+        };
+        if (move.rfind("card:", 0) == 0) {
+            const auto id = parseId(move.substr(5));
+            if (!id) return refuse("not a card id");
+            if (!model_->useCard(*id)) return refuse("no uncovered field card with this id");
+        } else if (move == "deck") {
+            if (!model_->openNextDeckCard()) return refuse("no closed deck card left");
+        } else if (move == "open") {
+            if (!model_->tryUseOpenedCard()) return refuse("the open deck card is not a flower, hurricane or key card");
+        } else if (move == "undo") {
+            // Coins are charged only when there is something to undo.
+            if (!model_->isUndoAvailable()) return refuse("nothing to undo");
+            bool paid = false;
+            budget_.buyItem(UndoPurchase(model_->undoPrice()), [&](bool ok) { paid = ok; });
+            if (!paid) return refuse("not enough coins for the undo");
+            model_->onUndo();
+        } else if (move.rfind("booster:", 0) == 0) {
+            auto booster = BoostersFactory::createBooster(move.substr(8));
+            if (!booster) return refuse("no booster with this id");
+            model_->applyBooster(booster);
+        } else if (move == "wild") {
+            return wild(refuse);
+        } else if (move == "streak") {
+            if (!model_->takeStreakBonus()) return refuse("no streak bonus waiting");
+        } else if (move == "playon") {
+            if (!noTurnsBefore) return refuse("play-on is offered only when no turns are left");
+            model_->playOnManager().calculateBonuses();
+            bool paid = false;
+            budget_.buyItem(AdditionalCardsPurchase(model_->playOnManager().getCurrentPrice()), [&](bool ok) { paid = ok; });
+            if (!paid) return refuse("not enough coins for the play-on");
+            model_->playOn();
+        } else if (move == "end") {
+            model_->endGame();
+        } else {
+            return refuse("unknown step");
+        }
+        return std::nullopt;
+    }
+
+    // Plays the first hint, else the deck, until the round is over.
+    void autoPlay() {
+        for (int i = 0; i < kAutoStepLimit && !model_->isFinished(); ++i) {
+            const auto hints = model_->getHints().primary();
+            if (!hints.empty()) {
+                if (hints.front() == model_->openedDeckCard()) step("open");
+                else step("card:" + std::to_string(hints.front()->id()));
+            } else if (model_->cardsInDeck() > 0) {
+                step("deck");
+            } else {
+                step("end");
+            }
+        }
+    }
+
+private:
+    template <typename Refuse>
+    std::optional<std::string> wild(Refuse& refuse) {
+        const auto& open = model_->openedDeckCard();
+        const int32_t inHand = model_->wildCardsAmount() + (open && open->kind() == CardKind::WildCard ? 1 : 0);
+        if (inHand > 0) {
+            if (!model_->openWildCard(0)) return refuse("a wild card is open already");
+            return std::nullopt;
+        }
+        auto price = PricesStorage::getWildCardPrice();
+        if (!price) return refuse("no wild card in stock and none for sale");
+        bool paid = false;
+        budget_.buyItem(WildCardPurchase(), [&](bool ok) { paid = ok; });
+        if (!paid) return refuse("not enough coins for a wild card");
+        player_.updateWildCards(player_.wildCardsCount() + 1);
+        model_->openWildCard(uint32_t(std::max<int64_t>(0, price->amount)));
+        return std::nullopt;
+    }
+
+    static std::optional<uint32_t> parseId(const std::string& text) {
+        if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+        return uint32_t(std::stoul(text));
+    }
+
+    runtime::ManualClock clock_{0};
+    runtime::SeededRandom random_;
+    runtime::Timers timers_;
+    Player player_;
+    GamePlayerBudget budget_;
+    EventDispatcherBus bus_;
+    std::unique_ptr<GameModel> model_;
+    bool noTurns_ = false;
+};
+
+}  // namespace
+
+std::vector<std::string> splitMoves(const std::string& list) {
+    std::vector<std::string> moves;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string::npos) comma = list.size();
+        std::string move = list.substr(start, comma - start);
+        while (!move.empty() && move.front() == ' ') move.erase(move.begin());
+        while (!move.empty() && move.back() == ' ') move.pop_back();
+        if (!move.empty()) moves.push_back(move);
+        start = comma + 1;
+    }
+    return moves;
+}
+
+runtime::Json playRound(const RoundScript& script) {
+    runtime::Json warnings = runtime::Json::array();
+    EngineLog::setSink([&](const std::string& text) {
+        if (text.rfind("WARNING: ", 0) == 0) warnings.push_back(text.substr(9));
+    });
+    Constants::reset();
+    Constants::init(script.constants);
+    PricesStorage::init(script.prices);
+    GameBonusStorage::reset();
+    GameBonusStorage::init(script.bonuses);
+
+    auto level = std::make_shared<LevelData>(LevelData::fromText(script.levelText));
+    for (const auto& w : level->warnings()) warnings.push_back(w);
+
+    runtime::Json out;
+    runtime::Json refused = runtime::Json::array();
+    {
+        ScriptedRound round(script);
+        GameModel& model = round.model();
+        model.prepareLevel(level, LevelId(0, 0));
+        runtime::Json dealt = runtime::Json::array();
+        for (const auto& card : model.cards()) dealt.push_back(card->toFullObject());
+        model.start();
+        if (script.autoPlay) {
+            round.autoPlay();
+        } else {
+            for (size_t i = 0; i < script.moves.size(); ++i)
+                if (auto why = round.step(script.moves[i]))
+                    refused.push_back({{"step", i}, {"move", script.moves[i]}, {"reason", *why}});
+        }
+        out["dealt"] = dealt;
+        out["actions"] = model.actionsLog();
+        out["refused"] = refused;
+        out["result"] = {{"won", model.won()},
+                         {"score", model.scoresCounter()->totalScore()},
+                         {"stars", model.starMeter().currentStars().mask()},
+                         {"coins", model.coinsCounter()->coinsTotal()},
+                         {"cards_left", model.cardsLeft()},
+                         {"deck_left", model.cardsInDeck()}};
+    }
+    EngineLog::setSink(nullptr);
+    out["warnings"] = warnings;
+    return out;
+}
+
+}  // namespace game

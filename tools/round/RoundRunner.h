@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/Json.h"
+
+namespace game {
+
+// One scripted round: a level file, a seed, the server's tables and a list of
+// steps (or automatic play). Everything random is drawn from the seed and time
+// moves by one second a step, so the same input gives the same output.
+struct RoundScript {
+    std::string levelText;
+    uint64_t seed = 1;
+    runtime::Json constants = runtime::Json::object();
+    runtime::Json prices = runtime::Json::object();
+    runtime::Json bonuses = runtime::Json::object();
+    std::vector<std::string> moves;  // "card:ID", "deck", "open", "undo", "booster:ID", "wild", "streak", "playon", "end"
+    bool autoPlay = false;
+};
+
+// Plays the script and answers {"dealt", "actions", "refused", "warnings", "result"}.
+// Throws LevelFileError when the level file cannot be used.
+runtime::Json playRound(const RoundScript& script);
+
+// Splits "a,b,c" into its steps (empty entries dropped).
+std::vector<std::string> splitMoves(const std::string& list);
+
+}  // namespace game

@@ -1,0 +1,101 @@
+// velkaro-round: plays one round of a level file and prints the dealt field,
+// the game log and the result as one JSON object.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "RoundRunner.h"
+#include "game_management/levels/LevelData.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: velkaro-round --level FILE [--seed N] [--constants FILE] [--prices FILE] [--bonuses FILE]\n"
+    "                     [--moves LIST | --auto]\n"
+    "  LIST: comma-separated steps: card:ID, deck, open, undo, booster:ID, wild, streak, playon, end\n"
+    "  --auto plays the first hint each turn, else the deck, until the round is over.\n"
+    "  The JSON files hold the login payload's \"constants\", \"prices\" and \"bonuses\" objects.\n"
+    "  The player starts with the default coins and no wild cards; boosters come from the player's stock.\n"
+    "  Each step takes one second of round time. Exit status 2: an input file cannot be used.\n";
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    game::RoundScript script;
+    std::string levelPath;
+    std::string files[3];  // constants, prices, bonuses
+    bool haveMoves = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << arg << " needs a value\n" << kUsage;
+                std::exit(1);
+            }
+            return argv[++i];
+        };
+        if (arg == "--level") levelPath = value();
+        else if (arg == "--seed") {
+            const std::string seed = value();
+            if (seed.empty() || seed.find_first_not_of("0123456789") != std::string::npos || seed.size() > 19) {
+                std::cerr << "--seed: expected a whole number, got \"" << seed << "\"\n";
+                return 1;
+            }
+            script.seed = std::stoull(seed);
+        } else if (arg == "--constants") files[0] = value();
+        else if (arg == "--prices") files[1] = value();
+        else if (arg == "--bonuses") files[2] = value();
+        else if (arg == "--moves") {
+            script.moves = game::splitMoves(value());
+            haveMoves = true;
+        } else if (arg == "--auto") script.autoPlay = true;
+        else if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else {
+            std::cerr << "unknown argument " << arg << "\n" << kUsage;
+            return 1;
+        }
+    }
+    if (levelPath.empty() || (haveMoves && script.autoPlay)) {
+        std::cerr << kUsage;
+        return 1;
+    }
+    if (!readFile(levelPath, script.levelText)) {
+        std::cerr << "level file " << levelPath << ": cannot be read\n";
+        return 2;
+    }
+    const char* names[3] = {"--constants", "--prices", "--bonuses"};
+    runtime::Json* targets[3] = {&script.constants, &script.prices, &script.bonuses};
+    for (int k = 0; k < 3; ++k) {
+        if (files[k].empty()) continue;
+        std::string text;
+        if (!readFile(files[k], text)) {
+            std::cerr << names[k] << " " << files[k] << ": cannot be read\n";
+            return 2;
+        }
+        *targets[k] = runtime::Json::parse(text, nullptr, false);
+        if (targets[k]->is_discarded() || !targets[k]->is_object()) {
+            std::cerr << names[k] << " " << files[k] << ": not a JSON object\n";
+            return 2;
+        }
+    }
+    try {
+        const runtime::Json out = game::playRound(script);
+        for (const auto& warning : out["warnings"]) std::cerr << "warning: " << warning.get<std::string>() << "\n";
+        std::cout << out.dump() << "\n";
+    } catch (const game::LevelFileError& e) {
+        std::cerr << "level file " << levelPath << ": " << e.what() << "\n";
+        return 2;
+    }
+    return 0;
+}
