@@ -7,7 +7,6 @@ using game::Config;
 namespace {
 const char* kDocument = R"(<build>
   <params game_type="lives"/>
-  <os name="Android"/>
   <obb enabled="true" version="12" size="oops"/>
   <level_timestamps><series id="a" timestamp="1700000000123"/><series id="b" timestamp="5"/></level_timestamps>
   <embedded_directory path="packed" ios="ios_dir" android="android_dir"/>
@@ -52,15 +51,16 @@ TEST_F(ConfigFixture, GameKeysAndDefaults) {
 
 TEST_F(ConfigFixture, ResourceListVariantsAndScales) {
     ASSERT_TRUE(Config::load(kDocument));
-    ASSERT_EQ(Config::OS(), "Android") << "the fixture assumes the document's operating system";
+    // The desktop is neither Android nor iOS: it takes the "ios" variants, like every non-Android system.
+    ASSERT_EQ(Config::OS(), Config::OS_NONE);
     const auto& list = Config::getResources([](const std::string& name) { return name == "variants"; });
     std::vector<std::string> names;
     for (const auto& r : list) names.push_back(r.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"plain", "sd_only", "font", "variants"}));
-    EXPECT_EQ(list[3].paths, (std::vector<std::string>{"v_hd.png", "v_android.png", "v_orig.png"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"plain", "sd_only", "font", "variants", "other_os"}));
+    EXPECT_EQ(list[3].paths, (std::vector<std::string>{"v_hd.png", "v_ios.png", "v_orig.png"}));
     // Table: path -> texture scale.
     const std::pair<const char*, double> scales[] = {
-        {"plain.png", 1}, {"v_hd.png", 1}, {"v_android.png", 1}, {"v_orig.png", 0.5}};
+        {"plain.png", 1}, {"v_hd.png", 1}, {"v_ios.png", 1}, {"v_orig.png", 0.5}};
     for (auto [path, scale] : scales) EXPECT_EQ(Config::getTextureScale(path), scale) << path;
     EXPECT_FALSE(Config::getTextureScale("big.png").has_value());
     EXPECT_EQ(Config::getFontsResources(), std::vector<std::string>{"font"});
