@@ -262,6 +262,12 @@ std::shared_ptr<Sound> AudioOutput::loadSound(const std::string& name, const std
     return createSound(name, *data);
 }
 
+std::size_t AudioOutput::playingCount() const noexcept {
+    std::size_t n = 0;
+    for (const auto& ch : playing_) n += ch->isPlaying() ? 1 : 0;
+    return n;
+}
+
 void AudioOutput::track(std::shared_ptr<SoundChannel> channel) { playing_.push_back(std::move(channel)); }
 
 void AudioOutput::update() {

@@ -79,7 +79,8 @@ public:
     // Calls `update` on every frame of `loop`.
     void attach(FrameLoop& loop);
 
-    std::size_t playingCount() const noexcept { return playing_.size(); }
+    // Channels playing now.
+    std::size_t playingCount() const noexcept;
 
 protected:
     explicit AudioOutput(const Clock& clock) : clock_(clock) {}
