@@ -1,0 +1,142 @@
+#include "backend/BackendGameProxy.h"
+
+#include "common/logger/Log.h"
+
+namespace game {
+
+namespace {
+uint64_t unsignedOf(const runtime::Json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_number()) return 0;
+    if (it->is_number_unsigned()) return it->get<uint64_t>();
+    if (it->is_number_integer()) return it->get<int64_t>() > 0 ? uint64_t(it->get<int64_t>()) : 0;
+    double d = it->get<double>();
+    return d > 0 ? uint64_t(d) : 0;
+}
+bool flagOf(const runtime::Json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_boolean() && it->get<bool>();
+}
+void warnOnError(const BackendResponse& answer) {
+    if (answer.hasError()) Log::w("BackendGameProxy", "server error " + answer.error.dump());
+}
+}  // namespace
+
+void BackendGameProxy::requestLevel(const LevelId& levelId, uint32_t price, LevelRequestCallback callback) {
+    if (levelCallback_) return;
+    levelCallback_ = callback ? std::move(callback) : [](std::optional<std::string>, int32_t, bool, const runtime::Json&) {};
+    runtime::Json data = levelId.toObject();
+    data["price"] = price;
+    connection_.send({GAME, GAME_REQUEST_LEVEL, std::move(data)}, [this](const BackendResponse& answer) {
+        warnOnError(answer);
+        std::optional<std::string> url;
+        int32_t addCards = 0;
+        bool freeCards = false;
+        if (answer.data.is_object()) {
+            if (auto it = answer.data.find("url"); it != answer.data.end() && it->is_string()) url = it->get<std::string>();
+            if (auto it = answer.data.find("additional_deck_cards"); it != answer.data.end() && it->is_number())
+                addCards = it->get<int32_t>();
+            freeCards = flagOf(answer.data, "free_additional_cards_available");
+        }
+        // Cleared after the call, so a request made from inside it is still seen as waiting.
+        auto callback = levelCallback_;
+        callback(url, addCards, freeCards, answer.error);
+        levelCallback_ = nullptr;
+    });
+}
+
+void BackendGameProxy::logStart(uint32_t startTime) { connection_.send({GAME, GAME_START_GAME, startTime}, nullptr); }
+
+void BackendGameProxy::logAction(const runtime::Json& record) { connection_.send({GAME, GAME_ACTION, record}, nullptr); }
+
+void BackendGameProxy::adsBonus(int32_t coinsBonus, const LevelId& levelId) {
+    connection_.send({GAME, GAME_WIN_BONUS_COINS_MULTIPLIER,
+                      {{"coins", coinsBonus}, {"level", levelId.level()}, {"island", levelId.island()}}},
+                     nullptr);
+}
+
+void BackendGameProxy::validateGame(const GameEndReport& report, ValidateCallback callback) {
+    validateCallback_ = std::move(callback);
+    connection_.send({GAME, GAME_END_GAME, buildGameEndData(report)}, [this](const BackendResponse& answer) {
+        warnOnError(answer);
+        bool valid = false;
+        if (!answer.hasError() && answer.hasData()) valid = flagOf(answer.data, "valid");
+        if (validateCallback_) validateCallback_(valid);
+    });
+}
+
+runtime::Json BackendGameProxy::buildGameEndData(const GameEndReport& report) {
+    uint64_t undo = 0, additionalCards = 0, misses = 0, wildCards = 0, spent = 0;
+    uint64_t score = 0, coins = 0, gameLength = 0;
+    bool win = false;
+    runtime::Json boostersUses = runtime::Json::object(), boostersBought = runtime::Json::object();
+    runtime::Json actions = runtime::Json::array();
+
+    auto countUnder = [](runtime::Json& table, const std::string& id) {
+        table[id] = (table.contains(id) ? table[id].get<uint64_t>() : 0) + 1;
+    };
+
+    if (report.actionsLog.is_array()) {
+        for (const runtime::Json& record : report.actionsLog) {
+            actions.push_back(record);
+            if (!record.is_object()) continue;
+            const std::string name = record.value("action_name", std::string());
+            const uint64_t price = unsignedOf(record, "price");
+            if (name == "UseBoosterAction") {
+                const std::string id = record.contains("booster") && record["booster"].is_string()
+                                           ? record["booster"].get<std::string>()
+                                           : std::string();
+                countUnder(boostersUses, id);
+                if (price > 0) {
+                    countUnder(boostersBought, id);
+                    spent += price;
+                }
+            } else if (name == "AddCardsAction") {
+                additionalCards += 1;
+                spent += price;
+            } else if (name == "UndoUseCardAction" || name == "UndoOpenNextDeckCardAction") {
+                undo += 1;
+                spent += price;
+            } else if (name == "OpenWildCardAction") {
+                wildCards += 1;
+                spent += price;
+            } else if (name == "OpenNextDeckCardAction") {
+                if (flagOf(record, "turns_missed")) misses += 1;
+            } else if (name == "GameEndAction") {
+                score = unsignedOf(record, "completion_score") + unsignedOf(record, "streak_score");
+                coins = unsignedOf(record, "bonus_coins");
+                win = flagOf(record, "win");
+                gameLength = unsignedOf(record, "time_left");
+            } else if (name == "ApplyGameBonusAction") {
+                if (flagOf(record, "wildCard"))
+                    wildCards += unsignedOf(record, "count");
+                else if (flagOf(record, "addCards"))
+                    additionalCards += unsignedOf(record, "count");
+                spent += price;
+            }
+        }
+    }
+
+    runtime::Json game = {{"island", report.levelId.island()},
+                          {"level", report.levelId.level()},
+                          {"expert", report.levelId.expert()},
+                          {"free_additional_cards_available", report.isAddCardsFree},
+                          {"coins_spent_in_game", spent},
+                          {"game_length", gameLength}};
+    runtime::Json result = {{"undo", undo},
+                            {"additional_cards", additionalCards},
+                            {"boosters_uses", boostersUses},
+                            {"boosters_bought", boostersBought},
+                            {"misses", misses},
+                            {"balance", report.balance},
+                            {"stars", report.stars},
+                            {"coins", coins},
+                            {"cards_left", report.cardsLeft},
+                            {"wild_cards", wildCards},
+                            {"wild_cards_left", report.wildCardsLeft},
+                            {"score", score},
+                            {"win", win}};
+    return {{"game", std::move(game)}, {"result", std::move(result)}, {"actions", std::move(actions)}};
+}
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "backend/IBackendConnection.h"
+#include "game_management/levels/LevelId.h"
+#include "runtime/Json.h"
+
+namespace game {
+
+// The round's commands of the server's "game" area.
+class BackendGameProxy {
+public:
+    static constexpr const char* GAME = "game";
+    static constexpr const char* GAME_REQUEST_LEVEL = "request_level";
+    static constexpr const char* GAME_START_GAME = "start";
+    static constexpr const char* GAME_ACTION = "action_performed";
+    static constexpr const char* GAME_END_GAME = "end";
+    static constexpr const char* GAME_WIN_BONUS_COINS_MULTIPLIER = "win_game_bonus_coins_multiplier";
+
+    // (level file address or none, additional deck cards, free additional cards, error object or null)
+    using LevelRequestCallback =
+        std::function<void(std::optional<std::string> url, int32_t additionalDeckCards, bool freeAdditionalCards,
+                           const runtime::Json& error)>;
+    using ValidateCallback = std::function<void(bool valid)>;
+
+    // What the end-of-game command is built from.
+    struct GameEndReport {
+        runtime::Json actionsLog = runtime::Json::array();  // the round's log, entry by entry
+        runtime::Json stars = runtime::Json::array({false, false, false});
+        int64_t balance = 0;        // the round's coin budget
+        uint32_t cardsLeft = 0;     // field cards left
+        uint32_t wildCardsLeft = 0; // the player's wild-card stock
+        LevelId levelId;
+        bool isAddCardsFree = false;
+    };
+
+    explicit BackendGameProxy(IBackendConnection& connection) : connection_(connection) {}
+
+    // One request at a time: a call while one waits sends nothing and its
+    // callback is never called.
+    void requestLevel(const LevelId& levelId, uint32_t price, LevelRequestCallback callback);
+    bool isLevelRequestWaiting() const { return static_cast<bool>(levelCallback_); }
+    void logStart(uint32_t startTime);
+    void logAction(const runtime::Json& record);
+    // Every call sends its summary and replaces the stored callback.
+    void validateGame(const GameEndReport& report, ValidateCallback callback);
+    void adsBonus(int32_t coinsBonus, const LevelId& levelId);
+
+    // The "end" command's data: "game", "result" and "actions", the summary counted from the log.
+    static runtime::Json buildGameEndData(const GameEndReport& report);
+
+private:
+    IBackendConnection& connection_;
+    LevelRequestCallback levelCallback_;
+    ValidateCallback validateCallback_;
+};
+
+}  // namespace game
