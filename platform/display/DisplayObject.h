@@ -69,9 +69,9 @@ public:
 
     // Size of the bounds in the parent's space; setting it scales the object.
     float width() const;
-    void setWidth(float v);
+    virtual void setWidth(float v);
     float height() const;
-    void setHeight(float v);
+    virtual void setHeight(float v);
 
     DisplayObjectContainer* parent() const { return parent_; }
     // The topmost ancestor (the object itself without a parent).

@@ -18,7 +18,6 @@ public:
     // Extra points around the object the filter draws into (blur radius, shadow offset).
     virtual Rectangle padding() const { return {}; }  // x: left, y: top, width: right, height: bottom
 
-protected:
     // Draws the filtered result of `input` (the object drawn over `bounds`, in target points).
     virtual void process(Painter& painter, const TemporaryTarget& input, const Rectangle& bounds) = 0;
 };

@@ -53,7 +53,7 @@ std::string fragmentSource(Program kind, bool alphaTest) {
                  "  vec4 c = vec4(uOffset.rgb * a, a) * vColor.a;\n";
             break;
         case Program::Overlay:
-            s += "  vec4 src = texture2D(uTex, vUV);\n"
+            s += "  vec4 src = texture2D(uTex, vUV) * vColor.a;\n"
                  "  vec2 duv = vec2(vUV.x, uParams.x > 0.5 ? 1.0 - vUV.y : vUV.y);\n"
                  "  vec4 dst = texture2D(uTex2, duv);\n"
                  "  vec3 cs = src.a > 0.0 ? src.rgb / src.a : vec3(0.0);\n"
@@ -225,6 +225,9 @@ void GLBackend::deleteTexture(TextureHandle texture) {
 }
 
 RenderTargetHandle GLBackend::createRenderTarget(TextureHandle texture, int width, int height) {
+    // Making a target must not change the one being drawn into.
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     GLuint fbo = 0, rb = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -242,11 +245,12 @@ RenderTargetHandle GLBackend::createRenderTarget(TextureHandle texture, int widt
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         reportError("offscreen render target of " + std::to_string(width) + "x" + std::to_string(height) +
                     " is incomplete");
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
         glDeleteFramebuffers(1, &fbo);
         glDeleteRenderbuffers(1, &rb);
         return 0;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     targets_[fbo] = {texture, rb};
     return fbo;
 }
@@ -401,8 +405,11 @@ void GLBackend::draw(const DrawCommand& c) {
 }
 
 void GLBackend::copyToTexture(TextureHandle texture, int x, int y, int width, int height) {
+    // A framebuffer without alpha can only be copied into a texture without it.
+    GLint alphaBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, alphaBits > 0 ? GL_RGBA : GL_RGB, x, y, width, height, 0);
 }
 
 std::vector<uint8_t> GLBackend::readPixels(int x, int y, int width, int height) {

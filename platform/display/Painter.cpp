@@ -296,14 +296,20 @@ void Painter::beginTarget(const TemporaryTarget& target, const Rectangle& area, 
     t.viewport = Rectangle(0, 0, static_cast<float>(target.pixelWidth), static_cast<float>(target.pixelHeight));
     t.area = area;
     t.flipped = true;
+    t.saved = state_;
     targets_.push_back(t);
+    state_.alpha = 1;
+    state_.blend = BlendMode::Normal;
     applyTarget();
     if (clear) backend_->clear(0, 0, 0, 0);
 }
 
 void Painter::endTarget() {
     flush();
-    if (targets_.size() > 1) targets_.pop_back();
+    if (targets_.size() > 1) {
+        state_ = targets_.back().saved;
+        targets_.pop_back();
+    }
     applyTarget();
 }
 
@@ -350,26 +356,24 @@ void Painter::renderOverlay(DisplayObject& object) {
     const int pyTop = static_cast<int>(std::lround(outer.viewport.y + (bounds.y - outer.area.y) * ky));
     const int glY = outer.flipped ? pyTop : outer.pixelHeight - pyTop - ph;
     const bool flipDestination = !outer.flipped;
-    TemporaryTarget dst = acquireTarget(pw, ph);
+    // A plain texture (not a pooled target): the copy may change its format to the framebuffer's.
+    const TextureHandle dst = backend_->createTexture(pw, ph, nullptr, false);
     TemporaryTarget src = acquireTarget(pw, ph);
-    if (!dst.framebuffer || !src.framebuffer) {
-        releaseTarget(dst);
+    if (!dst || !src.framebuffer) {
+        backend_->deleteTexture(dst);
         releaseTarget(src);
         return;
     }
-    backend_->copyToTexture(dst.texture, px, glY, pw, ph);
+    backend_->copyToTexture(dst, px, glY, pw, ph);
 
-    const State saved = state_;
-    state_.blend = BlendMode::Normal;
     beginTarget(src, bounds);
     object.render(*this);
     endTarget();
-    state_ = saved;
 
     float params[20] = {flipDestination ? 1.f : 0.f};
-    drawTexturedRect(src.texture, bounds, Program::Overlay, params, BlendMode::Normal, 1, dst.texture);
+    drawTexturedRect(src.texture, bounds, Program::Overlay, params, BlendMode::Normal, state_.alpha, dst);
     releaseTarget(src);
-    releaseTarget(dst);
+    backend_->deleteTexture(dst);
 }
 
 void Painter::drawToTexture(RenderTexture& target, DisplayObject& object, const Matrix* matrix, float alpha) {

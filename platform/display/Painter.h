@@ -84,6 +84,7 @@ public:
     TemporaryTarget acquireTarget(int pixelWidth, int pixelHeight);
     void releaseTarget(const TemporaryTarget& target);
     // Makes `target` current; `area` (target points of the outer target) maps onto it.
+    // Inside, drawing starts opaque with normal blending; endTarget restores the state.
     void beginTarget(const TemporaryTarget& target, const Rectangle& area, bool clear = true);
     void endTarget();
     // Draws a textured rectangle in the current target's points with a program.
@@ -121,6 +122,7 @@ private:
         bool flipped = false;                 // offscreen: rows top first
         std::vector<Rectangle> clips;         // in points
         int stencilDepth = 0;
+        State saved;                          // the painter's state before the target began
     };
 
     void applyTarget();

@@ -79,7 +79,7 @@ public:
     virtual void setScissor(bool enabled, int x, int y, int width, int height) = 0;
     virtual void setStencil(StencilMode mode, int ref) = 0;
     virtual void draw(const DrawCommand& command) = 0;
-    // Copies a region of the bound target into `texture` at (0, 0).
+    // Replaces `texture` with a copy of a region of the bound target.
     virtual void copyToTexture(TextureHandle texture, int x, int y, int width, int height) = 0;
     // RGBA rows of the bound target, bottom row first, as GL reads them.
     virtual std::vector<uint8_t> readPixels(int x, int y, int width, int height) = 0;

@@ -79,24 +79,28 @@ TEST_F(RenderTest, TextureRegionsRotatedAndScaled) {
 TEST_F(RenderTest, AlphaAndBlendModes) {
     struct Case {
         BlendMode mode;
-        uint32_t expected;
+        uint32_t background, expected;
     } cases[] = {
-        // Grey 0x80 under orange 0xFF8000 at full alpha (overlay: 0x80 background is the "high" side).
-        {BlendMode::Normal, 0xFF8000},
-        {BlendMode::Add, 0xFFFF80},
-        {BlendMode::Multiply, 0x804000},
-        {BlendMode::Screen, 0xFFC080},
-        {BlendMode::Overlay, 0xFF8101},
+        // Orange 0xFF8000 at full alpha over grey.
+        {BlendMode::Normal, 0x808080, 0xFF8000},
+        {BlendMode::Add, 0x808080, 0xFFFF80},
+        {BlendMode::Multiply, 0x808080, 0x804000},
+        {BlendMode::Screen, 0x808080, 0xFFC080},
+        // Overlay: a dark background multiplies (2·s·b), a light one screens.
+        {BlendMode::Overlay, 0x404040, 0x804000},
+        {BlendMode::Overlay, 0xC0C0C0, 0xFFC081},
     };
     for (const Case& c : cases) {
         stage().removeChildren(0, -1, true);
-        stage().addChild(quad(0, 0, 64, 64, 0x808080));
+        stage().addChild(quad(0, 0, 64, 64, c.background));
         auto top = quad(16, 16, 32, 32, 0xFF8000);
         top->setBlendMode(c.mode);
+        top->setRotation(0.2f);  // the overlay pass also covers the corners of its bounds
         stage().addChild(top);
         const Bitmap b = shot();
-        EXPECT_TRUE(pixelNear(b, 32, 32, c.expected, 4)) << blendModeName(c.mode);
-        EXPECT_TRUE(pixelNear(b, 4, 4, 0x808080)) << blendModeName(c.mode);
+        EXPECT_TRUE(pixelNear(b, 30, 32, c.expected, 4)) << blendModeName(c.mode);
+        EXPECT_TRUE(pixelNear(b, 4, 4, c.background)) << blendModeName(c.mode);
+        EXPECT_TRUE(pixelNear(b, 45, 17, c.background)) << blendModeName(c.mode);  // outside the turned quad
     }
     // Half-transparent white over black.
     stage().removeChildren(0, -1, true);
