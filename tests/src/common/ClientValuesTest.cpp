@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 
 #include "common/save/ClientValuesStorage.h"
+#include "common/logger/Logger.h"
 #include "common/save/SharedObjectSaveManager.h"
+#include "common/services/PlatformDiagnostics.h"
+#include "runtime/Diagnostics.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Clock.h"
 
@@ -123,4 +127,18 @@ TEST(SharedObjectSaveManager, InstancesShareThePlkStoreAcrossRestarts) {
     EXPECT_EQ(later.read("LanguageService_CURRENT"), Json("ru"));
     EXPECT_EQ(later.read("sm_was_logged_in"), Json(nullptr));
     EXPECT_TRUE(std::filesystem::exists(tmp.path() / "data" / "velkaro" / "plk.sol"));
+}
+
+TEST(SharedObjectSaveManager, ACorruptSaveIsKeptAsideAndLoggedAsAnError) {
+    TempFolder tmp;
+    routePlatformDiagnosticsToLog();
+    const auto file = tmp.path() / "data" / "velkaro" / "plk.sol";
+    std::filesystem::create_directories(file.parent_path());
+    { std::ofstream(file) << "{half a save"; }
+    SharedObjectSaveManager save;
+    EXPECT_FALSE(save.isPropertyExists("anything"));
+    const std::string last = Logger::instance().lastLogs(1).at(0);
+    EXPECT_NE(last.find("ERROR: SharedObjectError - store " + file.string()), std::string::npos) << last;
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt"));
+    runtime::setDiagnosticSink({});
 }

@@ -104,7 +104,7 @@ TEST(CommonConfig, ABrokenDocumentIsReportedWithItsPositionAndGivesDefaults) {
 }
 
 TEST(CommonConfig, TheDesktopBuildConfigurationIsStandaloneWithTheEmulator) {
-    ASSERT_TRUE(CommonConfig::loadFile(std::string(VELKARO_SOURCE_DIR) + "/" + CommonConfig::PACKED_PATH));
+    ASSERT_TRUE(CommonConfig::loadPacked());
     EXPECT_TRUE(CommonConfig::isStandalone());
     EXPECT_TRUE(CommonConfig::shouldEmulateServer());
     EXPECT_TRUE(CommonConfig::desktop());

@@ -192,6 +192,7 @@ TEST(PackedStrings, EveryEntryHasEnglishAndRussian) {
                            "connection_aborted_btn_label", "error_title", "connection_error_desc",
                            "loading_error_desc", "level_request_error"})
         EXPECT_TRUE(table["loc"].contains(id)) << id;
-    LocProvider provider(runtime::toString(*bytes), "strings.json");
-    EXPECT_EQ(provider.supportedCodes(), (std::vector<std::string>{"en", "ru"}));
+    LocProvider packed;  // as the game reads it, from the install folder
+    EXPECT_EQ(packed.supportedCodes(), (std::vector<std::string>{"en", "ru"}));
+    EXPECT_EQ(packed.getText("zendesk", false, VLocale::RU), "ru");
 }
