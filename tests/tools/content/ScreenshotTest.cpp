@@ -1,0 +1,289 @@
+// Renders the generated art through the GPU display list, headless: a sheet of
+// every card face and the boot screen's clip. Each screenshot is written to the
+// build's screenshots folder for a look, and a few sampled pixels are checked.
+#include "GeneratedContent.h"
+
+#include "anim/Converter.h"
+#include "art/Cards.h"
+#include "display/DisplayHost.h"
+#include "display/Mesh.h"
+#include "display/TextureAtlas.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace fs = std::filesystem;
+using namespace content;
+
+namespace {
+
+// A clip drawn as it stands on one frame: the archive's images placed by the
+// frame's matrices, nested timelines on a frame of their own choosing. Enough to
+// see the art; the animation player proper plays the clips in the game.
+class FramePainter {
+public:
+    explicit FramePainter(const fs::path& archive) {
+        anim::Converter converter([](anim::Converter::Task task) { task(); });
+        converter.setParseAsync(false);
+        converter.convert(fixture::readFile(archive), archive.filename().string());
+        error_ = converter.errorMessage();
+        if (!error_.empty() || converter.bundle().assets.empty()) return;
+        asset_ = converter.bundle().assets[0];
+        const anim::AssetData& data = asset_.timelines.front()->asset();
+        for (const anim::AtlasSource& source : data.atlases) {
+            auto texture = display::Texture::fromPngBytes(source.image, source.source, 1, &error_);
+            if (!texture) return;
+            auto atlas = std::make_shared<display::TextureAtlas>(texture);
+            for (const auto& [name, r] : source.regions) {
+                std::optional<display::Rectangle> frame;
+                if (r.frame) frame = display::Rectangle(r.frame->x, r.frame->y, r.frame->width, r.frame->height);
+                atlas->addRegion(name, display::Rectangle(r.region.x, r.region.y, r.region.width, r.region.height), frame,
+                                 r.rotated);
+            }
+            atlases_.push_back(atlas);
+        }
+    }
+
+    const std::string& error() const { return error_; }
+
+    // `frames` picks the frame of named parts anywhere below (1 when not given); a
+    // part given frame 0 is left out, as a view hides it.
+    std::shared_ptr<display::Sprite> paint(const std::string& linkage, const std::map<std::string, int>& frames = {}) const {
+        for (const auto& t : asset_.timelines)
+            if (t->linkage() == linkage) return paint(t->config(), 1, frames);
+        return nullptr;
+    }
+
+private:
+    std::shared_ptr<display::Texture> texture(const std::string& region) const {
+        for (const auto& atlas : atlases_)
+            if (auto t = atlas->getTexture(region)) return t;
+        return nullptr;
+    }
+
+    const anim::TimelineConfig* timeline(int id) const {
+        for (const auto& t : asset_.timelines)
+            if (t->config().id == id) return &t->config();
+        return nullptr;
+    }
+
+    std::shared_ptr<display::DisplayObject> object(const anim::TimelineConfig& t, const anim::FrameInstance& instance,
+                                                   const std::map<std::string, int>& frames) const {
+        const anim::AnimationObject* object = t.object(instance.id);
+        if (!object) return nullptr;
+        std::shared_ptr<display::DisplayObject> shown;
+        if (object->type == anim::ObjectType::Texture) {
+            auto tex = texture(object->region);
+            if (tex) shown = std::make_shared<display::Image>(tex);
+        } else if (object->type == anim::ObjectType::Timeline) {
+            auto name = t.names.find(instance.id);
+            auto chosen = name == t.names.end() ? frames.end() : frames.find(name->second);
+            if (chosen != frames.end() && chosen->second == 0) return nullptr;
+            // A frame the timeline does not have (a part of the same name elsewhere) shows frame 1.
+            if (const anim::TimelineConfig* nested = timeline(object->timelineId)) {
+                int f = chosen == frames.end() || chosen->second > nested->frameCount ? 1 : chosen->second;
+                shown = paint(*nested, f, frames);
+            }
+        }
+        if (!shown) return nullptr;
+        const anim::Matrix& m = instance.matrix;
+        shown->setTransformationMatrix(display::Matrix(float(m.a), float(m.b), float(m.c), float(m.d), float(m.tx), float(m.ty)));
+        shown->setAlpha(float(instance.alpha));
+        return shown;
+    }
+
+    std::shared_ptr<display::Sprite> paint(const anim::TimelineConfig& t, int frame,
+                                           const std::map<std::string, int>& frames) const {
+        auto sprite = std::make_shared<display::Sprite>();
+        if (frame < 1 || frame > static_cast<int>(t.frames.size())) return sprite;
+        for (const anim::FrameInstance& instance : t.frames[frame - 1].instances) {
+            const anim::AnimationObject* o = t.object(instance.id);
+            if (!o || o->mask) continue;
+            auto shown = object(t, instance, frames);
+            if (!shown) continue;
+            if (instance.maskId)
+                for (const anim::FrameInstance& m : t.frames[frame - 1].instances) {
+                    if (m.id != *instance.maskId) continue;
+                    // A mask lies in the space of the object it masks.
+                    auto mask = object(t, m, frames);
+                    if (mask)
+                        mask->setTransformationMatrix(
+                            mask->transformationMatrix().concat(shown->transformationMatrix().inverted()));
+                    shown->setMask(mask);
+                }
+            sprite->addChild(shown);
+        }
+        return sprite;
+    }
+
+    anim::Asset asset_;
+    std::vector<std::shared_ptr<display::TextureAtlas>> atlases_;
+    std::string error_;
+};
+
+fs::path resourceFile(const std::string& name) {
+    std::string list = [] {
+        content::Bytes b = fixture::readFile(fixture::builtContent() / "resources.xml");
+        return std::string(b.begin(), b.end());
+    }();
+    std::string key = "<res name=\"" + name + "\" path=\"";
+    auto at = list.find(key);
+    if (at == std::string::npos) return {};
+    at += key.size();
+    return fixture::builtContent() / list.substr(at, list.find('"', at) - at);
+}
+
+std::unique_ptr<display::DisplayHost> makeHost(int width, int height) {
+    display::DisplayHostOptions options;
+    options.window.width = width;
+    options.window.height = height;
+    options.window.highDpi = false;
+    options.window.vsync = false;
+    options.color = 0xFF1B5E38;
+    return display::DisplayHost::create(options);
+}
+
+void keep(const display::Bitmap& shot, const std::string& name) {
+    fs::create_directories(VELKARO_SCREENSHOT_DIR);
+    display::PngCodec::save(shot, (fs::path(VELKARO_SCREENSHOT_DIR) / name).string());
+}
+
+int red(uint32_t argb) { return (argb >> 16) & 255; }
+int green(uint32_t argb) { return (argb >> 8) & 255; }
+int blue(uint32_t argb) { return argb & 255; }
+
+}  // namespace
+
+TEST(Screenshots, SheetOfEveryCardFaceShowsReadableSuitsOnCreamPaper) {
+    FramePainter cards(resourceFile("cards"));
+    ASSERT_TRUE(cards.error().empty()) << cards.error();
+    const int cellW = 136, cellH = 184, columns = 13;
+    const std::vector<std::string> specials = {
+        "CardBack", "SpecialCardHunter", "SpecialCardVictim", "SpecialCardKey", "BonusHurricaneCard",
+        "BonusBlackHurricaneCard", "BonusRedHurricaneCard", "BonusFlowerCard", "BonusGoldenCard", "WildCard",
+        "LuckyCard", "LuckyCardBack", "RandomCard", "BonusCoinsCardBack1", "BonusCoinsCardBack2",
+        "SpecialCardRemoverBack", "SpecialCardLockOverlay", "SpecialCardSealOverlay", "SpecialCardTimerOverlay"};
+    const int rows = 4 + static_cast<int>((specials.size() + 1 + columns - 1) / columns);
+    auto host = makeHost(columns * cellW, rows * cellH);
+    if (!host) GTEST_SKIP() << "no OpenGL ES context";
+    auto place = [&](std::shared_ptr<display::Sprite> card, int column, int row) {
+        ASSERT_TRUE(card);
+        card->setX(column * cellW + cellW / 2.0f);
+        card->setY(row * cellH + cellH / 2.0f);
+        host->stage().addChild(card);
+    };
+    for (int suit = 0; suit < 4; ++suit)
+        for (int value = 1; value <= 13; ++value) {
+            int valueFrame = art::cards::isRed(suit) ? value + 13 : value;
+            place(cards.paint("CombinedCard", {{"bg", 1}, {"suit", suit + 1}, {"value", valueFrame}}), value - 1, suit);
+        }
+    place(cards.paint("CombinedCard", {{"bg", 2}, {"suit", 3}, {"value", 7}}), 0, 4);
+    for (std::size_t i = 0; i < specials.size(); ++i) {
+        int slot = static_cast<int>(i) + 1;
+        place(cards.paint(specials[i]), slot % columns, 4 + slot / columns);
+    }
+    display::Bitmap shot = host->screenshot();
+    keep(shot, "cards.png");
+
+    for (int suit = 0; suit < 4; ++suit)
+        for (int value = 1; value <= 13; ++value) {
+            int cx = (value - 1) * cellW + cellW / 2, cy = suit * cellH + cellH / 2;
+            // The big pip in the middle: red for hearts and diamonds, near black otherwise.
+            uint32_t pip = shot.getPixel(cx, cy + 4);
+            if (art::cards::isRed(suit)) {
+                EXPECT_GT(red(pip), 150) << "suit " << suit << " value " << value;
+                EXPECT_LT(green(pip), 80) << "suit " << suit << " value " << value;
+            } else {
+                EXPECT_LT(red(pip) + green(pip) + blue(pip), 200) << "suit " << suit << " value " << value;
+            }
+            // The paper beside it is light, and the table shows between cards.
+            uint32_t paper = shot.getPixel(cx + 48, cy);
+            EXPECT_GT(red(paper) + green(paper) + blue(paper), 600) << "suit " << suit << " value " << value;
+            EXPECT_LT(red(shot.getPixel(cx + cellW / 2 - 1, cy)), 60);
+        }
+    // The back is blue.
+    uint32_t back = shot.getPixel(1 * cellW + cellW / 2 - 40, 4 * cellH + cellH / 2);
+    EXPECT_GT(blue(back), red(back) + 40);
+}
+
+TEST(Screenshots, BootScreenClipShowsSkySeaLogoProgressAndThenThePlayButton) {
+    FramePainter boot(fixture::builtContent() / "boot" / "LoadingLayer.zip");
+    ASSERT_TRUE(boot.error().empty()) << boot.error();
+    auto host = makeHost(960, 540);
+    if (!host) GTEST_SKIP() << "no OpenGL ES context";
+    // While loading: the buttons and the login spinner are hidden. Loading done:
+    // the content has played to its end and only the Play button is shown.
+    const int contentEnd = 20;
+    struct Shot {
+        const char* file;
+        std::map<std::string, int> frames;
+    };
+    const Shot shots[] = {
+        {"boot-loading.png", {{"btn_login", 0}, {"btn_play_without_login", 0}, {"btn_play", 0}, {"login_preloader", 0}}},
+        {"boot-play.png", {{"content", contentEnd}, {"label", 2}, {"btn_login", 0}, {"btn_play_without_login", 0}, {"login_preloader", 0}}},
+    };
+    std::vector<display::Bitmap> bitmaps;
+    for (const Shot& s : shots) {
+        host->stage().removeChildren(0, -1, true);
+        auto layer = boot.paint("LoadingLayer", s.frames);
+        ASSERT_TRUE(layer);
+        // The art is made for 1920 x 1080; the layer scales it to the screen.
+        layer->setScaleX(0.5f);
+        layer->setScaleY(0.5f);
+        host->stage().addChild(layer);
+        bitmaps.push_back(host->screenshot());
+        keep(bitmaps.back(), s.file);
+    }
+    const display::Bitmap& loading = bitmaps[0];
+    uint32_t sky = loading.getPixel(40, 20);
+    EXPECT_GT(blue(sky), red(sky) + 60) << "sky";
+    uint32_t sea = loading.getPixel(40, 520);
+    EXPECT_GT(blue(sea), red(sea) + 60) << "sea";
+    // The logo's gold letters above the middle.
+    bool gold = false;
+    for (int x = 300; x < 660 && !gold; ++x) {
+        uint32_t p = loading.getPixel(x, 160);
+        gold = red(p) > 200 && green(p) > 160 && blue(p) < 120;
+    }
+    EXPECT_TRUE(gold) << "logo";
+    // The progress bar's green stripes at its left end, its dark frame at its right.
+    uint32_t bar = loading.getPixel(480 - 140, 270 + 150);
+    EXPECT_GT(green(bar), red(bar) + 40) << "progress bar";
+    // Loading done: the Play button's green plate stands where the bar was, wide.
+    const display::Bitmap& play = bitmaps[1];
+    uint32_t plate = play.getPixel(480 - 75, 270 + 150 - 14);
+    EXPECT_GT(green(plate), red(plate) + 40) << "play button";
+    uint32_t beside = play.getPixel(480 - 140, 270 + 150);
+    EXPECT_FALSE(green(beside) > red(beside) + 40 && green(beside) > blue(beside)) << "the bar has faded out";
+}
+
+TEST(Screenshots, LoadingOverlayClipShowsItsSpinnerOnTheDarkCover) {
+    FramePainter loading(resourceFile("loading"));
+    ASSERT_TRUE(loading.error().empty()) << loading.error();
+    auto host = makeHost(870, 670);
+    if (!host) GTEST_SKIP() << "no OpenGL ES context";
+    host->stage().setColor(0xFF000000);
+    auto clip = loading.paint("LoadingAnimation");
+    ASSERT_TRUE(clip);
+    clip->setX(435);
+    clip->setY(335);
+    host->stage().addChild(clip);
+    auto arrow = loading.paint("LearningArrow");
+    ASSERT_TRUE(arrow);
+    arrow->setX(435);
+    arrow->setY(180);
+    host->stage().addChild(arrow);
+    display::Bitmap shot = host->screenshot();
+    keep(shot, "loading-overlay.png");
+    // The spinner's brightest dot sits just left of twelve o'clock; its faintest
+    // dot, just right of it, is much darker.
+    int brightest = 0, faintest = 255;
+    for (int dx = -20; dx <= -4; ++dx) brightest = std::max(brightest, red(shot.getPixel(435 + dx, 335 - 45)));
+    for (int dx = 4; dx <= 20; ++dx) faintest = std::min(faintest, std::max(1, red(shot.getPixel(435 + dx, 335 - 45))));
+    EXPECT_GT(brightest, 200);
+    EXPECT_LT(faintest, 120);
+    EXPECT_EQ(red(shot.getPixel(435, 335)), 0) << "the spinner's middle is open";
+    uint32_t tip = shot.getPixel(435, 180 + 30);
+    EXPECT_GT(red(tip), 200) << "the arrow is yellow to orange";
+}
