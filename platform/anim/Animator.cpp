@@ -52,6 +52,7 @@ bool Animator::isAdvancing(const runtime::IAnimatable* entry) const {
 }
 
 void Animator::rebuild() {
+    rebuildPending_ = false;
     count_ = 0;
     update_.resize(entries_.size());
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
@@ -72,6 +73,10 @@ void Animator::rebuild() {
 }
 
 void Animator::advanceTime(double seconds) {
+    if (rebuildPending_) {
+        rebuildPending_ = false;
+        rebuild();
+    }
     for (running_ = 0; running_ < static_cast<long>(count_); ++running_) update_[running_]->advanceTime(seconds);
     running_ = -1;
 }

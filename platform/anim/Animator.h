@@ -51,6 +51,8 @@ public:
     bool onJuggler() const { return onJuggler_; }
 
     void rebuild();
+    // Rebuilds at the start of the next advance (after an object finished leaving the tree).
+    void requestRebuild() { rebuildPending_ = true; }
     void advanceTime(double seconds) override;
     void destroy();
 
@@ -61,6 +63,7 @@ private:
     long running_ = -1;
     bool onJuggler_ = false;
     bool inited_ = false;
+    bool rebuildPending_ = false;
     std::weak_ptr<runtime::Juggler> juggler_;
     std::weak_ptr<Animator> self_;
 };

@@ -1,7 +1,19 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "anim/TimelineData.h"
+
+namespace display {
+class FragmentFilter;
+}
+
 namespace anim {
 
+class Animator;
 class IAtlasProvider;
 class IMaskController;
 
@@ -27,6 +39,19 @@ struct Settings {
     static inline IMaskController* maskController = nullptr;
     // Asked first for every region a clip draws (the application's own atlases).
     static inline IAtlasProvider* globalAtlasProvider = nullptr;
+    // Builds the filter of a part from its frame's filter settings at a scale;
+    // null: frame filters are kept but not drawn.
+    static inline std::function<std::shared_ptr<display::FragmentFilter>(const std::vector<FilterEntry>&, double)>
+        filterFactory;
+    // Where the player reports what it cannot draw (a missing region, say).
+    static void warn(const std::string& message);
+    static inline std::function<void(const std::string&)> warningOutput;
+
+    // Frame rate of clips whose archive has no stage settings.
+    static inline double defaultFps = 60;
+
+    // The shared animator, made on first use and kept for the whole run.
+    static const std::shared_ptr<Animator>& animator();
 };
 
 }  // namespace anim

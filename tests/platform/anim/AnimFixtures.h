@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "anim/Converter.h"
 #include "anim/DescriptionParser.h"
 #include "anim/Timeline.h"
 #include "anim/ZipWriter.h"
@@ -77,6 +79,15 @@ inline std::vector<uint8_t> archiveOf(const json& description, const std::string
         w.add("atlas.xml", tinyRegionList());
     }
     return w.finish();
+}
+
+// Converts an archive with a real atlas at once and answers timeline `index`.
+inline std::shared_ptr<anim::Timeline> convertedTimeline(const json& description, std::size_t index = 0) {
+    anim::Converter c;
+    c.setParseAsync(false);
+    c.convert(archiveOf(description));
+    if (c.bundle().assets.empty()) throw std::runtime_error(c.errorMessage());
+    return c.bundle().assets[0].timelines.at(index);
 }
 
 }  // namespace animtest

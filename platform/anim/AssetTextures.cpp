@@ -1,0 +1,70 @@
+#include "anim/AssetTextures.h"
+
+#include <iostream>
+
+#include "anim/Extensions.h"
+#include "anim/Settings.h"
+#include "display/Texture.h"
+
+namespace anim {
+
+AssetTextures::~AssetTextures() = default;
+
+AssetTextures& AssetTextures::of(AssetState& state) {
+    if (!state.textures) state.textures = std::make_shared<AssetTextures>(state.data);
+    return *state.textures;
+}
+
+std::shared_ptr<display::Texture> AssetTextures::atlasImage(const AtlasSource& atlas) {
+    auto it = images_.find(atlas.id);
+    if (it != images_.end()) return it->second;
+    std::string error;
+    auto tex = display::Texture::fromPngBytes(atlas.image, data_.assetId + "/" + atlas.source,
+                                              static_cast<float>(data_.contentScaleFactor), &error);
+    if (!tex) Settings::warn("animation " + data_.assetId + ": atlas \"" + atlas.id + "\" cannot be decoded: " + error);
+    images_[atlas.id] = tex;
+    return tex;
+}
+
+std::optional<PartTexture> AssetTextures::get(const std::string& region) {
+    PartTexture result;
+    result.region = region;
+    auto el = data_.elements.find(region);
+    if (el != data_.elements.end()) {
+        result.pivot = el->second.pivot;
+        result.scale9Grid = el->second.scale9Grid;
+    }
+    if (Settings::globalAtlasProvider) result.texture = Settings::globalAtlasProvider->getTexture(region);
+    if (!result.texture) {
+        auto cached = regions_.find(region);
+        if (cached != regions_.end()) {
+            result.texture = cached->second;
+        } else if (const AtlasSource* atlas = data_.atlasOf(region)) {
+            if (auto image = atlasImage(*atlas)) {
+                const AtlasRegion& r = atlas->regions.at(region);
+                float s = static_cast<float>(data_.contentScaleFactor);
+                display::Rectangle rect(static_cast<float>(r.region.x) / s, static_cast<float>(r.region.y) / s,
+                                        static_cast<float>(r.region.width) / s,
+                                        static_cast<float>(r.region.height) / s);
+                std::optional<display::Rectangle> frame;
+                if (r.frame)
+                    frame = display::Rectangle(static_cast<float>(r.frame->x) / s, static_cast<float>(r.frame->y) / s,
+                                               static_cast<float>(r.frame->width) / s,
+                                               static_cast<float>(r.frame->height) / s);
+                result.texture = display::Texture::fromTexture(image, rect, frame, r.rotated);
+                regions_[region] = result.texture;
+            }
+        }
+    }
+    if (!result.texture) return std::nullopt;
+    return result;
+}
+
+void AssetTextures::dispose() {
+    regions_.clear();
+    for (auto& [id, tex] : images_)
+        if (tex) tex->dispose();
+    images_.clear();
+}
+
+}  // namespace anim

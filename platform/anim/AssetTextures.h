@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "anim/ClipParts.h"
+#include "anim/Timeline.h"
+
+namespace anim {
+
+// The textures of one archive: its atlas images, decoded on first use, and
+// their regions. The application's atlas provider is asked first for every
+// region (Settings::globalAtlasProvider).
+class AssetTextures {
+public:
+    explicit AssetTextures(const AssetData& data) : data_(data) {}
+    ~AssetTextures();
+
+    // The region's texture with its pivot and grid; none when neither the
+    // provider nor the archive holds it.
+    std::optional<PartTexture> get(const std::string& region);
+    // Frees the archive's own textures (not the provider's).
+    void dispose();
+
+    // The textures of an archive, made when first asked for.
+    static AssetTextures& of(AssetState& state);
+
+private:
+    std::shared_ptr<display::Texture> atlasImage(const AtlasSource& atlas);
+    const AssetData& data_;
+    std::map<std::string, std::shared_ptr<display::Texture>> images_;
+    std::map<std::string, std::shared_ptr<display::Texture>> regions_;
+};
+
+}  // namespace anim

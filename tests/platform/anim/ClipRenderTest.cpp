@@ -1,0 +1,58 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "anim/Converter.h"
+#include "anim/MovieClip.h"
+#include "AnimFixtures.h"
+#include "platform/display/RenderFixture.h"
+
+using animtest::json;
+using display::testing::pixelNear;
+
+namespace {
+
+// Archive: one 1x1 red region scaled to a 10x10 square, moving right each frame.
+json movingSquare() {
+    json d = animtest::atlasDescription();
+    json frames = json::array();
+    for (int f = 1; f <= 4; ++f)
+        frames.push_back({{"frame", f}, {"instances", json::array({{{"id", 1}, {"matrix", {10, 0, 0, 10, 2 + (f - 1) * 14, 27}}}})}});
+    d["stage"]["fps"] = 10;
+    d["timelines"] = json::array({{{"id", 0},
+                                   {"linkage", "square"},
+                                   {"frameCount", 4},
+                                   {"objects", json::array({{{"instance", 1}, {"type", "texture"}, {"region", "dot"}}})},
+                                   {"frames", frames}}});
+    return d;
+}
+
+}  // namespace
+
+class ClipRender : public display::testing::RenderTest {};
+
+TEST_F(ClipRender, GeneratedArchivePlaysOnScreen) {
+    anim::Converter converter;
+    converter.setParseAsync(false);
+    converter.convert(animtest::archiveOf(movingSquare()), "square.zip");
+    ASSERT_EQ(converter.bundle().assets.size(), 1u) << converter.errorMessage();
+    auto clip = std::make_shared<anim::MovieClip>(converter.bundle().assets[0].timelines[0], -1, false);
+    clip->setSmoothing(false);
+    stage().addChild(clip);
+
+    auto frame1 = shot();
+    EXPECT_TRUE(pixelNear(frame1, 7, 32, 0xFF0000));
+    EXPECT_TRUE(pixelNear(frame1, 21, 32, 0x000000));
+
+    clip->play();
+    clip->advanceTime(0.1);
+    clip->advanceTime(0.1);
+    EXPECT_EQ(clip->currentFrame(), 3);
+    auto frame3 = shot();
+    EXPECT_TRUE(pixelNear(frame3, 7, 32, 0x000000));
+    EXPECT_TRUE(pixelNear(frame3, 35, 32, 0xFF0000));
+
+    clip->setAlpha(0.5f);
+    auto half = shot();
+    EXPECT_TRUE(pixelNear(half, 35, 32, 0x800000, 4));
+}
