@@ -48,4 +48,36 @@ public:
                         Failed failed) = 0;
 };
 
+// The answer of an asynchronous processing step: call it when done, or `fail`
+// when the content could not be turned into what it is for. The first answer
+// counts; later ones are ignored.
+class ProcessingDone {
+public:
+    ProcessingDone() = default;
+    ProcessingDone(std::function<void()> done, std::function<void(const LoadingError&)> failed = {})
+        : state_(std::make_shared<State>(State{std::move(done), std::move(failed), false})) {}
+    void operator()() const {
+        if (!state_ || state_->answered) return;
+        state_->answered = true;
+        if (auto done = state_->done) done();
+    }
+    void fail(const LoadingError& error) const {
+        if (!state_ || state_->answered) return;
+        state_->answered = true;
+        if (auto failed = state_->failed)
+            failed(error);
+        else if (auto done = state_->done)
+            done();
+    }
+    explicit operator bool() const { return state_ != nullptr; }
+
+private:
+    struct State {
+        std::function<void()> done;
+        std::function<void(const LoadingError&)> failed;
+        bool answered;
+    };
+    std::shared_ptr<State> state_;
+};
+
 }  // namespace game

@@ -72,8 +72,9 @@ std::optional<runtime::Bytes> ResourceSerializer::toBytes(const ResourceContent&
         case ResourceContent::Kind::Decoded:
             if (res.decoded()->bitmap) {
                 ResourceTrace::line("cache", "Serializing... PNG");
-                if (!pngEncoder_) return std::nullopt;
-                return pngEncoder_(*res.decoded()->bitmap);
+                runtime::Bytes png = display::PngCodec::encode(*res.decoded()->bitmap);
+                if (png.empty()) return std::nullopt;
+                return png;
             }
             break;
         case ResourceContent::Kind::Text:

@@ -39,12 +39,7 @@ private:
 // has a byte form.
 class ResourceSerializer : public IResourceCacheSerializer {
 public:
-    using PngEncoder = std::function<std::optional<runtime::Bytes>(const Bitmap&)>;
-    explicit ResourceSerializer(PngEncoder pngEncoder = {}) : pngEncoder_(std::move(pngEncoder)) {}
     std::optional<runtime::Bytes> toBytes(const ResourceContent& res) override;
-
-private:
-    PngEncoder pngEncoder_;
 };
 
 }  // namespace game

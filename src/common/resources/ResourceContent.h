@@ -6,23 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "display/Bitmap.h"
 #include "runtime/Crypto.h"
 
 namespace game {
 
 class ResourceInfo;
 
-// A decoded image: straight (not premultiplied) RGBA rows, top row first.
-struct Bitmap {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-};
-
 // What a decoder made of a file's bytes: an image, or another object (kind
 // names it) that has no byte form of its own.
 struct DecodedContent {
-    std::shared_ptr<Bitmap> bitmap;
+    std::shared_ptr<display::Bitmap> bitmap;
     std::any object;
     std::string kind;
 };

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/resources/RMPackLoader.h"
+#include "common/resources/ResourceDecoder.h"
 #include "common/resources/ResourceTrace.h"
 #include "common/resources/ResourcesLoadingQueue.h"
 #include "common/resources/StorageUtil.h"
@@ -25,6 +26,7 @@ ResourceManager::ResourceManager(ResourceLoadingEnvironment environment, const s
             if (!name.empty()) registerEntry(ResourceInfo(name, path));
         }
     }
+    if (!env_.decoder) env_.decoder = std::make_shared<ResourceDecoder>();
     cacheStorage_ = env_.cache ? env_.cache : std::make_shared<ResourceCache>(std::make_shared<ResourceSerializer>());
     const std::filesystem::path base =
         rootPath ? *rootPath : (env_.installDirectory.empty() ? runtime::Files::installFolder() : env_.installDirectory);
@@ -235,13 +237,24 @@ void ResourceManager::complete(const std::string& name, const ResourceContent& c
         return;
     }
     std::weak_ptr<ResourceManager*> self = self_;
-    auto called = std::make_shared<bool>(false);
     ProcessingHook hook = processingHook_;
-    hook(name, path, content, [self, called, name, content, path] {
-        if (*called) return;
-        *called = true;
-        if (auto owner = self.lock(); owner && *owner) (*owner)->onProcessed(name, content, path);
-    });
+    hook(name, path, content,
+         ProcessingDone(
+             [self, name, content, path] {
+                 if (auto owner = self.lock(); owner && *owner) (*owner)->onProcessed(name, content, path);
+             },
+             [self, name](const LoadingError& error) {
+                 if (auto owner = self.lock(); owner && *owner) (*owner)->onProcessingFailed(name, error);
+             }));
+}
+
+void ResourceManager::onProcessingFailed(const std::string& name, const LoadingError& error) {
+    // Nothing is kept: a later request loads and processes the resource anew.
+    currentProcessingResources_.erase(name);
+    const bool wasInFlight = isInFlight(name);
+    removeFromList(currentLoadingResources_, name);
+    finalError(name, error);
+    if (wasInFlight) startWaiting();
 }
 
 void ResourceManager::onProcessed(const std::string& name, const ResourceContent& content,

@@ -25,6 +25,7 @@ class ResourcesLoadingQueue;
 struct ResourceLoadingEnvironment {
     runtime::Timers* timers = nullptr;
     std::shared_ptr<IRMLoaderFactory> loaders;
+    // PNG decoding when none is given.
     std::shared_ptr<IContentDecoder> decoder;
     // Where the packed folders lie; the platform's install folder when empty.
     std::filesystem::path installDirectory;
@@ -42,8 +43,9 @@ struct ResourceLoadingEnvironment {
 class ResourceManager : public IResourceHolder {
 public:
     using Entry = std::variant<ResourceInfo, std::string>;
-    using Done = std::function<void()>;
-    // (name, path: the file's path for a one-file resource, none for a record, content, done)
+    using Done = ProcessingDone;
+    // (name, path: the file's path for a one-file resource, none for a record, content, done).
+    // `done.fail(error)` fails the resource as a final error.
     using ProcessingHook = std::function<void(const std::string& name, const std::optional<std::string>& path,
                                               const ResourceContent& content, Done done)>;
     using CancelHook = std::function<void(const ResourceInfo& record)>;
@@ -104,6 +106,7 @@ private:
     void registerEntry(const ResourceInfo& info);
     void complete(const std::string& name, const ResourceContent& content, const std::optional<std::string>& path);
     void onProcessed(const std::string& name, const ResourceContent& content, const std::optional<std::string>& path);
+    void onProcessingFailed(const std::string& name, const LoadingError& error);
     void packLoaded(RMPackLoader* loader, const std::shared_ptr<ResourceInfo>& result);
     void packError(RMPackLoader* loader, const std::string& path, const LoadingError& error);
     void packProgress(const std::string& path, double fraction);

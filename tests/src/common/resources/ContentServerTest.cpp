@@ -27,27 +27,6 @@ std::filesystem::path contentFolder() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content";
 }
 
-// Accepts PNG files (by their signature) and reads their size from the header.
-class PngHeaderDecoder : public IContentDecoder {
-public:
-    void decode(const std::string& path, const std::shared_ptr<runtime::Bytes>& bytes, Decoded decoded,
-                Failed failed) override {
-        const runtime::Bytes& b = *bytes;
-        static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-        if (b.size() < 24 || !std::equal(signature, signature + 8, b.begin())) {
-            failed(LoadingError{"not a PNG image", 0});
-            return;
-        }
-        auto be32 = [&](std::size_t at) { return int(b[at]) << 24 | int(b[at + 1]) << 16 | int(b[at + 2]) << 8 | b[at + 3]; };
-        DecodedContent content;
-        content.bitmap = std::make_shared<Bitmap>();
-        content.bitmap->width = be32(16);
-        content.bitmap->height = be32(20);
-        content.kind = "PNG";
-        decoded(ResourceContent::ofDecoded(std::move(content)));
-    }
-};
-
 class RecordingView : public ILoadingView {
 public:
     void setPercent(double p) override { shown.push_back(p); }
@@ -93,7 +72,6 @@ protected:
         ResourceLoadingEnvironment env;
         env.timers = &timers;
         env.loaders = std::make_shared<RMLoaderFactory>(timers, http);
-        env.decoder = std::make_shared<PngHeaderDecoder>();
         env.installDirectory = installDir.path();
         return std::make_unique<ResourceManager>(env, list, std::string("packed"));
     }
@@ -157,6 +135,13 @@ TEST_F(ContentServerTest, ResourceListLoadsIntoTheCacheWithWeightedProgressThenC
 
         for (const std::string& name : fonts) EXPECT_TRUE(rm->isResLoaded(name)) << name;
         for (const std::string& name : others) EXPECT_TRUE(rm->isResCached(name)) << name;
+        // Images arrive decoded: the card atlas's picture is a bitmap.
+        ResourceContent cards = rm->getContent("Cards");
+        ASSERT_EQ(cards.kind(), ResourceContent::Kind::Record);
+        bool decodedImage = false;
+        for (const std::string& path : cards.record()->paths)
+            if (auto d = cards.record()->getData(path).decoded()) decodedImage = d->bitmap && d->bitmap->width > 0;
+        EXPECT_TRUE(decodedImage);
         std::size_t cached = 0;
         for (const auto& entry : std::filesystem::directory_iterator(runtime::Files::cacheFolder())) {
             EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos);

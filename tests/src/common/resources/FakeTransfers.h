@@ -107,10 +107,7 @@ public:
         int w = 0, h = 0;
         if (std::sscanf(text.c_str(), "PNG %dx%d", &w, &h) == 2) {
             DecodedContent content;
-            content.bitmap = std::make_shared<Bitmap>();
-            content.bitmap->width = w;
-            content.bitmap->height = h;
-            content.bitmap->rgba.assign(std::size_t(w) * h * 4, 0xff);
+            content.bitmap = std::make_shared<display::Bitmap>(w, h, 0xffffffff);
             content.kind = "PNG";
             decoded(ResourceContent::ofDecoded(std::move(content)));
         } else {

@@ -53,6 +53,23 @@ TEST(ResourceCache, StoresEachKindAsItsBytesAndReplacesAnEarlierFile) {
     EXPECT_EQ(names, (std::vector<std::string>{name, "text.json"}));
 }
 
+TEST(ResourceCache, DecodedImageIsWrittenAsPng) {
+    TempDir dir;
+    ResourceCache cache(std::make_shared<ResourceSerializer>());
+    cache.setDefaultRootDirectory(dir.path());
+    DecodedContent image;
+    image.bitmap = std::make_shared<display::Bitmap>(3, 2, 0xff336699);
+    store(cache, "photo.gif", ResourceContent::ofDecoded(image));
+    display::Bitmap back;
+    std::string error;
+    const std::string bytes = readFile(dir.path() / "photo.gif");
+    ASSERT_TRUE(display::PngCodec::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "photo.gif",
+                                          back, error))
+        << error;
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.getPixel(2, 1), 0xff336699u);
+}
+
 TEST(ResourceCache, ContentWithoutByteFormFailsAndLeavesNoFile) {
     TempDir dir;
     ResourceCache cache(std::make_shared<ResourceSerializer>());

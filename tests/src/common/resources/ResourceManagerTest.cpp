@@ -304,6 +304,34 @@ TEST_F(ResourceManagerTest, ProcessingHoldsTheSlotAndReplaysForKeptContent) {
     EXPECT_EQ(replay.completions, 1);
 }
 
+TEST_F(ResourceManagerTest, ProcessingFailureFailsTheResourceAndAFreshRequestStartsAnew) {
+    server->serve(url("anim", "zip"), "not an archive");
+    server->serve(url("next", "json"), "n");
+    auto rm = makeManager({url("anim", "zip"), url("next", "json")});
+    rm->maxLoadersAmount = 1;
+    bool failNext = true;
+    rm->setDefaultResourceLoadedCallback([&](const std::string& name, const std::optional<std::string>&,
+                                             const ResourceContent&, ResourceManager::Done done) {
+        if (name == "anim" && failNext)
+            done.fail(LoadingError{"cannot convert anim", 3});
+        else
+            done();
+    });
+    QueueProbe probe(*rm, {"anim", "next"});
+    probe.start();
+    frames();
+    ASSERT_EQ(probe.errors.size(), 1u);
+    EXPECT_EQ(probe.errors[0].message, "cannot convert anim");
+    EXPECT_FALSE(rm->isResLoaded("anim"));
+    EXPECT_FALSE(rm->isProcessing("anim"));
+    EXPECT_TRUE(rm->isResLoaded("next"));  // the slot was freed for the waiting name
+    failNext = false;
+    QueueProbe again(*rm, {"anim"});
+    again.start();
+    frames();
+    EXPECT_EQ(again.completions, 1);
+}
+
 TEST_F(ResourceManagerTest, CachedAndPackedAreJudgedFilePerFile) {
     testing::writeFile(installDir.path() / "packed" / ("logo_" + HASH + ".png"), "PNG 1x1");
     testing::writeFile(cacheDir.path() / ("logo_" + HASH + ".xml"), "<x/>");
