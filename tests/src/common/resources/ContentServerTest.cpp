@@ -135,13 +135,20 @@ TEST_F(ContentServerTest, ResourceListLoadsIntoTheCacheWithWeightedProgressThenC
 
         for (const std::string& name : fonts) EXPECT_TRUE(rm->isResLoaded(name)) << name;
         for (const std::string& name : others) EXPECT_TRUE(rm->isResCached(name)) << name;
-        // Images arrive decoded: the card atlas's picture is a bitmap.
-        ResourceContent cards = rm->getContent("Cards");
-        ASSERT_EQ(cards.kind(), ResourceContent::Kind::Record);
-        bool decodedImage = false;
-        for (const std::string& path : cards.record()->paths)
-            if (auto d = cards.record()->getData(path).decoded()) decodedImage = d->bitmap && d->bitmap->width > 0;
-        EXPECT_TRUE(decodedImage);
+        // Images arrive decoded: every PNG file of a loaded font is a bitmap.
+        int images = 0;
+        for (const std::string& name : fonts) {
+            ResourceContent font = rm->getContent(name);
+            ASSERT_EQ(font.kind(), ResourceContent::Kind::Record) << name;
+            for (const std::string& path : font.record()->paths) {
+                if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) continue;
+                auto decoded = font.record()->getData(path).decoded();
+                ASSERT_TRUE(decoded && decoded->bitmap) << path;
+                EXPECT_GT(decoded->bitmap->width, 0);
+                ++images;
+            }
+        }
+        EXPECT_EQ(images, int(fonts.size()));
         std::size_t cached = 0;
         for (const auto& entry : std::filesystem::directory_iterator(runtime::Files::cacheFolder())) {
             EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos);
