@@ -90,6 +90,26 @@ std::string Localization::textIdOfName(const std::string& name) {
     return name.substr(start, next == std::string::npos ? std::string::npos : next - start);
 }
 
+void Localization::translateResources(IClassicDisplayNode* object) {
+    if (!object) return;
+    switch (object->kind()) {
+        case IClassicDisplayNode::Kind::SimpleButton:
+            for (IClassicDisplayNode* state : object->buttonStates()) translateResources(state);
+            break;
+        case IClassicDisplayNode::Kind::Container:
+            if (object->isTimelineClip() && object->instanceName().find(MC_SPLITTER) != std::string::npos)
+                object->gotoAndStop(getText("lang"));
+            for (IClassicDisplayNode* child : object->children()) translateResources(child);
+            break;
+        case IClassicDisplayNode::Kind::TextField: {
+            const std::string name = object->instanceName();
+            if (name.find(TF_SPLITTER) != std::string::npos) object->setText(getText(textIdOfName(name)));
+            break;
+        }
+        case IClassicDisplayNode::Kind::Other: break;
+    }
+}
+
 void Localization::reset() { state() = State{}; }
 
 }  // namespace game

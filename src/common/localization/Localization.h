@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/localization/BaseLocProvider.h"
+#include "common/localization/IClassicDisplayNode.h"
 #include "common/localization/ILocalizedComponent.h"
 #include "common/localization/VLocale.h"
 
@@ -43,6 +44,11 @@ public:
 
     static void addListener(ILocalizedComponent* component);
     static void removeListener(ILocalizedComponent* component);
+
+    // Translates a classic display tree: text fields named with "tf__<id>"
+    // show the text of <id>; timeline clips named with "mc__" go to the frame
+    // labelled with the text of "lang" (the locale's art) and stop there.
+    static void translateResources(IClassicDisplayNode* object);
 
     // The text id a display object's instance name carries: what follows the
     // first "tf__" up to the next one or the end; empty without a marker.

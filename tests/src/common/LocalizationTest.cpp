@@ -169,6 +169,42 @@ TEST_F(LocalizationTest, ABrokenTableIsReportedAndStartUpStillSucceeds) {
     EXPECT_EQ(loc("a"), "");
 }
 
+namespace {
+struct Node : IClassicDisplayNode {
+    Kind k;
+    std::string name;
+    std::vector<Node*> kids;
+    bool clip = false;
+    std::string text = "unset", frame;
+    Node(Kind k, std::string name, std::vector<Node*> kids = {}) : k(k), name(std::move(name)), kids(std::move(kids)) {}
+    Kind kind() const override { return k; }
+    std::string instanceName() const override { return name; }
+    std::vector<IClassicDisplayNode*> children() override { return {kids.begin(), kids.end()}; }
+    std::vector<IClassicDisplayNode*> buttonStates() override { return {kids.begin(), kids.end()}; }
+    bool isTimelineClip() const override { return clip; }
+    void gotoAndStop(const std::string& label) override { frame = label; }
+    void setText(const std::string& t) override { text = t; }
+};
+}  // namespace
+
+TEST_F(LocalizationTest, TranslateResourcesFillsNamedFieldsAndClips) {
+    Localization::init(table, VLocale::RU);
+    Node up(Node::Kind::TextField, "tf__hello"), over(Node::Kind::TextField, "tf__only_en");
+    Node button(Node::Kind::SimpleButton, "btn", {&up, nullptr, &over});
+    Node plain(Node::Kind::TextField, "caption"), other(Node::Kind::Other, "tf__hello");
+    Node flag(Node::Kind::Container, "mc__flag"), box(Node::Kind::Container, "mc__box");
+    flag.clip = true;
+    Node root(Node::Kind::Container, "root", {&button, &plain, &other, &flag, &box});
+    Localization::translateResources(&root);
+    Localization::translateResources(nullptr);
+    EXPECT_EQ(up.text, "привет");
+    EXPECT_EQ(over.text, "");  // no Russian text: empty, with the warning
+    EXPECT_EQ(plain.text, "unset");
+    EXPECT_EQ(other.text, "unset");
+    EXPECT_EQ(flag.frame, "ru");
+    EXPECT_EQ(box.frame, "");  // not a timeline clip
+}
+
 TEST(TextIds, TheIdBetweenMarkers) {
     EXPECT_EQ(Localization::textIdOfName("tf__game_more_cards_free_desc"), "game_more_cards_free_desc");
     EXPECT_EQ(Localization::textIdOfName("label_tf__titletf__2"), "title");
