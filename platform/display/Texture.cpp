@@ -96,13 +96,14 @@ void ConcreteTexture::setLevels(PixelFormat format, std::vector<std::vector<uint
 
 void ConcreteTexture::adoptHandle(const std::shared_ptr<RenderBackend>& backend, TextureHandle handle) {
     backend_ = backend;
+    backendRaw_ = backend.get();
     handle_ = handle;
 }
 
 TextureHandle ConcreteTexture::handle(const std::shared_ptr<RenderBackend>& backend) {
     if (disposed_ || !backend) return 0;
     if (handle_) {
-        if (backend_.lock() == backend) return handle_;
+        if (backendRaw_ == backend.get() && !backend_.expired()) return handle_;
         // A backend that no longer exists (or another one): its handle is gone.
         handle_ = 0;
     }
@@ -125,6 +126,7 @@ TextureHandle ConcreteTexture::handle(const std::shared_ptr<RenderBackend>& back
         handle_ = backend->createTexture(pixelWidth_, pixelHeight_, nullptr, false);
     }
     backend_ = backend;
+    backendRaw_ = backend.get();
     return handle_;
 }
 

@@ -100,6 +100,7 @@ private:
     std::optional<PixelFormat> format_;
     std::vector<std::vector<uint8_t>> levels_;
     std::weak_ptr<RenderBackend> backend_;
+    const RenderBackend* backendRaw_ = nullptr;  // to compare without locking
     TextureHandle handle_ = 0;
 };
 

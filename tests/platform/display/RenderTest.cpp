@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include <cmath>
+
 #include "display/DisplayObjectContainer.h"
 #include "display/Mesh.h"
 #include "display/RenderTexture.h"
@@ -200,4 +202,30 @@ TEST_F(RenderTest, ScreenshotWritesAPng) {
     ASSERT_TRUE(PngCodec::decode(bytes.data(), bytes.size(), path, back, error)) << error;
     EXPECT_TRUE(pixelNear(back, 30, 30, 0x3366CC));
     EXPECT_TRUE(pixelNear(back, 2, 2, 0x000000));
+}
+
+TEST_F(RenderTest, MeshDrawsItsTrianglesOnly) {
+    // A quarter pie: centre (0, 0), then the arc from (40, 0) to (0, 40) in a fan.
+    std::vector<MeshVertex> v(1);
+    std::vector<uint16_t> idx;
+    for (int i = 0; i <= 8; ++i) {
+        MeshVertex p;
+        const float a = i * 3.14159265f / 16;
+        p.x = 40 * std::cos(a);
+        p.y = 40 * std::sin(a);
+        v.push_back(p);
+        if (i > 0) idx.insert(idx.end(), {0, static_cast<uint16_t>(i), static_cast<uint16_t>(i + 1)});
+    }
+    idx.insert(idx.end(), {0, 99, 1});  // names a missing vertex: dropped
+    auto mesh = std::make_shared<Mesh>(v, idx);
+    mesh->setColor(0xFFFF00);
+    mesh->setX(10);
+    mesh->setY(10);
+    stage().addChild(mesh);
+    EXPECT_EQ(mesh->indices().size(), 24u);
+    const Bitmap b = shot();
+    EXPECT_TRUE(pixelNear(b, 20, 20, 0xFFFF00));
+    EXPECT_TRUE(pixelNear(b, 45, 45, 0x000000));  // outside the arc, inside the bounds
+    EXPECT_EQ(stage().hitTest({20, 20}), mesh.get());
+    EXPECT_EQ(stage().hitTest({45, 45}), &stage());
 }
