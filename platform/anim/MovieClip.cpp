@@ -48,7 +48,7 @@ void MovieClip::build() {
     const TimelineConfig& cfg = config();
     AssetState& state = *timeline()->state();
     for (const AnimationObject& o : cfg.objects) {
-        PartEntry e{o.instanceId, nullptr, nullptr, nullptr};
+        PartEntry e{o.instanceId, nullptr, nullptr, nullptr, o.mask};
         switch (o.type) {
             case ObjectType::Texture: {
                 auto tex = AssetTextures::of(state).get(o.region);
@@ -336,11 +336,28 @@ void MovieClip::playbackEvent(const std::string& type, const Sequence* sequence)
 
 // Drawing ------------------------------------------------------------------------------
 
+void MovieClip::place(PartEntry& e, const Matrix& m) {
+    display::DisplayObject& o = *e.object;
+    if (m.b == 0 && m.c == 0 && o.pivotX() == 0 && o.pivotY() == 0) {
+        // Axis-aligned (most parts): no decomposition needed.
+        if (o.rotation() != 0) o.setRotation(0);
+        if (o.skewX() != 0) o.setSkewX(0);
+        if (o.skewY() != 0) o.setSkewY(0);
+        if (o.scaleX() != static_cast<float>(m.a)) o.setScaleX(static_cast<float>(m.a));
+        if (o.scaleY() != static_cast<float>(m.d)) o.setScaleY(static_cast<float>(m.d));
+        if (o.x() != static_cast<float>(m.tx)) o.setX(static_cast<float>(m.tx));
+        if (o.y() != static_cast<float>(m.ty)) o.setY(static_cast<float>(m.ty));
+        return;
+    }
+    o.setTransformationMatrix(toDisplay(m));
+}
+
 void MovieClip::renderFrame() {
     if (disposed_) return;
     dropDisposed();
-    for (auto& e : parts_) e.object->setAlpha(0);
+    for (auto& e : parts_) e.alpha = 0;
     for (MovieClip* n : nested_) n->hidden_ = true;
+    order_.clear();
     const TimelineConfig& cfg = config();
     const double scale = timeline()->scale();
     const Frame& frame = cfg.frames[static_cast<std::size_t>(currentFrame() - 1)];
@@ -353,27 +370,34 @@ void MovieClip::renderFrame() {
             e->nested->hidden_ = false;
         }
         if (inst.alpha <= 0) continue;
-        double alpha = inst.alpha >= 1 ? Settings::maxAlpha() : inst.alpha;
-        e->object->setAlpha(static_cast<float>(alpha));
-        const AnimationObject* o = cfg.object(inst.id);
-        e->object->setTransformationMatrix(toDisplay(placed(e->contract->pivotMatrix(), inst.matrix, scale)));
-        if (!o->mask) {
+        e->alpha = static_cast<float>(inst.alpha >= 1 ? Settings::maxAlpha() : inst.alpha);
+        place(*e, placed(e->contract->pivotMatrix(), inst.matrix, scale));
+        if (!e->isMask) {
             auto m = inst.maskId ? masks_.find(*inst.maskId) : masks_.end();
             if (m != masks_.end()) {
-                e->object->setMask(m->second);
-                addChild(m->second);
+                if (e->object->mask() != m->second) e->object->setMask(m->second);
+                order_.push_back(m->second.get());
             } else {
                 if (e->object->mask() && !inst.maskId) e->object->setMask(nullptr);
                 e->contract->setFilterConfig(inst.filters, scale);
             }
-            addChild(e->object);
+            order_.push_back(e->object.get());
         }
         if (e->nested && e->nested->started()) e->nested->startPlaying(true, false);
         if (disposed_) return;
     }
+    for (auto& e : parts_)
+        if (e.object->alpha() != e.alpha) e.object->setAlpha(e.alpha);
+    // Each shown part goes on top in turn; skip the moves when the order already stands.
+    const int n = numChildren(), k = static_cast<int>(order_.size());
+    bool inOrder = k <= n;
+    for (int i = 0; inOrder && i < k; ++i) inOrder = getChildAt(n - k + i).get() == order_[static_cast<std::size_t>(i)];
+    if (!inOrder)
+        for (display::DisplayObject* o : order_)
+            if (auto held = o->sharedSelf()) addChild(held);
     shown_.clear();
-    for (MovieClip* n : nested_)
-        if (!n->hidden_) shown_.push_back(n);
+    for (MovieClip* nc : nested_)
+        if (!nc->hidden_) shown_.push_back(nc);
 }
 
 // Parts side ----------------------------------------------------------------------------

@@ -122,7 +122,10 @@ private:
         std::shared_ptr<display::DisplayObject> object;
         ClipPart* contract;
         MovieClip* nested;
+        bool isMask = false;
+        float alpha = 0;  // this frame's, applied once the frame is walked
     };
+    void place(PartEntry& e, const Matrix& m);
     void build();
     void nameParts();
     void applySigns(const std::string& name, PartEntry& entry);
@@ -142,6 +145,7 @@ private:
     std::map<std::string, std::any> custom_;
     std::vector<MovieClip*> nested_;  // creation order
     std::vector<MovieClip*> shown_;
+    std::vector<display::DisplayObject*> order_;  // scratch: this frame's drawing order
     std::string maskName_, maskedName_;
     FilterState filters_;
     std::optional<std::pair<double, double>> pivot_;
