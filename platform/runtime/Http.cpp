@@ -2,7 +2,7 @@
 
 #include <curl/curl.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <mutex>
 
 #include "runtime/FrameLoop.h"
@@ -80,7 +80,6 @@ HttpRequestId HttpClient::send(HttpRequest request, CompleteFn onComplete, Progr
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onWrite);
@@ -181,7 +180,7 @@ void HttpClient::poll() {
     for (auto& t : finished) {
         if (t->onProgress && t->response.error.empty()) {
             const uint64_t size = t->response.body.size();
-            if (t->reported.loaded != size) t->onProgress(size, t->progress.total ? t->progress.total : size);
+            if (t->reported.loaded != size) t->onProgress(size, std::max<uint64_t>(t->progress.total, size));
             if (!*alive) return;
         }
         if (t->onComplete) t->onComplete(t->response);

@@ -41,7 +41,8 @@ std::vector<XmlElement> XmlElement::children() const {
 std::vector<XmlElement> XmlElement::children(std::string_view name) const {
     std::vector<XmlElement> out;
     if (!node_) return out;
-    for (pugi::xml_node c : nodeOf(node_).children(std::string(name).c_str()))
+    const std::string key(name);  // the iteration reads it until its end
+    for (pugi::xml_node c : nodeOf(node_).children(key.c_str()))
         out.push_back(XmlElement(doc_, c.internal_object()));
     return out;
 }

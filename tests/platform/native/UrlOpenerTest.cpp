@@ -33,8 +33,9 @@ TEST(UrlOpener, TheAddressReachesTheProgramAsOneArgumentWithoutAShell) {
     DesktopUrlOpener opener(script.string());
     const std::string url = "https://help.example/a?x=$(touch${IFS}pwned)&y=`id`;z|w";
     ASSERT_TRUE(opener.open(url));
-    EXPECT_FALSE(opener.open("file:///etc/passwd"));
     EXPECT_EQ(opener.waitAll(), std::vector<int>{0});
+    EXPECT_FALSE(opener.open("file:///etc/passwd"));
+    EXPECT_TRUE(opener.waitAll().empty());
     std::ifstream in(out);
     std::stringstream got;
     got << in.rdbuf();
