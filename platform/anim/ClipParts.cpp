@@ -4,6 +4,8 @@
 
 #include "anim/Settings.h"
 #include "display/FragmentFilter.h"
+#include "display/TextField.h"
+#include "anim/FrameFilters.h"
 
 namespace anim {
 
@@ -65,6 +67,22 @@ void ClipImage::dispose() {
 }
 
 // Text field ------------------------------------------------------------------------
+
+std::function<std::shared_ptr<display::DisplayObject>(ClipTextField&)> ClipTextField::rendererFactory =
+    [](ClipTextField& f) -> std::shared_ptr<display::DisplayObject> { return makeBitmapText(f); };
+
+double ClipTextField::textWidth() {
+    auto* tf = dynamic_cast<display::TextField*>(renderer_.get());
+    if (!tf) return 0;
+    // Measured as if the field had no width limit.
+    display::TextField probe(100000, static_cast<float>(height_ > 0 ? height_ : 100000), tf->text(), tf->format());
+    return probe.textBounds().width;
+}
+
+double ClipTextField::textHeight() {
+    auto* tf = dynamic_cast<display::TextField*>(renderer_.get());
+    return tf ? tf->textBounds().height : 0;
+}
 
 ClipTextField::ClipTextField(TextFieldSettings settings, double scale, double contentScaleFactor)
     : settings_(std::move(settings)),

@@ -107,8 +107,12 @@ public:
 
     // The child that draws the text, rebuilt when text, format or size change.
     const std::shared_ptr<display::DisplayObject>& renderer() const { return renderer_; }
-    // Makes the drawing child of a field; set once by the application.
-    static inline std::function<std::shared_ptr<display::DisplayObject>(ClipTextField&)> rendererFactory;
+    // Makes the drawing child of a field: by default a bitmap-font text field
+    // of the field's size, text and format (fonts by name from the display list's registry).
+    static std::function<std::shared_ptr<display::DisplayObject>(ClipTextField&)> rendererFactory;
+    // The width and height of the text as drawn, unwrapped for the width.
+    double textWidth();
+    double textHeight();
 
 private:
     void refresh();

@@ -14,6 +14,7 @@ class FragmentFilter;
 namespace anim {
 
 class Animator;
+std::shared_ptr<display::FragmentFilter> makeFrameFilter(const std::vector<FilterEntry>& entries, double scale);
 class IAtlasProvider;
 class IMaskController;
 
@@ -42,7 +43,7 @@ struct Settings {
     // Builds the filter of a part from its frame's filter settings at a scale;
     // null: frame filters are kept but not drawn.
     static inline std::function<std::shared_ptr<display::FragmentFilter>(const std::vector<FilterEntry>&, double)>
-        filterFactory;
+        filterFactory = makeFrameFilter;
     // Where the player reports what it cannot draw (a missing region, say).
     static void warn(const std::string& message);
     static inline std::function<void(const std::string&)> warningOutput;

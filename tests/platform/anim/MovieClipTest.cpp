@@ -10,7 +10,9 @@
 #include "anim/Settings.h"
 #include "anim/StageAnimator.h"
 #include "AnimFixtures.h"
+#include "display/BlurFilter.h"
 #include "display/Stage.h"
+#include "display/TextField.h"
 
 using animtest::json;
 
@@ -199,4 +201,46 @@ TEST(MovieClip, CopyStartsAtFrameOneAndReleasedTimelineDisposesClips) {
     tl->dispose();
     clip->advanceTime(1);
     EXPECT_TRUE(clip->disposed());
+}
+
+TEST(MovieClip, TextFieldPartsKeepTheirSettingsPivotAndText) {
+    json d = description(json::array({{{"instance", 1}, {"type", "textField"}, {"textField", 0}}}), {{"1", "title_tf"}},
+                         json::array({{{"frame", 1}, {"instances", json::array({inst(1, 10)})}}}), 1);
+    d["scale"] = 2;
+    d["timelines"][0]["textFields"] = {{{"id", 0}, {"width", 100}, {"height", 20}, {"text", "Hello"},
+                                        {"pivot", {{"x", 3}, {"y", 4}}}, {"format", {{"font", "none"}, {"align", "center"}}}}};
+    auto clip = std::make_shared<anim::MovieClip>(animtest::convertedTimeline(d), -1, false);
+    anim::ClipTextField* tf = clip->textField("title_tf");
+    ASSERT_NE(tf, nullptr);
+    EXPECT_EQ(tf->pivotMatrix(), (anim::Matrix{2, 0, 0, 2, 6, 8}));
+    EXPECT_FLOAT_EQ(tf->x(), 6 + 10 * 2);  // pivot, then the frame's translation times the scale
+    EXPECT_EQ(tf->text(), "Hello");
+    tf->setText("Changed");
+    auto* drawn = dynamic_cast<display::TextField*>(tf->renderer().get());
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->text(), "Changed");
+    EXPECT_EQ(drawn->format().horizontalAlign, display::HAlign::Center);
+    EXPECT_EQ(tf->copy()->text(), "Hello");  // a copy shows the configured text
+}
+
+TEST(MovieClip, FrameFiltersFollowLocalAndGlobalSwitches) {
+    struct Guard {
+        bool saved = anim::Settings::filtersEnabled;
+        ~Guard() { anim::Settings::filtersEnabled = saved; }
+    } guard;
+    json frames = json::array({{{"frame", 1},
+                                {"instances", json::array({{{"id", 1}, {"filters", {{{"type", "blur"}, {"blurX", 2}, {"blurY", 2}}}}},
+                                                           {{"id", 2}, {"filters", {{{"type", "glow"}, {"blurX", 2}},
+                                                                                    {{"type", "dropShadow"}}}}}})}},
+                               {{"frame", 2}, {"instances", json::array({inst(1), inst(2)})}}});
+    json d = description(json::array({image(1), image(2)}), {{"1", "a_filterEnable_"}, {"2", "b"}}, frames, 2);
+    anim::Settings::filtersEnabled = false;
+    auto clip = std::make_shared<anim::MovieClip>(animtest::convertedTimeline(d), -1, false);
+    EXPECT_NE(dynamic_cast<display::BlurFilter*>(clip->part("a_filterEnable_")->filter().get()), nullptr);
+    EXPECT_EQ(clip->part("b")->filter(), nullptr);  // filters off, no local switch
+    clip->gotoAndStop(2);
+    EXPECT_EQ(clip->part("a_filterEnable_")->filter(), nullptr);
+    anim::Settings::filtersEnabled = true;
+    clip->gotoAndStop(1);
+    EXPECT_NE(dynamic_cast<display::FilterChain*>(clip->part("b")->filter().get()), nullptr);
 }
