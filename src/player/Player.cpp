@@ -2,67 +2,90 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+
+#include "common/binding/Binding.h"
+#include "common/localization/Localization.h"
+#include "common/logger/Log.h"
+#include "common/notifications/NotificationCenter.h"
+#include "configuration/IslandsStorage.h"
+#include "configuration/PricesStorage.h"
 
 namespace game {
 
 namespace {
+
 uint32_t unsignedOf(const runtime::Json& v) {
-    if (v.is_number()) {
-        const double d = std::trunc(v.get<double>());
-        return d <= 0 ? 0 : d >= 4294967295.0 ? 4294967295u : uint32_t(d);  // negative counts clamp at 0
-    }
-    if (v.is_string()) {
+    double d = 0;
+    if (v.is_number()) d = v.get<double>();
+    else if (v.is_string()) {
         try {
-            return unsignedOf(runtime::Json(std::stod(v.get<std::string>())));
+            d = std::stod(v.get<std::string>());
         } catch (...) {
-            return 0;
+            d = 0;
         }
     }
-    return 0;
+    if (!std::isfinite(d)) return 0;
+    d = std::trunc(d);
+    return d <= 0 ? 0 : d >= 2147483647.0 ? 2147483647u : uint32_t(d);  // negative counts clamp at 0
 }
+
+std::string textOf(const runtime::Json& v) { return v.is_string() ? v.get<std::string>() : v.is_null() ? std::string() : v.dump(); }
+
+const char* const kSocialFields[] = {"uid", "first_name", "last_name", "gender", "age", "country", "city",
+                                     "locale", "currency", "photo", "email"};
+
 }  // namespace
 
-Player::Player() = default;
+Price RefillLivesPurchase::price() const { return free_ ? Price(0) : PricesStorage::refillLivesPrice(needed_); }
+
+Player::Player(IPlayerBackend* backend, const runtime::Clock& clock, runtime::Timers* timers) : backend_(backend) {
+    lives_ = std::make_unique<LivesController>(
+        backend_ ? LivesController::ClaimFunction([this] { backend_->claimFreeLive(); }) : LivesController::ClaimFunction(), clock,
+        timers);
+}
 
 void Player::updateProfile(const runtime::Json& profile) {
     if (!profile.is_object()) return;
     for (const auto& [key, value] : profile.items()) {
         if (key == "coins") {
-            const uint32_t old = coins_;
-            coins_ = unsignedOf(value);
-            if (onCoinsCountUpdated) onCoinsCountUpdated(coins_, old);
+            coins_.setValue(int64_t(unsignedOf(value)));
+            Binding::fieldUpdated(*this, "coinsCount");
+        } else if (key == "lives") {
+            lives_->update(value);
         } else if (key == "boosters") {
             boosters_.clear();
             if (value.is_array())
                 for (const auto& id : value)
                     if (id.is_string())
                         if (auto booster = BoostersFactory::createBooster(id.get<std::string>())) boosters_.push_back(booster);
-            post(PlayerNotifications::BOOSTERS_UPDATED);
+            NotificationCenter::postNotification(PlayerNotifications::BOOSTERS_UPDATED);
         } else if (key == "vmpt") {
-            paymentType_ = value.is_string() ? value.get<std::string>() : value.dump();
+            paymentType_ = textOf(value);
         } else if (key == "wildCards") {
             updateWildCards(unsignedOf(value));
         } else if (key == "session_num") {
             sessionIdx_ = unsignedOf(value);
         } else if (key == "userId") {
-            userId_ = value.is_string() ? value.get<std::string>() : value.dump();
+            userId_ = textOf(value);
         }
     }
 }
 
 void Player::updateWildCards(uint32_t count) {
-    wildCards_ = count;
-    post(PlayerNotifications::WILD_CARDS_UPDATED);
+    wildCards_.setValue(int64_t(count));
+    NotificationCenter::postNotification(PlayerNotifications::WILD_CARDS_UPDATED);
 }
 
-void Player::useWildCard() { updateWildCards(wildCards_ == 0 ? 0 : wildCards_ - 1); }
+void Player::useWildCard() {
+    const uint32_t count = wildCardsCount();
+    updateWildCards(count == 0 ? 0 : count - 1);
+}
 
 void Player::useBooster(const std::string& id) {
     auto it = std::find_if(boosters_.begin(), boosters_.end(), [&](const BoosterPtr& b) { return b->id() == id; });
     if (it == boosters_.end()) return;
     boosters_.erase(it);
-    post(PlayerNotifications::BOOSTERS_UPDATED);
+    NotificationCenter::postNotification(PlayerNotifications::BOOSTERS_UPDATED);
 }
 
 BoosterPtr Player::getBoosterById(const std::string& id) const {
@@ -77,8 +100,94 @@ uint32_t Player::getBoosterAmount(const std::string& id) const {
 
 bool Player::enoughResources(const Price& price) const {
     int64_t available = 0;
-    if (price.currency == Currency::COINS) available = coins_;
+    if (price.currency == Currency::COINS) available = coinsCount();
+    else if (price.currency == Currency::LIVES) available = lives_->isInfiniteLives() ? 2147483647 : lives_->count();
     return available >= price.amount;
+}
+
+void Player::buyItem(const IBuyable& item, std::function<void(bool)> callback) {
+    const Price price = item.price();
+    if (!backend_ || price.currency != Currency::COINS || !enoughResources(price)) {
+        if (callback) callback(false);
+        return;
+    }
+    backend_->buyItem(item, [callback](bool success, const std::string& error) {
+        if (!success) {
+            Log::w("Player", "Buy item error: " + error);
+            // The dialogs show loc("error_title") with this text.
+            Log::i(loc("error_title") + ": " + loc("purchase_error_message") + error);
+        }
+        if (callback) callback(success);
+    });
+}
+
+void Player::updateSocialData(const SocialUser& user) {
+    for (const char* field : kSocialFields)
+        social_[field] = user.is_object() && user.contains(field) ? user[field] : runtime::Json();
+    socialId_ = textOf(social_["uid"]);
+    NotificationCenter::postNotification(PlayerNotifications::SOCIAL_DATA_UPDATE);
+}
+
+void Player::clearSocialData() {
+    for (const char* field : kSocialFields) social_[field] = runtime::Json();
+    social_["age"] = 0;
+    socialId_.clear();
+    appFriends_.clear();
+    notAppFriends_.clear();
+    appFriendsGot_ = allFriendsGot_ = false;
+}
+
+const runtime::Json& Player::socialField(const std::string& name) const {
+    static const runtime::Json none;
+    auto it = social_.find(name);
+    return it == social_.end() ? none : *it;
+}
+
+void Player::setAppFriends(std::vector<SocialUser> friends) {
+    appFriends_ = std::move(friends);
+    appFriendsGot_ = true;
+    NotificationCenter::postNotification(PlayerNotifications::APP_FRIENDS_GOT);
+}
+
+void Player::fillFriends(std::vector<SocialUser> allFriends) {
+    allFriends_ = std::move(allFriends);
+    notAppFriends_.clear();
+    for (const auto& user : allFriends_) {
+        const runtime::Json uid = user.value("uid", runtime::Json());
+        const bool isApp = std::any_of(appFriends_.begin(), appFriends_.end(),
+                                       [&](const SocialUser& f) { return f.value("uid", runtime::Json()) == uid; });
+        if (!isApp) notAppFriends_.push_back(user);
+    }
+    allFriendsGot_ = true;
+    NotificationCenter::postNotification(PlayerNotifications::ALL_FRIENDS_GOT);
+}
+
+std::optional<SocialUser> Player::getFriend(const std::string& socialId) const {
+    for (const auto& user : allFriends_)
+        if (textOf(user.value("uid", runtime::Json())) == socialId) return user;
+    return std::nullopt;
+}
+
+void Player::updateFriendsProgress(const runtime::Json& list) {
+    progress_.initFriendsProgress(list);
+    NotificationCenter::postNotification(PlayerNotifications::FRIENDS_PROGRESS_FETCHED);
+}
+
+uint32_t Player::passedIn(const PlayerProgress& progress) {
+    const LevelId current = progress.currentLevel();
+    const uint32_t ordinal = IslandsStorage::getLevelOrdinalLevelId(current);
+    return (ordinal == 0 ? 0 : ordinal - 1) + (progress.levelStars(current).first() ? 1 : 0);
+}
+
+uint32_t Player::passedLevelsCount() const { return passedIn(progress_); }
+
+uint32_t Player::passedExpertLevelsCount() const {
+    return expertProgress_.isInited() ? passedIn(expertProgress_) : passedExpertLevels_;
+}
+
+runtime::Json Player::bindingField(std::string_view field) const {
+    if (field == "coinsCount") return coinsCount();
+    return nullptr;
 }
 
 }  // namespace game

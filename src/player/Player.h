@@ -3,58 +3,20 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/binding/BindingSource.h"
+#include "common/utils/CryptInt.h"
 #include "game_management/game/core/boosters/Booster.h"
 #include "game_management/levels/LevelId.h"
 #include "player/IBuyable.h"
+#include "player/LivesController.h"
 #include "player/PlayerProgress.h"
 #include "runtime/Json.h"
 
 namespace game {
-
-// The person playing: coins, wild cards, boosters and progress as the server
-// last reported them. Balances never change locally.
-class Player {
-public:
-    Player();
-
-    void updateProfile(const runtime::Json& profile);
-    void updateWildCards(uint32_t count);
-    void useWildCard();
-    void useBooster(const std::string& id);
-    BoosterPtr getBoosterById(const std::string& id) const;
-    bool hasBooster(const std::string& id) const { return getBoosterById(id) != nullptr; }
-    uint32_t getBoosterAmount(const std::string& id) const;
-    bool enoughResources(const Price& price) const;
-
-    uint32_t coinsCount() const { return coins_; }
-    uint32_t wildCardsCount() const { return wildCards_; }
-    uint32_t sessionIdx() const { return sessionIdx_; }
-    const std::string& paymentType() const { return paymentType_; }
-    const std::string& userId() const { return userId_; }
-    PlayerProgress& progress() { return progress_; }
-    PlayerProgress& expertProgress() { return expertProgress_; }
-    PlayerProgress& getPlayerProgress(bool expert) { return expert ? expertProgress_ : progress_; }
-    const LevelId& selectedLevelId() const { return selectedLevelId_; }
-    void setSelectedLevelId(LevelId id) { selectedLevelId_ = id; }
-
-    // Called after "coinsCount" changed (the plate and the in-round budget follow it).
-    std::function<void(uint32_t newValue, uint32_t oldValue)> onCoinsCountUpdated;
-    // Called with each "PlayerNotifications_" name this player posts.
-    std::function<void(const std::string&)> onNotification;
-
-private:
-    void post(const std::string& name) {
-        if (onNotification) onNotification(name);
-    }
-    std::string socialId_, userId_, paymentType_;
-    uint32_t wildCards_ = 0, coins_ = 0, sessionIdx_ = 0;
-    std::vector<BoosterPtr> boosters_;
-    LevelId selectedLevelId_;
-    PlayerProgress progress_{false}, expertProgress_{true};
-};
 
 struct PlayerNotifications {
     static constexpr const char* BOOSTERS_UPDATED = "PlayerNotifications_BOOSTERS_UPDATED";
@@ -64,6 +26,114 @@ struct PlayerNotifications {
     static constexpr const char* FRIENDS_PROGRESS_FETCHED = "PlayerNotifications_FRIENDS_PROGRESS_FETCHED";
     static constexpr const char* PROGRESS_UPDATE = "PlayerNotifications_PROGRESS_UPDATE";
     static constexpr const char* SOCIAL_DATA_UPDATE = "PlayerNotifications_SOCIAL_DATA_UPDATE";
+};
+
+// The server side of the player that the model calls.
+class IPlayerBackend {
+public:
+    virtual ~IPlayerBackend() = default;
+    // The profile command that claims the free life.
+    virtual void claimFreeLive() = 0;
+    // A coin purchase; the callback gets a success flag and an error text.
+    virtual void buyItem(const IBuyable& item, std::function<void(bool, const std::string&)> callback) = 0;
+};
+
+// Refilling lives, bought for coins (free when the server says so).
+class RefillLivesPurchase : public IBuyable {
+public:
+    RefillLivesPurchase(uint32_t needed, bool free) : needed_(needed), free_(free) {}
+    Price price() const override;
+    std::string type() const override { return "RefillLives"; }
+    std::string id() const override { return "RefillLives"; }
+    uint32_t count() const override { return needed_; }
+    std::string logName() const override { return "RefillLives"; }
+
+private:
+    uint32_t needed_;
+    bool free_;
+};
+
+// A social user record: the fields the game reads (uid, names, age, ...).
+using SocialUser = runtime::Json;
+
+// The person playing: the social profile, coins, lives, boosters and wild cards,
+// friends and progress. Balances never change locally: purchases ask the server
+// and the new balances come back in an answer's profile.
+class Player : public BindingSource {
+public:
+    // Without a backend purchases fail and no free life is claimed.
+    explicit Player(IPlayerBackend* backend = nullptr, const runtime::Clock& clock = runtime::Clock::instance(),
+                    runtime::Timers* timers = nullptr);
+
+    void updateProfile(const runtime::Json& profile);
+    void updateWildCards(uint32_t count);
+    void useWildCard();
+    void useBooster(const std::string& id);
+    BoosterPtr getBoosterById(const std::string& id) const;
+    bool hasBooster(const std::string& id) const { return getBoosterById(id) != nullptr; }
+    uint32_t getBoosterAmount(const std::string& id) const;
+    void buyItem(const IBuyable& item, std::function<void(bool)> callback);
+    bool enoughResources(const Price& price) const;
+
+    uint32_t coinsCount() const { return uint32_t(coins_.value() < 0 ? 0 : coins_.value()); }
+    uint32_t wildCardsCount() const { return uint32_t(wildCards_.value() < 0 ? 0 : wildCards_.value()); }
+    uint32_t sessionIdx() const { return sessionIdx_; }
+    const std::string& paymentType() const { return paymentType_; }
+    const std::string& userId() const { return userId_; }
+    LivesController& lives() { return *lives_; }
+    const LivesController& lives() const { return *lives_; }
+    PlayerProgress& progress() { return progress_; }
+    PlayerProgress& expertProgress() { return expertProgress_; }
+    PlayerProgress& getPlayerProgress(bool expert) { return expert ? expertProgress_ : progress_; }
+    const LevelId& selectedLevelId() const { return selectedLevelId_; }
+    void setSelectedLevelId(LevelId id) { selectedLevelId_ = id; }
+    bool isConverted() const { return isConverted_; }
+    double convertedCoins() const { return convertedCoins_; }
+    void setConversion(bool converted, double coins) {
+        isConverted_ = converted;
+        convertedCoins_ = coins;
+    }
+
+    // Social profile and friends.
+    void updateSocialData(const SocialUser& user);
+    void clearSocialData();
+    const std::string& socialId() const { return socialId_; }
+    const runtime::Json& socialField(const std::string& name) const;
+    void setAppFriends(std::vector<SocialUser> friends);
+    void fillFriends(std::vector<SocialUser> allFriends);
+    std::optional<SocialUser> getFriend(const std::string& socialId) const;
+    const std::vector<SocialUser>& appFriends() const { return appFriends_; }
+    const std::vector<SocialUser>& allFriends() const { return allFriends_; }
+    const std::vector<SocialUser>& notAppFriends() const { return notAppFriends_; }
+    bool appFriendsGot() const { return appFriendsGot_; }
+    bool allFriendsGot() const { return allFriendsGot_; }
+
+    // Progress.
+    void updateProgress(const runtime::Json& progress) { progress_.init(progress); }
+    void updateExpertProgress(const runtime::Json& progress) { expertProgress_.init(progress); }
+    void updateFriendsProgress(const runtime::Json& list);
+    void setPassedExpertLevelsCount(uint32_t n) { passedExpertLevels_ = n; }
+    uint32_t passedExpertLevelsCount() const;
+    uint32_t passedLevelsCount() const;
+
+    runtime::Json bindingField(std::string_view field) const override;
+
+private:
+    static uint32_t passedIn(const PlayerProgress& progress);
+    IPlayerBackend* backend_;
+    std::string socialId_, userId_, paymentType_;
+    runtime::Json social_ = runtime::Json::object();
+    CryptInt wildCards_, coins_;
+    uint32_t sessionIdx_ = 0;
+    std::vector<BoosterPtr> boosters_;
+    LevelId selectedLevelId_;
+    PlayerProgress progress_{false}, expertProgress_{true};
+    std::unique_ptr<LivesController> lives_;
+    bool isConverted_ = false;
+    double convertedCoins_ = 0;
+    std::vector<SocialUser> appFriends_, allFriends_, notAppFriends_;
+    bool appFriendsGot_ = false, allFriendsGot_ = false;
+    uint32_t passedExpertLevels_ = 0;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/notifications/NotificationCenter.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 
@@ -98,7 +99,7 @@ void PlayerProgress::updateLevelScore(const LevelId& levelId, uint32_t score, co
     r.stars.mergeWith(stars);
     if (levelId == currentLevel_) {
         currentLevel_ = IslandsStorage::nextLevelTo(currentLevel_);
-        if (onNotification) onNotification("PlayerNotifications_PROGRESS_UPDATE");
+        NotificationCenter::postNotification("PlayerNotifications_PROGRESS_UPDATE");
     }
 }
 

@@ -39,9 +39,6 @@ public:
     bool isInited() const { return inited_; }
     bool expert() const { return expert_; }
 
-    // Called with "PlayerNotifications_PROGRESS_UPDATE" when the current level moves on.
-    std::function<void(const std::string&)> onNotification;
-
 private:
     const Record* find(const LevelId& id) const;
     bool expert_;

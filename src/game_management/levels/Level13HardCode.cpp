@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/save/ClientValuesStorage.h"
+
 namespace game {
 
 namespace {
@@ -22,8 +24,21 @@ void Level13HardCode::setStore(std::function<uint32_t()> read, std::function<voi
     store().memory = 0;
 }
 
+namespace {
+// The client value when the storage is up; the in-memory count before (tests, tools).
+uint32_t readClientValue() {
+    if (!ClientValuesStorage::isInitialized()) return store().memory;
+    auto value = ClientValuesStorage::getValue(Level13HardCode::CLIENT_VALUE);
+    return value && value->is_number() && value->get<double>() > 0 ? uint32_t(value->get<double>()) : 0;
+}
+void writeClientValue(uint32_t value) {
+    if (ClientValuesStorage::isInitialized()) ClientValuesStorage::setValue(Level13HardCode::CLIENT_VALUE, value);
+    else store().memory = value;
+}
+}  // namespace
+
 uint32_t Level13HardCode::attempts() {
-    const uint32_t value = store().read ? store().read() : store().memory;
+    const uint32_t value = store().read ? store().read() : readClientValue();
     return std::min(value, MAX_ATTEMPTS);
 }
 
@@ -31,7 +46,7 @@ void Level13HardCode::attemptUsed() {
     const uint32_t value = attempts();
     if (value >= MAX_ATTEMPTS) return;
     if (store().write) store().write(value + 1);
-    else store().memory = value + 1;
+    else writeClientValue(value + 1);
 }
 
 double Level13HardCode::bonusCardProbability() {

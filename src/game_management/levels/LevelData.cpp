@@ -31,9 +31,9 @@ uint32_t readUnsigned(const runtime::Json& o, const std::string& key, uint32_t d
         return def;
     }
     if (v == 0) return def;
-    if (v > 4294967295.0) {
+    if (v > 2147483647.0) {
         w.push_back(key + ": value too large, clamped");
-        return 4294967295u;
+        return 2147483647u;
     }
     return static_cast<uint32_t>(v);
 }
@@ -82,16 +82,16 @@ LevelData::LevelData(const runtime::Json& file) {
     // The 60 default is applied after the multiplication: a file without a time
     // gets 60 ms, which is what the server expects to see written back.
     time_ = readUnsigned(file, "time_ss", 60, 1000.0, w);
-    price_ = readUnsigned(file, "price", 100, 1, w);
-    maxScore_ = readUnsigned(file, "max_score", 1000, 1, w);
+    price_.setValue(readUnsigned(file, "price", 100, 1, w));
+    maxScore_.setValue(readUnsigned(file, "max_score", 1000, 1, w));
     if (auto it = file.find("is_hard"); it != file.end() && !it->is_null()) {
         if (!it->is_boolean() && !it->is_number()) throw LevelFileError("is_hard", "expected a Boolean, got " + typeName(*it));
         isHard_ = it->is_boolean() ? it->get<bool>() : it->get<double>() != 0;
     }
-    deckCardsCount_ = readUnsigned(file, "deck_cards_count", 1, 1, w);
-    goodGameBonus_ = readSigned(file, "good_game_bonus", 1);
+    deckCardsCount_.setValue(readUnsigned(file, "deck_cards_count", 1, 1, w));
+    goodGameBonus_.setValue(readSigned(file, "good_game_bonus", 1));
     cardsPriceOnFinish_ = readUnsigned(file, "cards_price_on_finish", 1, 1, w);
-    smBonus_ = readSigned(file, "sm_bonus", 1);
+    smBonus_.setValue(readSigned(file, "sm_bonus", 1));
 
     // Card slots: ids must be whole numbers >= 0 and unique; later duplicates are dropped.
     std::set<uint32_t> ids;
@@ -216,13 +216,13 @@ int LevelData::getCardIndexById(uint32_t id) const {
 runtime::Json LevelData::toObject() const {
     runtime::Json o;
     o["time_ss"] = time_ / 1000.0;
-    o["price"] = price_;
-    o["max_score"] = maxScore_;
+    o["price"] = price();
+    o["max_score"] = maxScore();
     o["is_hard"] = isHard_;
-    o["deck_cards_count"] = deckCardsCount_;
-    o["good_game_bonus"] = goodGameBonus_;
+    o["deck_cards_count"] = deckCardsCount();
+    o["good_game_bonus"] = goodGameBonus();
     o["cards_price_on_finish"] = cardsPriceOnFinish_;
-    o["sm_bonus"] = smBonus_;
+    o["sm_bonus"] = smBonus();
     runtime::Json cards = runtime::Json::array();
     for (const auto& card : cards_) cards.push_back(card->toObject());
     o["cards"] = cards;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/utils/CryptInt.h"
 #include "game_management/levels/GenerationRules.h"
 #include "runtime/Json.h"
 
@@ -33,14 +34,14 @@ public:
     static LevelData fromText(const std::string& text);
 
     uint32_t time() const { return time_; }
-    uint32_t price() const { return price_; }
-    uint32_t maxScore() const { return maxScore_; }
+    uint32_t price() const { return uint32_t(price_.value()); }
+    uint32_t maxScore() const { return uint32_t(maxScore_.value()); }
     bool isHard() const { return isHard_; }
-    uint32_t deckCardsCount() const { return deckCardsCount_; }
-    void setDeckCardsCount(uint32_t n) { deckCardsCount_ = n; }
-    int32_t goodGameBonus() const { return goodGameBonus_; }
+    uint32_t deckCardsCount() const { return uint32_t(deckCardsCount_.value()); }
+    void setDeckCardsCount(uint32_t n) { deckCardsCount_.setValue(n); }
+    int32_t goodGameBonus() const { return goodGameBonus_.value(); }
     uint32_t cardsPriceOnFinish() const { return cardsPriceOnFinish_; }
-    int32_t smBonus() const { return smBonus_; }
+    int32_t smBonus() const { return smBonus_.value(); }
     CardList& cards() { return cards_; }
     const CardList& cards() const { return cards_; }
     const Layers& layers() const { return layers_; }
@@ -63,12 +64,14 @@ public:
     static runtime::Json defaultBonusCardsData();
 
 private:
-    uint32_t time_ = 60, price_ = 100, maxScore_ = 1000;
+    // Price, maximum score, deck size, good-game bonus and score scale are kept masked.
+    uint32_t time_ = 60;
+    CryptInt price_{100}, maxScore_{1000};
     bool isHard_ = false;
-    uint32_t deckCardsCount_ = 1;
-    int32_t goodGameBonus_ = 1;
+    CryptInt deckCardsCount_{1};
+    CryptInt goodGameBonus_{1};
     uint32_t cardsPriceOnFinish_ = 1;
-    int32_t smBonus_ = 1;
+    CryptInt smBonus_{1};
     CardList cards_;
     Layers layers_;
     std::vector<GenerationRulePtr> generationRules_;

@@ -1,15 +1,16 @@
 #include "game_management/game/core/EngineLog.h"
 
-#include <iostream>
+#include "common/logger/Log.h"
 
 namespace game {
 
 void EngineLog::warn(const std::string& text) {
+    Log::w("card engine", text);
     if (sink_()) sink_()("WARNING: " + text);
-    else std::clog << "WARNING: " << text << '\n';
 }
 
 void EngineLog::info(const std::string& text) {
+    Log::i(text);
     if (sink_()) sink_()(text);
 }
 

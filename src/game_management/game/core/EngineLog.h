@@ -6,8 +6,8 @@
 namespace game {
 
 // Where the engine reports what it mended or skipped (bad server data, a deal
-// that could not be made as asked). The round tool and tests install a sink;
-// without one the text goes to the application log.
+// that could not be made as asked): the application log, and a sink that the
+// round tool and tests may install to collect the texts.
 class EngineLog {
 public:
     using Sink = std::function<void(const std::string&)>;

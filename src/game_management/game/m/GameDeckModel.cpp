@@ -18,7 +18,7 @@ double numberOr(const runtime::Json& o, const char* key, double def) {
 void GameDeckModel::prepare(CardsDeck* cardsDeck, uint32_t deckCardsCount, const runtime::Json& bonus,
                             const std::vector<uint32_t>& hardcodedDeck, const std::vector<std::string>& keyCardPosition) {
     cardsDeck_ = cardsDeck;
-    count_ = int32_t(std::min<uint32_t>(deckCardsCount, 2147483647u));
+    count_.setValue(std::min<uint32_t>(deckCardsCount, 2147483647u));
     probability_ = numberOr(bonus, "probability", 0);
     weights_ = {{"golden_card", numberOr(bonus, "golden_card", 0)},
                 {"flower_card", numberOr(bonus, "flower_card", 0)},
@@ -38,7 +38,7 @@ void GameDeckModel::prepare(CardsDeck* cardsDeck, uint32_t deckCardsCount, const
 }
 
 void GameDeckModel::openCard(bool force) {
-    if (count_ > 0) --count_;
+    if (count_.value() > 0) count_.dec();
     if (opened_) shown_.push_back(opened_);
     if (!preset_.empty()) {
         opened_ = preset_.back();
@@ -59,7 +59,7 @@ CardPtr GameDeckModel::generateCard(bool force) {
         return std::make_shared<KeyHurricaneCard>();
     }
     if (keyPosition_ > 0) --keyPosition_;
-    if (count_ != 0 && cardsDeck_->random().nextDouble() < probability_) {
+    if (count_.value() != 0 && cardsDeck_->random().nextDouble() < probability_) {
         double r = cardsDeck_->random().nextDouble();
         for (const auto& [code, weight] : weights_) {
             if (r < weight) return GameBonus::cardForCode(code);
@@ -71,7 +71,7 @@ CardPtr GameDeckModel::generateCard(bool force) {
 
 void GameDeckModel::showPreviousCard(bool removeCurrent) {
     if (!removeCurrent && opened_) {
-        ++count_;
+        count_.inc();
         preset_.push_back(opened_);
     }
     opened_.reset();
@@ -82,13 +82,13 @@ void GameDeckModel::showPreviousCard(bool removeCurrent) {
 }
 
 void GameDeckModel::removeLastCard() {
-    if (count_ <= 0) return;
-    --count_;
-    if (preset_.size() > size_t(count_)) preset_.erase(preset_.begin());
+    if (count_.value() <= 0) return;
+    count_.dec();
+    if (preset_.size() > size_t(count_.value())) preset_.erase(preset_.begin());
 }
 
 void GameDeckModel::addCards(uint32_t count, const std::vector<CardPtr>& concrete) {
-    count_ = int32_t(std::min<int64_t>(int64_t(count_) + count, 2147483647));
+    count_.setValue(std::min<int64_t>(int64_t(count_.value()) + count, 2147483647));
     preset_.insert(preset_.end(), concrete.begin(), concrete.end());
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/utils/CryptInt.h"
 #include "game_management/game/core/cards/Card.h"
 #include "game_management/levels/CardsDeck.h"
 #include "runtime/Json.h"
@@ -23,7 +24,7 @@ public:
     void removeOpenedCard() { opened_.reset(); }
     void addCards(uint32_t count, const std::vector<CardPtr>& concrete = {});
 
-    uint32_t cardsCount() const { return count_ < 0 ? 0 : uint32_t(count_); }
+    uint32_t cardsCount() const { return count_.value() < 0 ? 0 : uint32_t(count_.value()); }
     const CardPtr& openedCard() const { return opened_; }
     void setOpenedCard(CardPtr card);
     uint32_t shownCardsCount() const { return uint32_t(shown_.size()); }
@@ -33,7 +34,7 @@ public:
 
 private:
     CardsDeck* cardsDeck_ = nullptr;
-    int32_t count_ = 0;
+    CryptInt count_;  // closed cards
     CardPtr opened_;
     std::vector<CardPtr> shown_;
     std::vector<CardPtr> preset_;  // served from the end

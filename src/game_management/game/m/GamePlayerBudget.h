@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "common/binding/Binding.h"
+#include "common/utils/CryptInt.h"
 #include "player/IBuyable.h"
 
 namespace game {
@@ -20,33 +22,33 @@ public:
 };
 
 // The coins balance spent inside a round. It follows the player's real coins and
-// is set back to them when the round is over.
-class GamePlayerBudget {
+// is set back to them when the round is over. Its fields "coinsCount" and
+// "score" can be bound.
+class GamePlayerBudget : public BindingSource {
 public:
     explicit GamePlayerBudget(bool coinsGame, IPaymentLog* paymentLog = nullptr) : coinsGame_(coinsGame), paymentLog_(paymentLog) {}
-    ~GamePlayerBudget() { destroy(); }
+    ~GamePlayerBudget() override { destroy(); }
 
     void setPlayer(Player* player);
     void buyItem(const IBuyable& item, const std::function<void(bool)>& callback);
     void addCoins(int64_t count);
     void removeCoins(int64_t count);
     void onGameFinished();
-    uint32_t coinsCount() const { return balance_; }
-    int64_t score() const { return score_; }
+    uint32_t coinsCount() const { return unsignedOf(balance_); }
+    int32_t score() const { return score_.value(); }
+    bool gameFinished() const { return gameFinished_; }
     void destroy();
 
-    // Told with the field name ("coinsCount", "score") whenever it changes.
-    std::function<void(const char*)> onFieldUpdated;
+    runtime::Json bindingField(std::string_view field) const override;
 
 private:
-    void announce(const char* field) {
-        if (onFieldUpdated) onFieldUpdated(field);
-    }
+    static uint32_t unsignedOf(const CryptInt& v) { return v.value() < 0 ? 0 : uint32_t(v.value()); }
+    void setBalanceFromPlayer();
     bool coinsGame_;
     IPaymentLog* paymentLog_;
     Player* player_ = nullptr;
-    uint32_t realCoins_ = 0, balance_ = 0;
-    int64_t score_ = 0;
+    BindingId binding_ = 0;
+    CryptInt realCoins_, balance_, score_;
     bool gameFinished_ = false;
 };
 

@@ -81,7 +81,7 @@ ActionPtr UndoManager::performUndo() {
     if (stack_.empty()) return nullptr;
     ActionPtr record = stack_.back();
     stack_.pop_back();
-    ++used_;
+    used_.inc();
     dispatchEventWith(UndoManagerEvent::PRICE_CHANGED);
     if (stack_.empty()) dispatchEventWith(UndoManagerEvent::STATE_CHANGED);
     return record;
@@ -89,7 +89,7 @@ ActionPtr UndoManager::performUndo() {
 
 Price UndoManager::undoPrice() const {
     if (free_) return Price(0);
-    return PricesStorage::calculateUndoPrice(levelPrice_, used_);
+    return PricesStorage::calculateUndoPrice(levelPrice_, usedCount());
 }
 
 // Play-on
@@ -98,11 +98,11 @@ void PlayOnManager::calculateBonuses() {
     const bool oneLeft = field_.cardsLeft() == 1;
     const bool lessonPassed = wildCardLearningPassed_ ? wildCardLearningPassed_() : true;
     const bool simple = freeAddCards_ || !lessonPassed || (wildCards_.availableAmount() > 0 && oneLeft);
-    offer_ = GameBonusStorage::calculatePlayOnBonuses(used_, oneLeft, simple, random_);
+    offer_ = GameBonusStorage::calculatePlayOnBonuses(usedCount(), oneLeft, simple, random_);
 }
 
 void PlayOnManager::onPlayOnUsed() {
-    ++used_;
+    used_.inc();
     offer_.reset();
 }
 

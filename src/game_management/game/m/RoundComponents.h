@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/utils/CryptInt.h"
 #include "game_management/game/core/bonuses/GameBonus.h"
 #include "game_management/game/m/ScoresCounter.h"
 #include "game_management/game/m/actions/GameActions.h"
@@ -47,10 +48,11 @@ public:
     bool isUndoAvailable() const { return !stack_.empty(); }
     Price undoPrice() const;
     void makeFree() { free_ = true; }
-    uint32_t usedCount() const { return used_; }
+    uint32_t usedCount() const { return uint32_t(used_.value()); }
 
 private:
-    uint32_t levelPrice_ = 0, used_ = 0;
+    uint32_t levelPrice_ = 0;
+    CryptInt used_;
     bool free_ = false;
     std::vector<ActionPtr> stack_;
 };
@@ -64,17 +66,17 @@ public:
     void calculateBonuses();
     void enableFreeAddCards(bool value) { freeAddCards_ = value; }
     void onPlayOnUsed();
-    uint32_t priceTier() const { return freeAddCards_ ? 0 : used_ + 1; }
+    uint32_t priceTier() const { return freeAddCards_ ? 0 : usedCount() + 1; }
     std::optional<std::vector<GameBonusPtr>> getCurrentBonuses() const { return offer_; }
     Price getCurrentPrice() const;
-    uint32_t usedCount() const { return used_; }
+    uint32_t usedCount() const { return uint32_t(used_.value()); }
 
 private:
     const GameFieldModel& field_;
     const WildCardManager& wildCards_;
     runtime::IRandomSource& random_;
     std::function<bool()> wildCardLearningPassed_;
-    uint32_t used_ = 0;
+    CryptInt used_;
     bool freeAddCards_ = false;
     std::optional<std::vector<GameBonusPtr>> offer_;
 };

@@ -60,26 +60,27 @@ ScoresCounter::ScoresCounter(const LevelData& level, runtime::IRandomSource& ran
     : random_(random), levelPrice_(level.price()), smBonus_(level.smBonus()), goodGameBonus_(level.goodGameBonus()),
       maxScore_(level.maxScore()) {
     // The first step of the curve without its random unit, for every card slot.
-    const double first = std::trunc(1.09555 * double(smBonus_) / 100.0);
+    const double first = std::trunc(1.09555 * double(smBonus_.value()) / 100.0);
     minScore_ = static_cast<uint32_t>(std::clamp(first * double(level.cards().size()), 0.0, 4294967295.0));
     cards_.updateHandler = [this] { notify(); };
     completion_.updateHandler = [this] { notify(); };
 }
 
 uint32_t ScoresCounter::step() {
-    ++n_;
-    const double v = curve(n_);
+    n_.inc();
+    const double v = curve(uint32_t(n_.value()));
     const double unit = random_.nextDouble() >= 0.5 ? 1.0 : 0.0;
-    const double t = std::floor(v * double(smBonus_) / 100.0) + unit;
-    const uint32_t curveValue = static_cast<uint32_t>(std::clamp(t, 0.0, 4294967295.0));
-    const uint32_t result = curveValue > s_ + 1 ? curveValue - s_ : 1;
-    s_ = curveValue;
+    const double t = std::floor(v * double(smBonus_.value()) / 100.0) + unit;
+    const uint32_t curveValue = static_cast<uint32_t>(std::clamp(t, 0.0, 2147483647.0));
+    const uint32_t s = uint32_t(s_.value());
+    const uint32_t result = curveValue > s + 1 ? curveValue - s : 1;
+    s_.setValue(curveValue);
     return result;
 }
 
 uint32_t ScoresCounter::onCardUsed(uint32_t bonusScore, uint32_t cardActionUid) {
-    historyN_.push_back(n_);
-    historyS_.push_back(s_);
+    historyN_.push_back(uint32_t(n_.value()));
+    historyS_.push_back(uint32_t(s_.value()));
     const uint32_t points = step();
     cards_.addCount(std::make_shared<ArrayCount>(std::vector<int64_t>{int64_t(points) + bonusScore}),
                     "card_action" + std::to_string(cardActionUid));
@@ -88,20 +89,20 @@ uint32_t ScoresCounter::onCardUsed(uint32_t bonusScore, uint32_t cardActionUid) 
 }
 
 void ScoresCounter::onDeckListed() {
-    historyN_.push_back(n_);
-    historyS_.push_back(s_);
-    n_ = 0;
-    s_ = 0;
+    historyN_.push_back(uint32_t(n_.value()));
+    historyS_.push_back(uint32_t(s_.value()));
+    n_.setValue(0);
+    s_.setValue(0);
 }
 
 int32_t ScoresCounter::onUndo(uint32_t cardBonusScore) {
     if (historyN_.empty()) return 0;
-    const int64_t remembered = s_;
-    n_ = historyN_.back();
-    s_ = historyS_.back();
+    const int64_t remembered = s_.value();
+    n_.setValue(historyN_.back());
+    s_.setValue(historyS_.back());
     historyN_.pop_back();
     historyS_.pop_back();
-    const int64_t change = std::min<int64_t>(int64_t(s_) - remembered, 0);
+    const int64_t change = std::min<int64_t>(int64_t(s_.value()) - remembered, 0);
     cards_.addCount(std::make_shared<InstantCount>(change - int64_t(cardBonusScore)));
     notify();
     return static_cast<int32_t>(change);
@@ -115,7 +116,7 @@ void ScoresCounter::onGameWon(uint32_t, uint32_t leftCardsCount) {
         parts.push_back(surpluses.back());
     }
     surpluses_ = surpluses;
-    completion_.addCount(std::make_shared<ArrayCount>(std::vector<int64_t>{goodGameBonus_}), "good_game");
+    completion_.addCount(std::make_shared<ArrayCount>(std::vector<int64_t>{goodGameBonus_.value()}), "good_game");
     completion_.addCount(std::make_shared<ArrayCount>(parts), "surpluses");
     notify();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/utils/CryptInt.h"
 #include "runtime/Random.h"
 
 namespace game {
@@ -92,7 +93,7 @@ public:
     uint32_t completionInstantScore() const { return clampU(completion_.instantCount()); }
     uint32_t totalScore() const { return clampU(completion_.count() + cards_.count()); }
     uint32_t totalInstantScore() const { return clampU(completion_.instantCount() + cards_.instantCount()); }
-    int32_t goodGameBonus() const { return goodGameBonus_; }
+    int32_t goodGameBonus() const { return goodGameBonus_.value(); }
     const std::optional<std::vector<uint32_t>>& surpluses() const { return surpluses_; }
     uint32_t minScore() const { return minScore_; }
     uint32_t maxScore() const { return maxScore_; }
@@ -110,9 +111,8 @@ private:
     void notify();
 
     runtime::IRandomSource& random_;
-    uint32_t levelPrice_;
-    int32_t smBonus_, goodGameBonus_;
-    uint32_t n_ = 0, s_ = 0;
+    CryptInt levelPrice_, smBonus_, goodGameBonus_;
+    CryptInt n_, s_;  // run length and run total
     std::vector<uint32_t> historyN_, historyS_;
     uint32_t minScore_, maxScore_;
     std::optional<std::vector<uint32_t>> surpluses_;

@@ -11,37 +11,37 @@ StreakMeter::StreakMeter(uint32_t levelPrice, const GameFieldModel* field, runti
     : levelPrice_(levelPrice), field_(field), random_(random), secondLevelPassed_(std::move(secondLevelPassed)) {}
 
 StreakMeterData StreakMeter::getState() const {
-    return {currentStep(), streak_, checkpoint_, uint32_t(waiting_.size()), multiplier_};
+    return {currentStep(), u(streak_), u(checkpoint_), uint32_t(waiting_.size()), u(multiplier_)};
 }
 
 uint32_t StreakMeter::onCardUsed() {
     static const double shares[] = {0.05, 0.15, 0.30};
     history_.push_back(getState());
     uint32_t bonus = 0;
-    for (uint32_t i = 0; i < multiplier_; ++i) {
-        ++streak_;
-        if (streak_ % CHECKPOINT_EVERY != 0) continue;
-        const uint32_t c = streak_ / CHECKPOINT_EVERY;
-        ++checkpoint_;
-        if (c <= 3) bonus += static_cast<uint32_t>(std::floor(shares[c - 1] * levelPrice_ + 0.5));
+    for (uint32_t i = 0; i < u(multiplier_); ++i) {
+        streak_.inc();
+        if (u(streak_) % CHECKPOINT_EVERY != 0) continue;
+        const uint32_t c = u(streak_) / CHECKPOINT_EVERY;
+        checkpoint_.inc();
+        if (c <= 3) bonus += static_cast<uint32_t>(std::floor(shares[c - 1] * u(levelPrice_) + 0.5));
         waiting_.push_back(c);
     }
-    checkpoint_ = streak_ / CHECKPOINT_EVERY;
-    if (streak_ > maxStreak_) maxStreak_ = streak_;
+    checkpoint_.setValue(u(streak_) / CHECKPOINT_EVERY);
+    if (u(streak_) > u(maxStreak_)) maxStreak_.setValue(u(streak_));
     return bonus;
 }
 
 void StreakMeter::onDeckListed() {
     history_.push_back(getState());
-    streak_ = 0;
+    streak_.setValue(0);
 }
 
 void StreakMeter::onUndo() {
     if (history_.empty()) return;
     const StreakMeterData saved = history_.back();
     history_.pop_back();
-    streak_ = saved.streak;
-    checkpoint_ = saved.checkpoint;
+    streak_.setValue(saved.streak);
+    checkpoint_.setValue(saved.checkpoint);
     if (waiting_.size() > saved.bonuses) waiting_.resize(saved.bonuses);
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/utils/CryptInt.h"
 #include "game_management/game/core/bonuses/GameBonus.h"
 #include "game_management/game/m/StreakMeterData.h"
 
@@ -25,19 +26,20 @@ public:
     GameBonusPtr takeBonus();
     StreakMeterData getState() const;
 
-    void setStreakMultiplier(uint32_t m) { multiplier_ = m == 0 ? 1 : m; }
-    uint32_t currentStreak() const { return streak_; }
-    uint32_t currentStep() const { return hasBonuses() ? CHECKPOINT_EVERY : streak_ % CHECKPOINT_EVERY; }
-    uint32_t currentCheckpoint() const { return checkpoint_; }
-    uint32_t maxStreak() const { return maxStreak_; }
+    void setStreakMultiplier(uint32_t m) { multiplier_.setValue(m == 0 ? 1u : m); }
+    uint32_t currentStreak() const { return u(streak_); }
+    uint32_t currentStep() const { return hasBonuses() ? CHECKPOINT_EVERY : u(streak_) % CHECKPOINT_EVERY; }
+    uint32_t currentCheckpoint() const { return u(checkpoint_); }
+    uint32_t maxStreak() const { return u(maxStreak_); }
     bool hasBonuses() const { return !waiting_.empty(); }
 
 private:
-    uint32_t levelPrice_;
+    static uint32_t u(const CryptInt& v) { return v.value() < 0 ? 0 : uint32_t(v.value()); }
+    CryptInt levelPrice_;
     const GameFieldModel* field_;
     runtime::IRandomSource& random_;
     std::function<bool()> secondLevelPassed_;
-    uint32_t streak_ = 0, checkpoint_ = 0, maxStreak_ = 0, multiplier_ = 1;
+    CryptInt streak_, checkpoint_, maxStreak_, multiplier_{1};
     std::vector<uint32_t> waiting_;
     std::vector<StreakMeterData> history_;
 };

@@ -1,5 +1,6 @@
 #include "game_management/game/m/WildCardManager.h"
 
+#include "common/notifications/NotificationCenter.h"
 #include "configuration/PricesStorage.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_management/game/events/RoundEvents.h"
@@ -15,6 +16,10 @@ Price WildCardPurchase::price() const {
 WildCardManager::WildCardManager(Player* player, IWildCardStore* store, bool coinsGame) : player_(player), store_(store) {
     if (!player_) return;
     amountUpdate();
+    NotificationCenter::addObserver("PlayerNotifications_WILD_CARDS_UPDATED", *this, "onStockChanged");
+    NotificationCenter::addObserver("LayerManagerNotifications_purchaseSuccess", *this, "onPurchaseSuccessNotification");
+    NotificationCenter::addObserver("LayerManagerNotifications_purchaseFailed", *this, "onPurchaseFailedNotification");
+    observing_ = true;
     if (coinsGame && store_) {
         store_->requestWildCardProduct([this](const WildCardProduct& product) {
             product_ = product;
@@ -47,7 +52,7 @@ void WildCardManager::openWildCard() {
 }
 
 void WildCardManager::useWildCard() {
-    ++used_;
+    used_.inc();
     if (player_) player_->useWildCard();
     opened_ = false;
     amountUpdate();
@@ -77,7 +82,7 @@ void WildCardManager::onPurchaseSuccess(const std::string& productId) {
     if (!product_ || product_->id != productId) return;
     dispatchEventWith(WildCardManagerEvent::PURCHASE_SUCCESS);
     if (player_) {
-        const int64_t left = int64_t(player_->wildCardsCount()) - used_;
+        const int64_t left = int64_t(player_->wildCardsCount()) - usedCount();
         player_->updateWildCards(uint32_t(left < 0 ? 0 : left));
     }
 }
@@ -89,7 +94,26 @@ void WildCardManager::onPurchaseFailed(const std::string& productId) {
 
 void WildCardManager::onStockChanged() { amountUpdate(); }
 
+NotificationHandler WildCardManager::notificationHandler(std::string_view method) {
+    static const NotificationHandlers<WildCardManager> handlers{
+        {"onStockChanged", &WildCardManager::onStockChanged},
+        {"onPurchaseSuccessNotification", &WildCardManager::onPurchaseSuccessNotification},
+        {"onPurchaseFailedNotification", &WildCardManager::onPurchaseFailedNotification}};
+    return handlers.bind(*this, method);
+}
+
+std::string WildCardManager::productIdOf(const std::any& data) {
+    if (auto product = std::any_cast<WildCardProduct>(&data)) return product->id;
+    if (auto id = std::any_cast<std::string>(&data)) return *id;
+    return {};
+}
+
+void WildCardManager::onPurchaseSuccessNotification(const std::any& data) { onPurchaseSuccess(productIdOf(data)); }
+void WildCardManager::onPurchaseFailedNotification(const std::any& data) { onPurchaseFailed(productIdOf(data)); }
+
 void WildCardManager::destroy() {
+    if (observing_) NotificationCenter::removeObserverForAllNotifications(this);
+    observing_ = false;
     product_.reset();
     store_ = nullptr;
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "common/notifications/NotificationObserver.h"
+#include "common/utils/CryptInt.h"
 #include "player/IBuyable.h"
 #include "runtime/EventDispatcher.h"
 
@@ -26,8 +28,11 @@ public:
     virtual void showPayment(const WildCardProduct& product) = 0;
 };
 
-// Watches the player's stock of wild cards for one round.
-class WildCardManager : public runtime::EventDispatcher {
+// Watches the player's stock of wild cards for one round. It observes
+// "PlayerNotifications_WILD_CARDS_UPDATED" and the payment flow's
+// "LayerManagerNotifications_purchaseSuccess" / "_purchaseFailed", whose data is
+// the paid product (a WildCardProduct, or its id as a string).
+class WildCardManager : public runtime::EventDispatcher, public NotificationObserver {
 public:
     // Without a player (help pages, previews) nothing is watched and the amounts read 0.
     explicit WildCardManager(Player* player = nullptr, IWildCardStore* store = nullptr, bool coinsGame = true);
@@ -36,7 +41,7 @@ public:
     std::optional<Price> wildCardPrice() const;
     int32_t availableAmount() const;
     uint32_t actualAmount() const;
-    uint32_t usedCount() const { return used_; }
+    uint32_t usedCount() const { return used_.value() < 0 ? 0 : uint32_t(used_.value()); }
     bool opened() const { return opened_; }
     void openWildCard();
     void useWildCard();
@@ -52,13 +57,19 @@ public:
     bool translateEvents() const { return translateEvents_; }
     void destroy();
 
+    NotificationHandler notificationHandler(std::string_view method) override;
+
 private:
+    void onPurchaseSuccessNotification(const std::any& data);
+    void onPurchaseFailedNotification(const std::any& data);
+    static std::string productIdOf(const std::any& data);
     void amountUpdate();
     Player* player_;
     IWildCardStore* store_;
     std::optional<WildCardProduct> product_;
     bool opened_ = false;
-    uint32_t used_ = 0;
+    CryptInt used_;
+    bool observing_ = false;
     bool translateEvents_ = true;
 };
 
