@@ -20,7 +20,8 @@ public:
     virtual ~HostingPage() = default;
     virtual bool available() const = 0;
     // Calls the page's function `name` with the arguments (a list); nullopt
-    // when there is no page or the call failed.
+    // when there is no page or the call failed. "navigator" answers the
+    // browser's {"appName", "appVersion", "userAgent"}.
     virtual std::optional<Json> call(const std::string& name, const Json& args = Json::array()) = 0;
     // Offers `fn` to the page under `name`; false when there is no page.
     virtual bool addCallback(const std::string& name, Callback fn) = 0;

@@ -9,6 +9,7 @@
 #include "common/time/TimeManager.h"
 #include "platform/runtime/LocalHttpServer.h"
 #include "runtime/Clock.h"
+#include "runtime/HostingPage.h"
 #include "runtime/PlatformInfo.h"
 
 using namespace game;
@@ -102,4 +103,35 @@ TEST(BugTracker, WithoutAnAddressOrAServerNothingFails) {
     tracker.sendError(std::runtime_error("x"), {"l"});
     for (int i = 0; i < 2000 && http.activeCount() > 0; ++i) http.waitAndPoll(50);
     EXPECT_EQ(http.activeCount(), 0u);
+}
+
+namespace {
+struct Page : runtime::HostingPage {
+    std::vector<std::string> calls;
+    bool available() const override { return true; }
+    std::optional<Json> call(const std::string& name, const Json& args) override {
+        calls.push_back(name + " " + args.dump());
+        if (name == "navigator") return Json{{"appName", "Netscape"}, {"appVersion", "5.0"}, {"userAgent", "UA"}};
+        return Json();
+    }
+    bool addCallback(const std::string&, Callback) override { return true; }
+};
+}  // namespace
+
+TEST(BugTracker, InABrowserTheReportCarriesTheBrowserAndTheSocialIdReachesThePage) {
+    Page page;
+    runtime::HostingPage::setInstance(&page);
+    runtime::HttpClient http;
+    {
+        BugTracker tracker("", "1", "web", "vk", &http);
+        tracker.addStatField("social_id", "u42");
+        tracker.addStatField("payment_type", "votes");
+        const Json report = tracker.buildReport(BugTrackerError("1", "E", "m"), {});
+        EXPECT_EQ(Json::parse(report["browser"].get<std::string>()),
+                  Json({{"appName", "Netscape"}, {"appVersion", "5.0"}, {"userAgent", "UA"}}));
+        EXPECT_EQ(report["social_id"], "u42");
+        EXPECT_EQ(report["social_net"], "vk");
+    }
+    runtime::HostingPage::setInstance(nullptr);
+    EXPECT_EQ(page.calls, (std::vector<std::string>{"navigator []", R"(updateBtSid ["u42"])"}));
 }
