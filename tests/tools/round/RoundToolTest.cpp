@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "RoundRunner.h"
+#include "game_management/levels/LevelData.h"
+
+using namespace game;
+using runtime::Json;
+
+namespace {
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const std::string kLevels = std::string(VELKARO_TEST_DATA) + "/levels/";
+
+RoundScript goldenScript() {
+    RoundScript script;
+    script.levelText = readText(kLevels + "specials.json");
+    script.seed = 7;
+    script.prices = Json{{"wild_card", 300}};
+    script.moves = splitMoves("card:11,deck,card:12,card:11,undo,card:11,booster:SealedCardRemover,deck,card:10,open,wild,"
+                              "card:7,streak,card:99,playon,deck,deck,deck,end,deck");
+    return script;
+}
+
+struct ToolRun {
+    int status;
+    std::string out;
+};
+
+ToolRun runTool(const std::string& args) {
+    const std::string command = std::string(VELKARO_ROUND_TOOL) + " " + args + " 2>/dev/null";
+    ToolRun run{0, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+}  // namespace
+
+// A fixed level, seed and list of steps give exactly the stored log. After a
+// deliberate change of the engine, rewrite the file with VELKARO_UPDATE_GOLDEN=1.
+TEST(RoundTool, GoldenLog) {
+    const std::string path = kLevels + "specials.seed7.golden.json";
+    const std::string produced = playRound(goldenScript()).dump(1) + "\n";
+    if (std::getenv("VELKARO_UPDATE_GOLDEN")) std::ofstream(path, std::ios::binary) << produced;
+    EXPECT_EQ(produced, readText(path));
+    EXPECT_EQ(playRound(goldenScript()).dump(1) + "\n", produced);  // and again, byte for byte
+}
+
+TEST(RoundTool, RefusedStepsAreReportedAndTheRunGoesOn) {
+    const Json out = playRound(goldenScript());
+    std::vector<std::string> refused;
+    for (const auto& r : out["refused"]) refused.push_back(r["move"]);
+    EXPECT_EQ(refused, (std::vector<std::string>{"undo", "card:11", "open", "card:7", "streak", "card:99", "playon", "deck"}));
+    EXPECT_EQ(out["actions"].back()["action_name"], "GameEndAction");
+    EXPECT_EQ(out["dealt"].size(), 12u);
+}
+
+TEST(RoundTool, AutoPlayEndsTheRound) {
+    for (uint64_t seed : {1, 2, 3, 4, 5, 6}) {
+        RoundScript script;
+        script.levelText = readText(kLevels + "specials.json");
+        script.seed = seed;
+        script.autoPlay = true;
+        const Json out = playRound(script);
+        EXPECT_EQ(out["actions"].back()["action_name"], "GameEndAction") << seed;
+        EXPECT_EQ(out["result"]["won"], out["result"]["cards_left"] == 0) << seed;
+    }
+}
+
+TEST(RoundTool, ProgramOutputAndExitStatus) {
+    const ToolRun ok = runTool("--level " + kLevels + "small.json --seed 3 --auto");
+    ASSERT_EQ(ok.status, 0);
+    const Json out = Json::parse(ok.out);
+    EXPECT_TRUE(out.contains("dealt") && out.contains("actions") && out.contains("result"));
+    for (const char* key : {"won", "score", "stars", "coins", "cards_left", "deck_left"}) EXPECT_TRUE(out["result"].contains(key)) << key;
+
+    const std::string bad = testing::TempDir() + "bad_level.json";
+    std::ofstream(bad) << R"({"cards": [{"id": 1, "locked_by": "2"}]})";
+    EXPECT_EQ(runTool("--level " + bad).status, 2);
+    EXPECT_EQ(runTool("--level " + kLevels + "no_such_file.json").status, 2);
+    EXPECT_EQ(runTool("--level " + kLevels + "small.json --prices " + bad + "x").status, 2);
+    EXPECT_EQ(runTool("--seed 3").status, 1);
+}
