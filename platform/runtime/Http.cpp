@@ -156,6 +156,9 @@ void HttpClient::poll() {
         t.response.status = static_cast<int>(status);
         if (msg->data.result != CURLE_OK) {
             t.response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(msg->data.result);
+            const CURLcode c = msg->data.result;
+            t.response.unreachable = status == 0 && (c == CURLE_COULDNT_RESOLVE_HOST || c == CURLE_COULDNT_CONNECT ||
+                                                     c == CURLE_OPERATION_TIMEDOUT);
         }
         curl_multi_remove_handle(m, t.easy);
         finished.push_back(std::move(it->second));
@@ -178,6 +181,11 @@ void HttpClient::poll() {
         if (!*alive) return;
     }
     for (auto& t : finished) {
+        if (reachability_ && (t->response.status != 0 || t->response.unreachable)) {
+            ReachabilityFn fn = reachability_;
+            fn(t->response.status != 0);
+            if (!*alive) return;
+        }
         if (t->onProgress && t->response.error.empty()) {
             const uint64_t size = t->response.body.size();
             if (t->reported.loaded != size) t->onProgress(size, std::max<uint64_t>(t->progress.total, size));

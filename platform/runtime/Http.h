@@ -33,6 +33,8 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
+    // Whether the failure was the network's (see setReachabilityObserver).
+    bool unreachable = false;
     int status = 0;  // HTTP status; 0 when no answer came
     Bytes body;
     // Empty on a completed exchange; otherwise why it failed (time-out,
@@ -82,6 +84,13 @@ public:
 
     std::size_t activeCount() const noexcept { return transfers_.size(); }
 
+    // Told, after each finished request, whether the network carried it: true
+    // for any HTTP answer, false when the host could not be resolved or
+    // reached or the exchange timed out; other failures (a refused
+    // certificate, a bad address) say nothing and are not reported.
+    using ReachabilityFn = std::function<void(bool reachable)>;
+    void setReachabilityObserver(ReachabilityFn fn) { reachability_ = std::move(fn); }
+
     // `text` as an application/x-www-form-urlencoded value.
     static std::string urlEncode(const std::string& text);
     static std::string encodeForm(const HttpFields& fields);
@@ -98,6 +107,7 @@ private:
     FrameLoop* loop_ = nullptr;
     ListenerId frameListener_ = 0;
     std::shared_ptr<bool> alive_;
+    ReachabilityFn reachability_;
 };
 
 }  // namespace runtime

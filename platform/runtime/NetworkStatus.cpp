@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "runtime/Http.h"
+
 namespace runtime {
 namespace fs = std::filesystem;
 
@@ -38,7 +40,35 @@ void DesktopNetworkInfo::setOffline(bool offline) {
 void DesktopNetworkInfo::reportProbe(bool reachable) {
     const bool was = isConnected();
     probeOk_ = reachable;
+    updateProbing();
     changed(was);
+}
+
+DesktopNetworkInfo::~DesktopNetworkInfo() {
+    if (http_) http_->setReachabilityObserver({});
+    if (timers_ && probing_) timers_->clear(probeTimer_);
+}
+
+void DesktopNetworkInfo::probeWith(HttpClient& http, Timers& timers, std::string probeUrl, int64_t intervalMs) {
+    http_ = &http;
+    timers_ = &timers;
+    probeUrl_ = std::move(probeUrl);
+    intervalMs_ = intervalMs;
+    http.setReachabilityObserver([this](bool reachable) { reportProbe(reachable); });
+    updateProbing();
+}
+
+void DesktopNetworkInfo::updateProbing() {
+    if (!timers_) return;
+    const bool want = !probeOk_;
+    if (want == probing_) return;
+    probing_ = want;
+    if (!want) {
+        timers_->clear(probeTimer_);
+        return;
+    }
+    // The answer (or its failure) reaches reportProbe through the observer.
+    probeTimer_ = timers_->setInterval([this] { http_->get(probeUrl_, [](const HttpResponse&) {}); }, intervalMs_);
 }
 
 void DesktopNetworkInfo::changed(bool wasConnected) {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "runtime/EventDispatcher.h"
+#include "runtime/Timers.h"
 
 namespace runtime {
+
+class HttpClient;
 
 // What the device knows of its connection: whether it has one, whether it is
 // over Wi-Fi, and a "networkChange" event whenever that may have changed.
@@ -32,10 +37,23 @@ public:
     // offline until a later probe succeeds.
     void reportProbe(bool reachable);
 
+    // Learns from every request of `http` whether the network carries it, and
+    // while that says offline, asks `probeUrl` every `intervalMs` until an
+    // answer comes. `http` and `timers` must outlive this object.
+    void probeWith(HttpClient& http, Timers& timers, std::string probeUrl, int64_t intervalMs = 10'000);
+    ~DesktopNetworkInfo() override;
+
 private:
     void changed(bool wasConnected);
+    void updateProbing();
     bool offline_ = false;
     bool probeOk_ = true;
+    HttpClient* http_ = nullptr;
+    Timers* timers_ = nullptr;
+    std::string probeUrl_;
+    int64_t intervalMs_ = 0;
+    TimerId probeTimer_ = 0;
+    bool probing_ = false;
 };
 
 // A connection set by hand, for tests.

@@ -8,6 +8,7 @@
 #include "platform/runtime/LocalHttpServer.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/Http.h"
+#include "runtime/NetworkStatus.h"
 
 using namespace runtime;
 
@@ -144,4 +145,38 @@ TEST(Http, TheFrameLoopDrivesAnAttachedClient) {
         EXPECT_EQ(text, "hi");
     }
     loop.step();  // a destroyed client leaves a harmless listener
+}
+
+TEST(Http, FailedRequestsTakeTheDesktopOfflineAndAProbeBringsItBack) {
+    LocalHttpServer live;
+    live.server.Get("/ping", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    live.start();
+    LocalHttpServer closed;
+    closed.start();
+    const std::string dead = closed.url("/");
+    closed.server.stop();
+
+    ManualClock clock;
+    Timers timers(clock);
+    HttpClient client;
+    DesktopNetworkInfo net;
+    net.probeWith(client, timers, live.url("/ping"), 5'000);
+    std::vector<bool> changes;
+    net.addEventListener(NetworkInfo::NETWORK_CHANGE, [&](Event&) { changes.push_back(net.isConnected()); });
+
+    std::optional<HttpResponse> failed;
+    client.get("file:///nothing", [](const HttpResponse&) {});  // says nothing of the network
+    client.get(dead, [&](const HttpResponse& r) { failed = r; });
+    ASSERT_TRUE(pollUntil(client, [&] { return failed && client.activeCount() == 0; }));
+    EXPECT_TRUE(failed->unreachable);
+    EXPECT_FALSE(net.isConnected());
+
+    timers.update();
+    EXPECT_EQ(client.activeCount(), 0u);  // no probe before its interval
+    clock.advance(5'000);
+    timers.update();
+    EXPECT_EQ(client.activeCount(), 1u);
+    ASSERT_TRUE(pollUntil(client, [&] { return net.isConnected(); }));
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+    EXPECT_EQ(timers.size(), 0u);  // probing stops once online
 }
