@@ -30,9 +30,12 @@ public:
     const Price& price() const { return price_; }
     const std::vector<std::string>& availableBoosters() const { return boosters_; }
     bool hardLevel() const { return hard_; }
+    // The player's score on the level, as a finished round last recorded it.
+    uint32_t userScore() const { return userScore_; }
+    void setUserScore(uint32_t score) { userScore_ = score; }
 
 private:
-    uint32_t id_ = 0, islandId_ = 0;
+    uint32_t id_ = 0, islandId_ = 0, userScore_ = 0;
     bool expert_ = false;
     Price price_;
     std::vector<std::string> boosters_;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game_management/module/outside/GameDialog.h"
+
+namespace game {
+
+class LoadingOverlayController;
+class GameLayer;
+
+// The screen's layer and dialogs as a round uses them. Showing and hiding a
+// dialog posts "LayerManagerNotifications_dialogShown" (with the dialog),
+// "LayerManagerNotifications_dialogsHiding" (while the dialog being hidden is
+// still the current one) and "LayerManagerNotifications_dialogsHidden".
+class ILayerManager {
+public:
+    static constexpr const char* DIALOG_SHOWN = "LayerManagerNotifications_dialogShown";
+    static constexpr const char* DIALOGS_HIDING = "LayerManagerNotifications_dialogsHiding";
+    static constexpr const char* DIALOGS_HIDDEN = "LayerManagerNotifications_dialogsHidden";
+
+    virtual ~ILayerManager() = default;
+    virtual LoadingOverlayController& loadingOverlay() = 0;
+    virtual void showLayer(const std::shared_ptr<GameLayer>& layer) = 0;
+    // Shows the dialog, or queues it while another is shown (unless it is a
+    // priority dialog or goes over the others).
+    virtual void showDialog(const GameDialogPtr& dialog, bool isPriority = false, bool overOther = false) = 0;
+    // Hides the current (top) dialog.
+    virtual void hideDialog(bool withAnimation = true) = 0;
+    virtual GameDialogPtr currentDialog() const = 0;
+    // The shown or waiting dialog of that kind, or none.
+    virtual GameDialogPtr dialogInQueueByKind(const std::string& kind) const = 0;
+    // Drops every dialog and shows this one alone (the reload dialog).
+    virtual void stopAllAndShowDialog(const GameDialogPtr& dialog) = 0;
+};
+
+}  // namespace game

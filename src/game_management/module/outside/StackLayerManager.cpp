@@ -1,0 +1,51 @@
+#include "game_management/module/outside/StackLayerManager.h"
+
+#include "common/notifications/NotificationCenter.h"
+
+namespace game {
+
+void StackLayerManager::showDialog(const GameDialogPtr& dialog, bool isPriority, bool overOther) {
+    if (!dialog) return;
+    if (shown_.empty() || isPriority || overOther)
+        present(dialog);
+    else
+        waiting_.push_back(dialog);
+}
+
+void StackLayerManager::present(const GameDialogPtr& dialog) {
+    shown_.push_back(dialog);
+    history_.push_back(dialog);
+    NotificationCenter::postNotification(DIALOG_SHOWN, dialog);
+}
+
+void StackLayerManager::hideDialog(bool) {
+    if (shown_.empty()) return;
+    GameDialogPtr dialog = shown_.back();
+    NotificationCenter::postNotification(DIALOGS_HIDING, dialog);
+    // A handler of the notification may have hidden it already.
+    if (shown_.empty() || shown_.back() != dialog) return;
+    shown_.pop_back();
+    dialog->onHidden();
+    NotificationCenter::postNotification(DIALOGS_HIDDEN);
+    if (shown_.empty() && !waiting_.empty()) {
+        GameDialogPtr next = waiting_.front();
+        waiting_.pop_front();
+        present(next);
+    }
+}
+
+GameDialogPtr StackLayerManager::dialogInQueueByKind(const std::string& kind) const {
+    for (const auto& d : shown_)
+        if (d->isKind(kind)) return d;
+    for (const auto& d : waiting_)
+        if (d->isKind(kind)) return d;
+    return nullptr;
+}
+
+void StackLayerManager::stopAllAndShowDialog(const GameDialogPtr& dialog) {
+    waiting_.clear();
+    shown_.clear();
+    present(dialog);
+}
+
+}  // namespace game

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "ModuleFixture.h"
+
+using namespace round_test;
+
+namespace {
+// Whether `expected` appears in `seen` in this order (other entries between).
+bool inOrder(const std::vector<std::string>& seen, const std::vector<std::string>& expected) {
+    auto it = seen.begin();
+    for (const auto& e : expected) {
+        it = std::find(it, seen.end(), e);
+        if (it == seen.end()) return false;
+        ++it;
+    }
+    return true;
+}
+LevelEndData levelEnd(const NotificationLog& log) {
+    for (const auto& [name, data] : log.posted)
+        if (name == MainLayerNotifications::LEVEL_END) return std::any_cast<LevelEndData>(data);
+    ADD_FAILURE() << "no level end";
+    return {};
+}
+}  // namespace
+
+TEST(GameFacade, AWholeRoundThroughTheModule) {
+    ModuleRound round;
+    round.startRound();
+    auto model = round.model();
+    ASSERT_TRUE(model);
+
+    // The level request and the download.
+    auto requests = round.connection.sentWith("game", "request_level");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].data, runtime::Json({{"island", 1}, {"level", 3}, {"price", 100}}));
+    ASSERT_EQ(round.requestedPaths.size(), 1u);
+    EXPECT_EQ(round.requestedPaths[0], "/levels/1_3.json?time=1700000000000");
+    EXPECT_TRUE(round.notifications.has(GameFacadeNotifications::GAME_LAYER_READY));
+    EXPECT_EQ(round.layers.shownLayer(), round.facade->gameLayer());
+    // The server's extra deck cards were added once, when the game started.
+    EXPECT_EQ(round.facade->levelData()->deckCardsCount(), 32u);
+    // The overlay came down with the background; the HUD follows the round.
+    EXPECT_EQ(round.layers.loadingOverlay().processCount(), 0u);
+    EXPECT_EQ(round.hud.provider, ICommonHUDController::CoinsProvider::RoundBudget);
+    EXPECT_TRUE(round.hud.exit);
+
+    // Start: the owned automatic booster is applied from the player's stock and reported.
+    EXPECT_FALSE(round.player.hasBooster("MagicEye"));
+    ASSERT_EQ(round.connection.sentWith("game", "start").size(), 1u);
+    EXPECT_EQ(round.connection.sentWith("game", "start")[0].data, model->actionsLog().front()["time"]);
+    auto reported = round.connection.sentWith("game", "action_performed");
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].data["action_name"], "UseBoosterAction");
+    EXPECT_EQ(reported[0].data["booster"], "MagicEye");
+
+    // Steps, then the end and the validation.
+    round.playToTheEnd();
+    ASSERT_TRUE(model->isFinished());
+    ASSERT_TRUE(model->won()) << "the easy level is won with this seed";
+    ASSERT_TRUE(round.runUntil([&] { return round.notifications.has(MainLayerNotifications::LEVEL_END); }));
+
+    auto ends = round.connection.sentWith("game", "end");
+    ASSERT_EQ(ends.size(), 1u);
+    const runtime::Json& end = ends[0].data;
+    EXPECT_EQ(end["game"]["island"], 1);
+    EXPECT_EQ(end["game"]["level"], 3);
+    EXPECT_EQ(end["game"]["expert"], false);
+    EXPECT_EQ(end["game"]["free_additional_cards_available"], false);
+    EXPECT_EQ(end["result"]["win"], true);
+    EXPECT_EQ(end["result"]["cards_left"], 0);
+    EXPECT_EQ(end["result"]["boosters_uses"], runtime::Json({{"MagicEye", 1}}));
+    EXPECT_EQ(end["result"]["stars"], model->starMeter().currentStars().toObject());
+    EXPECT_EQ(end["actions"], runtime::Json(model->actionsLog()));
+    EXPECT_EQ(end["actions"].back()["action_name"], "GameEndAction");
+    EXPECT_EQ(end["result"]["score"], end["actions"].back()["completion_score"].get<uint64_t>() +
+                                          end["actions"].back()["streak_score"].get<uint64_t>());
+
+    const LevelEndData result = levelEnd(round.notifications);
+    EXPECT_TRUE(result.won);
+    EXPECT_FALSE(result.retry || result.next || result.share);
+    // The won level is recorded with the round's stars; the HUD stopped counting coins for the win screen.
+    EXPECT_EQ(round.player.progress().levelStars(LevelId(1, 3)), model->starMeter().currentStars());
+    EXPECT_EQ(round.hud.pauses, 1);
+    EXPECT_FALSE(round.hud.exit);
+
+    EXPECT_TRUE(inOrder(round.trace, {
+        LevelReceivedEvent::LEVEL_RECEIVED, GameModelEvent::LEVEL_PREPARED, GameViewEvent::FIELD_PREPARED,
+        ExternalEvent::INIT_BACKGROUND, GameBackgroundViewEvent::COULD_INIT_BACKGROUND,
+        StarlingGameBackgroundViewEvent::BACKGROUND_INITED, ExternalEvent::START_ANIMATION,
+        GameBackgroundViewEvent::COULD_START_ANIMATION, StarlingGameBackgroundViewEvent::START_ANIMATION_FINISHED,
+        ExternalEvent::START_GAME, GameViewEvent::START_ANIMATION_FINISHED, GameModelActionEvent::ACTIONS_PERFORMED,
+        GameHUDEvent::APPLY_BOOSTERS, GameModelEvent::GAME_END, GameModelEvent::GAME_WON, GameViewEvent::GAME_COMPLETE,
+        GameViewEvent::END_ANIMATION_FINISHED, GameModelEvent::FINISH_GAME}));
+
+    // Teardown: the destroy event goes through the context, nothing is left mapped.
+    round.trace.clear();
+    auto context = round.facade->context();
+    round.facade->destroy();
+    EXPECT_EQ(round.trace, std::vector<std::string>{ExternalEvent::DESTROY});
+    EXPECT_TRUE(context->isDestroyed());
+    EXPECT_FALSE(context->injector().hasMapping<GameModel>());
+    EXPECT_EQ(context->mediatorMap().mediatorCount(), 0u);
+}
+
+TEST(GameFacade, ALostRoundAndARejectedRound) {
+    {
+        // Leaving through the exit button and its confirmation loses the round.
+        ModuleRound round;
+        round.startRound(LevelId(2, 4));
+        NotificationCenter::postNotification("CommonHUDNotifications_EXIT_GAME_CLICKED");
+        NotificationCenter::postNotification("CommonHUDNotifications_EXIT_GAME_CLICKED");
+        ASSERT_EQ(round.layers.shownDialogs().size(), 1u) << "the exit dialog is never shown twice";
+        auto exit = round.layers.currentDialog();
+        ASSERT_TRUE(exit->isKind(GameDialog::EXIT_GAME));
+        exit->press("confirm");
+        round.layers.hideDialog();
+        ASSERT_TRUE(round.runUntil([&] { return round.notifications.has(MainLayerNotifications::LEVEL_END); }));
+        EXPECT_FALSE(round.model()->won());
+        EXPECT_FALSE(levelEnd(round.notifications).won);
+        EXPECT_EQ(round.connection.sentWith("game", "end").at(0).data["result"]["win"], false);
+        // A lost round gives the coins plate back to the player.
+        EXPECT_EQ(round.hud.provider, ICommonHUDController::CoinsProvider::Player);
+        EXPECT_GE(round.hud.resumes, 1);
+        EXPECT_TRUE(round.player.progress().levelStars(LevelId(2, 4)) == LevelStars());
+    }
+    {
+        // A round the server rejects stops the game with the reload dialog.
+        ModuleRound round;
+        round.verdict = false;
+        round.startRound();
+        round.playToTheEnd();
+        ASSERT_TRUE(round.runUntil([&] {
+            auto d = round.layers.currentDialog();
+            return d && d->isKind(GameDialog::RELOAD);
+        }));
+        EXPECT_EQ(round.layers.currentDialog()->text, "validation_error_desc");
+        EXPECT_FALSE(round.notifications.has(MainLayerNotifications::LEVEL_END));
+        EXPECT_TRUE(round.player.progress().levelStars(LevelId(1, 3)) == LevelStars());
+    }
+}
+
+TEST(GameFacade, LevelFilesPlainAndCiphered) {
+    struct Row {
+        std::string path;
+        std::string fetched;
+    };
+    const std::vector<Row> rows = {
+        {"/levels/ciphered", "/levels/ciphered"},                       // no ".json": fetched unchanged, then deciphered
+        {"/levels/1_3.json?v=2", "/levels/1_3.json?time=1700000000000&v=2"},  // the cache breaker joins a query
+    };
+    for (const Row& row : rows) {
+        ModuleRound round;
+        round.answerLevelWith(row.path);
+        round.facade->start(LevelId(1, 3), 100, std::nullopt);
+        ASSERT_TRUE(round.runUntil([&] { return round.notifications.has(GameFacadeNotifications::LEVEL_LOADED); }))
+            << row.path;
+        ASSERT_EQ(round.requestedPaths.size(), 1u);
+        EXPECT_EQ(round.requestedPaths[0], row.fetched);
+        EXPECT_EQ(round.facade->levelData()->cards().size(), 2u);
+        // The extra deck cards wait for the start of the game.
+        EXPECT_EQ(round.facade->levelData()->deckCardsCount(), 30u);
+    }
+}
+
+// A failed level request, download or level file does not leave the player
+// under the loading overlay: the overlay goes, the alert says why, and closing
+// it ends the round back to the map.
+TEST(GameFacade, ALevelThatCannotBeHadEndsBackToTheMap) {
+    struct Row {
+        std::string name;
+        std::string path;
+        runtime::Json error;
+    };
+    const std::vector<Row> rows = {
+        {"request error", "/levels/1_3.json", {{"code", 7}, {"message", "Not enough lives"}}},
+        {"download error", "/levels/missing", nullptr},
+        {"file neither JSON nor ciphered JSON", "/levels/garbage", nullptr},
+    };
+    for (const Row& row : rows) {
+        ModuleRound round;
+        round.answerLevelWith(row.path, row.error);
+        round.facade->start(LevelId(1, 3), 100, std::nullopt);
+        EXPECT_EQ(round.layers.loadingOverlay().processCount(), 1u);
+        ASSERT_TRUE(round.runUntil([&] { return round.layers.currentDialog() != nullptr; })) << row.name;
+        auto alert = round.layers.currentDialog();
+        EXPECT_TRUE(alert->isKind(GameDialog::ALERT)) << row.name;
+        EXPECT_EQ(alert->title, "error_title");
+        EXPECT_EQ(alert->text.rfind("level_request_error\n", 0), 0u) << alert->text;
+        if (!row.error.is_null()) EXPECT_NE(alert->text.find("Not enough lives"), std::string::npos);
+        EXPECT_EQ(round.layers.loadingOverlay().processCount(), 0u) << row.name;
+        EXPECT_FALSE(round.notifications.has(GameFacadeNotifications::LEVEL_LOADED));
+        EXPECT_FALSE(round.notifications.has(MainLayerNotifications::LEVEL_END));
+
+        alert->press("confirm");
+        EXPECT_TRUE(round.layers.shownDialogs().empty());
+        const LevelEndData end = levelEnd(round.notifications);
+        EXPECT_FALSE(end.won || end.retry || end.next || end.share) << row.name;
+    }
+}
