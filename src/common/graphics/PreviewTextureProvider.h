@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "anim/Extensions.h"
 #include "common/graphics/TextureFactories.h"
 #include "runtime/EventDispatcher.h"
 
@@ -12,7 +13,7 @@ namespace game {
 // The island preview pictures, one per island and lock state, shown while an
 // island's own art is not loaded. "onPreviewReady" (data: the preview id) is
 // dispatched when a preview's texture has been made.
-class PreviewTextureProvider : public runtime::EventDispatcher {
+class PreviewTextureProvider : public runtime::EventDispatcher, public anim::IAtlasProvider {
 public:
     static constexpr const char* EVENT_READY = "onPreviewReady";
     // Where the shown part of a preview begins, and its size (the design size).
@@ -25,7 +26,7 @@ public:
     void freeTexture(const std::string& id);
     static std::string getPreviewIdByIsland(const std::string& islandResId, bool locked);
     // A new sub-texture of the shared preview texture (made on first use), or none.
-    std::shared_ptr<display::Texture> getTexture(const std::string& name);
+    std::shared_ptr<display::Texture> getTexture(const std::string& name) override;
     // Makes the texture asynchronously, then dispatches "onPreviewReady" and calls back.
     // An id that is not registered calls back at once.
     void createAtlas(const std::string& name, std::function<void()> callback);

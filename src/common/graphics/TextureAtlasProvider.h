@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/Extensions.h"
 #include "common/graphics/TextureFactories.h"
 #include "common/resources/IResourceHolder.h"
 #include "display/TextureAtlas.h"
@@ -72,7 +73,7 @@ private:
 // region id (the part of a region name after its last "/") to its atlas, and
 // makes an atlas's texture on first need: at once on a lookup, or
 // asynchronously on request.
-class TextureAtlasProvider : public IResourceHolder {
+class TextureAtlasProvider : public IResourceHolder, public anim::IAtlasProvider {
 public:
     ~TextureAtlasProvider() override;
 
@@ -83,7 +84,7 @@ public:
     void addAtlasConfig(const AtlasDescription& xml, std::shared_ptr<ICTextureFactory> textureFactory, double csf,
                         std::optional<std::string> resourceName);
     // The region's texture, or none.
-    std::shared_ptr<display::Texture> getTexture(const std::string& regionId);
+    std::shared_ptr<display::Texture> getTexture(const std::string& regionId) override;
     // Makes every atlas of the resource, then calls back (at once when nothing is to be made).
     void createAtlas(const std::string& resourceName, std::function<void()> callback);
     // Frees the resource's atlas textures; they are made again from their cached regions when needed.

@@ -70,6 +70,7 @@ public:
             done();
     }
     explicit operator bool() const { return state_ != nullptr; }
+    bool answered() const { return state_ && state_->answered; }
 
 private:
     struct State {
