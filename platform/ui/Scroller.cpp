@@ -88,6 +88,7 @@ void Scroller::stopScrolling() {
 void Scroller::touchBegan(double x, double y, int64_t ms) {
     touching_ = true;
     dragging_ = false;
+    lastDragged_ = false;
     touchStartX_ = x;
     touchStartY_ = y;
     samples_.clear();
@@ -129,6 +130,7 @@ void Scroller::touchEnded(double x, double y, int64_t ms) {
     touching_ = false;
     if (!dragging_) return;
     dragging_ = false;
+    lastDragged_ = true;
     // Velocity over the last samples, in units a millisecond (finger movement).
     const Sample& a = samples_.front();
     const Sample& b = samples_.back();

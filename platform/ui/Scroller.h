@@ -48,6 +48,8 @@ public:
     // True once a touch moved past the minimum drag distance, until it ends.
     bool isDragging() const { return dragging_; }
     bool isScrolling() const { return dragging_ || animating_; }
+    // Whether the touch that ended last had turned into a drag (it is then no tap).
+    bool lastTouchDragged() const { return lastDragged_; }
 
     void advanceTime(double seconds);
 
@@ -64,7 +66,7 @@ private:
 
     double viewW_ = 0, viewH_ = 0, contentW_ = 0, contentH_ = 0;
     double x_ = 0, y_ = 0;
-    bool touching_ = false, dragging_ = false, animating_ = false, started_ = false;
+    bool touching_ = false, dragging_ = false, animating_ = false, started_ = false, lastDragged_ = false;
     double touchStartX_ = 0, touchStartY_ = 0, dragStartPosX_ = 0, dragStartPosY_ = 0;
     struct Sample {
         double x, y;

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "display/Mesh.h"
+#include "ui/Control.h"
+#include "ui/TextEditing.h"
+
+namespace ui {
+
+// A one-line text input drawn with a bitmap font. A tap gives it the focus
+// (one input has it at a time); typed text then arrives as key events of the
+// display list (characters, backspace, delete, arrows, home, end, enter) or as
+// composed text from the platform's text input (`handleTextInput`). The
+// application switches the platform's text input on and off through
+// `textInputSwitch`, which the focus calls.
+class TextInput : public Control {
+public:
+    static constexpr const char* CHANGE = "change";
+    static constexpr const char* ENTER = "enter";
+    static constexpr const char* FOCUS_IN = "focusIn";
+    static constexpr const char* FOCUS_OUT = "focusOut";
+
+    TextInput();
+    ~TextInput() override;
+
+    std::string text() const { return editing_.text(); }
+    void setText(const std::string& text);
+    bool isEditable() const { return editing_.editable; }
+    void setEditable(bool value) { editing_.editable = value; }
+    std::size_t maxChars() const { return editing_.maxChars; }
+    void setMaxChars(std::size_t value) { editing_.maxChars = value; }
+    const std::string& restrict() const { return editing_.restrict(); }
+    void setRestrict(const std::string& pattern) { editing_.setRestrict(pattern); }
+    bool displayAsPassword() const { return editing_.displayAsPassword; }
+    void setDisplayAsPassword(bool value);
+
+    // Shown, dimmed, while the input is empty.
+    std::string prompt;
+    float promptAlpha = 0.5f;
+    float paddingTop = 2, paddingRight = 2, paddingBottom = 2, paddingLeft = 2;
+    void setPadding(float p) { paddingTop = paddingRight = paddingBottom = paddingLeft = p; invalidate(); }
+    // "top", "middle" or "bottom".
+    std::string verticalAlign = "top";
+    BitmapFontTextFormat textFormat;
+
+    bool hasFocus() const { return focused() == this; }
+    void setFocus();
+    void clearFocus();
+    static TextInput* focused();
+    static inline std::function<void(bool on)> textInputSwitch;
+
+    // Composed text from the platform (UTF-8).
+    void handleTextInput(const std::string& utf8);
+    // A key of the display list; false when the input does not use it.
+    bool handleKey(uint32_t keyCode, uint32_t charCode);
+
+    const TextEditing& editing() const { return editing_; }
+    display::TextField* textField() const { return field_.get(); }
+    display::Quad* caret() const { return caret_.get(); }
+
+protected:
+    void draw() override;
+
+private:
+    TextEditing editing_;
+    std::shared_ptr<display::TextField> field_;
+    std::shared_ptr<display::Quad> caret_;
+    std::shared_ptr<display::Quad> hitArea_;  // transparent: the whole box takes touches
+};
+
+}  // namespace ui
