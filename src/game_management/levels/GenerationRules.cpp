@@ -57,6 +57,20 @@ uint32_t layerNumberOf(uint32_t cardId, const Layers& layers) {
     return 0;
 }
 
+LayerIndex::LayerIndex(const Layers& layers) {
+    for (size_t i = layers.size(); i-- > 0;)
+        for (uint32_t id : layers[i]) sorted_.push_back({id, uint32_t(i + 1)});
+    // Stable by id, the lowest layer number of an id first: the first layer that lists it wins.
+    std::stable_sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
+}
+
+uint32_t LayerIndex::layerNumberOf(uint32_t cardId) const {
+    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), std::make_pair(cardId, 0u));
+    return it != sorted_.end() && it->first == cardId ? it->second : 0;
+}
+
 CardPtr makeCardOfKind(CardKind kind, const Card* base, uint32_t suit, uint32_t value) {
     switch (kind) {
         case CardKind::UsualCard: return std::make_shared<UsualCard>(base, suit, value);
@@ -175,9 +189,10 @@ void CardRangesRule::reset() {
 }
 
 void CardRangesRule::apply(CardsDeck& deck, CardList& cards, const Layers& layers) {
+    const LayerIndex index(layers);
     for (auto& card : cards) {
         if (!isPlainSlot(card)) continue;
-        const uint32_t layer = layerNumberOf(card->id(), layers);
+        const uint32_t layer = index.layerNumberOf(card->id());
         std::vector<uint32_t> set;
         for (const auto& component : layerComponents_) {
             const auto& ls = component.layers();
@@ -256,7 +271,7 @@ void CardTypeMappingRule::apply(CardsDeck& deck, CardList& cards, const Layers&)
         } else {
             SuitValue sv = usual ? SuitValue{usual->suit(), usual->value()} : deck.nextCard();
             // Built from the slot's base form: a usual card keeps suit and value.
-            Card base(card->toObject());
+            Card base(card->id(), card->x(), card->y(), card->rotate(), card->lockedBy());
             card = makeCardOfKind(kind, &base, sv.suit, sv.value);
         }
     }

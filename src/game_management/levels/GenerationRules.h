@@ -19,6 +19,16 @@ using LevelWarnings = std::vector<std::string>;
 // 1 + the index of the first layer that lists the id; 0 when none does.
 uint32_t layerNumberOf(uint32_t cardId, const Layers& layers);
 
+// The same answer from a table built once, for looking up many cards.
+class LayerIndex {
+public:
+    explicit LayerIndex(const Layers& layers);
+    uint32_t layerNumberOf(uint32_t cardId) const;
+
+private:
+    std::vector<std::pair<uint32_t, uint32_t>> sorted_;  // (card id, layer number), by id
+};
+
 // One rule of the deal: turns card slots into dealt cards.
 class IGenerationRule {
 public:

@@ -52,9 +52,15 @@ const runtime::Json* findList(const runtime::Json& o, const std::string& key) {
     return &*it;
 }
 
-int32_t cutSigned(const runtime::Json& v, const std::string& key) {
+const runtime::Json& member(const runtime::Json& o, const char* key) {
+    static const runtime::Json none;
+    auto it = o.find(key);
+    return it == o.end() ? none : *it;
+}
+
+int32_t cutSigned(const runtime::Json& v, const std::string& where, const char* key) {
     if (v.is_null()) return 0;
-    if (!v.is_number()) throw LevelFileError(key, "expected a number, got " + typeName(v));
+    if (!v.is_number()) throw LevelFileError(where + key, "expected a number, got " + typeName(v));
     return static_cast<int32_t>(std::clamp(std::trunc(v.get<double>()), -2147483648.0, 2147483647.0));
 }
 
@@ -124,10 +130,8 @@ LevelData::LevelData(const runtime::Json& file) {
                     if (std::find(lockedBy.begin(), lockedBy.end(), coverId) == lockedBy.end()) lockedBy.push_back(coverId);
                 }
             }
-            cards_.push_back(std::make_shared<Card>(id, cutSigned(c.value("x", runtime::Json()), where + ".x"),
-                                                    cutSigned(c.value("y", runtime::Json()), where + ".y"),
-                                                    cutSigned(c.value("rotate", runtime::Json()), where + ".rotate"),
-                                                    std::move(lockedBy)));
+            cards_.push_back(std::make_shared<Card>(id, cutSigned(member(c, "x"), where, ".x"), cutSigned(member(c, "y"), where, ".y"),
+                                                    cutSigned(member(c, "rotate"), where, ".rotate"), std::move(lockedBy)));
         }
         // A cover naming no card (or the card itself) would keep the card covered for good.
         for (auto& card : cards_) {

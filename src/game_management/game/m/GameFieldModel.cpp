@@ -7,11 +7,15 @@
 namespace game {
 
 void GameFieldModel::sortByLayer(CardList& cards, const Layers& layers) {
-    auto key = [&](const CardPtr& card) {
-        const int layer = int(layerNumberOf(card->id(), layers)) - 1;  // -1: in no layer, goes last
-        return std::make_pair(-layer, card->kind() == CardKind::UsualCard ? 0 : 1);
-    };
-    std::stable_sort(cards.begin(), cards.end(), [&](const CardPtr& a, const CardPtr& b) { return key(a) < key(b); });
+    const LayerIndex index(layers);
+    std::vector<std::pair<std::pair<int, int>, CardPtr>> keyed;
+    keyed.reserve(cards.size());
+    for (const auto& card : cards) {
+        const int layer = int(index.layerNumberOf(card->id())) - 1;  // -1: in no layer, goes last
+        keyed.push_back({{-layer, card->kind() == CardKind::UsualCard ? 0 : 1}, card});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < cards.size(); ++i) cards[i] = std::move(keyed[i].second);
 }
 
 void GameFieldModel::prepare(CardsDeck& cardsDeck, CardList& cards, const Layers& layers,

@@ -1,0 +1,119 @@
+// The cost of reading and dealing a 150-card level against parsing the same
+// file as bare JSON, and the cost of one field-card play on a full field. The
+// last line is the ratio of the first two: "engine_parse_deal_ratio 1.4".
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "game_management/game/m/GameModel.h"
+#include "game_management/levels/LevelData.h"
+#include "runtime/Json.h"
+
+namespace {
+
+// Ten rows of fifteen cards, each row lying on the one below it, with the deal
+// rules a real level carries.
+std::string bigLevel() {
+    runtime::Json cards = runtime::Json::array(), layers = runtime::Json::array();
+    for (int row = 0; row < 10; ++row) {
+        runtime::Json layer = runtime::Json::array();
+        for (int col = 0; col < 15; ++col) {
+            const int id = row * 15 + col + 1;
+            runtime::Json covers = runtime::Json::array();
+            if (row < 9) {
+                covers.push_back(id + 15);
+                if (col < 14) covers.push_back(id + 16);
+            }
+            cards.push_back({{"id", id}, {"x", col * 40}, {"y", row * 30}, {"rotate", (id % 7) - 3}, {"locked_by", covers}});
+            layer.push_back(id);
+        }
+        layers.push_back(layer);
+    }
+    runtime::Json mapping = runtime::Json::array(), types = runtime::Json::array();
+    for (int id = 1; id <= 150; id += 9) mapping.push_back({{"card_id", id}, {"value", (id % 13) + 1}});
+    const char* kinds[] = {"SealedCard", "LockedCard", "BombCard", "RemoverCard", "BonusCoinsCard"};
+    for (int id = 5, k = 0; id <= 150; id += 11, ++k) types.push_back({{"card_id", id}, {"type", kinds[k % 5]}});
+    runtime::Json ranges = runtime::Json::parse(R"([{"layers": [9, 10], "card_ranges": [{"card_values": [1, 2, 3, 4], "probability": 0.4}]}])");
+    runtime::Json rules = runtime::Json::array();
+    rules.push_back({{"ruleName", "CardValueMappingRule"}, {"data", mapping}});
+    rules.push_back({{"ruleName", "CardRangesRule"}, {"data", ranges}});
+    rules.push_back({{"ruleName", "CardTypeMappingRule"}, {"data", types}});
+    rules.push_back({{"ruleName", "CoinsCardRule"}, {"data", runtime::Json::parse(R"({"probability": 1, "layers": [1, 2]})")}});
+    runtime::Json file = runtime::Json::parse(R"({"time_ss": 300, "price": 450, "max_score": 9000, "deck_cards_count": 40,
+        "sm_bonus": 2728, "key_card_position": "5-9"})");
+    file["cards"] = cards;
+    file["layers"] = layers;
+    file["generation_rules"] = rules;
+    return file.dump();
+}
+
+const std::string& levelText() {
+    static const std::string text = bigLevel();
+    return text;
+}
+
+void BM_BareJsonParse(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(runtime::Json::parse(levelText()));
+}
+BENCHMARK(BM_BareJsonParse);
+
+void BM_ParseAndDeal(benchmark::State& state) {
+    runtime::SeededRandom random(1);
+    for (auto _ : state) {
+        auto level = game::LevelData::fromText(levelText());
+        game::CardsDeck pack(random);
+        game::GameFieldModel field;
+        field.prepare(pack, level.cards(), level.layers(), level.generationRules(), nullptr, nullptr, nullptr, {});
+        benchmark::DoNotOptimize(field.cardsLeft());
+    }
+}
+BENCHMARK(BM_ParseAndDeal);
+
+// One play of an uncovered field card (or a click with no partner) on the full field.
+void BM_UseCardOnFullField(benchmark::State& state) {
+    runtime::ManualClock clock(0);
+    runtime::Timers timers(clock);
+    runtime::SeededRandom random(2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto level = std::make_shared<game::LevelData>(game::LevelData::fromText(levelText()));
+        game::GameModel model(game::RoundServices{clock, timers, random}, nullptr);
+        model.prepareLevel(level, game::LevelId(1, 1));
+        model.start();
+        const auto hints = model.getHints().primary();
+        const uint32_t id = hints.empty() ? model.getAllOpenedCards().front()->id() : hints.front()->id();
+        state.ResumeTiming();
+        model.useCard(id);
+        state.PauseTiming();
+        model.destroy();
+        timers.clearAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UseCardOnFullField);
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> nsPerIteration;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double bare = reporter.nsPerIteration["BM_BareJsonParse"];
+    const double engine = reporter.nsPerIteration["BM_ParseAndDeal"];
+    if (bare > 0) std::printf("engine_parse_deal_ratio %.1f\n", engine / bare);
+    return 0;
+}
