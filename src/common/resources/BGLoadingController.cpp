@@ -4,9 +4,9 @@
 
 namespace game {
 
-BGLoadingController::BGLoadingController(BGNetworkSource network, std::shared_ptr<runtime::SharedObject> save,
+BGLoadingController::BGLoadingController(INetworkManager* networkManager, std::shared_ptr<ISaveManager> save,
                                          std::shared_ptr<IBackgroundLoader> loader)
-    : network_(std::move(network)), save_(std::move(save)), loader_(std::move(loader)) {
+    : network_(networkManager), save_(std::move(save)), loader_(std::move(loader)) {
     if (loader_) {
         loaderListeners_.push_back(loader_->addEventListener(IBackgroundLoader::PROGRESS, [this](runtime::Event&) {
             progress_ = loader_->progress();
@@ -30,14 +30,14 @@ BGLoadingController::~BGLoadingController() { destroy(); }
 
 bool BGLoadingController::flag(const char* key) const {
     if (!save_) return false;
-    std::optional<runtime::Json> value = save_->get(key);
+    std::optional<runtime::Json> value = save_->read(key);
     return value && value->is_boolean() && value->get<bool>();
 }
 
 void BGLoadingController::setFlag(const char* key, bool value) {
     if (!save_) return;
     try {
-        save_->set(key, value);
+        save_->write(key, value);
     } catch (const std::exception& e) {
         // The flag is lost for the next run only; the download goes on.
         Log::e("BGLoadingController", std::string("Can't save ") + key + ": " + e.what());
@@ -66,8 +66,9 @@ void BGLoadingController::checkLoadingState() {
 void BGLoadingController::init() {
     if (inited_) return;
     inited_ = true;
-    if (network_.events)
-        networkListener_ = network_.events->addEventListener(network_.changeEvent, [this](runtime::Event&) { networkChanged(); });
+    if (network_)
+        networkListener_ =
+            network_->addEventListener(NetworkStatusEvent::CHANGE, [this](runtime::Event&) { networkChanged(); });
     startIfAllowed(false);
 }
 
@@ -108,9 +109,9 @@ std::vector<std::string> BGLoadingController::getResourcesToLoad() {
 }
 
 void BGLoadingController::destroy() {
-    if (network_.events && networkListener_) network_.events->removeEventListener(networkListener_);
+    if (network_ && networkListener_) network_->removeEventListener(networkListener_);
     networkListener_ = 0;
-    network_.events = nullptr;
+    network_ = nullptr;
     if (loader_) {
         loader_->stop();
         for (runtime::ListenerId id : loaderListeners_) loader_->removeEventListener(id);

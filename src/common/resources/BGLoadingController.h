@@ -8,8 +8,9 @@
 
 #include "common/loading/LoadingError.h"
 #include "common/resources/BackgroundLoader.h"
+#include "common/network/INetworkManager.h"
+#include "common/save/ISaveManager.h"
 #include "runtime/EventDispatcher.h"
-#include "runtime/SharedObject.h"
 
 namespace game {
 
@@ -34,21 +35,14 @@ public:
     virtual void destroy() = 0;
 };
 
-// Where the controller hears of the network: whether it is up now, and the
-// dispatcher and event type of its changes.
-struct BGNetworkSource {
-    std::function<bool()> isAvailable;
-    runtime::EventDispatcher* events = nullptr;
-    std::string changeEvent = "change";
-};
-
 class BGLoadingController : public IBGLoadingController {
 public:
     static constexpr const char* ALLOWED = "backgroundLoadingAllowed";
     static constexpr const char* COMPLETE_FLAG = "backgroundLoadingComplete";
     static constexpr const char* WAS_PAUSED = "backgroundLoadingWasPaused";
 
-    BGLoadingController(BGNetworkSource network, std::shared_ptr<runtime::SharedObject> save,
+    // The network manager must outlive the controller (or its `destroy`).
+    BGLoadingController(INetworkManager* networkManager, std::shared_ptr<ISaveManager> save,
                         std::shared_ptr<IBackgroundLoader> loader);
     ~BGLoadingController() override;
 
@@ -65,15 +59,15 @@ public:
 private:
     bool flag(const char* key) const;
     void setFlag(const char* key, bool value);
-    bool networkAvailable() const { return network_.isAvailable && network_.isAvailable(); }
+    bool networkAvailable() const { return network_ && network_->isAvailable(); }
     void setStatus(const std::string& status, std::optional<LoadingError> error = std::nullopt, bool announce = true);
     void checkLoadingState();
     void startIfAllowed(bool reportMissingNetwork);
     void networkChanged();
 
-    BGNetworkSource network_;
+    INetworkManager* network_;
     runtime::ListenerId networkListener_ = 0;
-    std::shared_ptr<runtime::SharedObject> save_;
+    std::shared_ptr<ISaveManager> save_;
     std::shared_ptr<IBackgroundLoader> loader_;
     std::vector<runtime::ListenerId> loaderListeners_;
     std::string status_ = BGLoadingStatus::NOT_ALLOWED;

@@ -1,5 +1,7 @@
 #include "common/resources/ResourceTrace.h"
 
+#include "console/Console.h"
+
 namespace game {
 namespace {
 ResourceTrace::Sink& sink() {
@@ -11,7 +13,11 @@ ResourceTrace::Sink& sink() {
 void ResourceTrace::setSink(Sink s) { sink() = std::move(s); }
 
 void ResourceTrace::line(const std::string& channel, const std::string& text) {
-    if (sink()) sink()(channel, text);
+    if (sink()) {
+        sink()(channel, text);
+    } else if (console::Console* open = console::Console::instance()) {
+        open->debug(channel, text);
+    }
 }
 
 }  // namespace game

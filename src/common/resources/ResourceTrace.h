@@ -6,8 +6,8 @@
 namespace game {
 
 // Lines for the in-app debug console, by channel ("loading", "RMPackLoader",
-// "cache"). They are developer traces, not log records; a sink set by the
-// application (or a test) receives them, and without one they go nowhere.
+// "cache"). They are developer traces, not log records: they go to the open
+// debug console (nowhere when none is open), or to a sink a test sets.
 class ResourceTrace {
 public:
     using Sink = std::function<void(const std::string& channel, const std::string& line)>;

@@ -5,6 +5,8 @@
 
 #include "common/resources/BGLoadingController.h"
 #include "common/resources/BackgroundLoader.h"
+#include "common/network/NetworkManager.h"
+#include "common/save/SharedObjectSaveManager.h"
 #include "runtime/Clock.h"
 #include "runtime/NetworkStatus.h"
 #include "src/common/resources/FakeTransfers.h"
@@ -52,21 +54,20 @@ protected:
         rm = makeManager();
         auto loader = std::make_shared<BackgroundLoader>(rm.get(), ResourceDataStorage(sources), ResourceManager::ProcessingHook{},
                                                          [this](const std::vector<std::string>& ids) { previews = ids; });
-        save = runtime::SharedObject::open(saveDir.path() / "plk.sol");
-        auto controller = std::make_unique<BGLoadingController>(
-            BGNetworkSource{[this] { return network.isConnected(); }, &network, runtime::NetworkInfo::NETWORK_CHANGE},
-            save, loader);
+        save = std::make_shared<SharedObjectSaveManager>();
+        auto controller = std::make_unique<BGLoadingController>(&networkManager, save, loader);
         controller->addEventListener(IBGLoadingController::STATUS, [this](runtime::Event& e) {
             statuses.push_back(std::any_cast<std::string>(e.data()));
         });
         return controller;
     }
     void cache(const std::string& name) { testing::writeFile(cacheDir.path() / (name + "_" + HASH + ".atf"), "x"); }
+    // Read through a store of its own, as the next run would.
     bool saved(const char* key) {
-        auto v = runtime::SharedObject::open(saveDir.path() / "plk.sol")->get(key);
+        auto v = SharedObjectSaveManager().read(key);
         return v && v->get<bool>();
     }
-    bool hasKey(const char* key) { return runtime::SharedObject::open(saveDir.path() / "plk.sol")->has(key); }
+    bool hasKey(const char* key) { return SharedObjectSaveManager().isPropertyExists(key); }
     void frames(int n = 40) {
         for (int i = 0; i < n; ++i) timers.update();
     }
@@ -74,12 +75,18 @@ protected:
     runtime::ManualClock clock;
     runtime::Timers timers{clock};
     std::shared_ptr<FakeTransfers> server = std::make_shared<FakeTransfers>(timers);
+    struct NoDialogs : IConnectionAbortedDialogHost {
+        void showConnectionAbortedDialog(std::function<void()>, bool) override {}
+    };
     TempDir cacheDir, saveDir;
+    testing::ScopedDataHome dataHome{saveDir.path()};
     runtime::FakeNetworkInfo network;
+    NoDialogs dialogs;
+    NetworkManager networkManager{network, dialogs};
     ResourceGroupSources sources;
     std::vector<std::string> names;
     std::unique_ptr<ResourceManager> rm;
-    std::shared_ptr<runtime::SharedObject> save;
+    std::shared_ptr<ISaveManager> save;
     std::vector<std::string> statuses;
     std::vector<std::string> previews;
 };
@@ -178,7 +185,7 @@ TEST_F(BackgroundDownloadTest, CompleteOnceButFilesMissingNeedsAnUpdate) {
         EXPECT_TRUE(statuses.empty());  // found complete: not announced
         EXPECT_TRUE(saved(BGLoadingController::COMPLETE_FLAG));
     }
-    save->set(BGLoadingController::ALLOWED, true);
+    save->write(BGLoadingController::ALLOWED, true);
     std::filesystem::remove(cacheDir.path() / ("b_island_preview_locked_" + HASH + ".atf"));
     auto c = makeController();
     EXPECT_TRUE(c->needToUpdateAlreadyLoaded());

@@ -28,22 +28,33 @@ private:
     std::filesystem::path path_;
 };
 
-// Points the platform cache folder ($XDG_CACHE_HOME) at `folder` while it lives.
-class ScopedCacheHome {
+// Points an environment variable at `folder` while it lives.
+class ScopedFolderVariable {
 public:
-    explicit ScopedCacheHome(const std::filesystem::path& folder) {
-        if (const char* old = std::getenv("XDG_CACHE_HOME")) old_ = old;
-        setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+    ScopedFolderVariable(const char* name, const std::filesystem::path& folder) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, folder.c_str(), 1);
     }
-    ~ScopedCacheHome() {
+    ~ScopedFolderVariable() {
         if (old_.empty())
-            unsetenv("XDG_CACHE_HOME");
+            unsetenv(name_);
         else
-            setenv("XDG_CACHE_HOME", old_.c_str(), 1);
+            setenv(name_, old_.c_str(), 1);
     }
+    ScopedFolderVariable(const ScopedFolderVariable&) = delete;
+    ScopedFolderVariable& operator=(const ScopedFolderVariable&) = delete;
 
 private:
+    const char* name_;
     std::string old_;
+};
+
+// The platform cache folder ($XDG_CACHE_HOME) and the saved stores' folder ($XDG_DATA_HOME).
+struct ScopedCacheHome : ScopedFolderVariable {
+    explicit ScopedCacheHome(const std::filesystem::path& folder) : ScopedFolderVariable("XDG_CACHE_HOME", folder) {}
+};
+struct ScopedDataHome : ScopedFolderVariable {
+    explicit ScopedDataHome(const std::filesystem::path& folder) : ScopedFolderVariable("XDG_DATA_HOME", folder) {}
 };
 
 inline void writeFile(const std::filesystem::path& file, const std::string& text) {
