@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "display/DisplayEvent.h"
 #include "display/GLBackend.h"
 #include "display/KeyboardEvent.h"
@@ -13,6 +15,8 @@ DisplayHost::DisplayHost(std::unique_ptr<Window> window, const runtime::Clock& c
 
 DisplayHost::~DisplayHost() {
     // Everything that holds GPU objects goes before the context.
+    for (auto& overlay : std::vector<std::shared_ptr<DisplayObject>>(overlays_)) overlay->dispose();
+    overlays_.clear();
     touches_.reset();
     if (stage_) stage_->dispose();
     stage_.reset();
@@ -94,7 +98,20 @@ void DisplayHost::render() {
     painter_->beginFrame(window_->drawableWidth(), window_->drawableHeight(), vp, stage_->stageWidth(),
                          stage_->stageHeight(), stage_->color());
     stage_->render(*painter_);
+    for (const auto& overlay : std::vector<std::shared_ptr<DisplayObject>>(overlays_))
+        if (overlay->hasVisibleArea()) painter_->renderObject(*overlay);
     painter_->endFrame();
+}
+
+void DisplayHost::addOverlay(std::shared_ptr<DisplayObject> overlay) {
+    if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end())
+        overlays_.push_back(std::move(overlay));
+}
+
+void DisplayHost::removeOverlay(const DisplayObject* overlay) {
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(),
+                                   [overlay](const auto& o) { return o.get() == overlay; }),
+                    overlays_.end());
 }
 
 void DisplayHost::step() {

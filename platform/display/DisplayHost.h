@@ -60,6 +60,10 @@ public:
     bool saveScreenshot(const std::string& path);
     const RenderStats& lastFrameStats() const { return painter_->lastFrameStats(); }
 
+    // Drawn after the stage, above everything on it, every frame; never touched.
+    void addOverlay(std::shared_ptr<DisplayObject> overlay);
+    void removeOverlay(const DisplayObject* overlay);
+
     // Window points → stage points.
     Point windowToStage(float x, float y) const;
     // Recomputes the viewport after a change of window size.
@@ -76,6 +80,7 @@ private:
     runtime::FrameLoop frameLoop_;
     DisplayHostOptions options_;
     std::vector<InputEvent> input_;
+    std::vector<std::shared_ptr<DisplayObject>> overlays_;
     bool quit_ = false;
 };
 

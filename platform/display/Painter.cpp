@@ -257,6 +257,19 @@ void Painter::renderObject(DisplayObject& object) {
 
 void Painter::renderContent(DisplayObject& object) { object.render(*this); }
 
+void Painter::pushState(const Matrix& m, float alpha, BlendMode blend) {
+    stateStack_.push_back(state_);
+    state_.mv = m.concat(state_.mv);
+    state_.alpha *= alpha;
+    if (blend != BlendMode::Auto) state_.blend = blend;
+}
+
+void Painter::popState() {
+    if (stateStack_.empty()) return;
+    state_ = stateStack_.back();
+    stateStack_.pop_back();
+}
+
 Rectangle Painter::targetBounds(DisplayObject& object) {
     // Bounds in the object's space, through the current modelview.
     return state_.mv.transformRect(object.getBounds(&object));

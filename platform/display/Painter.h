@@ -74,6 +74,11 @@ public:
     // The pixels of a render texture.
     Bitmap readTexture(RenderTexture& texture);
 
+    // Draws another tree's node: concatenates `m`, multiplies alpha, sets the blend
+    // mode (Auto keeps the current one) until the matching popState.
+    void pushState(const Matrix& m, float alpha, BlendMode blend = BlendMode::Auto);
+    void popState();
+
     // --- for filters and blend passes --------------------------------------------------
     const Matrix& modelviewMatrix() const { return state_.mv; }
     void setModelviewMatrix(const Matrix& m) { state_.mv = m; }
@@ -141,6 +146,7 @@ private:
     RenderStats stats_;
     RenderStats lastStats_;
     std::vector<TemporaryTarget> pool_;
+    std::vector<State> stateStack_;
 };
 
 }  // namespace display

@@ -109,6 +109,7 @@ void TouchProcessor::process(const Queued& q) {
     touch->setTimestamp(elapsed_);
 
     TouchEvent event(touches_, shift_, ctrl_);
+    if (onUpdate) onUpdate(event);
     // Hold the targets: listeners may change the tree.
     std::vector<std::shared_ptr<DisplayObject>> targets;
     for (const auto& t : touches_)
@@ -129,6 +130,7 @@ void TouchProcessor::cancelTouches() {
         }
     if (any) {
         TouchEvent event(touches_, shift_, ctrl_);
+        if (onUpdate) onUpdate(event);
         std::vector<std::shared_ptr<DisplayObject>> targets;
         for (const auto& t : touches_)
             if (t->phase() == TouchPhase::Ended && t->target()) targets.push_back(t->target());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
         shift_ = shift;
         ctrl_ = ctrl;
     }
+    // Called once for every update, before its events are dispatched (another tree's input).
+    std::function<void(const class TouchEvent&)> onUpdate;
+
     // Taps closer together than this (seconds, points) count up `tapCount`.
     double multitapTime = 0.3;
     float multitapDistance = 25;

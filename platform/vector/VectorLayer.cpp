@@ -1,0 +1,50 @@
+#include "vector/VectorLayer.h"
+
+#include "display/DisplayHost.h"
+#include "display/TouchEvent.h"
+#include "vector/BitmapData.h"
+
+namespace vector {
+
+std::shared_ptr<VectorLayer> VectorLayer::attach(display::DisplayHost& host) {
+    auto stage = std::make_shared<Stage>(host.stage().stageWidth(), host.stage().stageHeight());
+    auto layer = std::make_shared<VectorLayer>(stage);
+    layer->host_ = &host;
+    host.addOverlay(layer);
+    std::weak_ptr<VectorLayer> weak = layer;
+    layer->frameListener_ = host.frameLoop().frameEvents().addEventListener(
+        runtime::FrameLoop::ENTER_FRAME, [weak](runtime::Event&) {
+            if (auto l = weak.lock()) l->stage_->tick();
+        });
+    host.touchProcessor().onUpdate = [weak](const display::TouchEvent& e) {
+        if (auto l = weak.lock()) l->stage_->handleTouches(e);
+    };
+    BitmapData::setPainter(host.sharedPainter());
+    return layer;
+}
+
+void VectorLayer::detach() {
+    if (!host_) return;
+    host_->frameLoop().frameEvents().removeEventListener(frameListener_);
+    host_->touchProcessor().onUpdate = nullptr;
+    host_->removeOverlay(this);
+    host_ = nullptr;
+}
+
+void VectorLayer::dispose() {
+    if (host_) {
+        host_->frameLoop().frameEvents().removeEventListener(frameListener_);
+        host_->touchProcessor().onUpdate = nullptr;
+        host_ = nullptr;  // the host is going: it removes its overlays itself
+    }
+    display::DisplayObject::dispose();
+}
+
+VectorLayer::~VectorLayer() {
+    if (host_) {
+        host_->frameLoop().frameEvents().removeEventListener(frameListener_);
+        host_->touchProcessor().onUpdate = nullptr;
+    }
+}
+
+}  // namespace vector

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "display/DisplayHost.h"
+#include "display/Mesh.h"
+#include "vector/BitmapData.h"
+#include "vector/MovieLibrary.h"
+#include "vector/Shape.h"
+#include "vector/Sprite.h"
+#include "vector/TextField.h"
+#include "vector/VectorEvent.h"
+#include "vector/VectorLayer.h"
+
+using namespace vector;
+
+namespace {
+::testing::AssertionResult near(uint32_t got, uint32_t expected, int tolerance = 4) {
+    for (int shift : {16, 8, 0})
+        if (std::abs(static_cast<int>((got >> shift) & 255) - static_cast<int>((expected >> shift) & 255)) > tolerance)
+            return ::testing::AssertionFailure() << std::hex << got << " is not " << expected;
+    return ::testing::AssertionSuccess();
+}
+
+class VectorRender : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        display::DisplayHostOptions o;
+        o.window.width = 64;
+        o.window.height = 64;
+        o.window.highDpi = false;
+        o.window.vsync = false;
+        host() = display::DisplayHost::create(o);
+        if (host()) layer() = VectorLayer::attach(*host());
+    }
+    static void TearDownTestSuite() {
+        layer().reset();
+        host().reset();
+    }
+    void SetUp() override {
+        if (!host()) GTEST_SKIP() << "no OpenGL ES context";
+        host()->stage().removeChildren(0, -1, true);
+        layer()->vectorStage()->removeChildren();
+    }
+    static std::unique_ptr<display::DisplayHost>& host() {
+        static std::unique_ptr<display::DisplayHost> h;
+        return h;
+    }
+    static std::shared_ptr<VectorLayer>& layer() {
+        static std::shared_ptr<VectorLayer> l;
+        return l;
+    }
+    Stage& vstage() { return *layer()->vectorStage(); }
+};
+}  // namespace
+
+TEST_F(VectorRender, DrawsAboveTheGpuTreeWithAlpha) {
+    host()->stage().addChild(std::make_shared<display::Quad>(64, 64, 0x00FF00));
+    auto sprite = std::make_shared<Sprite>();
+    sprite->graphics().beginFill(0xFF0000);
+    sprite->graphics().drawRect(0, 0, 32, 32);
+    sprite->graphics().beginFill(0x0000FF, 0.5f);
+    sprite->graphics().drawCircle(48, 48, 10);
+    sprite->graphics().endFill();
+    vstage().addChild(sprite);
+    const display::Bitmap b = host()->screenshot();
+    EXPECT_TRUE(near(b.getPixel(10, 10), 0xFF0000));
+    EXPECT_TRUE(near(b.getPixel(48, 48), 0x008080));
+    EXPECT_TRUE(near(b.getPixel(40, 10), 0x00FF00));
+}
+
+TEST_F(VectorRender, TextAndMovieSymbolsShow) {
+    auto lib = MovieLibrary::parse(R"({"format": "vector-movie", "version": 1, "symbols": {
+        "Back": {"type": "shape", "graphics": [{"op": "fill", "color": "#000040"}, {"op": "rect", "x": 0, "y": 0, "width": 64, "height": 64}]},
+        "Label": {"type": "text", "text": "MM", "size": 24, "color": "#FFFF00", "bold": true, "width": 64, "height": 40},
+        "Screen": {"type": "sprite", "frames": [{"children": [{"symbol": "Back"}, {"symbol": "Label", "name": "label", "y": 10}]}]}}})",
+                                   "screen.vmovie");
+    ASSERT_TRUE(lib->valid()) << lib->error();
+    vstage().addChild(lib->createMovieClip("Screen"));
+    const display::Bitmap b = host()->screenshot();
+    int yellow = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (near(b.getPixel(x, y), 0xFFFF00, 40)) ++yellow;
+    EXPECT_GT(yellow, 40);  // the glyphs are there
+    EXPECT_TRUE(near(b.getPixel(62, 62), 0x000040));
+}
+
+TEST_F(VectorRender, BitmapDataDrawTakesAVectorObject) {
+    Shape shape;
+    shape.graphics().beginFill(0xFF8000);
+    shape.graphics().drawRect(0, 0, 8, 8);
+    shape.setX(100);  // its own place does not count
+    BitmapData data(16, 16, true, 0x00000000);
+    ASSERT_TRUE(data.draw(shape, Matrix::translation(4, 4)));
+    EXPECT_EQ(data.getPixel32(0, 0) >> 24, 0u);
+    EXPECT_TRUE(near(data.getPixel32(6, 6), 0xFF8000));
+    EXPECT_EQ(data.getPixel32(6, 6) >> 24, 255u);
+    // Shown through a Bitmap.
+    auto bitmap = std::make_shared<Bitmap>(std::make_shared<BitmapData>(data));
+    bitmap->setScaleX(4);
+    bitmap->setScaleY(4);
+    vstage().addChild(bitmap);
+    EXPECT_TRUE(near(host()->screenshot().getPixel(30, 30), 0xFF8000));
+}
+
+TEST_F(VectorRender, PointerInputAndFramesComeFromTheHost) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->graphics().beginFill(0xFFFFFF);
+    sprite->graphics().drawRect(0, 0, 20, 20);
+    vstage().addChild(sprite);
+    int clicks = 0, frames = 0;
+    sprite->addEventListener(MouseEvent::CLICK, [&](runtime::Event&) { ++clicks; });
+    sprite->addEventListener(VectorEvent::ENTER_FRAME, [&](runtime::Event&) { ++frames; });
+    display::InputEvent down;
+    down.type = display::InputEvent::Type::PointerDown;
+    down.x = 5;
+    down.y = 5;
+    display::InputEvent up = down;
+    up.type = display::InputEvent::Type::PointerUp;
+    host()->handleInput(down);
+    host()->handleInput(up);
+    host()->step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(frames, 1);
+}
