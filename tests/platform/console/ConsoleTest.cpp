@@ -72,3 +72,37 @@ TEST(Console, OnlyAnOpenedConsoleIsTheInstance) {
     }
     EXPECT_EQ(console::Console::instance(), nullptr);
 }
+
+#ifdef VELKARO_CONSOLE_OVERLAY
+#include "console/ConsoleOverlay.h"
+#include "display/KeyboardEvent.h"
+#include "display/Stage.h"
+
+TEST(ConsoleOverlay, BackquoteTogglesAndEnterRunsTheCommand) {
+    auto stage = std::make_shared<display::Stage>(400, 300);
+    console::Console con;
+    int ran = 0;
+    con.registerCommand("net", "toggles the fake network", [&](const Words&) {
+        ++ran;
+        return std::string("network off");
+    });
+    auto overlay = console::ConsoleOverlay::install(*stage, con);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->isShown());
+    auto press = [&](uint32_t key) {
+        display::KeyboardEvent k(display::DisplayEvent::KEY_DOWN, key, key);
+        stage->broadcastEvent(k);
+    };
+    press('`');
+    EXPECT_TRUE(overlay->isShown());
+    EXPECT_TRUE(overlay->commandLine().hasFocus());
+    for (char c : std::string("net")) overlay->commandLine().handleKey(static_cast<uint32_t>(c), static_cast<uint32_t>(c));
+    overlay->commandLine().handleKey(display::Keyboard::ENTER, 0);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(overlay->commandLine().text(), "");
+    EXPECT_NE(overlay->logField().text().find("network off"), std::string::npos);
+    press('`');
+    EXPECT_FALSE(overlay->isShown());
+    EXPECT_FALSE(overlay->commandLine().hasFocus());
+}
+#endif
