@@ -1,0 +1,57 @@
+#include "app/BgSoundController.h"
+
+#include "app/AppSounds.h"
+#include "common/notifications/NotificationCenter.h"
+
+namespace game {
+
+namespace {
+constexpr const char* DIALOG_SHOWN = "LayerManagerNotifications_dialogShown";
+constexpr const char* DIALOGS_HIDING = "LayerManagerNotifications_dialogsHiding";
+constexpr const char* LAYER_SHOWN = "LayerManagerNotifications_layerShown";
+}  // namespace
+
+BgSoundController::BgSoundController(AudioEngine& audio, LayerClassifier classify, runtime::IRandomSource& random)
+    : audio_(audio), classify_(std::move(classify)), random_(random) {
+    NotificationCenter::addObserver(DIALOG_SHOWN, *this, "onDialogShown");
+    NotificationCenter::addObserver(DIALOGS_HIDING, *this, "onDialogsHiding");
+}
+
+BgSoundController::~BgSoundController() { NotificationCenter::removeObserverForAllNotifications(this); }
+
+NotificationHandler BgSoundController::notificationHandler(std::string_view method) {
+    static const NotificationHandlers<BgSoundController> handlers{
+        {"onDialogShown", &BgSoundController::onDialogShown},
+        {"onDialogsHiding", &BgSoundController::onDialogsHiding},
+        {"onLayerShown", &BgSoundController::onLayerShown}};
+    return handlers.bind(*this, method);
+}
+
+void BgSoundController::start() {
+    audio_.playBGFromPool(AppSounds::MAP_THEME_1);
+    mapThemePlaying_ = true;
+    NotificationCenter::addObserver(LAYER_SHOWN, *this, "onLayerShown");
+}
+
+void BgSoundController::onDialogsHiding() { audio_.playSFXFromPool(AppSounds::DIALOG_HIDING_SFX); }
+
+void BgSoundController::onLayerShown(const std::any& layer) {
+    switch (classify_ ? classify_(layer) : LayerKind::Other) {
+        case LayerKind::Map:
+            if (!mapThemePlaying_) {
+                audio_.playBGFromPool(AppSounds::MAP_THEME_1);
+                mapThemePlaying_ = true;
+            }
+            break;
+        case LayerKind::Game: {
+            static const char* themes[] = {AppSounds::GAME_THEME_1, AppSounds::GAME_THEME_2, AppSounds::GAME_THEME_3};
+            audio_.playBGFromPool(themes[random_.below(3)]);
+            mapThemePlaying_ = false;
+            break;
+        }
+        case LayerKind::Other:
+            break;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/AppSounds.h"
+#include "app/BgSoundController.h"
+#include "common/notifications/NotificationCenter.h"
+#include "common/save/ClientValuesStorage.h"
+#include "tween/TweenManager.h"
+
+using namespace game;
+
+namespace {
+runtime::Bytes wavOf(int ms) {
+    const uint32_t rate = 1000, byteRate = rate * 2, dataSize = byteRate * ms / 1000;
+    runtime::Bytes b;
+    auto put = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    tag("RIFF"), put(36 + dataSize, 4), tag("WAVE"), tag("fmt "), put(16, 4), put(1, 2), put(1, 2), put(rate, 4);
+    put(byteRate, 4), put(2, 2), put(16, 2), tag("data"), put(dataSize, 4);
+    b.resize(b.size() + dataSize);
+    return b;
+}
+
+struct AllSounds : ISoundFabric {
+    runtime::AudioOutput& out;
+    explicit AllSounds(runtime::AudioOutput& out) : out(out) {}
+    std::shared_ptr<runtime::Sound> createSound(const std::string& name) override {
+        return out.createSound(name, wavOf(1000));
+    }
+};
+
+struct NoProxy : IClientValuesProxy {
+    void valueUpdated(const std::vector<ClientValue>&, const std::vector<std::string>&) override {}
+};
+
+struct Music : ::testing::Test {
+    runtime::ManualClock clock;
+    std::unique_ptr<runtime::AudioOutput> out = runtime::AudioOutput::silent(clock);
+    tween::TweenManager tweens;
+    AudioEngine audio{tweens};
+    runtime::SeededRandom random{3};
+
+    void SetUp() override {
+        AllSounds fabric(*out);
+        audio.loadSounds(AppSounds::LIST(), fabric);
+        ClientValuesStorage::reset();
+        ClientValuesStorage::init(nullptr, std::make_shared<NoProxy>());
+    }
+    void TearDown() override { ClientValuesStorage::reset(); }
+    std::string playing() const { return audio.currentMusic() ? audio.currentMusic()->name() : ""; }
+    static void show(BgSoundController::LayerKind kind) {
+        NotificationCenter::postNotification("LayerManagerNotifications_layerShown", kind);
+    }
+};
+}  // namespace
+
+TEST_F(Music, ThemesFollowTheLayerOnScreen) {
+    BgSoundController controller(
+        audio, [](const std::any& layer) { return std::any_cast<BgSoundController::LayerKind>(layer); }, random);
+    show(BgSoundController::LayerKind::Game);  // not started yet: no listener
+    EXPECT_EQ(playing(), "");
+
+    controller.start();
+    EXPECT_EQ(playing(), AppSounds::MAP_THEME_1);
+    auto mapTheme = audio.currentMusic();
+    show(BgSoundController::LayerKind::Map);  // already playing: not restarted
+    EXPECT_EQ(audio.currentMusic(), mapTheme);
+
+    show(BgSoundController::LayerKind::Game);
+    EXPECT_EQ(playing().rfind("game_theme_", 0), 0u) << playing();
+    EXPECT_FALSE(controller.mapThemePlaying());
+    const std::string gameTheme = playing();
+    show(BgSoundController::LayerKind::Other);
+    EXPECT_EQ(playing(), gameTheme);
+
+    show(BgSoundController::LayerKind::Map);  // back from a round: the map theme again
+    EXPECT_EQ(playing(), AppSounds::MAP_THEME_1);
+}
+
+TEST_F(Music, DialogsHidingPlaysItsSound) {
+    BgSoundController controller(audio, {}, random);
+    audio.setSFXEnabled(true);
+    const auto before = audio.effectCount();
+    NotificationCenter::postNotification("LayerManagerNotifications_dialogsHiding");
+    EXPECT_EQ(audio.effectCount(), before + 1);
+}
