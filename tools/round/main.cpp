@@ -5,18 +5,24 @@
 #include <sstream>
 
 #include "RoundRunner.h"
+#ifdef VELKARO_ROUND_MODULE
+#include "ModuleRunner.h"
+#endif
 #include "game_management/levels/LevelData.h"
 
 namespace {
 
 const char* kUsage =
     "usage: velkaro-round --level FILE [--seed N] [--constants FILE] [--prices FILE] [--bonuses FILE]\n"
-    "                     [--moves LIST | --auto]\n"
+    "                     [--moves LIST | --auto] [--module]\n"
     "  LIST: comma-separated steps: card:ID, deck, open, undo, booster:ID, wild, streak, playon, end\n"
     "  --auto plays the first hint each turn, else the deck, until the round is over.\n"
     "  The JSON files hold the login payload's \"constants\", \"prices\" and \"bonuses\" objects.\n"
     "  The player starts with the default coins and no wild cards; boosters come from the player's stock.\n"
-    "  Each step takes one second of round time. Exit status 2: an input file cannot be used.\n";
+    "  Each step takes one second of round time. Exit status 2: an input file cannot be used.\n"
+    "  --module plays through the round module (facade, context, commands, stand-in views,\n"
+    "  a local level server and a scripted game server) and prints the bus trace and the\n"
+    "  server commands as JSON lines.\n";
 
 bool readFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
@@ -34,6 +40,7 @@ int main(int argc, char** argv) {
     std::string levelPath;
     std::string files[3];  // constants, prices, bonuses
     bool haveMoves = false;
+    bool moduleMode = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -58,6 +65,7 @@ int main(int argc, char** argv) {
             script.moves = game::splitMoves(value());
             haveMoves = true;
         } else if (arg == "--auto") script.autoPlay = true;
+        else if (arg == "--module") moduleMode = true;
         else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
@@ -90,6 +98,14 @@ int main(int argc, char** argv) {
         }
     }
     try {
+        if (moduleMode) {
+#ifdef VELKARO_ROUND_MODULE
+            return game::playModuleRound(script, std::cout);
+#else
+            std::cerr << "--module: this build has no local HTTP server (cpp-httplib)\n";
+            return 1;
+#endif
+        }
         const runtime::Json out = game::playRound(script);
         for (const auto& warning : out["warnings"]) std::cerr << "warning: " << warning.get<std::string>() << "\n";
         std::cout << out.dump() << "\n";

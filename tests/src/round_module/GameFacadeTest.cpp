@@ -186,7 +186,9 @@ TEST(GameFacade, ALevelThatCannotBeHadEndsBackToTheMap) {
         EXPECT_TRUE(alert->isKind(GameDialog::ALERT)) << row.name;
         EXPECT_EQ(alert->title, "error_title");
         EXPECT_EQ(alert->text.rfind("level_request_error\n", 0), 0u) << alert->text;
-        if (!row.error.is_null()) EXPECT_NE(alert->text.find("Not enough lives"), std::string::npos);
+        if (!row.error.is_null()) {
+            EXPECT_NE(alert->text.find("Not enough lives"), std::string::npos);
+        }
         EXPECT_EQ(round.layers.loadingOverlay().processCount(), 0u) << row.name;
         EXPECT_FALSE(round.notifications.has(GameFacadeNotifications::LEVEL_LOADED));
         EXPECT_FALSE(round.notifications.has(MainLayerNotifications::LEVEL_END));

@@ -12,6 +12,7 @@
 #include "backend/ScriptedBackendConnection.h"
 #include "common/notifications/NotificationCenter.h"
 #include "common/notifications/NotificationObserver.h"
+#include "common/utils/Random.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_management/game/m/GameModel.h"
 #include "game_management/module/ContextRoundBus.h"
@@ -117,6 +118,7 @@ struct ModuleRound {
     bool verdict = true;
 
     ModuleRound() {
+        Random::setSource(&random);
         GameCardAction::resetUidCounter();
         levels.server.Get(R"(/levels/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
             std::string query;
@@ -158,6 +160,7 @@ struct ModuleRound {
     }
     ~ModuleRound() {
         if (facade) facade->destroy();
+        Random::setSource(nullptr);
     }
 
     void answerLevelWith(const std::string& path, runtime::Json error = nullptr) {

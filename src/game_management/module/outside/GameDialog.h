@@ -24,7 +24,7 @@ public:
     static constexpr const char* BUY_BOOSTER = "BuyBoosterDialog";
 
     explicit GameDialog(std::string kind, std::string title = {}, std::string text = {})
-        : kind_(std::move(kind)), title(std::move(title)), text(std::move(text)) {}
+        : title(std::move(title)), text(std::move(text)), kind_(std::move(kind)) {}
     virtual ~GameDialog() = default;
 
     const std::string& kind() const { return kind_; }
