@@ -1,0 +1,70 @@
+#include "RenderFixture.h"
+
+#include "display/CompressedTexture.h"
+#include "display/KeyboardEvent.h"
+#include "display/Mesh.h"
+#include "display/TouchEvent.h"
+
+using namespace display;
+using display::testing::pixelNear;
+using display::testing::RenderTest;
+
+TEST_F(RenderTest, WindowInputBecomesTouchAndKeyEvents) {
+    auto quad = std::make_shared<Quad>(20, 20, 0xFFFFFF);
+    stage().addChild(quad);
+    std::vector<std::string> phases;
+    quad->addEventListener(TouchEvent::TOUCH, [&](runtime::Event& e) {
+        if (auto t = static_cast<TouchEvent&>(e).getTouch(quad.get())) phases.push_back(touchPhaseName(t->phase()));
+    });
+    std::vector<uint32_t> keys;
+    quad->addEventListener(DisplayEvent::KEY_DOWN,
+                           [&](runtime::Event& e) { keys.push_back(static_cast<KeyboardEvent&>(e).keyCode()); });
+    int resized = 0;
+    stage().addEventListener(DisplayEvent::RESIZE, [&](runtime::Event&) { ++resized; });
+
+    InputEvent in;
+    in.type = InputEvent::Type::PointerMove;
+    in.x = 5;
+    in.y = 5;
+    host()->handleInput(in);
+    in.type = InputEvent::Type::PointerDown;
+    host()->handleInput(in);
+    in.type = InputEvent::Type::PointerMove;
+    in.pressed = true;
+    in.x = 8;
+    host()->handleInput(in);
+    in.type = InputEvent::Type::PointerUp;
+    host()->handleInput(in);
+    InputEvent key;
+    key.type = InputEvent::Type::KeyDown;
+    key.keyCode = Keyboard::BACK;
+    host()->handleInput(key);
+    InputEvent resize;
+    resize.type = InputEvent::Type::Resized;
+    host()->handleInput(resize);
+    host()->step();
+    EXPECT_EQ(phases, (std::vector<std::string>{"hover", "began", "moved", "ended"}));
+    EXPECT_EQ(keys, (std::vector<uint32_t>{16777238u}));
+    EXPECT_EQ(resized, 1);
+    stage().removeEventListeners(DisplayEvent::RESIZE);
+}
+
+TEST_F(RenderTest, ContainerTexturesUploadAsTheyAre) {
+    // 2×2 RGB565: red, green / blue, white.
+    CompressedTexture c;
+    c.format = PixelFormat::RGB565;
+    c.width = 2;
+    c.height = 2;
+    c.levels = {{0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF}};
+    auto tex = Texture::fromContainerBytes(CompressedTexture::encode(c), "tiles.gtx");
+    ASSERT_TRUE(tex);
+    auto img = std::make_shared<Image>(tex);
+    img->setSmoothing(false);
+    img->setScale(16);
+    stage().addChild(img);
+    const Bitmap b = shot();
+    EXPECT_TRUE(pixelNear(b, 8, 8, 0xFF0000));
+    EXPECT_TRUE(pixelNear(b, 24, 8, 0x00FF00));
+    EXPECT_TRUE(pixelNear(b, 8, 24, 0x0000FF));
+    EXPECT_TRUE(pixelNear(b, 24, 24, 0xFFFFFF));
+}
