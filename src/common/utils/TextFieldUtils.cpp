@@ -1,9 +1,11 @@
 #include "common/utils/TextFieldUtils.h"
 
+#include <cmath>
 #include <string_view>
 #include <vector>
 
 #include "common/utils/Utf8.h"
+#include "vector/TextField.h"
 
 namespace game {
 
@@ -21,7 +23,26 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
+void moveDownBy(vector::TextField& field, double share) {
+    const double room = double(field.height()) - double(field.textHeight());
+    if (room < 0) return;
+    field.setY(field.y() + float(std::round(share * room)));
+}
+
 }  // namespace
+
+void TextFieldUtils::verticalAlignBottom(vector::TextField& field) { moveDownBy(field, 1.0); }
+
+void TextFieldUtils::verticalAlignCenter(vector::TextField& field) { moveDownBy(field, 0.5); }
+
+void TextFieldUtils::setFontIfNotEmbedSymbols(vector::TextField& field) {
+    if (field.text().empty() || hasOnlyEmbeddedSymbols(field.text())) return;
+    vector::TextFormat format = field.getTextFormat();
+    format.font = "Arial";
+    format.bold = true;
+    field.setTextFormat(format);
+    field.setEmbedFonts(false);
+}
 
 std::string TextFieldUtils::getFirstName(const std::string& fullName) {
     const auto pieces = words(fullName);

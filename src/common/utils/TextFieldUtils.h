@@ -2,12 +2,26 @@
 
 #include <string>
 
+namespace vector {
+class TextField;
+}
+
 namespace game {
 
 // Name helpers for player and friend names, and the test for text that the
 // embedded fonts can draw.
 class TextFieldUtils {
 public:
+    // Moves the field down by round(field height − text height) when the text fits.
+    static void verticalAlignBottom(vector::TextField& field);
+    // Moves the field down by round((field height − text height) / 2) when the text
+    // fits. The move is relative: a second call moves it again.
+    static void verticalAlignCenter(vector::TextField& field);
+    // When the text holds a character the embedded fonts lack, the whole field
+    // switches to the bold device font "Arial" without embedded fonts, keeping the
+    // rest of its format.
+    static void setFontIfNotEmbedSymbols(vector::TextField& field);
+
     // The first word of the name (words are split at blanks); a name with no word
     // comes back as given.
     static std::string getFirstName(const std::string& fullName);

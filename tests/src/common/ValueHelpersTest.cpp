@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -13,6 +14,7 @@
 #include "common/utils/Size.h"
 #include "common/utils/TextFieldUtils.h"
 #include "common/utils/VStringUtils.h"
+#include "vector/TextField.h"
 
 using namespace game;
 
@@ -113,4 +115,42 @@ TEST(ValueTypesTest, SizeColorObjectsAndClassNames) {
     EXPECT_EQ(getQualifiedClassName(card), "valuetest::BombCard");
     EXPECT_EQ(getShortClassName(card), "BombCard");
     EXPECT_EQ(getObjectClass(card), std::type_index(typeid(valuetest::BombCard)));
+}
+
+TEST(TextFieldUtilsTest, AlignmentAndFontFallback) {
+    vector::TextField field;
+    field.setText("one line");
+    field.setHeight(100);
+    field.setY(10);
+    const float room = field.height() - field.textHeight();
+    ASSERT_GT(room, 0);
+    TextFieldUtils::verticalAlignCenter(field);
+    EXPECT_FLOAT_EQ(field.y(), 10 + std::round(room / 2));
+    TextFieldUtils::verticalAlignCenter(field);  // relative: moves again
+    EXPECT_FLOAT_EQ(field.y(), 10 + 2 * std::round(room / 2));
+    field.setY(0);
+    TextFieldUtils::verticalAlignBottom(field);
+    EXPECT_FLOAT_EQ(field.y(), std::round(room));
+
+    vector::TextField tall;
+    tall.setText("a\nb\nc\nd");
+    tall.setMultiline(true);
+    tall.setHeight(5);
+    tall.setY(3);
+    TextFieldUtils::verticalAlignBottom(tall);  // the text does not fit: left alone
+    EXPECT_FLOAT_EQ(tall.y(), 3);
+
+    vector::TextFormat format;
+    format.size = 20;
+    field.setTextFormat(format);
+    field.setEmbedFonts(true);
+    field.setText("Plain name");
+    TextFieldUtils::setFontIfNotEmbedSymbols(field);
+    EXPECT_TRUE(field.embedFonts());
+    field.setText("Ren\xC3\xA9");
+    TextFieldUtils::setFontIfNotEmbedSymbols(field);
+    EXPECT_FALSE(field.embedFonts());
+    EXPECT_EQ(field.getTextFormat().font, "Arial");
+    EXPECT_TRUE(field.getTextFormat().bold);
+    EXPECT_FLOAT_EQ(field.getTextFormat().size, 20);
 }
