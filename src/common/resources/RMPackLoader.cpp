@@ -1,5 +1,8 @@
 #include "common/resources/RMPackLoader.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <stdexcept>
 
 #include "common/resources/ResourceTrace.h"
@@ -81,6 +84,7 @@ void RMPackLoader::nextFile() {
     }
     if (urlsQueue_.empty()) {
         currentPath_.reset();
+        if (removeOldResources_) removeOldVersions();
         std::shared_ptr<ResourceInfo> result = result_ ? result_->clone() : nullptr;
         result_.reset();
         Loaded report = onLoaded_;
@@ -184,7 +188,10 @@ void RMPackLoader::enter(const std::string& recordPath, const std::string& locat
             try {
                 cache_->store(
                     *fileName, toStore,
-                    [&](const std::string& n) { ResourceTrace::line("RMPackLoader", "Store complete handler: " + n); },
+                    [&](const std::string& n) {
+                        ResourceTrace::line("RMPackLoader", "Store complete handler: " + n);
+                        resourcesToRemoveOldVersions_.push_back(n);
+                    },
                     [&](const std::string& n, const LoadingError& e) {
                         ResourceTrace::line("RMPackLoader", "Store error handler: " + n + ", " + e.message);
                     });
@@ -233,6 +240,39 @@ void RMPackLoader::fileFailed(const std::string& location, const LoadingError& e
         return;
     }
     fail(error);
+}
+
+void RMPackLoader::removeOldVersions() {
+    if (!cache_ || resourcesToRemoveOldVersions_.empty()) return;
+    const std::filesystem::path root = cache_->getRootDirectory();
+    auto isDigest = [](const std::string& text) {
+        return text.size() == 32 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit((unsigned char)c) || std::islower((unsigned char)c); });
+    };
+    // name = base "_" digest "." extension
+    auto baseOf = [&](const std::string& name) -> std::optional<std::string> {
+        const std::size_t dot = name.rfind('.');
+        if (dot == std::string::npos || dot < 33 || name[dot - 33] != '_' || !isDigest(name.substr(dot - 32, 32)))
+            return std::nullopt;
+        return name.substr(0, dot - 33);
+    };
+    const std::set<std::string> stored(resourcesToRemoveOldVersions_.begin(), resourcesToRemoveOldVersions_.end());
+    std::set<std::string> bases;
+    for (const std::string& name : stored)
+        if (auto base = baseOf(name)) bases.insert(*base);
+    std::error_code ec;
+    std::vector<std::filesystem::path> doomed;
+    for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
+        const std::string name = entry.path().filename().string();
+        auto base = baseOf(name);
+        if (base && bases.count(*base) && !stored.count(name)) doomed.push_back(entry.path());
+    }
+    for (const auto& file : doomed) {
+        std::error_code ignored;
+        if (std::filesystem::remove(file, ignored))
+            ResourceTrace::line("RMPackLoader", "Remove old file: " + file.filename().string());
+    }
+    resourcesToRemoveOldVersions_.clear();
 }
 
 void RMPackLoader::pollNetwork() {

@@ -51,6 +51,9 @@ public:
     }
     void setNumTriesToReload(int tries) { numTriesToReload_ = tries; }
     void setCheckNetworkFunction(std::function<bool()> fn) { checkNetwork_ = std::move(fn); }
+    // After the last file, deletes from the cache the other versions (same base
+    // name, another digest) of every file this load stored.
+    void setRemoveOldResources(bool remove) { removeOldResources_ = remove; }
 
     void startResourceLoading(const ResourceInfo& resInfo);
     // A pack loader loads records, not single addresses: always throws.
@@ -74,6 +77,7 @@ private:
                const ResourceContent& toStore);
     void fileFailed(const std::string& location, const LoadingError& error);
     void pollNetwork();
+    void removeOldVersions();
     void fail(const LoadingError& error);
     void later(std::function<void()> fn, int64_t delayMs);
     void clearTimers();
@@ -98,6 +102,8 @@ private:
     bool waitingForNetwork_ = false;
     std::string pathToReload_;
     std::map<std::string, std::string> localToRemotePathMap_;
+    bool removeOldResources_ = false;
+    std::vector<std::string> resourcesToRemoveOldVersions_;
     std::set<runtime::TimerId> pending_;
     bool destroyed_ = false;
 

@@ -304,6 +304,10 @@ void ResourceManager::finalError(const std::string& name, const LoadingError& er
     ResourceTrace::line("loading", "error: " + name + ", " + error.message);
     const auto queues = loadingQueuesList_;
     for (const auto& queue : queues) queue->onResourceLoadingError(name, error);
+    // A failed queue has let go of its list: it is done with this manager.
+    loadingQueuesList_.erase(std::remove_if(loadingQueuesList_.begin(), loadingQueuesList_.end(),
+                                            [](const std::shared_ptr<ResourcesLoadingQueue>& q) { return !q->resources(); }),
+                             loadingQueuesList_.end());
 }
 
 bool ResourceManager::cancelResourceLoading(const std::string& name) {

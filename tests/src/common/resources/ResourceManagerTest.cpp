@@ -362,6 +362,46 @@ TEST_F(ResourceManagerTest, SkippingCachedFilesLoadsOnlyWhatIsMissing) {
     EXPECT_TRUE(server->local.empty());
 }
 
+TEST_F(ResourceManagerTest, PackLoaderCanRemoveOlderVersionsOfWhatItStored) {
+    const std::string oldName = "cards_ffffffffffffffffffffffffffffffff.png";
+    testing::writeFile(cacheDir.path() / oldName, "old");
+    testing::writeFile(cacheDir.path() / "cards_extra.png", "not a version");
+    testing::writeFile(cacheDir.path() / "other_ffffffffffffffffffffffffffffffff.png", "another resource");
+    server->serve(url("cards", "png"), "PNG 1x1");
+    auto cache = std::make_shared<ResourceCache>(std::make_shared<ResourceSerializer>());
+    cache->setDefaultRootDirectory(cacheDir.path());
+    RMPackLoader loader(timers, server, std::make_shared<FakeDecoder>());
+    loader.setCache(cache);
+    loader.setRemoveOldResources(true);
+    bool loaded = false;
+    loader.setOnLoaded([&](RMPackLoader*, const std::shared_ptr<ResourceInfo>&) { loaded = true; });
+    loader.startResourceLoading(ResourceInfo("cards", url("cards", "png")));
+    frames();
+    EXPECT_TRUE(loaded);
+    EXPECT_FALSE(std::filesystem::exists(cacheDir.path() / oldName));
+    EXPECT_TRUE(std::filesystem::exists(cacheDir.path() / ("cards_" + HASH + ".png")));
+    EXPECT_TRUE(std::filesystem::exists(cacheDir.path() / "cards_extra.png"));
+    EXPECT_TRUE(std::filesystem::exists(cacheDir.path() / "other_ffffffffffffffffffffffffffffffff.png"));
+}
+
+TEST_F(ResourceManagerTest, DestroyedPackLoaderNeitherRetriesNorReports) {
+    server->fail(url("x", "json"));
+    auto loader = std::make_unique<RMPackLoader>(timers, server, std::make_shared<FakeDecoder>());
+    loader->setNumTriesToReload(2);
+    int reports = 0;
+    loader->setOnError([&](RMPackLoader*, const std::string&, const LoadingError&) { ++reports; });
+    loader->setOnLoaded([&](RMPackLoader*, const std::shared_ptr<ResourceInfo>&) { ++reports; });
+    loader->startResourceLoading(ResourceInfo("x", url("x", "json")));
+    frames();
+    EXPECT_EQ(server->remote.size(), 1u);
+    loader->destroy();
+    advance(1000);
+    frames();
+    EXPECT_EQ(server->remote.size(), 1u);
+    EXPECT_EQ(reports, 0);
+    EXPECT_THROW(loader->startLoading("http://x"), std::logic_error);
+}
+
 TEST(ResourceManagerNames, ExtractResNameKeepsTheNameAndDropsOnlyTheDigest) {
     struct Case {
         std::string path;
