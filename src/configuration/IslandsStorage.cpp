@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <algorithm>
+
+#include "common/notifications/NotificationCenter.h"
 #include "configuration/Constants.h"
 #include "configuration/GameType.h"
 #include "game_management/game/core/EngineLog.h"
@@ -20,7 +23,10 @@ struct Catalogue {
     std::vector<IslandPtr> islands;
     std::vector<IslandPtr> experts;
     bool expertsInited = false;
+    ILevelTopSource* topSource = nullptr;
 };
+
+constexpr const char* kFriendsProgressFetched = "PlayerNotifications_FRIENDS_PROGRESS_FETCHED";
 
 Catalogue& catalogue() {
     static Catalogue c;
@@ -39,6 +45,104 @@ LevelPreviewData::LevelPreviewData(const runtime::Json& level, uint32_t islandId
             if (id.is_string()) boosters_.push_back(id.get<std::string>());
     const auto hard = level.value("is_hard", runtime::Json());
     hard_ = hard.is_boolean() ? hard.get<bool>() : hard.is_number() && hard.get<double>() != 0;
+}
+
+LevelPreviewData::~LevelPreviewData() {
+    if (waitingForFriends_) NotificationCenter::removeObserverForAllNotifications(this);
+}
+
+NotificationHandler LevelPreviewData::notificationHandler(std::string_view method) {
+    static const NotificationHandlers<LevelPreviewData> handlers{{"onFriendsProgressFetched", &LevelPreviewData::onFriendsProgressFetched}};
+    return handlers.bind(*this, method);
+}
+
+LevelPreviewData::CallbackId LevelPreviewData::addTopReceivedCallback(TopCallback callback) {
+    if (!callback) return 0;
+    callbacks_.push_back({nextCallbackId_, std::move(callback)});
+    return nextCallbackId_++;
+}
+
+void LevelPreviewData::removeTopReceivedCallback(CallbackId id) {
+    callbacks_.erase(std::remove_if(callbacks_.begin(), callbacks_.end(), [&](const auto& c) { return c.first == id; }),
+                     callbacks_.end());
+}
+
+void LevelPreviewData::requestTop(TopCallback callback) {
+    ILevelTopSource* source = IslandsStorage::topSource();
+    if (!source) {
+        addTopReceivedCallback(std::move(callback));
+        return;
+    }
+    if (!source->isFriendsProgressFetched()) {
+        if (!waitingForFriends_) {
+            waitingForFriends_ = true;
+            NotificationCenter::addObserver(kFriendsProgressFetched, *this, "onFriendsProgressFetched");
+        }
+        addTopReceivedCallback(std::move(callback));
+    } else if (!topFetched_) {
+        addTopReceivedCallback(std::move(callback));
+        if (!topRequested_) {
+            topRequested_ = true;
+            std::weak_ptr<const void> alive = lifeToken();
+            source->requestLevelTop(levelId(), [this, alive](const runtime::Json& list) {
+                if (!alive.expired()) onTopReceived(list);
+            });
+        }
+    } else {
+        addTopReceivedCallback(std::move(callback));
+        deliver();
+    }
+}
+
+void LevelPreviewData::onFriendsProgressFetched() {
+    NotificationCenter::removeObserver(kFriendsProgressFetched, *this, "onFriendsProgressFetched");
+    waitingForFriends_ = false;
+    requestTop();
+}
+
+void LevelPreviewData::onTopReceived(const runtime::Json& list) {
+    const std::string me = IslandsStorage::topSource() ? IslandsStorage::topSource()->playerSocialId() : std::string();
+    std::vector<TopFriendsSlotData> top;
+    if (list.is_array()) {
+        for (const auto& entry : list) {
+            if (!entry.is_object()) continue;
+            TopFriendsSlotData slot;
+            const auto id = entry.value("socialId", runtime::Json());
+            slot.socialId = id.is_string() ? id.get<std::string>() : id.is_null() ? std::string() : id.dump();
+            slot.score = unsignedOf(entry.value("score", runtime::Json()));
+            slot.isUser = !me.empty() && slot.socialId == me;
+            top.push_back(slot);
+        }
+    }
+    top_ = std::move(top);
+    sortTop();
+    topFetched_ = true;
+    deliver();
+}
+
+void LevelPreviewData::sortTop() {
+    std::stable_sort(top_->begin(), top_->end(), [](const auto& a, const auto& b) { return a.score > b.score; });
+}
+
+void LevelPreviewData::deliver() {
+    const auto callbacks = callbacks_;
+    const std::vector<TopFriendsSlotData> top = top_.value_or(std::vector<TopFriendsSlotData>{});
+    for (const auto& [id, callback] : callbacks) callback(top);
+}
+
+void LevelPreviewData::updateUserScore(uint32_t total) {
+    const std::string me = IslandsStorage::topSource() ? IslandsStorage::topSource()->playerSocialId() : std::string();
+    if (!top_) top_.emplace();
+    for (auto& slot : *top_) {
+        if (!slot.isUser) continue;
+        if (total > slot.score) {
+            slot.score = total;
+            sortTop();
+        }
+        return;
+    }
+    top_->push_back({me, total, true});
+    sortTop();
 }
 
 Island::Island(const runtime::Json& island, bool expert, bool coinsGame) : expert_(expert) {
@@ -87,6 +191,8 @@ void IslandsStorage::initExperts(const runtime::Json& packs) {
 }
 
 void IslandsStorage::reset() { catalogue() = Catalogue{}; }
+void IslandsStorage::setTopSource(ILevelTopSource* source) { catalogue().topSource = source; }
+ILevelTopSource* IslandsStorage::topSource() { return catalogue().topSource; }
 bool IslandsStorage::isExpertLevelsInited() { return catalogue().expertsInited; }
 const std::vector<IslandPtr>& IslandsStorage::ISLANDS() { return catalogue().islands; }
 const std::vector<IslandPtr>& IslandsStorage::EXPERTS() { return catalogue().experts; }

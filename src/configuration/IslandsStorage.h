@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/notifications/NotificationObserver.h"
 #include "game_management/levels/LevelId.h"
 #include "player/IBuyable.h"
 #include "runtime/Json.h"
@@ -19,11 +20,25 @@ struct TopFriendsSlotData {
     bool isUser = false;
 };
 
-// What the map and the start dialog know of a level before its file is loaded.
-class LevelPreviewData {
+// Where the friends' tops of levels come from: the player's friends progress and
+// the backend's friends proxy (which drops a request made while one is pending).
+class ILevelTopSource {
+public:
+    virtual ~ILevelTopSource() = default;
+    virtual bool isFriendsProgressFetched() const = 0;
+    virtual std::string playerSocialId() const = 0;
+    // Answers the list of {socialId, score}, or nothing.
+    virtual void requestLevelTop(const LevelId& levelId, std::function<void(const runtime::Json&)> callback) = 0;
+};
+
+// What the map and the start dialog know of a level before its file is loaded,
+// and the friends' best scores on it.
+class LevelPreviewData : public NotificationObserver {
 public:
     using TopCallback = std::function<void(const std::vector<TopFriendsSlotData>&)>;
+    using CallbackId = uint64_t;
     LevelPreviewData(const runtime::Json& level, uint32_t islandId, bool expert, bool coinsGame);
+    ~LevelPreviewData() override;
 
     uint32_t id() const { return id_; }
     LevelId levelId() const { return LevelId(islandId_, id_, expert_); }
@@ -34,7 +49,28 @@ public:
     uint32_t userScore() const { return userScore_; }
     void setUserScore(uint32_t score) { userScore_ = score; }
 
+    // A missing callback is not added (0 is answered).
+    CallbackId addTopReceivedCallback(TopCallback callback);
+    void removeTopReceivedCallback(CallbackId id);
+    void requestTop(TopCallback callback = nullptr);
+    // After a won round: raises the player's slot in the top (or adds it).
+    void updateUserScore(uint32_t total);
+    const std::optional<std::vector<TopFriendsSlotData>>& top() const { return top_; }
+    bool isTopRequested() const { return topRequested_; }
+    bool isTopFetched() const { return topFetched_; }
+
+    NotificationHandler notificationHandler(std::string_view method) override;
+
 private:
+    void onFriendsProgressFetched();
+    void onTopReceived(const runtime::Json& list);
+    void deliver();
+    void sortTop();
+    std::vector<std::pair<CallbackId, TopCallback>> callbacks_;
+    CallbackId nextCallbackId_ = 1;
+    std::optional<std::vector<TopFriendsSlotData>> top_;
+    bool topRequested_ = false, topFetched_ = false, waitingForFriends_ = false;
+
     uint32_t id_ = 0, islandId_ = 0, userScore_ = 0;
     bool expert_ = false;
     Price price_;
@@ -79,6 +115,9 @@ public:
     static uint32_t getLevelOrdinalLevelId(const LevelId& id) { return getLevelOrdinal(id.island(), id.level(), id.expert()); }
     static LevelId nextLevelTo(const LevelId& levelId);
     static std::optional<LevelId> lastLevelId(bool expert = false);
+    // The source the previews ask for friends' tops (kept by the caller).
+    static void setTopSource(ILevelTopSource* source);
+    static ILevelTopSource* topSource();
 };
 
 }  // namespace game

@@ -253,3 +253,54 @@ TEST_F(CatalogueFixture, PassedLevelsCount) {
     player.setPassedExpertLevelsCount(9);
     EXPECT_EQ(player.passedExpertLevelsCount(), 9u);
 }
+
+namespace {
+struct FakeTopSource : ILevelTopSource {
+    bool isFriendsProgressFetched() const override { return fetched; }
+    std::string playerSocialId() const override { return "me"; }
+    void requestLevelTop(const LevelId& id, std::function<void(const Json&)> callback) override {
+        requests.push_back(id.toObject());
+        pending = std::move(callback);
+    }
+    bool fetched = false;
+    std::vector<Json> requests;
+    std::function<void(const Json&)> pending;
+};
+}  // namespace
+
+TEST_F(CatalogueFixture, FriendsTopOfALevel) {
+    FakeTopSource source;
+    IslandsStorage::setTopSource(&source);
+    auto preview = IslandsStorage::getLevelPreview(LevelId(1, 4));
+    int a = 0, b = 0;
+    std::vector<TopFriendsSlotData> seen;
+    preview->requestTop([&](const std::vector<TopFriendsSlotData>& top) {
+        ++a;
+        seen = top;
+    });
+    EXPECT_TRUE(source.requests.empty());  // waits for the friends' progress
+    source.fetched = true;
+    NotificationCenter::postNotification(PlayerNotifications::FRIENDS_PROGRESS_FETCHED);
+    ASSERT_EQ(source.requests.size(), 1u);
+    EXPECT_EQ(source.requests[0], (Json{{"island", 1}, {"level", 4}}));
+    preview->requestTop(nullptr);  // requested already: no second request
+    EXPECT_EQ(source.requests.size(), 1u);
+    source.pending(Json::parse(R"([{"socialId": "x", "score": 10}, {"socialId": "me", "score": 50}, {"socialId": "y", "score": 30}])"));
+    EXPECT_EQ(a, 1);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].socialId, "me");
+    EXPECT_TRUE(seen[0].isUser);
+    preview->requestTop([&](const std::vector<TopFriendsSlotData>&) { ++b; });
+    EXPECT_EQ(a, 2);  // callbacks stay registered
+    EXPECT_EQ(b, 1);
+    preview->updateUserScore(20);  // below the player's slot: nothing
+    EXPECT_EQ(preview->top()->front().score, 50u);
+    preview->updateUserScore(70);
+    EXPECT_EQ(preview->top()->front().score, 70u);
+
+    auto other = IslandsStorage::getLevelPreview(LevelId(2, 2));
+    other->updateUserScore(15);  // a top never received: only the player's slot, still not fetched
+    EXPECT_EQ(other->top()->size(), 1u);
+    EXPECT_FALSE(other->isTopFetched());
+    IslandsStorage::setTopSource(nullptr);
+}
