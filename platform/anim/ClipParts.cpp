@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "anim/Extensions.h"
 #include "anim/Settings.h"
 #include "display/FragmentFilter.h"
 #include "display/TextField.h"
@@ -59,10 +60,9 @@ void ClipImage::setFilterConfig(const FilterSettings& settings, double scale) { 
 void ClipImage::dispose() {
     if (isDisposed()) return;
     setFilter(nullptr);
-    if (!maskName_.empty() && Settings::maskController) {
-        // Images that serve as masks leave the controller with their record.
-        maskName_.clear();
-    }
+    // An image that serves as a mask takes its record with it.
+    if (!maskName_.empty() && Settings::maskController) Settings::maskController->unregisterMask(this, maskName_);
+    maskName_.clear();
     display::Image::dispose();
 }
 

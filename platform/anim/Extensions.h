@@ -22,14 +22,15 @@ public:
     virtual std::shared_ptr<display::Texture> getTexture(const std::string& name) = 0;
 };
 
-// Pairs mask clips and masked containers by name across clips (the "mask_"
-// and "masked_" name signs).
+// Pairs masks and masked containers by name across clips (the "mask_" and
+// "masked_" name signs). A mask is a nested clip (or an image given a mask
+// name); it unregisters under its name when disposed.
 class IMaskController {
 public:
     virtual ~IMaskController() = default;
-    virtual void registerMask(MovieClip* mask) = 0;
+    virtual void registerMask(display::DisplayObject* mask, const std::string& name) = 0;
     virtual void registerMasked(display::Sprite* sprite, const std::string& name) = 0;
-    virtual void unregisterMask(MovieClip* mask, const std::string& name) = 0;
+    virtual void unregisterMask(display::DisplayObject* mask, const std::string& name) = 0;
     virtual void unregisterMasked(display::Sprite* sprite, const std::string& name) = 0;
 };
 

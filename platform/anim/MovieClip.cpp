@@ -114,7 +114,7 @@ void MovieClip::applySigns(const std::string& name, PartEntry& e) {
         auto mask = signValue(name, NAME_SIGN_MASK);
         if (mask && !mask->empty()) {
             e.nested->maskName_ = *mask;
-            Settings::maskController->registerMask(e.nested);
+            Settings::maskController->registerMask(e.nested, *mask);
         } else if (auto masked = signValue(name, NAME_SIGN_MASKED); masked && !masked->empty()) {
             e.nested->maskedName_ = *masked;
             Settings::maskController->registerMasked(e.nested, *masked);
@@ -434,7 +434,8 @@ void MovieClip::setUseClipping(bool value) {
 }
 
 std::shared_ptr<MovieClip> MovieClip::copy() const {
-    return std::make_shared<MovieClip>(timeline(), fpsOverride_ > 0 ? fpsOverride_ : -1, addToJuggler_);
+    // This clip's rate (none: the timeline's own); nothing else carries over.
+    return std::make_shared<MovieClip>(timeline(), fps() > 0 ? fps() : -1, addToJuggler_);
 }
 
 void MovieClip::dispose() {

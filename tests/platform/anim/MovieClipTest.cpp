@@ -39,9 +39,9 @@ json description(json objects, json names, json frames, int frameCount) {
 
 struct RecordingMasks : anim::IMaskController {
     std::vector<std::string> log;
-    void registerMask(anim::MovieClip* m) override { log.push_back("mask " + m->maskName()); }
+    void registerMask(display::DisplayObject*, const std::string& n) override { log.push_back("mask " + n); }
     void registerMasked(display::Sprite*, const std::string& n) override { log.push_back("masked " + n); }
-    void unregisterMask(anim::MovieClip*, const std::string& n) override { log.push_back("unmask " + n); }
+    void unregisterMask(display::DisplayObject*, const std::string& n) override { log.push_back("unmask " + n); }
     void unregisterMasked(display::Sprite*, const std::string& n) override { log.push_back("unmasked " + n); }
 };
 
@@ -243,4 +243,30 @@ TEST(MovieClip, FrameFiltersFollowLocalAndGlobalSwitches) {
     anim::Settings::filtersEnabled = true;
     clip->gotoAndStop(1);
     EXPECT_NE(dynamic_cast<display::FilterChain*>(clip->part("b")->filter().get()), nullptr);
+}
+
+TEST(MovieClip, FrameEventsReachListenersWithBubblingAndData) {
+    struct Guard {
+        bool saved = anim::Settings::frameEventsEnabled;
+        ~Guard() { anim::Settings::frameEventsEnabled = saved; }
+    } guard;
+    anim::Settings::frameEventsEnabled = true;
+    json frames = json::array({{{"frame", 1}, {"instances", json::array({inst(1)})}},
+                               {{"frame", 2}, {"actions", {{{"type", 4}, {"params", {"shine", "true", "false", "gold"}}}}}},
+                               {{"frame", 3}, {"actions", {{{"type", 4}, {"params", {"quiet"}}}}}}});
+    auto holder = std::make_shared<display::Sprite>();
+    auto clip = std::make_shared<anim::MovieClip>(
+        animtest::convertedTimeline(description(json::array({image(1)}), json::object(), frames, 3)), 10, false);
+    holder->addChild(clip);
+    std::vector<std::string> heard;
+    holder->addEventListener("shine", [&](runtime::Event& e) { heard.push_back("holder " + std::any_cast<std::string>(e.data())); });
+    clip->addEventListener("quiet", [&](runtime::Event& e) { heard.push_back("quiet"); });
+    // An event is dispatched only when the clip itself listens for it; then it bubbles as asked.
+    clip->addEventListener("shine", [&](runtime::Event&) { heard.push_back("clip"); });
+    clip->play();
+    clip->advanceTime(0.1);
+    clip->advanceTime(0.1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"clip", "holder gold", "quiet"}));
+    clip->gotoAndStop(7);
+    EXPECT_EQ(clip->copy()->fps(), 10);
 }
