@@ -7,6 +7,7 @@
 #include "display/DisplayEvent.h"
 #include "display/GLBackend.h"
 #include "display/KeyboardEvent.h"
+#include "display/StatsDisplay.h"
 
 namespace display {
 
@@ -103,6 +104,17 @@ void DisplayHost::render() {
     painter_->endFrame();
 }
 
+void DisplayHost::setShowStats(bool show) {
+    if (show == showStats()) return;
+    if (show) {
+        stats_ = std::make_shared<StatsDisplay>();
+        addOverlay(stats_);
+    } else {
+        removeOverlay(stats_.get());
+        stats_.reset();
+    }
+}
+
 void DisplayHost::addOverlay(std::shared_ptr<DisplayObject> overlay) {
     if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end())
         overlays_.push_back(std::move(overlay));
@@ -124,9 +136,11 @@ void DisplayHost::step() {
     for (const auto& t : touches_->touches())
         for (DisplayObject* node = t->target().get(); node && !hand; node = node->parent())
             hand = node->useHandCursor();
+    if (!hand && handQuery_) hand = handQuery_();
     window_->setHandCursor(hand);
     frameLoop_.step();
     stage_->advanceTime(frameLoop_.lastFrameSeconds());
+    if (stats_) stats_->update(frameLoop_.lastFrameSeconds(), painter_->lastFrameStats());
     render();
     window_->swapBuffers();
 }

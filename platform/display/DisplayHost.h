@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace display {
 
 class GLBackend;
+class StatsDisplay;
 
 struct DisplayHostOptions {
     WindowOptions window;
@@ -64,6 +66,13 @@ public:
     void addOverlay(std::shared_ptr<DisplayObject> overlay);
     void removeOverlay(const DisplayObject* overlay);
 
+    // Another tree's say in the cursor: the hand shows when this answers true.
+    void setHandCursorQuery(std::function<bool()> query) { handQuery_ = std::move(query); }
+
+    // Shows frames per second and the draw statistics in the top-left corner.
+    void setShowStats(bool show);
+    bool showStats() const { return stats_ != nullptr; }
+
     // Window points → stage points.
     Point windowToStage(float x, float y) const;
     // Recomputes the viewport after a change of window size.
@@ -81,6 +90,8 @@ private:
     DisplayHostOptions options_;
     std::vector<InputEvent> input_;
     std::vector<std::shared_ptr<DisplayObject>> overlays_;
+    std::shared_ptr<StatsDisplay> stats_;
+    std::function<bool()> handQuery_;
     bool quit_ = false;
 };
 

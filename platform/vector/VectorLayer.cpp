@@ -19,6 +19,10 @@ std::shared_ptr<VectorLayer> VectorLayer::attach(display::DisplayHost& host) {
     host.touchProcessor().onUpdate = [weak](const display::TouchEvent& e) {
         if (auto l = weak.lock()) l->stage_->handleTouches(e);
     };
+    host.setHandCursorQuery([weak] {
+        auto l = weak.lock();
+        return l && l->stage_->wantsHandCursor();
+    });
     BitmapData::setPainter(host.sharedPainter());
     return layer;
 }
@@ -27,6 +31,7 @@ void VectorLayer::detach() {
     if (!host_) return;
     host_->frameLoop().frameEvents().removeEventListener(frameListener_);
     host_->touchProcessor().onUpdate = nullptr;
+    host_->setHandCursorQuery(nullptr);
     host_->removeOverlay(this);
     host_ = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "display/CompressedTexture.h"
 #include "display/KeyboardEvent.h"
 #include "display/Mesh.h"
+#include "display/StatsDisplay.h"
 #include "display/TouchEvent.h"
 
 using namespace display;
@@ -67,4 +68,27 @@ TEST_F(RenderTest, ContainerTexturesUploadAsTheyAre) {
     EXPECT_TRUE(pixelNear(b, 24, 8, 0x00FF00));
     EXPECT_TRUE(pixelNear(b, 8, 24, 0x0000FF));
     EXPECT_TRUE(pixelNear(b, 24, 24, 0xFFFFFF));
+}
+
+TEST_F(RenderTest, StatsOverlayShowsTheLastFrame) {
+    stage().addChild(std::make_shared<Quad>(10, 10, 0xFF0000));
+    host()->setShowStats(true);
+    host()->step();
+    clock().advance(16);
+    host()->step();
+    const Bitmap b = shot();
+    host()->setShowStats(false);
+    // White blocks of the text in the corner, over the dark panel.
+    int white = 0;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 64; ++x)
+            if ((b.getPixel(x, y) & 0xFFFFFF) == 0xFFFFFF) ++white;
+    EXPECT_GT(white, 20);
+    StatsDisplay standalone;
+    RenderStats stats;
+    stats.drawCalls = 3;
+    stats.batches = 2;
+    stats.vertices = 40;
+    standalone.update(1.0, stats);
+    EXPECT_EQ(standalone.text(), "FPS 1  DRW 3  BAT 2  VTX 40");
 }

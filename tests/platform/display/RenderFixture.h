@@ -23,7 +23,7 @@ protected:
         options.window.vsync = false;
         options.color = 0xFF000000;
         std::string error;
-        host() = DisplayHost::create(options, runtime::Clock::instance(), &error);
+        host() = DisplayHost::create(options, clock(), &error);
         if (!host()) std::fprintf(stderr, "no GL host: %s\n", error.c_str());
     }
     static void TearDownTestSuite() { host().reset(); }
@@ -35,6 +35,11 @@ protected:
     static std::unique_ptr<DisplayHost>& host() {
         static std::unique_ptr<DisplayHost> h;
         return h;
+    }
+    // Frames step by hand; nothing reads the wall clock.
+    static runtime::ManualClock& clock() {
+        static runtime::ManualClock c;
+        return c;
     }
     Stage& stage() { return host()->stage(); }
     Bitmap shot() { return host()->screenshot(); }

@@ -30,7 +30,8 @@ protected:
         o.window.height = 64;
         o.window.highDpi = false;
         o.window.vsync = false;
-        host() = display::DisplayHost::create(o);
+        static runtime::ManualClock clock;
+        host() = display::DisplayHost::create(o, clock);
         if (host()) layer() = VectorLayer::attach(*host());
     }
     static void TearDownTestSuite() {
