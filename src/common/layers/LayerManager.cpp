@@ -1,0 +1,306 @@
+#include "common/layers/LayerManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "common/logger/Log.h"
+#include "common/notifications/NotificationCenter.h"
+#include "runtime/HostingPage.h"
+
+namespace game {
+
+namespace {
+LayerManager* g_instance = nullptr;
+}  // namespace
+
+LayerManager::LayerManager(std::shared_ptr<IDisplayManager> displayManager, std::shared_ptr<ILayerManagerConfig> config)
+    : config_(std::move(config)),
+      displayManager_(std::move(displayManager)),
+      size_(*displayManager_, config_->GAME_WIDTH(), config_->GAME_HEIGHT(), false),
+      gameRect_(0, 0, static_cast<float>(config_->GAME_WIDTH()), static_cast<float>(config_->GAME_HEIGHT())) {
+    if (g_instance) throw std::logic_error("LayerManager is already inited... use getter instance");
+    g_instance = this;
+    removalHandler_ = makeHiddenHandler([this](IDialog& dialog) { removeDialog(&dialog); });
+    displayManager_->setStageSize(config_->GAME_WIDTH(), config_->GAME_HEIGHT());
+    NotificationCenter::addObserver(LayerManagerNotifications::CLOSE_DIALOG_CLICKED, *this, "closeDialogButtonHandler");
+    NotificationCenter::addObserver(LayerManagerNotifications::FULLSCREEN_CLICKED, *this, "switchFullScreenMode");
+    NotificationCenter::addObserver(LayerManagerNotifications::ON_WINDOW_OPENED, *this, "onSocialWindowOpened");
+    NotificationCenter::addObserver(LayerManagerNotifications::AFTER_DIALOGS_ACTION, *this, "addAfterDialogsAction");
+}
+
+LayerManager::~LayerManager() {
+    NotificationCenter::removeObserverForAllNotifications(this);
+    size_.destroy();
+    if (g_instance == this) g_instance = nullptr;
+}
+
+LayerManager* LayerManager::instance() { return g_instance; }
+
+NotificationHandler LayerManager::notificationHandler(std::string_view method) {
+    static const NotificationHandlers<LayerManager> handlers{
+        {"closeDialogButtonHandler", &LayerManager::closeDialogButtonHandler},
+        {"switchFullScreenMode", &LayerManager::switchFullScreenMode},
+        {"onSocialWindowOpened", &LayerManager::onWindowOpenedNotification},
+        {"addAfterDialogsAction", &LayerManager::onAfterDialogsActionNotification},
+    };
+    return handlers.bind(*this, method);
+}
+
+// Layers -------------------------------------------------------------------------
+
+void LayerManager::closeAllDialogs() {
+    // Each removal opens the next queued dialog when no other is open, so this
+    // also shows and at once closes every queued dialog in queue order.
+    while (!currentDialogs_.empty()) {
+        const std::size_t before = currentDialogs_.size() + queuedDialogCount();
+        std::shared_ptr<IDialog> top = currentDialogs_.back();
+        hideDialog(false);
+        // A dialog that refuses to leave must not hang the manager.
+        if (!currentDialogs_.empty() && currentDialogs_.back() == top &&
+            currentDialogs_.size() + queuedDialogCount() >= before) {
+            Log::w(this, "dialog did not close: " + getQualifiedClassName(*top));
+            removeDialog(top.get());
+            break;
+        }
+    }
+}
+
+void LayerManager::showLayer(const std::shared_ptr<ILayer>& layer) {
+    if (!layer) return;
+    std::shared_ptr<ILayer> keep = layer;
+    closeAllDialogs();
+    if (std::shared_ptr<ILayer> old = currentLayer_) {
+        displayManager_->layers().remove(*old);
+        if (old->storeToStack()) {
+            layersStack_.push_back(old);
+            old->onMovedToStack();
+        } else {
+            old->destroy();
+        }
+    }
+    displayManager_->layers().add(*keep);
+    currentLayer_ = keep;
+    Log::layerManager("Layer Shown", *keep);
+    NotificationCenter::postNotification(LayerManagerNotifications::LAYER_SHOWN, keep);
+}
+
+void LayerManager::showPreviousLayer() {
+    closeAllDialogs();
+    if (layersStack_.empty()) return;
+    std::shared_ptr<ILayer> previous = layersStack_.back();
+    layersStack_.pop_back();
+    previous->onRestoredFromStack();
+    displayManager_->layers().add(*previous);
+    if (std::shared_ptr<ILayer> old = currentLayer_) {
+        displayManager_->layers().remove(*old);
+        old->destroy();
+    }
+    currentLayer_ = previous;
+    previous->setInteractionEnabled(true);
+    Log::layerManager("Layer Shown", *previous);
+    NotificationCenter::postNotification(LayerManagerNotifications::LAYER_SHOWN, previous);
+}
+
+// Dialogs ------------------------------------------------------------------------
+
+bool LayerManager::isDialogOpenOrQueued(const IDialog* dialog) const {
+    for (const auto& d : currentDialogs_)
+        if (d.get() == dialog) return true;
+    if (dialogsQueue_)
+        for (const auto& d : *dialogsQueue_)
+            if (d.get() == dialog) return true;
+    return false;
+}
+
+void LayerManager::showDialog(const std::shared_ptr<IDialog>& dialog, bool isPriority, bool overOther) {
+    if (!dialogsQueue_) return;
+    if (!dialog) {
+        Log::w(this, "trying to show null dialog");
+        return;
+    }
+    if (isDialogOpenOrQueued(dialog.get())) {
+        Log::w(this, "dialog requested twice: " + getQualifiedClassName(*dialog));
+        return;
+    }
+    if (currentDialogs_.empty() || overOther) {
+        presentDialog(dialog);
+    } else if (isPriority) {
+        dialogsQueue_->push_front(dialog);
+    } else {
+        dialogsQueue_->push_back(dialog);
+    }
+}
+
+void LayerManager::presentDialog(const std::shared_ptr<IDialog>& dialog) {
+    std::shared_ptr<IDialog> keep = dialog;
+    std::shared_ptr<ILayer> layer = currentLayer_;
+    if (!currentDialogs_.empty())
+        currentDialogs_.back()->setInteractionEnabled(false);
+    else if (layer)
+        layer->setInteractionEnabled(!keep->lockCurrentLayer());
+    currentDialogs_.push_back(keep);
+    displayManager_->dialogs().add(*keep);
+    if (layer) layer->onDialogShown();
+    const auto components = components_;
+    for (const auto& c : components) c->onDialogShown();
+    keep->show(getAllAreaForGame(), GAME_WIDTH(), GAME_HEIGHT());
+    Log::layerManager("Dialog Shown", *keep);
+    NotificationCenter::postNotification(LayerManagerNotifications::DIALOG_SHOWN, DialogShownData{keep, layer});
+}
+
+void LayerManager::hideDialog(bool withAnimation) {
+    if (currentDialogs_.empty()) return;
+    std::shared_ptr<IDialog> dialog = currentDialogs_.back();
+    dialog->actionOnClose();
+    if (withAnimation) {
+        dialog->addHiddenHandler(removalHandler_, true);
+        NotificationCenter::postNotification(LayerManagerNotifications::DIALOGS_HIDING);
+        dialog->hide(true);
+    } else {
+        dialog->hide(false);
+        displayManager_->dialogs().remove(*dialog);
+        // That same dialog, not whichever is on top now: a removal registered by an
+        // animated close may already have run inside hide(false).
+        removeDialog(dialog.get());
+    }
+}
+
+void LayerManager::closeDialogButtonHandler() {
+    if (!currentDialogs_.empty()) hideDialog(true);
+}
+
+void LayerManager::removeDialog(IDialog* target) {
+    std::shared_ptr<IDialog> dialog;
+    if (target) {
+        displayManager_->dialogs().remove(*target);
+        for (auto r = currentDialogs_.rbegin(); r != currentDialogs_.rend(); ++r)
+            if (r->get() == target) {
+                dialog = *r;
+                break;
+            }
+        if (!dialog) return;
+    } else {
+        if (currentDialogs_.empty()) return;
+        dialog = currentDialogs_.back();
+        displayManager_->dialogs().remove(*dialog);
+    }
+    dialog->removeHiddenHandler(removalHandler_);
+    if (dialog->destroyOnClose()) dialog->destroy();
+    Log::layerManager("Dialog hided", *dialog);
+    // The handlers above may have changed the stack; find the dialog again.
+    auto it = std::find(currentDialogs_.begin(), currentDialogs_.end(), dialog);
+    if (it != currentDialogs_.end()) currentDialogs_.erase(it);
+
+    if (!currentDialogs_.empty()) {
+        currentDialogs_.back()->setInteractionEnabled(true);
+    } else if (dialogsQueue_ && !dialogsQueue_->empty()) {
+        std::shared_ptr<IDialog> next = dialogsQueue_->front();
+        dialogsQueue_->pop_front();
+        presentDialog(next);
+    } else {
+        std::shared_ptr<ILayer> layer = currentLayer_;
+        if (layer) {
+            layer->setInteractionEnabled(true);
+            layer->onDialogHided();
+        }
+        const auto components = components_;
+        for (const auto& c : components) c->onDialogHiden();
+        NotificationCenter::postNotification(LayerManagerNotifications::DIALOGS_HIDDEN, layer);
+        runAfterDialogsActions();
+    }
+}
+
+void LayerManager::showDialogAboveAnotherDialog(const std::shared_ptr<IDialog>& dialog) {
+    if (!dialog || currentDialogs_.empty()) return;
+    std::shared_ptr<IDialog> keep = dialog;
+    currentDialogs_.back()->setInteractionEnabled(false);
+    displayManager_->dialogs().add(*keep);
+    keep->show(getAllAreaForGame(), GAME_WIDTH(), GAME_HEIGHT());
+    Log::layerManager("Dialog shown above other", *keep);
+    // The handler removes itself by its own identity (a non-owning alias of it).
+    auto self = std::make_shared<const std::function<void(IDialog&)>*>(nullptr);
+    HiddenHandler handler = makeHiddenHandler([this, self](IDialog& hidden) {
+        hidden.removeHiddenHandler(HiddenHandler(HiddenHandler(), *self));
+        if (!currentDialogs_.empty()) currentDialogs_.back()->setInteractionEnabled(true);
+        Log::layerManager("Dialog above other hided", hidden);
+    });
+    *self = handler.get();
+    keep->addHiddenHandler(handler);
+}
+
+void LayerManager::stopAllAndShowDialog(const std::shared_ptr<IDialog>& dialog) {
+    if (!dialogsQueue_) return;
+    Log::layerManager("Stop All");
+    dialogsQueue_->clear();
+    closeAllDialogs();
+    if (dialog) presentDialog(dialog);
+    dialogsQueue_.reset();
+}
+
+void LayerManager::addAfterDialogsAction(std::function<void()> action) {
+    if (action) afterDialogsActions_.push_back(std::move(action));
+}
+
+void LayerManager::onAfterDialogsActionNotification(const std::any& data) {
+    if (auto fn = std::any_cast<std::function<void()>>(&data)) addAfterDialogsAction(*fn);
+}
+
+void LayerManager::runAfterDialogsActions() {
+    std::vector<std::function<void()>> actions;
+    actions.swap(afterDialogsActions_);
+    for (auto& action : actions) action();
+}
+
+// Components, overlay and sizes -------------------------------------------------
+
+void LayerManager::addGameComponent(const std::shared_ptr<LayerManagerComponent>& component) {
+    if (!component) return;
+    components_.push_back(component);
+    displayManager_->components().add(*component, component->isBottom());
+    recalcSize();
+}
+
+void LayerManager::removeGameComponent(const std::shared_ptr<LayerManagerComponent>& component) {
+    auto it = std::find(components_.begin(), components_.end(), component);
+    if (it == components_.end()) return;
+    components_.erase(it);
+    displayManager_->components().remove(*component);
+    recalcSize();
+}
+
+void LayerManager::recalcSize() {
+    gameRect_ = display::Rectangle(0, 0, static_cast<float>(GAME_WIDTH()), static_cast<float>(GAME_HEIGHT()));
+    for (const auto& c : components_) gameRect_ = gameRect_.unionWith(c->rect());
+    updateSize();
+    const auto dialogs = currentDialogs_;
+    for (const auto& d : dialogs) d->onResize(getAllAreaForGame());
+    if (!currentDialogs_.empty()) displayManager_->dialogs().moveToTop(*currentDialogs_.back());
+}
+
+void LayerManager::addChildToOverlay(IDisplayContent& content, bool toBottom) {
+    displayManager_->overlay().add(content, toBottom);
+}
+
+void LayerManager::removeChildFromOverlay(IDisplayContent& content) { displayManager_->overlay().remove(content); }
+
+display::Rectangle LayerManager::getAllAreaForGame() const {
+    return display::Rectangle(0, 0, static_cast<float>(size_.currentWidth()), static_cast<float>(size_.currentHeight()));
+}
+
+void LayerManager::updateSize() {}
+
+void LayerManager::switchFullScreenMode() {}
+
+void LayerManager::onSocialWindowOpened(const std::function<bool(bool)>& callback) {
+    if (!runtime::HostingPage::instance().available()) return;
+    if (callback) callback(isFullScreenMode_);
+}
+
+void LayerManager::onWindowOpenedNotification(const std::any& data) {
+    if (auto fn = std::any_cast<std::function<bool(bool)>>(&data))
+        onSocialWindowOpened(*fn);
+    else
+        onSocialWindowOpened();
+}
+
+}  // namespace game
