@@ -120,7 +120,10 @@ void GameFacade::onLevelDownloaded(const runtime::HttpResponse& response) {
 // why, and closing the alert ends the round back to the map.
 void GameFacade::onLevelFailed(const std::string& detail) {
     removeLoadingProcess();
-    if (!services_.layerManager) return;
+    if (!services_.layerManager) {
+        NotificationCenter::postNotification(MainLayerNotifications::LEVEL_END, LevelEndData{});
+        return;
+    }
     auto alert = std::make_shared<GameDialog>(GameDialog::ALERT, services_.text("error_title"),
                                               services_.text("level_request_error") + "\n" + detail);
     alert->destroyOnHide = true;

@@ -199,3 +199,50 @@ TEST(GameFacade, ALevelThatCannotBeHadEndsBackToTheMap) {
         EXPECT_FALSE(end.won || end.retry || end.next || end.share) << row.name;
     }
 }
+
+namespace {
+// Destroys the round from inside the level-end notification, as the application hub does.
+class DestroyingHub : public NotificationObserver {
+public:
+    explicit DestroyingHub(ModuleRound& round) : round_(round) {
+        NotificationCenter::addObserver(MainLayerNotifications::LEVEL_END, *this, "onLevelEnd");
+    }
+    ~DestroyingHub() override { NotificationCenter::removeObserver(MainLayerNotifications::LEVEL_END, *this, "onLevelEnd"); }
+    NotificationHandler notificationHandler(std::string_view method) override {
+        static const NotificationHandlers<DestroyingHub> handlers{{"onLevelEnd", &DestroyingHub::onLevelEnd}};
+        return handlers.bind(*this, method);
+    }
+    void onLevelEnd() {
+        ++ends;
+        round_.facade->destroy();
+        round_.facade.reset();
+    }
+    int ends = 0;
+
+private:
+    ModuleRound& round_;
+};
+}  // namespace
+
+TEST(GameFacade, TheHubMayDestroyTheRoundFromItsLevelEnd) {
+    {
+        ModuleRound round;
+        DestroyingHub hub(round);
+        round.startRound();
+        round.playToTheEnd();
+        ASSERT_TRUE(round.runUntil([&] { return hub.ends > 0; }));
+        for (int i = 0; i < 5; ++i) round.frame();
+        EXPECT_EQ(hub.ends, 1);
+        EXPECT_EQ(round.facade, nullptr);
+    }
+    {
+        ModuleRound round;
+        DestroyingHub hub(round);
+        round.answerLevelWith("/levels/missing");
+        round.facade->start(LevelId(1, 3), 100, std::nullopt);
+        ASSERT_TRUE(round.runUntil([&] { return round.layers.currentDialog() != nullptr; }));
+        round.layers.currentDialog()->press("confirm");
+        EXPECT_EQ(hub.ends, 1);
+        EXPECT_TRUE(round.layers.shownDialogs().empty());
+    }
+}

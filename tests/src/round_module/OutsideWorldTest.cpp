@@ -139,17 +139,51 @@ struct EndOfRound {
 };
 }  // namespace
 
+namespace {
+struct CountingAnalytics : IAnalytics {
+    void onLevelPassed(const LevelId&, uint32_t score) override { scores.push_back(score); }
+    std::vector<uint32_t> scores;
+};
+struct TotemAt : ITotemController {
+    explicit TotemAt(LevelId id) : id(id) {}
+    bool isTotemLevel(const LevelId& levelId) const override { return levelId == id; }
+    LevelId id;
+};
+}  // namespace
+
 TEST(GameEndController, AWonRoundIsRecordedAndConfirmedAtOnce) {
-    EndOfRound end(LevelId(1, 3));
-    end.player.progress().updateLevelScore(LevelId(1, 3), 100, LevelStars::createFromMask(1));
-    GameFinishInfo info;
-    info.won = true;
-    info.totalScore = 900;
-    info.levelStars = LevelStars::createFromMask(2);
-    end.controller->showGameEnd(info, end.handler());
-    EXPECT_EQ(end.confirmed, (std::vector<std::tuple<bool, bool, bool, bool>>{{true, false, false, false}}));
-    EXPECT_EQ(end.player.progress().levelStars(LevelId(1, 3)).mask(), 3u) << "stars merged";
-    EXPECT_EQ(end.player.progress().levelScore(LevelId(1, 3)), 900u);
+    struct Row {
+        const char* name;
+        LevelId level;
+        LevelId totem;
+        bool next;
+        bool analytics;
+    };
+    // The player stands on 1-1; the catalogue is empty, so the next level is the following number.
+    const std::vector<Row> rows = {
+        {"current level, totem next", LevelId(1, 1), LevelId(1, 2), true, true},
+        {"current level", LevelId(1, 1), LevelId(3, 3), false, true},
+        {"replayed level", LevelId(1, 3), LevelId(1, 4), true, false},
+    };
+    for (const Row& row : rows) {
+        EndOfRound end(row.level);
+        CountingAnalytics analytics;
+        TotemAt totem(row.totem);
+        end.services.analytics = &analytics;
+        end.services.totem = &totem;
+        // A level played before holds its first star (recording it moves a current level on).
+        if (!row.analytics) end.player.progress().updateLevelScore(row.level, 100, LevelStars::createFromMask(1));
+        GameFinishInfo info;
+        info.won = true;
+        info.totalScore = 900;
+        info.levelStars = LevelStars::createFromMask(2);
+        end.controller->showGameEnd(info, end.handler());
+        EXPECT_EQ(end.confirmed, (std::vector<std::tuple<bool, bool, bool, bool>>{{true, false, row.next, false}}))
+            << row.name;
+        EXPECT_EQ(analytics.scores, row.analytics ? std::vector<uint32_t>{900} : std::vector<uint32_t>{}) << row.name;
+        EXPECT_EQ(end.player.progress().levelStars(row.level).mask(), row.analytics ? 2u : 3u) << "stars merged";
+        EXPECT_EQ(end.player.progress().levelScore(row.level), 900u);
+    }
 }
 
 TEST(GameEndController, ALostRoundOffersARetryWithTheStarsFromBefore) {
