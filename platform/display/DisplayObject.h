@@ -109,6 +109,8 @@ public:
     void setFilter(std::shared_ptr<FragmentFilter> f) { filter_ = std::move(f); }
     // Only what lies inside the mask is drawn (outside, when inverted). A mask without a
     // parent is placed in this object's space; one on the tree uses its own place.
+    // Masks nest; a mask inside the content of an inverted mask also lets through
+    // the inverted mask's own area.
     const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
     void setMask(std::shared_ptr<DisplayObject> m, bool inverted = false) {
         mask_ = std::move(m);

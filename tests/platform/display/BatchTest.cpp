@@ -4,6 +4,7 @@
 
 #include "display/DisplayObjectContainer.h"
 #include "display/Mesh.h"
+#include "display/MovieClip.h"
 #include "display/Painter.h"
 #include "display/RecordingBackend.h"
 #include "display/Stage.h"
@@ -197,4 +198,34 @@ TEST(Batching, NineSliceKeepsCornersAndTilesRepeat) {
     tiled.setSize(75, 30);
     EXPECT_EQ(tiled.vertices().size(), 12u);  // 2 full tiles and a half one
     EXPECT_FLOAT_EQ(tiled.vertices().back().u, 0.5f);
+}
+
+TEST(MovieClip, FlipsFramesWithTheJugglerAndCompletes) {
+    std::vector<std::shared_ptr<Texture>> frames;
+    for (int i = 0; i < 3; ++i) frames.push_back(Texture::fromColor(4 + i, 4, 0xFFFFFFFF));
+    auto clip = std::make_shared<MovieClip>(frames, 10);
+    runtime::Juggler juggler;
+    juggler.add(clip);
+    int completes = 0, actions = 0;
+    clip->addEventListener(MovieClip::COMPLETE, [&](runtime::Event&) { ++completes; });
+    clip->setFrameAction(2, [&] { ++actions; });
+    juggler.advanceTime(0.05);
+    EXPECT_EQ(clip->currentFrame(), 0);
+    juggler.advanceTime(0.06);
+    EXPECT_EQ(clip->currentFrame(), 1);
+    EXPECT_FLOAT_EQ(clip->width(), 5);  // the frame's texture
+    juggler.advanceTime(0.25);  // through the end: loops
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(clip->currentFrame(), 0);
+    clip->setLoop(false);
+    juggler.advanceTime(1.0);
+    EXPECT_EQ(completes, 2);
+    EXPECT_EQ(clip->currentFrame(), 2);
+    EXPECT_TRUE(clip->isComplete());
+    juggler.advanceTime(1.0);
+    EXPECT_EQ(completes, 2);
+    clip->stop();
+    EXPECT_EQ(clip->currentFrame(), 0);
+    EXPECT_THROW(MovieClip({}, 10), std::invalid_argument);
 }
