@@ -1,5 +1,6 @@
 #include "common/resources/BackgroundLoader.h"
 
+#include "common/resources/ResourceProcessor.h"
 #include "common/resources/ResourcesLoadingQueue.h"
 
 namespace game {
@@ -23,6 +24,15 @@ BackgroundLoader::BackgroundLoader(ResourceManager* resourceManager, const Resou
 }
 
 BackgroundLoader::~BackgroundLoader() { destroy(); }
+
+ResourceManager::ProcessingHook BackgroundLoader::previewProcessingHook(IslandPreviewProcessor& previews) {
+    return [&previews](const std::string& name, const std::optional<std::string>& path, const ResourceContent& content,
+                       ResourceManager::Done done) { previews.process(name, done, content, path); };
+}
+
+BackgroundLoader::PreviewsToLoad BackgroundLoader::previewsToLoadOf(IslandPreviewProcessor& previews) {
+    return [&previews](const std::vector<std::string>& ids) { previews.setPreviewsToImmediatelyLoad(ids); };
+}
 
 void BackgroundLoader::updateLoadingState() {
     if (!resourceManager_) return;

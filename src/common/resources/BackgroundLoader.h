@@ -12,6 +12,7 @@
 namespace game {
 
 class ResourcesLoadingQueue;
+class IslandPreviewProcessor;
 
 // The status names of the background download.
 struct BGLoadingStatus {
@@ -59,6 +60,11 @@ public:
     void destroy() override;
 
     const std::vector<std::string>& allResources() const { return allResources_; }
+
+    // The hook and the preview list of a loader that registers the previews it
+    // downloads with `previews` (its own processor, not the main one's).
+    static ResourceManager::ProcessingHook previewProcessingHook(IslandPreviewProcessor& previews);
+    static PreviewsToLoad previewsToLoadOf(IslandPreviewProcessor& previews);
 
 private:
     ResourceManager* resourceManager_;

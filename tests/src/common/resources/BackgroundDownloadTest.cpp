@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "common/resources/BGLoadingController.h"
+#include "common/graphics/PreviewTextureProvider.h"
 #include "common/resources/BackgroundLoader.h"
+#include "common/resources/ResourceProcessor.h"
 #include "common/network/NetworkManager.h"
 #include "common/save/SharedObjectSaveManager.h"
 #include "runtime/Clock.h"
@@ -219,6 +221,23 @@ TEST_F(BackgroundDownloadTest, EmptySetIsComplete) {
     c->init();
     c->startLoading(true);
     EXPECT_EQ(c->status(), BGLoadingStatus::COMPLETE);
+}
+
+TEST_F(BackgroundDownloadTest, DownloadedPreviewsRegisterWithTheLoadersOwnProcessor) {
+    rm = makeManager();
+    PreviewTextureProvider previews;
+    IslandPreviewProcessor processor(&previews);
+    BackgroundLoader loader(rm.get(), ResourceDataStorage(sources), BackgroundLoader::previewProcessingHook(processor),
+                            BackgroundLoader::previewsToLoadOf(processor));
+    bool complete = false;
+    loader.addEventListener(IBackgroundLoader::COMPLETE, [&](runtime::Event&) { complete = true; });
+    loader.start();
+    frames();
+    EXPECT_TRUE(complete);
+    EXPECT_TRUE(previews.isRegistered("a_island_preview_locked"));
+    EXPECT_TRUE(previews.isRegistered("c_island_preview_unlocked"));
+    EXPECT_FALSE(previews.isRegistered("a_island"));
+    EXPECT_EQ(rm->maxLoadersAmount, 1u);
 }
 
 TEST(FakeBackgroundLoadingController, IsAlwaysComplete) {
