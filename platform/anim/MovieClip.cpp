@@ -179,7 +179,7 @@ void MovieClip::showMaskByID(int id) {
         Settings::warn("mask object is missing. It might be disposed.");
         return;
     }
-    p->setMask(m);
+    if (p != m) p->setMask(m);  // a mask object is its own part: it never masks itself
     addChild(m);
     addChild(p);
 }

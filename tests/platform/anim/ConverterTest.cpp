@@ -8,6 +8,7 @@
 #include "anim/Converter.h"
 #include "anim/DescriptionParser.h"
 #include "AnimFixtures.h"
+#include "runtime/Random.h"
 
 using animtest::json;
 
@@ -243,4 +244,36 @@ TEST(DescriptionParser, ReadsFiltersTextFieldsAndDefaults) {
     EXPECT_EQ(a.scale, 1);
     ASSERT_TRUE(a.stage);
     EXPECT_EQ(a.stage->fps, 30);
+}
+
+TEST(Converter, DamagedArchivesNeverCrashAndAnswerOnce) {
+    // Truncations and byte flips of a good archive, and of its description.
+    runtime::SeededRandom random(7);
+    const auto good = animtest::archiveOf(nestedDescription());
+    const std::string description = nestedDescription().dump();
+    for (int round = 0; round < 200; ++round) {
+        std::vector<uint8_t> bytes;
+        if (round % 2 == 0) {
+            bytes = good;
+            if (round % 4 == 0) bytes.resize(random.below(static_cast<uint32_t>(bytes.size())));
+            for (int flips = 0; flips < 3 && !bytes.empty(); ++flips)
+                bytes[random.below(static_cast<uint32_t>(bytes.size()))] ^= static_cast<uint8_t>(1 + random.below(255));
+        } else {
+            std::string text = description;
+            text.resize(random.below(static_cast<uint32_t>(text.size())) + 1);
+            if (round % 3 == 0) text[random.below(static_cast<uint32_t>(text.size()))] = '"';
+            anim::ZipWriter w;
+            w.add("x.json", text);
+            bytes = w.finish();
+        }
+        anim::Converter c;
+        c.setParseAsync(false);
+        Outcome o;
+        watch(c, o);
+        c.convert(bytes, "fuzz.zip");
+        EXPECT_EQ(o.completes + o.errors, 1) << "round " << round;
+        if (o.errors) {
+            EXPECT_EQ(o.message.rfind("fuzz.zip: ", 0), 0u);
+        }
+    }
 }

@@ -160,3 +160,20 @@ TEST(ParticleSimulation, RadialEmitterCirclesTheEmitter) {
     const auto& p = sim.particles()[0];
     EXPECT_NEAR(std::hypot(p.x - sim.emitterX, p.y - sim.emitterY), 50, 1e-6);
 }
+
+TEST(ParticleConfig, TruncatedFilesNeverCrash) {
+    const std::string full = pex(SPARKLE);
+    int errors = 0;
+    for (std::size_t cut = 0; cut < full.size(); cut += 7) {
+        try {
+            auto c = particles::ParticleConfig::parse(full.substr(0, cut), "cut.pex");
+            particles::ParticleSimulation sim(c);
+            sim.start(0.2);
+            for (int i = 0; i < 5; ++i) sim.advanceTime(0.1);
+        } catch (const particles::ConfigError& e) {
+            ++errors;
+            EXPECT_EQ(std::string(e.what()).rfind("cut.pex: ", 0), 0u) << e.what();
+        }
+    }
+    EXPECT_GT(errors, 0);
+}
