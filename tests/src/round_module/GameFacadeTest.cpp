@@ -43,6 +43,7 @@ TEST(GameFacade, AWholeRoundThroughTheModule) {
     EXPECT_EQ(round.layers.loadingOverlay().processCount(), 0u);
     EXPECT_EQ(round.hud.provider, ICommonHUDController::CoinsProvider::RoundBudget);
     EXPECT_TRUE(round.hud.exit);
+    EXPECT_NE(round.hud.attached, nullptr) << "the common HUD moved onto the round's HUD view";
 
     // Start: the owned automatic booster is applied from the player's stock and reported.
     EXPECT_FALSE(round.player.hasBooster("MagicEye"));
