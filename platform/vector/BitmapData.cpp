@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/DisplayErrors.h"
 #include "display/Mesh.h"
 #include "display/Painter.h"
 #include "display/RenderTexture.h"
@@ -31,6 +32,20 @@ void BitmapData::setPainter(std::weak_ptr<display::Painter> painter) { painterSl
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : pixels_(std::clamp(width, 1, 8192), std::clamp(height, 1, 8192), transparent ? fillColor : fillColor | 0xFF000000),
       transparent_(transparent) {}
+
+BitmapData::BitmapData(display::Bitmap pixels) : pixels_(std::move(pixels)), transparent_(true) {
+    if (pixels_.isEmpty()) pixels_ = display::Bitmap(1, 1);
+}
+
+std::shared_ptr<BitmapData> BitmapData::fromPng(const std::vector<uint8_t>& bytes, const std::string& name) {
+    display::Bitmap decoded;
+    std::string error;
+    if (!display::PngCodec::decode(bytes.data(), bytes.size(), name, decoded, error)) {
+        display::reportError(error);
+        return nullptr;
+    }
+    return std::make_shared<BitmapData>(std::move(decoded));
+}
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     pixels_.setPixel(x, y, transparent_ ? argb : argb | 0xFF000000);

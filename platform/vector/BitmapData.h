@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "display/Bitmap.h"
 #include "display/Matrix.h"
@@ -19,6 +21,9 @@ namespace vector {
 class BitmapData {
 public:
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+    explicit BitmapData(display::Bitmap pixels);
+    // Decodes a PNG file's bytes; null (the error reported, naming `name`) when it does not decode.
+    static std::shared_ptr<BitmapData> fromPng(const std::vector<uint8_t>& bytes, const std::string& name);
 
     int width() const { return pixels_.width; }
     int height() const { return pixels_.height; }

@@ -8,6 +8,7 @@
 #include "display/DisplayErrors.h"
 #include "display/TextureAtlas.h"
 #include "runtime/Json.h"
+#include "vector/BitmapData.h"
 #include "vector/Shape.h"
 #include "vector/SimpleButton.h"
 #include "vector/TextField.h"
@@ -80,7 +81,7 @@ bool MovieLibrary::load(const std::string& source, const std::string& fileName) 
         if (doc.value("version", 0) != 1) throw Failure{"unsupported version (expected 1)"};
         auto symbols = doc.find("symbols");
         if (symbols == doc.end() || !symbols->is_object()) throw Failure{"no \"symbols\" object"};
-        static const std::set<std::string> types = {"movieclip", "sprite", "shape", "button", "text"};
+        static const std::set<std::string> types = {"movieclip", "sprite", "shape", "button", "text", "bitmap"};
         for (auto it = symbols->begin(); it != symbols->end(); ++it) {
             const std::string where = "symbol \"" + it.key() + "\"";
             const Json& s = it.value();
@@ -173,6 +174,10 @@ bool MovieLibrary::load(const std::string& source, const std::string& fileName) 
                 sym.down = text(s, "down", "", where);
                 sym.hit = text(s, "hit", "", where);
                 if (sym.up.empty()) throw Failure{where + ": a button needs \"up\""};
+            } else if (sym.type == "bitmap") {
+                sym.image = text(s, "image", "", where);
+                sym.smoothing = flag(s, "smoothing", true, where);
+                if (sym.image.empty()) throw Failure{where + ": a bitmap needs \"image\""};
             } else if (sym.type == "text") {
                 sym.text = text(s, "text", "", where);
                 sym.font = text(s, "font", "DejaVu Sans", where);
@@ -263,6 +268,15 @@ std::shared_ptr<DisplayObject> MovieLibrary::create(const std::string& linkage) 
         return std::make_shared<SimpleButton>(create(s.up), s.over.empty() ? nullptr : create(s.over),
                                               s.down.empty() ? nullptr : create(s.down),
                                               s.hit.empty() ? nullptr : create(s.hit));
+    }
+    if (s.type == "bitmap") {
+        auto cached = images_.find(s.image);
+        if (cached == images_.end()) {
+            std::shared_ptr<BitmapData> data = resolver_ ? resolver_(s.image) : nullptr;
+            if (!data) display::reportError("symbol \"" + linkage + "\": no image \"" + s.image + "\"");
+            cached = images_.emplace(s.image, data).first;
+        }
+        return std::make_shared<Bitmap>(cached->second, s.smoothing);
     }
     auto field = std::make_shared<TextField>();
     TextFormat f;

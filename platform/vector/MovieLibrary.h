@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@ class Graphics;
 //                   "wordWrap": false, "multiline": false, "autoSize": "none" },
 //       "OkUp":   { "type": "shape", "graphics": [ ... ] },
 //       "Ok":     { "type": "button", "up": "OkUp", "over": "OkOver", "down": "OkDown", "hit": "OkUp" },
+//       "Art":    { "type": "bitmap", "image": "art/hero.png", "smoothing": true },
 //       "Dialog": { "type": "movieclip", "graphics": [ ... drawn below the children ... ],
 //                   "frames": [
 //                     { "label": "show", "duration": 10, "children": [
@@ -41,6 +43,9 @@ class Graphics;
 // Colours are "#RRGGBB" (or numbers). A frame lasts "duration" frames (default 1);
 // a child is placed by "matrix" [a, b, c, d, tx, ty] or by x, y, scaleX, scaleY,
 // rotation (degrees). "sprite" is a movie clip of one frame.
+//
+// Bitmap symbols take their pixels from the image resolver (by the "image" path
+// as written); without one, or when it has no such image, they show nothing.
 //
 // A file that does not parse, or names an unknown type or symbol, or a symbol that
 // contains itself, leaves the library empty, with `error()` saying what and where.
@@ -58,6 +63,10 @@ public:
     // The symbol as a movie clip (sprites and clips), or null.
     std::shared_ptr<MovieClip> createMovieClip(const std::string& linkage) const;
 
+    // Finds the pixels of a bitmap symbol's image; asked once per image.
+    using ImageResolver = std::function<std::shared_ptr<class BitmapData>(const std::string& path)>;
+    void setImageResolver(ImageResolver resolver) { resolver_ = std::move(resolver); }
+
 private:
     MovieLibrary() = default;
     struct GraphicsOp {
@@ -71,7 +80,8 @@ private:
         std::vector<GraphicsOp> graphics;
         std::shared_ptr<Timeline> timeline;
         std::string up, over, down, hit;
-        std::string text, font, align, autoSize;
+        std::string text, font, align, autoSize, image;
+        bool smoothing = true;
         float size = 12, width = 100, height = 100;
         uint32_t color = 0;
         bool bold = false, wordWrap = false, multiline = false;
@@ -81,6 +91,8 @@ private:
 
     std::map<std::string, Symbol> symbols_;
     std::string error_;
+    ImageResolver resolver_;
+    mutable std::map<std::string, std::shared_ptr<class BitmapData>> images_;
 };
 
 }  // namespace vector

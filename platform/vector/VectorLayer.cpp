@@ -1,6 +1,7 @@
 #include "vector/VectorLayer.h"
 
 #include "display/DisplayHost.h"
+#include "display/Stage.h"
 #include "display/TouchEvent.h"
 #include "vector/BitmapData.h"
 
@@ -12,9 +13,14 @@ std::shared_ptr<VectorLayer> VectorLayer::attach(display::DisplayHost& host) {
     layer->host_ = &host;
     host.addOverlay(layer);
     std::weak_ptr<VectorLayer> weak = layer;
+    display::Stage* gpuStage = &host.stage();
     layer->frameListener_ = host.frameLoop().frameEvents().addEventListener(
-        runtime::FrameLoop::ENTER_FRAME, [weak](runtime::Event&) {
-            if (auto l = weak.lock()) l->stage_->tick();
+        runtime::FrameLoop::ENTER_FRAME, [weak, gpuStage](runtime::Event&) {
+            auto l = weak.lock();
+            if (!l) return;
+            // Both trees share one coordinate space.
+            l->stage_->setStageSize(gpuStage->stageWidth(), gpuStage->stageHeight());
+            l->stage_->tick();
         });
     host.touchProcessor().onUpdate = [weak](const display::TouchEvent& e) {
         if (auto l = weak.lock()) l->stage_->handleTouches(e);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "display/DisplayErrors.h"
+#include "vector/BitmapData.h"
 #include "vector/MovieLibrary.h"
 #include "vector/Shape.h"
 #include "vector/SimpleButton.h"
@@ -88,6 +89,32 @@ TEST(MovieClip, FramesLabelsAndInstances) {
     EXPECT_EQ(scripts, 1);
 }
 
+TEST(MovieLibrary, BitmapSymbolsAskTheResolverOnce) {
+    auto lib = MovieLibrary::parse(R"({"format": "vector-movie", "version": 1, "symbols": {
+        "Art": {"type": "bitmap", "image": "art/hero.png"}, "Missing": {"type": "bitmap", "image": "none.png"}}})",
+                                   "art.vmovie");
+    ASSERT_TRUE(lib->valid()) << lib->error();
+    int asked = 0;
+    lib->setImageResolver([&](const std::string& path) -> std::shared_ptr<BitmapData> {
+        ++asked;
+        return path == "art/hero.png" ? std::make_shared<BitmapData>(12, 8) : nullptr;
+    });
+    auto a = std::dynamic_pointer_cast<Bitmap>(lib->create("Art"));
+    auto b = std::dynamic_pointer_cast<Bitmap>(lib->create("Art"));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->bitmapData(), b->bitmapData());
+    EXPECT_FLOAT_EQ(a->width(), 12);
+    display::setErrorHandler([](const std::string&) {});
+    auto missing = std::dynamic_pointer_cast<Bitmap>(lib->create("Missing"));
+    display::setErrorHandler(nullptr);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->width(), 0);
+    EXPECT_EQ(asked, 2);
+    display::setErrorHandler([](const std::string&) {});
+    EXPECT_EQ(BitmapData::fromPng({1, 2, 3}, "broken.png"), nullptr);
+    display::setErrorHandler(nullptr);
+}
+
 TEST(MovieClip, NestedClipsPlayOnTheStageTick) {
     auto lib = MovieLibrary::parse(kMovie, "ui.vmovie");
     Stage stage(100, 100);
@@ -120,6 +147,7 @@ TEST(MovieLibrary, BadFilesLeaveItEmptyAndSayWhere) {
         {R"({"format": "vector-movie", "version": 1, "symbols": {"A": {"type": "sprite", "frames": [{"children": [{"symbol": "A", "matrix": [1, 2]}]}]}}})",
          "six numbers"},
         {R"({"format": "vector-movie", "version": 1, "symbols": {"A": {"type": "button"}}})", "needs \"up\""},
+        {R"({"format": "vector-movie", "version": 1, "symbols": {"A": {"type": "bitmap"}}})", "needs \"image\""},
     };
     int reported = 0;
     display::setErrorHandler([&](const std::string&) { ++reported; });
