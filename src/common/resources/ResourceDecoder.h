@@ -4,9 +4,10 @@
 
 namespace game {
 
-// Decodes PNG images into bitmaps. Other decodable kinds (vector movies, GIF
-// images) have no decoder in this build and fail their file, so a resource
-// never counts as loaded with content it cannot use.
+// Decodes PNG images into bitmaps and vector movies (".swf") into symbol
+// libraries (a vector::MovieLibrary as the decoded object). GIF images have no
+// decoder in this build: such a file fails, as does one that does not decode,
+// so a resource never counts as loaded with content it cannot use.
 class ResourceDecoder : public IContentDecoder {
 public:
     void decode(const std::string& path, const std::shared_ptr<runtime::Bytes>& bytes, Decoded decoded,

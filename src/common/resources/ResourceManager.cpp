@@ -260,7 +260,19 @@ void ResourceManager::onProcessingFailed(const std::string& name, const LoadingE
 void ResourceManager::onProcessed(const std::string& name, const ResourceContent& content,
                                   const std::optional<std::string>& path) {
     currentProcessingResources_.erase(name);
-    if (!loadedResources_.count(name)) loadedResources_[name] = content;
+    if (!loadedResources_.count(name)) {
+        loadedResources_[name] = content;
+        if (symbolSaver_) {
+            if (content.kind() == ResourceContent::Kind::Record) {
+                for (const std::string& p : content.record()->paths) {
+                    ResourceContent file = content.record()->getData(p);
+                    if (!checkIsBinary(p) && file.decoded()) symbolSaver_(p, *file.decoded());
+                }
+            } else if (path && !checkIsBinary(*path) && content.decoded()) {
+                symbolSaver_(*path, *content.decoded());
+            }
+        }
+    }
     // Later-registered queues hear first; a queue that is then fully loaded is dropped.
     const auto queues = loadingQueuesList_;
     for (auto it = queues.rbegin(); it != queues.rend(); ++it) {

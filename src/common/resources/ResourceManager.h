@@ -68,6 +68,10 @@ public:
     void setDefaultResourceLoadedCallback(ProcessingHook hook) { processingHook_ = std::move(hook); }
     void setResCancelProcessingCallback(CancelHook hook) { cancelHook_ = std::move(hook); }
     void setSkipCachedResources(bool skip) { skipCachedResources_ = skip; }
+    // Receives every decoded file (images, vector movies) of a resource when it
+    // is first kept: the symbol factory learns the symbols of vector movies there.
+    using SymbolSaver = std::function<void(const std::string& path, const DecodedContent& content)>;
+    void setSymbolSaver(SymbolSaver saver) { symbolSaver_ = std::move(saver); }
 
     void loadQueue(const std::shared_ptr<ResourcesLoadingQueue>& queue, bool priority = false);
     void loadResource(const std::string& name, bool priority = false);
@@ -134,6 +138,7 @@ private:
 
     ProcessingHook processingHook_;
     CancelHook cancelHook_;
+    SymbolSaver symbolSaver_;
     bool skipCachedResources_ = false;
     int numTriesToReload_ = 0;
     std::function<bool()> checkNetworkFunction_;

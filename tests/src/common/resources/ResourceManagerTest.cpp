@@ -7,6 +7,7 @@
 
 #include "common/resources/RMPackLoader.h"
 #include "common/resources/ResourcesLoadingQueue.h"
+#include "vector/MovieLibrary.h"
 #include "runtime/Clock.h"
 #include "src/common/resources/FakeTransfers.h"
 #include "src/common/resources/TempDir.h"
@@ -400,6 +401,34 @@ TEST_F(ResourceManagerTest, DestroyedPackLoaderNeitherRetriesNorReports) {
     EXPECT_EQ(server->remote.size(), 1u);
     EXPECT_EQ(reports, 0);
     EXPECT_THROW(loader->startLoading("http://x"), std::logic_error);
+}
+
+TEST_F(ResourceManagerTest, VectorMoviesDecodeIntoSymbolLibrariesHandedToTheSymbolSaver) {
+    const std::string movie = R"({"format": "vector-movie", "version": 1, "symbols": {
+        "Panel": {"type": "shape", "graphics": [{"op": "rect", "x": 0, "y": 0, "width": 4, "height": 4}]}}})";
+    server->serve(url("dialogs", "swf"), movie);
+    server->serve(url("broken", "swf"), "{ not json");
+    auto cache = std::make_shared<ResourceCache>(std::make_shared<ResourceSerializer>());
+    cache->setDefaultRootDirectory(cacheDir.path());
+    ResourceLoadingEnvironment env;
+    env.timers = &timers;
+    env.loaders = server;
+    env.cache = cache;  // the real decoder
+    ResourceManager rm(env, {url("dialogs", "swf"), url("broken", "swf")});
+    std::vector<std::string> saved;
+    rm.setSymbolSaver([&](const std::string& path, const DecodedContent& content) {
+        auto library = std::any_cast<std::shared_ptr<vector::MovieLibrary>>(content.object);
+        if (library->hasSymbol("Panel")) saved.push_back(path);
+    });
+    QueueProbe good(rm, {"dialogs"});
+    good.start();
+    QueueProbe bad(rm, {"broken"});
+    bad.start();
+    frames();
+    EXPECT_EQ(good.completions, 1);
+    EXPECT_EQ(saved, std::vector<std::string>{url("dialogs", "swf")});
+    EXPECT_EQ(bad.errors.size(), 1u);
+    EXPECT_FALSE(rm.isResLoaded("broken"));
 }
 
 TEST(ResourceManagerNames, ExtractResNameKeepsTheNameAndDropsOnlyTheDigest) {
