@@ -378,7 +378,10 @@ void MovieClip::renderFrame() {
                 if (e->object->mask() != m->second) e->object->setMask(m->second);
                 order_.push_back(m->second.get());
             } else {
-                if (e->object->mask() && !inst.maskId) e->object->setMask(nullptr);
+                // Only a mask part of this clip is taken off; a mask given from
+                // outside (a clip rectangle of the mask controller) stays.
+                if (e->object->mask() && !inst.maskId && ownsMaskPart(e->object->mask().get()))
+                    e->object->setMask(nullptr);
                 e->contract->setFilterConfig(inst.filters, scale);
             }
             order_.push_back(e->object.get());

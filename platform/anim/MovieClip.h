@@ -130,6 +130,11 @@ private:
     void nameParts();
     void applySigns(const std::string& name, PartEntry& entry);
     PartEntry* entryOf(int id);
+    bool ownsMaskPart(const display::DisplayObject* object) const {
+        for (const auto& m : masks_)
+            if (m.second.get() == object) return true;
+        return false;
+    }
     void forget(display::DisplayObject* object);
     void dropDisposed();
 
