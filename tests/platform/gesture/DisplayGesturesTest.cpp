@@ -48,3 +48,38 @@ TEST(DisplayGestures, StageTouchesDriveGesturesOfTheObjectAndItsParents) {
     manager.remove(&tap);
     manager.remove(&pan);
 }
+
+#include "gesture/VectorGestures.h"
+#include "vector/Sprite.h"
+#include "vector/Stage.h"
+
+TEST(DisplayGestures, TheVectorTreeAboveWinsWhereItShowsSomething) {
+    auto gpu = std::make_shared<display::Stage>(400, 300);
+    auto classic = std::make_shared<vector::Stage>(400, 300);
+    auto tooltip = std::make_shared<vector::Sprite>();
+    tooltip->graphics().beginFill(0xFFFFFF);
+    tooltip->graphics().drawRect(0, 0, 100, 50);
+    tooltip->graphics().endFill();
+    classic->addChild(tooltip);
+    gesture::GestureManager manager;
+    gesture::VectorTreeHitTester classicTester(*classic);
+    gesture::DisplayTreeHitTester gpuTester(*gpu);
+    manager.addHitTester(&gpuTester, -1);
+    manager.addHitTester(&classicTester, 1);
+    gesture::TapGesture onTooltip(tooltip.get()), onSea(gpu.get());
+    manager.add(&onTooltip);
+    manager.add(&onSea);
+    int tooltipTaps = 0, seaTaps = 0;
+    onTooltip.onState = [&](gesture::Gesture&, gesture::GestureState s) { tooltipTaps += s == gesture::GestureState::Recognized; };
+    onSea.onState = [&](gesture::Gesture&, gesture::GestureState s) { seaTaps += s == gesture::GestureState::Recognized; };
+    auto tap = [&](double x, double y) {
+        manager.touchBegan({1, x, y, 0});
+        manager.touchEnded({1, x, y, 50});
+    };
+    tap(20, 20);
+    tap(200, 200);
+    EXPECT_EQ(tooltipTaps, 1);
+    EXPECT_EQ(seaTaps, 1);
+    manager.remove(&onTooltip);
+    manager.remove(&onSea);
+}
