@@ -236,3 +236,58 @@ TEST(ValidateGameCommand, TheAdsBonusGoesAfterTheEndAnimationWhicheverComesFirst
         EXPECT_EQ(bonus[0].data, runtime::Json({{"coins", 15}, {"level", 3}, {"island", 1}}));
     }
 }
+
+namespace {
+struct LessonLearning : PassedRoundLearning {
+    bool secondLevelPassed = true;
+    std::optional<std::string> lesson;
+    std::vector<std::string> shown;
+    bool isSecondLevelPassed() const override { return secondLevelPassed; }
+    std::optional<std::string> specialCardLearningInLevel(const LevelId&, const std::vector<std::string>&) override {
+        return lesson;
+    }
+    bool isSkipAvailable(const std::string&) const override { return false; }
+    void specialCardLearningShown(const std::string& type) override { shown.push_back(type); }
+};
+}  // namespace
+
+TEST(GameFacade, LessonsAndTheStreakMeterAtTheStart) {
+    struct Row {
+        const char* name;
+        LevelId level;
+        bool secondLevelPassed;
+        std::optional<std::string> lesson;
+        bool hidesStreakMeter;
+    };
+    const std::vector<Row> rows = {
+        {"tutorial passed", LevelId(1, 5), true, std::nullopt, false},
+        {"tutorial not passed", LevelId(1, 5), false, std::nullopt, true},
+        {"the streak level of the tutorial", LevelId(1, 2), false, std::nullopt, false},
+        {"a special card to teach", LevelId(1, 5), true, std::string("BonusGoldenCard"), false},
+    };
+    for (const Row& row : rows) {
+        ModuleRound round;
+        LessonLearning learning;
+        learning.secondLevelPassed = row.secondLevelPassed;
+        learning.lesson = row.lesson;
+        round.services.learning = &learning;
+        runtime::Json lessonShown;
+        bool streakHidden = false;
+        auto& bus = round.facade->context()->dispatcher();
+        bus.addEventListener(ExternalEvent::HIDE_STREAK_METER, [&](runtime::Event&) { streakHidden = true; });
+        bus.addEventListener(GameOverlayEvent::SHOW_SPECIAL_CARD_LEARNING, [&](runtime::Event& e) {
+            lessonShown = std::any_cast<runtime::Json>(e.data());
+        });
+        round.startRound(row.level);
+        EXPECT_EQ(streakHidden, row.hidesStreakMeter) << row.name;
+        // The round starts after the lesson, or at once without one.
+        ASSERT_TRUE(round.model()) << row.name;
+        EXPECT_EQ(round.model()->actionsLog().front()["action_name"], "GameStartAction") << row.name;
+        if (row.lesson) {
+            EXPECT_EQ(lessonShown, runtime::Json({{"cardType", *row.lesson}, {"couldSkip", false}}));
+            EXPECT_EQ(learning.shown, std::vector<std::string>{*row.lesson});
+        } else {
+            EXPECT_TRUE(lessonShown.is_null()) << row.name;
+        }
+    }
+}
