@@ -138,7 +138,7 @@ DisplayObject* DisplayObjectContainer::hitTest(const Point& localPoint) {
 }
 
 void DisplayObjectContainer::render(Painter& painter) {
-    // Copy: a child's drawing must not be disturbed by tree changes (it should not make them).
+    // Drawing never changes the tree, so the children are walked in place.
     for (const auto& child : children_)
         if (child->hasVisibleArea()) painter.renderObject(*child);
 }

@@ -420,4 +420,14 @@ std::vector<uint8_t> GLBackend::readPixels(int x, int y, int width, int height) 
 
 void GLBackend::finish() { glFinish(); }
 
+void GLBackend::invalidateState() {
+    blendState_ = -1;
+    currentProgram_ = 0;
+    sampling_.clear();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+}
+
 }  // namespace display

@@ -30,6 +30,7 @@ public:
     void copyToTexture(TextureHandle texture, int x, int y, int width, int height) override;
     std::vector<uint8_t> readPixels(int x, int y, int width, int height) override;
     void finish() override;
+    void invalidateState() override;
     int maxTextureSize() const override { return maxTextureSize_; }
 
     // The driver's description, for logs.

@@ -17,10 +17,7 @@ constexpr std::size_t kMaxPooledTargets = 8;
 BlendMode resolved(BlendMode mode) { return mode == BlendMode::Auto ? BlendMode::Normal : mode; }
 }  // namespace
 
-Painter::Painter(std::shared_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
-    vertices_.reserve(4096);
-    indices_.reserve(6144);
-}
+Painter::Painter(std::shared_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
 
 Painter::~Painter() {
     for (const auto& t : pool_) {
@@ -43,6 +40,8 @@ void Painter::beginFrame(int fbWidth, int fbHeight, const Rectangle& viewPort, f
     screen.area = Rectangle(0, 0, stageWidth > 0 ? stageWidth : 1, stageHeight > 0 ? stageHeight : 1);
     targets_.push_back(screen);
     state_ = State();
+    stateStack_.clear();
+    backend_->invalidateState();
     applyTarget();
     backend_->setScissor(false, 0, 0, 0, 0);
     backend_->setStencil(StencilMode::Off, 0);
@@ -161,10 +160,11 @@ void Painter::batchVertices(const std::vector<MeshVertex>& verts, const std::vec
     const Matrix uv = texture ? texture->uvToRoot() : Matrix();
     const bool plainUv = uv.isIdentity();
     const float alpha = drawingMask_ ? 1.f : state_.alpha;
-    const std::size_t start = vertices_.size();
-    vertices_.resize(start + verts.size());
-    GpuVertex* out = vertices_.data() + start;
-    for (const MeshVertex& v : verts) {
+    GpuVertex* out = vertices_.append(verts.size());
+    const MeshVertex* in = verts.data();
+    const MeshVertex* const end = in + verts.size();
+    for (; in != end; ++in) {
+        const MeshVertex& v = *in;
         out->x = m.a * v.x + m.c * v.y + m.tx;
         out->y = m.b * v.x + m.d * v.y + m.ty;
         if (plainUv) {
@@ -181,10 +181,9 @@ void Painter::batchVertices(const std::vector<MeshVertex>& verts, const std::vec
         out->a = static_cast<uint8_t>(a * 255.f + 0.5f);
         ++out;
     }
-    const std::size_t istart = indices_.size();
-    indices_.resize(istart + idx.size());
-    uint16_t* iout = indices_.data() + istart;
-    for (uint16_t i : idx) *iout++ = static_cast<uint16_t>(i + base);
+    uint16_t* iout = indices_.append(idx.size());
+    const uint16_t* iin = idx.data();
+    for (std::size_t i = 0, n = idx.size(); i < n; ++i) iout[i] = static_cast<uint16_t>(iin[i] + base);
 }
 
 bool Painter::pushClipRect(const Rectangle& localRect) {

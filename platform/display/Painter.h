@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,35 @@ namespace display {
 class DisplayObject;
 class Mesh;
 class RenderTexture;
+
+// A growing array of plain values that does not initialise what it adds (the
+// batch writes every element right away).
+template <class T>
+class BatchBuffer {
+public:
+    T* data() { return data_.get(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    // Room for `n` more elements, counted as used; the pointer to the first.
+    T* append(std::size_t n) {
+        if (size_ + n > capacity_) {
+            std::size_t cap = capacity_ ? capacity_ * 2 : 4096;
+            while (cap < size_ + n) cap *= 2;
+            std::unique_ptr<T[]> bigger(new T[cap]);
+            std::copy(data_.get(), data_.get() + size_, bigger.get());
+            data_ = std::move(bigger);
+            capacity_ = cap;
+        }
+        T* at = data_.get() + size_;
+        size_ += n;
+        return at;
+    }
+
+private:
+    std::unique_ptr<T[]> data_;
+    std::size_t size_ = 0, capacity_ = 0;
+};
 
 // What one frame cost.
 struct RenderStats {
@@ -140,8 +170,8 @@ private:
     State state_;
     std::vector<Target> targets_;
     BatchKey key_;
-    std::vector<GpuVertex> vertices_;
-    std::vector<uint16_t> indices_;
+    BatchBuffer<GpuVertex> vertices_;
+    BatchBuffer<uint16_t> indices_;
     bool drawingMask_ = false;
     RenderStats stats_;
     RenderStats lastStats_;

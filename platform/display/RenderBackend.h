@@ -84,6 +84,8 @@ public:
     // RGBA rows of the bound target, bottom row first, as GL reads them.
     virtual std::vector<uint8_t> readPixels(int x, int y, int width, int height) = 0;
     virtual void finish() = 0;
+    // Forgets any GPU state the backend remembers, in case other code changed it.
+    virtual void invalidateState() {}
     virtual int maxTextureSize() const = 0;
 };
 

@@ -81,6 +81,7 @@ void TouchProcessor::process(const Queued& q) {
             }
             auto target = hitAt(q.x, q.y);
             if (touch->target() && touch->target() != target) leftHoverTarget = touch->target();
+            // Twice: a touch that begins has not moved yet.
             touch->setPosition(q.x, q.y);
             touch->setPosition(q.x, q.y);
             touch->setTarget(std::move(target));
