@@ -55,3 +55,43 @@ inline std::shared_ptr<anim::MovieClip> clipOf(const json& description) {
 }
 
 }  // namespace cliptest
+
+namespace cliptest {
+
+inline json textFieldObject(int instance, int id) {
+    return {{"instance", instance}, {"type", "textField"}, {"textField", id}};
+}
+inline json textFieldSettings(int id, const std::string& text) {
+    return {{"id", id}, {"width", 80}, {"height", 20}, {"text", text}, {"format", {{"font", "none"}}}};
+}
+
+// A button clip of `frames` frames: a 100 x 40 plate and, with `content`, a
+// nested one-frame clip "content" at (0, 10) holding a text field `fieldName`.
+inline json buttonDescription(int frames, bool content = true, const std::string& fieldName = "tf__play") {
+    json d = animtest::atlasDescription();
+    json objects = json::array({image(1)});
+    json names = json::object();
+    if (content) {
+        objects.push_back(nested(2, 1));
+        names["2"] = "content";
+    }
+    json frameList = json::array();
+    for (int f = 1; f <= frames; ++f) {
+        json instances = json::array({{{"id", 1}, {"alpha", 1}, {"matrix", {100, 0, 0, 40, 0, 0}}}});
+        if (content) instances.push_back(at(2, 0, 10));
+        frameList.push_back({{"frame", f}, {"instances", instances}});
+    }
+    json timelines = json::array(
+        {{{"id", 0}, {"linkage", "button"}, {"frameCount", frames}, {"objects", objects}, {"names", names}, {"frames", frameList}}});
+    if (content)
+        timelines.push_back({{"id", 1},
+                             {"frameCount", 1},
+                             {"objects", json::array({textFieldObject(1, 0)})},
+                             {"names", {{"1", fieldName}}},
+                             {"textFields", json::array({textFieldSettings(0, "Play")})},
+                             {"frames", json::array({{{"frame", 1}, {"instances", json::array({at(1)})}}})}});
+    d["timelines"] = timelines;
+    return d;
+}
+
+}  // namespace cliptest
