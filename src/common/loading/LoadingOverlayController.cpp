@@ -27,20 +27,31 @@ LoadingOverlayController::~LoadingOverlayController() {
 void LoadingOverlayController::addLoadingProcess(const void* process, bool hideEverything) {
     if (processes_.count(process)) return;
     processes_[process] = 1;
+    hidesEverything_[process] = hideEverything;
     ++count_;
-    if (count_ == 1 && view_) {
-        view_->setTransparent(!hideEverything);
-        view_->show();
-    }
+    if (!view_) return;
+    applyTransparency();
+    if (count_ == 1) view_->show();
+}
+
+void LoadingOverlayController::applyTransparency() {
+    if (!view_ || count_ == 0) return;
+    bool opaque = false;
+    for (const auto& [key, hides] : hidesEverything_) opaque = opaque || hides;
+    if (view_->transparent() != !opaque) view_->setTransparent(!opaque);
 }
 
 void LoadingOverlayController::removeLoadingProcess(const void* process) {
     auto it = processes_.find(process);
     if (it == processes_.end()) return;
     if (--it->second <= 0) {
+        hidesEverything_.erase(it->first);
         processes_.erase(it);
         --count_;
-        if (count_ == 0 && view_) view_->hide();
+        if (count_ == 0 && view_)
+            view_->hide();
+        else
+            applyTransparency();
     }
 }
 

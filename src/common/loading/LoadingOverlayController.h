@@ -20,8 +20,9 @@ public:
     LoadingOverlayController(const LoadingOverlayController&) = delete;
     LoadingOverlayController& operator=(const LoadingOverlayController&) = delete;
 
-    // A key added twice counts once. The first process decides whether the
-    // screen beneath shows through (it does when `hideEverything` is false).
+    // A key added twice counts once. The screen beneath shows through only
+    // while every running process allows it (`hideEverything` false): between
+    // overlapping processes the opaque wish wins.
     void addLoadingProcess(const void* process, bool hideEverything = true);
     void removeLoadingProcess(const void* process);
     bool hasProcess(const void* process) const { return processes_.count(process) != 0; }
@@ -48,7 +49,10 @@ private:
 
     void takeViewState();
 
+    void applyTransparency();
+
     std::map<const void*, int> processes_;
+    std::map<const void*, bool> hidesEverything_;
     unsigned count_ = 0;
     const LoadingOverlayState* state_ = nullptr;
     std::shared_ptr<ILoadingOverlayView> view_;
