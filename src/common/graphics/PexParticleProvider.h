@@ -35,6 +35,7 @@ public:
     std::shared_ptr<PexParticleSystem> createParticles(std::shared_ptr<display::Texture> texture) const {
         return std::make_shared<PexParticleSystem>(config_, std::move(texture));
     }
+    const std::shared_ptr<const particles::ParticleConfig>& config() const { return config_; }
 
 private:
     std::shared_ptr<const particles::ParticleConfig> config_;
