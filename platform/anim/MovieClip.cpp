@@ -35,11 +35,32 @@ MovieClip::MovieClip(std::shared_ptr<Timeline> timeline, double fps, bool addToJ
     : Playback(std::move(timeline), -1, Settings::defaultFps), addToJuggler_(addToJuggler), fpsOverride_(fps) {
     build();
     if (addToJuggler_ && Settings::useAnimator && totalFrames() > 1) Settings::animator()->add(this);
+    if (addToJuggler_ && !Settings::useAnimator) {
+        if (auto j = Settings::juggler.lock()) {
+            // The juggler holds shared entries; this one forwards to the clip while it lives.
+            struct Entry : runtime::IAnimatable {
+                MovieClip* clip;
+                explicit Entry(MovieClip* c) : clip(c) {}
+                void advanceTime(double s) override {
+                    if (clip) clip->advanceTime(s);
+                }
+            };
+            jugglerEntry_ = std::make_shared<Entry>(this);
+            j->add(jugglerEntry_);
+        }
+    }
     if (fps > 0) setFps(fps);
     draw();
 }
 
+void MovieClip::leaveJuggler() {
+    if (!jugglerEntry_) return;
+    if (auto j = Settings::juggler.lock()) j->remove(jugglerEntry_.get());
+    jugglerEntry_.reset();
+}
+
 MovieClip::~MovieClip() {
+    leaveJuggler();
     Settings::animator()->remove(this);
     if (!disposed_) unregisterMaskFromController();
 }
@@ -445,6 +466,7 @@ void MovieClip::dispose() {
     if (disposed_) return;
     stop();
     if (addToJuggler_) Settings::animator()->remove(this);
+    leaveJuggler();
     unregisterMaskFromController();
     disposed_ = true;
     std::vector<PartEntry> parts = std::move(parts_);

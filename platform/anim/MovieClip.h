@@ -155,6 +155,9 @@ private:
     FilterState filters_;
     std::optional<std::pair<double, double>> pivot_;
     Part partContract_{*this};
+    // Without the shared animator: this clip's own entry on the display list's juggler.
+    std::shared_ptr<runtime::IAnimatable> jugglerEntry_;
+    void leaveJuggler();
 };
 
 }  // namespace anim

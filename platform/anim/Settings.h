@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "anim/TimelineData.h"
+#include "runtime/Juggler.h"
 
 namespace display {
 class FragmentFilter;
@@ -34,6 +35,8 @@ struct Settings {
     // Clips advance through the shared animator; when off, each top clip is its
     // own juggler entry and advances its nested clips itself.
     static inline bool useAnimator = true;
+    // The display list's juggler, which top clips join while `useAnimator` is off.
+    static inline std::weak_ptr<runtime::Juggler> juggler;
     // Text fields of clips draw with bitmap fonts.
     static inline bool useBitmapFonts = true;
     // Pairs mask clips and masked clips by name; null: the mask signs do nothing.

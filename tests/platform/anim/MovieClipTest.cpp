@@ -270,3 +270,25 @@ TEST(MovieClip, FrameEventsReachListenersWithBubblingAndData) {
     clip->gotoAndStop(7);
     EXPECT_EQ(clip->copy()->fps(), 10);
 }
+
+TEST(MovieClip, WithoutTheAnimatorTopClipsRideTheJugglerAndAdvanceTheirNestedClips) {
+    struct Guard {
+        ~Guard() {
+            anim::Settings::useAnimator = true;
+            anim::Settings::juggler.reset();
+        }
+    } guard;
+    auto juggler = std::make_shared<runtime::Juggler>();
+    anim::Settings::useAnimator = false;
+    anim::Settings::juggler = juggler;
+    json frames = json::array({{{"frame", 1}, {"instances", json::array({inst(1)})}}});
+    auto clip = std::make_shared<anim::MovieClip>(
+        animtest::convertedTimeline(description(json::array({nested(1, 1)}), {{"1", "inner"}}, frames, 5)), 10);
+    EXPECT_EQ(juggler->size(), 1u);  // the top clip only
+    clip->play(true);
+    juggler->advanceTime(0.1);
+    EXPECT_EQ(clip->currentFrame(), 2);
+    EXPECT_EQ(clip->clip("inner")->currentFrame(), 2);
+    clip->dispose();
+    EXPECT_EQ(juggler->size(), 0u);
+}
