@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "display/BitmapFont.h"
 #include "display/DisplayEvent.h"
 #include "display/GLBackend.h"
 #include "display/KeyboardEvent.h"
@@ -84,6 +85,13 @@ void DisplayHost::handleInput(const InputEvent& in) {
             touches_->enqueue(in.pointerId, phase, p.x, p.y);
             break;
         }
+        case InputEvent::Type::TextInput:
+            // Each typed character is a key-down with no key code and the character.
+            for (int code : decodeUtf8(in.text)) {
+                KeyboardEvent event(DisplayEvent::KEY_DOWN, 0, static_cast<uint32_t>(code), in.shift, in.ctrl, in.alt);
+                stage_->broadcastEvent(event);
+            }
+            break;
         case InputEvent::Type::KeyDown:
         case InputEvent::Type::KeyUp: {
             KeyboardEvent event(in.type == InputEvent::Type::KeyDown ? DisplayEvent::KEY_DOWN : DisplayEvent::KEY_UP,

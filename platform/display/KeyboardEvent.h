@@ -7,8 +7,9 @@
 namespace display {
 
 // Key codes the display list reports (letters and digits as their upper-case
-// ASCII codes). The phone's back key is reported as BACK; on the desktop the
-// Escape key is that key.
+// ASCII codes, punctuation as in the classic key table: ';' 186 … '\'' 222). The
+// phone's back key is reported as BACK; on the desktop the Escape key is that key.
+// Typed characters arrive as key-downs with key code 0 and the character as charCode.
 struct Keyboard {
     static constexpr uint32_t BACKSPACE = 8;
     static constexpr uint32_t TAB = 9;

@@ -45,6 +45,18 @@ uint32_t keyCodeOf(SDL_Keycode k) {
         case SDLK_RCTRL: return Keyboard::CONTROL;
         case SDLK_LALT:
         case SDLK_RALT: return Keyboard::ALT;
+        // Punctuation takes the codes of the classic key table.
+        case SDLK_SEMICOLON: return 186;
+        case SDLK_EQUALS: return 187;
+        case SDLK_COMMA: return 188;
+        case SDLK_MINUS: return 189;
+        case SDLK_PERIOD: return 190;
+        case SDLK_SLASH: return 191;
+        case SDLK_BACKQUOTE: return 192;
+        case SDLK_LEFTBRACKET: return 219;
+        case SDLK_BACKSLASH: return 220;
+        case SDLK_RIGHTBRACKET: return 221;
+        case SDLK_QUOTE: return 222;
         default: return k < 128 ? static_cast<uint32_t>(k) : 0;
     }
 }
@@ -153,7 +165,13 @@ void Window::pollEvents(std::vector<InputEvent>& out) {
             case SDL_KEYUP:
                 in.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
                 in.keyCode = keyCodeOf(e.key.keysym.sym);
-                if (e.key.keysym.sym >= 32 && e.key.keysym.sym < 127) in.charCode = static_cast<uint32_t>(e.key.keysym.sym);
+                // Printable characters come as TextInput; keys that edit carry their control character.
+                if (in.keyCode == Keyboard::ENTER || in.keyCode == Keyboard::BACKSPACE || in.keyCode == Keyboard::TAB)
+                    in.charCode = in.keyCode;
+                break;
+            case SDL_TEXTINPUT:
+                in.type = InputEvent::Type::TextInput;
+                in.text = e.text.text;
                 break;
             default: continue;
         }
@@ -200,5 +218,12 @@ int Window::refreshRate() const {
 }
 
 void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
+
+void Window::setTextInput(bool on) {
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
 
 }  // namespace display

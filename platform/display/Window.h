@@ -18,13 +18,14 @@ struct WindowOptions {
 
 // Input as the window reports it, in window points.
 struct InputEvent {
-    enum class Type { Quit, Resized, PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusLost };
+    enum class Type { Quit, Resized, PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, TextInput, FocusLost };
     Type type = Type::Quit;
     int pointerId = 0;  // 0: the mouse; fingers from 1
     bool pressed = false;  // PointerMove: whether a button or finger is down
     float x = 0, y = 0;
     uint32_t keyCode = 0;
-    uint32_t charCode = 0;
+    uint32_t charCode = 0;  // KeyDown/KeyUp: the control character of Enter, Backspace, Tab
+    std::string text;       // TextInput: what was typed, UTF-8
     bool shift = false, ctrl = false, alt = false;
 };
 
@@ -50,6 +51,8 @@ public:
     // Frames per second of the screen the window is on; 60 when unknown.
     int refreshRate() const;
     void setTitle(const std::string& title);
+    // Typed text arrives as TextInput while this is on (the default).
+    void setTextInput(bool on);
 
 private:
     Window() = default;

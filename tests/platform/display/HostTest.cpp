@@ -40,12 +40,22 @@ TEST_F(RenderTest, WindowInputBecomesTouchAndKeyEvents) {
     key.type = InputEvent::Type::KeyDown;
     key.keyCode = Keyboard::BACK;
     host()->handleInput(key);
+    InputEvent typed;
+    typed.type = InputEvent::Type::TextInput;
+    typed.text = "\xC3\xA9!";
+    std::vector<uint32_t> chars;
+    quad->addEventListener(DisplayEvent::KEY_DOWN, [&](runtime::Event& e) {
+        auto& k = static_cast<KeyboardEvent&>(e);
+        if (k.keyCode() == 0) chars.push_back(k.charCode());
+    });
+    host()->handleInput(typed);
+    EXPECT_EQ(chars, (std::vector<uint32_t>{0xE9u, '!'}));
     InputEvent resize;
     resize.type = InputEvent::Type::Resized;
     host()->handleInput(resize);
     host()->step();
     EXPECT_EQ(phases, (std::vector<std::string>{"hover", "began", "moved", "ended"}));
-    EXPECT_EQ(keys, (std::vector<uint32_t>{16777238u}));
+    EXPECT_EQ(keys, (std::vector<uint32_t>{16777238u, 0u, 0u}));
     EXPECT_EQ(resized, 1);
     stage().removeEventListeners(DisplayEvent::RESIZE);
 }
