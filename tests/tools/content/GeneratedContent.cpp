@@ -5,12 +5,16 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace content::fixture {
 
 namespace fs = std::filesystem;
 
 fs::path generate(const std::string& folderName) {
-    fs::path dir = fs::path(::testing::TempDir()) / ("velkaro-content-" + folderName);
+    // One folder per process: several builds of the project may test at once on one machine.
+    fs::path dir = fs::path(::testing::TempDir()) /
+                   ("velkaro-content-" + folderName + "-" + std::to_string(static_cast<long>(::getpid())));
     fs::remove_all(dir);
     std::string command = std::string("\"") + VELKARO_CONTENT_TOOL + "\" \"" + dir.string() + "\" --levels \"" +
                           VELKARO_SOURCE_DIR + "/content/levels\"";

@@ -22,9 +22,9 @@
 namespace game {
 namespace {
 
-// The generated content lies beside the test programs' folder.
+// The generated content lies in the install folder, beside the test programs.
 std::filesystem::path contentFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content";
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "content" / "packed";
 }
 
 class RecordingView : public ILoadingView {
