@@ -21,9 +21,13 @@ ScrollContainer::ScrollContainer() : viewPort_(std::make_shared<display::Sprite>
         scrolled();
         dispatchEventWith(SCROLL);
     };
-    scroller_.onScrollStart = [this] { dispatchEventWith(SCROLL_START); };
+    scroller_.onScrollStart = [this] {
+        syncBars();  // floating bars show while scrolling
+        dispatchEventWith(SCROLL_START);
+    };
     scroller_.onScrollComplete = [this] {
         blocker_->setVisible(false);
+        syncBars();
         dispatchEventWith(SCROLL_COMPLETE);
     };
     // Touches on the content reach the container before its items (capture), so a drag can take them over.
