@@ -94,7 +94,13 @@ LevelData::LevelData(const runtime::Json& file) {
         if (!it->is_boolean() && !it->is_number()) throw LevelFileError("is_hard", "expected a Boolean, got " + typeName(*it));
         isHard_ = it->is_boolean() ? it->get<bool>() : it->get<double>() != 0;
     }
-    deckCardsCount_.setValue(readUnsigned(file, "deck_cards_count", 1, 1, w));
+    uint32_t deckCards = readUnsigned(file, "deck_cards_count", 1, 1, w);
+    if (deckCards > MAX_DECK_CARDS) {
+        w.push_back("deck_cards_count: " + std::to_string(deckCards) + " is more than " + std::to_string(MAX_DECK_CARDS) +
+                    ", clamped");
+        deckCards = MAX_DECK_CARDS;
+    }
+    deckCardsCount_.setValue(deckCards);
     goodGameBonus_.setValue(readSigned(file, "good_game_bonus", 1));
     cardsPriceOnFinish_ = readUnsigned(file, "cards_price_on_finish", 1, 1, w);
     smBonus_.setValue(readSigned(file, "sm_bonus", 1));

@@ -25,6 +25,10 @@ private:
 // deck settings, the boosters offered and the numbers behind score and stars.
 class LevelData {
 public:
+    // The largest draw deck a level may ask for; a win scores every closed card
+    // left, so a larger figure (a typo, a damaged file) would stall the round.
+    static constexpr uint32_t MAX_DECK_CARDS = 1000;
+
     // Parses the level file object. Throws LevelFileError when a key has a form the
     // round cannot use (a list that is not a list, a card without an id, ...); smaller
     // faults (duplicate ids, covers naming no card, negative counts, a bad key-card

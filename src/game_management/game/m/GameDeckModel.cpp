@@ -4,6 +4,7 @@
 
 #include "game_management/game/core/bonuses/GameBonus.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
+#include "game_management/levels/LevelData.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ double numberOr(const runtime::Json& o, const char* key, double def) {
 void GameDeckModel::prepare(CardsDeck* cardsDeck, uint32_t deckCardsCount, const runtime::Json& bonus,
                             const std::vector<uint32_t>& hardcodedDeck, const std::vector<std::string>& keyCardPosition) {
     cardsDeck_ = cardsDeck;
-    count_.setValue(std::min<uint32_t>(deckCardsCount, 2147483647u));
+    count_.setValue(std::min<uint32_t>(deckCardsCount, LevelData::MAX_DECK_CARDS));
     probability_ = numberOr(bonus, "probability", 0);
     weights_ = {{"golden_card", numberOr(bonus, "golden_card", 0)},
                 {"flower_card", numberOr(bonus, "flower_card", 0)},
@@ -88,7 +89,8 @@ void GameDeckModel::removeLastCard() {
 }
 
 void GameDeckModel::addCards(uint32_t count, const std::vector<CardPtr>& concrete) {
-    count_.setValue(std::min<int64_t>(int64_t(count_.value()) + count, 2147483647));
+    // Added cards never take the deck past the largest a level may have.
+    count_.setValue(std::min<int64_t>(int64_t(count_.value()) + count, LevelData::MAX_DECK_CARDS));
     preset_.insert(preset_.end(), concrete.begin(), concrete.end());
 }
 

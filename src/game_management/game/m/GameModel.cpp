@@ -362,8 +362,9 @@ ActionList GameModel::applyGameBonus(const GameBonusPtr& bonus, uint32_t from, s
     if (!bonus) return list;
     if (bonus->card()) deck_.setOpenedCard(bonus->card());
     if (bonus->type() == GameBonus::ADD_CARDS) {
-        if (price && price->amount > 0) deck_.addCards(bonus->count(), makeHelpfulCards(bonus->count()));
-        else deck_.addCards(bonus->count());
+        const uint32_t count = std::min(bonus->count(), LevelData::MAX_DECK_CARDS);
+        if (price && price->amount > 0) deck_.addCards(count, makeHelpfulCards(count));
+        else deck_.addCards(count);
     } else if (bonus->type() == GameBonus::WILD_CARD && services_.player) {
         wildCards_->setTranslateEvents(false);
         services_.player->updateWildCards(services_.player->wildCardsCount() + 1);

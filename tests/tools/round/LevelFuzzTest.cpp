@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "RoundRunner.h"
+#include "game_management/levels/LevelData.h"
+#include "runtime/Random.h"
+
+using namespace game;
+using runtime::Json;
+
+namespace {
+
+Json randomValue(runtime::IRandomSource& r) {
+    switch (r.below(9)) {
+        case 0: return nullptr;
+        case 1: return -double(r.below(1000)) - 0.5;
+        case 2: return 4294967296.0 * 8;
+        case 3: return "text";
+        case 4: return Json::array({int(r.below(20)), -3, "x"});
+        case 5: return Json::object({{"id", int(r.below(20))}});
+        case 6: return true;
+        case 7: return int(r.below(30));
+        default: return Json::array();
+    }
+}
+
+// Replaces one value somewhere in the document by a value of a random form.
+void mutate(Json& node, runtime::IRandomSource& r, int depth = 0) {
+    if ((!node.is_object() && !node.is_array()) || node.empty() || depth > 6 || r.below(4) == 0) {
+        node = randomValue(r);
+        return;
+    }
+    if (node.is_object()) {
+        auto it = node.begin();
+        std::advance(it, r.below(uint32_t(node.size())));
+        if (r.below(6) == 0) node.erase(it);
+        else mutate(*it, r, depth + 1);
+    } else {
+        mutate(node[r.below(uint32_t(node.size()))], r, depth + 1);
+    }
+}
+
+}  // namespace
+
+// Damaged level files either are refused with a LevelFileError or play to the
+// end of a round; nothing crashes or reads out of range.
+TEST(LevelFileFuzz, DamagedFilesAreRefusedOrPlayed) {
+    std::ifstream in(std::string(VELKARO_TEST_DATA) + "/levels/specials.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const Json original = Json::parse(text.str());
+    runtime::SeededRandom random(2024);
+    int refused = 0, played = 0;
+    for (int i = 0; i < 300; ++i) {
+        Json level = original;
+        for (uint32_t k = 0, n = 1 + random.below(3); k < n; ++k) mutate(level, random);
+        RoundScript script;
+        script.levelText = level.dump();
+        script.seed = i;
+        script.autoPlay = true;
+        if (std::getenv("VELKARO_FUZZ_TRACE")) std::cerr << i << " " << script.levelText << std::endl;
+        try {
+            const Json out = playRound(script);
+            EXPECT_EQ(out["actions"].back()["action_name"], "GameEndAction") << level.dump();
+            ++played;
+        } catch (const LevelFileError& e) {
+            EXPECT_FALSE(std::string(e.what()).empty());
+            ++refused;
+        }
+    }
+    EXPECT_GT(played, 0);
+    EXPECT_GT(refused, 0);
+}
