@@ -8,6 +8,10 @@ BlendMode blendModeFromName(const std::string& name) {
     if (name == "multiply") return BlendMode::Multiply;
     if (name == "screen") return BlendMode::Screen;
     if (name == "overlay") return BlendMode::Overlay;
+    if (name == "erase") return BlendMode::Erase;
+    if (name == "below") return BlendMode::Below;
+    if (name == "mask") return BlendMode::Mask;
+    if (name == "none") return BlendMode::None;
     return BlendMode::Auto;
 }
 
@@ -18,6 +22,10 @@ const char* blendModeName(BlendMode mode) {
         case BlendMode::Multiply: return "multiply";
         case BlendMode::Screen: return "screen";
         case BlendMode::Overlay: return "overlay";
+        case BlendMode::Erase: return "erase";
+        case BlendMode::Below: return "below";
+        case BlendMode::Mask: return "mask";
+        case BlendMode::None: return "none";
         case BlendMode::Auto: break;
     }
     return "auto";

@@ -331,6 +331,10 @@ void GLBackend::applyBlend(BlendMode mode, Program program) {
         case BlendMode::Add: glBlendFunc(GL_ONE, GL_ONE); break;
         case BlendMode::Multiply: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
         case BlendMode::Screen: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
+        case BlendMode::Erase: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
+        case BlendMode::Below: glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA); break;
+        case BlendMode::Mask: glBlendFunc(GL_ZERO, GL_SRC_ALPHA); break;
+        case BlendMode::None: glBlendFunc(GL_ONE, GL_ZERO); break;
         default: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
     }
 }
