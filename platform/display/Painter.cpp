@@ -203,23 +203,32 @@ void Painter::popClipRect() {
     applyScissor();
 }
 
-void Painter::drawMask(DisplayObject& object, StencilMode mode, int ref) {
-    DisplayObject& mask = *object.mask();
+void Painter::drawStencil(const std::function<void()>& drawMask, StencilMode mode, int ref) {
     flush();
     backend_->setStencil(mode, ref);
     const State saved = state_;
+    const bool wasMask = drawingMask_;
     drawingMask_ = true;
-    if (mask.parent() || mask.isStage()) {
-        // On the tree: its own place, seen from the masked object.
-        state_.mv = mask.getTransformationMatrix(&object).concat(saved.mv);
-    } else {
-        state_.mv = mask.transformationMatrix().concat(saved.mv);
-    }
     state_.alpha = 1;
-    mask.render(*this);
+    drawMask();
     flush();
-    drawingMask_ = false;
+    drawingMask_ = wasMask;
     state_ = saved;
+}
+
+void Painter::pushMask(const std::function<void()>& drawMask, bool inverted) {
+    Target& t = targets_.back();
+    ++t.stencilDepth;
+    drawStencil(drawMask, StencilMode::Increment, t.stencilDepth);
+    backend_->setStencil(StencilMode::Equal, inverted ? t.stencilDepth - 1 : t.stencilDepth);
+}
+
+void Painter::popMask(const std::function<void()>& drawMask) {
+    Target& t = targets_.back();
+    if (t.stencilDepth <= 0) return;
+    drawStencil(drawMask, StencilMode::Decrement, t.stencilDepth);
+    --t.stencilDepth;
+    backend_->setStencil(t.stencilDepth > 0 ? StencilMode::Equal : StencilMode::Off, t.stencilDepth);
 }
 
 void Painter::renderObject(DisplayObject& object) {
@@ -229,11 +238,18 @@ void Painter::renderObject(DisplayObject& object) {
     if (object.blendMode() != BlendMode::Auto) state_.blend = object.blendMode();
 
     const bool masked = object.mask() && object.mask().get() != &object && !drawingMask_;
+    std::function<void()> drawMask;
     if (masked) {
-        Target& t = targets_.back();
-        ++t.stencilDepth;
-        drawMask(object, StencilMode::Increment, t.stencilDepth);
-        backend_->setStencil(StencilMode::Equal, object.maskInverted() ? t.stencilDepth - 1 : t.stencilDepth);
+        drawMask = [this, &object] {
+            DisplayObject& mask = *object.mask();
+            const Matrix objectMv = state_.mv;
+            // On the tree: its own place, seen from the masked object; otherwise in the object's space.
+            state_.mv = (mask.parent() || mask.isStage() ? mask.getTransformationMatrix(&object)
+                                                         : mask.transformationMatrix())
+                            .concat(objectMv);
+            mask.render(*this);
+        };
+        pushMask(drawMask, object.maskInverted());
     }
 
     if (object.filter() && !drawingMask_) {
@@ -245,12 +261,7 @@ void Painter::renderObject(DisplayObject& object) {
         object.render(*this);
     }
 
-    if (masked) {
-        Target& t = targets_.back();
-        drawMask(object, StencilMode::Decrement, t.stencilDepth);
-        --t.stencilDepth;
-        backend_->setStencil(t.stencilDepth > 0 ? StencilMode::Equal : StencilMode::Off, t.stencilDepth);
-    }
+    if (masked) popMask(drawMask);
     state_ = saved;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -104,6 +105,12 @@ public:
     // The pixels of a render texture.
     Bitmap readTexture(RenderTexture& texture);
 
+    // Stencil masks for other trees: `drawMask` draws the mask's shapes (through the
+    // painter, in the current state); only what lies inside (outside, when inverted)
+    // is drawn until popMask, which needs the same drawing.
+    void pushMask(const std::function<void()>& drawMask, bool inverted = false);
+    void popMask(const std::function<void()>& drawMask);
+
     // Draws another tree's node: concatenates `m`, multiplies alpha, sets the blend
     // mode (Auto keeps the current one) until the matching popState.
     void pushState(const Matrix& m, float alpha, BlendMode blend = BlendMode::Auto);
@@ -162,7 +169,7 @@ private:
 
     void applyTarget();
     void applyScissor();
-    void drawMask(DisplayObject& object, StencilMode mode, int ref);
+    void drawStencil(const std::function<void()>& drawMask, StencilMode mode, int ref);
     void renderOverlay(DisplayObject& object);
     void draw(const DrawCommand& command);
 

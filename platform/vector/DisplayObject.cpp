@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "display/Painter.h"
@@ -14,19 +15,51 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 
 void renderChild(display::Painter& painter, DisplayObject& child) {
-    if (!child.visible() || child.alpha() <= 0) return;
+    if (!child.visible() || child.alpha() <= 0 || child.isMask()) return;
     painter.pushState(child.transformMatrix(), child.alpha());
+    std::function<void()> drawMask;
+    if (child.mask()) {
+        drawMask = [&painter, &child] {
+            painter.pushState(child.maskMatrix(), 1);
+            child.mask()->render(painter);
+            painter.popState();
+        };
+        painter.pushMask(drawMask);
+    }
     if (child.scrollRect()) {
         if (painter.pushClipRect(*child.scrollRect())) child.render(painter);
         painter.popClipRect();
     } else {
         child.render(painter);
     }
+    if (drawMask) painter.popMask(drawMask);
     painter.popState();
 }
 }  // namespace
 
-DisplayObject::~DisplayObject() = default;
+DisplayObject::~DisplayObject() {
+    if (mask_ && mask_->maskOf_ == this) mask_->maskOf_ = nullptr;
+}
+
+void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
+    if (mask_ && mask_->maskOf_ == this) mask_->maskOf_ = nullptr;
+    mask_ = std::move(mask);
+    if (mask_) {
+        if (mask_->maskOf_ && mask_->maskOf_ != this) mask_->maskOf_->mask_.reset();
+        mask_->maskOf_ = this;
+    }
+}
+
+Matrix DisplayObject::maskMatrix() const {
+    if (!mask_) return Matrix();
+    if (!mask_->parent_) return mask_->transformMatrix();
+    return mask_->concatenatedMatrix().concat(concatenatedMatrix().inverted());
+}
+
+bool DisplayObject::insideMask(const Point& local) const {
+    if (!mask_) return true;
+    return mask_->hitContent(maskMatrix().inverted().transformPoint(local));
+}
 
 void DisplayObject::setRotation(float degrees) {
     if (!std::isfinite(degrees)) degrees = 0;
@@ -276,6 +309,8 @@ DisplayObject* DisplayObjectContainer::pick(const Point& parentPoint, bool& hit)
     if (scrollRect() && !scrollRect()->contains(local)) return nullptr;
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         DisplayObject* child = it->get();
+        if (child->isMask()) continue;
+        if (child->mask() && !child->insideMask(child->transformMatrix().inverted().transformPoint(local))) continue;
         bool childHit = false;
         DisplayObject* target = nullptr;
         if (auto* container = dynamic_cast<DisplayObjectContainer*>(child)) {

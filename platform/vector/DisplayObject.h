@@ -59,6 +59,17 @@ public:
     const std::optional<Rectangle>& scrollRect() const { return scrollRect_; }
     void setScrollRect(std::optional<Rectangle> r) { scrollRect_ = r; }
 
+    // Only what lies under the mask's shapes is drawn and hit. A mask on the tree
+    // keeps its own place (and is not drawn itself); one off the tree is placed in
+    // this object's space.
+    const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
+    void setMask(std::shared_ptr<DisplayObject> mask);
+    bool isMask() const { return maskOf_ != nullptr; }
+    // Whether a local point lies inside the mask (true without one).
+    bool insideMask(const Point& local) const;
+    // The mask's transformation into this object's space.
+    Matrix maskMatrix() const;
+
     DisplayObjectContainer* parent() const { return parent_; }
     DisplayObject* root();
     Stage* stage();
@@ -106,6 +117,8 @@ private:
     std::string name_;
     std::optional<Rectangle> scrollRect_;
     DisplayObjectContainer* parent_ = nullptr;
+    std::shared_ptr<DisplayObject> mask_;
+    DisplayObject* maskOf_ = nullptr;
 };
 
 class DisplayObjectContainer : public DisplayObject {

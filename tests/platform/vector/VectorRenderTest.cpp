@@ -125,3 +125,22 @@ TEST_F(VectorRender, PointerInputAndFramesComeFromTheHost) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(frames, 1);
 }
+
+TEST_F(VectorRender, MasksCutDrawingAndPointer) {
+    auto content = std::make_shared<Sprite>();
+    content->graphics().beginFill(0xFF0000);
+    content->graphics().drawRect(0, 0, 64, 64);
+    auto mask = std::make_shared<Shape>();
+    mask->graphics().beginFill(0);
+    mask->graphics().drawCircle(32, 32, 16);
+    vstage().addChild(content);
+    vstage().addChild(mask);  // on the tree: keeps its place, not drawn itself
+    content->setMask(mask);
+    const display::Bitmap b = host()->screenshot();
+    EXPECT_TRUE(near(b.getPixel(32, 32), 0xFF0000));
+    EXPECT_TRUE(near(b.getPixel(4, 4), 0x000000));
+    EXPECT_EQ(vstage().targetAt(32, 32), content.get());
+    EXPECT_EQ(vstage().targetAt(4, 4), nullptr);
+    content->setMask(nullptr);
+    EXPECT_FALSE(mask->isMask());
+}
