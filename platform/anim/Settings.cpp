@@ -7,8 +7,9 @@
 namespace anim {
 
 const std::shared_ptr<Animator>& Settings::animator() {
-    static std::shared_ptr<Animator> instance = std::make_shared<Animator>();
-    return instance;
+    // Never destroyed: clips held by other long-lived objects leave it as the program ends.
+    static const auto* instance = new std::shared_ptr<Animator>(std::make_shared<Animator>());
+    return *instance;
 }
 
 void Settings::warn(const std::string& message) {

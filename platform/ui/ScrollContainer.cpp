@@ -102,8 +102,9 @@ void ScrollContainer::draw() {
     visibleW_ = std::max(0.0f, controlWidth() - paddingLeft - paddingRight);
     visibleH_ = std::max(0.0f, controlHeight() - paddingTop - paddingBottom);
     if (!scrollBarsFloat()) {
-        if (vBar_) visibleW_ = std::max(0.0f, visibleW_ - vBar_->width());
-        if (hBar_) visibleH_ = std::max(0.0f, visibleH_ - hBar_->height());
+        // A bar's thickness: the size it was given, else what it draws.
+        if (vBar_) visibleW_ = std::max(0.0f, visibleW_ - (vBar_->controlWidth() > 0 ? vBar_->controlWidth() : vBar_->width()));
+        if (hBar_) visibleH_ = std::max(0.0f, visibleH_ - (hBar_->controlHeight() > 0 ? hBar_->controlHeight() : hBar_->height()));
     }
     float cw = 0, ch = 0;
     measureContent(cw, ch);

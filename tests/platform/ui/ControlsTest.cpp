@@ -216,3 +216,37 @@ TEST(ImageLoaderControl, CacheServesRepeatsAndLateAnswersAreDropped) {
     EXPECT_EQ(cache.size(), 2u);
     ui::ImageLoader::loader = nullptr;
 }
+
+TEST(ScrollContainerControl, ScrollBarsScrollTheContentAndFixedBarsTakeRoom) {
+    Rig rig;
+    struct Case {
+        const char* mode;
+        float visibleWidth;
+    };
+    for (const Case& c : {Case{"fixedFloat", 300}, Case{"fixed", 290}}) {
+        auto box = std::make_shared<ui::ScrollContainer>();
+        box->setSize(300, 200);
+        box->scrollBarDisplayMode = c.mode;
+        box->interactionMode = "touchAndScrollBars";
+        box->horizontalScrollPolicy = ui::ScrollPolicy::Off;
+        box->verticalScrollBarFactory = [] {
+            auto bar = std::make_shared<ui::ScrollBar>();
+            bar->setSize(10, 0);
+            return bar;
+        };
+        box->layout = std::make_shared<ui::VerticalLayout>();
+        for (int i = 0; i < 10; ++i) box->addContent(std::make_shared<display::Quad>(280, 100));
+        rig.stage->addChild(box);
+        box->validate();
+        EXPECT_FLOAT_EQ(box->visibleWidth(), c.visibleWidth) << c.mode;
+        ASSERT_NE(box->verticalScrollBar(), nullptr);
+        EXPECT_TRUE(box->verticalScrollBar()->visible()) << c.mode;
+        EXPECT_DOUBLE_EQ(box->maxVerticalScrollPosition(), 800);
+        box->verticalScrollBar()->setValue(400);  // the bar moves the content
+        EXPECT_DOUBLE_EQ(box->verticalScrollPosition(), 400);
+        EXPECT_FLOAT_EQ(box->viewPort().y(), -400);
+        box->scrollToPosition(0, 100);  // and the content moves the bar
+        EXPECT_DOUBLE_EQ(box->verticalScrollBar()->value(), 100);
+        box->removeFromParent(true);
+    }
+}
