@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "display/DisplayObject.h"
+#include "vector/DisplayObject.h"
 
 namespace game {
 
@@ -20,6 +21,14 @@ inline DisplayNode starlingNode(std::shared_ptr<display::DisplayObject> object) 
 // The GPU object a node holds, or null for anything else.
 inline std::shared_ptr<display::DisplayObject> asStarlingObject(const DisplayNode& node) {
     auto p = std::any_cast<std::shared_ptr<display::DisplayObject>>(&node);
+    return p ? *p : nullptr;
+}
+
+inline DisplayNode classicNode(std::shared_ptr<vector::DisplayObject> object) { return DisplayNode(std::move(object)); }
+
+// The classic object a node holds, or null for anything else.
+inline std::shared_ptr<vector::DisplayObject> asClassicObject(const DisplayNode& node) {
+    auto p = std::any_cast<std::shared_ptr<vector::DisplayObject>>(&node);
     return p ? *p : nullptr;
 }
 

@@ -28,6 +28,10 @@ public:
 private:
     void setInput(bool on) {
         if (auto o = asStarlingObject(view_)) o->setTouchable(on);
+        if (auto c = std::dynamic_pointer_cast<vector::DisplayObjectContainer>(asClassicObject(view_))) {
+            c->setMouseEnabled(on);
+            c->setMouseChildren(on);
+        }
     }
     DisplayNode view_;
     display::Rectangle rect_;

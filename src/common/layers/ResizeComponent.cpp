@@ -29,8 +29,18 @@ ResizeItemData::ResizeItemData(const std::shared_ptr<display::DisplayObject>& ta
     defaultPosition_ = {target->x(), target->y()};
 }
 
+ResizeItemData::ResizeItemData(const std::shared_ptr<vector::DisplayObject>& target, std::string align)
+    : classicTarget_(target), key_(target.get()), align_(std::move(align)) {
+    if (!target) throw std::invalid_argument("Resize Item target is not display object");
+    defaultPosition_ = {target->x(), target->y()};
+}
+
 void ResizeItemData::setTargetPosition(double x, double y) {
     if (auto t = target_.lock()) {
+        t->setX(static_cast<float>(x));
+        t->setY(static_cast<float>(y));
+    }
+    if (auto t = classicTarget_.lock()) {
         t->setX(static_cast<float>(x));
         t->setY(static_cast<float>(y));
     }
@@ -38,19 +48,25 @@ void ResizeItemData::setTargetPosition(double x, double y) {
 
 void ResizeItemData::setTargetScale(double scale) {
     if (auto t = target_.lock()) t->setScale(static_cast<float>(scale));
+    if (auto t = classicTarget_.lock()) {
+        t->setScaleX(static_cast<float>(scale));
+        t->setScaleY(static_cast<float>(scale));
+    }
 }
 
 display::Point ResizeItemData::position() const {
     if (auto t = target_.lock()) return {t->x(), t->y()};
+    if (auto t = classicTarget_.lock()) return {t->x(), t->y()};
     return {};
 }
 
-bool ResizeItemData::compare(const display::DisplayObject* target, const std::string& align) const {
+bool ResizeItemData::compare(const void* target, const std::string& align) const {
     return key_ == target && (align.empty() || align == align_);
 }
 
 void ResizeItemData::destroy() {
     target_.reset();
+    classicTarget_.reset();
     key_ = nullptr;
     defaultPosition_ = {};
 }
@@ -85,14 +101,20 @@ double ResizeComponent::aspectRatio() {
 }
 
 void ResizeComponent::addItemAlign(const std::shared_ptr<display::DisplayObject>& item, const std::string& align) {
-    if (destroyed_) return;
-    auto entry = std::make_unique<ResizeItemData>(item, align);
+    if (!destroyed_) add(std::make_unique<ResizeItemData>(item, align));
+}
+
+void ResizeComponent::addItemAlign(const std::shared_ptr<vector::DisplayObject>& item, const std::string& align) {
+    if (!destroyed_) add(std::make_unique<ResizeItemData>(item, align));
+}
+
+void ResizeComponent::add(std::unique_ptr<ResizeItemData> entry) {
     ResizeItemData& added = *entry;
     items_.push_back(std::move(entry));
     alignItem(added);
 }
 
-void ResizeComponent::removeItemAlign(const display::DisplayObject* item, const std::string& align) {
+void ResizeComponent::removeItemAlign(const void* item, const std::string& align) {
     items_.erase(std::remove_if(items_.begin(), items_.end(),
                                 [&](const std::unique_ptr<ResizeItemData>& e) { return e->compare(item, align); }),
                  items_.end());

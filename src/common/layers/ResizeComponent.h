@@ -8,15 +8,18 @@
 #include "common/utils/Size.h"
 #include "display/DisplayObject.h"
 #include "display/Point.h"
+#include "vector/DisplayObject.h"
 
 namespace game {
 
-// One alignment entry: the item, its rule and where the item stood when the
-// entry was made. The item is not kept alive by the entry.
+// One alignment entry: the item (a display object of either tree), its rule
+// and where the item stood when the entry was made. The item is not kept alive
+// by the entry.
 class ResizeItemData : public IDestroyable {
 public:
     // A null target throws std::invalid_argument "Resize Item target is not display object".
     explicit ResizeItemData(const std::shared_ptr<display::DisplayObject>& target, std::string align = {});
+    explicit ResizeItemData(const std::shared_ptr<vector::DisplayObject>& target, std::string align = {});
 
     const std::string& align() const { return align_; }
     void setTargetPosition(double x, double y);
@@ -24,13 +27,13 @@ public:
     const display::Point& defaultPosition() const { return defaultPosition_; }
     // The target's present position.
     display::Point position() const;
-    bool compare(const display::DisplayObject* target, const std::string& align = {}) const;
-    std::shared_ptr<display::DisplayObject> target() const { return target_.lock(); }
+    bool compare(const void* target, const std::string& align = {}) const;
     void destroy() override;
 
 private:
     std::weak_ptr<display::DisplayObject> target_;
-    const display::DisplayObject* key_ = nullptr;
+    std::weak_ptr<vector::DisplayObject> classicTarget_;
+    const void* key_ = nullptr;
     std::string align_;
     display::Point defaultPosition_;
 };
@@ -71,8 +74,9 @@ public:
 
     // A new entry taking the item's present position as its default; aligned at once.
     void addItemAlign(const std::shared_ptr<display::DisplayObject>& item, const std::string& align = {});
+    void addItemAlign(const std::shared_ptr<vector::DisplayObject>& item, const std::string& align = {});
     // Every entry of the item with that rule, or every entry of the item without a rule.
-    void removeItemAlign(const display::DisplayObject* item, const std::string& align = {});
+    void removeItemAlign(const void* item, const std::string& align = {});
     void update();
     void destroy() override;
 
@@ -87,6 +91,7 @@ protected:
     static double screenWidth_, screenHeight_;
 
 private:
+    void add(std::unique_ptr<ResizeItemData> entry);
     std::vector<std::unique_ptr<ResizeItemData>> items_;
     Size defaultComponentSize_;
     bool destroyed_ = false;

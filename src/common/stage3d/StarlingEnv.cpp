@@ -41,6 +41,21 @@ tween::Tween StarlingEnv::fadeTo(const std::shared_ptr<tween::TweenManager>& twe
     return t;
 }
 
+tween::Tween StarlingEnv::fade(const std::shared_ptr<tween::TweenManager>& tweens, const void* key,
+                               std::weak_ptr<void> owner, std::function<double()> get, std::function<void(double)> set,
+                               double alpha, double duration, std::function<void()> done) {
+    if (!tweens) {
+        set(alpha);
+        if (done) done();
+        return {};
+    }
+    tween::Tween t = tweens->to(static_cast<tween::TargetKey>(key), duration);
+    if (!owner.expired()) t.tieTo(std::move(owner));
+    t.prop("alpha", std::move(get), std::move(set), alpha).ease(tween::Ease::linear());
+    if (done) t.onComplete(std::move(done));
+    return t;
+}
+
 void StarlingEnv::killFades(const std::weak_ptr<tween::TweenManager>& tweens, const display::DisplayObject& object) {
     if (auto t = tweens.lock()) t->killTweensOf(static_cast<tween::TargetKey>(&object));
 }

@@ -31,6 +31,10 @@ public:
     static tween::Tween fadeTo(const std::shared_ptr<tween::TweenManager>& tweens, display::DisplayObject& object,
                                double alpha, double duration, std::function<void()> done = {});
     static void killFades(const std::weak_ptr<tween::TweenManager>& tweens, const display::DisplayObject& object);
+    // The same for any opacity: `key` identifies the target, `owner` ties the tween to its life.
+    static tween::Tween fade(const std::shared_ptr<tween::TweenManager>& tweens, const void* key,
+                             std::weak_ptr<void> owner, std::function<double()> get, std::function<void(double)> set,
+                             double alpha, double duration, std::function<void()> done = {});
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "common/layers/ILayer.h"
 #include "common/layers/ILayerManagerConfig.h"
 #include "common/layers/LayerManagerNotifications.h"
+#include "common/layers/FlashDisplayContainer.h"
 #include "common/layers/StarlingDisplayContainer.h"
 #include "common/notifications/NotificationCenter.h"
 #include "display/DisplayObjectContainer.h"
@@ -28,19 +29,26 @@ struct Config : ILayerManagerConfig {
     double resizeOffsetX() const override { return 0; }
 };
 
-// A display manager on the GPU tree only: "layers", "dialogs" and "overlay"
-// sprites under a root on a stage; background and components show nothing.
+// A display manager over both trees: "layers", "dialogs" and "overlay" sprites
+// under a classic root and under a GPU root on a stage, one container per tree
+// in each display layer; background and components show nothing.
 class GpuDisplayManager : public IDisplayManager {
 public:
     explicit GpuDisplayManager(std::shared_ptr<display::Stage> stage = std::make_shared<display::Stage>(870, 670))
-        : stage_(std::move(stage)), root_(std::make_shared<display::Sprite>()) {
+        : stage_(std::move(stage)), root_(std::make_shared<display::Sprite>()), classicRoot_(std::make_shared<vector::Sprite>()) {
         stage_->addChild(root_);
         layersSprite = StarlingDisplayContainer::createSprite(*root_, "layers");
         dialogsSprite = StarlingDisplayContainer::createSprite(*root_, "dialogs");
         overlaySprite = StarlingDisplayContainer::createSprite(*root_, "overlay");
-        layers_ = DisplayManagerLayer({std::make_shared<StarlingDisplayContainer>(layersSprite)});
-        dialogs_ = DisplayManagerLayer({std::make_shared<StarlingDisplayContainer>(dialogsSprite)});
-        overlay_ = DisplayManagerLayer({std::make_shared<StarlingDisplayContainer>(overlaySprite)});
+        classicLayers = FlashDisplayContainer::createSprite(*classicRoot_, "layers");
+        classicDialogs = FlashDisplayContainer::createSprite(*classicRoot_, "dialogs");
+        classicOverlay = FlashDisplayContainer::createSprite(*classicRoot_, "overlay");
+        layers_ = DisplayManagerLayer({std::make_shared<FlashDisplayContainer>(classicLayers),
+                                       std::make_shared<StarlingDisplayContainer>(layersSprite)});
+        dialogs_ = DisplayManagerLayer({std::make_shared<FlashDisplayContainer>(classicDialogs),
+                                        std::make_shared<StarlingDisplayContainer>(dialogsSprite)});
+        overlay_ = DisplayManagerLayer({std::make_shared<FlashDisplayContainer>(classicOverlay),
+                                        std::make_shared<StarlingDisplayContainer>(overlaySprite)});
     }
 
     void setStageSize(double width, double height) override { stageSizeCalls.push_back({width, height}); }
@@ -65,12 +73,14 @@ public:
     const std::shared_ptr<display::Sprite>& root() const { return root_; }
 
     std::shared_ptr<display::Sprite> layersSprite, dialogsSprite, overlaySprite;
+    std::shared_ptr<vector::Sprite> classicLayers, classicDialogs, classicOverlay;
     std::vector<std::pair<double, double>> stageSizeCalls;
     double contentScale = 1;
 
 private:
     std::shared_ptr<display::Stage> stage_;
     std::shared_ptr<display::Sprite> root_;
+    std::shared_ptr<vector::Sprite> classicRoot_;
     DisplayManagerLayer layers_, dialogs_, components_, overlay_, background_;
 };
 

@@ -144,9 +144,9 @@ TEST(ResizeComponentTest, RemovesEntriesByItemAndRuleAndFollowsLaterUpdates) {
     s.resize({1024, 768});
     EXPECT_FLOAT_EQ(twice->x(), 260);
 
-    EXPECT_THROW(c.addItemAlign(nullptr, ResizeComponent::LEFT), std::invalid_argument);
+    EXPECT_THROW(c.addItemAlign(std::shared_ptr<display::DisplayObject>(), ResizeComponent::LEFT), std::invalid_argument);
     try {
-        ResizeItemData bad(nullptr);
+        ResizeItemData bad(std::shared_ptr<vector::DisplayObject>{});
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Resize Item target is not display object");
     }
