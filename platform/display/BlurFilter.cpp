@@ -74,20 +74,14 @@ Rectangle GlowFilter::padding() const {
 
 void GlowFilter::drawWithSilhouette(Painter& painter, const TemporaryTarget& input, const Rectangle& bounds, float dx,
                                     float dy) {
-    TemporaryTarget silhouette = painter.acquireTarget(input.pixelWidth, input.pixelHeight);
-    if (!silhouette.framebuffer) return;
-    painter.beginTarget(silhouette, bounds);
+    // Blur first, then colour the blurred alpha with the strength: a strong glow stays wide.
+    TemporaryTarget blurred = BlurFilter::blur(painter, input, bounds, blur_, blur_);
     float params[20] = {((color_ >> 16) & 255) / 255.f, ((color_ >> 8) & 255) / 255.f, (color_ & 255) / 255.f,
                         std::clamp(alpha_, 0.0f, 1.0f), strength_};
-    painter.drawTexturedRect(input.texture, bounds, Program::Tinted, params, BlendMode::Normal, 1);
-    painter.endTarget();
-    TemporaryTarget blurred = BlurFilter::blur(painter, silhouette, bounds, blur_, blur_);
     const Rectangle shifted(bounds.x + dx, bounds.y + dy, bounds.width, bounds.height);
-    painter.drawTexturedRect(blurred.texture, shifted, Program::Textured, nullptr, painter.blendMode(),
-                             painter.alpha());
+    painter.drawTexturedRect(blurred.texture, shifted, Program::Tinted, params, painter.blendMode(), painter.alpha());
     painter.drawTexturedRect(input.texture, bounds, Program::Textured, nullptr, painter.blendMode(), painter.alpha());
-    if (blurred.texture != silhouette.texture) painter.releaseTarget(blurred);
-    painter.releaseTarget(silhouette);
+    if (blurred.texture != input.texture) painter.releaseTarget(blurred);
 }
 
 void GlowFilter::process(Painter& painter, const TemporaryTarget& input, const Rectangle& bounds) {
