@@ -96,11 +96,15 @@ public:
         return std::nullopt;
     }
 
-    // Plays the first hint, else the deck, until the round is over.
+    // Plays the first hint, else the deck, until the round is over. A key card is
+    // used as soon as it shows, as the game does.
     void autoPlay() {
         for (int i = 0; i < kAutoStepLimit && !model_->isFinished(); ++i) {
             const auto hints = model_->getHints().primary();
-            if (!hints.empty()) {
+            const auto& open = model_->openedDeckCard();
+            if (open && open->kind() == CardKind::KeyHurricaneCard) {
+                step("open");
+            } else if (!hints.empty()) {
                 if (hints.front() == model_->openedDeckCard()) step("open");
                 else step("card:" + std::to_string(hints.front()->id()));
             } else if (model_->cardsInDeck() > 0) {

@@ -53,9 +53,13 @@ TEST(LevelFileFuzz, DamagedFilesAreRefusedOrPlayed) {
     std::stringstream text;
     text << in.rdbuf();
     const Json original = Json::parse(text.str());
-    runtime::SeededRandom random(2024);
+    // VELKARO_FUZZ_ROUNDS and VELKARO_FUZZ_SEED run a longer or another search by hand.
+    const char* rounds = std::getenv("VELKARO_FUZZ_ROUNDS");
+    const char* seed = std::getenv("VELKARO_FUZZ_SEED");
+    runtime::SeededRandom random(seed ? std::strtoull(seed, nullptr, 10) : 2024);
+    const int count = rounds ? std::atoi(rounds) : 300;
     int refused = 0, played = 0;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < count; ++i) {
         Json level = original;
         for (uint32_t k = 0, n = 1 + random.below(3); k < n; ++k) mutate(level, random);
         RoundScript script;
