@@ -15,7 +15,8 @@ std::shared_ptr<ConsoleOverlay> ConsoleOverlay::install(display::Stage& stage, C
         auto o = weak.lock();
         if (!o) return;
         auto& k = static_cast<display::KeyboardEvent&>(e);
-        if (k.keyCode() == TOGGLE_KEY || k.charCode() == TOGGLE_KEY) o->toggle();
+        // The key itself; the character it also types (key code 0) is not a second press.
+        if (k.keyCode() == TOGGLE_KEY) o->toggle();
     });
     return overlay;
 #else

@@ -11,11 +11,12 @@
 namespace ui {
 
 // A one-line text input drawn with a bitmap font. A tap gives it the focus
-// (one input has it at a time); typed text then arrives as key events of the
-// display list (characters, backspace, delete, arrows, home, end, enter) or as
-// composed text from the platform's text input (`handleTextInput`). The
-// application switches the platform's text input on and off through
-// `textInputSwitch`, which the focus calls.
+// (one input has it at a time); typing then arrives as the display list's key
+// events: editing keys by key code (backspace, delete, arrows, home, end,
+// enter) and the window's text input as characters (key code 0). Text from
+// elsewhere goes in through `handleTextInput`. The focus calls
+// `textInputSwitch`, which the application points at the window's text input
+// (`display::Window::setTextInput`), so the on-screen keyboard follows it.
 class TextInput : public Control {
 public:
     static constexpr const char* CHANGE = "change";

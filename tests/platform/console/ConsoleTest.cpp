@@ -89,15 +89,21 @@ TEST(ConsoleOverlay, BackquoteTogglesAndEnterRunsTheCommand) {
     auto overlay = console::ConsoleOverlay::install(*stage, con);
     ASSERT_NE(overlay, nullptr);
     EXPECT_FALSE(overlay->isShown());
+    // As the window reports a key that types: the key, then its character as text.
     auto press = [&](uint32_t key) {
-        display::KeyboardEvent k(display::DisplayEvent::KEY_DOWN, key, key);
+        display::KeyboardEvent k(display::DisplayEvent::KEY_DOWN, key, 0);
         stage->broadcastEvent(k);
+        display::KeyboardEvent typed(display::DisplayEvent::KEY_DOWN, 0, key);
+        stage->broadcastEvent(typed);
     };
     press('`');
     EXPECT_TRUE(overlay->isShown());
     EXPECT_TRUE(overlay->commandLine().hasFocus());
-    for (char c : std::string("net")) overlay->commandLine().handleKey(static_cast<uint32_t>(c), static_cast<uint32_t>(c));
-    overlay->commandLine().handleKey(display::Keyboard::ENTER, 0);
+    EXPECT_EQ(overlay->commandLine().text(), "");  // the backquote is never typed
+    for (char c : std::string("net")) press(static_cast<uint32_t>(c));
+    EXPECT_EQ(overlay->commandLine().text(), "net");
+    display::KeyboardEvent enter(display::DisplayEvent::KEY_DOWN, display::Keyboard::ENTER, display::Keyboard::ENTER);
+    stage->broadcastEvent(enter);
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(overlay->commandLine().text(), "");
     EXPECT_NE(overlay->logField().text().find("network off"), std::string::npos);
