@@ -21,16 +21,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Level files are packed as they are authored, under levels/ (for example
+// levels/encrypted/1/1.1.json).
 void copyLevels(content::Output& out, const fs::path& from) {
     if (from.empty() || !fs::is_directory(from)) return;
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(from))
+    for (const auto& entry : fs::recursive_directory_iterator(from))
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         std::ifstream in(file, std::ios::binary);
         content::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        out.addFixed("levels/" + file.filename().string(), bytes);
+        out.addFixed("levels/" + fs::relative(file, from).generic_string(), bytes);
     }
 }
 
@@ -84,6 +86,7 @@ int main(int argc, char** argv) {
         content::art::makeDialogs(out);
         content::art::makeLoading(out);
         content::art::makeSounds(out);
+        content::art::makeParticles(out);
         copyLevels(out, levels);
         out.finish();
         if (!preview.empty()) writePreview(preview);

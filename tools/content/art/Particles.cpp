@@ -1,0 +1,105 @@
+// Particle effects as emitter configurations (".pex" XML): sparkles round stars
+// and coins, the trail behind a flying card and a firework burst. The particle
+// picture itself comes from the clip that shows the effect.
+#include "art/Art.h"
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+namespace content::art {
+
+namespace {
+
+struct Emitter {
+    const char* name;
+    int type;  // 0 gravity, 1 radial
+    int maxParticles;
+    double duration, lifespan, lifespanVariance;
+    double angle, angleVariance, speed, speedVariance;
+    double gravityY, radialAcceleration, tangentialAcceleration;
+    double sourceVariance;
+    double startSize, startSizeVariance, endSize;
+    double maxRadius, minRadius, rotatePerSecond;
+    double startColor[4], endColor[4];
+    int blendDestination;
+};
+
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4g", v);
+    return buf;
+}
+
+std::string pex(const Emitter& e) {
+    std::ostringstream x;
+    auto value = [&](const char* element, double v) { x << "  <" << element << " value=\"" << number(v) << "\"/>\n"; };
+    auto point = [&](const char* element, double px, double py) {
+        x << "  <" << element << " x=\"" << number(px) << "\" y=\"" << number(py) << "\"/>\n";
+    };
+    auto color = [&](const char* element, const double* c) {
+        x << "  <" << element << " red=\"" << number(c[0]) << "\" green=\"" << number(c[1]) << "\" blue=\""
+          << number(c[2]) << "\" alpha=\"" << number(c[3]) << "\"/>\n";
+    };
+    const double none[4] = {0, 0, 0, 0};
+    x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<particleEmitterConfig>\n";
+    value("emitterType", e.type);
+    value("maxParticles", e.maxParticles);
+    value("duration", e.duration);
+    point("sourcePosition", 0, 0);
+    point("sourcePositionVariance", e.sourceVariance, e.sourceVariance);
+    value("particleLifeSpan", e.lifespan);
+    value("particleLifespanVariance", e.lifespanVariance);
+    value("angle", e.angle);
+    value("angleVariance", e.angleVariance);
+    value("speed", e.speed);
+    value("speedVariance", e.speedVariance);
+    point("gravity", 0, e.gravityY);
+    value("radialAcceleration", e.radialAcceleration);
+    value("radialAccelVariance", 0);
+    value("tangentialAcceleration", e.tangentialAcceleration);
+    value("tangentialAccelVariance", 0);
+    value("maxRadius", e.maxRadius);
+    value("maxRadiusVariance", e.maxRadius * 0.2);
+    value("minRadius", e.minRadius);
+    value("minRadiusVariance", 0);
+    value("rotatePerSecond", e.rotatePerSecond);
+    value("rotatePerSecondVariance", e.rotatePerSecond * 0.3);
+    value("startParticleSize", e.startSize);
+    value("startParticleSizeVariance", e.startSizeVariance);
+    value("finishParticleSize", e.endSize);
+    value("finishParticleSizeVariance", 0);
+    value("rotationStart", 0);
+    value("rotationStartVariance", 180);
+    value("rotationEnd", 0);
+    value("rotationEndVariance", 180);
+    color("startColor", e.startColor);
+    color("startColorVariance", none);
+    color("finishColor", e.endColor);
+    color("finishColorVariance", none);
+    value("blendFuncSource", 1);
+    value("blendFuncDestination", e.blendDestination);
+    x << "</particleEmitterConfig>\n";
+    return x.str();
+}
+
+}  // namespace
+
+void makeParticles(Output& out) {
+    const int additive = 1, normal = 0x303;
+    const Emitter emitters[] = {
+        // name, type, max, duration, life, lifeVar, angle, angleVar, speed, speedVar, gravityY, radial, tangential,
+        // sourceVar, startSize, startSizeVar, endSize, maxRadius, minRadius, rotatePerSecond, start, end, blend
+        {"sparkles", 0, 60, 0.6, 0.8, 0.3, 270, 180, 90, 40, 120, 0, 0, 12, 18, 6, 2, 0, 0, 0,
+         {1, 0.9, 0.45, 1}, {1, 0.7, 0.2, 0}, additive},
+        {"card_trail", 0, 80, -1, 0.5, 0.15, 0, 180, 20, 10, 0, 0, 0, 10, 22, 6, 4, 0, 0, 0,
+         {1, 1, 0.85, 0.8}, {1, 0.85, 0.4, 0}, additive},
+        {"firework", 1, 120, 0.25, 1.1, 0.3, 0, 180, 0, 0, 0, 0, 0, 0, 16, 6, 3, 180, 0, 40,
+         {1, 0.55, 0.25, 1}, {1, 0.95, 0.5, 0}, additive},
+        {"coins_burst", 0, 40, 0.3, 0.9, 0.2, 270, 60, 260, 80, 600, 0, 0, 4, 20, 4, 12, 0, 0, 0,
+         {1, 0.85, 0.3, 1}, {0.9, 0.6, 0.1, 0.2}, normal},
+    };
+    for (const Emitter& e : emitters) out.addResource(e.name, {out.addFile(e.name, "pex", pex(e))});
+}
+
+}  // namespace content::art
