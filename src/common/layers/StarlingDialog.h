@@ -8,6 +8,7 @@
 
 #include "anim/MovieClip.h"
 #include "common/layers/IDialog.h"
+#include "common/layers/IDisplayObjectFactory.h"
 #include "common/utils/Size.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Mesh.h"
@@ -30,6 +31,9 @@ public:
 
     // A clip of the timeline of that name (throws when the store lacks it), or a ready clip.
     StarlingDialog(const std::string& timelineName, bool closable = true);
+    // Kept for dialogs that build classic art; the base does not use it.
+    static void setDisplayObjectFactory(IDisplayObjectFactory* factory) { displayObjectFactory_() = factory; }
+    static IDisplayObjectFactory* displayObjectFactory() { return displayObjectFactory_(); }
     StarlingDialog(std::shared_ptr<anim::MovieClip> movieClip, bool closable = true);
     ~StarlingDialog() override;
 
@@ -85,6 +89,10 @@ protected:
     std::shared_ptr<anim::MovieClip> mainMovieClip_;
 
 private:
+    static IDisplayObjectFactory*& displayObjectFactory_() {
+        static IDisplayObjectFactory* factory = nullptr;
+        return factory;
+    }
     void init(bool closable);
     void drawShadow(const display::Rectangle& area);
     void onShowComplete();

@@ -4,6 +4,7 @@
 
 #include "anim/ClipParts.h"
 #include "anim/MovieClip.h"
+#include "common/stage3d/ButtonUtils.h"
 #include "display/TouchEvent.h"
 
 namespace game {
@@ -49,6 +50,38 @@ std::function<void()> StarlingUtil::rollAndClickHandler(const std::shared_ptr<di
     return [weak, id] {
         if (auto o = weak.lock()) o->removeEventListener(id);
     };
+}
+
+void StarlingUtil::createButton(const std::shared_ptr<display::DisplayObject>& target) {
+    auto clip = std::dynamic_pointer_cast<anim::MovieClip>(target);
+    if (!clip) return;
+    clip->setUseHandCursor(true);
+    clip->gotoAndStop(1);
+    anim::MovieClip* raw = clip.get();
+    clip->addEventListener(display::DisplayEvent::TOUCH, [raw](runtime::Event& event) {
+        auto& e = static_cast<display::TouchEvent&>(event);
+        if (e.getTouch(raw, display::TouchPhase::Hover)) {
+            raw->gotoAndStop(2);
+            ButtonUtils::rollOverHandler();
+        }
+        if (e.getTouch(raw, display::TouchPhase::Ended)) raw->gotoAndStop(1);
+        if (e.getTouch(raw, display::TouchPhase::Began)) {
+            raw->gotoAndStop(3);
+            ButtonUtils::clickHandler();
+        }
+    });
+}
+
+void StarlingUtil::centerTextPivotPoint(display::DisplayObject& textField) {
+    auto tf = dynamic_cast<anim::ClipTextField*>(&textField);
+    if (!tf) return;
+    const float sx = tf->scaleX() != 0 ? tf->scaleX() : 1, sy = tf->scaleY() != 0 ? tf->scaleY() : 1;
+    const float dx = static_cast<float>(tf->width() - tf->textWidth() * sx / 2 - tf->pivotX());
+    const float dy = tf->height() / 2 - tf->pivotY();
+    tf->setPivotX(tf->pivotX() + dx / sx);
+    tf->setPivotY(tf->pivotY() + dy / sy);
+    tf->setX(tf->x() + dx);
+    tf->setY(tf->y() + dy);
 }
 
 namespace {

@@ -26,6 +26,11 @@ public:
     static std::function<void()> rollAndClickHandler(const std::shared_ptr<display::DisplayObject>& object,
                                                      std::function<void()> rollOver, std::function<void()> rollOut,
                                                      std::function<void()> click);
+    // A three-frame clip as a bare button: hand cursor, frame 1; a hover shows
+    // frame 2 (hover sound), an ended touch frame 1, a began touch frame 3 (click sound).
+    static void createButton(const std::shared_ptr<display::DisplayObject>& target);
+    // Moves an animation text field's pivot to the middle of its text, keeping it in place.
+    static void centerTextPivotPoint(display::DisplayObject& textField);
     // Every object below the container whose hit test at the global point succeeds, depth first.
     static std::vector<display::DisplayObject*> getObjectsUnderPoint(display::DisplayObjectContainer& container,
                                                                      const display::Point& globalPoint);
