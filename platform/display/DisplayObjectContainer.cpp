@@ -138,9 +138,11 @@ DisplayObject* DisplayObjectContainer::hitTest(const Point& localPoint) {
 }
 
 void DisplayObjectContainer::render(Painter& painter) {
-    // Drawing never changes the tree, so the children are walked in place.
-    for (const auto& child : children_)
+    // By index: a child that (wrongly) adds to the tree while drawing cannot break the walk.
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        DisplayObject* child = children_[i].get();
         if (child->hasVisibleArea()) painter.renderObject(*child);
+    }
 }
 
 void DisplayObjectContainer::dispose() {
