@@ -1,0 +1,105 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/layers/LayerManagerNotifications.h"
+#include "common/notifications/NotificationCenter.h"
+#include "common/stage3d/StarlingEnv.h"
+#include "display/Stage.h"
+#include "graphics/starling/StarlingService.h"
+
+namespace {
+
+struct RootCreatedCounter : game::NotificationObserver {
+    int count = 0;
+    game::NotificationHandler notificationHandler(std::string_view method) override {
+        if (method == "onRoot") return [this](const std::any&) { ++count; };
+        return {};
+    }
+};
+
+struct StarlingFixture : ::testing::Test {
+    game::StarlingService service;
+    std::shared_ptr<display::Stage> stage = std::make_shared<display::Stage>(870.f, 670.f);
+    runtime::Juggler frames;
+    RootCreatedCounter counter;
+    std::vector<std::string> events;
+    StarlingFixture() {
+        game::NotificationCenter::addObserver(game::LayerManagerNotifications::ROOT_CREATED, counter, "onRoot");
+        game::StarlingService::keepAwake = [this] { events.push_back("keepAwake"); };
+        game::StarlingService::exitApplication = [this] { events.push_back("exit"); };
+    }
+    ~StarlingFixture() override {
+        game::NotificationCenter::removeObserverForAllNotifications(&counter);
+        game::StarlingService::keepAwake = nullptr;
+        game::StarlingService::exitApplication = nullptr;
+        service.reset();
+    }
+    void start() { service.init({stage, &frames, nullptr, false}); }
+};
+
+}  // namespace
+
+TEST_F(StarlingFixture, RootCreatedComesOnceBothExistInEitherOrder) {
+    start();
+    service.onContextCreated();
+    EXPECT_EQ(counter.count, 0);
+    EXPECT_EQ(events, std::vector<std::string>{"keepAwake"});
+    service.onRootCreated();
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_TRUE(service.rootCreated());
+
+    // A lost context made again ends the application, keep-awake first.
+    service.onContextCreated();
+    EXPECT_EQ(events, (std::vector<std::string>{"keepAwake", "keepAwake", "exit"}));
+    EXPECT_EQ(counter.count, 1);
+}
+
+TEST_F(StarlingFixture, RootFirstThenContext) {
+    start();
+    service.onRootCreated();
+    EXPECT_EQ(counter.count, 0);
+    service.onContextCreated();
+    EXPECT_EQ(counter.count, 1);
+}
+
+TEST_F(StarlingFixture, ChildrenOfTheTemporaryRootMoveOverWithItsScale) {
+    start();
+    auto& temporary = service.root();
+    EXPECT_EQ(&temporary, &service.root());  // the same one on later requests
+    auto a = std::make_shared<display::Sprite>(), b = std::make_shared<display::Sprite>();
+    temporary.addChild(a);
+    temporary.addChild(b);
+    temporary.setScale(0.5f);
+    temporary.setX(40);
+    service.onRootCreated();
+    auto& root = service.root();
+    EXPECT_NE(&root, &temporary);
+    ASSERT_EQ(root.numChildren(), 2);
+    EXPECT_EQ(root.getChildAt(0), a);
+    EXPECT_EQ(root.getChildAt(1), b);
+    EXPECT_FLOAT_EQ(root.scaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(root.scaleY(), 0.5f);
+    EXPECT_FLOAT_EQ(root.x(), 0);
+    EXPECT_EQ(root.parent(), stage.get());
+}
+
+TEST_F(StarlingFixture, TheEnginesJugglerRunsOnItsFramesAndSizesFollow) {
+    start();
+    EXPECT_EQ(game::StarlingEnv::juggler(), service.juggler());
+    struct Tick : runtime::IAnimatable {
+        double total = 0;
+        void advanceTime(double s) override { total += s; }
+    };
+    auto tick = std::make_shared<Tick>();
+    service.juggler()->add(tick);
+    frames.advanceTime(0.25);
+    EXPECT_DOUBLE_EQ(tick->total, 0.25);
+    service.setStageSize(1000, 670);
+    service.setViewPort(2000, 1340);
+    EXPECT_FLOAT_EQ(stage->stageWidth(), 1000);
+    EXPECT_FLOAT_EQ(stage->viewPort().width, 2000);
+    EXPECT_THROW(start(), std::logic_error);
+}
