@@ -125,11 +125,12 @@ TEST(RoundPlay, HurricanesReachTheirCards) {
     EXPECT_EQ(plain.model->getCard(1), nullptr);
     EXPECT_EQ(plain.openValue(), 5u);
 
-    Round key({{1, 5, "LockedCard", {}}, {2, 7, "LockedCard", {}}, {3, 9, "LockedCard", {}}}, {1});
+    // The key card is the first card generated after the forced first opening.
+    Round key({{1, 5, "LockedCard", {}}, {2, 7, "LockedCard", {}}, {3, 9, "LockedCard", {}}}, {}, R"({"key_card_position": "0"})");
     std::static_pointer_cast<HPCard>(key.model->getCard(3))->setHp(1);
-    auto keyCard = std::make_shared<KeyHurricaneCard>();
-    // Put the key card on the deck as if it had just opened.
-    const_cast<GameDeckModel&>(key.model->deck()).setOpenedCard(keyCard);
+    key.model->openNextDeckCard();
+    ASSERT_EQ(key.openKind(), CardKind::KeyHurricaneCard);
+    EXPECT_EQ(key.model->openedDeckCard()->toString(), "KeyCard");
     key.model->tryUseOpenedCard();
     EXPECT_EQ(key.model->getCard(1)->toFullObject()["hp"], 1);
     EXPECT_EQ(key.model->getCard(2)->toFullObject()["hp"], 1);
