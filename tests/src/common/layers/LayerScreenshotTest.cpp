@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path contentDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "content"; }
+// The generated content lies in the install folder, beside the test programs.
+fs::path contentDir() { return fs::read_symlink("/proc/self/exe").parent_path() / "content" / "packed"; }
 
 // The generated file whose name starts with `prefix` and ends with `extension`.
 fs::path generated(const fs::path& dir, const std::string& prefix, const std::string& extension) {

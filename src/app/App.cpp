@@ -1,0 +1,390 @@
+#include "app/App.h"
+
+#include <stdexcept>
+
+#include "anim/Settings.h"
+#include "app/AppSounds.h"
+#include "app/Config.h"
+#include "common/device/DeviceInfoService.h"
+#include "common/graphics/AtlasCreatorComponent.h"
+#include "common/graphics/GafStorage.h"
+#include "common/localization/Localization.h"
+#include "common/logger/Log.h"
+#include "common/notifications/NotificationCenter.h"
+#include "common/resources/RMLoaders.h"
+#include "common/resources/ResourceDataStorage.h"
+#include "common/resources/ResourcesLoadingQueue.h"
+#include "common/save/ClientValuesStorage.h"
+#include "common/stage3d/LoadingOverlayView.h"
+#include "common/stage3d/StarlingEnv.h"
+#include "console/Console.h"
+#include "display/BitmapFont.h"
+#include "display/Texture.h"
+#include "common/services/PlatformDiagnostics.h"
+#include "runtime/Files.h"
+#include "runtime/Http.h"
+
+namespace game {
+
+namespace {
+
+App* current = nullptr;
+
+[[noreturn]] void notInitialized() { throw std::logic_error("AppController is not initialized"); }
+
+constexpr const char* LOG_TITLE = "App";
+constexpr const char* ROOT_CREATED = "LayerManagerNotifications_rootCreated";
+
+// Sounds come from the loaded resources.
+class ResourceSoundFabric : public ISoundFabric {
+public:
+    ResourceSoundFabric(ResourceManager& rm, runtime::AudioOutput& out) : rm_(rm), out_(out) {}
+    std::shared_ptr<runtime::Sound> createSound(const std::string& name) override {
+        auto bytes = rm_.getBinary(name);
+        return bytes ? out_.createSound(name, *bytes) : nullptr;
+    }
+
+private:
+    ResourceManager& rm_;
+    runtime::AudioOutput& out_;
+};
+
+// Client values go to the server with the backend; until it exists they stay local.
+class LocalClientValuesProxy : public IClientValuesProxy {
+public:
+    void valueUpdated(const std::vector<ClientValue>&, const std::vector<std::string>&) override {}
+};
+
+}  // namespace
+
+// --- accessors -----------------------------------------------------------------
+
+App& App::instance() {
+    if (!current) notInitialized();
+    return *current;
+}
+bool App::isInitialized() { return current != nullptr; }
+LayerManager& App::lm() {
+    if (!current || !current->layerManager_) notInitialized();
+    return *current->layerManager_;
+}
+ResourceManager& App::rm() {
+    if (!current || !current->resourceManager_) notInitialized();
+    return *current->resourceManager_;
+}
+AudioEngine& App::ae() {
+    if (!current || !current->audioEngine_) notInitialized();
+    return *current->audioEngine_;
+}
+GlobalTimer& App::gt() {
+    if (!current || !current->globalTimer_) notInitialized();
+    return *current->globalTimer_;
+}
+Providers& App::ps() {
+    if (!current) notInitialized();
+    return *current->providers_;
+}
+DelayedCall& App::dc() {
+    if (!current) notInitialized();
+    return *current->delayedCall_;
+}
+
+bool App::hdPredicate(const std::string& resourceName) {
+    // The comics always come in HD; the rest takes HD only on large phone screens, never on the desktop.
+    return resourceName == "comics";
+}
+
+// --- construction ----------------------------------------------------------------
+
+App::App(display::DisplayHost& host, LaunchParameters launchParameters)
+    : host_(host), launchParameters_(std::move(launchParameters)), random_(runtime::makeEntropySeededRandom()) {
+    if (current) throw std::logic_error("App is already inited... use getter instance");
+    current = this;
+
+    providers_ = std::make_unique<Providers>();
+    // The animation player: atlases from the provider first, one shared animator,
+    // no 0.99 alpha, no pixel masks or filters, no per-frame events, bitmap fonts.
+    anim::Settings::globalAtlasProvider = &providers_->textureAtlas;
+    anim::Settings::use99alpha = false;
+    anim::Settings::useAnimator = true;
+    anim::Settings::filtersEnabled = false;
+    anim::Settings::frameEventsEnabled = false;
+    anim::Settings::useBitmapFonts = true;
+    anim::Settings::juggler = host_.frameLoop().sharedJuggler();
+
+    // The desktop has no native extensions to start; the platform's own reports go to the log.
+    routePlatformDiagnosticsToLog();
+    runtime::HttpClient::shared().attach(host_.frameLoop());
+
+    tweens_ = std::make_shared<tween::TweenManager>();
+    host_.juggler().add(tweens_);
+    StarlingEnv::setJuggler(host_.frameLoop().sharedJuggler());
+    StarlingEnv::setTweens(tweens_);
+    delayedCall_ = std::make_shared<DelayedCall>();
+    host_.juggler().add(delayedCall_);
+
+    gpuRoot_ = std::make_shared<display::Sprite>();
+    gpuRoot_->setName("root");
+    host_.stage().addChild(gpuRoot_);
+    auto displayManager = std::make_shared<DisplayManager>(host_.sharedStage(), gpuRoot_);
+    layerManager_ = std::make_unique<LayerManager>(displayManager, std::make_shared<LayerManagerConfig>());
+    layerManager_->loadingOverlay().setView(std::make_shared<LoadingOverlayView>(*layerManager_));
+    layerManager_->size().setStretchWidth();
+
+    localization_ = std::make_unique<LocalizationService>();
+    networkInfo_ = std::make_unique<runtime::DesktopNetworkInfo>();
+    networkManager_ = std::make_unique<NetworkManager>(*networkInfo_, connectionAbortedDialog_);
+    globalTimer_ = std::make_unique<GlobalTimer>(host_.frameLoop().clock());
+
+    frameListener_ = host_.frameLoop().frameEvents().addEventListener(runtime::FrameLoop::ENTER_FRAME,
+                                                                     [this](runtime::Event&) { onFrame(); });
+
+    // The GPU display list exists as soon as the host does.
+    NotificationCenter::postNotification(ROOT_CREATED);
+    prepare();
+
+    if (auto* console = console::Console::instance()) {
+        console->registerCommand("loc", "switches the language: loc <code>", [this](const std::vector<std::string>& args) {
+            const VLocale* locale = args.empty() ? nullptr : VLocale::fromString(args[0]);
+            if (!locale) return std::string("unknown locale");
+            localization_->switchLanguage(*locale);
+            return "locale " + locale->code();
+        });
+    }
+}
+
+App::~App() {
+    if (frameListener_) host_.frameLoop().frameEvents().removeEventListener(frameListener_);
+    NotificationCenter::removeObserverForAllNotifications(this);
+    bgSound_.reset();
+    loadingController_.reset();
+    expansionFiles_.reset();
+    if (loadingLayer_) loadingLayer_->destroy();
+    loadingLayer_.reset();
+    layerManager_.reset();
+    if (resourceManager_) resourceManager_->stopLoading();
+    resourceProcessor_.reset();
+    resourceManager_.reset();
+    audioEngine_.reset();
+    audioOutput_.reset();
+    host_.juggler().remove(tweens_.get());
+    host_.juggler().remove(delayedCall_.get());
+    if (gpuRoot_) gpuRoot_->removeFromParent(true);
+    anim::Settings::globalAtlasProvider = nullptr;
+    ClientValuesStorage::reset();
+    current = nullptr;
+}
+
+NotificationHandler App::notificationHandler(std::string_view) { return {}; }
+
+void App::showConnectionAbortedDialog(std::function<void()> confirmCallback, bool force) {
+    connectionAbortedDialog_.showConnectionAbortedDialog(std::move(confirmCallback), force);
+}
+
+// --- start-up --------------------------------------------------------------------
+
+bool App::decodePackedLoadingArt() {
+    const auto packed = runtime::Files::installFolder() / Config::getEmbeddedDirectory() / "boot";
+    auto archive = runtime::Files::readFile(packed / "LoadingLayer.zip");
+    if (!archive) {
+        Log::e("LoadingLayer", "the packed boot art is missing: " + (packed / "LoadingLayer.zip").string());
+        return false;
+    }
+    bool decoded = false;
+    std::string failure;
+    GafDecoder::decodeZip(
+        std::make_shared<runtime::Bytes>(std::move(*archive)), [&] { decoded = true; },
+        [&](const std::string& message) { failure = message; }, false, &GafStorage::instance(), "LoadingLayer.zip");
+    if (!decoded) {
+        Log::e("LoadingLayer", "the packed boot art does not decode: " + failure);
+        return false;
+    }
+    // The preloader font: bold, white with a black shadow, size 45, at texture scale 1.
+    const std::string face = "Corvella_Bold_clffffff_sh000000_45__0";
+    auto image = runtime::Files::readFile(packed / (face + ".png"));
+    auto description = runtime::Files::readFile(packed / (face + ".fnt"));
+    std::string error;
+    auto texture = image ? display::Texture::fromPngBytes(*image, face + ".png", 1, &error) : nullptr;
+    if (!texture || !description) {
+        Log::e("LoadingLayer", "the packed preloader font is missing or broken " + error);
+        return true;
+    }
+    auto font = std::make_shared<display::BitmapFont>(texture, runtime::toString(*description), face + ".fnt");
+    display::BitmapFont::registerFont("Preloader", font);
+    display::BitmapFont::registerFont("Corvella_Bold", font);
+    return true;
+}
+
+void App::prepare() {
+    if (state_ != State::Constructed) return;
+    if (decodePackedLoadingArt()) {
+        StarlingLoadingLayer::Hooks hooks;
+        hooks.socialConnectedOrDisabled = [] { return Config::isStandalone(); };
+        hooks.networkManager = networkManager_.get();
+        hooks.version = Config::version();
+        hooks.localeCode = Localization::isInitialized() ? Localization::locale().code() : "en";
+        hooks.screenSize = [this] { return std::make_pair(layerManager_->GAME_WIDTH(), layerManager_->GAME_HEIGHT()); };
+        try {
+            loadingLayer_ = std::make_shared<StarlingLoadingLayer>(hooks);
+            layerManager_->showLayer(loadingLayer_);
+        } catch (const std::exception& e) {
+            Log::e(e);
+        }
+    }
+    loadingController_ = std::make_unique<LoadingController>(loadingLayer_);
+    state_ = State::Prepared;
+
+    ExpansionFilesController::Settings settings;
+    settings.enabled = Config::expansionFile();
+    settings.file.version = static_cast<int>(Config::expansionFileVersion().value_or(0));
+    settings.file.size = Config::expansionFileSize().value_or(0);
+    ExpansionFilesLoader::Hooks loaderHooks{[this] { return networkManager_->isAvailable(); },
+                                            [this](std::function<void()> retry) {
+                                                networkManager_->alertNoInternet(std::move(retry), true);
+                                            }};
+    ExpansionFilesController::Dialogs dialogs;
+    dialogs.isDialogShown = [this] { return layerManager_->currentDialog() != nullptr; };
+    dialogs.showErrorAlert = [this](const std::string& titleKey, const std::string& text, std::function<void()>) {
+        Log::e(loc(titleKey), text);
+        host_.quit();
+    };
+    expansionFiles_ = std::make_unique<ExpansionFilesController>(host_.frameLoop().timers(), expansionService_, settings,
+                                                                 loaderHooks, dialogs);
+    expansionFiles_->init([this] { init(); });
+}
+
+std::vector<std::string> App::knownResources(const std::vector<std::string>& names) const {
+    std::vector<std::string> known;
+    for (const std::string& name : names) {
+        if (resourceManager_->hasResourceInfo(name))
+            known.push_back(name);
+        else
+            Log::w(LOG_TITLE, "no resource " + name + " in this build's list: left out of loading");
+    }
+    return known;
+}
+
+void App::init() {
+    if (state_ != State::Prepared) return;
+    // 1. The resource list, with the variants for this device.
+    resourceList_ = Config::getResources(&App::hdPredicate);
+    std::vector<ResourceManager::Entry> entries(resourceList_.begin(), resourceList_.end());
+
+    // 2. The main resource manager and its processing of loaded files by type.
+    ResourceLoadingEnvironment env;
+    env.timers = &host_.frameLoop().timers();
+    env.loaders = std::make_shared<RMLoaderFactory>(host_.frameLoop().timers(), runtime::HttpClient::shared());
+    std::optional<std::filesystem::path> root;
+    if (expansionFiles_->path()) root = std::filesystem::path(*expansionFiles_->path());
+    resourceManager_ = std::make_unique<ResourceManager>(env, entries, Config::getEmbeddedDirectory(), std::nullopt, root);
+    resourceManager_->setNumTriesToReload(3);
+    resourceManager_->setCheckNetworkFunction([this] { return networkManager_->isAvailable(); });
+    resourceManager_->setOnNoNetwork([this] { networkManager_->alertNoInternet({}, true); });
+    resourceProcessor_ = std::make_unique<ResourceProcessor>(ResourceProcessorContext{
+        &providers_->textureAtlas, &providers_->bitmapFont, &providers_->islandPreview, &providers_->particle,
+        &GafStorage::instance(), resourceManager_.get(),
+        [](const std::string& path) { return Config::getTextureScale(path).value_or(1.0); }});
+    resourceProcessor_->installOn(*resourceManager_);
+    standIns_.push_back(std::make_unique<StandInService>("BGLoadingController: the island art is not built yet"));
+
+    // 4. Sound, then the server.
+    audioOutput_ = runtime::AudioOutput::open(host_.frameLoop().clock());
+    audioOutput_->attach(host_.frameLoop());
+    audioEngine_ = std::make_unique<AudioEngine>(*tweens_);
+    standIns_.push_back(std::make_unique<StandInService>("BackendServer: the offline server emulator is not built yet"));
+    // Client values are kept locally until the backend sends them.
+    if (!ClientValuesStorage::isInitialized())
+        ClientValuesStorage::init(nullptr, std::make_shared<LocalClientValuesProxy>());
+
+    // 5. The player.
+    player_ = std::make_unique<Player>();
+
+    // 6–11. The services and controllers in their fixed order.
+    for (const char* name : {"PaymentService", "LearningController", "MarketController", "LuckyCardService",
+                             "ExpertLevelsController", "AlertController"})
+        standIns_.push_back(std::make_unique<StandInService>(name));
+    totemController_ = std::make_unique<TotemController>([this] { return player_->progress().currentLevel(); });
+    for (const char* name : {"NarrativeManager", "PLKAdsManager", "FreePackController", "WinGameBonusCoinsController",
+                             "RateUsController", "MobileSocialManager", "InviteFriendsController",
+                             "ProgressRecoveryController", "RewardsService", "SendCoinsController",
+                             "AskFriendsDialogController", "InboxDialogController", "LivesAnnouncementController",
+                             "HelpDialogController", "StartLevelDialogController", "ViralDialogController",
+                             "TooltipOverlay"})
+        standIns_.push_back(std::make_unique<StandInService>(name));
+
+    state_ = State::Initialised;
+    Log::i("Device: " + DeviceInfoService::instance().deviceModel());
+    startLoading();
+}
+
+void App::startLoading() {
+    ResourceGroupSources sources;
+    sources.fontResources = [] { return Config::getFontsResources(); };
+    ResourceDataStorage groups(sources);
+
+    std::vector<std::string> preload = knownResources(groups.preloadResources());
+    std::vector<std::string> main, atlases;
+    for (const ResourceInfo& info : resourceList_) {
+        if (std::find(preload.begin(), preload.end(), info.name) == preload.end()) main.push_back(info.name);
+        for (const std::string& path : info.paths)
+            if (path.size() > 4 && path.compare(path.size() - 4, 4, ".xml") == 0) {
+                atlases.push_back(info.name);
+                break;
+            }
+    }
+
+    using LC = LoadingController;
+    auto add = [this](const std::string& name, std::shared_ptr<ILoadableComponent> unit, double weight,
+                      const char* priority) {
+        loadingPlan_.push_back({name, weight, priority});
+        loadingController_->registerLoadableComponent(std::move(unit), weight, {}, priority);
+    };
+    auto standIn = [](const char* name) { return std::make_shared<StandInLoadingComponent>(name); };
+    add("payment service", standIn("PaymentService"), 1, LC::PRIORITY_HIGH);
+    add("preload queue", std::make_shared<ResourcesLoadingQueue>(resourceManager_.get(), preload), 10, LC::PRIORITY_HIGH);
+    add("social manager", standIn("MobileSocialManager"), 10, LC::PRIORITY_HIGH);
+    add("backend", standIn("BackendServer"), 20, LC::PRIORITY_LOW);
+    add("main resource queue", std::make_shared<ResourcesLoadingQueue>(resourceManager_.get(), main), 50,
+        LC::PRIORITY_LOW);
+    add("post-login queue", standIn("post-login queue"), 2, LC::PRIORITY_LOW);
+    add("atlas creator", std::make_shared<AtlasCreatorComponent>(&providers_->textureAtlas, atlases), 4,
+        LC::PRIORITY_LOW);
+    add("main-layer creator", standIn("MainLayer creator"), 10, LC::PRIORITY_LOW);
+    auto& lc = *loadingController_;
+    lc.setLoadingCompleteCallback([this] { loadingCompleteHandler(); });
+    lc.setLoadingErrorCallback([this](const OptionalLoadingError& error) { loadingErrorHandler(error); });
+    state_ = State::Loading;
+    Log::app("Loading", "start-up loading begins");
+    lc.startLoading();
+}
+
+void App::loadingCompleteHandler() {
+    Log::i("loading complete");
+    state_ = State::Loaded;
+    ResourceSoundFabric fabric(*resourceManager_, *audioOutput_);
+    audioEngine_->loadSounds(AppSounds::LIST(), fabric);
+    audioEngine_->setSavedStates();
+    bgSound_ = std::make_unique<BgSoundController>(
+        *audioEngine_, [](const std::any&) { return BgSoundController::LayerKind::Other; }, random_);
+    bgSound_->start();
+    if (loadingLayer_) loadingLayer_->showGameStartDialog([this] { startup(); });
+}
+
+void App::loadingErrorHandler(const OptionalLoadingError& error) {
+    // The reload dialog ("loading_error_desc") belongs to the dialog kit, which is not built yet.
+    Log::e("Loading", loc("loading_error_desc") + (error ? " " + error->message : std::string()));
+}
+
+void App::startup() {
+    if (loadingLayer_) loadingLayer_->hideGameStartDialog();
+    state_ = State::Started;
+    Log::app("Startup", "the player pressed Play; the island map is not built yet");
+}
+
+void App::onFrame() {
+    // Per frame, in order: the frame scheduler, the vector-clip rasterizer and
+    // the remote-log tracker (neither of the last two is built yet).
+    globalTimer_->update();
+}
+
+}  // namespace game

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/BgSoundController.h"
+#include "app/DisplayManager.h"
+#include "app/ExpansionFilesController.h"
+#include "app/GlobalTimer.h"
+#include "app/StandIns.h"
+#include "app/StarlingLoadingLayer.h"
+#include "app/TotemController.h"
+#include "common/audio/AudioEngine.h"
+#include "common/callbacks/DelayedCall.h"
+#include "common/graphics/BitmapFontProvider.h"
+#include "common/graphics/PexParticleProvider.h"
+#include "common/graphics/PreviewTextureProvider.h"
+#include "common/graphics/TextureAtlasProvider.h"
+#include "common/layers/LayerManager.h"
+#include "common/loading/LoadingController.h"
+#include "common/localization/LocalizationService.h"
+#include "common/network/NetworkManager.h"
+#include "common/resources/ResourceManager.h"
+#include "common/resources/ResourceProcessor.h"
+#include "display/DisplayHost.h"
+#include "native/ExpansionFileService.h"
+#include "player/Player.h"
+#include "runtime/Audio.h"
+#include "runtime/NetworkStatus.h"
+#include "runtime/Random.h"
+#include "tween/TweenManager.h"
+
+namespace game {
+
+// The resource providers the hub owns for the whole run.
+struct Providers {
+    TextureAtlasProvider textureAtlas;
+    PexParticleProvider particle;
+    BitmapFontProvider bitmapFont;
+    PreviewTextureProvider islandPreview;
+};
+
+// The application hub: owns every long-lived service and controller, runs the
+// start-up loading, and is reached through its static accessors. One per run.
+class App : public NotificationObserver {
+public:
+    enum class State { Constructed, Prepared, Initialised, Loading, Loaded, Started };
+
+    // The launch parameters of the stage (what the document class was given).
+    using LaunchParameters = std::map<std::string, std::string>;
+
+    App(display::DisplayHost& host, LaunchParameters launchParameters = {});
+    ~App() override;
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Static accessors; they fail with "AppController is not initialized" before construction.
+    static App& instance();
+    static bool isInitialized();
+    static LayerManager& lm();
+    static ResourceManager& rm();
+    static AudioEngine& ae();
+    static GlobalTimer& gt();
+    static Providers& ps();
+    static DelayedCall& dc();
+
+    State state() const { return state_; }
+    const LaunchParameters& flashVars() const { return launchParameters_; }
+    INetworkManager& networkManager() { return *networkManager_; }
+    Player& player() { return *player_; }
+    TotemController& totemController() { return *totemController_; }
+    StarlingLoadingLayer* loadingLayer() const { return loadingLayer_.get(); }
+    LoadingController* loadingController() const { return loadingController_.get(); }
+    const std::vector<std::unique_ptr<StandInService>>& standInServices() const { return standIns_; }
+    // The start-up loading units in registration order: what, its weight and its priority.
+    struct LoadingStep {
+        std::string name;
+        double weight;
+        std::string priority;
+    };
+    const std::vector<LoadingStep>& loadingPlan() const { return loadingPlan_; }
+    void showConnectionAbortedDialog(std::function<void()> confirmCallback, bool force);
+
+    // HD art for a resource: the comics always; on the desktop never (it is not a phone).
+    static bool hdPredicate(const std::string& resourceName);
+
+    NotificationHandler notificationHandler(std::string_view method) override;
+
+private:
+    void prepare();
+    void init();
+    void startLoading();
+    void loadingCompleteHandler();
+    void loadingErrorHandler(const OptionalLoadingError& error);
+    void startup();
+    void onFrame();
+    bool decodePackedLoadingArt();
+    std::vector<std::string> knownResources(const std::vector<std::string>& names) const;
+
+    display::DisplayHost& host_;
+    LaunchParameters launchParameters_;
+    State state_ = State::Constructed;
+
+    std::unique_ptr<Providers> providers_;
+    std::shared_ptr<tween::TweenManager> tweens_;
+    std::shared_ptr<DelayedCall> delayedCall_;
+    StandInConnectionAbortedDialog connectionAbortedDialog_;
+    std::shared_ptr<display::Sprite> gpuRoot_;
+    std::unique_ptr<LayerManager> layerManager_;
+    std::unique_ptr<LocalizationService> localization_;
+    std::unique_ptr<runtime::DesktopNetworkInfo> networkInfo_;
+    std::unique_ptr<NetworkManager> networkManager_;
+    std::unique_ptr<GlobalTimer> globalTimer_;
+    runtime::ListenerId frameListener_ = 0;
+
+    std::shared_ptr<StarlingLoadingLayer> loadingLayer_;
+    std::unique_ptr<LoadingController> loadingController_;
+    native::DesktopExpansionFileService expansionService_;
+    std::unique_ptr<ExpansionFilesController> expansionFiles_;
+
+    std::vector<ResourceInfo> resourceList_;
+    std::unique_ptr<ResourceManager> resourceManager_;
+    std::unique_ptr<ResourceProcessor> resourceProcessor_;
+    std::unique_ptr<runtime::AudioOutput> audioOutput_;
+    std::unique_ptr<AudioEngine> audioEngine_;
+    std::unique_ptr<Player> player_;
+    std::unique_ptr<TotemController> totemController_;
+    std::vector<std::unique_ptr<StandInService>> standIns_;
+    runtime::SeededRandom random_;
+    std::unique_ptr<BgSoundController> bgSound_;
+    std::vector<LoadingStep> loadingPlan_;
+};
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#pragma once
+
+// Stand-ins for the services of subsystems that are not built yet. Each does
+// nothing beyond what start-up needs of it, under a name that says so; the
+// README lists them. A real service replaces its stand-in in `App::init`.
+
+#include <string>
+
+#include "common/destroyer/IDestroyable.h"
+#include "common/loading/BaseLoadingComponent.h"
+#include "common/logger/Log.h"
+#include "common/network/IConnectionAbortedDialogHost.h"
+
+namespace game {
+
+// A start-up unit whose real work is not built: it reports itself loaded at once.
+class StandInLoadingComponent : public BaseLoadingComponent {
+public:
+    explicit StandInLoadingComponent(std::string name) : name_(std::move(name)) {}
+    void startLoading(LoadingProgressCallback progressCallback = {}, LoadingErrorCallback errorCallback = {}) override {
+        BaseLoadingComponent::startLoading(std::move(progressCallback), std::move(errorCallback));
+        Log::app("Loading", name_ + " (stand-in) has nothing to load");
+        setLoadingProgress(1);
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+};
+
+// A long-lived service of a subsystem that is not built: it exists, so the
+// start-up order holds, and does nothing.
+class StandInService : public IDestroyable {
+public:
+    explicit StandInService(std::string name) : name_(std::move(name)) {}
+    void destroy() override {}
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+};
+
+// The connection-lost dialog: the dialog kit is not built, so nothing is
+// shown and the waiting calls stay queued until the network comes back.
+class StandInConnectionAbortedDialog : public IConnectionAbortedDialogHost {
+public:
+    void showConnectionAbortedDialog(std::function<void()>, bool) override {
+        Log::app("Network", "connection lost: the retry dialog is not built yet");
+    }
+};
+
+}  // namespace game
