@@ -1,8 +1,10 @@
 #include "common/layers/LayerManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
+#include "common/layers/AbstractScreenBackgrounds.h"
 #include "common/logger/Log.h"
 #include "common/notifications/NotificationCenter.h"
 #include "runtime/HostingPage.h"
@@ -26,9 +28,34 @@ LayerManager::LayerManager(std::shared_ptr<IDisplayManager> displayManager, std:
     NotificationCenter::addObserver(LayerManagerNotifications::FULLSCREEN_CLICKED, *this, "switchFullScreenMode");
     NotificationCenter::addObserver(LayerManagerNotifications::ON_WINDOW_OPENED, *this, "onSocialWindowOpened");
     NotificationCenter::addObserver(LayerManagerNotifications::AFTER_DIALOGS_ACTION, *this, "addAfterDialogsAction");
+    registerPageCallbacks();
+}
+
+void LayerManager::registerPageCallbacks() {
+    runtime::HostingPage& page = runtime::HostingPage::instance();
+    if (!page.available()) return;
+    std::weak_ptr<bool> alive = alive_;
+    page.addCallback("windowResized", [this, alive](const runtime::Json& args) {
+        if (alive.expired() || isFullScreenMode_) return runtime::Json();
+        if (args.is_array() && args.size() >= 2 && args[0].is_number() && args[1].is_number())
+            alignToWindow(args[0].get<double>(), args[1].get<double>());
+        return runtime::Json();
+    });
+    page.addCallback("getMinWidth", [this, alive](const runtime::Json&) {
+        return alive.expired() ? runtime::Json() : runtime::Json(gameRect_.width);
+    });
+    page.addCallback("getMinHeight", [this, alive](const runtime::Json&) {
+        return alive.expired() ? runtime::Json() : runtime::Json(gameRect_.height);
+    });
+    auto config = config_;
+    page.addCallback("getIsWidescreenGame", [config](const runtime::Json&) { return runtime::Json(config->isWidescreenGame()); });
+    page.addCallback("getIsWidescreenIframe", [config](const runtime::Json&) { return runtime::Json(config->isWidescreenIframe()); });
+    page.addCallback("getResizeOffsetX", [config](const runtime::Json&) { return runtime::Json(config->resizeOffsetX()); });
+    if (config_->isWidescreenGame()) page.call("initFooter");
 }
 
 LayerManager::~LayerManager() {
+    *alive_ = false;
     NotificationCenter::removeObserverForAllNotifications(this);
     size_.destroy();
     if (g_instance == this) g_instance = nullptr;
@@ -284,12 +311,77 @@ void LayerManager::addChildToOverlay(IDisplayContent& content, bool toBottom) {
 void LayerManager::removeChildFromOverlay(IDisplayContent& content) { displayManager_->overlay().remove(content); }
 
 display::Rectangle LayerManager::getAllAreaForGame() const {
+    if (windowWidth_ > 0 && windowHeight_ > 0) {
+        const display::Point p = displayManager_->getGamePosition();
+        return display::Rectangle(-p.x, -p.y, static_cast<float>(windowWidth_), static_cast<float>(windowHeight_));
+    }
     return display::Rectangle(0, 0, static_cast<float>(size_.currentWidth()), static_cast<float>(size_.currentHeight()));
 }
 
-void LayerManager::updateSize() {}
+void LayerManager::updateSize() {
+    runtime::HostingPage& page = runtime::HostingPage::instance();
+    if (page.available() && !isFullScreenMode_) page.call("updateSize");
+}
 
-void LayerManager::switchFullScreenMode() {}
+void LayerManager::alignToWindow(double w, double h) {
+    windowWidth_ = w;
+    windowHeight_ = h;
+    const double gameWidth = GAME_WIDTH();
+    const display::Rectangle& area = gameRect_;
+    double x, y;
+    bool fitsAcross = true, fitsDown = true;
+    const double left = -area.x;
+    if (w > area.width) {
+        const double centred = (w - gameWidth) / 2;
+        const double right = area.width - gameWidth - left;
+        if (centred < left)
+            x = left;
+        else if (centred < right)
+            x = w - right - gameWidth;
+        else
+            x = centred;
+    } else {
+        fitsAcross = false;
+        x = left;
+    }
+    if (h > area.height) {
+        y = (h - area.height) / 2 - area.y;
+    } else {
+        fitsDown = false;
+        y = -area.y;
+    }
+    x = std::trunc(x);
+    y = std::trunc(y);
+    displayManager_->setGamePosition(x, y);
+    if (auto bg = std::dynamic_pointer_cast<AbstractWidescreenBg>(config_->widescreenBg())) {
+        displayManager_->background().add(*bg, true);
+        bg->update(w, h, x, y);
+    }
+    const display::Rectangle dialogArea = getAllAreaForGame();
+    if (dialogsQueue_) {
+        const auto queued = *dialogsQueue_;
+        for (const auto& d : queued) d->onResize(dialogArea);
+    }
+    const auto open = currentDialogs_;
+    for (const auto& d : open) d->onResize(dialogArea);
+    if (isFullScreenMode_ && (!fitsAcross || !fitsDown))
+        NotificationCenter::postNotification(LayerManagerNotifications::NOT_FIT_INTO_THE_SCREEN,
+                                             runtime::Json{{"x", !fitsAcross}, {"y", !fitsDown}});
+    else
+        NotificationCenter::postNotification(LayerManagerNotifications::FIT_INTO_THE_SCREEN);
+}
+
+void LayerManager::switchFullScreenMode() {
+    isFullScreenMode_ = !isFullScreenMode_;
+    Log::layerManager("Full screen switched", isFullScreenMode_ ? "on" : "off");
+    if (!isFullScreenMode_) {
+        updateSize();
+        displayManager_->clearGameMask();
+    } else if (config_->isFullscreenMaskRect()) {
+        displayManager_->setGameMask(gameRect_);
+    }
+    NotificationCenter::postNotification(LayerManagerNotifications::FULLSCREEN_STATE_UPDATED, isFullScreenMode_);
+}
 
 void LayerManager::onSocialWindowOpened(const std::function<bool(bool)>& callback) {
     if (!runtime::HostingPage::instance().available()) return;

@@ -97,6 +97,13 @@ public:
 
     // Web paths: fullscreen, browser windows and text input. Without the hosting
     // page's interface they do nothing beyond what is noted.
+    //
+    // Places the game inside a browser window of that size (the page's
+    // "windowResized"): centred across where the game area allows, centred
+    // down, and every dialog told the new area.
+    void alignToWindow(double width, double height);
+    // Flips the fullscreen state and logs it; the state is announced with
+    // "LayerManagerNotifications_fullscreenStateUpdated".
     void switchFullScreenMode();
     // Calls the callback at once (never fullscreen here) when the page interface is available.
     void onSocialWindowOpened(const std::function<bool(bool)>& callback = {});
@@ -129,12 +136,15 @@ private:
     void runAfterDialogsActions();
     void onAfterDialogsActionNotification(const std::any& data);
     void onWindowOpenedNotification(const std::any& data);
+    void registerPageCallbacks();
 
     std::shared_ptr<ILayerManagerConfig> config_;
     std::shared_ptr<IDisplayManager> displayManager_;
     std::shared_ptr<ILayer> currentLayer_;
     std::vector<std::shared_ptr<IDialog>> currentDialogs_;
     bool isFullScreenMode_ = false;
+    double windowWidth_ = 0, windowHeight_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     SizeManager size_;
     display::Rectangle gameRect_;
     std::vector<std::shared_ptr<ILayer>> layersStack_;

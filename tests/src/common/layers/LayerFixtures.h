@@ -58,8 +58,8 @@ public:
         stage_->setStageSize(static_cast<float>(w), static_cast<float>(h));
         stage_->setViewPort(display::Rectangle(0, 0, static_cast<float>(w), static_cast<float>(h)));
     }
-    void setGamePosition(double, double) override {}
-    display::Point getGamePosition() const override { return {0, 0}; }
+    void setGamePosition(double x, double y) override { gamePosition = {static_cast<float>(x), static_cast<float>(y)}; }
+    display::Point getGamePosition() const override { return gamePosition; }
     void setGameMask(const display::Rectangle&) override {}
     void clearGameMask() override {}
     display::Stage* originStage() const override { return stage_.get(); }
@@ -76,6 +76,7 @@ public:
     std::shared_ptr<vector::Sprite> classicLayers, classicDialogs, classicOverlay;
     std::vector<std::pair<double, double>> stageSizeCalls;
     double contentScale = 1;
+    display::Point gamePosition{0, 0};
 
 private:
     std::shared_ptr<display::Stage> stage_;
