@@ -185,7 +185,8 @@ std::shared_ptr<display::DisplayObject> MovieClip::getChildByName(const std::str
 
 std::shared_ptr<display::DisplayObject> MovieClip::getChildByID(int id) const {
     auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : parts_[it->second].object;
+    if (it == byId_.end() || parts_[it->second].object->isDisposed()) return nullptr;  // removed with disposal
+    return parts_[it->second].object;
 }
 
 std::shared_ptr<display::DisplayObject> MovieClip::getMaskByID(int id) const {

@@ -48,6 +48,7 @@ List::List() {
 void List::setDataProvider(std::vector<std::any> items) {
     items_ = std::move(items);
     selected_.clear();
+    typical_ = {};  // measured again from the new first item
     recycler_.invalidate();
     invalidate();
 }

@@ -72,6 +72,7 @@ TEST(MovieClip, NamedPartsByNamePathAndId) {
     // Removing a named part with disposal forgets its name.
     clip->part("star")->removeFromParent(true);
     EXPECT_EQ(clip->part("star"), nullptr);
+    EXPECT_EQ(clip->getChildByID(1), nullptr);
     EXPECT_EQ(clip->getChildByName("star"), nullptr);
 }
 
