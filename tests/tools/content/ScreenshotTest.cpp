@@ -49,9 +49,10 @@ public:
 
     // `frames` picks the frame of named parts anywhere below (1 when not given); a
     // part given frame 0 is left out, as a view hides it.
-    std::shared_ptr<display::Sprite> paint(const std::string& linkage, const std::map<std::string, int>& frames = {}) const {
+    std::shared_ptr<display::Sprite> paint(const std::string& linkage, const std::map<std::string, int>& frames = {},
+                                           int frame = 1) const {
         for (const auto& t : asset_.timelines)
-            if (t->linkage() == linkage) return paint(t->config(), 1, frames);
+            if (t->linkage() == linkage) return paint(t->config(), frame, frames);
         return nullptr;
     }
 
@@ -286,4 +287,51 @@ TEST(Screenshots, LoadingOverlayClipShowsItsSpinnerOnTheDarkCover) {
     EXPECT_EQ(red(shot.getPixel(435, 335)), 0) << "the spinner's middle is open";
     uint32_t tip = shot.getPixel(435, 180 + 30);
     EXPECT_GT(red(tip), 200) << "the arrow is yellow to orange";
+}
+
+TEST(Screenshots, DialogFramesAndButtonsStandOnTheirPlates) {
+    FramePainter dialogs(resourceFile("dialogs"));
+    FramePainter buttons(resourceFile("buttons"));
+    ASSERT_TRUE(dialogs.error().empty()) << dialogs.error();
+    ASSERT_TRUE(buttons.error().empty()) << buttons.error();
+    auto host = makeHost(1280, 720);
+    if (!host) GTEST_SKIP() << "no OpenGL ES context";
+    // Dialogs rest on the last frame of their show animation; art is for full HD.
+    struct Placed {
+        FramePainter* painter;
+        const char* linkage;
+        float x, y, scale;
+        int frame;
+    };
+    const Placed placed[] = {
+        {&dialogs, "InfoDialog", 330, 250, 0.6f, 10},
+        {&dialogs, "QuestionDialog", 950, 250, 0.6f, 10},
+        {&buttons, "ButtonGreen", 160, 600, 0.8f, 1},
+        {&buttons, "ButtonBlue", 440, 600, 0.8f, 2},
+        {&buttons, "ButtonOrange", 720, 600, 0.8f, 3},
+        {&buttons, "ButtonRed", 1000, 600, 0.8f, 1},
+        {&buttons, "ButtonClose", 1200, 600, 1.0f, 1},
+    };
+    for (const Placed& p : placed) {
+        auto clip = p.painter->paint(p.linkage, {}, p.frame);
+        ASSERT_TRUE(clip) << p.linkage;
+        clip->setX(p.x);
+        clip->setY(p.y);
+        clip->setScaleX(p.scale);
+        clip->setScaleY(p.scale);
+        host->stage().addChild(clip);
+    }
+    display::Bitmap shot = host->screenshot();
+    keep(shot, "dialogs.png");
+    // Parchment inside the panel, wood at its rim.
+    uint32_t parchment = shot.getPixel(330 - 150, 250 - 60);
+    EXPECT_GT(red(parchment), 220);
+    EXPECT_GT(green(parchment), 200);
+    uint32_t rim = shot.getPixel(330 - int(360 * 0.6f) + 4, 250);
+    EXPECT_LT(blue(rim), 90);
+    EXPECT_GT(red(rim), blue(rim) + 40);
+    uint32_t green_button = shot.getPixel(160 - 80, 600);
+    EXPECT_GT(green(green_button), red(green_button) + 40);
+    uint32_t blue_button = shot.getPixel(440 - 80, 600);
+    EXPECT_GT(blue(blue_button), red(blue_button) + 60);
 }

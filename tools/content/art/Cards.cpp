@@ -4,6 +4,7 @@
 #include "core/Fonts.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace content::art::cards {
 
@@ -237,21 +238,58 @@ void flower(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
+// A heart drawn with two curves, its point at (0, size) and its cleft at the origin.
+void heartPath(cairo_t* cr, double size) {
+    cairo_move_to(cr, 0, size);
+    cairo_curve_to(cr, -size * 1.2, size * 0.25, -size * 0.7, -size * 0.75, 0, -size * 0.15);
+    cairo_curve_to(cr, size * 0.7, -size * 0.75, size * 1.2, size * 0.25, 0, size);
+    cairo_close_path(cr);
+}
+
 void clover(cairo_t* cr) {
+    const double cx = W / 2, cy = H / 2 - 8;
+    cairo_move_to(cr, cx, cy);
+    cairo_curve_to(cr, cx + 4, cy + 26, cx + 12, cy + 40, cx + 22, cy + 52);
+    cairo_set_line_width(cr, 5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColor(cr, Rgb{0x24803A});
+    cairo_stroke(cr);
+    // Four heart-shaped leaves with their points at the middle.
     for (int i = 0; i < 4; ++i) {
-        double a = M_PI / 4 + i * M_PI / 2;
-        for (double side : {-0.45, 0.45}) {
-            double b = a + side;
-            cairo_arc(cr, W / 2 + 20 * std::cos(b), H / 2 - 6 + 20 * std::sin(b), 13, 0, 2 * M_PI);
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, M_PI / 4 + i * M_PI / 2 + M_PI);
+        cairo_translate(cr, 0, -24);
+        heartPath(cr, 24);
+        cairo_restore(cr);
+        fillVertical(cr, cy - 48, cy + 48, Rgb{0x55C46A}, Rgb{0x2E9E46}, true);
+        cairo_set_line_width(cr, 1.5);
+        setColor(cr, Rgb{0x1F6E30});
+        cairo_stroke(cr);
+    }
+    cairo_arc(cr, cx, cy, 4, 0, 2 * M_PI);
+    setColor(cr, Rgb{0x1F6E30});
+    cairo_fill(cr);
+}
+
+// Storm clouds over a dark sky: the picture behind the remover card's face.
+void storm(cairo_t* cr) {
+    for (int c = 0; c < 3; ++c) {
+        double cx = 28 + c * 36, cy = 30 + (c % 2) * 10;
+        for (auto [dx, dy, r] : {std::tuple{-14.0, 6.0, 12.0}, std::tuple{0.0, -2.0, 16.0}, std::tuple{16.0, 6.0, 12.0}}) {
             cairo_new_sub_path(cr);
+            cairo_arc(cr, cx + dx, cy + dy, r, 0, 2 * M_PI);
         }
     }
-    setColor(cr, Rgb{0x2E9E46});
+    setColor(cr, Rgb{0x8A84B8}, 0.9);
     cairo_fill(cr);
-    cairo_move_to(cr, W / 2, H / 2 - 4);
-    cairo_curve_to(cr, W / 2 + 4, H / 2 + 24, W / 2 + 14, H / 2 + 38, W / 2 + 22, H / 2 + 48);
-    cairo_set_line_width(cr, 5);
-    setColor(cr, Rgb{0x24803A});
+    for (int i = 0; i < 14; ++i) {
+        double x = 14 + (i * 37) % 100, y = 70 + (i * 53) % 90;
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x - 5, y + 14);
+    }
+    cairo_set_line_width(cr, 2);
+    setColor(cr, Rgb{0xB8C8FF}, 0.6);
     cairo_stroke(cr);
 }
 
@@ -596,7 +634,7 @@ std::vector<Picture> drawAll() {
         cairo_stroke(cr);
     }));
     all.emplace_back("lucky_card", drawSpecial(Rgb{0xF3FBEF}, Rgb{0xD3EFC4}, Rgb{0x2E7D3E}, clover));
-    all.emplace_back("remover_back", drawSpecial(Rgb{0x4B3A78}, Rgb{0x23183F}, Rgb{0x1A1230}, [](cairo_t*) {}));
+    all.emplace_back("remover_back", drawSpecial(Rgb{0x4B3A78}, Rgb{0x23183F}, Rgb{0x1A1230}, storm));
     for (int i = 0; i < 4; ++i) {
         CanvasPtr c = card();
         lightning(c->cr(), (i % 2 ? 16 : -14), 0.8 + 0.1 * (i % 3), i == 3 ? 0.35 : 0.95);

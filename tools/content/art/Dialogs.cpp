@@ -114,7 +114,7 @@ AnimTimeline& dialogClip(AnimArchive& archive, const AnimTimeline& close, const 
         std::vector<Place> places{Place(bg, scale.after(Matrix::at(-f.width / 2.0, -f.height / 2.0)), alpha)};
         for (const Place& o : own) places.emplace_back(o.instance, scale.after(o.matrix), alpha);
         places.emplace_back(titlePart, scale.after(Matrix::at(0, -f.height / 2.0 + 8)), alpha);
-        places.emplace_back(closePart, scale.after(Matrix::at(f.width / 2.0 - 30, -f.height / 2.0 + 30)), alpha);
+        places.emplace_back(closePart, scale.after(Matrix::at(f.width / 2.0 - 12, -f.height / 2.0 + 12)), alpha);
         t.frame(frame, places);
     }
     t.stopAt(showFrames);
