@@ -173,8 +173,9 @@ void BM_RawVertexArray(benchmark::State& state) {
     glUseProgram(0);
 }
 
-BENCHMARK(BM_DisplayList)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RawVertexArray)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Medians of a few repetitions: the machine may be shared, and one slow run must not decide.
+BENCHMARK(BM_DisplayList)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawVertexArray)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly(true);
 
 // Keeps the mean real time of every run by name.
 class Collector : public benchmark::ConsoleReporter {
@@ -182,7 +183,7 @@ public:
     std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.iterations > 0) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.aggregate_name == "median") times[r.run_name.str()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -194,8 +195,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&collector);
     double ratio = 0;
     for (const char* n : {"5000", "20000"}) {
-        const std::string ours = std::string("BM_DisplayList/") + n + "/real_time";
-        const std::string raw = std::string("BM_RawVertexArray/") + n + "/real_time";
+        const std::string ours = std::string("BM_DisplayList/") + n + "/repeats:3/real_time";
+        const std::string raw = std::string("BM_RawVertexArray/") + n + "/repeats:3/real_time";
         if (!collector.times.count(ours) || !collector.times.count(raw) || collector.times[raw] <= 0) continue;
         const double r = collector.times[ours] / collector.times[raw];
         std::printf("sprites %s: display list %.2f ms, raw %.2f ms, ratio %.2f\n", n, collector.times[ours],
