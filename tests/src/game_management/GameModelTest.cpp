@@ -207,9 +207,10 @@ TEST(RoundUndo, StackPricesAndResets) {
     EXPECT_EQ(r.openValue(), 6u);
     r.model->openNextDeckCard();
     EXPECT_EQ(r.model->openedDeckCard(), opened);
-    // A booster use empties the stack.
+    // A booster use empties the stack; an undo then costs nothing and does nothing.
     r.model->applyBooster(BoostersFactory::createBooster("MagicEye"));
     EXPECT_FALSE(r.model->isUndoAvailable());
+    EXPECT_EQ(r.model->undoPrice().amount, 0);
     EXPECT_FALSE(r.model->onUndo());
     r.model->freeUndo();
     EXPECT_EQ(r.model->undoPrice().amount, 0);

@@ -113,7 +113,9 @@ public:
     const Layers& cardLayers() const;
     CardPtr getCard(uint32_t id) const { return field_.getCardById(id); }
     bool isUndoAvailable() const { return undo_.isUndoAvailable(); }
-    Price undoPrice() const { return undo_.undoPrice(); }
+    // What the next undo costs; nothing while there is nothing to undo, so a
+    // command that pays before it undoes never charges for an empty stack.
+    Price undoPrice() const { return undo_.isUndoAvailable() ? undo_.undoPrice() : Price(0); }
     std::optional<Price> wildCardPrice() const { return wildCards_->wildCardPrice(); }
     int32_t wildCardsAmount() const { return wildCards_->availableAmount(); }
     const std::vector<runtime::Json>& actionsLog() const { return actionsLog_; }
