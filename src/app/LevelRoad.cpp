@@ -10,6 +10,7 @@
 #include "common/notifications/NotificationCenter.h"
 #include "common/resources/BGLoadingController.h"
 #include "configuration/Constants.h"
+#include "game_management/module/GameModuleServices.h"
 #include "player/Player.h"
 
 namespace game {
@@ -23,6 +24,12 @@ constexpr uint32_t kBgLoadingFirstOrdinal = 20;
 }  // namespace
 
 GameFacadeRound::GameFacadeRound(std::shared_ptr<GameFacade> facade) : facade_(std::move(facade)) {}
+
+std::function<std::shared_ptr<ILevelRound>(const LevelId&)> GameFacadeRound::factory(GameModuleServices& services) {
+    return [&services](const LevelId&) -> std::shared_ptr<ILevelRound> {
+        return std::make_shared<GameFacadeRound>(std::make_shared<GameFacade>(services));
+    };
+}
 
 void GameFacadeRound::start(const LevelId& levelId, uint32_t price,
                             std::optional<std::vector<std::string>> boosterIdsToAutoUse) {

@@ -40,10 +40,14 @@ struct StartLevelData {
     std::optional<std::vector<std::string>> boosterIdsToAutoUse;
 };
 
+struct GameModuleServices;
+
 // A card-game round over a GameFacade.
 class GameFacadeRound : public ILevelRound {
 public:
     explicit GameFacadeRound(std::shared_ptr<GameFacade> facade);
+    // A factory of plain rounds over the services (which must outlive the rounds).
+    static std::function<std::shared_ptr<ILevelRound>(const LevelId&)> factory(GameModuleServices& services);
     void start(const LevelId& levelId, uint32_t price,
                std::optional<std::vector<std::string>> boosterIdsToAutoUse) override;
     const LevelId& levelId() const override;

@@ -13,6 +13,7 @@
 #include "common/resources/BGLoadingController.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
+#include "game_management/module/GameModuleServices.h"
 #include "player/Player.h"
 
 using namespace game;
@@ -578,4 +579,22 @@ TEST_F(LevelRoadTest, TheStandInWorldLetsTheRoadRunThrough) {
     totem.update({{"island", 1}, {"level", 6}});
     plain.onTotemClicked();
     EXPECT_EQ(plain.totemGameFacade(), nullptr);
+}
+
+TEST_F(LevelRoadTest, RoundsOverTheGameFacade) {
+    GameModuleServices services;
+    services.player = &player;
+    standOn(LevelId(1, 5));
+    LevelRoad real(player, totem, world, GameFacadeRound::factory(services), &layers);
+    for (const LevelId& level : {LevelId(1, 5), LevelId(1, 2)}) {
+        real.startLevel({level, Price(0), std::nullopt});
+        ASSERT_NE(real.currentGameFacade(), nullptr);
+        EXPECT_EQ(real.currentGameFacade()->levelId(), level);
+        EXPECT_EQ(real.currentGameFacade()->isCurrentLevel(), level == LevelId(1, 5));
+    }
+    auto round = std::dynamic_pointer_cast<GameFacadeRound>(real.currentGameFacade());
+    ASSERT_NE(round, nullptr);
+    real.onLevelEnd(end(false, false, false));
+    EXPECT_EQ(real.currentGameFacade(), nullptr);
+    round->destroy();  // a second destroy does nothing
 }
