@@ -155,6 +155,7 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
 
 App::~App() {
     if (frameListener_) host_.frameLoop().frameEvents().removeEventListener(frameListener_);
+    runtime::HttpClient::shared().detach();
     NotificationCenter::removeObserverForAllNotifications(this);
     bgSound_.reset();
     loadingController_.reset();
