@@ -37,12 +37,19 @@ void placement(int p, int f, float& x, float& y, float& s) {
     s = 1.0f + 0.25f * std::sin(t);
 }
 
+// "r0", "r1", …: the region of part p. (Built by appending: g++ 12 warns falsely on "r" + string.)
+std::string regionName(int p) {
+    std::string name = "r";
+    name += std::to_string(p);
+    return name;
+}
+
 struct Atlas : anim::IAtlasProvider {
     std::shared_ptr<display::TextureAtlas> atlas;
     Atlas() {
         atlas = std::make_shared<display::TextureAtlas>(display::Texture::fromColor(128, 128, 0xFFFFAA33));
         for (int i = 0; i < PARTS; ++i)
-            atlas->addRegion("r" + std::to_string(i), display::Rectangle(static_cast<float>(i % 8) * 16,
+            atlas->addRegion(regionName(i), display::Rectangle(static_cast<float>(i % 8) * 16,
                                                                           static_cast<float>(i / 8) * 16, 10, 10));
     }
     std::shared_ptr<display::Texture> getTexture(const std::string& name) override { return atlas->getTexture(name); }
@@ -52,7 +59,7 @@ std::vector<uint8_t> archive() {
     using nlohmann::json;
     json objects = json::array(), frames = json::array();
     for (int p = 0; p < PARTS; ++p)
-        objects.push_back({{"instance", p + 1}, {"type", "texture"}, {"region", "r" + std::to_string(p)}});
+        objects.push_back({{"instance", p + 1}, {"type", "texture"}, {"region", regionName(p)}});
     for (int f = 0; f < FRAMES; ++f) {
         json instances = json::array();
         for (int p = 0; p < PARTS; ++p) {
@@ -114,7 +121,7 @@ struct Scene {
             holder->setX(clip->x());
             holder->setY(clip->y());
             for (int p = 0; p < PARTS; ++p) {
-                auto img = std::make_shared<display::Image>(atlas.getTexture("r" + std::to_string(p)));
+                auto img = std::make_shared<display::Image>(atlas.getTexture(regionName(p)));
                 holder->addChild(img);
                 images.push_back(img);
             }
@@ -170,6 +177,8 @@ void BM_Images(benchmark::State& state) {
 // Collects each benchmark's time a frame for the ratio.
 class Reporter : public benchmark::ConsoleReporter {
 public:
+    // Plain text: the ratio must stand alone on the last line.
+    Reporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         // The best of the repetitions: the machine is shared, and noise only ever adds time.
         for (const auto& r : runs) {
