@@ -4,6 +4,7 @@
 #include "GeneratedContent.h"
 
 #include "anim/Converter.h"
+#include "anim/MovieClip.h"
 #include "art/Cards.h"
 #include "display/DisplayHost.h"
 #include "display/Mesh.h"
@@ -334,4 +335,53 @@ TEST(Screenshots, DialogFramesAndButtonsStandOnTheirPlates) {
     EXPECT_GT(green(green_button), red(green_button) + 40);
     uint32_t blue_button = shot.getPixel(440 - 80, 600);
     EXPECT_GT(blue(blue_button), red(blue_button) + 60);
+}
+
+TEST(Screenshots, CardFacesPlayedByTheAnimationPlayerMatchTheirRankAndSuit) {
+    // The same faces through the game's own clip player: the combined face with
+    // its parts stopped on the suit's and the rank's frames, as the card views set them.
+    anim::Converter converter([](anim::Converter::Task task) { task(); });
+    converter.setParseAsync(false);
+    converter.convert(fixture::readFile(resourceFile("cards")), "cards.zip");
+    ASSERT_EQ(converter.bundle().assets.size(), 1u) << converter.errorMessage();
+    std::shared_ptr<anim::Timeline> combined;
+    for (const auto& t : converter.bundle().assets[0].timelines)
+        if (t->linkage() == "CombinedCard") combined = t;
+    ASSERT_TRUE(combined);
+    const int cellW = 136, cellH = 184;
+    auto host = makeHost(13 * cellW, 4 * cellH);
+    if (!host) GTEST_SKIP() << "no OpenGL ES context";
+    for (int suit = 0; suit < 4; ++suit)
+        for (int value = 1; value <= 13; ++value) {
+            auto face = std::make_shared<anim::MovieClip>(combined, -1, false);
+            face->stop(true);
+            ASSERT_TRUE(face->clip("suit") && face->clip("value") && face->clip("bg"));
+            face->clip("suit")->gotoAndStop(suit + 1);
+            face->clip("value")->gotoAndStop(art::cards::isRed(suit) ? value + 13 : value);
+            face->clip("bg")->gotoAndStop(1);
+            face->setX((value - 1) * cellW + cellW / 2.0f);
+            face->setY(suit * cellH + cellH / 2.0f);
+            host->stage().addChild(face);
+        }
+    display::Bitmap shot = host->screenshot();
+    keep(shot, "cards-player.png");
+    for (int suit = 0; suit < 4; ++suit)
+        for (int value = 1; value <= 13; ++value) {
+            int cx = (value - 1) * cellW + cellW / 2, cy = suit * cellH + cellH / 2;
+            uint32_t pip = shot.getPixel(cx, cy + 4);
+            if (art::cards::isRed(suit)) {
+                EXPECT_GT(red(pip), 150) << "suit " << suit << " value " << value;
+                EXPECT_LT(green(pip), 80) << "suit " << suit << " value " << value;
+            } else {
+                EXPECT_LT(red(pip) + green(pip) + blue(pip), 200) << "suit " << suit << " value " << value;
+            }
+            // The rank in the top-left corner has ink of the suit's colour.
+            int ink = 0;
+            for (int y = cy - 80; y < cy - 48; ++y)
+                for (int x = cx - 60; x < cx - 30; ++x) {
+                    uint32_t p = shot.getPixel(x, y);
+                    ink += art::cards::isRed(suit) ? (red(p) > 150 && green(p) < 90) : (red(p) + green(p) + blue(p) < 200);
+                }
+            EXPECT_GT(ink, 30) << "suit " << suit << " value " << value;
+        }
 }
