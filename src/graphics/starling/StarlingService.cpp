@@ -29,6 +29,7 @@ void StarlingService::init(const Engine& engine) {
     juggler_ = std::make_shared<runtime::Juggler>();
     if (engine_.frameJuggler) engine_.frameJuggler->add(juggler_);
     if (engine_.host) engine_.host->setShowStats(CommonConfig::isDebug());
+    if (engine_.nextFrameCalls) juggler_->add(engine_.nextFrameCalls);
     // The helpers of the display list run on the engine's frames.
     StarlingEnv::setJuggler(juggler_);
     ParticleRenderer::juggler = juggler_;

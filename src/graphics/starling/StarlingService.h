@@ -33,6 +33,8 @@ public:
         // Whether the engine's root and context exist at once (a real window):
         // then `init` reports both itself.
         bool ready = true;
+        // The next-frame call queue: its calls run on the engine's frames.
+        std::shared_ptr<runtime::IAnimatable> nextFrameCalls;
     };
 
     static StarlingService& instance();

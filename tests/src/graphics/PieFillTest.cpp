@@ -1,9 +1,12 @@
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "display/DisplayHost.h"
 #include "display/Texture.h"
+#include "runtime/Clock.h"
 #include "graphics/starling/PieFillQuad.h"
 
 namespace {
@@ -95,4 +98,38 @@ TEST(PieFill, ImageTakesItsTexturesSize) {
     const display::Rectangle b = fill.getBounds(&fill);
     EXPECT_NEAR(b.width, 40, 1e-4);
     EXPECT_NEAR(b.height, 20, 1e-4);
+}
+
+namespace {
+
+struct HostGuard {
+    std::unique_ptr<display::DisplayHost> host;
+    runtime::ManualClock clock;
+    HostGuard() {
+        display::DisplayHostOptions options;
+        options.window.width = 64;
+        options.window.height = 64;
+        options.window.highDpi = false;
+        options.window.vsync = false;
+        host = display::DisplayHost::create(options, clock);
+    }
+};
+
+}  // namespace
+
+TEST(PieFill, DrawsTheSweptPartOnTheGpu) {
+    HostGuard guard;
+    if (!guard.host) GTEST_SKIP() << "no OpenGL ES context";
+    auto fill = std::make_shared<game::PieFillImage>(display::Texture::fromColor(64, 64, 0xFFFF0000));
+    guard.host->stage().addChild(fill);
+    fill->setPercentage(0.25);  // from the bottom middle round to the left middle
+    display::Bitmap shot = guard.host->screenshot();
+    EXPECT_EQ(shot.getPixel(12, 52) & 0xFFFFFF, 0xFF0000u);  // bottom-left quarter
+    EXPECT_EQ(shot.getPixel(52, 52) & 0xFFFFFF, 0u);         // bottom right: not yet
+    EXPECT_EQ(shot.getPixel(12, 12) & 0xFFFFFF, 0u);         // top left: not yet
+    fill->setPercentage(0.75);
+    shot = guard.host->screenshot();
+    EXPECT_EQ(shot.getPixel(12, 12) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(shot.getPixel(52, 12) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(shot.getPixel(52, 52) & 0xFFFFFF, 0u);
 }

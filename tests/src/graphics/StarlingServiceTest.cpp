@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/callbacks/DelayedCall.h"
 #include "common/layers/LayerManagerNotifications.h"
 #include "common/notifications/NotificationCenter.h"
 #include "common/stage3d/StarlingEnv.h"
@@ -37,7 +38,8 @@ struct StarlingFixture : ::testing::Test {
         game::StarlingService::exitApplication = nullptr;
         service.reset();
     }
-    void start() { service.init({stage, &frames, nullptr, false}); }
+    std::shared_ptr<game::DelayedCall> calls = std::make_shared<game::DelayedCall>();
+    void start() { service.init({stage, &frames, nullptr, false, calls}); }
 };
 
 }  // namespace
@@ -95,8 +97,11 @@ TEST_F(StarlingFixture, TheEnginesJugglerRunsOnItsFramesAndSizesFollow) {
     };
     auto tick = std::make_shared<Tick>();
     service.juggler()->add(tick);
+    int called = 0;
+    calls->call([&] { ++called; });
     frames.advanceTime(0.25);
     EXPECT_DOUBLE_EQ(tick->total, 0.25);
+    EXPECT_EQ(called, 1);  // next-frame calls run on the engine's frames
     service.setStageSize(1000, 670);
     service.setViewPort(2000, 1340);
     EXPECT_FLOAT_EQ(stage->stageWidth(), 1000);
