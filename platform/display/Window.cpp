@@ -14,9 +14,15 @@ struct Window::Impl {
     bool handShown = false;
 };
 
-namespace {
-int liveWindows = 0;
+// The GPU driver keeps some allocations for the life of the process. Its libraries
+// stay loaded until the process ends (see Window::create and ~Window), so a leak
+// checker can still name them, and leaves them out.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL\nleak:libGLESv2\nleak:libGLX\nleak:libgallium\nleak:_dri.so\nleak:libLLVM\n"
+           "leak:libglapi\nleak:libexpat\nleak:libdrm\n";
+}
 
+namespace {
 uint32_t keyCodeOf(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<uint32_t>('A' + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<uint32_t>('0' + (k - SDLK_0));
@@ -80,6 +86,10 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // One extra hold on the GL library for the life of the process: windows come and
+    // go (tests, screenshots) without unloading and reloading the driver each time.
+    static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glLoaded;
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
@@ -103,7 +113,6 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     result->impl_ = std::make_unique<Impl>();
     result->impl_->window = window;
     result->impl_->context = context;
-    ++liveWindows;
     return result;
 }
 
@@ -113,7 +122,8 @@ Window::~Window() {
     if (impl_->arrow) SDL_FreeCursor(impl_->arrow);
     SDL_GL_DeleteContext(impl_->context);
     SDL_DestroyWindow(impl_->window);
-    if (--liveWindows == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // Video is not shut down: unloading the GPU driver and loading it again for the
+    // next window is slow, and the process ends soon after its last window anyway.
 }
 
 void Window::pollEvents(std::vector<InputEvent>& out) {
