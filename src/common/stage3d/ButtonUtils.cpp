@@ -11,7 +11,11 @@ namespace game {
 namespace {
 
 // The sound listeners given to each classic button, so that they can be taken back.
+// Entries of buttons that are gone are dropped, so that a new button at the
+// same address starts without any.
 struct SoundListeners {
+    std::weak_ptr<vector::DisplayObject> button;
+    bool tracked = false;  // held by a shared pointer, so its end can be seen
     runtime::ListenerId click = 0, hover = 0;
 };
 std::map<const vector::SimpleButton*, SoundListeners>& soundListeners() {
@@ -19,15 +23,27 @@ std::map<const vector::SimpleButton*, SoundListeners>& soundListeners() {
     return listeners;
 }
 
+SoundListeners& entryOf(vector::SimpleButton& button) {
+    auto& map = soundListeners();
+    for (auto it = map.begin(); it != map.end();)
+        it = it->second.tracked && it->second.button.expired() ? map.erase(it) : std::next(it);
+    SoundListeners& l = map[&button];
+    if (auto self = button.sharedSelf()) {
+        l.button = self;
+        l.tracked = true;
+    }
+    return l;
+}
+
 }  // namespace
 
 void ButtonUtils::addButtonClickSound(vector::SimpleButton& button) {
-    auto& l = soundListeners()[&button];
+    auto& l = entryOf(button);
     if (!l.click) l.click = button.addEventListener(vector::MouseEvent::CLICK, [](runtime::Event&) { clickHandler(); });
 }
 
 void ButtonUtils::addButtonHoverSound(vector::SimpleButton& button) {
-    auto& l = soundListeners()[&button];
+    auto& l = entryOf(button);
     if (!l.hover)
         l.hover = button.addEventListener(vector::MouseEvent::ROLL_OVER, [](runtime::Event&) { rollOverHandler(); });
 }
