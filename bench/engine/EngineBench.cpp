@@ -3,6 +3,7 @@
 // last line is the ratio of the first two: "engine_parse_deal_ratio 1.4".
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -71,28 +72,29 @@ void BM_ParseAndDeal(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAndDeal);
 
-// One play of an uncovered field card (or a click with no partner) on the full field.
+// One play of an uncovered field card (or a click with no partner) on the full
+// field. Each iteration deals a fresh field outside the timing and times the play
+// alone with the manual timer.
 void BM_UseCardOnFullField(benchmark::State& state) {
     runtime::ManualClock clock(0);
     runtime::Timers timers(clock);
     runtime::SeededRandom random(2);
     for (auto _ : state) {
-        state.PauseTiming();
         auto level = std::make_shared<game::LevelData>(game::LevelData::fromText(levelText()));
         game::GameModel model(game::RoundServices{clock, timers, random}, nullptr);
         model.prepareLevel(level, game::LevelId(1, 1));
         model.start();
         const auto hints = model.getHints().primary();
         const uint32_t id = hints.empty() ? model.getAllOpenedCards().front()->id() : hints.front()->id();
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         model.useCard(id);
-        state.PauseTiming();
+        const auto stop = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
         model.destroy();
         timers.clearAll();
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_UseCardOnFullField);
+BENCHMARK(BM_UseCardOnFullField)->UseManualTime();
 
 class Reporter : public benchmark::ConsoleReporter {
 public:
