@@ -60,7 +60,8 @@ StarlingLoadingLayer::StarlingLoadingLayer(Hooks hooks) : AbstractStarlingLayer(
     if (play_) play_->setSelectHandler([this] { runCallback(); });
 
     // The help button keeps to the left and bottom edges, the version to the right and bottom.
-    resize_ = std::make_unique<ResizeComponent>();
+    // The art is drawn for full HD, and so are its edge rules.
+    resize_ = std::make_unique<ResizeComponent>(&ResizeComponent::FULL_HD);
     if (auto helpObject = clip.getChildByName("btn_help")) {
         resize_->addItemAlign(helpObject, ResizeComponent::LEFT);
         resize_->addItemAlign(helpObject, ResizeComponent::BOTTOM);

@@ -74,7 +74,9 @@ void ResourcesLoadingQueue::nameDone(const std::string& name, const ResourceCont
 
 void ResourcesLoadingQueue::onResourceLoadingProgress(const std::string& res, double percent) {
     if (loadingProgress() >= 1.0 || !hasResource(res)) return;
-    progress_[res] = std::min(percent, 0.99);
+    // A resource's progress never moves back (its files report one after another).
+    double& fraction = progress_[res];
+    fraction = std::max(fraction, std::min(percent, 0.99));
     double sum = 0;
     for (const auto& [name, fraction] : progress_) sum += fraction;
     const double total = totalResCount_ ? sum / totalResCount_ : 0.0;
