@@ -38,6 +38,7 @@ GameModel::~GameModel() { destroy(); }
 
 void GameModel::forward(runtime::EventDispatcher& source, const char* type) {
     listeners_.push_back({&source, source.addEventListener(type, [this](runtime::Event& e) {
+        if (!bus() || !bus()->hasListenerOrCommand(e.type())) return;
         auto copy = e.clone();
         copy->resetPropagation();
         dispatch(*copy);
