@@ -67,7 +67,31 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
 void DisplayObjectContainer::removeChildren(int beginIndex, int endIndex, bool dispose) {
     if (endIndex < 0 || endIndex >= numChildren()) endIndex = numChildren() - 1;
     if (beginIndex < 0) beginIndex = 0;
-    for (int i = beginIndex; i <= endIndex && beginIndex < numChildren(); ++i) removeChildAt(beginIndex, dispose);
+    if (beginIndex > endIndex) return;
+    // Events first, in order; then one pass takes them out (removing one by one from
+    // the front would move every later child each time).
+    std::vector<std::shared_ptr<DisplayObject>> leaving(children_.begin() + beginIndex,
+                                                        children_.begin() + endIndex + 1);
+    const bool onStage = stage() != nullptr;
+    for (auto& child : leaving) {
+        if (child->parent() != this) continue;
+        child->dispatchEventWith(DisplayEvent::REMOVED, true);
+        if (onStage && stage()) {
+            runtime::Event event(DisplayEvent::REMOVED_FROM_STAGE);
+            child->broadcastEvent(event);
+        }
+    }
+    std::sort(leaving.begin(), leaving.end());
+    children_.erase(std::remove_if(children_.begin(), children_.end(),
+                                   [&](const std::shared_ptr<DisplayObject>& c) {
+                                       return std::binary_search(leaving.begin(), leaving.end(), c);
+                                   }),
+                    children_.end());
+    for (auto& child : leaving) {
+        if (child->parent() != this) continue;  // a listener gave it another parent
+        child->setParent(nullptr);
+        if (dispose) child->dispose();
+    }
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::getChildAt(int index) const {

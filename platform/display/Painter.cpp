@@ -45,15 +45,16 @@ void Painter::beginFrame(int fbWidth, int fbHeight, const Rectangle& viewPort, f
     applyTarget();
     backend_->setScissor(false, 0, 0, 0, 0);
     backend_->setStencil(StencilMode::Off, 0);
-    // Clear the whole framebuffer, then the viewport gets the stage's colour.
-    backend_->clear(0, 0, 0, 1);
+    // The stage's colour fills the viewport; around a smaller viewport, black.
+    const float a = ((clearArgb >> 24) & 255) / 255.f;
+    const float r = ((clearArgb >> 16) & 255) / 255.f * a, g = ((clearArgb >> 8) & 255) / 255.f * a,
+                b = (clearArgb & 255) / 255.f * a;
     if (viewPort.x != 0 || viewPort.y != 0 || viewPort.width != fbWidth || viewPort.height != fbHeight) {
+        backend_->clear(0, 0, 0, 1);
         targets_.back().clips.push_back(screen.area);
         applyScissor();
     }
-    const float a = ((clearArgb >> 24) & 255) / 255.f;
-    backend_->clear(((clearArgb >> 16) & 255) / 255.f * a, ((clearArgb >> 8) & 255) / 255.f * a,
-                    (clearArgb & 255) / 255.f * a, a);
+    backend_->clear(r, g, b, a);
 }
 
 void Painter::endFrame() {
