@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "anim/Converter.h"
 #include "anim/Settings.h"
 #include "app/AppSounds.h"
 #include "app/Config.h"
@@ -23,6 +24,7 @@
 #include "common/services/PlatformDiagnostics.h"
 #include "runtime/Files.h"
 #include "runtime/Http.h"
+#include "ui/TextInput.h"
 
 namespace game {
 
@@ -111,6 +113,11 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
     anim::Settings::frameEventsEnabled = false;
     anim::Settings::useBitmapFonts = true;
     anim::Settings::juggler = host_.frameLoop().sharedJuggler();
+    anim::Settings::warningOutput = [](const std::string& message) { Log::w("animation player", message); };
+    // Archive conversions spread over frames: each step runs on the next one.
+    anim::Converter::setDefaultScheduler(
+        [this](anim::Converter::Task task) { host_.frameLoop().callNextFrame(std::move(task)); });
+    ui::TextInput::textInputSwitch = [this](bool on) { host_.window().setTextInput(on); };
 
     // The desktop has no native extensions to start; the platform's own reports go to the log.
     routePlatformDiagnosticsToLog();
@@ -172,6 +179,9 @@ App::~App() {
     host_.juggler().remove(delayedCall_.get());
     if (gpuRoot_) gpuRoot_->removeFromParent(true);
     anim::Settings::globalAtlasProvider = nullptr;
+    anim::Settings::warningOutput = nullptr;
+    anim::Converter::setDefaultScheduler(nullptr);
+    ui::TextInput::textInputSwitch = nullptr;
     ClientValuesStorage::reset();
     current = nullptr;
 }
