@@ -72,6 +72,8 @@ public:
     // Shows frames per second and the draw statistics in the top-left corner.
     void setShowStats(bool show);
     bool showStats() const { return stats_ != nullptr; }
+    // The statistics display while shown (to place it), else null.
+    StatsDisplay* statsDisplay() const { return stats_.get(); }
 
     // Window points → stage points.
     Point windowToStage(float x, float y) const;

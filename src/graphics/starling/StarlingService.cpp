@@ -12,6 +12,7 @@
 #include "common/notifications/NotificationCenter.h"
 #include "common/stage3d/StarlingEnv.h"
 #include "display/DisplayHost.h"
+#include "display/StatsDisplay.h"
 #include "graphics/particles/ParticleRenderer.h"
 
 namespace game {
@@ -74,6 +75,12 @@ void StarlingService::count() {
 void StarlingService::setStageSize(double width, double height) {
     if (!engine_.stage) return;
     engine_.stage->setStageSize(static_cast<float>(width), static_cast<float>(height));
+    // The statistics of debug builds sit at the bottom left.
+    if (engine_.host)
+        if (display::StatsDisplay* stats = engine_.host->statsDisplay()) {
+            stats->setX(0);
+            stats->setY(static_cast<float>(height) - stats->height());
+        }
 }
 
 void StarlingService::setViewPort(double width, double height) {

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "common/callbacks/DelayedCall.h"
+#include "common/configuration/CommonConfig.h"
 #include "common/layers/LayerManagerNotifications.h"
 #include "common/notifications/NotificationCenter.h"
 #include "common/stage3d/StarlingEnv.h"
+#include "display/DisplayHost.h"
 #include "display/Stage.h"
+#include "display/StatsDisplay.h"
+#include "runtime/Clock.h"
 #include "graphics/starling/StarlingService.h"
 
 namespace {
@@ -39,7 +43,14 @@ struct StarlingFixture : ::testing::Test {
         service.reset();
     }
     std::shared_ptr<game::DelayedCall> calls = std::make_shared<game::DelayedCall>();
-    void start() { service.init({stage, &frames, nullptr, false, calls}); }
+    void start() {
+        game::StarlingService::Engine engine;
+        engine.stage = stage;
+        engine.frameJuggler = &frames;
+        engine.ready = false;
+        engine.nextFrameCalls = calls;
+        service.init(engine);
+    }
 };
 
 }  // namespace
@@ -107,4 +118,34 @@ TEST_F(StarlingFixture, TheEnginesJugglerRunsOnItsFramesAndSizesFollow) {
     EXPECT_FLOAT_EQ(stage->stageWidth(), 1000);
     EXPECT_FLOAT_EQ(stage->viewPort().width, 2000);
     EXPECT_THROW(start(), std::logic_error);
+}
+
+TEST(StarlingWindow, StartsOnAWindowAndKeepsTheStatisticsBottomLeft) {
+    runtime::ManualClock clock;
+    display::DisplayHostOptions options;
+    options.window.width = 96;
+    options.window.height = 64;
+    options.window.highDpi = false;
+    options.window.vsync = false;
+    auto host = display::DisplayHost::create(options, clock);
+    if (!host) GTEST_SKIP() << "no OpenGL ES context";
+    game::StarlingService service;
+    RootCreatedCounter counter;
+    game::NotificationCenter::addObserver(game::LayerManagerNotifications::ROOT_CREATED, counter, "onRoot");
+    game::StarlingService::keepAwake = [] {};
+    game::StarlingService::Engine engine;
+    engine.stage = host->sharedStage();
+    engine.frameJuggler = &host->juggler();
+    engine.host = host.get();
+    service.init(engine);
+    EXPECT_EQ(counter.count, 1);  // a window has its root and context at once
+    EXPECT_EQ(host->showStats(), game::CommonConfig::isDebug());
+    host->setShowStats(true);
+    service.setStageSize(96, 64);
+    ASSERT_NE(host->statsDisplay(), nullptr);
+    EXPECT_FLOAT_EQ(host->statsDisplay()->x(), 0);
+    EXPECT_FLOAT_EQ(host->statsDisplay()->y() + host->statsDisplay()->height(), 64);
+    game::NotificationCenter::removeObserverForAllNotifications(&counter);
+    game::StarlingService::keepAwake = nullptr;
+    service.reset();
 }
