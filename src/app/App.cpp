@@ -133,7 +133,12 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
     gpuRoot_ = std::make_shared<display::Sprite>();
     gpuRoot_->setName("root");
     host_.stage().addChild(gpuRoot_);
-    auto displayManager = std::make_shared<DisplayManager>(host_.sharedStage(), gpuRoot_);
+    // The classic vector tree is drawn above the GPU tree; its document sprite holds the classic containers.
+    vectorLayer_ = vector::VectorLayer::attach(host_);
+    documentSprite_ = std::make_shared<vector::Sprite>();
+    documentSprite_->setName("document");
+    vectorLayer_->vectorStage()->addChild(documentSprite_);
+    auto displayManager = std::make_shared<DisplayManager>(host_.sharedStage(), gpuRoot_, documentSprite_);
     layerManager_ = std::make_unique<LayerManager>(displayManager, std::make_shared<LayerManagerConfig>());
     layerManager_->loadingOverlay().setView(std::make_shared<LoadingOverlayView>(*layerManager_));
     layerManager_->size().setStretchWidth();
@@ -178,6 +183,7 @@ App::~App() {
     host_.juggler().remove(tweens_.get());
     host_.juggler().remove(delayedCall_.get());
     if (gpuRoot_) gpuRoot_->removeFromParent(true);
+    if (vectorLayer_) vectorLayer_->detach();
     anim::Settings::globalAtlasProvider = nullptr;
     anim::Settings::warningOutput = nullptr;
     anim::Converter::setDefaultScheduler(nullptr);

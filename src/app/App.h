@@ -32,6 +32,8 @@
 #include "runtime/NetworkStatus.h"
 #include "runtime/Random.h"
 #include "tween/TweenManager.h"
+#include "vector/Sprite.h"
+#include "vector/VectorLayer.h"
 
 namespace game {
 
@@ -109,6 +111,8 @@ private:
     std::shared_ptr<DelayedCall> delayedCall_;
     StandInConnectionAbortedDialog connectionAbortedDialog_;
     std::shared_ptr<display::Sprite> gpuRoot_;
+    std::shared_ptr<vector::VectorLayer> vectorLayer_;
+    std::shared_ptr<vector::Sprite> documentSprite_;
     std::unique_ptr<LayerManager> layerManager_;
     std::unique_ptr<LocalizationService> localization_;
     std::unique_ptr<runtime::DesktopNetworkInfo> networkInfo_;

@@ -6,6 +6,7 @@
 #include "common/layers/ILayerManagerConfig.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Stage.h"
+#include "vector/DisplayObject.h"
 
 namespace game {
 
@@ -20,15 +21,18 @@ public:
     double resizeOffsetX() const override { return 0; }
 };
 
-// Ties the layer manager's display layers to the GPU display list: "layers",
-// "dialogs" and "overlay" sprites under the GPU root, in that order, so
-// screens lie below dialogs and dialogs below the overlay. The background and
-// components layers have no containers. The game position stays (0, 0).
+// Ties the layer manager's display layers to both display trees: "layers",
+// "dialogs" and "overlay" sprites under the GPU root and under the classic
+// tree's document sprite, in that order, so within each tree screens lie below
+// dialogs and dialogs below the overlay. The background and components layers
+// have no containers. The game position stays (0, 0).
 class DisplayManager : public IDisplayManager {
 public:
-    // `root` is the GPU display list's root sprite, on `stage`; the window host
-    // sizes the stage, the size manager scales the root.
-    DisplayManager(std::shared_ptr<display::Stage> stage, std::shared_ptr<display::DisplayObjectContainer> root);
+    // `root` is the GPU display list's root sprite, on `stage`; `documentSprite`
+    // the classic tree's (none: GPU only). The window host sizes the stage, the
+    // size manager scales both roots.
+    DisplayManager(std::shared_ptr<display::Stage> stage, std::shared_ptr<display::DisplayObjectContainer> root,
+                   std::shared_ptr<vector::DisplayObjectContainer> documentSprite = nullptr);
 
     void setStageSize(double, double) override {}
     void setContentSize(double scale, double fullWidth, double fullHeight) override;
@@ -49,6 +53,7 @@ public:
 private:
     std::shared_ptr<display::Stage> stage_;
     std::shared_ptr<display::DisplayObjectContainer> root_;
+    std::shared_ptr<vector::DisplayObjectContainer> documentSprite_;
     DisplayManagerLayer background_, layers_, dialogs_, components_, overlay_;
 };
 
