@@ -170,6 +170,8 @@ App::~App() {
     runtime::HttpClient::shared().detach();
     NotificationCenter::removeObserverForAllNotifications(this);
     bgSound_.reset();
+    if (levelRoad_) levelRoad_->destroy();
+    levelRoad_.reset();
     loadingController_.reset();
     expansionFiles_.reset();
     if (loadingLayer_) loadingLayer_->destroy();
@@ -328,6 +330,18 @@ void App::init() {
                              "HelpDialogController", "StartLevelDialogController", "ViralDialogController",
                              "TooltipOverlay"})
         standIns_.push_back(std::make_unique<StandInService>(name));
+
+    // The road of a level: the map, its dialogs and the backend that would
+    // serve the level are not built, so the world is a stand-in and no round
+    // can be made yet.
+    levelRoad_ = std::make_unique<LevelRoad>(
+        *player_, *totemController_, levelRoadWorld_,
+        [](const LevelId&) -> std::shared_ptr<ILevelRound> {
+            Log::w(LOG_TITLE, "a round needs the backend's offline emulator, which is not built yet");
+            return nullptr;
+        },
+        layerManager_.get());
+    levelRoad_->listen();
 
     state_ = State::Initialised;
     Log::i("Device: " + DeviceInfoService::instance().deviceModel());

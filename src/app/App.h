@@ -10,6 +10,8 @@
 #include "app/DisplayManager.h"
 #include "app/ExpansionFilesController.h"
 #include "app/GlobalTimer.h"
+#include "app/LevelRoad.h"
+#include "app/StandInLevelRoadWorld.h"
 #include "app/StandIns.h"
 #include "app/StarlingLoadingLayer.h"
 #include "app/TotemController.h"
@@ -74,6 +76,7 @@ public:
     INetworkManager& networkManager() { return *networkManager_; }
     Player& player() { return *player_; }
     TotemController& totemController() { return *totemController_; }
+    LevelRoad& levelRoad() { return *levelRoad_; }
     StarlingLoadingLayer* loadingLayer() const { return loadingLayer_.get(); }
     LoadingController* loadingController() const { return loadingController_.get(); }
     const std::vector<std::unique_ptr<StandInService>>& standInServices() const { return standIns_; }
@@ -132,6 +135,8 @@ private:
     std::unique_ptr<AudioEngine> audioEngine_;
     std::unique_ptr<Player> player_;
     std::unique_ptr<TotemController> totemController_;
+    StandInLevelRoadWorld levelRoadWorld_;
+    std::unique_ptr<LevelRoad> levelRoad_;
     std::vector<std::unique_ptr<StandInService>> standIns_;
     runtime::SeededRandom random_;
     std::unique_ptr<BgSoundController> bgSound_;
