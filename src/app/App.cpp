@@ -6,6 +6,10 @@
 #include "anim/Settings.h"
 #include "app/AppSounds.h"
 #include "app/Config.h"
+#include "graphics/particles/ParticleRenderer.h"
+#include "graphics/starling/BitmapFontTexts.h"
+#include "graphics/starling/GafSettings.h"
+#include "graphics/vector/AnimationRasterizator.h"
 #include "common/device/DeviceInfoService.h"
 #include "common/graphics/AtlasCreatorComponent.h"
 #include "common/graphics/GafStorage.h"
@@ -105,13 +109,12 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
 
     providers_ = std::make_unique<Providers>();
     // The animation player: atlases from the provider first, one shared animator,
-    // no 0.99 alpha, no pixel masks or filters, no per-frame events, bitmap fonts.
-    anim::Settings::globalAtlasProvider = &providers_->textureAtlas;
-    anim::Settings::use99alpha = false;
-    anim::Settings::useAnimator = true;
-    anim::Settings::filtersEnabled = false;
-    anim::Settings::frameEventsEnabled = false;
-    anim::Settings::useBitmapFonts = true;
+    // no 0.99 alpha, no frame or playback events, local filters only, bitmap fonts,
+    // masks paired by name; text fields take the closest loaded bitmap font.
+    maskController_ = GafSettings::configure(&providers_->textureAtlas);
+    BitmapFontTexts::install(providers_->bitmapFont);
+    particleProvider_ = std::make_unique<DisplayParticleProvider>(providers_->particle);
+    ParticleRenderer::particleProvider = particleProvider_.get();
     anim::Settings::juggler = host_.frameLoop().sharedJuggler();
     anim::Settings::warningOutput = [](const std::string& message) { Log::w("animation player", message); };
     // Archive conversions spread over frames: each step runs on the next one.
@@ -186,7 +189,10 @@ App::~App() {
     host_.juggler().remove(delayedCall_.get());
     if (gpuRoot_) gpuRoot_->removeFromParent(true);
     if (vectorLayer_) vectorLayer_->detach();
-    anim::Settings::globalAtlasProvider = nullptr;
+    ParticleRenderer::particleProvider = nullptr;
+    BitmapFontTexts::uninstall();
+    GafSettings::reset();
+    maskController_.reset();
     anim::Settings::warningOutput = nullptr;
     anim::Converter::setDefaultScheduler(nullptr);
     ui::TextInput::textInputSwitch = nullptr;
@@ -414,8 +420,9 @@ void App::startup() {
 
 void App::onFrame() {
     // Per frame, in order: the frame scheduler, the vector-clip rasterizer and
-    // the remote-log tracker (neither of the last two is built yet).
+    // the remote-log tracker (not built yet).
     globalTimer_->update();
+    AnimationRasterizator::onEnterFrame();
 }
 
 }  // namespace game

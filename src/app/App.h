@@ -34,6 +34,8 @@
 #include "runtime/NetworkStatus.h"
 #include "runtime/Random.h"
 #include "tween/TweenManager.h"
+#include "graphics/particles/DisplayParticleProvider.h"
+#include "graphics/starling/MaskController.h"
 #include "vector/Sprite.h"
 #include "vector/VectorLayer.h"
 
@@ -110,6 +112,8 @@ private:
     State state_ = State::Constructed;
 
     std::unique_ptr<Providers> providers_;
+    std::unique_ptr<MaskController> maskController_;
+    std::unique_ptr<DisplayParticleProvider> particleProvider_;
     std::shared_ptr<tween::TweenManager> tweens_;
     std::shared_ptr<DelayedCall> delayedCall_;
     StandInConnectionAbortedDialog connectionAbortedDialog_;
