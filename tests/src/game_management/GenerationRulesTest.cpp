@@ -156,7 +156,7 @@ TEST(DealRules, RulesWriteTheirFileForm) {
 }
 
 TEST(DealRules, SameSeedSameDeal) {
-    std::ifstream in(std::string(VELKARO_TEST_DATA) + "/levels/specials.json");
+    std::ifstream in(std::string(VELKARO_TEST_DATA) + "/levels/card_kinds.json");
     std::stringstream text;
     text << in.rdbuf();
     auto a = deal(text.str(), 77), b = deal(text.str(), 77);

@@ -127,7 +127,7 @@ TEST(LevelFile, BadInputs) {
 }
 
 TEST(LevelFile, FixtureFilesParseWithoutWarnings) {
-    for (const char* name : {"small.json", "specials.json"}) {
+    for (const char* name : {"small.json", "card_kinds.json"}) {
         std::ifstream in(std::string(VELKARO_TEST_DATA) + "/levels/" + name);
         ASSERT_TRUE(in) << name;
         std::stringstream text;

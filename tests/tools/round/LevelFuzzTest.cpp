@@ -49,7 +49,7 @@ void mutate(Json& node, runtime::IRandomSource& r, int depth = 0) {
 // Damaged level files either are refused with a LevelFileError or play to the
 // end of a round; nothing crashes or reads out of range.
 TEST(LevelFileFuzz, DamagedFilesAreRefusedOrPlayed) {
-    std::ifstream in(std::string(VELKARO_TEST_DATA) + "/levels/specials.json");
+    std::ifstream in(std::string(VELKARO_TEST_DATA) + "/levels/card_kinds.json");
     std::stringstream text;
     text << in.rdbuf();
     const Json original = Json::parse(text.str());

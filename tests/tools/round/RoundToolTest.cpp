@@ -24,7 +24,7 @@ const std::string kLevels = std::string(VELKARO_TEST_DATA) + "/levels/";
 
 RoundScript goldenScript() {
     RoundScript script;
-    script.levelText = readText(kLevels + "specials.json");
+    script.levelText = readText(kLevels + "card_kinds.json");
     script.seed = 7;
     script.prices = Json{{"wild_card", 300}};
     script.moves = splitMoves("card:11,deck,card:12,card:11,undo,card:11,booster:SealedCardRemover,deck,card:10,open,wild,"
@@ -54,7 +54,7 @@ ToolRun runTool(const std::string& args) {
 // A fixed level, seed and list of steps give exactly the stored log. After a
 // deliberate change of the engine, rewrite the file with VELKARO_UPDATE_GOLDEN=1.
 TEST(RoundTool, GoldenLog) {
-    const std::string path = kLevels + "specials.seed7.golden.json";
+    const std::string path = kLevels + "card_kinds.seed7.golden.json";
     const std::string produced = playRound(goldenScript()).dump(1) + "\n";
     if (std::getenv("VELKARO_UPDATE_GOLDEN")) std::ofstream(path, std::ios::binary) << produced;
     EXPECT_EQ(produced, readText(path));
@@ -73,7 +73,7 @@ TEST(RoundTool, RefusedStepsAreReportedAndTheRunGoesOn) {
 TEST(RoundTool, AutoPlayEndsTheRound) {
     for (uint64_t seed : {1, 2, 3, 4, 5, 6}) {
         RoundScript script;
-        script.levelText = readText(kLevels + "specials.json");
+        script.levelText = readText(kLevels + "card_kinds.json");
         script.seed = seed;
         script.autoPlay = true;
         const Json out = playRound(script);
