@@ -95,4 +95,21 @@ TEST_F(AppStartup, LoadsInOrderBehindTheProgressBarThenOffersPlay) {
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
     EXPECT_FALSE(app.loadingLayer()->loginButton() && app.loadingLayer()->loginButton()->enabled());
     EXPECT_TRUE(App::rm().isResLoaded("cards"));
+
+    // A click on Play, as the window reports it, starts the game.
+    display::DisplayObject* area = play->hitArea() ? play->hitArea() : play->target().get();
+    const display::Rectangle bounds = area->getBounds(&host->stage());
+    const float kx = float(host->window().width()) / host->stage().stageWidth();
+    const float ky = float(host->window().height()) / host->stage().stageHeight();
+    display::InputEvent press;
+    press.type = display::InputEvent::Type::PointerDown;
+    press.x = (bounds.x + bounds.width / 2) * kx;
+    press.y = (bounds.y + bounds.height / 2) * ky;
+    host->handleInput(press);
+    host->step();
+    display::InputEvent release = press;
+    release.type = display::InputEvent::Type::PointerUp;
+    host->handleInput(release);
+    host->step();
+    EXPECT_EQ(app.state(), App::State::Started);
 }
