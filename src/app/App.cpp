@@ -9,6 +9,7 @@
 #include "graphics/particles/ParticleRenderer.h"
 #include "graphics/starling/BitmapFontTexts.h"
 #include "graphics/starling/GafSettings.h"
+#include "graphics/starling/StarlingService.h"
 #include "graphics/vector/AnimationRasterizator.h"
 #include "common/device/DeviceInfoService.h"
 #include "common/graphics/AtlasCreatorComponent.h"
@@ -39,7 +40,6 @@ App* current = nullptr;
 [[noreturn]] void notInitialized() { throw std::logic_error("AppController is not initialized"); }
 
 constexpr const char* LOG_TITLE = "App";
-constexpr const char* ROOT_CREATED = "LayerManagerNotifications_rootCreated";
 
 // Sounds come from the loaded resources.
 class ResourceSoundFabric : public ISoundFabric {
@@ -128,14 +128,21 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
 
     tweens_ = std::make_shared<tween::TweenManager>();
     host_.juggler().add(tweens_);
-    StarlingEnv::setJuggler(host_.frameLoop().sharedJuggler());
     StarlingEnv::setTweens(tweens_);
     delayedCall_ = std::make_shared<DelayedCall>();
-    host_.juggler().add(delayedCall_);
 
-    gpuRoot_ = std::make_shared<display::Sprite>();
-    gpuRoot_->setName("root");
-    host_.stage().addChild(gpuRoot_);
+    // The GPU engine: its root on the stage, statistics in debug builds, the
+    // next-frame calls and clip runners on its juggler, gestures, the shared
+    // animator. A window has its context at once, so the root exists now and
+    // "LayerManagerNotifications_rootCreated" is posted from here.
+    StarlingService::Engine engine;
+    engine.stage = host_.sharedStage();
+    engine.frameJuggler = &host_.juggler();
+    engine.host = &host_;
+    engine.ready = true;
+    engine.nextFrameCalls = delayedCall_;
+    StarlingService::instance().init(engine);
+    gpuRoot_ = StarlingService::instance().sharedRoot();
     // The classic vector tree is drawn above the GPU tree; its document sprite holds the classic containers.
     vectorLayer_ = vector::VectorLayer::attach(host_);
     documentSprite_ = std::make_shared<vector::Sprite>();
@@ -154,8 +161,7 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
     frameListener_ = host_.frameLoop().frameEvents().addEventListener(runtime::FrameLoop::ENTER_FRAME,
                                                                      [this](runtime::Event&) { onFrame(); });
 
-    // The GPU display list exists as soon as the host does.
-    NotificationCenter::postNotification(ROOT_CREATED);
+    // The GPU context already exists (see the engine above): prepare at once.
     prepare();
 
     if (auto* console = console::Console::instance()) {
@@ -186,8 +192,8 @@ App::~App() {
     audioEngine_.reset();
     audioOutput_.reset();
     host_.juggler().remove(tweens_.get());
-    host_.juggler().remove(delayedCall_.get());
     if (gpuRoot_) gpuRoot_->removeFromParent(true);
+    StarlingService::instance().reset();
     if (vectorLayer_) vectorLayer_->detach();
     ParticleRenderer::particleProvider = nullptr;
     BitmapFontTexts::uninstall();

@@ -117,7 +117,7 @@ private:
     std::shared_ptr<tween::TweenManager> tweens_;
     std::shared_ptr<DelayedCall> delayedCall_;
     StandInConnectionAbortedDialog connectionAbortedDialog_;
-    std::shared_ptr<display::Sprite> gpuRoot_;
+    std::shared_ptr<display::DisplayObjectContainer> gpuRoot_;
     std::shared_ptr<vector::VectorLayer> vectorLayer_;
     std::shared_ptr<vector::Sprite> documentSprite_;
     std::unique_ptr<LayerManager> layerManager_;
