@@ -21,6 +21,7 @@
 #include "common/resources/ResourceDataStorage.h"
 #include "common/resources/ResourcesLoadingQueue.h"
 #include "common/save/ClientValuesStorage.h"
+#include "common/stage3d/ButtonUtils.h"
 #include "common/stage3d/LoadingOverlayView.h"
 #include "common/stage3d/StarlingEnv.h"
 #include "console/Console.h"
@@ -178,6 +179,8 @@ App::~App() {
     if (frameListener_) host_.frameLoop().frameEvents().removeEventListener(frameListener_);
     runtime::HttpClient::shared().detach();
     NotificationCenter::removeObserverForAllNotifications(this);
+    ButtonUtils::setClickSoundFunction(nullptr);
+    ButtonUtils::setGuidSoundFunction(nullptr);
     bgSound_.reset();
     if (levelRoad_) levelRoad_->destroy();
     levelRoad_.reset();
@@ -406,6 +409,8 @@ void App::loadingCompleteHandler() {
     state_ = State::Loaded;
     ResourceSoundFabric fabric(*resourceManager_, *audioOutput_);
     audioEngine_->loadSounds(AppSounds::LIST(), fabric);
+    ButtonUtils::setClickSoundFunction([this] { audioEngine_->playSFXFromPool(AppSounds::BUTTON_CLICK); });
+    ButtonUtils::setGuidSoundFunction([this] { audioEngine_->playSFXFromPool(AppSounds::BUTTON_GUIDE); });
     audioEngine_->setSavedStates();
     bgSound_ = std::make_unique<BgSoundController>(
         *audioEngine_, [](const std::any&) { return BgSoundController::LayerKind::Other; }, random_);
