@@ -54,3 +54,18 @@ TEST(RoundCommands, ARefusedPurchaseAsksForCoinsAndChangesNothing) {
     }
     PricesStorage::reset();
 }
+
+// With nothing to undo, the undo button buys nothing: no coins move, no shop opens.
+TEST(RoundCommands, UndoWithNothingToUndoBuysNothing) {
+    ModuleRound round;
+    round.player.updateProfile({{"coins", 0}});
+    NotificationLog shop({"CommonHUDNotifications_BUY_COINS_CLICKED"});
+    round.startRound();
+    auto model = round.model();
+    ASSERT_FALSE(model->isUndoAvailable());
+    const size_t before = model->actionsLog().size();
+    round.send(GameHUDEvent(GameHUDEvent::UNDO_CLICKED));
+    round.frame();
+    EXPECT_TRUE(shop.posted.empty());
+    EXPECT_EQ(model->actionsLog().size(), before);
+}

@@ -229,7 +229,8 @@ void UndoCommand::execute() {
     BaseCommand::execute();
     auto m = model();
     auto b = budget();
-    if (!m || !b) return;
+    // Nothing to undo: nothing is bought (and no "buy coins" offer appears).
+    if (!m || !b || !m->isUndoAvailable()) return;
     std::weak_ptr<GameModel> weakModel = m;
     b->buyItem(UndoPurchase(m->undoPrice()), [weakModel](bool confirmed) {
         if (confirmed) {
