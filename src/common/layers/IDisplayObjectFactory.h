@@ -5,16 +5,26 @@
 #include <string>
 
 #include "vector/MovieClip.h"
+#include "vector/SimpleButton.h"
 
 namespace game {
 
-// Builds objects of the classic vector display list by linkage name; the main
-// resource manager is the factory of the classic dialogs and layers.
+// Builds objects of the classic vector display list by linkage name: the
+// factory of the classic dialogs and layers, the vector-clip rasterizer and
+// the game modules. Buttons found in what is built get the button sounds
+// unless asked not to.
 class IDisplayObjectFactory {
 public:
     virtual ~IDisplayObjectFactory() = default;
+    // Always an object: an empty container for an unknown name.
+    virtual std::shared_ptr<vector::DisplayObject> createDisplayObject(const std::string& linkage,
+                                                                       bool addButtonSounds = true) = 0;
     // A new clip of the symbol, or null when no loaded movie holds it.
-    virtual std::shared_ptr<vector::MovieClip> createMovieClip(const std::string& linkage) = 0;
+    virtual std::shared_ptr<vector::MovieClip> createMovieClip(const std::string& linkage, bool addButtonSounds = true) = 0;
+    virtual std::shared_ptr<vector::DisplayObjectContainer> createSprite(const std::string& linkage,
+                                                                         bool addButtonSounds = true) = 0;
+    virtual std::shared_ptr<vector::SimpleButton> createSimpleButton(const std::string& linkage,
+                                                                     bool addButtonSounds = true) = 0;
 };
 
 // A classic screen or dialog named its art while no factory was set.

@@ -66,7 +66,7 @@ std::shared_ptr<GameModel> GameContextConfig::createGameModel() {
 void GameContextConfig::createParallax() {
     parallax_ = services_->makeCardsParallax ? services_->makeCardsParallax() : nullptr;
     if (!parallax_) return;
-    LayersConfig config;
+    CardsParallaxLayers config;
     config.layerDeltaX = 70;
     config.layerDeltaY = 70;
     config.layerDeltaC = 0.8;

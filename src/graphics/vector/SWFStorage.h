@@ -7,7 +7,7 @@
 
 #include "common/audio/IFontFabric.h"
 #include "common/audio/ISoundFabric.h"
-#include "graphics/vector/IDisplayObjectFactory.h"
+#include "common/layers/IDisplayObjectFactory.h"
 #include "vector/MovieLibrary.h"
 
 namespace game {

@@ -55,13 +55,13 @@ private:
 class ProbeParallax : public ICardsParallax {
 public:
     explicit ProbeParallax(mvc::Context& context) : context_(context) {}
-    void setLayersConfig(const LayersConfig& c) override { config = c; }
+    void setLayersConfig(const CardsParallaxLayers& c) override { config = c; }
     void destroy() override {
         if (teardown)
             teardown->push_back(std::string("parallax: mediators ") + std::to_string(context_.mediatorMap().mediatorCount()) +
                                 ", budget " + (context_.injector().hasMapping<GamePlayerBudget>() ? "mapped" : "gone"));
     }
-    LayersConfig config;
+    CardsParallaxLayers config;
 
 private:
     mvc::Context& context_;

@@ -164,7 +164,7 @@ private:
 namespace game {
 
 // How the cards parallax moves its layers.
-struct LayersConfig {
+struct CardsParallaxLayers {
     double layerDeltaX = 0, layerDeltaY = 0;
     double layerDeltaC = 0;
     int32_t layerZeroNum = 0;
@@ -174,7 +174,7 @@ struct LayersConfig {
 // The cards parallax driven by device motion; none on devices without motion data.
 class ICardsParallax : public IDestroyable {
 public:
-    virtual void setLayersConfig(const LayersConfig& config) = 0;
+    virtual void setLayersConfig(const CardsParallaxLayers& config) = 0;
 };
 
 }  // namespace game

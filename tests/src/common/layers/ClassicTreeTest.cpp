@@ -37,9 +37,16 @@ const char* MOVIE = R"({"format": "vector-movie", "version": 1, "symbols": {
 
 struct Factory : IDisplayObjectFactory {
     std::shared_ptr<vector::MovieLibrary> library = vector::MovieLibrary::parse(MOVIE, "test.json");
-    std::shared_ptr<vector::MovieClip> createMovieClip(const std::string& linkage) override {
+    std::shared_ptr<vector::MovieClip> createMovieClip(const std::string& linkage, bool = true) override {
         return library->createMovieClip(linkage);
     }
+    std::shared_ptr<vector::DisplayObject> createDisplayObject(const std::string& linkage, bool = true) override {
+        return createMovieClip(linkage);
+    }
+    std::shared_ptr<vector::DisplayObjectContainer> createSprite(const std::string& linkage, bool = true) override {
+        return createMovieClip(linkage);
+    }
+    std::shared_ptr<vector::SimpleButton> createSimpleButton(const std::string&, bool = true) override { return nullptr; }
 };
 
 struct FactoryGuard {
