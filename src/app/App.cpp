@@ -21,6 +21,9 @@
 #include "common/resources/ResourceDataStorage.h"
 #include "common/resources/ResourcesLoadingQueue.h"
 #include "common/save/ClientValuesStorage.h"
+#include "common/layers/AbstractDialog.h"
+#include "common/layers/AbstractLayer.h"
+#include "common/layers/StarlingDialog.h"
 #include "common/stage3d/ButtonUtils.h"
 #include "common/stage3d/LoadingOverlayView.h"
 #include "common/stage3d/StarlingEnv.h"
@@ -190,8 +193,15 @@ App::~App() {
     loadingLayer_.reset();
     layerManager_.reset();
     if (resourceManager_) resourceManager_->stopLoading();
+    AbstractDialog::setDisplayObjectFactory(nullptr);
+    AbstractLayer::setDisplayObjectFactory(nullptr);
+    StarlingDialog::setDisplayObjectFactory(nullptr);
+    AnimationRasterizator::setDisplayObjectFactory(nullptr);
+    SWFStorage::buttonSoundsHook = nullptr;
+    SWFStorage::clearRegistry();
     resourceProcessor_.reset();
     resourceManager_.reset();
+    symbols_.reset();
     audioEngine_.reset();
     audioOutput_.reset();
     host_.juggler().remove(tweens_.get());
@@ -319,6 +329,23 @@ void App::init() {
         &GafStorage::instance(), resourceManager_.get(),
         [](const std::string& path) { return Config::getTextureScale(path).value_or(1.0); }});
     resourceProcessor_->installOn(*resourceManager_);
+    // Vector movies hand their symbols to the factory of the classic dialogs,
+    // layers and the vector-clip rasterizer.
+    symbols_ = std::make_unique<SWFStorage>([](const std::string& message) { Log::e("Vector movie", message); });
+    resourceManager_->setSymbolSaver([this](const std::string&, const DecodedContent& content) {
+        auto library = std::any_cast<std::shared_ptr<vector::MovieLibrary>>(&content.object);
+        if (!library || !*library) return;
+        SWFStorage::registerLibrary(*library);
+        symbols_->save(*library);
+    });
+    SWFStorage::buttonSoundsHook = [](vector::SimpleButton& button) {
+        ButtonUtils::addButtonClickSound(button);
+        ButtonUtils::addButtonHoverSound(button);
+    };
+    AbstractDialog::setDisplayObjectFactory(symbols_.get());
+    AbstractLayer::setDisplayObjectFactory(symbols_.get());
+    StarlingDialog::setDisplayObjectFactory(symbols_.get());
+    AnimationRasterizator::setDisplayObjectFactory(symbols_.get());
     standIns_.push_back(std::make_unique<StandInService>("BGLoadingController: the island art is not built yet"));
 
     // 4. Sound, then the server.

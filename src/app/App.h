@@ -36,6 +36,7 @@
 #include "tween/TweenManager.h"
 #include "graphics/particles/DisplayParticleProvider.h"
 #include "graphics/starling/MaskController.h"
+#include "graphics/vector/SWFStorage.h"
 #include "vector/Sprite.h"
 #include "vector/VectorLayer.h"
 
@@ -135,6 +136,7 @@ private:
     std::vector<ResourceInfo> resourceList_;
     std::unique_ptr<ResourceManager> resourceManager_;
     std::unique_ptr<ResourceProcessor> resourceProcessor_;
+    std::unique_ptr<SWFStorage> symbols_;
     std::unique_ptr<runtime::AudioOutput> audioOutput_;
     std::unique_ptr<AudioEngine> audioEngine_;
     std::unique_ptr<Player> player_;
