@@ -11,7 +11,7 @@ namespace content::fixture {
 
 namespace fs = std::filesystem;
 
-fs::path generate(const std::string& folderName) {
+GeneratedFolder generate(const std::string& folderName) {
     // One folder per process: several builds of the project may test at once on one machine.
     fs::path dir = fs::path(::testing::TempDir()) /
                    ("velkaro-content-" + folderName + "-" + std::to_string(static_cast<long>(::getpid())));
@@ -19,8 +19,11 @@ fs::path generate(const std::string& folderName) {
     std::string command = std::string("\"") + VELKARO_CONTENT_TOOL + "\" \"" + dir.string() + "\" --levels \"" +
                           VELKARO_SOURCE_DIR + "/content/levels\"";
     int status = std::system(command.c_str());
-    if (status != 0) throw std::runtime_error("the generator failed: " + command);
-    return dir;
+    if (status != 0) {
+        fs::remove_all(dir);
+        throw std::runtime_error("the generator failed: " + command);
+    }
+    return GeneratedFolder(dir);
 }
 
 fs::path builtContent() { return VELKARO_BUILT_CONTENT; }

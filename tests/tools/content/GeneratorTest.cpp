@@ -29,7 +29,8 @@ std::map<std::string, content::Bytes> allFiles(const fs::path& root) {
 }  // namespace
 
 TEST(Generator, TwoRunsWriteIdenticalFiles) {
-    fs::path again = content::fixture::generate("second-run");
+    const auto generated = content::fixture::generate("second-run");
+    const fs::path& again = generated.path();
     auto first = allFiles(builtContent());
     auto second = allFiles(again);
     ASSERT_FALSE(first.empty());
@@ -41,7 +42,8 @@ TEST(Generator, TwoRunsWriteIdenticalFiles) {
 }
 
 TEST(Generator, RemovesFilesOfEarlierRunsAndKeepsUnchangedOnes) {
-    fs::path dir = content::fixture::generate("stale");
+    const auto generated = content::fixture::generate("stale");
+    const fs::path& dir = generated.path();
     { std::ofstream(dir / "Old_0123456789abcdef0123456789abcdef.png") << "old"; }
     fs::path list = dir / "resources.xml";
     auto before = fs::last_write_time(list);
