@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
 
 #include "runtime/Diagnostics.h"
 
@@ -58,25 +59,39 @@ bool DesktopUrlOpener::open(const std::string& url) {
         runtime::reportWarning("UrlOpener", "cannot start " + program_);
         return false;
     }
-    children_.push_back(pid);
+    children_.push_back(Child{pid, 0, false});
     return true;
 }
 
+namespace {
+int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+}  // namespace
+
 void DesktopUrlOpener::reap() {
-    for (auto it = children_.begin(); it != children_.end();) {
+    // An ended opener keeps its exit code until waitAll answers it.
+    for (Child& child : children_) {
+        if (child.ended) continue;
         int status = 0;
-        if (waitpid(*it, &status, WNOHANG) != 0)
-            it = children_.erase(it);
-        else
-            ++it;
+        const pid_t got = waitpid(child.pid, &status, WNOHANG);
+        if (got == child.pid)
+            child = Child{child.pid, exitCodeOf(status), true};
+        else if (got < 0)
+            child = Child{child.pid, -1, true};
     }
 }
 
 std::vector<int> DesktopUrlOpener::waitAll() {
     std::vector<int> codes;
-    for (pid_t pid : children_) {
+    for (const Child& child : children_) {
+        if (child.ended) {
+            codes.push_back(child.code);
+            continue;
+        }
         int status = 0;
-        if (waitpid(pid, &status, 0) == pid) codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        pid_t got;
+        do got = waitpid(child.pid, &status, 0);
+        while (got < 0 && errno == EINTR);
+        codes.push_back(got == child.pid ? exitCodeOf(status) : -1);
     }
     children_.clear();
     return codes;

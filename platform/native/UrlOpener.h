@@ -31,13 +31,20 @@ public:
     explicit DesktopUrlOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
     ~DesktopUrlOpener() override;
     bool open(const std::string& url) override;
-    // Waits for every opener started so far to end; answers their exit codes.
+    // Waits for every opener started since the last call to end; answers their
+    // exit codes in the order they were started (-1 for one ended by a signal).
     std::vector<int> waitAll();
 
 private:
+    struct Child {
+        pid_t pid;
+        int code;  // meaningful once `ended`
+        bool ended;
+    };
+    // Collects openers that have ended, without waiting, so none lingers as a zombie.
     void reap();
     std::string program_;
-    std::vector<pid_t> children_;
+    std::vector<Child> children_;
 };
 
 }  // namespace native

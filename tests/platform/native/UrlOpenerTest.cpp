@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
+
 #include "native/UrlOpener.h"
 #include "platform/runtime/TempFolder.h"
 
@@ -41,4 +43,20 @@ TEST(UrlOpener, TheAddressReachesTheProgramAsOneArgumentWithoutAShell) {
     got << in.rdbuf();
     EXPECT_EQ(got.str(), url + "\n");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+TEST(UrlOpener, AnOpenerThatEndedBeforeTheNextOpenStillReportsItsExitCode) {
+    TempFolder tmp;
+    const auto script = tmp.path() / "opener.sh";
+    { std::ofstream(script) << "#!/bin/sh\nexit 3\n"; }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+
+    DesktopUrlOpener opener(script.string());
+    ASSERT_TRUE(opener.open("https://help.example/one"));
+    // Wait for the opener to end without collecting it, so the next open finds it ended.
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_ALL, 0, &info, WEXITED | WNOWAIT), 0);
+    EXPECT_FALSE(opener.open("file:///etc/passwd"));
+    ASSERT_TRUE(opener.open("https://help.example/two"));
+    EXPECT_EQ(opener.waitAll(), (std::vector<int>{3, 3}));
 }
