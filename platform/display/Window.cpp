@@ -14,12 +14,13 @@ struct Window::Impl {
     bool handShown = false;
 };
 
-// The GPU driver keeps some allocations for the life of the process. Its libraries
-// stay loaded until the process ends (see Window::create and ~Window), so a leak
-// checker can still name them, and leaves them out.
+// The GPU driver keeps some allocations for the life of the process, and so does the
+// message bus library video opens on a desktop (it stays up: see ~Window). Their
+// libraries stay loaded until the process ends (see Window::create and ~Window), so
+// a leak checker can still name them, and leaves them out.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libEGL\nleak:libGLESv2\nleak:libGLX\nleak:libgallium\nleak:_dri.so\nleak:libLLVM\n"
-           "leak:libglapi\nleak:libexpat\nleak:libdrm\n";
+           "leak:libglapi\nleak:libexpat\nleak:libdrm\nleak:libdbus\n";
 }
 
 namespace {
