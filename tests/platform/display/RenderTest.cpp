@@ -6,6 +6,7 @@
 #include "display/Mesh.h"
 #include "display/RenderTexture.h"
 #include "display/TextureAtlas.h"
+#include "platform/runtime/TempFolder.h"
 
 using namespace display;
 using display::testing::pixelNear;
@@ -190,7 +191,9 @@ TEST_F(RenderTest, RenderTextureHoldsWhatWasDrawn) {
 
 TEST_F(RenderTest, ScreenshotWritesAPng) {
     stage().addChild(quad(8, 8, 48, 48, 0x3366CC));
-    const std::string path = ::testing::TempDir() + "display_screenshot.png";
+    // A folder of its own: other runs of the suite on this machine write screenshots too.
+    TempFolder tmp;
+    const std::string path = (tmp.path() / "display_screenshot.png").string();
     ASSERT_TRUE(host()->saveScreenshot(path));
     std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_TRUE(f);

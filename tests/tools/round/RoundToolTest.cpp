@@ -7,6 +7,7 @@
 
 #include "RoundRunner.h"
 #include "game_management/levels/LevelData.h"
+#include "platform/runtime/TempFolder.h"
 
 using namespace game;
 using runtime::Json;
@@ -89,7 +90,8 @@ TEST(RoundTool, ProgramOutputAndExitStatus) {
     EXPECT_TRUE(out.contains("dealt") && out.contains("actions") && out.contains("result"));
     for (const char* key : {"won", "score", "stars", "coins", "cards_left", "deck_left"}) EXPECT_TRUE(out["result"].contains(key)) << key;
 
-    const std::string bad = testing::TempDir() + "bad_level.json";
+    TempFolder tmp;
+    const std::string bad = (tmp.path() / "bad_level.json").string();
     std::ofstream(bad) << R"({"cards": [{"id": 1, "locked_by": "2"}]})";
     EXPECT_EQ(runTool("--level " + bad).status, 2);
     EXPECT_EQ(runTool("--level " + kLevels + "no_such_file.json").status, 2);
