@@ -2,6 +2,7 @@
 
 #include "common/layers/FlashDisplayContainer.h"
 #include "common/layers/StarlingDisplayContainer.h"
+#include "graphics/starling/StarlingService.h"
 
 namespace game {
 
@@ -36,6 +37,8 @@ void DisplayManager::setContentSize(double scale, double fullWidth, double fullH
         documentSprite_->setScaleX(rootScale);
         documentSprite_->setScaleY(rootScale);
     }
+    // The engine keeps its own parts (the debug statistics) at the stage's edges.
+    StarlingService::instance().setStageSize(stage_->stageWidth(), stage_->stageHeight());
 }
 
 }  // namespace game
