@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/SilentWav.h"
+
 #include <cstring>
 
 #include "runtime/Audio.h"
@@ -9,33 +11,7 @@ using namespace runtime;
 
 namespace {
 // A mono 16-bit WAV header announcing `ms` milliseconds at 8000 Hz.
-Bytes wavOf(int ms) {
-    const uint32_t rate = 8000, byteRate = rate * 2, dataSize = byteRate * ms / 1000;
-    Bytes b;
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-    };
-    auto put16 = [&](uint16_t v) {
-        b.push_back(uint8_t(v));
-        b.push_back(uint8_t(v >> 8));
-    };
-    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
-    tag("RIFF");
-    put32(36 + dataSize);
-    tag("WAVE");
-    tag("fmt ");
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(rate);
-    put32(byteRate);
-    put16(2);
-    put16(16);
-    tag("data");
-    put32(dataSize);
-    b.resize(b.size() + dataSize);
-    return b;
-}
+Bytes wavOf(int ms) { return testsupport::silentWav(ms, 8000); }
 }  // namespace
 
 TEST(Audio, TheSilentOutputKeepsPositionsAndCompletionsByTheClock) {

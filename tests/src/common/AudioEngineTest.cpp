@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/SilentWav.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -16,18 +18,7 @@ using runtime::Json;
 
 namespace {
 // Sound files of a given length: only the header matters to the silent output.
-runtime::Bytes wavOf(int ms) {
-    const uint32_t rate = 1000, byteRate = rate * 2, dataSize = byteRate * ms / 1000;
-    runtime::Bytes b;
-    auto put = [&](uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
-    };
-    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
-    tag("RIFF"), put(36 + dataSize, 4), tag("WAVE"), tag("fmt "), put(16, 4), put(1, 2), put(1, 2), put(rate, 4);
-    put(byteRate, 4), put(2, 2), put(16, 2), tag("data"), put(dataSize, 4);
-    b.resize(b.size() + dataSize);
-    return b;
-}
+runtime::Bytes wavOf(int ms) { return testsupport::silentWav(ms); }
 
 struct Fabric : ISoundFabric {
     runtime::AudioOutput& out;
