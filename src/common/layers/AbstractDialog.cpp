@@ -16,11 +16,7 @@ IDisplayObjectFactory*& factorySlot() {
 }
 
 std::shared_ptr<vector::MovieClip> clipOf(const std::string& linkage) {
-    IDisplayObjectFactory* factory = factorySlot();
-    if (!factory)
-        throw DisplayObjectFactoryNotSetError("AbstractDialog displayObjectFactoryNotSet", AbstractDialog::FACTORY_NOT_SET_ID);
-    auto clip = factory->createMovieClip(linkage);
-    return clip ? clip : std::make_shared<vector::MovieClip>();
+    return createClipOrEmpty(factorySlot(), linkage, "AbstractDialog displayObjectFactoryNotSet", AbstractDialog::FACTORY_NOT_SET_ID);
 }
 
 // Nearest whole number, halves towards positive infinity.

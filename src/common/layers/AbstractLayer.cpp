@@ -9,11 +9,7 @@ IDisplayObjectFactory*& factorySlot() {
 }
 
 std::shared_ptr<vector::MovieClip> clipOf(const std::string& linkage) {
-    IDisplayObjectFactory* factory = factorySlot();
-    if (!factory)
-        throw DisplayObjectFactoryNotSetError("AbstractLayer displayObjectFactoryNotSet", AbstractLayer::FACTORY_NOT_SET_ID);
-    auto clip = factory->createMovieClip(linkage);
-    return clip ? clip : std::make_shared<vector::MovieClip>();
+    return createClipOrEmpty(factorySlot(), linkage, "AbstractLayer displayObjectFactoryNotSet", AbstractLayer::FACTORY_NOT_SET_ID);
 }
 }  // namespace
 

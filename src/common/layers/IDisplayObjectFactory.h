@@ -37,4 +37,13 @@ private:
     int id_;
 };
 
+// A new clip of `linkage` from `factory`, or an empty clip when no loaded movie
+// holds it; without a factory, throws DisplayObjectFactoryNotSetError(`text`, `id`).
+inline std::shared_ptr<vector::MovieClip> createClipOrEmpty(IDisplayObjectFactory* factory, const std::string& linkage,
+                                                          const char* text, int id) {
+    if (!factory) throw DisplayObjectFactoryNotSetError(text, id);
+    auto clip = factory->createMovieClip(linkage);
+    return clip ? clip : std::make_shared<vector::MovieClip>();
+}
+
 }  // namespace game
