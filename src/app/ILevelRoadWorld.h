@@ -9,8 +9,8 @@
 
 #include "common/destroyer/IDestroyable.h"
 #include "configuration/IslandsStorage.h"
-#include "game_management/levels/LevelId.h"
-#include "player/LevelStars.h"
+#include "model/LevelId.h"
+#include "model/LevelStars.h"
 
 namespace game {
 

@@ -13,10 +13,10 @@
 #include "common/destroyer/IDestroyable.h"
 #include "common/notifications/NotificationObserver.h"
 #include "configuration/IslandsStorage.h"
-#include "game_management/levels/LevelId.h"
+#include "model/LevelId.h"
 #include "game_management/module/GameFacade.h"
-#include "player/IBuyable.h"
-#include "player/LevelStars.h"
+#include "model/IBuyable.h"
+#include "model/LevelStars.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "game_management/levels/LevelId.h"
+#include "model/LevelId.h"
 #include "runtime/Json.h"
 
 namespace game {

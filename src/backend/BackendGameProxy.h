@@ -6,7 +6,7 @@
 #include <string>
 
 #include "backend/IBackendConnection.h"
-#include "game_management/levels/LevelId.h"
+#include "model/LevelId.h"
 #include "runtime/Json.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "common/notifications/NotificationCenter.h"
 #include "configuration/Constants.h"
 #include "configuration/GameType.h"
-#include "game_management/game/core/EngineLog.h"
+#include "model/EngineLog.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/notifications/NotificationObserver.h"
-#include "game_management/levels/LevelId.h"
-#include "player/IBuyable.h"
+#include "model/LevelId.h"
+#include "model/IBuyable.h"
 #include "runtime/Json.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "player/IBuyable.h"
+#include "model/IBuyable.h"
 #include "runtime/Json.h"
 
 namespace game {

@@ -56,8 +56,7 @@ void Player::updateProfile(const runtime::Json& profile) {
             boosters_.clear();
             if (value.is_array())
                 for (const auto& id : value)
-                    if (id.is_string())
-                        if (auto booster = BoostersFactory::createBooster(id.get<std::string>())) boosters_.push_back(booster);
+                    if (id.is_string() && boosterKindOf(id.get<std::string>())) boosters_.push_back(id.get<std::string>());
             NotificationCenter::postNotification(PlayerNotifications::BOOSTERS_UPDATED);
         } else if (key == "vmpt") {
             paymentType_ = textOf(value);
@@ -82,20 +81,14 @@ void Player::useWildCard() {
 }
 
 void Player::useBooster(const std::string& id) {
-    auto it = std::find_if(boosters_.begin(), boosters_.end(), [&](const BoosterPtr& b) { return b->id() == id; });
+    auto it = std::find(boosters_.begin(), boosters_.end(), id);
     if (it == boosters_.end()) return;
     boosters_.erase(it);
     NotificationCenter::postNotification(PlayerNotifications::BOOSTERS_UPDATED);
 }
 
-BoosterPtr Player::getBoosterById(const std::string& id) const {
-    for (const auto& b : boosters_)
-        if (b->id() == id) return b;
-    return nullptr;
-}
-
 uint32_t Player::getBoosterAmount(const std::string& id) const {
-    return uint32_t(std::count_if(boosters_.begin(), boosters_.end(), [&](const BoosterPtr& b) { return b->id() == id; }));
+    return uint32_t(std::count(boosters_.begin(), boosters_.end(), id));
 }
 
 bool Player::enoughResources(const Price& price) const {

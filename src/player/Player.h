@@ -9,9 +9,9 @@
 
 #include "common/binding/BindingSource.h"
 #include "common/utils/CryptInt.h"
-#include "game_management/game/core/boosters/Booster.h"
-#include "game_management/levels/LevelId.h"
-#include "player/IBuyable.h"
+#include "model/LevelId.h"
+#include "model/BoosterKind.h"
+#include "model/IBuyable.h"
 #include "player/LivesController.h"
 #include "player/PlayerProgress.h"
 #include "runtime/Json.h"
@@ -69,8 +69,7 @@ public:
     void updateWildCards(uint32_t count);
     void useWildCard();
     void useBooster(const std::string& id);
-    BoosterPtr getBoosterById(const std::string& id) const;
-    bool hasBooster(const std::string& id) const { return getBoosterById(id) != nullptr; }
+    bool hasBooster(const std::string& id) const { return getBoosterAmount(id) > 0; }
     uint32_t getBoosterAmount(const std::string& id) const;
     void buyItem(const IBuyable& item, std::function<void(bool)> callback);
     bool enoughResources(const Price& price) const;
@@ -125,7 +124,7 @@ private:
     runtime::Json social_ = runtime::Json::object();
     CryptInt wildCards_, coins_;
     uint32_t sessionIdx_ = 0;
-    std::vector<BoosterPtr> boosters_;
+    std::vector<std::string> boosters_;  // one id a booster owned
     LevelId selectedLevelId_;
     PlayerProgress progress_{false}, expertProgress_{true};
     std::unique_ptr<LivesController> lives_;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game_management/levels/LevelId.h"
-#include "player/LevelStars.h"
+#include "model/LevelId.h"
+#include "model/LevelStars.h"
 #include "runtime/Json.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "configuration/Constants.h"
 #include "configuration/GameType.h"
 #include "configuration/PricesStorage.h"
-#include "game_management/game/core/EngineLog.h"
+#include "model/EngineLog.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_management/game/m/GameModel.h"
 #include "player/Player.h"

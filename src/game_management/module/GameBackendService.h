@@ -7,9 +7,9 @@
 #include "common/destroyer/IDestroyable.h"
 #include "game_management/game/events/IRoundBus.h"
 #include "game_management/game/m/actions/GameActions.h"
-#include "game_management/levels/LevelId.h"
+#include "model/LevelId.h"
 #include "mvc/Injector.h"
-#include "player/LevelStars.h"
+#include "model/LevelStars.h"
 #include "runtime/Json.h"
 
 namespace game {

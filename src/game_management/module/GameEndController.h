@@ -11,9 +11,9 @@
 #include "common/notifications/NotificationObserver.h"
 #include "game_management/game/core/bonuses/GameBonus.h"
 #include "game_management/game/m/RoundComponents.h"
-#include "game_management/levels/LevelId.h"
+#include "model/LevelId.h"
 #include "game_management/module/outside/GameDialog.h"
-#include "player/IBuyable.h"
+#include "model/IBuyable.h"
 
 namespace game {
 

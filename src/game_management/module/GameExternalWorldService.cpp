@@ -162,7 +162,7 @@ std::vector<BoosterPtr> GameExternalWorldService::playerBoosters() const {
     std::vector<BoosterPtr> out;
     if (!services_.hubInitialised || !services_.player) return out;
     for (const auto& booster : BoostersFactory::getAllBoosters())
-        if (auto owned = services_.player->getBoosterById(booster->id())) out.push_back(owned);
+        if (services_.player->hasBooster(booster->id())) out.push_back(booster);
     return out;
 }
 

@@ -13,7 +13,7 @@
 #include "common/notifications/NotificationObserver.h"
 #include "game_management/game/m/RoundComponents.h"
 #include "game_management/levels/LevelData.h"
-#include "game_management/levels/LevelId.h"
+#include "model/LevelId.h"
 #include "mvc/Context.h"
 #include "runtime/Http.h"
 #include "runtime/Json.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_management/levels/LevelData.h"
-#include "game_management/levels/LevelId.h"
+#include "model/LevelId.h"
 
 using namespace game;
 using runtime::Json;

@@ -93,6 +93,19 @@ TEST(PlayerModel, ProfileKeys) {
     Binding::unbind(id);
 }
 
+namespace {
+
+// A booster as the shop sells it, priced from the price list.
+struct MagicEyeItem : IBuyable {
+    Price price() const override { return PricesStorage::getBoosterPrice(id()); }
+    std::string type() const override { return "Booster"; }
+    std::string id() const override { return BoosterIds::MAGIC_EYE; }
+    uint32_t count() const override { return 1; }
+    std::string logName() const override { return id(); }
+};
+
+}  // namespace
+
 TEST(PlayerModel, ResourcesAndPurchases) {
     Constants::reset();
     FakeBackend backend;
@@ -107,11 +120,11 @@ TEST(PlayerModel, ResourcesAndPurchases) {
     EXPECT_TRUE(player.enoughResources(Price(99, Currency::LIVES)));
 
     std::vector<bool> answers;
-    player.buyItem(*BoostersFactory::createBooster("MagicEye"), [&](bool ok) { answers.push_back(ok); });  // costs too much
+    player.buyItem(MagicEyeItem(), [&](bool ok) { answers.push_back(ok); });  // costs too much
     PricesStorage::init(Json{{"booster", 40}});
-    player.buyItem(*BoostersFactory::createBooster("MagicEye"), [&](bool ok) { answers.push_back(ok); });
+    player.buyItem(MagicEyeItem(), [&](bool ok) { answers.push_back(ok); });
     backend.succeed = false;
-    player.buyItem(*BoostersFactory::createBooster("MagicEye"), [&](bool ok) { answers.push_back(ok); });
+    player.buyItem(MagicEyeItem(), [&](bool ok) { answers.push_back(ok); });
     player.buyItem(RefillLivesPurchase(1, true), [&](bool ok) { answers.push_back(ok); });
     EXPECT_EQ(answers, (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(backend.bought, (std::vector<std::string>{"MagicEye", "MagicEye", "RefillLives"}));

@@ -1,6 +1,6 @@
 #include "levels/LevelSolver.h"
 
-#include "game_management/game/core/EngineLog.h"
+#include "model/EngineLog.h"
 #include "game_management/game/core/cards/UsualCards.h"
 #include "game_management/game/m/GameModel.h"
 #include "game_management/levels/LevelData.h"

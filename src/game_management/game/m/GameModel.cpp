@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game_management/game/core/EngineLog.h"
+#include "model/EngineLog.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_management/levels/Level13HardCode.h"

@@ -16,7 +16,7 @@
 #include "game_management/game/m/StreakMeter.h"
 #include "game_management/game/m/WildCardManager.h"
 #include "game_management/levels/LevelData.h"
-#include "game_management/levels/LevelId.h"
+#include "model/LevelId.h"
 #include "runtime/Timers.h"
 
 namespace game {

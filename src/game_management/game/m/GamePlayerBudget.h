@@ -5,7 +5,7 @@
 
 #include "common/binding/Binding.h"
 #include "common/utils/CryptInt.h"
-#include "player/IBuyable.h"
+#include "model/IBuyable.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "game_management/game/core/bonuses/GameBonus.h"
 #include "game_management/game/m/ScoresCounter.h"
 #include "game_management/game/m/actions/GameActions.h"
-#include "player/LevelStars.h"
+#include "model/LevelStars.h"
 #include "runtime/Clock.h"
 #include "runtime/EventDispatcher.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/notifications/NotificationObserver.h"
 #include "common/utils/CryptInt.h"
-#include "player/IBuyable.h"
+#include "model/IBuyable.h"
 #include "runtime/EventDispatcher.h"
 
 namespace game {

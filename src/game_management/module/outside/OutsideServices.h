@@ -10,9 +10,9 @@
 #include "game_management/game/core/cards/Card.h"
 #include "game_management/game/m/GameModel.h"
 #include "game_management/game/m/GamePlayerBudget.h"
-#include "game_management/levels/LevelId.h"
+#include "model/LevelId.h"
 #include "common/destroyer/IDestroyable.h"
-#include "player/LevelStars.h"
+#include "model/LevelStars.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "game_management/game/core/EngineLog.h"
+#include "model/EngineLog.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
 
 namespace game {

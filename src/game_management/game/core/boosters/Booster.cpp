@@ -23,17 +23,29 @@ bool LockedCardRemoverBooster::couldInteractWithCard(const Card& card) const {
 }
 
 std::vector<BoosterPtr> BoostersFactory::getAllBoosters() {
-    return {std::make_shared<MagicEyeBooster>(),         std::make_shared<TimeBooster>(),
-            std::make_shared<StreakMultiplierBooster>(), std::make_shared<FlipOverBooster>(),
-            std::make_shared<SealedCardRemoveBooster>(), std::make_shared<HunterVictimCardRemoveBooster>(),
-            std::make_shared<BombCardRemoveBooster>(),   std::make_shared<RemoverCardRemoveBooster>(),
-            std::make_shared<LockedCardRemoverBooster>()};
+    std::vector<BoosterPtr> all;
+    for (BoosterKind kind : ALL_BOOSTER_KINDS) all.push_back(createBooster(kind));
+    return all;
+}
+
+BoosterPtr BoostersFactory::createBooster(BoosterKind kind) {
+    switch (kind) {
+        case BoosterKind::MagicEye: return std::make_shared<MagicEyeBooster>();
+        case BoosterKind::MoreTime: return std::make_shared<TimeBooster>();
+        case BoosterKind::StreakDoubler: return std::make_shared<StreakMultiplierBooster>();
+        case BoosterKind::FlipOver: return std::make_shared<FlipOverBooster>();
+        case BoosterKind::SealedCardRemover: return std::make_shared<SealedCardRemoveBooster>();
+        case BoosterKind::HunterVictimCardRemover: return std::make_shared<HunterVictimCardRemoveBooster>();
+        case BoosterKind::TimerCardRemover: return std::make_shared<BombCardRemoveBooster>();
+        case BoosterKind::RemoverCardRemover: return std::make_shared<RemoverCardRemoveBooster>();
+        case BoosterKind::LockedCardRemover: return std::make_shared<LockedCardRemoverBooster>();
+    }
+    return nullptr;
 }
 
 BoosterPtr BoostersFactory::createBooster(const std::string& name) {
-    for (auto& booster : getAllBoosters())
-        if (booster->id() == name) return booster;
-    return nullptr;
+    const auto kind = boosterKindOf(name);
+    return kind ? createBooster(*kind) : nullptr;
 }
 
 }  // namespace game

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "player/IBuyable.h"
+#include "model/BoosterKind.h"
+#include "model/IBuyable.h"
 
 namespace game {
 
@@ -42,13 +43,13 @@ public:
 
 class MagicEyeBooster : public Booster {
 public:
-    static constexpr const char* NAME = "MagicEye";
+    static constexpr const char* NAME = BoosterIds::MAGIC_EYE;
     MagicEyeBooster() : Booster(NAME) {}
 };
 
 class TimeBooster : public Booster {
 public:
-    static constexpr const char* NAME = "MoreTime";
+    static constexpr const char* NAME = BoosterIds::MORE_TIME;
     static constexpr uint32_t time = 30000;
     TimeBooster() : Booster(NAME) {}
     bool isSingleUse() const override { return false; }
@@ -56,41 +57,41 @@ public:
 
 class StreakMultiplierBooster : public Booster {
 public:
-    static constexpr const char* NAME = "StreakDoubler";
+    static constexpr const char* NAME = BoosterIds::STREAK_DOUBLER;
     static constexpr uint32_t multiplier = 2;
     StreakMultiplierBooster() : Booster(NAME) {}
 };
 
 class FlipOverBooster : public Booster {
 public:
-    static constexpr const char* NAME = "FlipOver";
+    static constexpr const char* NAME = BoosterIds::FLIP_OVER;
     FlipOverBooster() : Booster(NAME) {}
 };
 
 class SealedCardRemoveBooster : public RemoveCardsBooster {
 public:
-    static constexpr const char* NAME = "SealedCardRemover";
+    static constexpr const char* NAME = BoosterIds::SEALED_CARD_REMOVER;
     SealedCardRemoveBooster() : RemoveCardsBooster(NAME) {}
     bool couldInteractWithCard(const Card& card) const override;
 };
 
 class HunterVictimCardRemoveBooster : public RemoveCardsBooster {
 public:
-    static constexpr const char* NAME = "HunterVictimCardRemover";
+    static constexpr const char* NAME = BoosterIds::HUNTER_VICTIM_CARD_REMOVER;
     HunterVictimCardRemoveBooster() : RemoveCardsBooster(NAME) {}
     bool couldInteractWithCard(const Card& card) const override;
 };
 
 class BombCardRemoveBooster : public RemoveCardsBooster {
 public:
-    static constexpr const char* NAME = "TimerCardRemover";
+    static constexpr const char* NAME = BoosterIds::TIMER_CARD_REMOVER;
     BombCardRemoveBooster() : RemoveCardsBooster(NAME) {}
     bool couldInteractWithCard(const Card& card) const override;
 };
 
 class RemoverCardRemoveBooster : public RemoveCardsBooster {
 public:
-    static constexpr const char* NAME = "RemoverCardRemover";
+    static constexpr const char* NAME = BoosterIds::REMOVER_CARD_REMOVER;
     RemoverCardRemoveBooster() : RemoveCardsBooster(NAME) {}
     bool couldInteractWithCard(const Card& card) const override;
     bool isMoveRemovedCardToDeck() const override { return true; }
@@ -98,7 +99,7 @@ public:
 
 class LockedCardRemoverBooster : public RemoveCardsBooster {
 public:
-    static constexpr const char* NAME = "LockedCardRemover";
+    static constexpr const char* NAME = BoosterIds::LOCKED_CARD_REMOVER;
     LockedCardRemoverBooster() : RemoveCardsBooster(NAME) {}
     bool couldInteractWithCard(const Card& card) const override;
     bool isMoveRemovedCardToDeck() const override { return true; }
@@ -109,6 +110,7 @@ struct BoostersFactory {
     static std::vector<BoosterPtr> getAllBoosters();
     // A new booster with that id; none for an unknown id.
     static BoosterPtr createBooster(const std::string& name);
+    static BoosterPtr createBooster(BoosterKind kind);
 };
 
 }  // namespace game

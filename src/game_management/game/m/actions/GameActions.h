@@ -9,7 +9,7 @@
 #include "game_management/game/core/bonuses/GameBonus.h"
 #include "game_management/game/core/cards/Card.h"
 #include "game_management/game/m/StreakMeterData.h"
-#include "player/IBuyable.h"
+#include "model/IBuyable.h"
 #include "runtime/Json.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game_management/game/core/EngineLog.h"
+#include "model/EngineLog.h"
 
 #include "common/logger/Log.h"
 
