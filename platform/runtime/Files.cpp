@@ -1,8 +1,10 @@
 #include "runtime/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -82,9 +84,29 @@ std::optional<Bytes> Files::readFile(const fs::path& file) {
 }
 
 fs::path Files::temporaryFileFor(const fs::path& file) {
+    static std::atomic<unsigned long> sequence{0};
     fs::path tmp = file;
-    tmp += ".tmp";
+    tmp += ":" + std::to_string(::getpid()) + ":" + std::to_string(++sequence) + ".tmp";
     return tmp;
+}
+
+void Files::removeStaleTemporaries(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ":";
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.compare(name.size() - 4, 4, ".tmp") != 0) continue;
+        const std::string owner = name.substr(prefix.size(), name.find(':', prefix.size()) - prefix.size());
+        char* stop = nullptr;
+        const long pid = std::strtol(owner.c_str(), &stop, 10);
+        if (owner.empty() || *stop || pid <= 0) continue;
+        // A writer that still runs may be between its write and its rename.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
 }
 
 void Files::writeFileDurably(const fs::path& file, const Bytes& bytes) {

@@ -32,11 +32,16 @@ public:
     static std::optional<Bytes> readFile(const std::filesystem::path& file);
 
     // Replaces the file so that a crash at any moment leaves either the old or
-    // the new content: the bytes go to "<file>.tmp", which is synced, renamed
-    // over the file, and then the folder is synced. Throws std::runtime_error
-    // naming the file and the failing step.
+    // the new content: the bytes go to a temporary file of this write alone,
+    // which is synced, renamed over the file, and then the folder is synced.
+    // Throws std::runtime_error naming the file and the failing step.
     static void writeFileDurably(const std::filesystem::path& file, const Bytes& bytes);
+    // A temporary name for one write of `file`, used by no other write of any
+    // process: "<file>:<process id>:<number>.tmp". The ':' keeps it apart from
+    // every name the game gives a file of its own.
     static std::filesystem::path temporaryFileFor(const std::filesystem::path& file);
+    // Deletes the temporary files of `file` whose writing process has ended.
+    static void removeStaleTemporaries(const std::filesystem::path& file);
 };
 
 }  // namespace runtime

@@ -50,22 +50,57 @@ SharedObject::SharedObject(fs::path file) : file_(std::move(file)) { load(); }
 
 void SharedObject::load() {
     std::error_code ec;
-    // A temporary file left by a write that never reached its rename holds
-    // nothing the store promised to keep.
-    fs::remove(Files::temporaryFileFor(file_), ec);
-
-    if (!fs::exists(file_, ec)) return;
-    const auto bytes = Files::readFile(file_);
-    if (bytes) {
-        if (auto data = decode(*bytes)) {
+    // What a write cut before its rename left holds nothing the store promised.
+    Files::removeStaleTemporaries(file_);
+    Files::removeStaleTemporaries(lastGoodCopyFor(file_));
+    const fs::path last = lastGoodCopyFor(file_);
+    if (fs::exists(file_, ec) || fs::is_symlink(file_, ec)) {
+        std::string why;
+        if (auto data = read(file_, &why)) {
             data_ = std::move(*data);
             return;
         }
+        // A damaged file is never overwritten: it goes aside with its bytes.
+        const fs::path aside = corruptName(file_);
+        std::error_code moved;
+        fs::rename(file_, aside, moved);
+        std::string message = "store " + file_.string() + " is damaged (" + why + "); kept as " + aside.string();
+        if (moved) message += " (rename failed: " + moved.message() + ")";
+        if (auto data = read(last, nullptr)) {
+            data_ = std::move(*data);
+            reportError("SharedObject", message + "; using its last good copy " + last.string());
+        } else {
+            reportError("SharedObject", message + "; starting empty");
+        }
+        return;
     }
-    const fs::path aside = corruptName(file_);
-    fs::rename(file_, aside, ec);
-    reportError("SharedObject", "store " + file_.string() + " does not parse; kept as " + aside.string() +
-                                    (ec ? " (rename failed: " + ec.message() + ")" : "") + "; starting empty");
+    // No file but a last good copy: a write stopped between keeping the copy
+    // and renaming the new file into place, or the file was deleted.
+    if (fs::exists(last, ec)) {
+        std::string why;
+        if (auto data = read(last, &why)) {
+            data_ = std::move(*data);
+            reportWarning("SharedObject", "store " + file_.string() + " is missing; using its last good copy " +
+                                              last.string());
+        } else {
+            reportError("SharedObject", "store " + file_.string() + " is missing and its last good copy " +
+                                            last.string() + " is damaged (" + why + "); starting empty");
+        }
+    }
+}
+
+std::optional<Json> SharedObject::read(const fs::path& file, std::string* why) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        if (why) *why = fs::exists(file, ec) ? "not a regular file" : "missing";
+        return std::nullopt;
+    }
+    const auto bytes = Files::readFile(file);
+    if (!bytes) {
+        if (why) *why = "cannot be read";
+        return std::nullopt;
+    }
+    return decode(*bytes, why);
 }
 
 std::optional<Json> SharedObject::get(const std::string& key) const {
@@ -99,7 +134,29 @@ void SharedObject::remove(const std::string& key) {
     }
 }
 
-void SharedObject::flush() { Files::writeFileDurably(file_, encode(data_)); }
+void SharedObject::flush() {
+    // The content on disk before this write becomes the last good copy: a
+    // hard link under a temporary name, renamed over the previous copy, so the
+    // store file itself is in place at every instant.
+    std::error_code ec;
+    if (fs::is_regular_file(file_, ec)) {
+        const fs::path last = lastGoodCopyFor(file_);
+        const fs::path link = Files::temporaryFileFor(last);
+        fs::create_hard_link(file_, link, ec);
+        if (!ec) fs::rename(link, last, ec);
+        if (ec) {
+            fs::remove(link, ec);
+            reportWarning("SharedObject", "no last good copy of " + file_.string() + ": " + ec.message());
+        }
+    }
+    Files::writeFileDurably(file_, encode(data_));
+}
+
+fs::path SharedObject::lastGoodCopyFor(const fs::path& file) {
+    fs::path last = file;
+    last += ".last";
+    return last;
+}
 
 Bytes SharedObject::encode(const Json& data) {
     Bytes out(MAGIC, MAGIC + MAGIC_SIZE);
@@ -107,11 +164,18 @@ Bytes SharedObject::encode(const Json& data) {
     return out;
 }
 
-std::optional<Json> SharedObject::decode(const Bytes& bytes) {
-    if (bytes.size() < MAGIC_SIZE || std::memcmp(bytes.data(), MAGIC, MAGIC_SIZE) != 0) return std::nullopt;
-    Json data = Json::from_cbor(bytes.begin() + MAGIC_SIZE, bytes.end(), /*strict=*/true,
-                                /*allow_exceptions=*/false);
-    if (data.is_discarded() || !data.is_object()) return std::nullopt;
+std::optional<Json> SharedObject::decode(const Bytes& bytes, std::string* why) {
+    if (bytes.size() < MAGIC_SIZE || std::memcmp(bytes.data(), MAGIC, MAGIC_SIZE) != 0) {
+        if (why) *why = "no store signature";
+        return std::nullopt;
+    }
+    JsonError error;
+    auto data = parseCbor(bytes.data() + MAGIC_SIZE, bytes.size() - MAGIC_SIZE, &error);
+    if (!data && why) *why = error.message + " (byte " + std::to_string(MAGIC_SIZE + error.offset) + ")";
+    if (data && !data->is_object()) {
+        if (why) *why = "content is not a keyed object";
+        return std::nullopt;
+    }
     return data;
 }
 

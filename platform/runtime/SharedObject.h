@@ -15,9 +15,12 @@ namespace runtime {
 //
 // One file a store, "<name>.sol" in the storage folder (see Files). Every
 // `set` and `remove` reaches the disk before it returns: a crash at any point
-// leaves the previous or the new content, never a mix. A file that does not
-// parse is not overwritten: it is renamed with a ".corrupt" suffix, reported
-// as an error, and the store starts empty.
+// leaves the previous or the new content, never a mix. Each write first keeps
+// the content it replaces as "<name>.sol.last", the last good copy. A file
+// that does not decode (any damage: bad signature, cut, absurd counts, deep
+// nesting) is not overwritten: it is renamed with a ".corrupt" suffix,
+// reported as an error, and the store starts from the last good copy, or
+// empty when that is damaged too.
 //
 // `getLocal` hands every caller the same open store for one name, so owners
 // that open it separately still see one another's keys; the store is closed
@@ -42,13 +45,16 @@ public:
     void remove(const std::string& key);
 
     // The stored form of a content object, and its reading back (nullopt when
-    // the bytes are not a store file).
+    // the bytes are not a store file; `why` then says what is wrong).
     static Bytes encode(const Json& data);
-    static std::optional<Json> decode(const Bytes& bytes);
+    static std::optional<Json> decode(const Bytes& bytes, std::string* why = nullptr);
+    // Where the content a write replaces is kept: "<file>.last".
+    static std::filesystem::path lastGoodCopyFor(const std::filesystem::path& file);
 
 private:
     explicit SharedObject(std::filesystem::path file);
     void load();
+    static std::optional<Json> read(const std::filesystem::path& file, std::string* why);
     void flush();
 
     std::filesystem::path file_;

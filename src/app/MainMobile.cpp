@@ -18,18 +18,29 @@ MainMobile::MainMobile(display::DisplayHost& host, App::LaunchParameters launchP
         consoleOverlay_ = console::ConsoleOverlay::install(host_.stage(), *console_);
         Log::consoleOutput(std::make_shared<DebugConsoleLogOutput>());
     }
-    bugTracker_ = std::make_unique<BugTracker>(Config::bugTrackerUrl(), Config::version(), Config::appName(),
-                                               Config::socialNet());
-    app_ = std::make_unique<App>(host_, std::move(launchParameters));
-    keyListener_ = host_.stage().addEventListener(display::DisplayEvent::KEY_DOWN,
-                                                  [this](runtime::Event& event) { onKeyDown(event); });
+    try {
+        bugTracker_ = std::make_unique<BugTracker>(Config::bugTrackerUrl(), Config::version(), Config::appName(),
+                                                   Config::socialNet());
+        app_ = std::make_unique<App>(host_, std::move(launchParameters));
+        keyListener_ = host_.stage().addEventListener(display::DisplayEvent::KEY_DOWN,
+                                                      [this](runtime::Event& event) { onKeyDown(event); });
+    } catch (...) {
+        // No destructor runs for a half-built document: the overlay and the
+        // log output must leave the stage before the console they show dies.
+        tearDown();
+        throw;
+    }
 }
 
-MainMobile::~MainMobile() {
+MainMobile::~MainMobile() { tearDown(); }
+
+void MainMobile::tearDown() {
     if (keyListener_) host_.stage().removeEventListener(keyListener_);
+    keyListener_ = 0;
     app_.reset();
     if (consoleOverlay_) consoleOverlay_->removeFromParent(true);
-    Log::consoleOutput(nullptr);
+    consoleOverlay_.reset();
+    if (console_) Log::consoleOutput(nullptr);
 }
 
 void MainMobile::reportError(const std::exception& error) {

@@ -31,6 +31,7 @@ public:
 
 private:
     void onKeyDown(runtime::Event& event);
+    void tearDown();
 
     display::DisplayHost& host_;
     std::unique_ptr<console::Console> console_;

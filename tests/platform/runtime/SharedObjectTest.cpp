@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -94,18 +97,96 @@ TEST(SharedObject, AWriteCutBeforeItsRenameLeavesThePreviousContent) {
         file = store->file();
     }
     // What a crash between writing the temporary file and renaming it leaves:
-    // a complete or partial newer file beside the intact store.
+    // a complete or partial newer file beside the intact store, named for a
+    // process that has ended.
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
     Json newer = Json::object();
     newer["coins"] = 99;
     Bytes partial = SharedObject::encode(newer);
     partial.resize(partial.size() / 2);
-    writeText(Files::temporaryFileFor(file), toString(partial));
+    fs::path dead = file;
+    dead += ":" + std::to_string(child) + ":1.tmp";
+    writeText(dead, toString(partial));
+    // A temporary file of a writer that still runs is left alone.
+    const fs::path live = Files::temporaryFileFor(file);
+    writeText(live, "in flight");
 
     CapturedDiagnostics diag;
     auto store = SharedObject::getLocal("plk");
     EXPECT_EQ(store->get("coins"), Json(10));
     EXPECT_TRUE(diag.errors.empty());
-    EXPECT_FALSE(fs::exists(Files::temporaryFileFor(file)));
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live));
+}
+
+TEST(SharedObject, TemporaryNamesDifferForEveryWriteAndFromEveryPlainName) {
+    const fs::path file = "/x/plk.sol";
+    const fs::path a = Files::temporaryFileFor(file), b = Files::temporaryFileFor(file);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.parent_path(), file.parent_path());
+    EXPECT_NE(a.filename().string().find(':'), std::string::npos);
+    EXPECT_NE(a.filename().string().find(std::to_string(getpid())), std::string::npos);
+}
+
+TEST(SharedObject, ADamagedFileGoesAsideAndTheLastGoodCopyIsUsed) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"a map claiming 2^63 entries", std::string("VKSO1\n\xbb\x7f\xff\xff\xff\xff\xff\xff\xff", 15)},
+        {"an array claiming 2^63 entries", std::string("VKSO1\n\x9b\x7f\xff\xff\xff\xff\xff\xff\xff", 15)},
+        {"100,000 nested arrays", "VKSO1\n" + std::string(100000, '\x81')},
+        {"a number, not a keyed object", std::string("VKSO1\n\x01", 7)},
+        {"no signature", "{}"},
+        {"cut in the middle", std::string("VKSO1\n\xa1\x65" "coi")},
+    };
+    for (const auto& c : cases) {
+        for (const bool withCopy : {true, false}) {
+            TempFolder tmp;
+            const fs::path file = Files::storageFolder() / "plk.sol";
+            {
+                auto store = SharedObject::getLocal("plk");
+                store->set("coins", 10);
+                store->set("coins", 20);
+            }
+            if (!withCopy) fs::remove(SharedObject::lastGoodCopyFor(file));
+            EXPECT_EQ(withCopy, fs::exists(SharedObject::lastGoodCopyFor(file)));
+            writeText(file, c.bytes);
+
+            CapturedDiagnostics diag;
+            auto store = SharedObject::getLocal("plk");
+            EXPECT_EQ(store->get("coins"), withCopy ? std::optional<Json>(10) : std::nullopt) << c.name;
+            ASSERT_EQ(diag.errors.size(), 1u) << c.name;
+            EXPECT_NE(diag.errors[0].find(file.string()), std::string::npos) << diag.errors[0];
+            EXPECT_EQ(Files::readFile(fs::path(file) += ".corrupt"), toBytes(c.bytes)) << c.name;
+            // The game goes on writing; the damaged file stays aside.
+            store->set("coins", 30);
+            EXPECT_EQ(SharedObject::decode(*Files::readFile(file))->at("coins"), 30);
+        }
+    }
+}
+
+TEST(SharedObject, EveryWriteKeepsTheContentItReplaces) {
+    TempFolder tmp;
+    const fs::path file = tmp.path() / "plk.sol";
+    {
+        auto store = SharedObject::open(file);
+        store->set("coins", 1);
+        EXPECT_FALSE(fs::exists(SharedObject::lastGoodCopyFor(file)));
+        store->set("coins", 2);
+        store->set("coins", 3);
+    }
+    EXPECT_EQ(SharedObject::decode(*Files::readFile(SharedObject::lastGoodCopyFor(file)))->at("coins"), 2);
+    // A store file lost between keeping its copy and the rename: the copy is used.
+    fs::remove(file);
+    CapturedDiagnostics diag;
+    EXPECT_EQ(SharedObject::open(file)->get("coins"), Json(2));
+    EXPECT_TRUE(diag.errors.empty());
+    // Nothing but stores and their copies is left in the folder.
+    for (const auto& entry : fs::directory_iterator(tmp.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST(SharedObject, AFailedWriteReachesTheCallerAndChangesNothing) {

@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/Config.h"
 #include "app/MainMobile.h"
+#include "console/ConsoleOverlay.h"
 #include "display/DisplayHost.h"
 #include "runtime/Files.h"
 
@@ -112,4 +113,20 @@ TEST_F(AppStartup, LoadsInOrderBehindTheProgressBarThenOffersPlay) {
     host->handleInput(release);
     host->step();
     EXPECT_EQ(app.state(), App::State::Started);
+}
+
+TEST_F(AppStartup, AStartUpThatThrowsTakesItsDebugConsoleOffTheStage) {
+    auto overlays = [&] {
+        int n = 0;
+        for (int i = 0; i < host->stage().numChildren(); ++i)
+            if (std::dynamic_pointer_cast<console::ConsoleOverlay>(host->stage().getChildAt(i))) ++n;
+        return n;
+    };
+    MainMobile first(*host);
+    const int shown = overlays();
+    // A second hub cannot start: the document that tried must leave nothing
+    // behind that points at its freed console.
+    EXPECT_THROW(MainMobile second(*host), std::logic_error);
+    EXPECT_EQ(overlays(), shown);
+    host->step();
 }

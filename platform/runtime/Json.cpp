@@ -1,0 +1,150 @@
+#include "runtime/Json.h"
+
+#include <exception>
+#include <new>
+#include <vector>
+
+namespace runtime {
+namespace {
+
+// Builds the document from the reader's events, as the library's own builder
+// does, but refuses nesting beyond the bound and element counts larger than
+// the input: the reader's recursion (CBOR) stops at the bound, and nothing
+// is reserved for a count the bytes could never fill.
+class BoundedBuilder {
+public:
+    BoundedBuilder(Json& root, std::size_t inputSize, const JsonLimits& limits)
+        : root_(root), inputSize_(inputSize), limits_(limits) {}
+
+    const JsonError& error() const { return error_; }
+
+    bool null() { return add(nullptr); }
+    bool boolean(bool v) { return add(v); }
+    bool number_integer(Json::number_integer_t v) { return add(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return add(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return add(v); }
+    bool string(Json::string_t& v) { return add(std::move(v)); }
+    bool binary(Json::binary_t& v) { return add(std::move(v)); }
+
+    bool start_object(std::size_t count) { return open(Json::value_t::object, count, "object"); }
+    bool key(Json::string_t& k) {
+        member_ = &(*stack_.back())[k];
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t count) { return open(Json::value_t::array, count, "array"); }
+    bool end_array() { return close(); }
+
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+        error_.message = e.what();
+        error_.offset = position > 0 ? position - 1 : 0;
+        return false;
+    }
+
+private:
+    template <typename V>
+    Json* place(V&& v) {
+        if (stack_.empty()) {
+            root_ = Json(std::forward<V>(v));
+            return &root_;
+        }
+        Json& parent = *stack_.back();
+        if (parent.is_array()) {
+            parent.emplace_back(std::forward<V>(v));
+            return &parent.back();
+        }
+        *member_ = Json(std::forward<V>(v));
+        return member_;
+    }
+    template <typename V>
+    bool add(V&& v) {
+        place(std::forward<V>(v));
+        return true;
+    }
+    bool open(Json::value_t kind, std::size_t count, const char* what) {
+        if (stack_.size() >= limits_.maxDepth) {
+            error_.message = "nesting deeper than " + std::to_string(limits_.maxDepth) + " levels";
+            return false;
+        }
+        if (count != static_cast<std::size_t>(-1) && count > inputSize_) {
+            error_.message = std::string(what) + " of " + std::to_string(count) + " elements in " + std::to_string(inputSize_) +
+                     " bytes";
+            return false;
+        }
+        stack_.push_back(place(kind));
+        return true;
+    }
+    bool close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    Json& root_;
+    std::size_t inputSize_;
+    const JsonLimits& limits_;
+    std::vector<Json*> stack_;
+    Json* member_ = nullptr;
+    JsonError error_;
+};
+
+// The offset where a JSON text first nests deeper than `maxDepth`, found in
+// one pass without building anything; npos when it never does.
+std::size_t tooDeepAt(std::string_view text, std::size_t maxDepth) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+template <typename Run>
+std::optional<Json> run(std::size_t size, JsonError* error, const JsonLimits& limits, Run&& parse) {
+    Json root;
+    BoundedBuilder builder(root, size, limits);
+    JsonError failure;
+    try {
+        if (parse(builder)) return root;
+        failure = builder.error();
+        if (failure.message.empty()) failure.message = "not a document";
+    } catch (const std::bad_alloc&) {
+        failure.message = "document too large for memory";
+    } catch (const std::exception& e) {
+        // Whatever the library reports (sizes, numbers, encodings) is bad input.
+        failure.message = e.what();
+    }
+    if (error) *error = failure;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Json> parseJson(std::string_view text, JsonError* error, const JsonLimits& limits) {
+    if (const std::size_t at = tooDeepAt(text, limits.maxDepth); at != std::string_view::npos) {
+        if (error) *error = {"nesting deeper than " + std::to_string(limits.maxDepth) + " levels", at};
+        return std::nullopt;
+    }
+    return run(text.size(), error, limits,
+               [&](BoundedBuilder& b) { return Json::sax_parse(text.begin(), text.end(), &b); });
+}
+
+std::optional<Json> parseCbor(const std::uint8_t* data, std::size_t size, JsonError* error,
+                              const JsonLimits& limits) {
+    return run(size, error, limits, [&](BoundedBuilder& b) {
+        return Json::sax_parse(data, data + size, &b, nlohmann::detail::input_format_t::cbor, /*strict=*/true);
+    });
+}
+
+}  // namespace runtime

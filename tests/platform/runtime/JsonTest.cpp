@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/Json.h"
+
+using namespace runtime;
+
+namespace {
+std::string nestedArrays(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string nestedObjects(std::size_t depth) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += "{\"a\":";
+    text += "1";
+    text += std::string(depth, '}');
+    return text;
+}
+std::vector<std::uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
+}  // namespace
+
+TEST(BoundedJson, BadTextIsAnErrorThatSaysWhatNeverAThrow) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"number beyond a double", R"({"x": 1e999})", "number overflow"},
+        {"negative number beyond a double", "[-1e999]", "number overflow"},
+        {"10,000 nested arrays", nestedArrays(10000), "nesting deeper than 64"},
+        {"100,000 nested arrays", nestedArrays(100000), "nesting deeper than 64"},
+        {"deep objects", nestedObjects(5000), "nesting deeper than 64"},
+        {"one level too deep", nestedArrays(65), "nesting deeper than 64"},
+        {"cut short", R"({"a": [1, 2)", "parse error"},
+        {"trailing bytes", "{} x", "parse error"},
+        {"invalid UTF-8", "\"\xff\xfe\"", "parse error"},
+        {"empty", "", "parse error"},
+        {"brackets inside texts do not count", "[\"" + std::string(100, '[') + "\"", "parse error"},
+    };
+    for (const auto& c : cases) {
+        JsonError error;
+        EXPECT_EQ(parseJson(c.text, &error), std::nullopt) << c.name;
+        EXPECT_NE(error.message.find(c.says), std::string::npos) << c.name << ": " << error.message;
+    }
+}
+
+TEST(BoundedJson, DocumentsWithinTheBoundsReadAsTheLibraryReadsThem) {
+    for (const std::string& text : {std::string(R"({"a": [1, -2, 2.5, "x", true, null, {"b": {}}], "a2": "Привет"})"),
+                                   nestedArrays(64), nestedObjects(63), std::string("[1e308]"), std::string("7")}) {
+        JsonError error;
+        const auto parsed = parseJson(text, &error);
+        ASSERT_TRUE(parsed) << error.message;
+        EXPECT_EQ(*parsed, Json::parse(text));
+    }
+    // Where reading stopped, as an offset into the text.
+    JsonError error;
+    EXPECT_FALSE(parseJson("{\"a\": [1, 2}", &error));
+    EXPECT_EQ(error.offset, 11u);  // the "}"
+    EXPECT_FALSE(parseJson("[[[[[", &error, JsonLimits{3}));
+    EXPECT_EQ(error.offset, 3u);
+    // Duplicate keys keep the last value, as the library does.
+    EXPECT_EQ(parseJson(R"({"k": 1, "k": 2})")->at("k"), 2);
+    // A tighter bound for a caller that wants one.
+    EXPECT_EQ(parseJson(nestedArrays(5), nullptr, JsonLimits{4}), std::nullopt);
+}
+
+TEST(BoundedJson, CborCountsAndNestingAreBoundedByTheInput) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> data;
+        const char* says;
+    } cases[] = {
+        // A map and an array that claim 2^63 entries in a few bytes.
+        {"huge map", bytes("\xbb\x7f\xff\xff\xff\xff\xff\xff\xff"), "elements in 9 bytes"},
+        {"huge array", bytes("\x9b\x7f\xff\xff\xff\xff\xff\xff\xff"), "elements in 9 bytes"},
+        {"deep arrays", std::vector<std::uint8_t>(100000, 0x81), "nesting deeper than 64"},
+        {"cut string", bytes("\x78\xff" "abc"), "parse error"},
+        {"tag", bytes("\xc1\x00"), "parse error"},
+        {"empty", {}, "parse error"},
+    };
+    for (const auto& c : cases) {
+        JsonError error;
+        EXPECT_EQ(parseCbor(c.data.data(), c.data.size(), &error), std::nullopt) << c.name;
+        EXPECT_NE(error.message.find(c.says), std::string::npos) << c.name << ": " << error.message;
+    }
+    const Json doc = {{"a", {1, 2, Json::binary({0, 255})}}, {"b", "x"}};
+    const auto encoded = Json::to_cbor(doc);
+    const auto decoded = parseCbor(encoded.data(), encoded.size());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, doc);
+    EXPECT_TRUE(decoded->at("a")[2].is_binary());
+}
