@@ -30,6 +30,7 @@
 #include "console/Console.h"
 #include "display/BitmapFont.h"
 #include "display/Texture.h"
+#include "game_view/GameAnimationConfig.h"
 #include "common/services/PlatformDiagnostics.h"
 #include "runtime/Files.h"
 #include "runtime/Http.h"
@@ -168,6 +169,7 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
     // The GPU context already exists (see the engine above): prepare at once.
     prepare();
 
+    GameAnimationConfig::init();
     if (auto* console = console::Console::instance()) {
         console->registerCommand("loc", "switches the language: loc <code>", [this](const std::vector<std::string>& args) {
             const VLocale* locale = args.empty() ? nullptr : VLocale::fromString(args[0]);
