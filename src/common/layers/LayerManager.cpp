@@ -192,6 +192,33 @@ void LayerManager::hideDialog(bool withAnimation) {
     }
 }
 
+void LayerManager::hideDialog(IDialog& target, bool withAnimation) {
+    for (const auto& open : currentDialogs_) {
+        if (open.get() != &target) continue;
+        std::shared_ptr<IDialog> dialog = open;
+        const bool top = currentDialogs_.back() == dialog;
+        dialog->actionOnClose();
+        if (withAnimation) {
+            dialog->addHiddenHandler(removalHandler_, true);
+            if (top) NotificationCenter::postNotification(LayerManagerNotifications::DIALOGS_HIDING);
+            dialog->hide(true);
+        } else {
+            dialog->hide(false);
+            removeDialog(dialog.get());
+        }
+        return;
+    }
+    if (!dialogsQueue_) return;
+    for (auto it = dialogsQueue_->begin(); it != dialogsQueue_->end(); ++it) {
+        if (it->get() != &target) continue;
+        std::shared_ptr<IDialog> dialog = *it;
+        dialogsQueue_->erase(it);
+        dialog->hide(false);
+        if (dialog->destroyOnClose()) dialog->destroy();
+        return;
+    }
+}
+
 void LayerManager::closeDialogButtonHandler() {
     if (!currentDialogs_.empty()) hideDialog(true);
 }
@@ -256,7 +283,14 @@ void LayerManager::showDialogAboveAnotherDialog(const std::shared_ptr<IDialog>& 
 }
 
 void LayerManager::stopAllAndShowDialog(const std::shared_ptr<IDialog>& dialog) {
-    if (!dialogsQueue_) return;
+    if (!dialogsQueue_) {
+        // Already stopped: the newer dialog takes the place of whatever is left.
+        if (!dialog || isDialogOpenOrQueued(dialog.get())) return;
+        Log::layerManager("Stop All again");
+        closeAllDialogs();
+        presentDialog(dialog);
+        return;
+    }
     Log::layerManager("Stop All");
     dialogsQueue_->clear();
     closeAllDialogs();

@@ -65,11 +65,16 @@ public:
     void showDialog(const std::shared_ptr<IDialog>& dialog, bool isPriority = false, bool overOther = false);
     // Closes the top dialog, whichever it is.
     void hideDialog(bool withAnimation = true);
+    // Closes that dialog wherever it stands: open (top or below) it hides and is
+    // removed; queued it leaves the queue, hidden at once. Unknown: nothing.
+    void hideDialog(IDialog& dialog, bool withAnimation = true);
     void closeDialogButtonHandler();
     // Shows a dialog above the top one without making it part of the stack.
     void showDialogAboveAnotherDialog(const std::shared_ptr<IDialog>& dialog);
     // Drops the queue, closes everything at once, shows `dialog` and ignores
-    // every later dialog request for the rest of the run.
+    // every later dialog request for the rest of the run. A later stop-all
+    // still shows its dialog in place of the earlier one, so a second fault
+    // never leaves the screen without a way on.
     void stopAllAndShowDialog(const std::shared_ptr<IDialog>& dialog);
     // The first open T from the bottom of the stack, else the first queued T.
     template <typename T>

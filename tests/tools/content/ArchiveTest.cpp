@@ -211,7 +211,7 @@ TEST(GeneratedArchives, WaitingClipsAndButtonsAreExported) {
 
     Converted dialogs = convertResource("dialogs");
     ASSERT_TRUE(dialogs.ok) << dialogs.error;
-    for (const char* linkage : {"DialogFrame", "DialogFrameSmall", "InfoDialog", "QuestionDialog"}) {
+    for (const char* linkage : {"DialogFrame", "DialogFrameSmall", "MessageDialog", "QuestionDialog"}) {
         ASSERT_TRUE(dialogs.byLinkage.count(linkage)) << linkage;
         const anim::TimelineConfig& d = *dialogs.byLinkage[linkage];
         EXPECT_TRUE(d.sequence("show")) << linkage;

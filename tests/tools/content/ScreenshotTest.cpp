@@ -305,7 +305,7 @@ TEST(Screenshots, DialogFramesAndButtonsStandOnTheirPlates) {
         int frame;
     };
     const Placed placed[] = {
-        {&dialogs, "InfoDialog", 330, 250, 0.6f, 10},
+        {&dialogs, "MessageDialog", 330, 250, 0.6f, 10},
         {&dialogs, "QuestionDialog", 950, 250, 0.6f, 10},
         {&buttons, "ButtonGreen", 160, 600, 0.8f, 1},
         {&buttons, "ButtonBlue", 440, 600, 0.8f, 2},

@@ -162,7 +162,7 @@ void makeDialogs(Output& out) {
         return std::vector<Place>{Place(t.texture("plate", "plate"), Matrix::at(-280, -120))};
     });
     dialogClip(archive, close, frames[1], [&](AnimTimeline&) { return std::vector<Place>{}; });
-    const Frame info{"InfoDialog", 720, 480};
+    const Frame info{"MessageDialog", 720, 480};
     dialogClip(archive, close, info, [&](AnimTimeline& t) {
         return std::vector<Place>{Place(t.text("tf_message", message(600, 200)), Matrix::at(-300, -130)),
                                   Place(t.clip(ok, "btn_ok"), Matrix::at(0, 150))};

@@ -209,9 +209,15 @@ TEST_F(LayerManagerTest, StopAllDropsTheQueueAndIgnoresLaterRequests) {
     EXPECT_EQ(openNames(), std::vector<std::string>{"reload"});
 
     lm.showDialog(dialog("later"));
-    lm.stopAllAndShowDialog(dialog("second stop"));
     EXPECT_EQ(openNames(), std::vector<std::string>{"reload"});
-    EXPECT_EQ(lm.dialogInQueueByClass<FakeDialog>(), reload);
+    // A second fault still shows its dialog: the screen is never left without one.
+    auto second = dialog("second stop");
+    lm.stopAllAndShowDialog(second);
+    EXPECT_EQ(reload->destroyed, 1);
+    EXPECT_EQ(openNames(), std::vector<std::string>{"second stop"});
+    EXPECT_EQ(lm.dialogInQueueByClass<FakeDialog>(), second);
+    lm.showDialog(dialog("still later"));
+    EXPECT_EQ(openNames(), std::vector<std::string>{"second stop"});
 
     j.lines.clear();
     lm.hideDialog(false);
@@ -283,4 +289,35 @@ TEST_F(LayerManagerTest, RecalcSizeResizesOpenDialogsAndRaisesTheTop) {
     EXPECT_TRUE(j.has("b.resize"));
     EXPECT_EQ(dm->dialogsSprite->getChildIndex(b.get()), 1);
     EXPECT_FLOAT_EQ(b->shownArea.width, 870);
+}
+
+TEST_F(LayerManagerTest, HidesADialogByReferenceWhereverItStands) {
+    lm.showLayer(layer("map"));
+    auto bottom = dialog("bottom");
+    auto top = dialog("top");
+    auto queued = dialog("queued");
+    lm.showDialog(bottom);
+    lm.showDialog(top, false, true);
+    lm.showDialog(queued);
+
+    // The one below the top goes; the top stays and keeps its input.
+    lm.hideDialog(*bottom, false);
+    EXPECT_EQ(bottom->destroyed, 1);
+    EXPECT_EQ(openNames(), std::vector<std::string>{"top"});
+    EXPECT_TRUE(top->interaction);
+
+    // A queued one leaves the queue without being shown.
+    lm.hideDialog(*queued);
+    EXPECT_EQ(queued->destroyed, 1);
+    EXPECT_FALSE(j.has("queued.show"));
+    EXPECT_EQ(lm.queuedDialogCount(), 0u);
+
+    // An animated close removes it once its hiding has ended.
+    lm.hideDialog(*top, true);
+    EXPECT_TRUE(j.has("top.actionOnClose"));
+    EXPECT_EQ(openNames(), std::vector<std::string>{"top"});
+    top->finishHide();
+    EXPECT_TRUE(openNames().empty());
+    lm.hideDialog(*top);  // no longer known: nothing happens
+    EXPECT_EQ(top->destroyed, 1);
 }

@@ -76,7 +76,7 @@ void registerFont(const fs::path& fnt, const std::string& face) {
 // 1080 lines and plays its show sequence through the clip runner.
 class InfoDialog : public StarlingDialog {
 public:
-    InfoDialog() : StarlingDialog("InfoDialog") {
+    InfoDialog() : StarlingDialog("MessageDialog") {
         ok = std::make_unique<GameButton>(std::dynamic_pointer_cast<anim::MovieClip>(mainMovieClip_->clip("btn_ok")->sharedSelf()));
         close = std::make_unique<GameButton>(std::dynamic_pointer_cast<anim::MovieClip>(mainMovieClip_->clip("btn_close")->sharedSelf()));
         ok->setLabel("label", "OK");

@@ -1,0 +1,67 @@
+#include "dialogs/info/ImageInfoDialog.h"
+
+#include "common/localization/Localization.h"
+#include "common/stage3d/GAFMCUtils.h"
+#include "common/stage3d/LocalizationStarling.h"
+#include "dialogs/utils/ClipHelpers.h"
+#include "dialogs/utils/DialogClosing.h"
+
+namespace game {
+
+ImageInfoDialog::ImageInfoDialog(const std::string& title, bool withCloseButton)
+    : BaseInfoDialog(IMAGE, title, withCloseButton) {
+    if (anim::ClipTextField* message = childText(content(), "message")) message->setVerticalAlign("middle");
+    confirm_ = makeButton("btn_confirm", [this] { onConfirm(); });
+    if (confirm_) setButtonColor(*confirm_, BTN_GREEN);
+}
+
+void ImageInfoDialog::setImage(const std::string& id) {
+    if (auto image = childClip(content(), "image")) image->gotoAndStop(id);
+}
+
+void ImageInfoDialog::setText(const std::string& text) { setChildText(content(), "message", text); }
+
+void ImageInfoDialog::setBtnLabel(const std::string& text) {
+    if (confirm_) confirm_->setLabel("label", text);
+}
+
+LuckyCardDialog::LuckyCardDialog() : BaseInfoDialog(LUCKY_CARD, loc("lucky_card_dialog_header"), false) {
+    setChildText(content(), "title", loc("lucky_card_dialog_desc_1"));
+    setChildText(content(), "message", loc("lucky_card_dialog_desc_2"));
+    LocalizationStarling::translateResources(content());
+    if (auto button = makeButton("btn", [this] { closeAction(); })) {
+        setButtonColor(*button, BTN_GREEN);
+        button->setLabel("label", loc("lucky_card_dialog_btn"));
+    }
+}
+
+TotemDialog::TotemDialog() : StarlingDialog("StartMiniGameDialog", true) {
+    mainMovieClip_->stop(true);
+    mainMovieClip_->gotoAndStop(1);
+    auto view = childClip(mainMovieClip_.get(), "view");
+    if (!view) return;
+    LocalizationStarling::translateResources(view.get());
+    for (const char* name : {"btn_confirm", "btn_close"}) {
+        auto clip = childClip(view.get(), name);
+        if (!clip) continue;
+        auto button = std::make_shared<GameButton>(clip);
+        button->setSelectHandler([this] { closeAction(); });
+        destroyer_.addChild(button);
+    }
+}
+
+void TotemDialog::closeAction() { closeDialog(*this); }
+
+void TotemDialog::playShowAnimation(std::function<void()> completeCallback) {
+    GAFMCUtils::create(mainMovieClip_)->setDestroyer(destroyer_).playOnce().then(std::move(completeCallback));
+}
+
+void TotemDialog::actionOnClose() { destroyer_.destroy(); }
+
+void TotemDialog::destroy() {
+    if (isDestroyed()) return;
+    StarlingDialog::destroy();
+    destroyer_.destroy();
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "anim/ClipParts.h"
+#include "anim/MovieClip.h"
+
+namespace game {
+
+// The shared handle of a part of a clip (by name or dotted path), as the
+// game's helpers take them; null when the clip or the part is missing.
+inline std::shared_ptr<anim::MovieClip> sharedClip(display::DisplayObject* object) {
+    return object ? std::dynamic_pointer_cast<anim::MovieClip>(object->sharedSelf()) : nullptr;
+}
+inline std::shared_ptr<anim::MovieClip> childClip(const anim::MovieClip* parent, const std::string& path) {
+    return parent ? sharedClip(parent->partByPath(path)) : nullptr;
+}
+inline anim::ClipTextField* childText(const anim::MovieClip* parent, const std::string& path) {
+    return parent ? dynamic_cast<anim::ClipTextField*>(parent->partByPath(path)) : nullptr;
+}
+inline void setChildText(const anim::MovieClip* parent, const std::string& path, const std::string& text) {
+    if (anim::ClipTextField* field = childText(parent, path)) field->setText(text);
+}
+
+}  // namespace game

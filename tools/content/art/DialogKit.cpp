@@ -1,0 +1,430 @@
+// The shared dialog kit: the clip "InfoDialog" whose inner `view` has one
+// labelled frame per kind of small dialog, the totem offer "StartMiniGameDialog"
+// and the pieces every dialog reuses (panels, titles, buttons).
+#include "art/DialogKit.h"
+
+#include "art/Art.h"
+#include "art/Buttons.h"
+#include "core/Fonts.h"
+
+#include <cmath>
+
+namespace content::art::kit {
+
+CanvasPtr drawPanel(int width, int height) {
+    CanvasPtr c = makeCanvas(width, height);
+    cairo_t* cr = c->cr();
+    const double rim = 22;
+    roundedRect(cr, 4, 10, width - 8, height - 12, 44);
+    setColor(cr, Rgb{0x000000}, 0.3);
+    cairo_fill(cr);
+    roundedRect(cr, 2, 2, width - 4, height - 10, 44);
+    fillVertical(cr, 0, height, Rgb{0xB0723A}, Rgb{0x6A3B16}, true);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, Rgb{0x3F230B});
+    cairo_stroke(cr);
+    // Wood grain on the rim.
+    cairo_set_line_width(cr, 1.5);
+    for (int i = 0; i < 5; ++i) {
+        double y = 6 + i * 3.5;
+        cairo_move_to(cr, 50, y);
+        cairo_line_to(cr, width - 50, y);
+        setColor(cr, Rgb{0x8C5325}, 0.5);
+        cairo_stroke(cr);
+    }
+    roundedRect(cr, rim, rim, width - 2 * rim, height - 2 * rim - 8, 28);
+    fillVertical(cr, rim, height - rim, Rgb{0xFFF7E0}, Rgb{0xF0D9A6}, true);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, Rgb{0xC49A5E});
+    cairo_stroke(cr);
+    roundedRect(cr, rim + 10, rim + 10, width - 2 * rim - 20, height - 2 * rim - 28, 20);
+    cairo_set_line_width(cr, 1.5);
+    setColor(cr, Rgb{0xD9B77E}, 0.8);
+    cairo_stroke(cr);
+    for (auto [x, y] : {std::pair{rim / 2 + 6, rim / 2 + 6}, std::pair{width - rim / 2 - 6, rim / 2 + 6},
+                        std::pair{rim / 2 + 6, height - rim / 2 - 12}, std::pair{width - rim / 2 - 6, height - rim / 2 - 12}}) {
+        cairo_arc(cr, x, y, 6, 0, 2 * M_PI);
+        setColor(cr, Rgb{0xF0C24A});
+        cairo_fill_preserve(cr);
+        setColor(cr, Rgb{0x8A5A10});
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+    return c;
+}
+
+CanvasPtr drawOrnament(int width, int height) {
+    CanvasPtr c = makeCanvas(width, height);
+    cairo_t* cr = c->cr();
+    const double mid = height / 2.0;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int pass = 0; pass < 2; ++pass) {
+        setColor(cr, pass == 0 ? Rgb{0x5A300C} : Rgb{0xF2C04B});
+        cairo_set_line_width(cr, pass == 0 ? 7 : 3.5);
+        // A swash that leaves the text and rolls into a curl at its far end.
+        cairo_move_to(cr, 4, mid);
+        cairo_curve_to(cr, width * 0.35, mid - height * 0.05, width * 0.55, mid + height * 0.3, width * 0.72, mid);
+        cairo_stroke(cr);
+        cairo_arc(cr, width * 0.8, mid - height * 0.05, height * 0.2, M_PI * 0.9, M_PI * 2.6);
+        cairo_stroke(cr);
+        cairo_arc(cr, width * 0.35, mid - height * 0.22, 4.5, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    return c;
+}
+
+void addKitPictures(AtlasBuilder& atlas) {
+    using buttons::State;
+    atlas.add("kit_btn_green", buttons::drawPlate(Rgb{0x52B43F}, 300, 100, State::Out));
+    atlas.add("kit_btn_red", buttons::drawPlate(Rgb{0xD6453B}, 300, 100, State::Out));
+    atlas.add("kit_btn_blue", buttons::drawPlate(Rgb{0x2F86D6}, 300, 100, State::Out));
+    atlas.add("kit_btn_green_2", buttons::drawPlate(Rgb{0x52B43F}, 460, 100, State::Out));
+    atlas.add("kit_ornament", drawOrnament(90, 50));
+    for (State s : {State::Out, State::Over, State::Pressed})
+        atlas.add(std::string("kit_close_") + buttons::stateName(s), buttons::drawRound(Rgb{0xD6453B}, 84, "x", s));
+}
+
+TextFieldSpec bodyText(double width, double height, double size, bool multiline) {
+    TextFieldSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.size = size;
+    spec.color = 0x5A3414;
+    spec.font = "Corvella_Bold";
+    spec.multiline = multiline;
+    spec.text = "";
+    return spec;
+}
+
+Kit makeKit(AnimArchive& archive, double titleWidth, double titleSize) {
+    Kit kit;
+    // The button's content: one frame per colour, the caption on top.
+    AnimTimeline& content = archive.timeline("", 4);
+    TextFieldSpec caption;
+    caption.width = 270;
+    caption.height = 56;
+    caption.size = 40;
+    caption.text = "OK";
+    int label = content.text("label", caption);
+    const char* colours[] = {"green", "red", "blue"};
+    for (int i = 0; i < 3; ++i) {
+        int plate = content.texture(std::string("kit_btn_") + colours[i]);
+        content.frame(i + 1, {Place(plate, Matrix::at(-150, -50)), Place(label, Matrix::at(-135, -32))});
+        content.stopAt(i + 1);
+        content.sequence(colours[i], i + 1, i + 1);
+    }
+    int wide = content.texture("kit_btn_green_2", "bg");
+    content.frame(4, {Place(wide, Matrix::at(-230, -50)), Place(label, Matrix::at(-135, -32))});
+    content.stopAt(4);
+    content.sequence("green_2", 4, 4);
+    kit.buttonContent = &content;
+
+    AnimTimeline& button = archive.timeline("KitButton", 3);
+    int inner = button.clip(content, "content");
+    button.frame(1, {Place(inner)});
+    button.frame(2, {Place(inner, Matrix::scaled(1.03, 1.03))});
+    button.frame(3, {Place(inner, Matrix::at(0, 3))});
+    for (int f = 1; f <= 3; ++f) button.stopAt(f);
+    button.bounds(-150, -50, 300, 100);
+    kit.button = &button;
+
+    kit.close = &buttons::buttonClip(archive, "", "kit_close", 84, 84, nullptr);
+    AnimTimeline& closeAnim = archive.timeline("", 8);
+    int closePart = closeAnim.clip(*kit.close, "btn_close");
+    for (int f = 1; f <= 8; ++f) {
+        double p = (f - 1) / 7.0;
+        double s = p < 0.7 ? 0.2 + 1.0 * (p / 0.7) : 1.2 - 0.2 * ((p - 0.7) / 0.3);
+        closeAnim.frame(f, {Place(closePart, Matrix::scaled(s, s))});
+    }
+    closeAnim.stopAt(8);
+    kit.closeAnim = &closeAnim;
+
+    AnimTimeline& title = archive.timeline("", 1);
+    TextFieldSpec titleText;
+    titleText.width = titleWidth;
+    titleText.height = titleSize * 1.35;
+    titleText.size = titleSize;
+    titleText.color = 0xFFF2C8;
+    titleText.text = "Title";
+    int titleLabel = title.text("label", titleText);
+    int left = title.texture("kit_ornament", "decore_left");
+    int right = title.texture("kit_ornament", "decore_right");
+    title.frame(1, {Place(left, Matrix::at(-titleWidth / 2 - 100, -25)), Place(right, Matrix::at(titleWidth / 2 + 10, -25)),
+                    Place(titleLabel, Matrix::at(-titleWidth / 2, -titleText.height / 2))});
+    kit.title = &title;
+    return kit;
+}
+
+}  // namespace content::art::kit
+
+namespace content::art {
+
+namespace {
+
+using namespace kit;
+
+// A picture of the kit's `image` child: a Wi-Fi fan with a cross, an arrow into a box.
+CanvasPtr drawWifi(int size) {
+    CanvasPtr c = makeCanvas(size, size);
+    cairo_t* cr = c->cr();
+    const double cx = size / 2.0, cy = size * 0.72;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < 3; ++i) {
+        cairo_arc(cr, cx, cy, size * (0.18 + 0.16 * i), M_PI * 1.25, M_PI * 1.75);
+        cairo_set_line_width(cr, size * 0.07);
+        setColor(cr, Rgb{0x2F86D6});
+        cairo_stroke(cr);
+    }
+    cairo_arc(cr, cx, cy, size * 0.06, 0, 2 * M_PI);
+    setColor(cr, Rgb{0x2F86D6});
+    cairo_fill(cr);
+    cairo_arc(cr, size * 0.74, size * 0.72, size * 0.15, 0, 2 * M_PI);
+    setColor(cr, Rgb{0xD6453B});
+    cairo_fill(cr);
+    cairo_set_line_width(cr, size * 0.04);
+    setColor(cr, Rgb{0xFFFFFF});
+    double a = size * 0.06;
+    cairo_move_to(cr, size * 0.74 - a, size * 0.72 - a);
+    cairo_line_to(cr, size * 0.74 + a, size * 0.72 + a);
+    cairo_move_to(cr, size * 0.74 + a, size * 0.72 - a);
+    cairo_line_to(cr, size * 0.74 - a, size * 0.72 + a);
+    cairo_stroke(cr);
+    return c;
+}
+
+CanvasPtr drawUpdate(int size) {
+    CanvasPtr c = makeCanvas(size, size);
+    cairo_t* cr = c->cr();
+    cairo_arc(cr, size / 2.0, size / 2.0, size * 0.42, 0, 2 * M_PI);
+    fillVertical(cr, 0, size, Rgb{0x6CCB55}, Rgb{0x3C8F2E});
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, size * 0.09);
+    setColor(cr, Rgb{0xFFFFFF});
+    cairo_move_to(cr, size / 2.0, size * 0.25);
+    cairo_line_to(cr, size / 2.0, size * 0.68);
+    cairo_stroke(cr);
+    cairo_move_to(cr, size * 0.32, size * 0.52);
+    cairo_line_to(cr, size / 2.0, size * 0.7);
+    cairo_line_to(cr, size * 0.68, size * 0.52);
+    cairo_stroke(cr);
+    return c;
+}
+
+// The chameleon who asks the question of the second question kind.
+CanvasPtr drawChameleon(int size) {
+    CanvasPtr c = makeCanvas(size, size);
+    cairo_t* cr = c->cr();
+    cairo_arc(cr, size * 0.5, size * 0.6, size * 0.34, 0, 2 * M_PI);
+    fillVertical(cr, size * 0.26, size * 0.94, Rgb{0x8FD14F}, Rgb{0x3F8F22});
+    cairo_arc(cr, size * 0.5, size * 0.6, size * 0.16, 0, 2 * M_PI * 0.85);
+    cairo_set_line_width(cr, size * 0.035);
+    setColor(cr, Rgb{0x2E6B17});
+    cairo_stroke(cr);
+    for (double x : {0.34, 0.66}) {
+        cairo_arc(cr, size * x, size * 0.3, size * 0.12, 0, 2 * M_PI);
+        setColor(cr, Rgb{0xFFFFFF});
+        cairo_fill_preserve(cr);
+        setColor(cr, Rgb{0x2E6B17});
+        cairo_set_line_width(cr, size * 0.02);
+        cairo_stroke(cr);
+        cairo_arc(cr, size * (x + 0.02), size * 0.31, size * 0.05, 0, 2 * M_PI);
+        setColor(cr, Rgb{0x1A1A1A});
+        cairo_fill(cr);
+    }
+    return c;
+}
+
+CanvasPtr drawCoin(int size) {
+    CanvasPtr c = makeCanvas(size, size);
+    cairo_t* cr = c->cr();
+    cairo_arc(cr, size / 2.0, size / 2.0, size / 2.0 - 2, 0, 2 * M_PI);
+    fillVertical(cr, 0, size, Rgb{0xFFE27A}, Rgb{0xD89A18}, true);
+    cairo_set_line_width(cr, size * 0.06);
+    setColor(cr, Rgb{0x9A6508});
+    cairo_stroke(cr);
+    cairo_arc(cr, size / 2.0, size / 2.0, size * 0.3, 0, 2 * M_PI);
+    cairo_set_line_width(cr, size * 0.05);
+    setColor(cr, Rgb{0xF9D35A});
+    cairo_stroke(cr);
+    return c;
+}
+
+// A round spark the coin trail's particles are drawn with.
+CanvasPtr drawSpark(int size) {
+    CanvasPtr c = makeCanvas(size, size);
+    cairo_t* cr = c->cr();
+    cairo_pattern_t* p = cairo_pattern_create_radial(size / 2.0, size / 2.0, 0, size / 2.0, size / 2.0, size / 2.0);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.85, 1);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.8, 0.2, 0);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    return c;
+}
+
+}  // namespace
+
+void makeDialogKit(Output& out) {
+    const int panelW = 1040, panelH = 700;
+    AtlasBuilder atlas("dialog_kit");
+    addKitPictures(atlas);
+    atlas.add("kit_panel", drawPanel(panelW, panelH));
+    atlas.add("kit_wifi", drawWifi(220));
+    atlas.add("kit_update", drawUpdate(220));
+    atlas.add("kit_chameleon", drawChameleon(240));
+    atlas.add("kit_coin", drawCoin(64));
+    atlas.add("kit_spark", drawSpark(24));
+    AtlasFiles files = atlas.build();
+
+    AnimArchive archive("dialog_kit", 60, 1920, 1080);
+    archive.useAtlas(files);
+    Kit k = makeKit(archive);
+
+    auto text = [](double w, double h, double size = 38) { return bodyText(w, h, size); };
+    // One content clip per kind, centred on the panel's middle.
+    struct Kind {
+        const char* label;
+        AnimTimeline* content;
+    };
+    std::vector<Kind> kinds;
+    auto kindClip = [&](const char* label) -> AnimTimeline& {
+        AnimTimeline& t = archive.timeline("", 1);
+        kinds.push_back({label, &t});
+        return t;
+    };
+    {
+        AnimTimeline& t = kindClip("question");
+        t.frame(1, {Place(t.text("desc", text(820, 300)), Matrix::at(-410, -200)),
+                    Place(t.clip(*k.button, "btn_yes"), Matrix::at(-180, 200)),
+                    Place(t.clip(*k.button, "btn_no"), Matrix::at(180, 200))});
+    }
+    {
+        AnimTimeline& t = kindClip("question_2");
+        t.frame(1, {Place(t.texture("kit_chameleon"), Matrix::at(-440, -190)),
+                    Place(t.text("desc", text(560, 300)), Matrix::at(-170, -200)),
+                    Place(t.clip(*k.button, "btn_yes"), Matrix::at(-180, 200)),
+                    Place(t.clip(*k.button, "btn_no"), Matrix::at(180, 200))});
+    }
+    {
+        AnimTimeline& t = kindClip("download");
+        t.frame(1, {Place(t.text("message", text(820, 200)), Matrix::at(-410, -180)),
+                    Place(t.clip(*k.button, "btn_confirm"), Matrix::at(0, 200))});
+    }
+    {
+        AnimTimeline& t = kindClip("buy_booster");
+        t.frame(1, {Place(t.text("message", text(820, 160)), Matrix::at(-410, -200)),
+                    Place(t.texture("kit_coin", "icon"), Matrix::at(-32, -20)),
+                    Place(t.clip(*k.button, "btn_buy"), Matrix::at(0, 200))});
+    }
+    {
+        AnimTimeline& t = kindClip("purchase_confirmation");
+        t.frame(1, {Place(t.text("tf__message", text(820, 120)), Matrix::at(-410, -200)),
+                    Place(t.texture("kit_coin", "image"), Matrix::at(-32, -60)),
+                    Place(t.text("count", text(300, 60, 44)), Matrix::at(-150, 20)),
+                    Place(t.clip(*k.button, "btn_confirm"), Matrix::at(0, 200))});
+    }
+    {
+        AnimTimeline& t = kindClip("lucky_card");
+        t.frame(1, {Place(t.text("title", text(820, 70, 44)), Matrix::at(-410, -200)),
+                    Place(t.text("message", text(820, 220)), Matrix::at(-410, -110)),
+                    Place(t.clip(*k.button, "btn"), Matrix::at(0, 200))});
+    }
+    {
+        AnimTimeline& t = kindClip("infinite_lives");
+        t.frame(1, {Place(t.text("message", text(820, 200)), Matrix::at(-410, -200)),
+                    Place(t.text("time", text(400, 60, 44)), Matrix::at(-200, 20)),
+                    Place(t.clip(*k.button, "btn"), Matrix::at(0, 200))});
+    }
+    {
+        AnimTimeline& image = archive.timeline("", 2);
+        image.frame(1, {Place(image.texture("kit_wifi"), Matrix::at(-110, -110))});
+        image.frame(2, {Place(image.texture("kit_update"), Matrix::at(-110, -110))});
+        image.stopAt(1);
+        image.stopAt(2);
+        image.sequence("wifi", 1, 1);
+        image.sequence("update", 2, 2);
+        AnimTimeline& t = kindClip("image");
+        t.frame(1, {Place(t.clip(image, "image"), Matrix::at(-290, -40)),
+                    Place(t.text("message", text(520, 300)), Matrix::at(-130, -200)),
+                    Place(t.clip(*k.button, "btn_confirm"), Matrix::at(0, 200))});
+    }
+    {
+        AnimTimeline& t = kindClip("lang_select");
+        std::vector<Place> places;
+        for (int i = 0; i < 8; ++i)
+            places.emplace_back(t.clip(*k.button, "btn_" + std::to_string(i)),
+                                Matrix::at(-330 + (i % 3) * 330, -170 + (i / 3) * 130));
+        t.frame(1, places);
+    }
+
+    // `view`: the panel, the title and the close button on every frame; the
+    // first frame has no kind, then one labelled frame per kind.
+    const int viewFrames = 1 + static_cast<int>(kinds.size());
+    AnimTimeline& view = archive.timeline("", viewFrames);
+    int panel = view.texture("kit_panel", "bg");
+    int title = view.clip(*k.title, "title");
+    int close = view.clip(*k.closeAnim, "btn_close_anim");
+    std::vector<int> contents;
+    for (const Kind& kind : kinds) contents.push_back(view.clip(*kind.content, std::string(kind.label) + "_content"));
+    for (int f = 1; f <= viewFrames; ++f) {
+        std::vector<Place> places{Place(panel, Matrix::at(-panelW / 2.0, -panelH / 2.0)),
+                                  Place(title, Matrix::at(0, -panelH / 2.0 + 70)),
+                                  Place(close, Matrix::at(panelW / 2.0 - 40, -panelH / 2.0 + 40))};
+        if (f > 1) places.emplace_back(contents[f - 2], Matrix::at(0, 40));
+        view.frame(f, places);
+        view.stopAt(f);
+        if (f > 1) view.sequence(kinds[f - 2].label, f, f);
+    }
+
+    // The dialog grows past its size and settles in 18 frames (0.3 s at 60 fps).
+    const int showFrames = 18;
+    AnimTimeline& info = archive.timeline("InfoDialog", showFrames);
+    int viewPart = info.clip(view, "view");
+    for (int f = 1; f <= showFrames; ++f) {
+        double p = (f - 1) / double(showFrames - 1);
+        double s = p < 0.7 ? 0.75 + 0.3 * (p / 0.7) : 1.05 - 0.05 * ((p - 0.7) / 0.3);
+        info.frame(f, {Place(viewPart, Matrix::scaled(s, s), std::min(1.0, 0.2 + p * 2))});
+    }
+    info.stopAt(showFrames);
+    info.bounds(-panelW / 2.0, -panelH / 2.0, panelW, panelH);
+
+    // The totem offer: a panel of its own with a confirm and a close button.
+    {
+        AnimTimeline& inner = archive.timeline("", 1);
+        int bg = inner.texture("kit_panel");
+        TextFieldSpec head = bodyText(760, 70, 52, false);
+        head.color = 0xFFF2C8;
+        inner.frame(1, {Place(bg, Matrix::at(-panelW / 2.0, -panelH / 2.0)),
+                        Place(inner.text("tf__totem_dialog_title", head), Matrix::at(-380, -panelH / 2.0 + 35)),
+                        Place(inner.text("tf__totem_dialog_desc", text(820, 300)), Matrix::at(-410, -180)),
+                        Place(inner.clip(*k.button, "btn_confirm"), Matrix::at(0, 240)),
+                        Place(inner.clip(*k.close, "btn_close"), Matrix::at(panelW / 2.0 - 40, -panelH / 2.0 + 40))});
+        AnimTimeline& totem = archive.timeline("StartMiniGameDialog", showFrames);
+        int v = totem.clip(inner, "view");
+        for (int f = 1; f <= showFrames; ++f) {
+            double p = (f - 1) / double(showFrames - 1);
+            totem.frame(f, {Place(v, Matrix::scaled(0.8 + 0.2 * p, 0.8 + 0.2 * p), std::min(1.0, 0.2 + p * 2))});
+        }
+        totem.stopAt(showFrames);
+        totem.bounds(-panelW / 2.0, -panelH / 2.0, panelW, panelH);
+    }
+
+    // A flying coin spins once over its flight; the trail's placeholder holds the spark.
+    {
+        AnimTimeline& spin = archive.timeline("", 12);
+        int coin = spin.texture("kit_coin");
+        for (int f = 1; f <= 12; ++f) {
+            double sx = std::max(0.12, std::fabs(std::cos((f - 1) / 12.0 * M_PI)));
+            spin.frame(f, {Place(coin, Matrix::scaled(sx, 1, -32 * sx, -32))});
+        }
+        AnimTimeline& coinClip = archive.timeline("TotalCoinAnimation", 12);
+        int inner = coinClip.clip(spin, "total_coin");
+        for (int f = 1; f <= 12; ++f) coinClip.frame(f, {Place(inner)});
+        coinClip.bounds(-32, -32, 64, 64);
+        AnimTimeline& trail = archive.timeline("SWLCoinParticles", 1);
+        trail.frame(1, {Place(trail.texture("kit_spark"), Matrix::at(-12, -12))});
+    }
+    writeArchive(out, archive);
+}
+
+}  // namespace content::art

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/Anim.h"
+#include "core/Atlas.h"
+#include "core/Canvas.h"
+
+#include <string>
+
+// The pieces the game's dialogs share: parchment panels, title ornaments, the
+// kit's buttons (a content clip with one frame per colour) and the round close
+// button. Drawn for a 1920 x 1080 screen.
+namespace content::art::kit {
+
+// A parchment panel on a wooden rim.
+CanvasPtr drawPanel(int width, int height);
+// The curl beside a title; its origin is its left edge.
+CanvasPtr drawOrnament(int width, int height);
+
+// Adds the kit's shared pictures to an atlas: "kit_btn_<colour>" plates
+// (300 x 100, and "kit_btn_green_2" 460 x 100), "kit_ornament", "kit_close_*".
+void addKitPictures(AtlasBuilder& atlas);
+
+// Timelines built once per archive.
+struct Kit {
+    AnimTimeline* buttonContent = nullptr;  // frames "green", "red", "blue", "green_2"; `label`, `bg` on the wide frame
+    AnimTimeline* button = nullptr;         // three frames (out, over, pressed) over `content`
+    AnimTimeline* close = nullptr;          // the round close button
+    AnimTimeline* closeAnim = nullptr;      // `btn_close` popping in
+    AnimTimeline* title = nullptr;          // `label` between `decore_left` and `decore_right`
+};
+Kit makeKit(AnimArchive& archive, double titleWidth = 760, double titleSize = 52);
+
+// A text field spec in the dialogs' dark brown on parchment.
+TextFieldSpec bodyText(double width, double height, double size = 36, bool multiline = true);
+
+}  // namespace content::art::kit
