@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include "runtime/Json.h"
+
 namespace anim {
 namespace {
 
@@ -347,8 +349,12 @@ TimelineConfig timeline(const json& v, const std::string& path) {
 }  // namespace
 
 AssetData parseDescription(std::string_view text_, const std::string& assetId) {
-    json root = json::parse(text_.begin(), text_.end(), nullptr, false);
-    if (root.is_discarded()) throw FormatError("the description is not valid JSON");
+    runtime::JsonError error;
+    std::optional<json> parsed = runtime::parseJson(text_, &error);
+    if (!parsed)
+        throw FormatError("the description is not valid JSON (byte " + std::to_string(error.offset) + "): " +
+                          error.message);
+    json root = std::move(*parsed);
     object(root, "");
     AssetData a;
     a.assetId = assetId;

@@ -67,14 +67,15 @@ std::shared_ptr<MovieLibrary> MovieLibrary::parse(const std::string& text, const
 }
 
 bool MovieLibrary::load(const std::string& source, const std::string& fileName) {
-    Json doc;
-    try {
-        doc = Json::parse(source);
-    } catch (const Json::parse_error& e) {
+    runtime::JsonError jsonError;
+    std::optional<Json> parsed = runtime::parseJson(source, &jsonError);
+    if (!parsed) {
         error_ = fileName + ": not JSON at " +
-                 display::describeTextPosition(source, static_cast<std::ptrdiff_t>(e.byte > 0 ? e.byte - 1 : 0));
+                 display::describeTextPosition(source, static_cast<std::ptrdiff_t>(jsonError.offset)) + " (" +
+                 jsonError.message + ")";
         return false;
     }
+    Json doc = std::move(*parsed);
     try {
         if (!doc.is_object() || doc.value("format", "") != "vector-movie")
             throw Failure{"not a vector-movie file (\"format\" must be \"vector-movie\")"};

@@ -20,9 +20,10 @@ public:
 class NullableDataCryptographer : public IDataCryptographer {
 public:
     runtime::Json decrypt(const std::string& text) const override {
-        runtime::Json parsed = runtime::Json::parse(text, nullptr, false);
-        if (parsed.is_discarded()) throw std::runtime_error("not a JSON document");
-        return parsed;
+        runtime::JsonError error;
+        std::optional<runtime::Json> parsed = runtime::parseJson(text, &error);
+        if (!parsed) throw std::runtime_error("not a JSON document: " + error.message);
+        return std::move(*parsed);
     }
 };
 

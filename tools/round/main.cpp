@@ -91,11 +91,15 @@ int main(int argc, char** argv) {
             std::cerr << names[k] << " " << files[k] << ": cannot be read\n";
             return 2;
         }
-        *targets[k] = runtime::Json::parse(text, nullptr, false);
-        if (targets[k]->is_discarded() || !targets[k]->is_object()) {
-            std::cerr << names[k] << " " << files[k] << ": not a JSON object\n";
+        runtime::JsonError error;
+        std::optional<runtime::Json> parsed = runtime::parseJson(text, &error);
+        if (!parsed || !parsed->is_object()) {
+            std::cerr << names[k] << " " << files[k] << ": not a JSON object"
+                      << (parsed ? std::string() : " (byte " + std::to_string(error.offset) + ": " + error.message + ")")
+                      << "\n";
             return 2;
         }
+        *targets[k] = std::move(*parsed);
     }
     try {
         if (moduleMode) {

@@ -73,14 +73,14 @@ std::string BaseLocProvider::capitalizeFirstLetter(const std::string& text) {
 bool BaseLocProvider::parseTexts(const std::string& json, const std::string& source) {
     loc_ = nullptr;
     supported_.clear();
-    runtime::Json doc;
-    try {
-        doc = runtime::Json::parse(json);
-    } catch (const runtime::Json::parse_error& e) {
-        Log::e("LocalizationError", "string table " + source + ":" + positionOf(json, e.byte ? e.byte - 1 : 0) +
-                                        ": does not parse");
+    runtime::JsonError error;
+    std::optional<runtime::Json> parsed = runtime::parseJson(json, &error);
+    if (!parsed) {
+        Log::e("LocalizationError",
+               "string table " + source + ":" + positionOf(json, error.offset) + ": does not parse: " + error.message);
         return false;
     }
+    runtime::Json doc = std::move(*parsed);
     if (!doc.is_object() || !doc.contains("loc") || !doc["loc"].is_object()) {
         Log::e("LocalizationError", "string table " + source + ":1:1: no \"loc\" object at the root");
         return false;

@@ -76,9 +76,10 @@ runtime::Json LevelData::defaultBonusCardsData() {
 }
 
 LevelData LevelData::fromText(const std::string& text) {
-    runtime::Json j = runtime::Json::parse(text, nullptr, false);
-    if (j.is_discarded()) throw LevelFileError("(file)", "not valid JSON");
-    return LevelData(j);
+    runtime::JsonError error;
+    const std::optional<runtime::Json> j = runtime::parseJson(text, &error);
+    if (!j) throw LevelFileError("(file)", "not valid JSON at byte " + std::to_string(error.offset) + ": " + error.message);
+    return LevelData(*j);
 }
 
 LevelData::LevelData(const runtime::Json& file) {

@@ -97,13 +97,20 @@ void GameFacade::onLevelDownloaded(const runtime::HttpResponse& response) {
         return;
     }
     const std::string text = response.text();
-    runtime::Json object = runtime::Json::parse(text, nullptr, false);
+    runtime::JsonError jsonError;
+    std::optional<runtime::Json> object = runtime::parseJson(text, &jsonError);
     try {
-        if (object.is_discarded()) {
-            if (!services_.cryptographer) throw std::runtime_error("the level file is not JSON");
+        if (!object) {
+            // Ciphered text never opens like a JSON document: one that does is
+            // a plain level file that is broken, too deep or too large.
+            const std::size_t first = text.find_first_not_of(" \t\r\n");
+            const bool plainForm = first != std::string::npos && (text[first] == '{' || text[first] == '[');
+            if (plainForm || !services_.cryptographer)
+                throw std::runtime_error("the level file is not JSON (byte " + std::to_string(jsonError.offset) +
+                                         "): " + jsonError.message);
             object = services_.cryptographer->decrypt(text);
         }
-        levelData_ = std::make_shared<LevelData>(object);
+        levelData_ = std::make_shared<LevelData>(*object);
     } catch (const std::exception& e) {
         Log::w("GameFacade", std::string("level file error ") + e.what());
         onLevelFailed(e.what());

@@ -109,6 +109,8 @@ TEST(Converter, BadArchivesGiveOneErrorNamingTheFile) {
     none.add("readme.txt", std::string("hi"));
     anim::ZipWriter notJson;
     notJson.add("a.json", std::string("{ not json"));
+    anim::ZipWriter deep;
+    deep.add("a.json", "{\"version\": 1, \"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
 
     struct Case {
         const char* what;
@@ -123,6 +125,7 @@ TEST(Converter, BadArchivesGiveOneErrorNamingTheFile) {
         {"no description", none.finish(), "no animation description"},
         {"two descriptions", two.finish(), "more than one description"},
         {"not json", notJson.finish(), "a.json: the description is not valid JSON"},
+        {"nested 100,000 deep", deep.finish(), "nesting deeper than 64"},
         {"missing texture", animtest::archiveOf(missingTexture), "names the missing texture \"nowhere\""},
         {"missing atlas image", animtest::archiveOf(animtest::atlasDescription(), "anim_test.json", false),
          "image \"atlas.png\" is missing"},

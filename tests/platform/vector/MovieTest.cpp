@@ -134,6 +134,9 @@ TEST(MovieLibrary, BadFilesLeaveItEmptyAndSayWhere) {
     } cases[] = {
         {"{\n  \"format\": \"vector-movie\",\n  \"version\": 1,\n  \"symbols\": {,}\n}", "line 4"},
         {R"({"format": "other", "version": 1, "symbols": {}})", "not a vector-movie"},
+        {R"({"format": "vector-movie", "version": 1, "symbols": {}, "scale": 1e999})", "number overflow"},
+        {R"({"format": "vector-movie", "version": 1, "symbols": )" + std::string(20000, '[') + std::string(20000, ']') + "}",
+         "nesting deeper"},
         {R"({"format": "vector-movie", "version": 7, "symbols": {}})", "version"},
         {R"({"format": "vector-movie", "version": 1, "symbols": {"A": {"type": "video"}}})", "unknown type"},
         {R"({"format": "vector-movie", "version": 1, "symbols": {"A": {"type": "sprite", "frames": [{"children": [{"symbol": "B"}]}]}}})",

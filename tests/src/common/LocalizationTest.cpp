@@ -162,11 +162,18 @@ TEST_F(LocalizationTest, TheServiceRemembersTheSwitchedLanguage) {
 }
 
 TEST_F(LocalizationTest, ABrokenTableIsReportedAndStartUpStillSucceeds) {
-    auto broken = std::make_shared<LocProvider>("{\"loc\": {\n  \"a\": {\"en\": \"x\",}\n}}", "strings.json");
-    EXPECT_NE(lastLog().find("strings.json:2:"), std::string::npos) << lastLog();
-    LocalizationService service(broken, std::make_unique<MemorySave>(), "ru");
-    EXPECT_EQ(&Localization::locale(), &VLocale::EN);
-    EXPECT_EQ(loc("a"), "");
+    const std::pair<std::string, std::string> tables[] = {
+        {"{\"loc\": {\n  \"a\": {\"en\": \"x\",}\n}}", "strings.json:2:"},
+        {"{\"loc\": {\"a\": {\"en\": \"x\"}},\n \"x\": 1e999}", "strings.json:2:"},
+        {"{\"loc\": " + std::string(100000, '[') + std::string(100000, ']') + "}", "nesting deeper"},
+    };
+    for (const auto& [text, says] : tables) {
+        auto broken = std::make_shared<LocProvider>(text, "strings.json");
+        EXPECT_NE(lastLog().find(says), std::string::npos) << lastLog();
+        LocalizationService service(broken, std::make_unique<MemorySave>(), "ru");
+        EXPECT_EQ(&Localization::locale(), &VLocale::EN);
+        EXPECT_EQ(loc("a"), "");
+    }
 }
 
 namespace {

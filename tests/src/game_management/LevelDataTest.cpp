@@ -144,3 +144,19 @@ TEST(LevelIdentity, ObjectFormAndEquality) {
     EXPECT_FALSE(LevelId(1, 5, true).isEqualTo(LevelId(1, 5)));
     EXPECT_TRUE(LevelId(2, 3).isEqualTo(LevelId(2, 3)));
 }
+
+// Outside files nested beyond the bound are refused while they are read,
+// before a copy or a walk of the tree could exhaust the stack.
+TEST(LevelFile, DeepNestingIsRefusedWhereverItSits) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& text : {R"({"generation_rules": [{"ruleName": "X", "data": )" + deep + "}]}",
+                                    R"({"bonus_cards": )" + deep + "}", R"({"layers": [)" + deep + "]}",
+                                    std::string(R"({"cards": [{"id": 1, "x": 1e999}]})")}) {
+        try {
+            LevelData::fromText(text);
+            ADD_FAILURE() << "accepted " << text.substr(0, 40);
+        } catch (const LevelFileError& e) {
+            EXPECT_EQ(e.key(), "(file)") << e.what();
+        }
+    }
+}

@@ -176,6 +176,7 @@ TEST(GameFacade, ALevelThatCannotBeHadEndsBackToTheMap) {
         {"request error", "/levels/1_3.json", {{"code", 7}, {"message", "Not enough lives"}}},
         {"download error", "/levels/missing", nullptr},
         {"file neither JSON nor ciphered JSON", "/levels/garbage", nullptr},
+        {"plain file nested too deep", "/levels/deep", nullptr},
     };
     for (const Row& row : rows) {
         ModuleRound round;
@@ -189,6 +190,9 @@ TEST(GameFacade, ALevelThatCannotBeHadEndsBackToTheMap) {
         EXPECT_EQ(alert->text.rfind("level_request_error\n", 0), 0u) << alert->text;
         if (!row.error.is_null()) {
             EXPECT_NE(alert->text.find("Not enough lives"), std::string::npos);
+        }
+        if (row.path == "/levels/deep") {
+            EXPECT_NE(alert->text.find("nesting deeper"), std::string::npos) << alert->text;
         }
         EXPECT_EQ(round.layers.loadingOverlay().processCount(), 0u) << row.name;
         EXPECT_FALSE(round.notifications.has(GameFacadeNotifications::LEVEL_LOADED));

@@ -131,6 +131,9 @@ struct ModuleRound {
             std::string body = levelText;
             if (req.matches[1] == "ciphered") body = std::string(body.rbegin(), body.rend());
             if (req.matches[1] == "garbage") body = "not a level";
+            // 100,000 nested lists (200 KB): deep enough to exhaust the stack of a recursive copy.
+            if (req.matches[1] == "deep")
+                body = R"({"generation_rules": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
             res.set_content(body, "application/json");
         });
         levels.start();
