@@ -1,9 +1,15 @@
 # Build helpers shared by every folder.
 #
-#   velkaro_library(<target> [DIRS <folder>...] [LIBS <lib>...])
-#       A static library of every .cpp under the given folders (default: the current one).
+#   velkaro_library(<target> [DIRS <folder>...] [FILES <file>...] [EXCLUDE <file>...]
+#                   [LIBS <lib>...] [PRIVATE_LIBS <lib>...])
+#       A static library of every .cpp under the given folders and of the given files
+#       (default: every .cpp under the current folder), less the EXCLUDE files.
+#       LIBS are the libraries its headers need, handed on to whoever links it;
+#       PRIVATE_LIBS only its sources use (outside libraries wrapped by a platform library).
 #       Platform libraries are named platform_<lib>, game subsystems game_<folder>.
-#       Headers are included relative to platform/ or src/: "runtime/Clock.h", "common/utils/Log.h".
+#       Headers are included relative to platform/ or src/: "runtime/Clock.h", "common/utils/Log.h";
+#       a library under platform/ sees platform/ only, one under src/ sees src/ and, through
+#       what it links, platform/. scripts/check-floors keeps the floors of src/ apart.
 #   velkaro_test(<target> SOURCES <file>... [LIBS <lib>...])
 #       A GoogleTest executable registered with ctest, run headless.
 #       SOURCES may be GLOB to take every .cpp under the current folder.
@@ -22,25 +28,40 @@ function(velkaro_apply_common target)
 endfunction()
 
 function(velkaro_library target)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
-  if(NOT ARG_DIRS)
+  cmake_parse_arguments(ARG "" "" "DIRS;FILES;EXCLUDE;LIBS;PRIVATE_LIBS" ${ARGN})
+  if(NOT ARG_DIRS AND NOT ARG_FILES)
     set(ARG_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   set(sources)
   foreach(dir ${ARG_DIRS})
+    cmake_path(ABSOLUTE_PATH dir BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  foreach(file ${ARG_FILES})
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND sources ${file})
+  endforeach()
+  foreach(file ${ARG_EXCLUDE})
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    list(REMOVE_ITEM sources ${file})
+  endforeach()
+  file(RELATIVE_PATH where ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(where MATCHES "^platform(/|$)")
+    set(root ${PROJECT_SOURCE_DIR}/platform)
+  else()
+    set(root ${PROJECT_SOURCE_DIR}/src)
+  endif()
   if(NOT sources)
     # Headers only (or nothing yet): an interface target others can still link.
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${target} INTERFACE ${ARG_LIBS})
+    target_include_directories(${target} INTERFACE ${root})
+    target_link_libraries(${target} INTERFACE ${ARG_LIBS} ${ARG_PRIVATE_LIBS})
     return()
   endif()
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  target_include_directories(${target} PUBLIC ${root})
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   velkaro_apply_common(${target})
 endfunction()
 

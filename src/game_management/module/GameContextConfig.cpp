@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "common/resources/ResourceManager.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_management/game/m/GameModel.h"
 #include "game_management/game/m/GamePlayerBudget.h"
@@ -78,9 +77,6 @@ void GameContextConfig::createParallax() {
 
 void GameContextConfig::mapInjections() {
     mapInjection<GameModel>(model_);
-    mapInjection<ResourceManager>(
-        services_->resources ? std::shared_ptr<ResourceManager>(std::shared_ptr<ResourceManager>(), services_->resources)
-                             : nullptr);
     mapInjection<GamePlayerBudget>(std::make_shared<GamePlayerBudget>(services_->coinsGame, services_->paymentLog));
     mapInjection<Destroyer>(destroyer_);
     mapInjection<ICardsParallax>(parallax_);

@@ -31,7 +31,6 @@ class IGameEndCharacter;
 class IPausableSounds;
 class IWildCardStore;
 class ICardsParallax;
-class ResourceManager;
 
 // The application's events a round listens to on `application`.
 struct ApplicationEvents {
@@ -69,7 +68,6 @@ struct GameModuleServices {
     IRoundLearning* learning = nullptr;
     ITotemController* totem = nullptr;
     IGameViewPreparation* viewPreparation = nullptr;
-    ResourceManager* resources = nullptr;  // the display-object factory
     std::function<std::shared_ptr<ICardsParallax>()> makeCardsParallax;
     // The application hub's services.
     bool hubInitialised = false;
