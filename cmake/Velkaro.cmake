@@ -17,6 +17,12 @@
 #       A Google Benchmark program in bin/.
 
 set(VELKARO_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+# The dev preset turns warnings into errors on our own code, so a warning
+# is fixed when it appears, not found later in a long log.
+option(VELKARO_WERROR "Treat compiler warnings in our own code as errors" OFF)
+if(VELKARO_WERROR)
+  list(APPEND VELKARO_WARNINGS -Werror)
+endif()
 
 function(velkaro_apply_common target)
   target_compile_options(${target} PRIVATE ${VELKARO_WARNINGS})

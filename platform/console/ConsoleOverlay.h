@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/Console.h"
+#include "display/KeyboardEvent.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Mesh.h"
 #include "display/TextField.h"
@@ -21,7 +22,8 @@ namespace console {
 // answers null in release builds.
 class ConsoleOverlay : public display::Sprite {
 public:
-    static constexpr uint32_t TOGGLE_KEY = '`';
+    // The key code the window gives the backquote key (the classic key table's).
+    static constexpr uint32_t TOGGLE_KEY = display::Keyboard::BACKQUOTE;
 
     // Puts an overlay for `console` on top of `stage` (hidden until the key).
     static std::shared_ptr<ConsoleOverlay> install(display::Stage& stage, Console& console,

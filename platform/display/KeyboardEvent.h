@@ -29,6 +29,7 @@ struct Keyboard {
     static constexpr uint32_t DOWN = 40;
     static constexpr uint32_t DELETE_KEY = 46;
     static constexpr uint32_t F1 = 112;  // F1 … F12: 112 … 123
+    static constexpr uint32_t BACKQUOTE = 192;
     static constexpr uint32_t BACK = 16777238;
     static constexpr uint32_t MENU = 16777234;
 };

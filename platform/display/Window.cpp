@@ -59,7 +59,7 @@ uint32_t keyCodeOf(SDL_Keycode k) {
         case SDLK_MINUS: return 189;
         case SDLK_PERIOD: return 190;
         case SDLK_SLASH: return 191;
-        case SDLK_BACKQUOTE: return 192;
+        case SDLK_BACKQUOTE: return Keyboard::BACKQUOTE;
         case SDLK_LEFTBRACKET: return 219;
         case SDLK_BACKSLASH: return 220;
         case SDLK_RIGHTBRACKET: return 221;

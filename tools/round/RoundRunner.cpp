@@ -65,7 +65,7 @@ public:
         } else if (move == "deck") {
             if (!model_->openNextDeckCard()) return refuse("no closed deck card left");
         } else if (move == "open") {
-            if (!model_->tryUseOpenedCard()) return refuse("the open deck card is not a flower, hurricane or key card");
+            if (!model_->tryUseOpenedCard()) return refuse("the open deck card is not a flower or hurricane card");
         } else if (move == "undo") {
             // Coins are charged only when there is something to undo.
             if (!model_->isUndoAvailable()) return refuse("nothing to undo");
@@ -96,21 +96,24 @@ public:
         return std::nullopt;
     }
 
-    // Plays the first hint, else the deck, until the round is over. A key card is
-    // used as soon as it shows, as the game does.
+    // Plays the first hint, else the deck, until the round is over.
     void autoPlay() {
+        bool tapped = false;
         for (int i = 0; i < kAutoStepLimit && !model_->isFinished(); ++i) {
             const auto hints = model_->getHints().primary();
-            const auto& open = model_->openedDeckCard();
-            if (open && open->kind() == CardKind::KeyHurricaneCard) {
-                step("open");
-            } else if (!hints.empty()) {
+            if (!hints.empty()) {
                 if (hints.front() == model_->openedDeckCard()) step("open");
                 else step("card:" + std::to_string(hints.front()->id()));
             } else if (model_->cardsInDeck() > 0) {
                 step("deck");
+            } else if (noTurns_ || model_->timeLeft() == 0) {
+                step("end");  // what a player picks in the no-turns or time-up dialog
+            } else if (!tapped && !model_->getAllOpenedCards().empty()) {
+                // A round dealt without a move says so on the first tap, as a player finds out.
+                tapped = true;
+                step("card:" + std::to_string(model_->getAllOpenedCards().front()->id()));
             } else {
-                step("end");
+                return;  // stuck: the round did not say it is over; it stays unfinished
             }
         }
     }
@@ -178,6 +181,7 @@ runtime::Json playRound(const RoundScript& script) {
     GameBonusStorage::init(script.bonuses);
 
     auto level = std::make_shared<LevelData>(LevelData::fromText(script.levelText));
+    if (level->cards().empty()) throw LevelFileError("cards", "no field cards, nothing to play");
     for (const auto& w : level->warnings()) warnings.push_back(w);
 
     runtime::Json out;

@@ -1,6 +1,7 @@
 #include "game_management/levels/Level13HardCode.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/save/ClientValuesStorage.h"
 
@@ -29,7 +30,8 @@ namespace {
 uint32_t readClientValue() {
     if (!ClientValuesStorage::isInitialized()) return store().memory;
     auto value = ClientValuesStorage::getValue(Level13HardCode::CLIENT_VALUE);
-    return value && value->is_number() && value->get<double>() > 0 ? uint32_t(value->get<double>()) : 0;
+    if (!value || !value->is_number() || !(value->get<double>() > 0)) return 0;
+    return uint32_t(std::min(std::trunc(value->get<double>()), 4294967295.0));
 }
 void writeClientValue(uint32_t value) {
     if (ClientValuesStorage::isInitialized()) ClientValuesStorage::setValue(Level13HardCode::CLIENT_VALUE, value);

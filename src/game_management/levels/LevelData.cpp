@@ -70,6 +70,16 @@ bool isWholeDigits(const std::string& s) {
 
 }  // namespace
 
+std::optional<uint32_t> LevelData::positionNumber(const std::string& text) {
+    if (!isWholeDigits(text)) return std::nullopt;
+    uint64_t n = 0;
+    for (char c : text) {
+        n = n * 10 + uint64_t(c - '0');
+        if (n > MAX_KEY_CARD_POSITION) return std::nullopt;
+    }
+    return uint32_t(n);
+}
+
 runtime::Json LevelData::defaultBonusCardsData() {
     return {{"probability", 0.01},          {"golden_card", 0.2},          {"flower_card", 0.2},
             {"hurricane_card", 0.2},        {"red_hurricane_card", 0.2},   {"black_hurricane_card", 0.2}};
@@ -192,10 +202,17 @@ LevelData::LevelData(const runtime::Json& file) {
             if (dash == std::string::npos) break;
             start = dash + 1;
         }
-        const bool valid = it->is_string() && (parts.size() == 1 || parts.size() == 2) &&
-                           std::all_of(parts.begin(), parts.end(), isWholeDigits) &&
-                           (parts.size() == 1 || std::stoull(parts[0].substr(0, 9)) <= std::stoull(parts[1].substr(0, 9)));
-        if (valid) keyCardPosition_ = parts;
+        const bool wellFormed = it->is_string() && (parts.size() == 1 || parts.size() == 2) &&
+                                std::all_of(parts.begin(), parts.end(), isWholeDigits);
+        std::vector<uint32_t> numbers;
+        if (wellFormed)
+            for (const auto& part : parts)
+                if (auto n = positionNumber(part)) numbers.push_back(*n);
+        if (wellFormed && numbers.size() != parts.size())
+            w.push_back("key_card_position: " + it->dump() + " names a position past " + std::to_string(MAX_KEY_CARD_POSITION) +
+                        ", no key card");
+        else if (wellFormed && numbers.front() <= numbers.back())
+            keyCardPosition_ = parts;
         else if (!(it->is_string() && text.empty()))
             w.push_back("key_card_position: " + it->dump() + " is not \"a-b\" with whole numbers a <= b, no key card");
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +30,11 @@ public:
     // The largest draw deck a level may ask for; a win scores every closed card
     // left, so a larger figure (a typo, a damaged file) would stall the round.
     static constexpr uint32_t MAX_DECK_CARDS = 1000;
+    // The key card's position counts generated deck cards; a larger one is refused.
+    static constexpr uint32_t MAX_KEY_CARD_POSITION = 2147483647u;
+    // A key-card position written as whole digits, or nothing when it is not one
+    // or lies past MAX_KEY_CARD_POSITION.
+    static std::optional<uint32_t> positionNumber(const std::string& text);
 
     // Parses the level file object. Throws LevelFileError when a key has a form the
     // round cannot use (a list that is not a list, a card without an id, ...); smaller

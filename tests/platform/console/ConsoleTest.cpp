@@ -74,40 +74,69 @@ TEST(Console, OnlyAnOpenedConsoleIsTheInstance) {
 }
 
 #ifdef VELKARO_CONSOLE_OVERLAY
+#include <SDL.h>
+
 #include "console/ConsoleOverlay.h"
+#include "display/DisplayHost.h"
 #include "display/KeyboardEvent.h"
 #include "display/Stage.h"
+#include "runtime/Clock.h"
 
+namespace {
+// What SDL delivers when a key is pressed in the window: the key, then the text it types.
+void pressInWindow(SDL_Keycode key, const char* typed) {
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.state = SDL_PRESSED;
+    down.key.keysym.sym = key;
+    SDL_PushEvent(&down);
+    if (typed) {
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        SDL_strlcpy(text.text.text, typed, sizeof text.text.text);
+        SDL_PushEvent(&text);
+    }
+    SDL_Event up = down;
+    up.type = SDL_KEYUP;
+    up.key.state = SDL_RELEASED;
+    SDL_PushEvent(&up);
+}
+}  // namespace
+
+// The keys come through the window's own mapping of SDL's keys, as a player's do.
 TEST(ConsoleOverlay, BackquoteTogglesAndEnterRunsTheCommand) {
-    auto stage = std::make_shared<display::Stage>(400, 300);
+    runtime::ManualClock clock;
+    display::DisplayHostOptions options;
+    options.window.width = 400;
+    options.window.height = 300;
+    options.window.vsync = false;
+    std::string error;
+    auto host = display::DisplayHost::create(options, clock, &error);
+    if (!host) GTEST_SKIP() << "no window: " << error;
     console::Console con;
     int ran = 0;
     con.registerCommand("net", "toggles the fake network", [&](const Words&) {
         ++ran;
         return std::string("network off");
     });
-    auto overlay = console::ConsoleOverlay::install(*stage, con);
+    auto overlay = console::ConsoleOverlay::install(host->stage(), con);
     ASSERT_NE(overlay, nullptr);
     EXPECT_FALSE(overlay->isShown());
-    // As the window reports a key that types: the key, then its character as text.
-    auto press = [&](uint32_t key) {
-        display::KeyboardEvent k(display::DisplayEvent::KEY_DOWN, key, 0);
-        stage->broadcastEvent(k);
-        display::KeyboardEvent typed(display::DisplayEvent::KEY_DOWN, 0, key);
-        stage->broadcastEvent(typed);
-    };
-    press('`');
+    pressInWindow(SDLK_BACKQUOTE, "`");
+    host->step();
     EXPECT_TRUE(overlay->isShown());
     EXPECT_TRUE(overlay->commandLine().hasFocus());
     EXPECT_EQ(overlay->commandLine().text(), "");  // the backquote is never typed
-    for (char c : std::string("net")) press(static_cast<uint32_t>(c));
+    for (const char* c : {"n", "e", "t"}) pressInWindow(SDL_Keycode(c[0]), c);
+    host->step();
     EXPECT_EQ(overlay->commandLine().text(), "net");
-    display::KeyboardEvent enter(display::DisplayEvent::KEY_DOWN, display::Keyboard::ENTER, display::Keyboard::ENTER);
-    stage->broadcastEvent(enter);
+    pressInWindow(SDLK_RETURN, nullptr);
+    host->step();
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(overlay->commandLine().text(), "");
     EXPECT_NE(overlay->logField().text().find("network off"), std::string::npos);
-    press('`');
+    pressInWindow(SDLK_BACKQUOTE, "`");
+    host->step();
     EXPECT_FALSE(overlay->isShown());
     EXPECT_FALSE(overlay->commandLine().hasFocus());
 }

@@ -69,7 +69,7 @@ TEST(SharedObject, EveryValueKindSurvivesCloseAndReopen) {
 TEST(SharedObject, AFileThatDoesNotParseIsKeptAsideAndReported) {
     TempFolder tmp;
     const fs::path file = Files::storageFolder() / "plk.sol";
-    for (const std::string garbage : {std::string("not a store"), std::string("VKSO1\n\xff\x01", 8), std::string()}) {
+    for (const std::string& garbage : {std::string("not a store"), std::string("VKSO1\n\xff\x01", 8), std::string()}) {
         writeText(file, garbage);
         CapturedDiagnostics diag;
         {

@@ -78,7 +78,9 @@ TEST(CardMatching, InteractionResults) {
         auto card = fieldCard(row.field);
         auto other = partner(row.partner);
         EXPECT_EQ(card->interactWithCard(*other), row.result) << row.field << " onto " << row.partner;
-        if (row.hpAfter >= 0) EXPECT_EQ(std::dynamic_pointer_cast<HPCard>(card)->hp(), uint32_t(row.hpAfter)) << row.field;
+        if (row.hpAfter >= 0) {
+            EXPECT_EQ(std::dynamic_pointer_cast<HPCard>(card)->hp(), uint32_t(row.hpAfter)) << row.field;
+        }
     }
 }
 

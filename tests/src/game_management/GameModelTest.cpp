@@ -125,17 +125,47 @@ TEST(RoundPlay, HurricanesReachTheirCards) {
     EXPECT_EQ(plain.model->getCard(1), nullptr);
     EXPECT_EQ(plain.openValue(), 5u);
 
-    // The key card is the first card generated after the forced first opening.
+    // The key card is the first card generated after the forced first opening. It
+    // does its work as soon as it opens, without a tap, and leaves the deck.
     Round key({{1, 5, "LockedCard", {}}, {2, 7, "LockedCard", {}}, {3, 9, "LockedCard", {}}}, {}, R"({"key_card_position": "0"})");
     std::static_pointer_cast<HPCard>(key.model->getCard(3))->setHp(1);
     key.model->openNextDeckCard();
-    ASSERT_EQ(key.openKind(), CardKind::KeyHurricaneCard);
-    EXPECT_EQ(key.model->openedDeckCard()->toString(), "KeyCard");
-    key.model->tryUseOpenedCard();
+    EXPECT_EQ(key.logNames().back(), "UseHurricaneCardAction");
+    EXPECT_EQ(key.last()["card"]["type"], "KeyHurricaneCard");
     EXPECT_EQ(key.model->getCard(1)->toFullObject()["hp"], 1);
     EXPECT_EQ(key.model->getCard(2)->toFullObject()["hp"], 1);
     EXPECT_EQ(key.model->getCard(3)->toFullObject()["hp"], 1);  // had one lock only: untouched
-    EXPECT_EQ(key.last()["card"]["type"], "KeyHurricaneCard");
+    EXPECT_NE(key.openKind(), CardKind::KeyHurricaneCard);
+    EXPECT_FALSE(key.model->tryUseOpenedCard());  // nothing is left to tap
+}
+
+// The check for no turns takes a waiting streak bonus first. When the bonus table
+// yields nothing, the round still reports that no turns are left, and play-on can
+// follow, whether the table is empty, a check point has no options or no option
+// carries any weight.
+TEST(RoundPlay, NoTurnsIsReportedWhenTheStreakBonusYieldsNothing) {
+    struct Case {
+        const char* name;
+        Json checkPoints;
+    };
+    const std::vector<Case> cases{
+        {"no table", Json()},
+        {"empty check point", Json::array({Json::array()})},
+        {"no option with weight", Json::array({Json::array({{{"type", "add_cards"}, {"probability", 0}, {"count", 3}}})})},
+    };
+    for (const auto& c : cases) {
+        GameBonusStorage::reset();
+        if (!c.checkPoints.is_null()) GameBonusStorage::init({{"streak", {{"check_points", c.checkPoints}}}});
+        // A row 2..6 and a 10, one deck card (a 7): playing 6 down to 2 fills a
+        // streak check point and leaves the 10 with nothing to play on.
+        Round r({{1, 2, "", {}}, {2, 3, "", {}}, {3, 4, "", {}}, {4, 5, "", {}}, {5, 6, "", {}}, {6, 10, "", {}}}, {7},
+                R"({"deck_cards_count": 1})", 5);
+        for (uint32_t id : {5u, 4u, 3u, 2u, 1u}) r.model->useCard(id);
+        EXPECT_EQ(r.model->cardsLeft(), 1u) << c.name;
+        EXPECT_EQ(r.count(GameModelEvent::NO_TURNS), 1) << c.name;
+        EXPECT_TRUE(r.model->playOn()) << c.name;
+    }
+    GameBonusStorage::reset();
 }
 
 TEST(RoundPlay, RemoverBoostersAndPenalties) {
@@ -270,7 +300,9 @@ TEST(RoundEnds, ClearedFieldWins) {
 TEST(RoundEnds, NoTurnsAndLeaving) {
     Round r({{1, 9, "", {}}}, {5}, R"({"deck_cards_count": 2})");
     r.model->openNextDeckCard();
-    if (r.model->getHints().primary().empty()) EXPECT_EQ(r.count(GameModelEvent::NO_TURNS), 1);
+    if (r.model->getHints().primary().empty()) {
+        EXPECT_EQ(r.count(GameModelEvent::NO_TURNS), 1);
+    }
     r.model->endGame();
     EXPECT_EQ(r.last()["action_name"], "GameEndAction");
     EXPECT_FALSE(r.last()["win"].get<bool>());

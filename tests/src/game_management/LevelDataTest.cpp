@@ -106,6 +106,8 @@ TEST(LevelFile, BadInputs) {
         {R"({"key_card_position": "a-b"})", "key_card_position"},
         {R"({"key_card_position": "1-2-3"})", "key_card_position"},
         {R"({"key_card_position": 5})", "key_card_position"},
+        {R"({"key_card_position": "99999999999999999999"})", "past 2147483647"},
+        {R"({"key_card_position": "3-99999999999999999999"})", "past 2147483647"},
         {R"({"generation_rules": [{"ruleName": "NoSuchRule"}]})", "unknown ruleName"},
         {R"({"generation_rules": [{"ruleName": "RandomFillRule"}]})", "unknown ruleName"},
         {R"({"generation_rules": [{"ruleName": "CoinsCardRule", "data": {"probability": 1, "layers": [4]}}]})", "skipped layer 4"},

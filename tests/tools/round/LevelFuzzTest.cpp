@@ -15,7 +15,7 @@ using runtime::Json;
 namespace {
 
 Json randomValue(runtime::IRandomSource& r) {
-    switch (r.below(9)) {
+    switch (r.below(12)) {
         case 0: return nullptr;
         case 1: return -double(r.below(1000)) - 0.5;
         case 2: return 4294967296.0 * 8;
@@ -24,8 +24,25 @@ Json randomValue(runtime::IRandomSource& r) {
         case 5: return Json::object({{"id", int(r.below(20))}});
         case 6: return true;
         case 7: return int(r.below(30));
+        case 8: return "99999999999999999999";
+        case 9: return 1e300;
+        case 10: return -1e300;
         default: return Json::array();
     }
+}
+
+// Values that have crashed number parsing before: digit strings past every
+// integer type, ranges with such an end, and doubles far outside any count.
+const std::vector<Json>& hostileValues() {
+    static const std::vector<Json> values{"99999999999999999999", "3-99999999999999999999", "-1", "text", 1e300, -1e300,
+                                          99999999999999999999.0, -2147483649.0};
+    return values;
+}
+
+// A round that is played must end by itself: won, out of turns or out of time.
+// The automatic player ends it only after the round reported one of these.
+void expectPlayedToTheEnd(const Json& out, const std::string& level) {
+    EXPECT_EQ(out["actions"].back()["action_name"], "GameEndAction") << level;
 }
 
 // Replaces one value somewhere in the document by a value of a random form.
@@ -68,8 +85,7 @@ TEST(LevelFileFuzz, DamagedFilesAreRefusedOrPlayed) {
         script.autoPlay = true;
         if (std::getenv("VELKARO_FUZZ_TRACE")) std::cerr << i << " " << script.levelText << std::endl;
         try {
-            const Json out = playRound(script);
-            EXPECT_EQ(out["actions"].back()["action_name"], "GameEndAction") << level.dump();
+            expectPlayedToTheEnd(playRound(script), level.dump());
             ++played;
         } catch (const LevelFileError& e) {
             EXPECT_FALSE(std::string(e.what()).empty());
@@ -78,4 +94,33 @@ TEST(LevelFileFuzz, DamagedFilesAreRefusedOrPlayed) {
     }
     EXPECT_GT(played, 0);
     EXPECT_GT(refused, 0);
+}
+
+// Every field of the file, one at a time, holds a digit string past every integer
+// type, a range with such an end, text or a huge number: each file is refused or
+// played to its end.
+TEST(LevelFileFuzz, HostileValuesInEveryField) {
+    std::ifstream in(std::string(VELKARO_TEST_DATA) + "/levels/card_kinds.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const Json original = Json::parse(text.str());
+    const Json flat = original.flatten();
+    int played = 0;
+    for (const auto& [pointer, unused] : flat.items()) {
+        for (const Json& value : hostileValues()) {
+            Json level = original;
+            level[Json::json_pointer(pointer)] = value;
+            RoundScript script;
+            script.levelText = level.dump();
+            script.seed = 3;
+            script.autoPlay = true;
+            try {
+                expectPlayedToTheEnd(playRound(script), pointer + " = " + value.dump());
+                ++played;
+            } catch (const LevelFileError& e) {
+                EXPECT_FALSE(std::string(e.what()).empty());
+            }
+        }
+    }
+    EXPECT_GT(played, 0);
 }

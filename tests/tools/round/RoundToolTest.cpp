@@ -94,6 +94,12 @@ TEST(RoundTool, ProgramOutputAndExitStatus) {
     const std::string bad = (tmp.path() / "bad_level.json").string();
     std::ofstream(bad) << R"({"cards": [{"id": 1, "locked_by": "2"}]})";
     EXPECT_EQ(runTool("--level " + bad).status, 2);
+    // A key-card position past every integer type is mended with a warning, not a crash.
+    const std::string far = (tmp.path() / "far_key.json").string();
+    std::ofstream(far) << R"({"cards": [{"id": 1}], "key_card_position": "99999999999999999999"})";
+    const ToolRun mended = runTool("--level " + far + " --auto");
+    EXPECT_EQ(mended.status, 0);
+    EXPECT_NE(mended.out.find("GameEndAction"), std::string::npos);
     EXPECT_EQ(runTool("--level " + kLevels + "no_such_file.json").status, 2);
     EXPECT_EQ(runTool("--level " + kLevels + "small.json --prices " + bad + "x").status, 2);
     EXPECT_EQ(runTool("--seed 3").status, 1);

@@ -32,9 +32,11 @@ void GameDeckModel::prepare(CardsDeck* cardsDeck, uint32_t deckCardsCount, const
     }
     keyPosition_ = -1;
     if (!keyCardPosition.empty()) {
-        // The level parser checked the form: whole numbers a <= b.
-        const int64_t a = std::stoll(keyCardPosition.front()), b = std::stoll(keyCardPosition.back());
-        keyPosition_ = a + int64_t(std::trunc(double(b - a + 1) * cardsDeck_->random().nextDouble()));
+        // The level parser checked the form (whole numbers a <= b, in range); a
+        // position set some other way that is not one gives no key card.
+        const auto a = LevelData::positionNumber(keyCardPosition.front()), b = LevelData::positionNumber(keyCardPosition.back());
+        if (a && b && *a <= *b)
+            keyPosition_ = int64_t(*a) + int64_t(std::trunc(double(int64_t(*b) - *a + 1) * cardsDeck_->random().nextDouble()));
     }
 }
 

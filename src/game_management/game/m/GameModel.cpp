@@ -184,7 +184,7 @@ bool GameModel::useCard(uint32_t cardId) {
     }
     logActions(list);
     checkWon();
-    checkNoTurns();
+    settleStep();
     return true;
 }
 
@@ -245,14 +245,36 @@ bool GameModel::openNextDeckCard() {
     logActions({std::make_shared<OpenNextDeckCardAction>(now(), opened, missed)});
     wildCards_->onDeckListed();
     openWildCard_ = false;  // an open wild card not played on goes back to the stock
-    checkNoTurns();
+    settleStep();
     return true;
 }
 
+void GameModel::settleStep() {
+    // A key card does its work as soon as it shows; the player never taps it.
+    if (auto key = std::dynamic_pointer_cast<KeyHurricaneCard>(deck_.openedCard()); key && !gameEnd_) {
+        useHurricaneCard(key);  // settles the step again when it is done
+        return;
+    }
+    checkNoTurns();
+}
+
+bool GameModel::hasNoTurns() const {
+    return !gameEnd_ && deck_.cardsCount() == 0 && !field_.isEmpty() && getHints().primary().empty();
+}
+
 void GameModel::checkNoTurns() {
-    if (gameEnd_ || deck_.cardsCount() != 0 || field_.isEmpty() || !getHints().primary().empty()) return;
-    if (streak_->hasBonuses()) takeStreakBonus();
-    else postModelEvent(GameModelEvent::NO_TURNS);
+    if (!hasNoTurns()) return;
+    // A waiting streak bonus is taken first. One that yields nothing (an empty
+    // bonus table, a check point without options, every option filtered out) or
+    // nothing playable does not end the check: the next one is tried, and when
+    // none helps the round reports that no turns are left.
+    while (streak_->hasBonuses()) {
+        const int32_t wildBefore = wildCardsAmount();
+        const bool given = takeStreakBonus();
+        if (!hasNoTurns()) return;
+        if (given && wildCardsAmount() > wildBefore) return;  // a wild card in the stock is a move
+    }
+    postModelEvent(GameModelEvent::NO_TURNS);
 }
 
 bool GameModel::tryUseOpenedCard() {
@@ -323,7 +345,7 @@ void GameModel::useHurricaneCard(const std::shared_ptr<BonusHurricaneCard>& hurr
     boosterPass(list);
     logActions(list);
     checkWon();
-    checkNoTurns();
+    settleStep();
 }
 
 // Bonuses and play-on
@@ -434,7 +456,7 @@ void GameModel::applyBooster(const BoosterPtr& booster, std::optional<Price> pri
         logActions(list);
         checkWon();
     }
-    checkNoTurns();
+    settleStep();
 }
 
 void GameModel::applyActiveBoosters(const std::vector<std::pair<BoosterPtr, uint32_t>>& boosters) {

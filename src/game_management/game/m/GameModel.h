@@ -150,6 +150,8 @@ private:
     void useHurricaneCard(const std::shared_ptr<BonusHurricaneCard>& hurricane);
     std::vector<CardPtr> makeHelpfulCards(uint32_t count);
     CardPtr makeUsefulCard();
+    void settleStep();
+    bool hasNoTurns() const;
     void checkNoTurns();
     void checkWon();
     void onGameWon();

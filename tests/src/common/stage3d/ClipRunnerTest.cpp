@@ -50,7 +50,9 @@ TEST_F(ClipRunnerTest, SkipsFramesToKeepRealTimeSpeed) {
             shown.push_back(clip->currentFrame());
         }
         EXPECT_EQ(shown, c.frames) << c.tickMs << " ms ticks";
-        if (c.tickMs == 40) EXPECT_NEAR(runner->position(clip.get()), 15.4, 1e-9);
+        if (c.tickMs == 40) {
+            EXPECT_NEAR(runner->position(clip.get()), 15.4, 1e-9);
+        }
         runner->destroy();
     }
 }
@@ -242,7 +244,9 @@ TEST_F(ClipRunnerTest, PoolWarmsUpOneClipPerFrameThenCallsBack) {
     for (int i = 0; i < 4; ++i) {
         tick(16);
         made.push_back(pool.made);
-        if (i < 3) EXPECT_EQ(ready, 0);
+        if (i < 3) {
+            EXPECT_EQ(ready, 0);
+        }
     }
     EXPECT_EQ(made, (std::vector<int>{1, 2, 2, 2}));
     EXPECT_EQ(ready, 1);
