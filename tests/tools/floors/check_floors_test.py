@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Plants faults in a small temporary tree and runs scripts/check-floors on it."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECK = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../../../scripts/check-floors")
+
+COMMON_CMAKE = """
+set(COMMON_CORE_DIRS logger utils)
+set(COMMON_SCREEN_DIRS layers)
+set(COMMON_SCREEN_FILES utils/TextFieldUtils.cpp)
+velkaro_library(game_common DIRS ${COMMON_CORE_DIRS} LIBS platform_runtime)
+velkaro_library(game_screen DIRS ${COMMON_SCREEN_DIRS} LIBS game_common platform_display)
+"""
+
+# A tree that keeps every rule: one file a floor, each including the floor below.
+CLEAN = {
+    "src/common/CMakeLists.txt": COMMON_CMAKE,
+    "src/common/logger/Log.h": '#include "runtime/Clock.h"\n#include <vector>\n',
+    "src/common/utils/TextFieldUtils.h": '#include "common/logger/Log.h"\n',
+    "src/common/utils/TextFieldUtils.cpp": '#include "vector/TextField.h"\n',
+    "src/common/layers/Layer.h": '#include "display/Sprite.h"\n#include "common/utils/TextFieldUtils.h"\n',
+    "src/model/LevelId.h": '#include "common/logger/Log.h"\n',
+    "src/model/CMakeLists.txt": "velkaro_library(game_model LIBS game_common)\n",
+    "src/player/Player.h": '#include "model/LevelId.h"\n// #include "app/App.h" in a comment is no include\n',
+    "src/game_management/game/Engine.h": '#include "player/Player.h"\n',
+    "src/game_management/module/Facade.h": '#include "game_management/game/Engine.h"\n',
+    "src/game_management/CMakeLists.txt": "velkaro_library(game_game_management LIBS game_player game_model)\n",
+    "src/dialogs/Dialog.h": '#include "common/layers/Layer.h"\n',
+    "src/game_view/Field.h": '#include "dialogs/Dialog.h"\n',
+    "src/map/Map.h": '#include "dialogs/Dialog.h"\n',
+    "src/app/App.h": '#include "map/Map.h"\n#include "game_view/Field.h"\n',
+}
+
+# (what is planted, files added or replaced, a text the report must hold)
+FAULTS = [
+    ("a library including a floor above it",
+     {"src/player/Player.h": '#include "game_management/game/Engine.h"\n'},
+     'src/player/Player.h:1: game_player includes "game_management/game/Engine.h"'),
+    ("the engine including its round module",
+     {"src/game_management/game/Engine.h": '#include "game_management/module/Facade.h"\n'},
+     "game_game_management (engine) includes"),
+    ("the core including the screen half",
+     {"src/common/logger/Log.h": '#include "common/layers/Layer.h"\n'},
+     "game_common includes \"common/layers/Layer.h\" of game_screen"),
+    ("the game view and the map using each other",
+     {"src/map/Map.h": '#include "game_view/Field.h"\n'},
+     "on the same floor"),
+    ("src/ including SDL",
+     {"src/app/App.h": "#include <SDL2/SDL.h>\n"}, "<SDL2/SDL.h>"),
+    ("src/ including GL", {"src/dialogs/Dialog.h": "#include <GLES2/gl2.h>\n"}, "<GLES2/gl2.h>"),
+    ("src/ including libcurl", {"src/model/Net.h": '#include "curl/curl.h"\n'}, "<curl/curl.h>"),
+    ("src/ including OpenSSL", {"src/model/Sha.h": "#include <openssl/sha.h>\n"}, "<openssl/sha.h>"),
+    ("src/ including FreeType", {"src/map/Font.h": "#include <ft2build.h>\n"}, "<ft2build.h>"),
+    ("src/ including libzip", {"src/map/Zip.h": "#include <zip.h>\n"}, "<zip.h>"),
+    ("src/ including libpng", {"src/map/Png.h": "#include <png.h>\n"}, "<png.h>"),
+    ("the engine including the display list",
+     {"src/game_management/game/Engine.h": '#include "display/Sprite.h"\n'}, "below the screen floor"),
+    ("the engine including sound output",
+     {"src/game_management/game/Engine.h": '#include "runtime/Audio.h"\n'}, "below the screen floor"),
+    ("a folder on no floor",
+     {"src/shop/Shop.h": '#include "model/LevelId.h"\n'}, "src/shop is on no floor: add it to FLOORS"),
+    ("a common folder in neither half",
+     {"src/common/sounds/Sound.h": "\n"}, "add its folder to COMMON_CORE_DIRS"),
+    ("a library linking a floor above it",
+     {"src/model/CMakeLists.txt": "velkaro_library(game_model LIBS game_common game_player)\n"},
+     "game_model links game_player"),
+    ("a library below the screen linking the display",
+     {"src/game_management/CMakeLists.txt":
+      "velkaro_library(game_game_management\n  LIBS game_player\n  PRIVATE_LIBS platform_display)\n"},
+     "links platform_display"),
+    ("a link hidden by TARGET_NAME_IF_EXISTS",
+     {"src/model/CMakeLists.txt": "velkaro_library(game_model LIBS $<TARGET_NAME_IF_EXISTS:game_common>)\n"},
+     "TARGET_NAME_IF_EXISTS"),
+]
+
+
+def run(files):
+    with tempfile.TemporaryDirectory(prefix="check-floors-") as root:
+        for rel, text in files.items():
+            path = os.path.join(root, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+        done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
+        return done.returncode, done.stderr
+
+
+class CheckFloors(unittest.TestCase):
+    def test_a_tree_that_keeps_the_floors_passes(self):
+        code, report = run(CLEAN)
+        self.assertEqual((code, report), (0, ""))
+
+    def test_each_planted_fault_fails_the_check_and_is_named(self):
+        for what, planted, expected in FAULTS:
+            with self.subTest(what):
+                code, report = run({**CLEAN, **planted})
+                self.assertEqual(code, 1, report)
+                self.assertIn(expected, report)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
