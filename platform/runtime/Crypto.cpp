@@ -1,6 +1,7 @@
 #include "runtime/Crypto.h"
 
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include <algorithm>
 #include <memory>
@@ -96,6 +97,12 @@ Bytes aes128Ctr(const Bytes& key, const Bytes& iv, const Bytes& data) {
         EVP_EncryptFinal_ex(ctx.get(), out.data() + len, &tail) != 1)
         throw std::runtime_error("AES-128-CTR failed");
     out.resize(std::size_t(len + tail));
+    return out;
+}
+
+Bytes secureRandomBytes(std::size_t count) {
+    Bytes out(count);
+    if (count && RAND_bytes(out.data(), int(count)) != 1) throw std::runtime_error("the random source failed");
     return out;
 }
 

@@ -32,4 +32,8 @@ std::optional<Bytes> base64Decode(std::string_view text);
 // initial counter block are 16 bytes each; anything else throws std::invalid_argument.
 Bytes aes128Ctr(const Bytes& key, const Bytes& iv, const Bytes& data);
 
+// `count` bytes from the system's cryptographic random source (initialisation
+// vectors, nonces); throws std::runtime_error when the source fails.
+Bytes secureRandomBytes(std::size_t count);
+
 }  // namespace runtime

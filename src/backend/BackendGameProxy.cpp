@@ -18,7 +18,12 @@ bool flagOf(const runtime::Json& object, const char* key) {
     return it != object.end() && it->is_boolean() && it->get<bool>();
 }
 void warnOnError(const BackendResponse& answer) {
-    if (answer.hasError()) Log::w("BackendGameProxy", "server error " + answer.error.dump());
+    if (answer.hasError()) Log::w("BackendGameProxy", "server error " + answer.errorMessage());
+}
+// A request that brought no answer reads as an answer carrying the failure as its error.
+BackendResponse answerOf(const std::optional<BackendResponse>& response, const std::optional<BackendError>& error) {
+    if (response) return *response;
+    return BackendResponse(runtime::Json{{"error", {{"message", error ? error->text : std::string("no answer")}}}});
 }
 }  // namespace
 
@@ -27,40 +32,44 @@ void BackendGameProxy::requestLevel(const LevelId& levelId, uint32_t price, Leve
     levelCallback_ = callback ? std::move(callback) : [](std::optional<std::string>, int32_t, bool, const runtime::Json&) {};
     runtime::Json data = levelId.toObject();
     data["price"] = price;
-    connection_.send({GAME, GAME_REQUEST_LEVEL, std::move(data)}, [this](const BackendResponse& answer) {
+    connection_.sendMessage(BackendMessage(GAME, GAME_REQUEST_LEVEL, std::move(data)), [this](const std::optional<BackendResponse>& response,
+                                                                                            const std::optional<BackendError>& failure) {
+        const BackendResponse answer = answerOf(response, failure);
         warnOnError(answer);
         std::optional<std::string> url;
         int32_t addCards = 0;
         bool freeCards = false;
-        if (answer.data.is_object()) {
-            if (auto it = answer.data.find("url"); it != answer.data.end() && it->is_string()) url = it->get<std::string>();
-            if (auto it = answer.data.find("additional_deck_cards"); it != answer.data.end() && it->is_number())
+        if (answer.data().is_object()) {
+            if (auto it = answer.data().find("url"); it != answer.data().end() && it->is_string()) url = it->get<std::string>();
+            if (auto it = answer.data().find("additional_deck_cards"); it != answer.data().end() && it->is_number())
                 addCards = it->get<int32_t>();
-            freeCards = flagOf(answer.data, "free_additional_cards_available");
+            freeCards = flagOf(answer.data(), "free_additional_cards_available");
         }
         // Cleared after the call, so a request made from inside it is still seen as waiting.
         auto callback = levelCallback_;
-        callback(url, addCards, freeCards, answer.error);
+        callback(url, addCards, freeCards, answer.error());
         levelCallback_ = nullptr;
     });
 }
 
-void BackendGameProxy::logStart(uint32_t startTime) { connection_.send({GAME, GAME_START_GAME, startTime}, nullptr); }
+void BackendGameProxy::logStart(uint32_t startTime) { connection_.sendMessage(BackendMessage(GAME, GAME_START_GAME, startTime), nullptr); }
 
-void BackendGameProxy::logAction(const runtime::Json& record) { connection_.send({GAME, GAME_ACTION, record}, nullptr); }
+void BackendGameProxy::logAction(const runtime::Json& record) { connection_.sendMessage(BackendMessage(GAME, GAME_ACTION, record), nullptr); }
 
 void BackendGameProxy::adsBonus(int32_t coinsBonus, const LevelId& levelId) {
-    connection_.send({GAME, GAME_WIN_BONUS_COINS_MULTIPLIER,
-                      {{"coins", coinsBonus}, {"level", levelId.level()}, {"island", levelId.island()}}},
-                     nullptr);
+    connection_.sendMessage(BackendMessage(GAME, GAME_WIN_BONUS_COINS_MULTIPLIER,
+                                           {{"coins", coinsBonus}, {"level", levelId.level()}, {"island", levelId.island()}}),
+                            nullptr);
 }
 
 void BackendGameProxy::validateGame(const GameEndReport& report, ValidateCallback callback) {
     validateCallback_ = std::move(callback);
-    connection_.send({GAME, GAME_END_GAME, buildGameEndData(report)}, [this](const BackendResponse& answer) {
+    connection_.sendMessage(BackendMessage(GAME, GAME_END_GAME, buildGameEndData(report)),
+                            [this](const std::optional<BackendResponse>& response, const std::optional<BackendError>& failure) {
+        const BackendResponse answer = answerOf(response, failure);
         warnOnError(answer);
         bool valid = false;
-        if (!answer.hasError() && answer.hasData()) valid = flagOf(answer.data, "valid");
+        if (!answer.hasError() && answer.hasData()) valid = flagOf(answer.data(), "valid");
         if (validateCallback_) validateCallback_(valid);
     });
 }

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "backend/IBackendConnection.h"
+#include "backend/connection/IBackendConnection.h"
+#include "backend/message/BackendProtocol.h"
 #include "model/LevelId.h"
 #include "runtime/Json.h"
 
@@ -14,12 +15,12 @@ namespace game {
 // The round's commands of the server's "game" area.
 class BackendGameProxy {
 public:
-    static constexpr const char* GAME = "game";
-    static constexpr const char* GAME_REQUEST_LEVEL = "request_level";
-    static constexpr const char* GAME_START_GAME = "start";
-    static constexpr const char* GAME_ACTION = "action_performed";
-    static constexpr const char* GAME_END_GAME = "end";
-    static constexpr const char* GAME_WIN_BONUS_COINS_MULTIPLIER = "win_game_bonus_coins_multiplier";
+    static constexpr const char* GAME = BackendProtocol::GAME;
+    static constexpr const char* GAME_REQUEST_LEVEL = BackendProtocol::GAME_REQUEST_LEVEL;
+    static constexpr const char* GAME_START_GAME = BackendProtocol::GAME_START_GAME;
+    static constexpr const char* GAME_ACTION = BackendProtocol::GAME_ACTION;
+    static constexpr const char* GAME_END_GAME = BackendProtocol::GAME_END_GAME;
+    static constexpr const char* GAME_WIN_BONUS_COINS_MULTIPLIER = BackendProtocol::GAME_WIN_BONUS_COINS_MULTIPLIER;
 
     // (level file address or none, additional deck cards, free additional cards, error object or null)
     using LevelRequestCallback =

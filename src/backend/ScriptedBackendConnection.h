@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/IBackendConnection.h"
+#include "backend/connection/IBackendConnection.h"
 
 namespace game {
 
@@ -21,7 +21,9 @@ public:
     using Handler = std::function<std::optional<BackendResponse>(const BackendMessage&)>;
 
     void on(const std::string& title, const std::string& event, Handler handler);
-    void send(const BackendMessage& message, AnswerFn onAnswer) override;
+    void sendMessage(BackendMessage message, Callback callback) override;
+    void setServerHost(std::string host) override { serverHost = std::move(host); }
+    void setSessionKey(std::string key) override { sessionKey = std::move(key); }
     // Delivers every answer held so far, in order; answers to commands sent
     // meanwhile wait for the next call. Answers how many were delivered.
     std::size_t deliver();
@@ -34,11 +36,13 @@ public:
     std::function<void(const BackendMessage&)> onSent;
 
     bool answerAtOnce = false;
+    std::string serverHost;
+    std::string sessionKey;
 
 private:
     std::map<std::string, Handler> handlers_;
     std::vector<BackendMessage> sent_;
-    std::deque<std::pair<AnswerFn, BackendResponse>> pending_;
+    std::deque<std::pair<Callback, BackendResponse>> pending_;
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "backend/BackendGameProxy.h"
-#include "backend/IDataCryptographer.h"
+#include "backend/crypto/NullableDataCryptographer.h"
 #include "backend/ScriptedBackendConnection.h"
 #include "common/notifications/NotificationCenter.h"
 #include "common/notifications/NotificationObserver.h"
@@ -107,18 +107,16 @@ int playModuleRound(const RoundScript& script, std::ostream& out) {
 
     ScriptedBackendConnection connection;
     connection.onSent = [&out](const BackendMessage& m) {
-        out << runtime::Json{{"server", {{"title", m.title}, {"event", m.event}, {"data", m.data}}}}.dump() << "\n";
+        out << runtime::Json{{"server", {{"title", m.title()}, {"event", m.event()}, {"data", m.data()}}}}.dump() << "\n";
     };
     connection.on("game", "request_level", [&levels](const BackendMessage&) {
-        BackendResponse r;
-        r.data = {{"url", levels.url("/levels/level.json")}, {"additional_deck_cards", 0},
-                  {"free_additional_cards_available", false}};
-        return r;
+        return BackendResponse(runtime::Json{{"data",
+                                              {{"url", levels.url("/levels/level.json")},
+                                               {"additional_deck_cards", 0},
+                                               {"free_additional_cards_available", false}}}});
     });
     connection.on("game", "end", [](const BackendMessage&) {
-        BackendResponse r;
-        r.data = {{"valid", true}};
-        return r;
+        return BackendResponse(runtime::Json{{"data", {{"valid", true}}}});
     });
     BackendGameProxy proxy(connection);
     NullableDataCryptographer cryptographer;

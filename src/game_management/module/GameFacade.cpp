@@ -1,7 +1,7 @@
 #include "game_management/module/GameFacade.h"
 
 #include "backend/BackendGameProxy.h"
-#include "backend/IDataCryptographer.h"
+#include "backend/crypto/IDataCryptographer.h"
 #include "common/destroyer/ContextDestroyer.h"
 #include "common/destroyer/InjectionDestroyer.h"
 #include "common/loading/LoadingOverlayController.h"

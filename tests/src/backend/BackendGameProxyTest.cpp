@@ -63,10 +63,10 @@ TEST(BackendGameProxy, EndSummaryWithoutAnEndRecordStartsFromZero) {
 TEST(BackendGameProxy, LevelRequestIsSingleFlightAndReadsTheAnswer) {
     ScriptedBackendConnection connection;
     connection.on("game", "request_level", [](const game::BackendMessage&) {
-        BackendResponse r;
-        r.data = {{"url", "http://127.0.0.1/l.json"}, {"additional_deck_cards", 3},
-                  {"free_additional_cards_available", true}};
-        return r;
+        return BackendResponse(Json{{"data",
+                                     {{"url", "http://127.0.0.1/l.json"},
+                                      {"additional_deck_cards", 3},
+                                      {"free_additional_cards_available", true}}}});
     });
     BackendGameProxy proxy(connection);
     int calls = 0;
@@ -80,7 +80,7 @@ TEST(BackendGameProxy, LevelRequestIsSingleFlightAndReadsTheAnswer) {
     });
     proxy.requestLevel(LevelId(1, 2), 40, [&](auto, auto, auto, const Json&) { ADD_FAILURE() << "dropped call answered"; });
     ASSERT_EQ(connection.sent().size(), 1u);
-    EXPECT_EQ(connection.sent()[0].data, Json({{"island", 1}, {"level", 2}, {"price", 40}}));
+    EXPECT_EQ(connection.sent()[0].data(), Json({{"island", 1}, {"level", 2}, {"price", 40}}));
     connection.deliver();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(url, "http://127.0.0.1/l.json");
@@ -105,10 +105,7 @@ TEST(BackendGameProxy, VerdictOfTheEndAnswer) {
         ScriptedBackendConnection connection;
         connection.answerAtOnce = true;
         connection.on("game", "end", [&](const game::BackendMessage&) {
-            BackendResponse r;
-            r.data = row.data;
-            r.error = row.error;
-            return r;
+            return BackendResponse(Json{{"data", row.data}, {"error", row.error}});
         });
         BackendGameProxy proxy(connection);
         std::vector<bool> verdicts;

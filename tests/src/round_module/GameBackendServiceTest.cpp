@@ -45,11 +45,11 @@ TEST(GameBackendService, OnlyChosenRecordsGoToTheServerAtOnce) {
                 continue;
             }
             ASSERT_EQ(connection.sent().size(), 1u) << row.name;
-            EXPECT_EQ(connection.sent()[0].event, expected) << row.name;
+            EXPECT_EQ(connection.sent()[0].event(), expected) << row.name;
             if (std::string(expected) == "start")
-                EXPECT_EQ(connection.sent()[0].data, 40);
+                EXPECT_EQ(connection.sent()[0].data(), 40);
             else
-                EXPECT_EQ(connection.sent()[0].data, row.action->toObject()) << row.name;
+                EXPECT_EQ(connection.sent()[0].data(), row.action->toObject()) << row.name;
         }
     }
 }

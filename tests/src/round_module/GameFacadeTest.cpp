@@ -32,7 +32,7 @@ TEST(GameFacade, AWholeRoundThroughTheModule) {
     // The level request and the download.
     auto requests = round.connection.sentWith("game", "request_level");
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].data, runtime::Json({{"island", 1}, {"level", 3}, {"price", 100}}));
+    EXPECT_EQ(requests[0].data(), runtime::Json({{"island", 1}, {"level", 3}, {"price", 100}}));
     ASSERT_EQ(round.requestedPaths.size(), 1u);
     EXPECT_EQ(round.requestedPaths[0], "/levels/1_3.json?time=1700000000000");
     EXPECT_TRUE(round.notifications.has(GameFacadeNotifications::GAME_LAYER_READY));
@@ -48,11 +48,11 @@ TEST(GameFacade, AWholeRoundThroughTheModule) {
     // Start: the owned automatic booster is applied from the player's stock and reported.
     EXPECT_FALSE(round.player.hasBooster("MagicEye"));
     ASSERT_EQ(round.connection.sentWith("game", "start").size(), 1u);
-    EXPECT_EQ(round.connection.sentWith("game", "start")[0].data, model->actionsLog().front()["time"]);
+    EXPECT_EQ(round.connection.sentWith("game", "start")[0].data(), model->actionsLog().front()["time"]);
     auto reported = round.connection.sentWith("game", "action_performed");
     ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0].data["action_name"], "UseBoosterAction");
-    EXPECT_EQ(reported[0].data["booster"], "MagicEye");
+    EXPECT_EQ(reported[0].data()["action_name"], "UseBoosterAction");
+    EXPECT_EQ(reported[0].data()["booster"], "MagicEye");
 
     // Steps, then the end and the validation.
     round.playToTheEnd();
@@ -62,7 +62,7 @@ TEST(GameFacade, AWholeRoundThroughTheModule) {
 
     auto ends = round.connection.sentWith("game", "end");
     ASSERT_EQ(ends.size(), 1u);
-    const runtime::Json& end = ends[0].data;
+    const runtime::Json& end = ends[0].data();
     EXPECT_EQ(end["game"]["island"], 1);
     EXPECT_EQ(end["game"]["level"], 3);
     EXPECT_EQ(end["game"]["expert"], false);
@@ -118,7 +118,7 @@ TEST(GameFacade, ALostRoundAndARejectedRound) {
         ASSERT_TRUE(round.runUntil([&] { return round.notifications.has(MainLayerNotifications::LEVEL_END); }));
         EXPECT_FALSE(round.model()->won());
         EXPECT_FALSE(levelEnd(round.notifications).won);
-        EXPECT_EQ(round.connection.sentWith("game", "end").at(0).data["result"]["win"], false);
+        EXPECT_EQ(round.connection.sentWith("game", "end").at(0).data()["result"]["win"], false);
         // A lost round gives the coins plate back to the player.
         EXPECT_EQ(round.hud.provider, ICommonHUDController::CoinsProvider::Player);
         EXPECT_GE(round.hud.resumes, 1);

@@ -8,7 +8,7 @@
 
 #include "../../platform/runtime/LocalHttpServer.h"
 #include "backend/BackendGameProxy.h"
-#include "backend/IDataCryptographer.h"
+#include "backend/crypto/NullableDataCryptographer.h"
 #include "backend/ScriptedBackendConnection.h"
 #include "common/notifications/NotificationCenter.h"
 #include "common/notifications/NotificationObserver.h"
@@ -48,6 +48,10 @@ inline std::string easyLevel() {
 // Level files that are not plain JSON are stored reversed in these tests.
 class ReversingCryptographer : public IDataCryptographer {
 public:
+    std::string encrypt(const runtime::Json& input) const override {
+        const std::string text = NullableDataCryptographer().encrypt(input);
+        return std::string(text.rbegin(), text.rend());
+    }
     runtime::Json decrypt(const std::string& text) const override {
         return NullableDataCryptographer().decrypt(std::string(text.rbegin(), text.rend()));
     }
@@ -139,9 +143,7 @@ struct ModuleRound {
         levels.start();
         answerLevelWith("/levels/1_3.json");
         connection.on("game", "end", [this](const BackendMessage&) {
-            BackendResponse r;
-            r.data = {{"valid", verdict}};
-            return r;
+            return BackendResponse(runtime::Json{{"data", {{"valid", verdict}}}});
         });
         player.updateProfile({{"coins", 500}, {"boosters", {"MagicEye"}}, {"wildCards", 0}});
 
@@ -168,11 +170,10 @@ struct ModuleRound {
 
     void answerLevelWith(const std::string& path, runtime::Json error = nullptr) {
         connection.on("game", "request_level", [this, path, error](const BackendMessage&) {
-            BackendResponse r;
-            if (error.is_null()) r.data = {{"url", levels.url(path)}, {"additional_deck_cards", 2},
-                                           {"free_additional_cards_available", false}};
-            r.error = error;
-            return r;
+            runtime::Json answer = {{"error", error}};
+            if (error.is_null()) answer["data"] = {{"url", levels.url(path)}, {"additional_deck_cards", 2},
+                                                   {"free_additional_cards_available", false}};
+            return BackendResponse(answer);
         });
     }
 

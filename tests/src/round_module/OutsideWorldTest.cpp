@@ -233,7 +233,7 @@ TEST(ValidateGameCommand, TheAdsBonusGoesAfterTheEndAnimationWhicheverComesFirst
         ASSERT_TRUE(round.runUntil([&] { return round.notifications.has(MainLayerNotifications::LEVEL_END); }));
         auto bonus = round.connection.sentWith("game", "win_game_bonus_coins_multiplier");
         ASSERT_EQ(bonus.size(), 1u);
-        EXPECT_EQ(bonus[0].data, runtime::Json({{"coins", 15}, {"level", 3}, {"island", 1}}));
+        EXPECT_EQ(bonus[0].data(), runtime::Json({{"coins", 15}, {"level", 3}, {"island", 1}}));
     }
 }
 
