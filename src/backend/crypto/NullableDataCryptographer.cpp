@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "backend/message/BoundedJson.h"
 #include "common/utils/JSONToString.h"
 
 namespace game {
@@ -10,8 +9,9 @@ namespace game {
 std::string NullableDataCryptographer::encrypt(const runtime::Json& input) const { return JSONToString::convert(input); }
 
 runtime::Json NullableDataCryptographer::decrypt(const std::string& input) const {
-    auto parsed = parseBoundedJson(input);
-    if (!parsed) throw std::runtime_error("not a JSON document");
+    runtime::JsonError error;
+    auto parsed = runtime::parseJson(input, &error);
+    if (!parsed) throw std::runtime_error("not a JSON document: " + error.message);
     return std::move(*parsed);
 }
 

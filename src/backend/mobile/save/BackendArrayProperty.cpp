@@ -9,17 +9,18 @@ BackendArrayProperty::BackendArrayProperty(std::string property, ISaveManager& s
     : BackendProperty(std::move(property), save, runtime::Json::array(), form) {}
 
 void BackendArrayProperty::addItem(runtime::Json item) {
-    if (!value_.is_array()) value_ = runtime::Json::array();
-    value_.push_back(std::move(item));
-    save();
+    runtime::Json list = value_.is_array() ? value_ : runtime::Json::array();
+    list.push_back(std::move(item));
+    setValue(std::move(list));
 }
 
 void BackendArrayProperty::removeItem(const runtime::Json& item) {
     if (!value_.is_array()) return;
     for (auto it = value_.begin(); it != value_.end(); ++it) {
         if (*it == item) {
-            value_.erase(it);
-            save();
+            runtime::Json list = value_;
+            list.erase(list.begin() + (it - value_.begin()));
+            setValue(std::move(list));
             return;
         }
     }
@@ -27,14 +28,16 @@ void BackendArrayProperty::removeItem(const runtime::Json& item) {
 
 void BackendArrayProperty::shift() {
     if (!value_.is_array() || value_.empty()) return;
-    value_.erase(value_.begin());
-    save();
+    runtime::Json list = value_;
+    list.erase(list.begin());
+    setValue(std::move(list));
 }
 
 void BackendArrayProperty::pop() {
     if (!value_.is_array() || value_.empty()) return;
-    value_.erase(value_.end() - 1);
-    save();
+    runtime::Json list = value_;
+    list.erase(list.end() - 1);
+    setValue(std::move(list));
 }
 
 runtime::Json BackendArrayProperty::getItem(std::size_t id) const {

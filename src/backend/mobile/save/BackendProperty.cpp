@@ -17,8 +17,7 @@ BackendProperty::BackendProperty(std::string property, ISaveManager& save, runti
 void BackendProperty::load(runtime::Json defaultValue) {
     std::optional<runtime::Json> stored = save_.isPropertyExists(property_) ? save_.read(property_) : std::nullopt;
     if (!stored) {
-        value_ = std::move(defaultValue);
-        save();
+        setValue(std::move(defaultValue));
         return;
     }
     switch (form_) {
@@ -46,12 +45,15 @@ void BackendProperty::load(runtime::Json defaultValue) {
 }
 
 void BackendProperty::setValue(runtime::Json value, bool directWrite) {
+    // Written first: when the disk refuses, the held value stays what the disk has.
+    if (directWrite) write(value);
     value_ = std::move(value);
-    if (directWrite) save();
 }
 
-void BackendProperty::save() {
-    save_.write(property_, form_ == Form::CompressedArray ? BackendByteArrayProperty::encode(value_) : value_);
+void BackendProperty::save() { write(value_); }
+
+void BackendProperty::write(const runtime::Json& value) {
+    save_.write(property_, form_ == Form::CompressedArray ? BackendByteArrayProperty::encode(value) : value);
 }
 
 }  // namespace game

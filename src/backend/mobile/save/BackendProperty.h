@@ -23,7 +23,8 @@ public:
 
     const std::string& property() const noexcept { return property_; }
     const runtime::Json& getValue() const noexcept { return value_; }
-    // Takes the value; saves it unless `directWrite` is false.
+    // Takes the value; saves it unless `directWrite` is false. When the save
+    // throws, the held value is left as it was.
     void setValue(runtime::Json value, bool directWrite = true);
     // Writes the value held now.
     void save();
@@ -36,6 +37,7 @@ protected:
 
 private:
     void load(runtime::Json defaultValue);
+    void write(const runtime::Json& value);
 
     std::string property_;
     ISaveManager& save_;
