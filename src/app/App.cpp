@@ -21,6 +21,8 @@
 #include "common/resources/ResourceDataStorage.h"
 #include "common/resources/ResourcesLoadingQueue.h"
 #include "common/save/ClientValuesStorage.h"
+#include "common/save/DurableClientValuesProxy.h"
+#include "common/save/SharedObjectSaveManager.h"
 #include "common/layers/AbstractDialog.h"
 #include "common/layers/AbstractLayer.h"
 #include "common/layers/StarlingDialog.h"
@@ -58,12 +60,6 @@ public:
 private:
     ResourceManager& rm_;
     runtime::AudioOutput& out_;
-};
-
-// Client values go to the server with the backend; until it exists they stay local.
-class LocalClientValuesProxy : public IClientValuesProxy {
-public:
-    void valueUpdated(const std::vector<ClientValue>&, const std::vector<std::string>&) override {}
 };
 
 }  // namespace
@@ -355,9 +351,11 @@ void App::init() {
     audioOutput_->attach(host_.frameLoop());
     audioEngine_ = std::make_unique<AudioEngine>(*tweens_);
     standIns_.push_back(std::make_unique<StandInService>("BackendServer: the offline server emulator is not built yet"));
-    // Client values are kept locally until the backend sends them.
-    if (!ClientValuesStorage::isInitialized())
-        ClientValuesStorage::init(nullptr, std::make_shared<LocalClientValuesProxy>());
+    // Client values (sound switches, counters, lesson flags) are kept in the local save.
+    if (!ClientValuesStorage::isInitialized()) {
+        auto clientValues = std::make_shared<DurableClientValuesProxy>(std::make_shared<SharedObjectSaveManager>());
+        ClientValuesStorage::init(clientValues->storedValues(), clientValues);
+    }
 
     // 5. The player.
     player_ = std::make_unique<Player>();

@@ -9,13 +9,16 @@
 #include "app/Config.h"
 #include "app/MainMobile.h"
 #include "console/ConsoleOverlay.h"
+#include "common/audio/AudioEngine.h"
 #include "display/DisplayHost.h"
+#include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
 
 using namespace game;
 
 namespace {
 struct AppStartup : ::testing::Test {
+    TempFolder home;  // the local save of each test starts empty
     std::unique_ptr<display::DisplayHost> host;
     void SetUp() override {
         // The packed content lies beside the programs, as in an installed game.
@@ -113,6 +116,20 @@ TEST_F(AppStartup, LoadsInOrderBehindTheProgressBarThenOffersPlay) {
     host->handleInput(release);
     host->step();
     EXPECT_EQ(app.state(), App::State::Started);
+}
+
+TEST_F(AppStartup, TheSoundSwitchesSurviveARestart) {
+    auto loaded = [] { return App::instance().state() == App::State::Loaded; };
+    {
+        MainMobile document(*host);
+        ASSERT_TRUE(runUntil(loaded));
+        EXPECT_TRUE(App::ae().isSFXEnabled());
+        App::ae().setSFXEnabled(false);
+    }
+    MainMobile again(*host);
+    ASSERT_TRUE(runUntil(loaded));
+    EXPECT_FALSE(App::ae().isSFXEnabled());
+    EXPECT_TRUE(App::ae().isBGEnabled());
 }
 
 TEST_F(AppStartup, AStartUpThatThrowsTakesItsDebugConsoleOffTheStage) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 
 #include "common/save/ClientValuesStorage.h"
+#include "common/save/DurableClientValuesProxy.h"
 #include "common/logger/Logger.h"
 #include "common/save/SharedObjectSaveManager.h"
 #include "common/services/PlatformDiagnostics.h"
@@ -109,6 +111,50 @@ TEST_F(ClientValuesTest, WithoutAProxyChangesWaitForTheFirstOne) {
     ClientValuesStorage::setValue("c", 3);
     ASSERT_EQ(proxy->calls.size(), 1u);
     EXPECT_EQ(proxy->calls[0].values.size(), 3u);
+}
+
+TEST_F(ClientValuesTest, TheLocalSaveKeepsThemAcrossARestart) {
+    TempFolder tmp;
+    // Starts the storage as the application does, over the local save.
+    auto start = [] {
+        ClientValuesStorage::reset();
+        auto durable = std::make_shared<DurableClientValuesProxy>(std::make_shared<SharedObjectSaveManager>());
+        ClientValuesStorage::init(durable->storedValues(), durable);
+    };
+    start();
+    ClientValuesStorage::setValue("sfxState", 2);
+    ClientValuesStorage::setValue("lessonShown", true, 48);
+    ClientValuesStorage::setValue("offer", "x", 1);
+    ClientValuesStorage::setValue("sfxState", 1);  // the later value wins
+    clock.advance(HOUR);
+    EXPECT_EQ(ClientValuesStorage::getValue("offer"), std::nullopt);
+    ClientValuesStorage::setValue("counter", 3);  // carries the expired key to the save
+
+    start();  // every store let go: the next run reads the file
+    EXPECT_EQ(ClientValuesStorage::getValue("sfxState"), Json(1));
+    EXPECT_EQ(ClientValuesStorage::getValue("lessonShown"), Json(true));
+    EXPECT_EQ(ClientValuesStorage::getValue("counter"), Json(3));
+    EXPECT_EQ(ClientValuesStorage::getValue("offer"), std::nullopt);
+    EXPECT_FALSE(SharedObjectSaveManager().read(DurableClientValuesProxy::SAVE_KEY)->contains("offer"));
+    clock.advance(47 * HOUR);  // the expiry survives the restart too
+    EXPECT_EQ(ClientValuesStorage::getValue("lessonShown"), std::nullopt);
+}
+
+TEST_F(ClientValuesTest, AnUnreadableSavedRecordIsLoggedAndTheRestStarts) {
+    TempFolder tmp;
+    const std::vector<std::pair<Json, Json>> cases = {
+        {Json("not an object"), Json::object()},
+        {Json::parse(R"({"a": {"value": 1}, "b": 5, "c": {"expire": 9}, "": {"value": 2}})"),
+         Json::parse(R"({"a": {"value": 1}})")},
+    };
+    for (const auto& [saved, kept] : cases) {
+        SharedObjectSaveManager().write(DurableClientValuesProxy::SAVE_KEY, saved);
+        DurableClientValuesProxy durable(std::make_shared<SharedObjectSaveManager>());
+        EXPECT_EQ(durable.storedValues(), kept) << saved;
+    }
+    const auto logs = Logger::instance().lastLogs(10);
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),
+                            [](const std::string& line) { return line.find("not a keyed object") != std::string::npos; }));
 }
 
 TEST(SharedObjectSaveManager, InstancesShareThePlkStoreAcrossRestarts) {
