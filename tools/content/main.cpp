@@ -43,7 +43,9 @@ void writePreview(const fs::path& dir) {
     const int gap = 8, cellW = cards::kWidth + 2 * cards::kGlowPad, cellH = cards::kHeight + 2 * cards::kGlowPad;
     std::vector<art::cards::Picture> others;
     for (const auto& picture : cards::drawAll())
-        if (picture.first.rfind("card_value", 0) != 0 && picture.first.rfind("card_suit", 0) != 0) others.push_back(picture);
+        if (picture.first.rfind("card_value", 0) != 0 && picture.first.rfind("card_suit", 0) != 0 &&
+            picture.first.rfind("card_pip", 0) != 0 && picture.first.rfind("card_ace", 0) != 0)
+            others.push_back(picture);
     const int columns = 13;
     const int otherRows = static_cast<int>((others.size() + columns - 1) / columns);
     Canvas sheet(columns * (cellW + gap) + gap, (4 + otherRows) * (cellH + gap) + gap);

@@ -5,6 +5,7 @@
 
 #include "anim/Converter.h"
 #include "anim/MovieClip.h"
+#include "art/CardFaces.h"
 #include "art/Cards.h"
 #include "display/DisplayHost.h"
 #include "display/Mesh.h"
@@ -155,6 +156,53 @@ int red(uint32_t argb) { return (argb >> 16) & 255; }
 int green(uint32_t argb) { return (argb >> 8) & 255; }
 int blue(uint32_t argb) { return argb & 255; }
 
+// The frames a card view gives the combined face's parts: the rank's pips show the suit.
+std::map<std::string, int> faceFrames(int suit, int value, int bg = 1) {
+    std::map<std::string, int> frames{{"bg", bg}, {"suit", suit + 1}, {"value", art::cards::isRed(suit) ? value + 13 : value}};
+    for (int i = 1; i <= 10; ++i) frames["pip_" + std::to_string(i)] = suit + 1;
+    frames["pip_ace"] = suit + 1;
+    return frames;
+}
+
+bool suitInk(int suit, uint32_t p) {
+    return art::cards::isRed(suit) ? red(p) > 150 && green(p) < 90 : red(p) + green(p) + blue(p) < 200;
+}
+
+// A face drawn at full size with its centre at (cx, cy): number cards show their
+// pips where the usual layout puts them and paper where it does not, an ace one
+// large pip, a court card its figure's panel; the paper shows at the right edge.
+void checkFace(const display::Bitmap& shot, int cx, int cy, int suit, int value) {
+    const int left = cx - art::cards::kWidth / 2, top = cy - art::cards::kHeight / 2;
+    auto at = [&](double x, double y) { return shot.getPixel(left + int(std::lround(x)), top + int(std::lround(y))); };
+    const auto layout = art::faces::pipLayout(value);
+    std::vector<art::faces::PipPlace> everywhere;
+    for (int v = 2; v <= 10; ++v)
+        for (const auto& p : art::faces::pipLayout(v)) everywhere.push_back(p);
+    if (value >= 2 && value <= 10) {
+        for (const auto& p : layout) EXPECT_TRUE(suitInk(suit, at(p.x, p.y))) << "pip missing: suit " << suit << " value " << value;
+        for (const auto& q : everywhere) {
+            bool near = false;
+            for (const auto& p : layout) near = near || std::hypot(p.x - q.x, p.y - q.y) < art::faces::kPipSize;
+            if (near) continue;
+            const uint32_t paper = at(q.x, q.y);
+            EXPECT_GT(red(paper) + green(paper) + blue(paper), 600) << "extra pip: suit " << suit << " value " << value;
+        }
+    } else if (value == 1) {
+        EXPECT_TRUE(suitInk(suit, at(art::cards::kWidth / 2.0, art::cards::kHeight / 2.0 + 4))) << "suit " << suit;
+    } else {
+        const uint32_t figure = at(art::cards::kWidth / 2.0, 74);  // the face of the figure
+        EXPECT_GT(red(figure), green(figure)) << "suit " << suit << " value " << value;
+        EXPECT_LT(red(figure) + green(figure) + blue(figure), 700) << "suit " << suit << " value " << value;
+    }
+    const uint32_t paper = at(art::cards::kWidth - 16, art::cards::kHeight / 2.0);
+    EXPECT_GT(red(paper) + green(paper) + blue(paper), 600) << "suit " << suit << " value " << value;
+    // The rank in the top-left corner has ink of the suit's colour.
+    int ink = 0;
+    for (int y = 8; y < 40; ++y)
+        for (int x = 4; x < 34; ++x) ink += suitInk(suit, at(x, y));
+    EXPECT_GT(ink, 30) << "suit " << suit << " value " << value;
+}
+
 }  // namespace
 
 TEST(Screenshots, SheetOfEveryCardFaceShowsReadableSuitsOnCreamPaper) {
@@ -173,14 +221,14 @@ TEST(Screenshots, SheetOfEveryCardFaceShowsReadableSuitsOnCreamPaper) {
         ASSERT_TRUE(card);
         card->setX(column * cellW + cellW / 2.0f);
         card->setY(row * cellH + cellH / 2.0f);
+        card->setScale(float(1 / art::cards::kScale));  // the pictures at their own size
         host->stage().addChild(card);
     };
     for (int suit = 0; suit < 4; ++suit)
         for (int value = 1; value <= 13; ++value) {
-            int valueFrame = art::cards::isRed(suit) ? value + 13 : value;
-            place(cards.paint("CombinedCard", {{"bg", 1}, {"suit", suit + 1}, {"value", valueFrame}}), value - 1, suit);
+            place(cards.paint("CombinedCard", faceFrames(suit, value)), value - 1, suit);
         }
-    place(cards.paint("CombinedCard", {{"bg", 2}, {"suit", 3}, {"value", 7}}), 0, 4);
+    place(cards.paint("CombinedCard", faceFrames(3, 7, 2)), 0, 4);
     for (std::size_t i = 0; i < specials.size(); ++i) {
         int slot = static_cast<int>(i) + 1;
         place(cards.paint(specials[i]), slot % columns, 4 + slot / columns);
@@ -190,19 +238,21 @@ TEST(Screenshots, SheetOfEveryCardFaceShowsReadableSuitsOnCreamPaper) {
 
     for (int suit = 0; suit < 4; ++suit)
         for (int value = 1; value <= 13; ++value) {
-            int cx = (value - 1) * cellW + cellW / 2, cy = suit * cellH + cellH / 2;
-            // The big pip in the middle: red for hearts and diamonds, near black otherwise.
-            uint32_t pip = shot.getPixel(cx, cy + 4);
-            if (art::cards::isRed(suit)) {
-                EXPECT_GT(red(pip), 150) << "suit " << suit << " value " << value;
-                EXPECT_LT(green(pip), 80) << "suit " << suit << " value " << value;
-            } else {
-                EXPECT_LT(red(pip) + green(pip) + blue(pip), 200) << "suit " << suit << " value " << value;
-            }
-            // The paper beside it is light, and the table shows between cards.
-            uint32_t paper = shot.getPixel(cx + 48, cy);
-            EXPECT_GT(red(paper) + green(paper) + blue(paper), 600) << "suit " << suit << " value " << value;
+            const int cx = (value - 1) * cellW + cellW / 2, cy = suit * cellH + cellH / 2;
+            checkFace(shot, cx, cy, suit, value);
             EXPECT_LT(red(shot.getPixel(cx + cellW / 2 - 1, cy)), 60);
+        }
+    // The jack, the queen and the king each have a figure of their own.
+    for (int suit = 0; suit < 4; ++suit)
+        for (auto [a, b] : {std::pair{11, 12}, {11, 13}, {12, 13}}) {
+            int differing = 0;
+            for (int y = 30; y < 120; y += 6)
+                for (int x = 40; x < 90; x += 6) {
+                    const uint32_t p = shot.getPixel((a - 1) * cellW + 4 + x, suit * cellH + 4 + y);
+                    const uint32_t q = shot.getPixel((b - 1) * cellW + 4 + x, suit * cellH + 4 + y);
+                    differing += std::abs(red(p) - red(q)) + std::abs(green(p) - green(q)) + std::abs(blue(p) - blue(q)) > 90;
+                }
+            EXPECT_GT(differing, 12) << "suit " << suit << ": ranks " << a << " and " << b << " look alike";
         }
     // The back is blue.
     uint32_t back = shot.getPixel(1 * cellW + cellW / 2 - 40, 4 * cellH + cellH / 2);
@@ -359,6 +409,9 @@ TEST(Screenshots, CardFacesPlayedByTheAnimationPlayerMatchTheirRankAndSuit) {
             face->clip("suit")->gotoAndStop(suit + 1);
             face->clip("value")->gotoAndStop(art::cards::isRed(suit) ? value + 13 : value);
             face->clip("bg")->gotoAndStop(1);
+            for (const auto& child : face->clip("value")->children())
+                if (auto* pip = dynamic_cast<anim::MovieClip*>(child.get())) pip->gotoAndStop(suit + 1);
+            face->setScale(float(1 / art::cards::kScale));
             face->setX((value - 1) * cellW + cellW / 2.0f);
             face->setY(suit * cellH + cellH / 2.0f);
             host->stage().addChild(face);
@@ -366,22 +419,5 @@ TEST(Screenshots, CardFacesPlayedByTheAnimationPlayerMatchTheirRankAndSuit) {
     display::Bitmap shot = host->screenshot();
     keep(shot, "cards-player.png");
     for (int suit = 0; suit < 4; ++suit)
-        for (int value = 1; value <= 13; ++value) {
-            int cx = (value - 1) * cellW + cellW / 2, cy = suit * cellH + cellH / 2;
-            uint32_t pip = shot.getPixel(cx, cy + 4);
-            if (art::cards::isRed(suit)) {
-                EXPECT_GT(red(pip), 150) << "suit " << suit << " value " << value;
-                EXPECT_LT(green(pip), 80) << "suit " << suit << " value " << value;
-            } else {
-                EXPECT_LT(red(pip) + green(pip) + blue(pip), 200) << "suit " << suit << " value " << value;
-            }
-            // The rank in the top-left corner has ink of the suit's colour.
-            int ink = 0;
-            for (int y = cy - 80; y < cy - 48; ++y)
-                for (int x = cx - 60; x < cx - 30; ++x) {
-                    uint32_t p = shot.getPixel(x, y);
-                    ink += art::cards::isRed(suit) ? (red(p) > 150 && green(p) < 90) : (red(p) + green(p) + blue(p) < 200);
-                }
-            EXPECT_GT(ink, 30) << "suit " << suit << " value " << value;
-        }
+        for (int value = 1; value <= 13; ++value) checkFace(shot, (value - 1) * cellW + cellW / 2, suit * cellH + cellH / 2, suit, value);
 }

@@ -1,6 +1,7 @@
 #include "art/Cards.h"
 
 #include "art/Art.h"
+#include "art/CardFaces.h"
 #include "core/Fonts.h"
 
 #include <cmath>
@@ -18,11 +19,6 @@ const Rgb kRed{0xC8202E};
 const Rgb kBlack{0x1C1F2A};
 const Rgb kGold{0xE2B23C};
 const Rgb kCream{0xFFFDF6};
-
-const char* suitGlyph(int suit) {
-    static const char* glyphs[] = {"\u2665", "\u2660", "\u2666", "\u2663"};
-    return glyphs[suit & 3];
-}
 
 CanvasPtr card() { return makeCanvas(kWidth, kHeight); }
 
@@ -89,39 +85,9 @@ CanvasPtr drawBackground(int frame) {
     return c;
 }
 
-CanvasPtr drawSuit(int suit) {
-    CanvasPtr c = card();
-    cairo_t* cr = c->cr();
-    Rgb color = isRed(suit) ? kRed : kBlack;
-    bothCorners(cr, [&] { glyphAt(cr, suitGlyph(suit), 19, 56, 22, color); });
-    glyphAt(cr, suitGlyph(suit), W / 2, H / 2 + 2, 70, color);
-    return c;
-}
+CanvasPtr drawSuit(int suit) { return faces::drawSuitCorners(suit); }
 
-CanvasPtr drawValue(int frame) {
-    CanvasPtr c = card();
-    cairo_t* cr = c->cr();
-    bool red = frame > 13;
-    int value = red ? frame - 13 : frame;
-    Rgb color = red ? kRed : kBlack;
-    TextStyle style;
-    style.typeface = Typeface::SansCondensedBold;
-    style.size = value == 10 ? 30 : 34;
-    style.color = color.value;
-    bothCorners(cr, [&] { drawTextCentered(cr, rankText(value), 19, 26, style); });
-    if (value >= 11) {
-        // Court cards: a thin inner frame with a crown mark at the top.
-        roundedRect(cr, 34, 30, W - 68, H - 60, 6);
-        cairo_set_line_width(cr, 1.5);
-        setColor(cr, color, 0.45);
-        cairo_stroke(cr);
-        TextStyle crown = style;
-        crown.typeface = Typeface::Sans;
-        crown.size = 20;
-        drawTextCentered(cr, "\u265B", W / 2, 44, crown);
-    }
-    return c;
-}
+CanvasPtr drawValue(int frame) { return faces::drawRankLayer(frame); }
 
 // A back: a coloured field with a lattice, a white margin and a centre emblem.
 CanvasPtr drawBack(Rgb base, Rgb pattern, const char* emblem, Rgb emblemColor) {
@@ -574,6 +540,8 @@ std::string bgRegion(int frame) {
 }
 
 std::string suitRegion(int suit) { return std::string("card_suit_") + suitName(suit); }
+std::string pipRegion(int suit) { return std::string("card_pip_") + suitName(suit); }
+std::string acePipRegion(int suit) { return std::string("card_ace_") + suitName(suit); }
 
 std::string valueRegion(int frame) {
     bool red = frame > 13;
@@ -585,6 +553,10 @@ std::vector<Picture> drawAll() {
     for (int frame = 1; frame <= 3; ++frame) all.emplace_back(bgRegion(frame), drawBackground(frame));
     for (int suit = 0; suit < 4; ++suit) all.emplace_back(suitRegion(suit), drawSuit(suit));
     for (int frame = 1; frame <= 26; ++frame) all.emplace_back(valueRegion(frame), drawValue(frame));
+    for (int suit = 0; suit < 4; ++suit) {
+        all.emplace_back(pipRegion(suit), faces::drawPip(suit));
+        all.emplace_back(acePipRegion(suit), faces::drawAcePip(suit));
+    }
 
     all.emplace_back("card_back", drawBack(Rgb{0x1F4F91}, Rgb{0x8DB6F0}, "\u2605", Rgb{0xF4D03F}));
     all.emplace_back("card_back_coins_1", drawBack(Rgb{0x8E5B12}, Rgb{0xF2C14E}, "$", Rgb{0xFFE08A}));
@@ -659,6 +631,19 @@ CanvasPtr composeFace(int suit, int value, int bgFrame) {
     face->paint(*drawBackground(bgFrame), 0, 0);
     face->paint(*drawSuit(suit), 0, 0);
     face->paint(*drawValue(isRed(suit) ? value + 13 : value), 0, 0);
+    auto pipAt = [&](const faces::PipPlace& place, const Canvas& pip) {
+        cairo_t* cr = face->cr();
+        cairo_save(cr);
+        cairo_translate(cr, place.x, place.y);
+        if (place.inverted) cairo_rotate(cr, M_PI);
+        cairo_set_source_surface(cr, pip.surface(), -pip.width() / 2.0, -pip.height() / 2.0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    };
+    const CanvasPtr pip = faces::drawPip(suit);
+    for (const auto& place : faces::pipLayout(value)) pipAt(place, *pip);
+    if (value == 1) pipAt({kWidth / 2.0, kHeight / 2.0, false}, *faces::drawAcePip(suit));
+    if (value >= 11) pipAt(faces::courtPip(value), *pip);
     return face;
 }
 
@@ -672,11 +657,26 @@ using cards::kGlowPad;
 constexpr double kLeft = -cards::kWidth / 2.0;
 constexpr double kTop = -cards::kHeight / 2.0;
 
+// A picture placed at (x, y) card pixels from the card's centre, drawn at the card scale.
+Matrix px(double x, double y, double s = 1) { return Matrix::scaled(s * cards::kScale, s * cards::kScale, x * cards::kScale, y * cards::kScale); }
+// A nested clip placed at (x, y) card pixels from the card's centre.
+Matrix nest(double x, double y) { return Matrix::at(x * cards::kScale, y * cards::kScale); }
+void cardBounds(AnimTimeline& t) {
+    t.bounds(kLeft * cards::kScale, kTop * cards::kScale, cards::kWidth * cards::kScale, cards::kHeight * cards::kScale);
+}
+// Frames of still pictures at the card scale: every frame stops the clip.
+void stills(AnimTimeline& t, const std::vector<std::string>& regions, double x, double y) {
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        t.frame(int(i) + 1, {Place{t.texture(regions[i]), px(x, y)}});
+        t.stopAt(int(i) + 1);
+    }
+}
+
 // A clip of one card-sized picture, its origin at the card's centre.
 AnimTimeline& single(AnimArchive& archive, const std::string& linkage, const std::string& region) {
     AnimTimeline& t = archive.timeline(linkage, 1);
-    t.frame(1, {Place{t.texture(region), Matrix::at(kLeft, kTop)}});
-    t.bounds(kLeft, kTop, cards::kWidth, cards::kHeight);
+    t.frame(1, {Place{t.texture(region), px(kLeft, kTop)}});
+    cardBounds(t);
     return t;
 }
 
@@ -686,9 +686,9 @@ void breathing(AnimArchive& archive, const std::string& linkage, const std::stri
     int picture = t.texture(region);
     for (int f = 1; f <= frames; ++f) {
         double s = 1 + amount * std::sin(M_PI * (f - 1) / frames);
-        t.frame(f, {Place{picture, Matrix::scaled(s, s, kLeft * s, kTop * s)}});
+        t.frame(f, {Place{picture, px(kLeft * s, kTop * s, s)}});
     }
-    t.bounds(kLeft, kTop, cards::kWidth, cards::kHeight);
+    cardBounds(t);
 }
 
 // A clip that plays a row of pictures once, each for `hold` frames, then stops empty.
@@ -696,7 +696,7 @@ void burst(AnimArchive& archive, const std::string& linkage, const std::string& 
            double x = kLeft, double y = kTop) {
     AnimTimeline& t = archive.timeline(linkage, steps * hold + 1);
     for (int i = 0; i < steps; ++i)
-        t.frame(i * hold + 1, {Place{t.texture(prefix + std::to_string(i + 1)), Matrix::at(x, y)}});
+        t.frame(i * hold + 1, {Place{t.texture(prefix + std::to_string(i + 1)), px(x, y)}});
     t.frame(steps * hold + 1, {});
     t.stopAt(steps * hold + 1);
 }
@@ -710,18 +710,43 @@ void makeCards(Output& out) {
     AnimArchive archive("cards");
     archive.useAtlas(files);
 
-    // The combined face: frame, suit and rank, each a clip of still frames.
+    // The combined face: frame, suit and rank, each a clip of still frames. The
+    // rank's frames place the pips, clips of one frame per suit that the game
+    // turns to the card's suit.
     AnimTimeline& bg = archive.timeline("", 3);
-    stillFrames(bg, {cards::bgRegion(1), cards::bgRegion(2), cards::bgRegion(3)}, kLeft, kTop);
+    stills(bg, {cards::bgRegion(1), cards::bgRegion(2), cards::bgRegion(3)}, kLeft, kTop);
     AnimTimeline& suit = archive.timeline("", 4);
-    stillFrames(suit, {cards::suitRegion(0), cards::suitRegion(1), cards::suitRegion(2), cards::suitRegion(3)}, kLeft, kTop);
+    stills(suit, {cards::suitRegion(0), cards::suitRegion(1), cards::suitRegion(2), cards::suitRegion(3)}, kLeft, kTop);
+    AnimTimeline& pip = archive.timeline("", 4);
+    AnimTimeline& ace = archive.timeline("", 4);
+    std::vector<std::string> pips, aces;
+    for (int s = 0; s < 4; ++s) {
+        pips.push_back(cards::pipRegion(s));
+        aces.push_back(cards::acePipRegion(s));
+    }
+    stills(pip, pips, -faces::kPipSize / 2.0, -faces::kPipSize / 2.0);
+    stills(ace, aces, -faces::kAceSize / 2.0, -faces::kAceSize / 2.0);
     AnimTimeline& value = archive.timeline("", 26);
-    std::vector<std::string> values;
-    for (int frame = 1; frame <= 26; ++frame) values.push_back(cards::valueRegion(frame));
-    stillFrames(value, values, kLeft, kTop);
+    std::vector<int> pipParts;
+    for (int i = 1; i <= 10; ++i) pipParts.push_back(value.clip(pip, "pip_" + std::to_string(i)));
+    const int acePart = value.clip(ace, "pip_ace");
+    for (int frame = 1; frame <= 26; ++frame) {
+        const int rank = frame > 13 ? frame - 13 : frame;
+        std::vector<Place> places{Place{value.texture(cards::valueRegion(frame)), px(kLeft, kTop)}};
+        auto placePip = [&](int part, const faces::PipPlace& at) {
+            const double x = at.x + kLeft, y = at.y + kTop;
+            places.push_back(Place{part, at.inverted ? Matrix::rotated(M_PI, x * cards::kScale, y * cards::kScale) : nest(x, y)});
+        };
+        const auto layout = faces::pipLayout(rank);
+        for (std::size_t i = 0; i < layout.size(); ++i) placePip(pipParts[i], layout[i]);
+        if (rank == 1) placePip(acePart, {cards::kWidth / 2.0, cards::kHeight / 2.0, false});
+        if (rank >= 11) placePip(pipParts[0], faces::courtPip(rank));
+        value.frame(frame, places);
+        value.stopAt(frame);
+    }
     AnimTimeline& combined = archive.timeline("CombinedCard", 1);
     combined.frame(1, {Place{combined.clip(bg, "bg")}, Place{combined.clip(suit, "suit")}, Place{combined.clip(value, "value")}});
-    combined.bounds(kLeft, kTop, cards::kWidth, cards::kHeight);
+    cardBounds(combined);
 
     single(archive, "CardBack", "card_back");
     single(archive, "RandomCard", "card_back_random");
@@ -744,30 +769,30 @@ void makeCards(Output& out) {
     AnimTimeline& glow = archive.timeline("CardGlowFilter", 30);
     int glowPicture = glow.texture("card_glow");
     for (int f = 1; f <= 30; ++f)
-        glow.frame(f, {Place{glowPicture, Matrix::at(kLeft - kGlowPad, kTop - kGlowPad), 0.7 + 0.3 * std::cos(2 * M_PI * (f - 1) / 30)}});
+        glow.frame(f, {Place{glowPicture, px(kLeft - kGlowPad, kTop - kGlowPad), 0.7 + 0.3 * std::cos(2 * M_PI * (f - 1) / 30)}});
 
     AnimTimeline& bolts = archive.timeline("SpecialCardRemoverAnimation", 16);
     for (int f = 1; f <= 16; ++f) {
         int bolt = bolts.texture("remover_bolt_" + std::to_string((f - 1) / 4 + 1));
-        bolts.frame(f, {Place{bolt, Matrix::at(kLeft, kTop), f % 4 == 0 ? 0.4 : 1.0}});
+        bolts.frame(f, {Place{bolt, px(kLeft, kTop), f % 4 == 0 ? 0.4 : 1.0}});
     }
 
     // The bomb: a countdown disc (part fill, whose picture is content), the bomb
     // itself (part bomb) with its flickering fuse (part fire).
     const double bombX = cards::kWidth - 30 + kLeft, bombY = cards::kHeight - 34 + kTop;
     AnimTimeline& fill = archive.timeline("", 1);
-    fill.frame(1, {Place{fill.texture("overlay_timer_fill", "content"), Matrix::at(-24, -24)}});
+    fill.frame(1, {Place{fill.texture("overlay_timer_fill", "content"), px(-24, -24)}});
     AnimTimeline& fire = archive.timeline("", 6);
     int flame = fire.texture("overlay_bomb_fire");
     for (int f = 1; f <= 6; ++f) {
         double s = 0.85 + 0.05 * (f % 3);
-        fire.frame(f, {Place{flame, Matrix::scaled(s, s, -12 * s, -24 * s), f % 2 ? 1.0 : 0.8}});
+        fire.frame(f, {Place{flame, px(-12 * s, -24 * s, s), f % 2 ? 1.0 : 0.8}});
     }
     AnimTimeline& bomb = archive.timeline("", 1);
-    bomb.frame(1, {Place{bomb.texture("overlay_bomb"), Matrix::at(kLeft, kTop)},
-                   Place{bomb.clip(fire, "fire"), Matrix::at(bombX + 22, bombY - 44)}});
+    bomb.frame(1, {Place{bomb.texture("overlay_bomb"), px(kLeft, kTop)},
+                   Place{bomb.clip(fire, "fire"), nest(bombX + 22, bombY - 44)}});
     AnimTimeline& timer = archive.timeline("SpecialCardTimerOverlay", 1);
-    timer.frame(1, {Place{timer.clip(fill, "fill"), Matrix::at(bombX, bombY)}, Place{timer.clip(bomb, "bomb")}});
+    timer.frame(1, {Place{timer.clip(fill, "fill"), nest(bombX, bombY)}, Place{timer.clip(bomb, "bomb")}});
 
     burst(archive, "SpecialCardUnsealOverlay", "break_seal_", 6, 2);
     burst(archive, "SpecialCardUnlockOverlay", "break_lock_", 6, 2);
@@ -777,13 +802,13 @@ void makeCards(Output& out) {
     container.frame(1, {Place{container.clip(bomb, "bomb")}});
     AnimTimeline& shaking = archive.timeline("", 8);
     int held = shaking.clip(container, "bomb_container");
-    for (int f = 1; f <= 8; ++f) shaking.frame(f, {Place{held, Matrix::at(f % 2 ? -2 : 2, 0)}});
+    for (int f = 1; f <= 8; ++f) shaking.frame(f, {Place{held, nest(f % 2 ? -2 : 2, 0)}});
     AnimTimeline& timeOut = archive.timeline("SpecialCardTimerOutOverlay", 27);
     int animation = timeOut.clip(shaking, "animation");
     timeOut.frame(1, {Place{animation}});
     for (int i = 0; i < 6; ++i)
         timeOut.frame(9 + i * 3, {Place{timeOut.texture("explosion_" + std::to_string(i + 1)),
-                                        Matrix::at(kLeft - kGlowPad, kTop - kGlowPad)}});
+                                        px(kLeft - kGlowPad, kTop - kGlowPad)}});
     timeOut.frame(27, {});
     timeOut.stopAt(27);
 
@@ -792,10 +817,10 @@ void makeCards(Output& out) {
     int day = rays.texture("card_rays_day", "day"), night = rays.texture("card_rays_night", "night");
     for (int f = 1; f <= 40; ++f) {
         double a = 0.6 + 0.4 * std::cos(2 * M_PI * (f - 1) / 40);
-        rays.frame(f, {Place{day, Matrix::at(kLeft, kTop), a}, Place{night, Matrix::at(kLeft, kTop), a}});
+        rays.frame(f, {Place{day, px(kLeft, kTop), a}, Place{night, px(kLeft, kTop), a}});
     }
     AnimTimeline& luckyBack = archive.timeline("LuckyCardBack", 1);
-    luckyBack.frame(1, {Place{luckyBack.texture("card_back_lucky"), Matrix::at(kLeft, kTop)}, Place{luckyBack.clip(rays, "rays")}});
+    luckyBack.frame(1, {Place{luckyBack.texture("card_back_lucky"), px(kLeft, kTop)}, Place{luckyBack.clip(rays, "rays")}});
 
     writeArchive(out, archive);
 }

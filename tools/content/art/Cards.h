@@ -23,6 +23,12 @@ const char* rankText(int value);  // "A", "2" … "10", "J", "Q", "K"
 std::string bgRegion(int frame);            // frames 1 usual, 2 coins, 3 bare
 std::string suitRegion(int suit);           // frame suit + 1
 std::string valueRegion(int frame);         // frames 1–13 black ace to king, 14–26 red
+std::string pipRegion(int suit);            // a pip of the suit, shown by the rank's pip parts
+std::string acePipRegion(int suit);         // the ace's one large pip
+
+// Cards are drawn at twice their size on the field: the clips place every
+// picture at this scale, so a card stands 60 x 82.5 design units.
+constexpr double kScale = 60.0 / kWidth;
 
 using Picture = std::pair<std::string, CanvasPtr>;
 // Every card picture, each kWidth x kHeight unless its name says otherwise (the

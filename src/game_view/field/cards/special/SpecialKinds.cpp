@@ -109,7 +109,9 @@ std::shared_ptr<display::Sprite> BombCardSprite::createFrontOverlay() {
     timerView_->setPivotX(timerView_->rect().width / 2);
     timerView_->setPivotY(timerView_->rect().height / 2);
     // Mirrored and turned half round, the pie's sector starts at 12 o'clock and runs counter-clockwise.
-    timerView_->setScaleX(-1);
+    const float scale = timerView_->rect().width > 0 ? content->width() / timerView_->rect().width : 1.f;
+    timerView_->setScaleX(-scale);
+    timerView_->setScaleY(scale);
     timerView_->setRotation(float(180 * kDegToRad));
     const display::Point centre(content->x() + content->width() / 2, content->y() + content->height() / 2);
     while (fill->numChildren() > 0) fill->removePart(fill->getChildAt(0).get(), true);

@@ -1,0 +1,200 @@
+// The field and the deck drawn headless from the generated art: a small
+// three-layer field with sampled pixels, and a dealt level of the first island
+// written to the build's screenshots folder for a look.
+#include <cmath>
+
+#include "ViewFixture.h"
+#include "common/utils/Random.h"
+#include "configuration/Constants.h"
+#include "configuration/PricesStorage.h"
+#include "display/Bitmap.h"
+#include "display/DisplayHost.h"
+#include "game_management/game/core/bonuses/GameBonus.h"
+#include "game_management/game/core/cards/UsualCards.h"
+#include "game_management/game/events/IRoundBus.h"
+#include "game_management/game/m/GameModel.h"
+#include "game_management/levels/LevelData.h"
+#include "game_view/field/GameFieldCardsView.h"
+#include "game_view/field/GameFieldDeckView.h"
+#include "player/Player.h"
+#include "runtime/Random.h"
+
+using namespace game;
+namespace fs = std::filesystem;
+
+namespace {
+
+int red(uint32_t argb) { return (argb >> 16) & 255; }
+int green(uint32_t argb) { return (argb >> 8) & 255; }
+int blue(uint32_t argb) { return argb & 255; }
+int lightness(uint32_t argb) { return red(argb) + green(argb) + blue(argb); }
+
+constexpr uint32_t kTable = 0xFF1E6B45;
+
+CardPtr card(uint32_t id, int32_t x, int32_t y, uint32_t suit, uint32_t value, std::vector<uint32_t> lockedBy = {}) {
+    const Card base(id, x, y, 0, std::move(lockedBy));
+    return std::make_shared<UsualCard>(&base, suit, value);
+}
+
+class FieldRenderTest : public viewtest::ViewTest {
+protected:
+    // A window of the given size whose game area is 670 units high.
+    bool openWindow(int width, int height) {
+        display::DisplayHostOptions options;
+        options.window.width = width;
+        options.window.height = height;
+        options.window.highDpi = false;
+        options.window.vsync = false;
+        options.color = kTable;
+        std::string error;
+        host = display::DisplayHost::create(options, clock, &error);
+        if (!host) return false;
+        root = std::make_shared<display::Sprite>();
+        const float scale = float(height) / 670.f;
+        root->setScale(scale);
+        host->stage().addChild(root);
+        ViewEnv::setGameSize(width / scale, 670);
+        return true;
+    }
+    void TearDown() override {
+        ViewEnv::setGameSize(870, 670);
+        root.reset();
+        host.reset();
+        viewtest::ViewTest::TearDown();
+    }
+    display::Point screenOf(const display::DisplayObject& object, display::Point local) const { return object.localToGlobal(local); }
+    uint32_t pixelAt(const display::Bitmap& shot, display::Point p) const { return shot.getPixel(int(std::lround(p.x)), int(std::lround(p.y))); }
+    void save(const display::Bitmap& shot, const std::string& name) {
+        const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+        fs::create_directories(dir);
+        display::PngCodec::save(shot, (dir / name).string());
+    }
+
+    std::unique_ptr<display::DisplayHost> host;
+    std::shared_ptr<display::Sprite> root;
+};
+
+}  // namespace
+
+TEST_F(FieldRenderTest, DealtThreeLayerFieldShowsEveryCardInLayerOrder) {
+    if (!openWindow(870, 670)) GTEST_SKIP() << "no OpenGL ES context";
+    // Layer 2 (lowest): two covered cards; layer 1: one covered; layer 0 (top): two free
+    // cards, the left one lying over the right half of a layer-2 card.
+    const CardList cards = {card(1, -150, -60, 1, 9, {3}), card(2, 150, -60, 3, 4, {4}), card(3, 0, -40, 0, 5, {4, 5}),
+                            card(4, -120, 0, 0, 7), card(5, 150, 10, 2, 12)};
+    auto field = std::make_shared<GameFieldCardsView>();
+    field->setX(435);
+    field->setY(305);
+    root->addChild(field);
+    field->prepare(cards, {{4, 5}, {3}, {1, 2}});
+    auto deck = std::make_shared<GameFieldDeckView>();
+    deck->setX(435 + 132);
+    deck->setY(600);
+    root->addChild(deck);
+    deck->prepare(6, card(20, 0, 0, 1, 1));
+    bool fieldDealt = false, deckDealt = false;
+    field->showStartAnimation([&] { fieldDealt = true; });
+    deck->showStartAnimation([&] { deckDealt = true; });
+    step(4);
+    ASSERT_TRUE(fieldDealt && deckDealt);
+    const display::Bitmap shot = host->screenshot();
+    save(shot, "field-three-layers.png");
+
+    // Covered cards show the blue back, free ones their cream paper, at the top right of each.
+    for (const auto& sprite : field->cards()) {
+        const uint32_t centre = pixelAt(shot, screenOf(*sprite, {25, -30}));
+        if (sprite->isUpTurned()) {
+            EXPECT_GT(lightness(centre), 450) << "card " << sprite->id();
+        } else {
+            EXPECT_GT(blue(centre), red(centre) + 40) << "card " << sprite->id();
+        }
+    }
+    // Card 4 (layer 0) lies over card 1 (layer 2): where both are, the free face is seen.
+    const uint32_t overlap = pixelAt(shot, screenOf(*field, {-125, -35}));
+    EXPECT_GT(lightness(overlap), 450);
+    // Between the cards the table shows.
+    const uint32_t gap = pixelAt(shot, screenOf(*field, {0, -160}));
+    EXPECT_NEAR(green(gap), green(kTable), 12);
+    EXPECT_NEAR(red(gap), red(kTable), 12);
+    // The deck: back 0 blue, the open ace of spades cream with its black pip at the centre.
+    const uint32_t back = pixelAt(shot, screenOf(*deck, {-100, 30}));
+    EXPECT_GT(blue(back), red(back) + 40);
+    const uint32_t ace = pixelAt(shot, screenOf(deck->openedContainer(), {0, 0}));
+    EXPECT_LT(lightness(ace), 150);
+    const uint32_t acePaper = pixelAt(shot, screenOf(deck->openedContainer(), {-20, 30}));
+    EXPECT_GT(lightness(acePaper), 600);
+    deck->destroy();
+    field->destroy();
+}
+
+TEST_F(FieldRenderTest, DealtLevelOfTheFirstIslandAt720p) {
+    if (!openWindow(1280, 720)) GTEST_SKIP() << "no OpenGL ES context";
+    auto text = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content/levels/encrypted/1/6.1.json");
+    ASSERT_TRUE(text);
+    Constants::reset();
+    Constants::init(runtime::Json::object());
+    PricesStorage::init(runtime::Json::object());
+    GameBonusStorage::reset();
+    GameBonusStorage::init(runtime::Json::object());
+    runtime::ManualClock roundClock(0);
+    runtime::Timers roundTimers(roundClock);
+    runtime::SeededRandom seeded(3);
+    Random::setSource(&seeded);
+    Player player;
+    EventDispatcherBus bus;
+    {
+        RoundServices services{roundClock, roundTimers, seeded};
+        services.player = &player;
+        GameModel model(services, &bus);
+        model.prepareLevel(std::make_shared<LevelData>(LevelData::fromText(std::string(text->begin(), text->end()))),
+                           LevelId(1, 6));
+        const double w = ViewEnv::gameWidth();
+        // Today's level files place their cards in absolute design units and list
+        // their layers from the peak tops down; the field view takes places
+        // relative to the field's middle and layer 0 as the topmost. Until the
+        // files follow that, the picture re-centres the places and turns the
+        // layer list round.
+        CardList cards = model.cards();
+        Layers layers = model.cardLayers();
+        int32_t minY = 1 << 30, maxY = -(1 << 30);
+        for (const auto& c : cards) {
+            minY = std::min(minY, c->y());
+            maxY = std::max(maxY, c->y());
+        }
+        for (const auto& c : cards) {
+            c->setX(c->x() - 435);
+            c->setY(c->y() - (minY + maxY) / 2);
+        }
+        if (!layers.empty() && !layers.front().empty() && !layers.back().empty() &&
+            model.getCard(layers.front().front())->y() < model.getCard(layers.back().front())->y())
+            std::reverse(layers.begin(), layers.end());
+        auto field = std::make_shared<GameFieldCardsView>();
+        field->setX(float(int(w / 2)));
+        field->setY(float(int(670 / 2) - 30));
+        root->addChild(field);
+        field->prepare(cards, layers);
+        auto deck = std::make_shared<GameFieldDeckView>();
+        deck->setX(float(int(w / 2) + 132));
+        deck->setY(600);
+        root->addChild(deck);
+        deck->prepare(model.cardsInDeck(), model.openedDeckCard());
+        field->showStartAnimation({});
+        deck->showStartAnimation({});
+        step(5);
+        const display::Bitmap shot = host->screenshot();
+        save(shot, "field-island-1-level-6.png");
+        int faces = 0, backs = 0;
+        for (const auto& sprite : field->cards()) {
+            const uint32_t top = pixelAt(shot, screenOf(*sprite, {25, -30}));
+            if (sprite->isUpTurned()) faces += lightness(top) > 450;
+            else backs += blue(top) > red(top) + 40;
+        }
+        int upturned = 0;
+        for (const auto& sprite : field->cards()) upturned += sprite->isUpTurned();
+        EXPECT_EQ(faces, upturned);
+        EXPECT_EQ(backs, int(field->cards().size()) - upturned);
+        deck->destroy();
+        field->destroy();
+    }
+    Random::setSource(nullptr);
+}
