@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <limits>
 #include <cstring>
 
 #include "runtime/Diagnostics.h"
@@ -108,18 +109,42 @@ std::shared_ptr<SoundChannel> SilentSound::play(int64_t startMs, int loops, doub
 
 class MixerOutput;
 
+// A sound whose samples are decoded on its first play: start-up only reads the
+// file and its header, and a sound that never plays costs no decoding at all.
 class MixerSound final : public Sound, public std::enable_shared_from_this<MixerSound> {
 public:
+    MixerSound(MixerOutput& out, std::weak_ptr<bool> alive, std::string name, Bytes data, int64_t length,
+               int frameBytes, int bytesPerMs)
+        : Sound(std::move(name), length), out_(out), outAlive_(std::move(alive)), data_(std::move(data)),
+          frameBytes_(frameBytes), bytesPerMs_(bytesPerMs) {}
     MixerSound(MixerOutput& out, std::weak_ptr<bool> alive, std::string name, Mix_Chunk* chunk, int64_t length,
                int frameBytes, int bytesPerMs)
         : Sound(std::move(name), length), out_(out), outAlive_(std::move(alive)), chunk_(chunk),
           frameBytes_(frameBytes), bytesPerMs_(bytesPerMs) {}
-    ~MixerSound() override { Mix_FreeChunk(chunk_); }
+    ~MixerSound() override {
+        if (chunk_) Mix_FreeChunk(chunk_);
+    }
     std::shared_ptr<SoundChannel> play(int64_t startMs, int loops, double volume) override;
+
+    // The decoded samples, decoding them now if this is the first play; null when
+    // they do not decode (said once in the log).
+    Mix_Chunk* chunk() {
+        if (chunk_ || failed_) return chunk_;
+        SDL_RWops* rw = SDL_RWFromConstMem(data_.data(), static_cast<int>(data_.size()));
+        chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (!chunk_) {
+            failed_ = true;
+            reportWarning("AudioOutput", "sound " + name() + " does not decode: " + Mix_GetError());
+        }
+        Bytes().swap(data_);
+        return chunk_;
+    }
 
     MixerOutput& out_;
     std::weak_ptr<bool> outAlive_;
-    Mix_Chunk* chunk_;
+    Bytes data_;
+    Mix_Chunk* chunk_ = nullptr;
+    bool failed_ = false;
     int frameBytes_;
     int bytesPerMs_;
 };
@@ -173,7 +198,9 @@ public:
     }
     bool open() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("audio", SDL_GetError());
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        // The game's sounds are 22,050 Hz mono: the mixer runs at that rate, so
+        // decoding a sound is a copy, never a resampling.
+        if (Mix_OpenAudio(CONTENT_RATE, AUDIO_S16SYS, 1, 512) != 0) {
             fail("mixer", Mix_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
@@ -188,7 +215,13 @@ public:
     }
     bool isSilent() const override { return false; }
     std::shared_ptr<Sound> createSound(const std::string& name, const Bytes& data) override {
-        SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+        // A WAV file's header gives its length: keep the bytes and decode on the
+        // first play. Anything else is decoded now, so a bad file fails here.
+        const int64_t headerLength = wavLengthMs(data);
+        if (headerLength >= 0 && data.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+            return std::make_shared<MixerSound>(*this, alive_, name, data, headerLength, frameBytes_, bytesPerMs_);
+        SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(std::min<std::size_t>(
+                                                           data.size(), std::numeric_limits<int>::max())));
         Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!chunk) {
             reportWarning("AudioOutput", "sound " + name + " does not decode: " + Mix_GetError());
@@ -199,11 +232,13 @@ public:
     }
     std::shared_ptr<SoundChannel> start(const std::shared_ptr<MixerSound>& s, int64_t startMs, int loops,
                                         double volume) {
+        Mix_Chunk* samples = s->chunk();
+        if (!samples) return nullptr;
         startMs = std::clamp<int64_t>(startMs, 0, s->lengthMs());
         Uint32 offset = static_cast<Uint32>(startMs * s->bytesPerMs_);
         offset -= offset % static_cast<Uint32>(s->frameBytes_);
-        offset = std::min(offset, s->chunk_->alen);
-        Mix_Chunk* view = Mix_QuickLoad_RAW(s->chunk_->abuf + offset, s->chunk_->alen - offset);
+        offset = std::min(offset, samples->alen);
+        Mix_Chunk* view = Mix_QuickLoad_RAW(samples->abuf + offset, samples->alen - offset);
         if (!view) return nullptr;
         const int mixLoops = loops >= Sound::LOOP_FOREVER ? -1 : std::max(0, loops);
         const int ch = Mix_PlayChannel(-1, view, mixLoops);
@@ -231,8 +266,9 @@ private:
         reportWarning("AudioOutput", std::string("no sound (") + what + ": " + why + "); playing silently");
         return false;
     }
-    int frameBytes_ = 4;
-    int bytesPerMs_ = 176;
+    static constexpr int CONTENT_RATE = 22050;
+    int frameBytes_ = 2;
+    int bytesPerMs_ = 44;
 };
 
 std::shared_ptr<SoundChannel> MixerSound::play(int64_t startMs, int loops, double volume) {

@@ -93,3 +93,23 @@ TEST(Audio, OpeningNeverFailsAndAMixerPlaysADecodedSound) {
     ch->stop();
     EXPECT_FALSE(ch->isPlaying());
 }
+
+TEST(Audio, AMixerDecodesAWavOnItsFirstPlayAndRefusesOneThatDoesNotDecodeThen) {
+    ManualClock clock;
+    auto out = AudioOutput::open(clock);
+    ASSERT_TRUE(out);
+    if (out->isSilent()) GTEST_SKIP() << "no mixer here: the silent output decodes nothing";
+    // A WAV whose header is whole but whose sample format the mixer cannot read
+    // (format code 0x55): creating it reads only the header, so start-up pays no
+    // decoding; the refusal comes with the first play, which then plays nothing.
+    Bytes odd = wavOf(200);
+    odd[20] = 0x55;
+    auto sound = out->createSound("odd", odd);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->lengthMs(), 200);
+    EXPECT_FALSE(sound->play());
+    EXPECT_FALSE(sound->play()) << "a sound that did not decode stays refused";
+    EXPECT_EQ(out->playingCount(), 0u);
+    // Something that is not a WAV at all is still refused at once.
+    EXPECT_FALSE(out->createSound("noise", toBytes("not a sound file at all")));
+}
