@@ -75,9 +75,10 @@ bool BitmapFont::parse(const std::string& xml, const std::string& fileName) {
         return false;
     }
     for (pugi::xml_node node : font.child("chars").children("char")) {
-        const std::string where = fileName + ": char at " + describeTextPosition(xml, node.offset_debug());
+        // Where the node stands is worked out only for an error: it scans the text.
+        const auto where = [&] { return fileName + ": char at " + describeTextPosition(xml, node.offset_debug()); };
         if (!node.attribute("id")) {
-            error_ = where + " has no id";
+            error_ = where() + " has no id";
             return false;
         }
         BitmapChar ch;
@@ -89,11 +90,11 @@ bool BitmapFont::parse(const std::string& xml, const std::string& fileName) {
         ch.xAdvance = node.attribute("xadvance").as_float();
         ch.page = node.attribute("page").as_int();
         if (ch.page < 0 || (ch.page >= static_cast<int>(pages_.size()) && !pages_.empty())) {
-            error_ = where + " names page " + std::to_string(ch.page) + ", which the font does not have";
+            error_ = where() + " names page " + std::to_string(ch.page) + ", which the font does not have";
             return false;
         }
         if (ch.region.width < 0 || ch.region.height < 0) {
-            error_ = where + " has a negative size";
+            error_ = where() + " has a negative size";
             return false;
         }
         if (!pages_.empty() && pages_[ch.page] && ch.region.width > 0 && ch.region.height > 0)

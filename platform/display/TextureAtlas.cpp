@@ -49,17 +49,19 @@ bool TextureAtlas::parse(const std::string& xml, const std::string& fileName) {
     for (pugi::xml_node node : root.children("SubTexture")) {
         ++index;
         const std::string name = node.attribute("name").as_string();
-        const std::string where = fileName + ": SubTexture " + std::to_string(index) +
-                                  (name.empty() ? "" : " \"" + name + "\"") + " at " +
-                                  describeTextPosition(xml, node.offset_debug());
+        // Where the node stands is worked out only for an error: it scans the text.
+        const auto where = [&] {
+            return fileName + ": SubTexture " + std::to_string(index) + (name.empty() ? "" : " \"" + name + "\"") +
+                   " at " + describeTextPosition(xml, node.offset_debug());
+        };
         if (name.empty()) {
-            error_ = where + " has no name";
+            error_ = where() + " has no name";
             return false;
         }
         const char* required[] = {"x", "y", "width", "height"};
         for (const char* attr : required)
             if (!node.attribute(attr)) {
-                error_ = where + " lacks " + attr;
+                error_ = where() + " lacks " + attr;
                 return false;
             }
         Parsed p{name,
@@ -67,7 +69,7 @@ bool TextureAtlas::parse(const std::string& xml, const std::string& fileName) {
                            node.attribute("width").as_float(), node.attribute("height").as_float()),
                  std::nullopt, node.attribute("rotated").as_bool()};
         if (p.region.width < 0 || p.region.height < 0) {
-            error_ = where + " has a negative size";
+            error_ = where() + " has a negative size";
             return false;
         }
         if (node.attribute("frameWidth") && node.attribute("frameHeight")) {
