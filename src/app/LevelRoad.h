@@ -17,6 +17,7 @@
 #include "game_management/module/GameFacade.h"
 #include "model/IBuyable.h"
 #include "model/LevelStars.h"
+#include "model/StartLevelData.h"
 
 namespace game {
 
@@ -31,13 +32,6 @@ class TotemController;
 struct LevelRoadNotifications {
     static constexpr const char* START_LEVEL_CLICKED = "MainLayerNotifications_START_LEVEL_CLICKED";
     static constexpr const char* START_LEVEL = "MainLayerNotifications_START_LEVEL";
-};
-
-// What the start-level dialog starts a level with.
-struct StartLevelData {
-    LevelId levelId;
-    Price price;
-    std::optional<std::vector<std::string>> boosterIdsToAutoUse;
 };
 
 struct GameModuleServices;

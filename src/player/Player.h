@@ -71,6 +71,8 @@ public:
     void useBooster(const std::string& id);
     bool hasBooster(const std::string& id) const { return getBoosterAmount(id) > 0; }
     uint32_t getBoosterAmount(const std::string& id) const;
+    // One id for every booster unit owned.
+    const std::vector<std::string>& boosters() const { return boosters_; }
     void buyItem(const IBuyable& item, std::function<void(bool)> callback);
     bool enoughResources(const Price& price) const;
 

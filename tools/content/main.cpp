@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
         content::art::makeButtons(out);
         content::art::makeDialogs(out);
         content::art::makeDialogKit(out);
+        content::art::makeDialogViews(out);
         content::art::makeLoading(out);
         content::art::makeSounds(out);
         content::art::makeParticles(out);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game_management/levels/LevelId.h"
+#include "model/LevelId.h"
 
 namespace game {
 

@@ -5,6 +5,9 @@
 
 #include "DialogFixtures.h"
 #include "dialogs/alert/AlertDialog.h"
+#include "dialogs/no_turns/NoTurnsDialog.h"
+#include "dialogs/start_level/StartLevelDialogController.h"
+#include "player/Player.h"
 #include "display/Bitmap.h"
 
 #include "vector/VectorLayer.h"
@@ -125,4 +128,64 @@ TEST_F(DialogRenderTest, AlertInEnglishAndRussian) {
         EXPECT_GT(green(button), red(button) + 30) << locale->code();
         lm->hideDialog(*alert, false);
     }
+}
+
+TEST_F(DialogRenderTest, StartLevelDialogInEnglishAndRussian) {
+    Player player;
+    player.updateProfile({{"boosters", {"MagicEye", "MagicEye", "FlipOver"}}});
+    StartLevelDialogController controller(player);
+    for (const VLocale* locale : {&VLocale::EN, &VLocale::RU}) {
+        Content::instance().useLocale(*locale);
+        runtime::Json level = {{"id", 5}, {"price", 100}, {"boosters", {"MagicEye", "FlipOver", "StreakDoubler"}}, {"is_hard", true}};
+        auto preview = std::make_shared<LevelPreviewData>(level, 2, false, true);
+        controller.setLevel(preview, LevelStars::createFromValues(true, true, false), preview->levelId());
+        auto dialog = controller.getDialog();
+        lm->showDialog(dialog);
+        settle();
+        controller.onBoosterActivate("MagicEye");
+        settle();
+        ASSERT_TRUE(dialog->shown);
+        const display::Bitmap shot = shoot("start-level-" + locale->code());
+        const float middle = static_cast<float>(lm->getAllAreaForGame().width / 2);
+        const float k = 670.0f / 1080;
+        // The backdrop darkens the layer at the sides.
+        auto [bx, by] = screen(15, 600);
+        EXPECT_LT(lightness(shot.getPixel(bx, by)), 3 * 110) << locale->code();
+        // The red head of a hard level, and white digits of the level's number in it.
+        auto [hx, hy] = screen(middle - 150, 335 + (-410 + 15 + 50) * k);
+        const uint32_t head = shot.getPixel(hx, hy);
+        EXPECT_GT(red(head), green(head) + 60) << locale->code();
+        bool digits = false;
+        for (int dx = -30; dx <= 30 && !digits; ++dx) {
+            auto [tx, ty] = screen(middle + dx, 335 + (-410 + 15 + 5) * k);
+            digits = lightness(shot.getPixel(tx, ty)) > 3 * 235;
+        }
+        EXPECT_TRUE(digits) << locale->code();
+        // The green Play button at the bottom.
+        auto [px, py] = screen(middle - 100, 335 + (410 - 95 + 20) * k);
+        const uint32_t play = shot.getPixel(px, py);
+        EXPECT_GT(green(play), red(play) + 30) << locale->code();
+        lm->hideDialog(*dialog, false);
+    }
+}
+
+TEST_F(DialogRenderTest, NoTurnsDialogInRussian) {
+    Content::instance().useLocale(VLocale::RU);
+    runtime::SeededRandom seeded(5);
+    auto dialog = std::make_shared<NoTurnsDialog>(nullptr, nullptr);
+    lm->showDialog(dialog);
+    dialog->setContent(4, 900,
+                       std::vector<GameBonusPtr>{std::make_shared<GameBonus>("add_cards", 5, runtime::Json::object(), seeded),
+                                                 std::make_shared<GameBonus>("golden_card", 1, runtime::Json::object(), seeded)});
+    settle();
+    ASSERT_TRUE(dialog->shown);
+    const display::Bitmap shot = shoot("no-turns-ru");
+    const float middle = static_cast<float>(lm->getAllAreaForGame().width / 2);
+    const float k = 670.0f / 1080;
+    auto [px, py] = screen(middle - 160, 335 + 250 * k);
+    const uint32_t button = shot.getPixel(px, py);
+    EXPECT_GT(green(button), red(button) + 30);
+    auto [bx, by] = screen(15, 600);
+    EXPECT_LT(lightness(shot.getPixel(bx, by)), 3 * 110);
+    lm->hideDialog(*dialog, false);
 }

@@ -21,6 +21,7 @@ void makeLoading(Output& out);
 void makeSounds(Output& out);
 void makeParticles(Output& out);
 void makeDialogKit(Output& out);
+void makeDialogViews(Output& out);
 
 // Writes an atlas as one resource of two files (description, then image).
 void writeAtlas(Output& out, const std::string& resourceName, const AtlasBuilder& atlas);

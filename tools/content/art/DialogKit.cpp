@@ -73,7 +73,36 @@ CanvasPtr drawOrnament(int width, int height) {
     return c;
 }
 
+CanvasPtr drawRibbon(int width, int height) {
+    CanvasPtr c = makeCanvas(width, height);
+    cairo_t* cr = c->cr();
+    const double tail = height * 0.5, body = height * 0.8;
+    // The folded ends behind the band.
+    for (int side = 0; side < 2; ++side) {
+        const double outer = side == 0 ? 0 : width, inner = side == 0 ? tail * 1.5 : width - tail * 1.5;
+        const double dir = side == 0 ? 1 : -1;
+        cairo_move_to(cr, outer, height * 0.2);
+        cairo_line_to(cr, inner, height * 0.2);
+        cairo_line_to(cr, inner, height);
+        cairo_line_to(cr, outer, height);
+        cairo_line_to(cr, outer + dir * tail * 0.6, height * 0.6);
+        cairo_close_path(cr);
+        setColor(cr, Rgb{0x8E1A22});
+        cairo_fill(cr);
+    }
+    roundedRect(cr, tail, 0, width - 2 * tail, body, 10);
+    fillVertical(cr, 0, body, Rgb{0xE8484F}, Rgb{0xAF222B}, true);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, Rgb{0x6E1017});
+    cairo_stroke(cr);
+    roundedRect(cr, tail + 10, 6, width - 2 * tail - 20, body * 0.32, 6);
+    setColor(cr, Rgb{0xFFFFFF}, 0.18);
+    cairo_fill(cr);
+    return c;
+}
+
 void addKitPictures(AtlasBuilder& atlas) {
+    atlas.add("kit_ribbon", drawRibbon(820, 120));
     using buttons::State;
     atlas.add("kit_btn_green", buttons::drawPlate(Rgb{0x52B43F}, 300, 100, State::Out));
     atlas.add("kit_btn_red", buttons::drawPlate(Rgb{0xD6453B}, 300, 100, State::Out));
@@ -97,6 +126,7 @@ TextFieldSpec bodyText(double width, double height, double size, bool multiline)
 }
 
 Kit makeKit(AnimArchive& archive, double titleWidth, double titleSize) {
+    // Titles stand on the red ribbon in a light, outlined face.
     Kit kit;
     // The button's content: one frame per colour, the caption on top.
     AnimTimeline& content = archive.timeline("", 4);
@@ -119,7 +149,7 @@ Kit makeKit(AnimArchive& archive, double titleWidth, double titleSize) {
     content.sequence("green_2", 4, 4);
     kit.buttonContent = &content;
 
-    AnimTimeline& button = archive.timeline("KitButton", 3);
+    AnimTimeline& button = archive.timeline("", 3);
     int inner = button.clip(content, "content");
     button.frame(1, {Place(inner)});
     button.frame(2, {Place(inner, Matrix::scaled(1.03, 1.03))});
@@ -280,7 +310,7 @@ void makeDialogKit(Output& out) {
     archive.useAtlas(files);
     Kit k = makeKit(archive);
 
-    auto text = [](double w, double h, double size = 38) { return bodyText(w, h, size); };
+    auto text = [](double w, double h, double size = 36) { return bodyText(w, h, size); };
     // One content clip per kind, centred on the panel's middle.
     struct Kind {
         const char* label;
@@ -362,13 +392,15 @@ void makeDialogKit(Output& out) {
     const int viewFrames = 1 + static_cast<int>(kinds.size());
     AnimTimeline& view = archive.timeline("", viewFrames);
     int panel = view.texture("kit_panel", "bg");
+    int ribbon = view.texture("kit_ribbon");
     int title = view.clip(*k.title, "title");
     int close = view.clip(*k.closeAnim, "btn_close_anim");
     std::vector<int> contents;
     for (const Kind& kind : kinds) contents.push_back(view.clip(*kind.content, std::string(kind.label) + "_content"));
     for (int f = 1; f <= viewFrames; ++f) {
         std::vector<Place> places{Place(panel, Matrix::at(-panelW / 2.0, -panelH / 2.0)),
-                                  Place(title, Matrix::at(0, -panelH / 2.0 + 70)),
+                                  Place(ribbon, Matrix::at(-410, -panelH / 2.0 - 10)),
+                                  Place(title, Matrix::at(0, -panelH / 2.0 + 38)),
                                   Place(close, Matrix::at(panelW / 2.0 - 40, -panelH / 2.0 + 40))};
         if (f > 1) places.emplace_back(contents[f - 2], Matrix::at(0, 40));
         view.frame(f, places);
@@ -395,7 +427,8 @@ void makeDialogKit(Output& out) {
         TextFieldSpec head = bodyText(760, 70, 52, false);
         head.color = 0xFFF2C8;
         inner.frame(1, {Place(bg, Matrix::at(-panelW / 2.0, -panelH / 2.0)),
-                        Place(inner.text("tf__totem_dialog_title", head), Matrix::at(-380, -panelH / 2.0 + 35)),
+                        Place(inner.texture("kit_ribbon"), Matrix::at(-410, -panelH / 2.0 - 10)),
+                        Place(inner.text("tf__totem_dialog_title", head), Matrix::at(-380, -panelH / 2.0 + 3)),
                         Place(inner.text("tf__totem_dialog_desc", text(820, 300)), Matrix::at(-410, -180)),
                         Place(inner.clip(*k.button, "btn_confirm"), Matrix::at(0, 240)),
                         Place(inner.clip(*k.close, "btn_close"), Matrix::at(panelW / 2.0 - 40, -panelH / 2.0 + 40))});

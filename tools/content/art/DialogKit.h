@@ -16,7 +16,7 @@ CanvasPtr drawPanel(int width, int height);
 // The curl beside a title; its origin is its left edge.
 CanvasPtr drawOrnament(int width, int height);
 
-// Adds the kit's shared pictures to an atlas: "kit_btn_<colour>" plates
+// Adds the kit's shared pictures to an atlas: "kit_ribbon" behind titles, "kit_btn_<colour>" plates
 // (300 x 100, and "kit_btn_green_2" 460 x 100), "kit_ornament", "kit_close_*".
 void addKitPictures(AtlasBuilder& atlas);
 

@@ -1,0 +1,262 @@
+#include "dialogs/start_level/StartLevelDialog.h"
+
+#include <cmath>
+
+#include "common/localization/Localization.h"
+#include "common/stage3d/GAFMCUtils.h"
+#include "common/stage3d/LocalizationStarling.h"
+#include "common/stage3d/SMovieClip.h"
+#include "dialogs/utils/ClipHelpers.h"
+#include "dialogs/utils/DialogClosing.h"
+#include "dialogs/utils/DialogServices.h"
+
+namespace game {
+
+namespace {
+std::string replaceFirst(std::string text, const std::string& what, const std::string& with) {
+    const std::size_t at = text.find(what);
+    if (at != std::string::npos) text.replace(at, what.size(), with);
+    return text;
+}
+}  // namespace
+
+BoosterButton::BoosterButton(std::shared_ptr<anim::MovieClip> slot, BoosterPtr booster)
+    : GameButton(std::move(slot)), booster_(std::move(booster)) {
+    auto* content = dynamic_cast<anim::MovieClip*>(this->content());
+    anim::MovieClip* container = content ? content->clip("container") : nullptr;
+    if (container && booster_) {
+        if (auto icon = SMovieClip::create(booster_->resName())) {
+            icon->stop(true);
+            // As tall as the slot's plate.
+            display::DisplayObject* bg = content->part("bg");
+            const double height = bg ? bg->height() : content->height();
+            if (icon->height() > 0) icon->setScale(static_cast<float>(height / icon->height()));
+            container->addChild(icon);
+        }
+    }
+    redraw();
+}
+
+void BoosterButton::redraw() {
+    auto* content = dynamic_cast<anim::MovieClip*>(this->content());
+    if (content) {
+        if (anim::MovieClip* check = content->clip("check")) {
+            check->setVisible(amount > 0 || isAutoUse);
+            check->gotoAndStop(isAutoUse ? 1 : 2);
+            if (anim::ClipTextField* tf = check->textField("tf")) tf->setText(std::to_string(amount));
+        }
+    }
+    ITooltips* tooltips = DialogServices::tooltips();
+    if (!tooltips || !booster_ || !target()) return;
+    tooltips->unregisterTooltip(target().get());
+    const std::string title = loc(booster_->presentationName());
+    const std::string label = amount > 0 ? title + "\n" + loc(booster_->presentationShortDescription())
+                                         : replaceFirst(loc("tooltip_booster"), "{0}", title);
+    tooltips->registerTooltip(target().get(), label, 0, 0, -12);
+}
+
+void BoosterButton::destroy() {
+    if (ITooltips* tooltips = DialogServices::tooltips(); tooltips && target()) tooltips->unregisterTooltip(target().get());
+    GameButton::destroy();
+}
+
+StartLevelDialog::StartLevelDialog(std::function<void()> play, std::function<void(const BoosterPtr&)> buyBooster,
+                                   std::function<void(const std::string&)> toggleBooster, std::function<void()> close)
+    : LocalizedStarlingDialog(CLIP_NAME, true),
+      onPlay_(std::move(play)),
+      onBuy_(std::move(buyBooster)),
+      onToggle_(std::move(toggleBooster)),
+      onClose_(std::move(close)) {
+    mainMovieClip_->stop(true);
+    mainMovieClip_->gotoAndStop(1);
+    if (auto clip = childClip(mainMovieClip_.get(), "btn_play")) {
+        play_ = std::make_shared<GameButton>(clip);
+        play_->setSelectHandler([this] {
+            if (onPlay_) onPlay_();
+        });
+        destroyer_.addChild(play_);
+    }
+    if (auto clip = childClip(mainMovieClip_.get(), "close_btn")) {
+        close_ = std::make_shared<GameButton>(clip);
+        close_->extendHitArea();
+        close_->setSelectHandler([this] { closeAction(); });
+        destroyer_.addChild(close_);
+    }
+}
+
+StartLevelDialog::~StartLevelDialog() = default;
+
+void StartLevelDialog::preShow() {
+    anim::MovieClip* root = mainMovieClip_.get();
+    // The common HUD stands above the shade; its menu waits while a lost round is retried.
+    if (IDialogHUD* hud = DialogServices::hud()) {
+        hud->moveViewOn(*this);
+        hudOnDialog_ = true;
+        hud->menuAvailability(!afterLoose);
+    }
+    // Booster slots: the first three offered, in order; the others are hidden.
+    for (int i = 0; i < 3; ++i) {
+        auto slot = childClip(root, "boosters.btn_booster_" + std::to_string(i + 1));
+        if (!slot) continue;
+        if (i >= static_cast<int>(boosters.boosters.size()) || !boosters.boosters[i]) {
+            slot->setVisible(false);
+            continue;
+        }
+        const BoosterPtr& booster = boosters.boosters[i];
+        auto button = std::make_shared<BoosterButton>(slot, booster);
+        BoosterButton* raw = button.get();
+        button->setSelectHandler([this, raw] { onBoosterTap(*raw); });
+        buttons_[booster->id()] = button;
+        buttonOrder_.push_back(button);
+        destroyer_.addChild(button);
+    }
+    for (const std::string& id : boosters.purchasedIds) {
+        auto it = buttons_.find(id);
+        if (it != buttons_.end()) ++it->second->amount;
+    }
+    for (const auto& button : buttonOrder_) button->redraw();
+
+    // Stars: hidden for the level being played first; else the ones won.
+    if (auto group = childClip(root, "head.stars")) {
+        group->setVisible(stars.has_value());
+        if (stars) {
+            const bool won[] = {stars->first(), stars->second(), stars->third()};
+            for (int i = 0; i < 3; ++i)
+                if (display::DisplayObject* star = group->part("star_" + std::to_string(i + 1))) star->setVisible(won[i]);
+            group->stop(true);
+            group->gotoAndStop(1);
+        }
+    }
+    // The header: the ordinal, the hard caption and the frames of hardness.
+    const char* frame = hardLevel ? "hard" : "normal";
+    for (const char* path : {"head.bg", "bg"})
+        if (auto clip = childClip(root, path)) clip->gotoAndStop(frame);
+    anim::ClipTextField* levelText = childText(root, "head.level_tf");
+    anim::ClipTextField* hardText = childText(root, "head.hard_level_tf");
+    if (levelText) levelText->setText(std::to_string(level));
+    if (hardText) {
+        hardText->setVisible(hardLevel);
+        // Without the caption the number sits lower, in the caption's place.
+        if (!hardLevel && levelText) levelText->setY(hardText->y() + hardText->fieldHeight() - levelText->fieldHeight());
+    }
+}
+
+void StartLevelDialog::localizationUpdate() {
+    anim::MovieClip* root = mainMovieClip_.get();
+    if (!root) return;
+    LocalizationStarling::translateResources(root);
+    if (play_) play_->setLabel("label", loc("start_level_dialog_btn_play"));
+    if (anim::ClipTextField* target = childText(root, "message.content.tf")) {
+        target->setText(loc("start_level_dialog_game_target"));
+        target->getTextFormat().align = "center";
+        target->setTextFormat(target->getTextFormat());
+    }
+    setChildText(root, "head.hard_level_tf", loc("start_level_dialog_hard_level"));
+    for (const auto& button : buttonOrder_) button->redraw();
+}
+
+void StartLevelDialog::scaleMainMovieClip(double, double gameHeight) {
+    mainMovieClip_->setScale(static_cast<float>(gameHeight / 1080));
+}
+
+void StartLevelDialog::calculateMainMCPosition(const display::Rectangle& area, double, double gameHeight) {
+    const double shift = afterLoose ? AFTER_LOOSE_SHIFT : 0;
+    setupPosition(std::round(area.x + area.width / 2 + shift), std::round(gameHeight / 2));
+}
+
+void StartLevelDialog::playShowAnimation(std::function<void()> completeCallback) {
+    DialogServices::sound(OPENED_SOUND);
+    auto runner = GAFMCUtils::create(mainMovieClip_);
+    runner->setDestroyer(destroyer_);
+    bool labelled = false;
+    for (const auto& s : mainMovieClip_->getSequences()) labelled = labelled || s.id == "shown";
+    if (labelled)
+        runner->playUntilFrame(std::string("shown")).then(std::move(completeCallback));
+    else
+        runner->playOnce().then(std::move(completeCallback));
+}
+
+void StartLevelDialog::onShown() {
+    checkBoosterLesson();
+    if (stars)
+        if (auto group = childClip(mainMovieClip_.get(), "head.stars"))
+            GAFMCUtils::create(group)->setDestroyer(destroyer_).playOnce();
+}
+
+void StartLevelDialog::checkBoosterLesson() {
+    if (lessonChecked_) return;
+    lessonChecked_ = true;
+    IBoosterLearning* learning = DialogServices::boosterLearning();
+    if (!learning) return;
+    for (const auto& button : buttonOrder_) {
+        const BoosterPtr& booster = button->booster();
+        if (!booster || !learning->needBoosterLearning(booster->id())) continue;
+        const std::string id = booster->id();
+        lesson_ = learning->showLesson(*button, loc(booster->presentationName()), loc(booster->presentationDescription()),
+                                       [learning, id] { learning->boosterLearningComplete(id); });
+        if (lesson_) destroyer_.addChild(lesson_);
+        return;
+    }
+}
+
+void StartLevelDialog::endLesson() {
+    if (!lesson_) return;
+    std::shared_ptr<IDestroyable> lesson = std::move(lesson_);
+    lesson_.reset();
+    destroyer_.destroyChild(lesson);
+}
+
+void StartLevelDialog::onBoosterTap(BoosterButton& button) {
+    endLesson();
+    if (button.amount > 0) {
+        if (onToggle_ && button.booster()) onToggle_(button.booster()->id());
+    } else if (onBuy_) {
+        onBuy_(button.booster());
+    }
+}
+
+void StartLevelDialog::updateBooster(const std::string& boosterId, uint32_t amount, bool isAutoUse) {
+    auto it = buttons_.find(boosterId);
+    if (it == buttons_.end()) return;
+    it->second->amount = amount;
+    it->second->isAutoUse = isAutoUse;
+    it->second->redraw();
+}
+
+BoosterButton* StartLevelDialog::boosterButton(const std::string& boosterId) const {
+    auto it = buttons_.find(boosterId);
+    return it == buttons_.end() ? nullptr : it->second.get();
+}
+
+void StartLevelDialog::closeAction() {
+    std::shared_ptr<display::DisplayObject> keep = sharedSelf();
+    auto close = std::move(onClose_);
+    onClose_ = nullptr;
+    if (close) close();
+    closeDialog(*this);
+}
+
+void StartLevelDialog::onHided() {
+    if (IDialogHUD* hud = DialogServices::hud(); hud && hudOnDialog_) {
+        hud->menuAvailability(true);
+        if (hud->isViewOn(*this)) hud->moveViewOnCurrentLayer();
+        hudOnDialog_ = false;
+    }
+    LocalizedStarlingDialog::onHided();
+}
+
+void StartLevelDialog::destroy() {
+    if (isDestroyed()) return;
+    if (IDialogHUD* hud = DialogServices::hud(); hud && hud->isViewOn(*this)) hud->unattachView();
+    lesson_.reset();
+    LocalizedStarlingDialog::destroy();
+    destroyer_.destroy();
+    buttons_.clear();
+    buttonOrder_.clear();
+    onPlay_ = nullptr;
+    onBuy_ = nullptr;
+    onToggle_ = nullptr;
+    onClose_ = nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/destroyer/Destroyer.h"
+#include "common/layers/LocalizedStarlingDialog.h"
+#include "common/stage3d/GameButton.h"
+#include "configuration/IslandsStorage.h"
+#include "game_management/game/core/boosters/Booster.h"
+#include "model/LevelStars.h"
+
+namespace game {
+
+// The boosters a level offers and the player's units of them: one id in
+// `purchasedIds` for every unit owned of an offered booster.
+struct StartLevelBoosters {
+    std::vector<BoosterPtr> boosters;
+    std::vector<std::string> purchasedIds;
+};
+
+// One booster slot of the start-level dialog: its booster's icon, the units
+// owned and the tick when it is marked for use at the start of the round.
+class BoosterButton : public GameButton {
+public:
+    BoosterButton(std::shared_ptr<anim::MovieClip> slot, BoosterPtr booster);
+    const BoosterPtr& booster() const { return booster_; }
+    uint32_t amount = 0;
+    bool isAutoUse = false;
+    // Shows the amount and the mark, and registers the tooltip anew.
+    void redraw();
+    void destroy() override;
+
+private:
+    BoosterPtr booster_;
+};
+
+// Between choosing a level and playing it: the level's number and stars,
+// whether it is hard, and up to three boosters to mark or buy. Play, the close
+// button, the shade and the back key go to the controller's callbacks.
+class StartLevelDialog : public LocalizedStarlingDialog {
+public:
+    static constexpr const char* CLIP_NAME = "StartLevelDialogShort";
+    static constexpr const char* OPENED_SOUND = "start_level_opened_mp3";
+    static constexpr float AFTER_LOOSE_SHIFT = 50;
+
+    StartLevelDialog(std::function<void()> play, std::function<void(const BoosterPtr&)> buyBooster,
+                     std::function<void(const std::string&)> toggleBooster, std::function<void()> close);
+    ~StartLevelDialog() override;
+
+    uint32_t level = 0;
+    std::optional<LevelStars> stars;  // none: the stars are hidden
+    StartLevelBoosters boosters;
+    bool afterLoose = false;
+    bool hardLevel = false;
+    std::optional<std::vector<TopFriendsSlotData>> leaderboardData;
+
+    void updateBooster(const std::string& boosterId, uint32_t amount, bool isAutoUse = false);
+    BoosterButton* boosterButton(const std::string& boosterId) const;
+    GameButton* playButton() const { return play_.get(); }
+    GameButton* closeButton() const { return close_.get(); }
+    bool lessonShown() const { return lesson_ != nullptr; }
+    void localizationUpdate() override;
+    void destroy() override;
+
+protected:
+    void preShow() override;
+    void scaleMainMovieClip(double gameWidth, double gameHeight) override;
+    void calculateMainMCPosition(const display::Rectangle& area, double gameWidth, double gameHeight) override;
+    void playShowAnimation(std::function<void()> completeCallback) override;
+    void onShown() override;
+    void onHided() override;
+    void closeAction() override;
+
+private:
+    void onBoosterTap(BoosterButton& button);
+    void checkBoosterLesson();
+    void endLesson();
+
+    std::function<void()> onPlay_;
+    std::function<void(const BoosterPtr&)> onBuy_;
+    std::function<void(const std::string&)> onToggle_;
+    std::function<void()> onClose_;
+    std::map<std::string, std::shared_ptr<BoosterButton>> buttons_;
+    std::vector<std::shared_ptr<BoosterButton>> buttonOrder_;
+    std::shared_ptr<GameButton> play_, close_;
+    std::shared_ptr<IDestroyable> lesson_;
+    Destroyer destroyer_;
+    bool lessonChecked_ = false;
+    bool hudOnDialog_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,151 @@
+#include "dialogs/start_level/StartLevelDialogController.h"
+
+#include <algorithm>
+
+#include "common/network/INetworkManager.h"
+#include "common/network/NetworkStatusEvent.h"
+#include "common/notifications/NotificationCenter.h"
+#include "dialogs/viral/ViralDialogController.h"
+#include "player/Player.h"
+
+namespace game {
+
+StartLevelDialogController::StartLevelDialogController(Player& player, INetworkManager* network,
+                                                       ViralDialogController* viral)
+    : player_(player), network_(network), viral_(viral) {
+    hiddenHandler_ = makeHiddenHandler([this](IDialog&) { onDialogHidden(); });
+}
+
+StartLevelDialogController::~StartLevelDialogController() {
+    *alive_ = false;
+    NotificationCenter::removeObserverForAllNotifications(this);
+    stopListeningNetwork();
+    if (preview_ && topCallback_) preview_->removeTopReceivedCallback(topCallback_);
+    if (dialog_) dialog_->removeHiddenHandler(hiddenHandler_);
+}
+
+NotificationHandler StartLevelDialogController::notificationHandler(std::string_view method) {
+    static const NotificationHandlers<StartLevelDialogController> handlers{
+        {"onBoosterBought", &StartLevelDialogController::onBoosterBoughtNotification},
+    };
+    return handlers.bind(*this, method);
+}
+
+void StartLevelDialogController::setLevel(const LevelPreviewPtr& preview, const LevelStars& stars, const LevelId& levelId) {
+    if (preview_ && topCallback_) preview_->removeTopReceivedCallback(topCallback_);
+    topCallback_ = 0;
+    preview_ = preview;
+    stars_ = stars;
+    levelId_ = levelId;
+    if (preview_) {
+        std::weak_ptr<bool> alive = alive_;
+        topCallback_ = preview_->addTopReceivedCallback([this, alive](const std::vector<TopFriendsSlotData>& top) {
+            if (!alive.expired()) onTopReceived(top);
+        });
+    }
+}
+
+std::shared_ptr<StartLevelDialog> StartLevelDialogController::getDialog(bool restart) {
+    if (!dialog_) {
+        autoUse_.clear();
+        StartLevelBoosters offer;
+        const std::vector<std::string> owned = player_.boosters();
+        if (preview_)
+            for (const std::string& id : preview_->availableBoosters()) {
+                if (BoosterPtr booster = BoostersFactory::createBooster(id)) offer.boosters.push_back(booster);
+                for (const std::string& unit : owned)
+                    if (unit == id) offer.purchasedIds.push_back(unit);
+            }
+        dialog_ = std::make_shared<StartLevelDialog>(
+            [this] { play(); }, [this](const BoosterPtr& b) { onBuyBoosterClicked(b); },
+            [this](const std::string& id) { onBoosterActivate(id); }, [this] { onClose(); });
+        dialog_->level = IslandsStorage::getLevelOrdinalLevelId(levelId_);
+        const bool current = levelId_ == player_.progress().currentLevel() && !levelId_.expert();
+        dialog_->stars = current ? std::nullopt : std::optional<LevelStars>(stars_);
+        dialog_->boosters = std::move(offer);
+        dialog_->afterLoose = restart;
+        dialog_->hardLevel = preview_ && preview_->hardLevel();
+        topReceived_ = false;
+        dialog_->addHiddenHandler(hiddenHandler_);
+        NotificationCenter::addObserver(StartLevelNotifications::BOOSTER_BOUGHT, *this, "onBoosterBought");
+    }
+    if (network_ && !networkListener_)
+        networkListener_ = network_->addEventListener(NetworkStatusEvent::CHANGE, [this](runtime::Event&) { onNetworkChange(); });
+    if (network_ && network_->isAvailable() && preview_) preview_->requestTop();
+    return dialog_;
+}
+
+void StartLevelDialogController::onNetworkChange() {
+    if (dialog_ && !topReceived_ && network_ && network_->isAvailable() && preview_) preview_->requestTop();
+}
+
+void StartLevelDialogController::onTopReceived(const std::vector<TopFriendsSlotData>& top) {
+    uint32_t own = 0;
+    for (const TopFriendsSlotData& slot : top)
+        if (slot.isUser) {
+            own = slot.score;
+            break;
+        }
+    if (viral_) viral_->saveLastUserScore(own);
+    if (dialog_) {
+        topReceived_ = true;
+        dialog_->leaderboardData = top;
+    }
+}
+
+void StartLevelDialogController::play() {
+    StartLevelData data{levelId_, preview_ ? preview_->price() : Price(), autoUse_};
+    if (!beforePlay) {
+        NotificationCenter::postNotification(StartLevelNotifications::START_LEVEL, data);
+        return;
+    }
+    BeforePlay hook = beforePlay;
+    hook(data, [data] { NotificationCenter::postNotification(StartLevelNotifications::START_LEVEL, data); });
+}
+
+void StartLevelDialogController::onBuyBoosterClicked(const BoosterPtr& booster) {
+    NotificationCenter::postNotification(StartLevelNotifications::BUY_BOOSTER, booster);
+}
+
+void StartLevelDialogController::onBoosterActivate(const std::string& boosterId) {
+    auto it = std::find(autoUse_.begin(), autoUse_.end(), boosterId);
+    const bool marked = it != autoUse_.end();
+    if (dialog_) dialog_->updateBooster(boosterId, player_.getBoosterAmount(boosterId), !marked);
+    if (marked)
+        autoUse_.erase(it);
+    else
+        autoUse_.push_back(boosterId);
+}
+
+void StartLevelDialogController::onBoosterBought(const std::string& boosterId) {
+    if (!dialog_) return;
+    dialog_->updateBooster(boosterId, player_.getBoosterAmount(boosterId));
+    onBoosterActivate(boosterId);
+}
+
+void StartLevelDialogController::onBoosterBoughtNotification(const std::any& data) {
+    if (auto id = std::any_cast<std::string>(&data)) onBoosterBought(*id);
+}
+
+void StartLevelDialogController::onClose() {
+    auto handler = std::move(closeHandler_);
+    closeHandler_ = nullptr;
+    if (handler) handler();
+}
+
+void StartLevelDialogController::stopListeningNetwork() {
+    if (network_ && networkListener_) network_->removeEventListener(networkListener_);
+    networkListener_ = 0;
+}
+
+void StartLevelDialogController::onDialogHidden() {
+    NotificationCenter::removeObserver(StartLevelNotifications::BOOSTER_BOUGHT, *this, "onBoosterBought");
+    if (dialog_) dialog_->removeHiddenHandler(hiddenHandler_);
+    dialog_.reset();
+    closeHandler_ = nullptr;
+    if (preview_ && topCallback_) preview_->removeTopReceivedCallback(topCallback_);
+    topCallback_ = 0;
+    stopListeningNetwork();
+}
+
+}  // namespace game
