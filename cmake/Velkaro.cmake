@@ -85,9 +85,11 @@ function(velkaro_test target)
   target_compile_definitions(${target} PRIVATE VELKARO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
                                                VELKARO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   velkaro_apply_common(${target})
+  # A test that skips itself (no GPU context, say) shows as skipped, not as passed.
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 120
+               SKIP_REGULAR_EXPRESSION "[[]  SKIPPED ")
 endfunction()
 
 function(velkaro_bench target)

@@ -1,6 +1,7 @@
 // 200 animation clips of 20 parts each, advanced and drawn every frame, against
-// the same quads drawn as plain images moved by hand, in the same run. Prints
-// the ratio of the two as its last line: "anim_ratio 1.23".
+// the same quads drawn as plain images moved by hand, in the same run, the two
+// in turns over several rounds. Prints the ratio of the medians as its last
+// line: "anim_ratio 1.23".
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@
 #include "display/Mesh.h"
 #include "display/Texture.h"
 #include "display/TextureAtlas.h"
+#include "../support/Interleaved.h"
 
 namespace {
 
@@ -156,8 +158,6 @@ Scene& scene() {
     return s;
 }
 
-double clipsNs = 0, imagesNs = 0;
-
 void BM_Clips(benchmark::State& state) {
     Scene& s = scene();
     s.host->stage().removeChildren();
@@ -174,36 +174,19 @@ void BM_Images(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * CLIPS * PARTS);
 }
 
-// Collects each benchmark's time a frame for the ratio.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    // Plain text: the ratio must stand alone on the last line.
-    Reporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // The best of the repetitions: the machine is shared, and noise only ever adds time.
-        for (const auto& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
-            double ns = r.GetAdjustedRealTime();
-            double& best = r.benchmark_name().find("Clips") != std::string::npos ? clipsNs : imagesNs;
-            if (best == 0 || ns < best) best = ns;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
-
-BENCHMARK(BM_Images)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
-BENCHMARK(BM_Clips)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
     if (!scene().make()) return 1;
-    Reporter reporter;
+    bench::registerInterleaved("BM_Images", BM_Images, "BM_Clips", BM_Clips, 5,
+                               [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->MinTime(0.3); });
+    bench::RoundsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::fflush(stdout);
+    const double imagesNs = reporter.medianOf("BM_Images"), clipsNs = reporter.medianOf("BM_Clips");
     if (imagesNs > 0) std::printf("anim_ratio %.2f\n", clipsNs / imagesNs);
     anim::Settings::globalAtlasProvider = nullptr;
     return 0;

@@ -1,6 +1,7 @@
 // The cost of reading and dealing a 150-card level against parsing the same
-// file as bare JSON, and the cost of one field-card play on a full field. The
-// last line is the ratio of the first two: "engine_parse_deal_ratio 1.4".
+// file as bare JSON, the two run in turns over several rounds, and the cost of
+// one field-card play on a full field. The last line is the ratio of the medians
+// of the first two: "engine_parse_deal_ratio 1.4".
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "game_management/game/m/GameModel.h"
 #include "game_management/levels/LevelData.h"
 #include "runtime/Json.h"
+#include "../support/Interleaved.h"
 
 namespace {
 
@@ -58,7 +60,6 @@ const std::string& levelText() {
 void BM_BareJsonParse(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(runtime::Json::parse(levelText()));
 }
-BENCHMARK(BM_BareJsonParse);
 
 void BM_ParseAndDeal(benchmark::State& state) {
     runtime::SeededRandom random(1);
@@ -70,11 +71,11 @@ void BM_ParseAndDeal(benchmark::State& state) {
         benchmark::DoNotOptimize(field.cardsLeft());
     }
 }
-BENCHMARK(BM_ParseAndDeal);
 
 // One play of an uncovered field card (or a click with no partner) on the full
 // field. Each iteration deals a fresh field outside the timing and times the play
-// alone with the manual timer.
+// alone with the manual timer; the count of iterations is fixed, since the timer
+// would otherwise ask for thousands of deals to fill its minimum time.
 void BM_UseCardOnFullField(benchmark::State& state) {
     runtime::ManualClock clock(0);
     runtime::Timers timers(clock);
@@ -94,28 +95,20 @@ void BM_UseCardOnFullField(benchmark::State& state) {
         timers.clearAll();
     }
 }
-BENCHMARK(BM_UseCardOnFullField)->UseManualTime();
-
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nsPerIteration;
-};
+BENCHMARK(BM_UseCardOnFullField)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::registerInterleaved("BM_BareJsonParse", BM_BareJsonParse, "BM_ParseAndDeal", BM_ParseAndDeal, 5,
+                               [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->MinTime(0.2); });
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    bench::RoundsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double bare = reporter.nsPerIteration["BM_BareJsonParse"];
-    const double engine = reporter.nsPerIteration["BM_ParseAndDeal"];
+    const double bare = reporter.medianOf("BM_BareJsonParse");
+    const double engine = reporter.medianOf("BM_ParseAndDeal");
+    std::fflush(stdout);
     if (bare > 0) std::printf("engine_parse_deal_ratio %.1f\n", engine / bare);
     return 0;
 }

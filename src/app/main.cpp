@@ -2,7 +2,7 @@
 //
 //   velkaro                                   a window on this display
 //   velkaro --headless [--frames N] [--screenshot FILE]
-//                                             offscreen: N frames (default 600), then the screenshot
+//                                             offscreen: N frames (default 600, said on start), then the screenshot
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +16,9 @@
 #include "display/DisplayHost.h"
 
 namespace {
+
+// Frames a headless run takes when no --frames is given: ten seconds at 60 frames a second.
+constexpr long kHeadlessFrames = 600;
 
 struct Options {
     bool headless = false;
@@ -54,14 +57,22 @@ bool parse(int argc, char** argv, Options& o) {
             if (a == "--width") o.width = int(n);
             if (a == "--height") o.height = int(n);
         } else if (a == "--help" || a == "-h") {
-            std::printf("usage: velkaro [--headless] [--frames N] [--screenshot FILE] [--width W] [--height H]\n");
+            std::printf("usage: velkaro [--headless] [--frames N] [--screenshot FILE] [--width W] [--height H]\n"
+                        "  --headless     runs offscreen, without a display, then quits\n"
+                        "  --frames N     runs N frames and quits (headless default: %ld)\n"
+                        "  --screenshot FILE  writes the last frame to FILE as PNG\n"
+                        "  --width W --height H  the window's size in pixels (default %dx%d)\n",
+                        kHeadlessFrames, Options().width, Options().height);
             std::exit(0);
         } else {
             std::fprintf(stderr, "velkaro: unknown argument \"%s\" (try --help)\n", a.c_str());
             return false;
         }
     }
-    if (o.headless && o.frames < 0) o.frames = 600;
+    if (o.headless && o.frames < 0) {
+        o.frames = kHeadlessFrames;
+        std::fprintf(stderr, "velkaro: headless without --frames: running %ld frames, then quitting\n", kHeadlessFrames);
+    }
     return true;
 }
 
@@ -101,6 +112,10 @@ int main(int argc, char** argv) {
             if (!options.screenshot.empty() && !host->saveScreenshot(options.screenshot)) {
                 std::fprintf(stderr, "velkaro: could not write %s\n", options.screenshot.c_str());
                 status = 1;
+            } else if (options.headless) {
+                std::fprintf(stderr, "velkaro: ran %ld frames%s%s\n", options.frames,
+                             options.screenshot.empty() ? "; no screenshot (--screenshot FILE writes one)" : ", last one written to ",
+                             options.screenshot.c_str());
             }
         } else {
             while (!host->quitRequested()) {

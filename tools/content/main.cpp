@@ -65,20 +65,42 @@ void writePreview(const fs::path& dir) {
 
 }  // namespace
 
+const char* const kUsage =
+    "usage: velkaro-content OUT_DIR [--levels LEVELS_DIR] [--preview PREVIEW_DIR]\n"
+    "  Draws the game's art, bitmap fonts, particles and sounds and writes them into OUT_DIR,\n"
+    "  each named <name>_<md5>.<ext>, with the resource list OUT_DIR/resources.xml and the\n"
+    "  files packed with the program under OUT_DIR/boot/. Files of earlier runs that are no\n"
+    "  longer made are removed; unchanged ones are kept.\n"
+    "  --levels LEVELS_DIR  copies the level files found there to OUT_DIR/levels/\n"
+    "  --preview PREVIEW_DIR  also writes a sheet of every card to PREVIEW_DIR/cards.png\n";
+
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: velkaro-content OUT_DIR [--levels LEVELS_DIR] [--preview PREVIEW_DIR]\n");
-        return 2;
-    }
-    fs::path outDir = argv[1];
-    fs::path levels, preview;
-    for (int i = 2; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--levels") == 0) levels = argv[i + 1];
-        else if (std::strcmp(argv[i], "--preview") == 0) preview = argv[i + 1];
-        else {
-            std::fprintf(stderr, "velkaro-content: unknown option %s\n", argv[i]);
+    fs::path outDir, levels, preview;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--levels" || arg == "--preview") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "velkaro-content: %s needs a folder\n%s", arg.c_str(), kUsage);
+                return 2;
+            }
+            (arg == "--levels" ? levels : preview) = argv[++i];
+        } else if (!arg.empty() && arg[0] == '-') {
+            std::fprintf(stderr, "velkaro-content: unknown option %s\n%s", arg.c_str(), kUsage);
+            return 2;
+        } else if (outDir.empty()) {
+            outDir = arg;
+        } else {
+            std::fprintf(stderr, "velkaro-content: one OUT_DIR only, got a second: %s\n%s", arg.c_str(), kUsage);
             return 2;
         }
+    }
+    if (outDir.empty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
     }
     try {
         content::Output out(outDir);
@@ -93,7 +115,11 @@ int main(int argc, char** argv) {
         content::art::makeParticles(out);
         copyLevels(out, levels);
         out.finish();
-        if (!preview.empty()) writePreview(preview);
+        std::printf("velkaro-content: packed content written to %s (list: resources.xml)\n", outDir.string().c_str());
+        if (!preview.empty()) {
+            writePreview(preview);
+            std::printf("velkaro-content: card sheet written to %s\n", (preview / "cards.png").string().c_str());
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velkaro-content: %s\n", e.what());
         return 1;

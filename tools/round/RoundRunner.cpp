@@ -61,7 +61,10 @@ public:
         if (move.rfind("card:", 0) == 0) {
             const auto id = parseId(move.substr(5));
             if (!id) return refuse("not a card id");
-            if (!model_->useCard(*id)) return refuse("no uncovered field card with this id");
+            const CardPtr card = model_->getCard(*id);
+            if (!card) return refuse("no card with this id on the field");
+            if (card->isLocked()) return refuse("the card is covered");
+            if (!model_->useCard(*id)) return refuse("the card cannot be played");
         } else if (move == "deck") {
             if (!model_->openNextDeckCard()) return refuse("no closed deck card left");
         } else if (move == "open") {
@@ -154,6 +157,47 @@ private:
 
 }  // namespace
 
+// "7♥": the rank and the suit of a card as a player reads them.
+std::string cardName(uint32_t value, uint32_t suit) {
+    static const char* const ranks[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    static const char* const suits[] = {"\u2665", "\u2660", "\u2666", "\u2663"};  // hearts, spades, diamonds, clubs
+    if (value < 1 || value > 13 || suit > 3) return {};
+    return std::string(ranks[value]) + suits[suit];
+}
+
+namespace {
+// Every card object in the output (one with a numeric value and suit) gets its name beside the numbers.
+void nameCards(runtime::Json& node) {
+    if (node.is_array()) {
+        for (auto& item : node) nameCards(item);
+        return;
+    }
+    if (!node.is_object()) return;
+    auto value = node.find("value"), suit = node.find("suit");
+    if (value != node.end() && suit != node.end() && value->is_number_unsigned() && suit->is_number_unsigned()) {
+        const std::string name = cardName(value->get<uint32_t>(), suit->get<uint32_t>());
+        if (!name.empty()) node["name"] = name;
+    }
+    for (auto& [key, item] : node.items()) nameCards(item);
+}
+}  // namespace
+
+std::optional<std::string> checkMove(const std::string& move) {
+    static const char* const plain[] = {"deck", "open", "undo", "wild", "streak", "playon", "end"};
+    for (const char* p : plain)
+        if (move == p) return std::nullopt;
+    if (move.rfind("card:", 0) == 0) {
+        const std::string id = move.substr(5);
+        if (!id.empty() && id.size() <= 9 && id.find_first_not_of("0123456789") == std::string::npos) return std::nullopt;
+        return "card:ID takes a whole number of up to 9 digits";
+    }
+    if (move.rfind("booster:", 0) == 0) {
+        if (move.size() > 8) return std::nullopt;
+        return "booster:ID needs a booster id";
+    }
+    return "not a step; steps are card:ID, deck, open, undo, booster:ID, wild, streak, playon, end";
+}
+
 std::vector<std::string> splitMoves(const std::string& list) {
     std::vector<std::string> moves;
     size_t start = 0;
@@ -168,6 +212,10 @@ std::vector<std::string> splitMoves(const std::string& list) {
     }
     return moves;
 }
+
+namespace {
+uint32_t starsCount(const LevelStars& stars) { return uint32_t(stars.first()) + stars.second() + stars.third(); }
+}  // namespace
 
 runtime::Json playRound(const RoundScript& script) {
     runtime::Json warnings = runtime::Json::array();
@@ -205,12 +253,15 @@ runtime::Json playRound(const RoundScript& script) {
         out["refused"] = refused;
         out["result"] = {{"won", model.won()},
                          {"score", model.scoresCounter()->totalScore()},
-                         {"stars", model.starMeter().currentStars().mask()},
+                         {"stars", starsCount(model.starMeter().currentStars())},
+                         {"stars_mask", model.starMeter().currentStars().mask()},
                          {"coins", model.coinsCounter()->coinsTotal()},
                          {"cards_left", model.cardsLeft()},
                          {"deck_left", model.cardsInDeck()}};
     }
     EngineLog::setSink(nullptr);
+    nameCards(out["dealt"]);
+    nameCards(out["actions"]);
     out["warnings"] = warnings;
     return out;
 }

@@ -22,9 +22,18 @@ struct RoundScript {
     bool autoPlay = false;
 };
 
-// Plays the script and answers {"dealt", "actions", "refused", "warnings", "result"}.
+// Plays the script and answers {"dealt", "actions", "refused", "warnings", "result"};
+// every card object carries its "name" ("7♥") beside its numbers, and the result
+// counts the stars won ("stars") beside their mask ("stars_mask").
 // Throws LevelFileError when the level file cannot be used.
 runtime::Json playRound(const RoundScript& script);
+
+// Why a step is not one of the steps above (a typo), or nothing when it is one.
+// A step of the right form may still be refused by the round when it is played.
+std::optional<std::string> checkMove(const std::string& move);
+
+// "7♥" for a seven of hearts; empty for a value or suit out of range.
+std::string cardName(uint32_t value, uint32_t suit);
 
 // Splits "a,b,c" into its steps (empty entries dropped).
 std::vector<std::string> splitMoves(const std::string& list);

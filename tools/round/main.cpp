@@ -1,5 +1,6 @@
 // velkaro-round: plays one round of a level file and prints the dealt field,
 // the game log and the result as one JSON object.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -14,19 +15,31 @@ namespace {
 
 const char* kUsage =
     "usage: velkaro-round --level FILE [--seed N] [--constants FILE] [--prices FILE] [--bonuses FILE]\n"
-    "                     [--moves LIST | --auto] [--module]\n"
+    "                     [--moves LIST | --auto] [--module] [--pretty]\n"
     "  LIST: comma-separated steps: card:ID, deck, open, undo, booster:ID, wild, streak, playon, end\n"
     "  --auto plays the first hint each turn, else the deck, until the round is over.\n"
     "  The JSON files hold the login payload's \"constants\", \"prices\" and \"bonuses\" objects.\n"
     "  The player starts with the default coins and no wild cards; boosters come from the player's stock.\n"
-    "  Each step takes one second of round time. Exit status 2: an input file cannot be used.\n"
+    "  Each step takes one second of round time. A step that is not one of the above is an error\n"
+    "  (exit status 1); a step the round refuses is listed under \"refused\" and the run goes on.\n"
+    "  Writes one JSON object to standard output (--pretty indents it) and warnings to standard error.\n"
+    "  Exit status 2: an input file cannot be used.\n"
     "  --module plays through the round module (facade, context, commands, stand-in views,\n"
     "  a local level server and a scripted game server) and prints the bus trace and the\n"
     "  server commands as JSON lines.\n";
 
-bool readFile(const std::string& path, std::string& text) {
+// Reads a whole file; on failure `why` says what is wrong with the path.
+bool readFile(const std::string& path, std::string& text, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = "is a folder, not a file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) {
+        why = std::filesystem::exists(path, ec) ? "cannot be read" : "does not exist";
+        return false;
+    }
     std::stringstream buffer;
     buffer << in.rdbuf();
     text = buffer.str();
@@ -41,6 +54,7 @@ int main(int argc, char** argv) {
     std::string files[3];  // constants, prices, bonuses
     bool haveMoves = false;
     bool moduleMode = false;
+    bool pretty = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -64,7 +78,13 @@ int main(int argc, char** argv) {
         else if (arg == "--moves") {
             script.moves = game::splitMoves(value());
             haveMoves = true;
+            for (size_t k = 0; k < script.moves.size(); ++k)
+                if (auto why = game::checkMove(script.moves[k])) {
+                    std::cerr << "--moves: step " << k + 1 << " \"" << script.moves[k] << "\": " << *why << "\n";
+                    return 1;
+                }
         } else if (arg == "--auto") script.autoPlay = true;
+        else if (arg == "--pretty") pretty = true;
         else if (arg == "--module") moduleMode = true;
         else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
@@ -78,8 +98,9 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return 1;
     }
-    if (!readFile(levelPath, script.levelText)) {
-        std::cerr << "level file " << levelPath << ": cannot be read\n";
+    std::string why;
+    if (!readFile(levelPath, script.levelText, why)) {
+        std::cerr << "level file " << levelPath << ": " << why << "\n";
         return 2;
     }
     const char* names[3] = {"--constants", "--prices", "--bonuses"};
@@ -87,8 +108,8 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 3; ++k) {
         if (files[k].empty()) continue;
         std::string text;
-        if (!readFile(files[k], text)) {
-            std::cerr << names[k] << " " << files[k] << ": cannot be read\n";
+        if (!readFile(files[k], text, why)) {
+            std::cerr << names[k] << " " << files[k] << ": " << why << "\n";
             return 2;
         }
         runtime::JsonError error;
@@ -112,7 +133,7 @@ int main(int argc, char** argv) {
         }
         const runtime::Json out = game::playRound(script);
         for (const auto& warning : out["warnings"]) std::cerr << "warning: " << warning.get<std::string>() << "\n";
-        std::cout << out.dump() << "\n";
+        std::cout << (pretty ? out.dump(2) : out.dump()) << "\n";
     } catch (const game::LevelFileError& e) {
         std::cerr << "level file " << levelPath << ": " << e.what() << "\n";
         return 2;

@@ -88,7 +88,20 @@ runtime::Json LevelData::defaultBonusCardsData() {
 LevelData LevelData::fromText(const std::string& text) {
     runtime::JsonError error;
     const std::optional<runtime::Json> j = runtime::parseJson(text, &error);
-    if (!j) throw LevelFileError("(file)", "not valid JSON at byte " + std::to_string(error.offset) + ": " + error.message);
+    if (!j) {
+        // Line and column (both from 1) of the byte where reading stopped, as an editor shows them.
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i < error.offset && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+                ++column;
+            }
+        }
+        throw LevelFileError("(file)", "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                                           " (byte " + std::to_string(error.offset) + "): " + error.message);
+    }
     return LevelData(*j);
 }
 

@@ -83,6 +83,7 @@ public:
         return content;
     }
     const std::string& error() const { return error_; }
+    bool hasGpu() const { return host_ != nullptr; }
     void useLocale(const VLocale& locale) { Localization::setLocale(locale); }
 
 private:
@@ -153,6 +154,7 @@ protected:
         StarlingEnv::setJuggler(nullptr);
     }
     void SetUp() override {
+        if (!Content::instance().hasGpu()) GTEST_SKIP() << Content::instance().error();
         ASSERT_EQ(Content::instance().error(), "");
         Content::instance().useLocale(VLocale::EN);
     }

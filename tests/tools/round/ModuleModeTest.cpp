@@ -61,13 +61,16 @@ TEST(RoundToolModule, PlaysALevelThroughTheModuleToItsEnd) {
 
 TEST(RoundToolModule, RefusedStepsAndUnusableLevels) {
     int status = -1;
-    const std::vector<Json> lines = runModule("--level " + kLevel + " --moves card:99,dance,end", status);
+    const std::vector<Json> lines = runModule("--level " + kLevel + " --moves card:99,end", status);
     ASSERT_EQ(status, 0);
     std::vector<std::string> reasons;
     for (const Json& line : lines)
         if (line.contains("refused")) reasons.push_back(line["refused"]["move"]);
-    EXPECT_EQ(reasons, (std::vector<std::string>{"card:99", "dance"}));
+    EXPECT_EQ(reasons, (std::vector<std::string>{"card:99"}));
     EXPECT_EQ(lines.back()["result"]["won"], false);
+
+    runModule("--level " + kLevel + " --moves card:99,dance,end", status);  // a typo plays nothing
+    EXPECT_EQ(status, 1);
 
     runModule("--level " + std::string(VELKARO_TEST_DATA) + "/no-such-level.json", status);
     EXPECT_EQ(status, 2);

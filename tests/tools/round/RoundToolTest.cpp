@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "RoundRunner.h"
@@ -38,8 +39,9 @@ struct ToolRun {
     std::string out;
 };
 
-ToolRun runTool(const std::string& args) {
-    const std::string command = std::string(VELKARO_ROUND_TOOL) + " " + args + " 2>/dev/null";
+// Runs the program; `withErrors` mixes its standard error into the output read.
+ToolRun runTool(const std::string& args, bool withErrors = false) {
+    const std::string command = std::string(VELKARO_ROUND_TOOL) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
     ToolRun run{0, {}};
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -65,8 +67,16 @@ TEST(RoundTool, GoldenLog) {
 TEST(RoundTool, RefusedStepsAreReportedAndTheRunGoesOn) {
     const Json out = playRound(goldenScript());
     std::vector<std::string> refused;
-    for (const auto& r : out["refused"]) refused.push_back(r["move"]);
+    std::map<std::string, std::string> reasons;
+    for (const auto& r : out["refused"]) {
+        refused.push_back(r["move"]);
+        reasons[r["move"]] = r["reason"];
+    }
     EXPECT_EQ(refused, (std::vector<std::string>{"undo", "card:11", "open", "card:7", "streak", "card:99", "playon", "deck"}));
+    // A card already played and one that never was are missing; a card under another is covered.
+    EXPECT_EQ(reasons["card:11"], reasons["card:99"]);
+    EXPECT_NE(reasons["card:7"], reasons["card:99"]);
+    EXPECT_NE(reasons["card:7"].find("covered"), std::string::npos);
     EXPECT_EQ(out["actions"].back()["action_name"], "GameEndAction");
     EXPECT_EQ(out["dealt"].size(), 12u);
 }
@@ -88,7 +98,7 @@ TEST(RoundTool, ProgramOutputAndExitStatus) {
     ASSERT_EQ(ok.status, 0);
     const Json out = Json::parse(ok.out);
     EXPECT_TRUE(out.contains("dealt") && out.contains("actions") && out.contains("result"));
-    for (const char* key : {"won", "score", "stars", "coins", "cards_left", "deck_left"}) EXPECT_TRUE(out["result"].contains(key)) << key;
+    for (const char* key : {"won", "score", "stars", "stars_mask", "coins", "cards_left", "deck_left"}) EXPECT_TRUE(out["result"].contains(key)) << key;
 
     TempFolder tmp;
     const std::string bad = (tmp.path() / "bad_level.json").string();
@@ -103,4 +113,57 @@ TEST(RoundTool, ProgramOutputAndExitStatus) {
     EXPECT_EQ(runTool("--level " + kLevels + "no_such_file.json").status, 2);
     EXPECT_EQ(runTool("--level " + kLevels + "small.json --prices " + bad + "x").status, 2);
     EXPECT_EQ(runTool("--seed 3").status, 1);
+}
+
+// Mistakes on the command line and in the files are named, with the exit status
+// that tells a typo (1) from a file that cannot be used (2).
+TEST(RoundTool, MistakesAreNamed) {
+    TempFolder tmp;
+    auto write = [&](const std::string& name, const std::string& text) {
+        const std::string path = (tmp.path() / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    };
+    const std::string small = kLevels + "small.json";
+    struct Case {
+        std::string args;
+        int status;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {"--level " + small + " --moves deck,dekc,deck", 1, "step 2 \"dekc\""},
+        {"--level " + small + " --moves card:x", 1, "step 1 \"card:x\""},
+        {"--level " + small + " --bogus", 1, "unknown argument --bogus"},
+        {"--level " + tmp.path().string(), 2, "is a folder"},
+        {"--level " + write("broken.json", "{\n  \"cards\": [\n    {\"id\": 1},\n  ]\n}"), 2, "line 4, column"},
+        {"--level " + write("empty_field.json", R"({"price": 100, "cards": []})"), 2, "no field cards"},
+        {"--level " + small + " --prices " + tmp.path().string(), 2, "is a folder"},
+        {"--help", 0, "usage: velkaro-round"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = runTool(c.args, true);
+        EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << "\n" << run.out;
+    }
+}
+
+// Cards carry their names beside the numbers, the stars are counted, --pretty indents.
+TEST(RoundTool, ReadableOutput) {
+    const ToolRun run = runTool("--level " + kLevels + "card_kinds.json --seed 7 --auto --pretty");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\n  \"actions\": ["), std::string::npos);
+    const Json out = Json::parse(run.out);
+    int named = 0;
+    for (const auto& card : out["dealt"]) {
+        if (!card.contains("suit")) continue;
+        EXPECT_EQ(card["name"], cardName(card["value"], card["suit"]));
+        ++named;
+    }
+    EXPECT_GT(named, 0);
+    EXPECT_EQ(cardName(7, 0), "7\u2665");
+    EXPECT_EQ(cardName(1, 3), "A\u2663");
+    EXPECT_EQ(cardName(14, 0), "");
+    const uint32_t mask = out["result"]["stars_mask"];
+    EXPECT_EQ(out["result"]["stars"], ((mask & 1) != 0) + ((mask & 2) != 0) + ((mask & 4) != 0));
+    EXPECT_LE(out["result"]["stars"].get<int>(), 3);
 }
