@@ -11,7 +11,7 @@ void Animator::attach(std::shared_ptr<runtime::Juggler> juggler, std::weak_ptr<A
 }
 
 void Animator::markInited() {
-    if (inited_) throw std::logic_error("Animator is already inited");
+    if (inited_) throw std::logic_error("GAFAnimator is already inited");
     inited_ = true;
 }
 

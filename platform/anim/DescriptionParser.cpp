@@ -287,7 +287,7 @@ TimelineConfig timeline(const json& v, const std::string& path) {
                     if (const json* m = field(in, "mask")) {
                         fi.maskId = integer(*m, at(ip, "mask"));
                         const AnimationObject* mo = t.object(*fi.maskId);
-                        if (!mo || !mo->mask) fail(at(ip, "mask"), "instance " + std::to_string(*fi.maskId) + " is not a mask object");
+                        if (!mo || !mo->mask) fail(at(ip, "mask"), "Unable to find mask with ID " + std::to_string(*fi.maskId));
                     }
                     if (const json* fl = arrayField(in, ip, "filters")) {
                         auto list = std::make_shared<std::vector<FilterEntry>>();

@@ -1,5 +1,7 @@
 #include "anim/MovieClip.h"
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <set>
 
@@ -396,6 +398,10 @@ void MovieClip::renderFrame() {
         place(*e, placed(e->contract->pivotMatrix(), inst.matrix, scale));
         if (!e->isMask) {
             auto m = inst.maskId ? masks_.find(*inst.maskId) : masks_.end();
+            // A mask id that names no mask of the timeline is a broken animation file,
+            // not a part to draw unmasked.
+            if (inst.maskId && m == masks_.end())
+                throw std::runtime_error("Unable to find mask with ID " + std::to_string(*inst.maskId));
             if (m != masks_.end()) {
                 if (e->object->mask() != m->second) e->object->setMask(m->second);
                 order_.push_back(m->second.get());

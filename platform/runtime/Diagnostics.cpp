@@ -28,4 +28,21 @@ void reportDiagnostic(DiagnosticLevel level, const std::string& source, const st
     std::fprintf(stderr, "%s: %s: %s\n", levelName(level), source.c_str(), message.c_str());
 }
 
+namespace {
+TraceSink& traceSink() {
+    static TraceSink s;
+    return s;
+}
+}  // namespace
+
+void setTraceSink(TraceSink s) { traceSink() = std::move(s); }
+
+void trace(const std::string& line) {
+    if (traceSink()) {
+        traceSink()(line);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 }  // namespace runtime

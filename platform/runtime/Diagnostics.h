@@ -24,4 +24,10 @@ inline void reportWarning(const std::string& source, const std::string& message)
     reportDiagnostic(DiagnosticLevel::Warning, source, message);
 }
 
+// The debug trace output: lines a developer reads beside the running program
+// (standard error unless a sink is set), never the game's log itself.
+using TraceSink = std::function<void(const std::string& line)>;
+void setTraceSink(TraceSink sink);
+void trace(const std::string& line);
+
 }  // namespace runtime

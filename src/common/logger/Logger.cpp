@@ -1,5 +1,7 @@
 #include "common/logger/Logger.h"
 
+#include "runtime/Diagnostics.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -88,6 +90,7 @@ std::vector<std::string> Logger::lastLogs(std::size_t count, uint32_t level) con
     const std::size_t first = records_.size() > count ? records_.size() - count : 0;
     for (std::size_t i = first; i < records_.size(); ++i)
         if (records_[i].level() <= level) lines.push_back(records_[i].toString());
+    for (const auto& line : lines) runtime::trace(line);
     return lines;
 }
 

@@ -1,5 +1,7 @@
 #include "common/resources/ImageLoader.h"
 
+#include "display/ImageCodec.h"
+
 #include <algorithm>
 
 #include "common/logger/Log.h"
@@ -62,7 +64,7 @@ void ImageLoader::complete(const std::string& url, const runtime::HttpResponse& 
     }
     auto bitmap = std::make_shared<display::Bitmap>();
     std::string error;
-    if (!display::PngCodec::decode(response.body.data(), response.body.size(), url, *bitmap, error)) {
+    if (!display::ImageCodec::decode(response.body.data(), response.body.size(), url, *bitmap, error)) {
         Log::w("ImageLoader", error);
         failed(url);
         return;

@@ -1,4 +1,5 @@
 #include "common/resources/RMPackLoader.h"
+#include "common/resources/ResourceDecoder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,7 +33,7 @@ RMPackLoader::~RMPackLoader() {
 }
 
 bool RMPackLoader::needsDecoding(const std::string& path) {
-    return endsWith(path, ".swf") || endsWith(path, ".png") || endsWith(path, ".gif");
+    return endsWith(path, ".swf") || ResourceDecoder::isImagePath(path);
 }
 
 std::optional<std::string> RMPackLoader::getCachedPath(IResourceCache* cache, const std::string& url) {

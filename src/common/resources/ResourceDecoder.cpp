@@ -1,9 +1,23 @@
 #include "common/resources/ResourceDecoder.h"
 
+#include <cctype>
+#include <cstring>
+
 #include "display/Bitmap.h"
+#include "display/ImageCodec.h"
 #include "vector/MovieLibrary.h"
 
 namespace game {
+
+bool ResourceDecoder::isImagePath(const std::string& path) {
+    std::string lower = path;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* ext : {".png", ".gif", ".jpg", ".jpeg"}) {
+        const size_t n = std::strlen(ext);
+        if (lower.size() >= n && lower.compare(lower.size() - n, n, ext) == 0) return true;
+    }
+    return false;
+}
 
 void ResourceDecoder::decode(const std::string& path, const std::shared_ptr<runtime::Bytes>& bytes, Decoded decoded,
                              Failed failed) {
@@ -20,19 +34,24 @@ void ResourceDecoder::decode(const std::string& path, const std::shared_ptr<runt
         if (decoded) decoded(ResourceContent::ofDecoded(std::move(content)));
         return;
     }
-    if (!endsWith(".png") || !bytes) {
+    if (!isImagePath(path) || !bytes) {
         if (failed) failed(LoadingError{"No decoder for " + path, 0});
         return;
     }
     auto bitmap = std::make_shared<display::Bitmap>();
     std::string error;
-    if (!display::PngCodec::decode(bytes->data(), bytes->size(), path, *bitmap, error)) {
+    if (!display::ImageCodec::decode(bytes->data(), bytes->size(), path, *bitmap, error)) {
         if (failed) failed(LoadingError{error, 0});
         return;
     }
     DecodedContent content;
     content.bitmap = std::move(bitmap);
-    content.kind = "PNG";
+    // Named after what the bytes are: a photo saved as .png is still a JPEG.
+    switch (display::ImageCodec::sniff(bytes->data(), bytes->size())) {
+        case display::ImageCodec::Format::Jpeg: content.kind = "JPEG"; break;
+        case display::ImageCodec::Format::Gif: content.kind = "GIF"; break;
+        default: content.kind = "PNG"; break;
+    }
     if (decoded) decoded(ResourceContent::ofDecoded(std::move(content)));
 }
 

@@ -10,6 +10,8 @@ namespace game {
 // so a resource never counts as loaded with content it cannot use.
 class ResourceDecoder : public IContentDecoder {
 public:
+    // .png, .gif, .jpg and .jpeg (any case): files decoded into pixels.
+    static bool isImagePath(const std::string& path);
     void decode(const std::string& path, const std::shared_ptr<runtime::Bytes>& bytes, Decoded decoded,
                 Failed failed) override;
 };

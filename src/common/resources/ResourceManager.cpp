@@ -73,8 +73,9 @@ std::string ResourceManager::extractResName(const std::string& path) {
 }
 
 bool ResourceManager::checkIsBinary(const std::string& path) {
-    return path.find(".swf") == std::string::npos && path.find(".png") == std::string::npos &&
-           path.find(".gif") == std::string::npos;
+    for (const char* ext : {".swf", ".png", ".gif", ".jpg", ".jpeg"})
+        if (path.find(ext) != std::string::npos) return false;
+    return true;
 }
 
 const ResourceInfo* ResourceManager::resourceByName(const std::string& name) const {

@@ -96,7 +96,12 @@ TEST(Animator, LeavesTheJugglerWithTheLastEntryAndReturnsOnResume) {
     r.animator->resume(&a);
     EXPECT_TRUE(r.juggler->contains(r.animator.get()));
     r.animator->markInited();
-    EXPECT_THROW(r.animator->markInited(), std::logic_error);
+    try {
+        r.animator->markInited();
+        ADD_FAILURE() << "a second init went through";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "GAFAnimator is already inited");
+    }
 }
 
 TEST(NameSigns, ValuesOfSignsInPartNames) {

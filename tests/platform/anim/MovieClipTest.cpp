@@ -118,6 +118,25 @@ TEST(MovieClip, MasksById) {
     EXPECT_EQ(mask->parent(), clip.get());
 }
 
+// A part masked by an id that names no mask object (none at all, or an object
+// that is no mask) is an error, not a part drawn unmasked.
+TEST(MovieClip, AMaskIdThatNamesNothingIsAnError) {
+    json objects = json::array({image(1), image(9, "bar", true)});
+    for (int id : {7, 1}) {
+        json frames = json::array({{{"frame", 1}, {"instances", json::array({inst(1)})}},
+                                   {{"frame", 2}, {"instances", json::array({inst(9), {{"id", 1}, {"mask", id}}})}}});
+        try {
+            auto clip = std::make_shared<anim::MovieClip>(
+                animtest::convertedTimeline(description(objects, json::object(), frames, 2)), -1, false);
+            clip->gotoAndStop(2);
+            ADD_FAILURE() << "drawn without its mask " << id;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("Unable to find mask with ID " + std::to_string(id)), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 TEST(MovieClip, NestedClipsShownPerFrameAndResetWhenTheParentWraps) {
     json objects = json::array({nested(1, 1), image(2)});
     json frames = json::array({{{"frame", 1}, {"instances", json::array({inst(2)})}},

@@ -12,6 +12,7 @@
 #include "common/time/TimeManager.h"
 #include "runtime/Clock.h"
 #include "runtime/Crypto.h"
+#include "runtime/Diagnostics.h"
 
 using namespace game;
 
@@ -92,7 +93,11 @@ TEST_F(LoggerTest, LastLogsAndPageReadsLookAtTheLastRecordsOnly) {
         if (i % 2) Log::transport("t" + std::to_string(i));
         else Log::app("a" + std::to_string(i));
     }
+    std::vector<std::string> traced;  // what a developer sees beside the program
+    runtime::setTraceSink([&](const std::string& line) { traced.push_back(line); });
     const auto all = Logger::instance().lastLogs(30);
+    runtime::setTraceSink(nullptr);
+    EXPECT_EQ(traced, all);
     ASSERT_EQ(all.size(), 30u);
     EXPECT_EQ(all.front(), "0 APP: a20 - ");
     EXPECT_EQ(all.back(), "0 TRANSPORT: t49 - ");

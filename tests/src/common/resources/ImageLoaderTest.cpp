@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "display/JpegCodec.h"
 #include "platform/runtime/LocalHttpServer.h"
 
 namespace game {
@@ -27,6 +28,11 @@ protected:
         server.server.Get("/photo.png", [](const httplib::Request&, httplib::Response& r) { r.set_content(png(3, 2), "image/png"); });
         server.server.Get("/default.png", [](const httplib::Request&, httplib::Response& r) { r.set_content(png(1, 4), "image/png"); });
         server.server.Get("/stub_128x128.gif", [](const httplib::Request&, httplib::Response& r) { r.set_content(png(2, 2), "image/png"); });
+        // Social networks serve photos as JPEG, whatever the address says.
+        server.server.Get("/avatar.jpg", [](const httplib::Request&, httplib::Response& r) {
+            const std::vector<uint8_t> bytes = display::JpegCodec::encode(display::Bitmap(5, 3, 0xff3366cc));
+            r.set_content(std::string(bytes.begin(), bytes.end()), "image/jpeg");
+        });
         server.server.Get("/garbage.png", [](const httplib::Request&, httplib::Response& r) { r.set_content("no", "image/png"); });
         server.start();
     }
@@ -105,4 +111,17 @@ TEST_F(ImageLoaderTest, PlaceholderPhotoFallsBackInBuildsForItsNetworkAndWithdra
 }
 
 }  // namespace
+}  // namespace game
+
+namespace game {
+TEST_F(ImageLoaderTest, PhotosInJpegLoad) {
+    ImageLoader loader(http);
+    ImageLoader::Bitmap got;
+    loader.loadImage(server.url("/avatar.jpg"), [&](const ImageLoader::Bitmap& b) { got = b; });
+    settle();
+    ASSERT_NE(got, nullptr);
+    EXPECT_NE(got, ImageLoader::emptyBitmapData());
+    EXPECT_EQ(got->width, 5);
+    EXPECT_EQ(got->height, 3);
+}
 }  // namespace game

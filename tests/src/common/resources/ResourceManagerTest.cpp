@@ -451,6 +451,7 @@ TEST(ResourceManagerNames, ExtractResNameKeepsTheNameAndDropsOnlyTheDigest) {
     for (const Case& c : cases) EXPECT_EQ(ResourceManager::extractResName(c.path), c.name) << c.path;
     EXPECT_FALSE(ResourceManager::checkIsBinary("a.png.zip"));
     EXPECT_TRUE(ResourceManager::checkIsBinary("a.atf"));
+    EXPECT_FALSE(ResourceManager::checkIsBinary("photo.jpg"));  // decoded into pixels like the other images
 }
 
 }  // namespace
