@@ -34,6 +34,7 @@
 #include "display/Texture.h"
 #include "game_view/GameAnimationConfig.h"
 #include "common/services/PlatformDiagnostics.h"
+#include "runtime/Diagnostics.h"
 #include "runtime/Files.h"
 #include "runtime/Http.h"
 #include "ui/TextInput.h"
@@ -112,24 +113,38 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
     // The animation player: atlases from the provider first, one shared animator,
     // no 0.99 alpha, no frame or playback events, local filters only, bitmap fonts,
     // masks paired by name; text fields take the closest loaded bitmap font.
-    maskController_ = GafSettings::configure(&providers_->textureAtlas);
-    BitmapFontTexts::install(providers_->bitmapFont);
+    hooks_.install(
+        "animation player settings", [this] { maskController_ = GafSettings::configure(&providers_->textureAtlas); },
+        [this] {
+            GafSettings::reset();
+            maskController_.reset();
+        });
+    hooks_.install("bitmap font texts", [this] { BitmapFontTexts::install(providers_->bitmapFont); },
+                   [] { BitmapFontTexts::uninstall(); });
     particleProvider_ = std::make_unique<DisplayParticleProvider>(providers_->particle);
-    ParticleRenderer::particleProvider = particleProvider_.get();
-    anim::Settings::juggler = host_.frameLoop().sharedJuggler();
-    anim::Settings::warningOutput = [](const std::string& message) { Log::w("animation player", message); };
+    hooks_.assign("particle provider", ParticleRenderer::particleProvider, particleProvider_.get());
+    hooks_.assign("animation juggler", anim::Settings::juggler, host_.frameLoop().sharedJuggler());
+    hooks_.assign("animation warnings", anim::Settings::warningOutput,
+                  [](const std::string& message) { Log::w("animation player", message); });
     // Archive conversions spread over frames: each step runs on the next one.
-    anim::Converter::setDefaultScheduler(
-        [this](anim::Converter::Task task) { host_.frameLoop().callNextFrame(std::move(task)); });
-    ui::TextInput::textInputSwitch = [this](bool on) { host_.window().setTextInput(on); };
+    hooks_.install(
+        "archive conversion scheduler",
+        [this] {
+            anim::Converter::setDefaultScheduler(
+                [this](anim::Converter::Task task) { host_.frameLoop().callNextFrame(std::move(task)); });
+        },
+        [] { anim::Converter::setDefaultScheduler(nullptr); });
+    hooks_.assign("text input switch", ui::TextInput::textInputSwitch,
+                  [this](bool on) { host_.window().setTextInput(on); });
 
     // The desktop has no native extensions to start; the platform's own reports go to the log.
-    routePlatformDiagnosticsToLog();
-    runtime::HttpClient::shared().attach(host_.frameLoop());
+    hooks_.install("platform diagnostics", routePlatformDiagnosticsToLog, [] { runtime::setDiagnosticSink({}); });
+    hooks_.install("HTTP client on the frame loop", [this] { runtime::HttpClient::shared().attach(host_.frameLoop()); },
+                   [] { runtime::HttpClient::shared().detach(); });
 
     tweens_ = std::make_shared<tween::TweenManager>();
     host_.juggler().add(tweens_);
-    StarlingEnv::setTweens(tweens_);
+    hooks_.install("GPU tweens", [this] { StarlingEnv::setTweens(tweens_); }, [] { StarlingEnv::setTweens(nullptr); });
     delayedCall_ = std::make_shared<DelayedCall>();
 
     // The GPU engine: its root on the stage, statistics in debug builds, the
@@ -142,7 +157,8 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
     engine.host = &host_;
     engine.ready = true;
     engine.nextFrameCalls = delayedCall_;
-    StarlingService::instance().init(engine);
+    hooks_.install("GPU engine", [&engine] { StarlingService::instance().init(engine); },
+                   [] { StarlingService::instance().reset(); });
     gpuRoot_ = StarlingService::instance().sharedRoot();
     // The classic vector tree is drawn above the GPU tree; its document sprite holds the classic containers.
     vectorLayer_ = vector::VectorLayer::attach(host_);
@@ -178,10 +194,7 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
 
 App::~App() {
     if (frameListener_) host_.frameLoop().frameEvents().removeEventListener(frameListener_);
-    runtime::HttpClient::shared().detach();
     NotificationCenter::removeObserverForAllNotifications(this);
-    ButtonUtils::setClickSoundFunction(nullptr);
-    ButtonUtils::setGuidSoundFunction(nullptr);
     bgSound_.reset();
     if (levelRoad_) levelRoad_->destroy();
     levelRoad_.reset();
@@ -191,29 +204,17 @@ App::~App() {
     loadingLayer_.reset();
     layerManager_.reset();
     if (resourceManager_) resourceManager_->stopLoading();
-    AbstractDialog::setDisplayObjectFactory(nullptr);
-    AbstractLayer::setDisplayObjectFactory(nullptr);
-    StarlingDialog::setDisplayObjectFactory(nullptr);
-    AnimationRasterizator::setDisplayObjectFactory(nullptr);
-    SWFStorage::buttonSoundsHook = nullptr;
-    SWFStorage::clearRegistry();
     resourceProcessor_.reset();
     resourceManager_.reset();
-    symbols_.reset();
     audioEngine_.reset();
     audioOutput_.reset();
     host_.juggler().remove(tweens_.get());
     if (gpuRoot_) gpuRoot_->removeFromParent(true);
-    StarlingService::instance().reset();
     if (vectorLayer_) vectorLayer_->detach();
-    ParticleRenderer::particleProvider = nullptr;
-    BitmapFontTexts::uninstall();
-    GafSettings::reset();
-    maskController_.reset();
-    anim::Settings::warningOutput = nullptr;
-    anim::Converter::setDefaultScheduler(nullptr);
-    ui::TextInput::textInputSwitch = nullptr;
-    ClientValuesStorage::reset();
+    // The process-wide hooks go last first, before the objects they point at
+    // (the vector-movie factory, the particle provider, ...) are destroyed.
+    hooks_.clearAll();
+    symbols_.reset();
     current = nullptr;
 }
 
@@ -330,20 +331,31 @@ void App::init() {
     // Vector movies hand their symbols to the factory of the classic dialogs,
     // layers and the vector-clip rasterizer.
     symbols_ = std::make_unique<SWFStorage>([](const std::string& message) { Log::e("Vector movie", message); });
+    hooks_.install("vector movie registry", nullptr, [] { SWFStorage::clearRegistry(); });
     resourceManager_->setSymbolSaver([this](const std::string&, const DecodedContent& content) {
         auto library = std::any_cast<std::shared_ptr<vector::MovieLibrary>>(&content.object);
         if (!library || !*library) return;
         SWFStorage::registerLibrary(*library);
         symbols_->save(*library);
     });
-    SWFStorage::buttonSoundsHook = [](vector::SimpleButton& button) {
+    hooks_.assign("vector button sounds", SWFStorage::buttonSoundsHook, [](vector::SimpleButton& button) {
         ButtonUtils::addButtonClickSound(button);
         ButtonUtils::addButtonHoverSound(button);
-    };
-    AbstractDialog::setDisplayObjectFactory(symbols_.get());
-    AbstractLayer::setDisplayObjectFactory(symbols_.get());
-    StarlingDialog::setDisplayObjectFactory(symbols_.get());
-    AnimationRasterizator::setDisplayObjectFactory(symbols_.get());
+    });
+    hooks_.install(
+        "display-object factory",
+        [this] {
+            AbstractDialog::setDisplayObjectFactory(symbols_.get());
+            AbstractLayer::setDisplayObjectFactory(symbols_.get());
+            StarlingDialog::setDisplayObjectFactory(symbols_.get());
+            AnimationRasterizator::setDisplayObjectFactory(symbols_.get());
+        },
+        [] {
+            AbstractDialog::setDisplayObjectFactory(nullptr);
+            AbstractLayer::setDisplayObjectFactory(nullptr);
+            StarlingDialog::setDisplayObjectFactory(nullptr);
+            AnimationRasterizator::setDisplayObjectFactory(nullptr);
+        });
     standIns_.push_back(std::make_unique<StandInService>("BGLoadingController: the island art is not built yet"));
 
     // 4. Sound, then the server.
@@ -352,10 +364,14 @@ void App::init() {
     audioEngine_ = std::make_unique<AudioEngine>(*tweens_);
     standIns_.push_back(std::make_unique<StandInService>("BackendServer: the offline server emulator is not built yet"));
     // Client values (sound switches, counters, lesson flags) are kept in the local save.
-    if (!ClientValuesStorage::isInitialized()) {
-        auto clientValues = std::make_shared<DurableClientValuesProxy>(std::make_shared<SharedObjectSaveManager>());
-        ClientValuesStorage::init(clientValues->storedValues(), clientValues);
-    }
+    hooks_.install(
+        "client values",
+        [] {
+            if (ClientValuesStorage::isInitialized()) return;
+            auto clientValues = std::make_shared<DurableClientValuesProxy>(std::make_shared<SharedObjectSaveManager>());
+            ClientValuesStorage::init(clientValues->storedValues(), clientValues);
+        },
+        [] { ClientValuesStorage::reset(); });
 
     // 5. The player.
     player_ = std::make_unique<Player>();
@@ -436,8 +452,16 @@ void App::loadingCompleteHandler() {
     state_ = State::Loaded;
     ResourceSoundFabric fabric(*resourceManager_, *audioOutput_);
     audioEngine_->loadSounds(AppSounds::LIST(), fabric);
-    ButtonUtils::setClickSoundFunction([this] { audioEngine_->playSFXFromPool(AppSounds::BUTTON_CLICK); });
-    ButtonUtils::setGuidSoundFunction([this] { audioEngine_->playSFXFromPool(AppSounds::BUTTON_GUIDE); });
+    hooks_.install(
+        "button sounds",
+        [this] {
+            ButtonUtils::setClickSoundFunction([this] { audioEngine_->playSFXFromPool(AppSounds::BUTTON_CLICK); });
+            ButtonUtils::setGuidSoundFunction([this] { audioEngine_->playSFXFromPool(AppSounds::BUTTON_GUIDE); });
+        },
+        [] {
+            ButtonUtils::setClickSoundFunction(nullptr);
+            ButtonUtils::setGuidSoundFunction(nullptr);
+        });
     audioEngine_->setSavedStates();
     bgSound_ = std::make_unique<BgSoundController>(
         *audioEngine_, [](const std::any&) { return BgSoundController::LayerKind::Other; }, random_);

@@ -11,6 +11,7 @@
 #include "app/ExpansionFilesController.h"
 #include "app/GlobalTimer.h"
 #include "app/LevelRoad.h"
+#include "app/ProcessHooks.h"
 #include "app/StandInLevelRoadWorld.h"
 #include "app/StandIns.h"
 #include "app/StarlingLoadingLayer.h"
@@ -90,6 +91,8 @@ public:
         std::string priority;
     };
     const std::vector<LoadingStep>& loadingPlan() const { return loadingPlan_; }
+    // The process-wide hooks the hub has set, cleared when it goes.
+    const ProcessHooks& hooks() const { return hooks_; }
     void showConnectionAbortedDialog(std::function<void()> confirmCallback, bool force);
 
     // HD art for a resource: the comics always; on the desktop never (it is not a phone).
@@ -111,6 +114,7 @@ private:
     display::DisplayHost& host_;
     LaunchParameters launchParameters_;
     State state_ = State::Constructed;
+    ProcessHooks hooks_;
 
     std::unique_ptr<Providers> providers_;
     std::unique_ptr<MaskController> maskController_;

@@ -3,13 +3,19 @@
 // progress bar, and offers Play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/App.h"
 #include "app/Config.h"
 #include "app/MainMobile.h"
 #include "console/ConsoleOverlay.h"
+#include "anim/Settings.h"
 #include "common/audio/AudioEngine.h"
+#include "common/save/ClientValuesStorage.h"
+#include "graphics/particles/ParticleRenderer.h"
+#include "graphics/vector/SWFStorage.h"
+#include "ui/TextInput.h"
 #include "display/DisplayHost.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
@@ -130,6 +136,23 @@ TEST_F(AppStartup, TheSoundSwitchesSurviveARestart) {
     ASSERT_TRUE(runUntil(loaded));
     EXPECT_FALSE(App::ae().isSFXEnabled());
     EXPECT_TRUE(App::ae().isBGEnabled());
+}
+
+TEST_F(AppStartup, EveryProcessWideHookGoesWithTheHub) {
+    {
+        MainMobile document(*host);
+        ASSERT_TRUE(runUntil([] { return App::instance().state() == App::State::Loaded; }));
+        const auto names = App::instance().hooks().names();
+        for (const char* name : {"particle provider", "display-object factory", "client values", "button sounds"})
+            EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+        EXPECT_NE(ParticleRenderer::particleProvider, nullptr);
+        EXPECT_TRUE(ClientValuesStorage::isInitialized());
+    }
+    EXPECT_EQ(ParticleRenderer::particleProvider, nullptr);
+    EXPECT_FALSE(anim::Settings::warningOutput);
+    EXPECT_FALSE(ui::TextInput::textInputSwitch);
+    EXPECT_FALSE(SWFStorage::buttonSoundsHook);
+    EXPECT_FALSE(ClientValuesStorage::isInitialized());
 }
 
 TEST_F(AppStartup, AStartUpThatThrowsTakesItsDebugConsoleOffTheStage) {
