@@ -64,6 +64,7 @@ std::string CommonConfig::OS() {
 
 std::string CommonConfig::appName() { return read("application", "name"); }
 bool CommonConfig::shouldEmulateServer() { return read("server", "emulator") == "true"; }
+bool CommonConfig::isLocalServer() { return read("server", "local") == "true" || read("server", "host").empty(); }
 std::string CommonConfig::serverHost() { return read("server", "host"); }
 bool CommonConfig::isForOK() { return read("social_net", "type") == OK; }
 bool CommonConfig::isForVK() { return read("social_net", "type") == VK; }

@@ -53,6 +53,9 @@ public:
     static std::string OS();
     static std::string appName();
     static bool shouldEmulateServer();
+    // The build's own local server answers in place of the game server: the
+    // `server` element says local="true", or it names no host.
+    static bool isLocalServer();
     static std::string serverHost();
     static bool isForOK();
     static bool isForVK();

@@ -18,6 +18,7 @@
 #include "game_management/module/standin/GameLayer.h"
 #include "game_management/module/standin/StandInViews.h"
 #include "player/Player.h"
+#include "runtime/Files.h"
 
 namespace game {
 
@@ -72,6 +73,28 @@ void GameFacade::onLevelRequested(std::optional<std::string> url, int32_t additi
         return;
     }
     std::string address = *url;
+    // A copy on this device (downloaded or packed with the game) is read from
+    // its file, on the next timer turn as a download would arrive.
+    if (address.rfind("file://", 0) == 0) {
+        const std::string path = address.substr(7);
+        std::weak_ptr<bool> alive = alive_;
+        auto readLocal = [this, alive, path] {
+            if (!alive.lock()) return;
+            runtime::HttpResponse response;
+            if (auto bytes = runtime::Files::readFile(path)) {
+                response.status = 200;
+                response.body = std::move(*bytes);
+            } else {
+                response.error = "cannot read " + path;
+            }
+            onLevelDownloaded(response);
+        };
+        if (services_.timers)
+            services_.timers->setTimeout(readLocal, 0);
+        else
+            readLocal();
+        return;
+    }
     // A cache breaker for level files served as they are; it joins a query the address already has.
     if (address.find(".json") != std::string::npos) {
         const int64_t now = services_.clock ? services_.clock->epochMs() : runtime::Clock::instance().epochMs();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ModuleFixture.h"
+#include "platform/runtime/TempFolder.h"
 
 using namespace round_test;
 
@@ -161,6 +164,26 @@ TEST(GameFacade, LevelFilesPlainAndCiphered) {
         // The extra deck cards wait for the start of the game.
         EXPECT_EQ(round.facade->levelData()->deckCardsCount(), 30u);
     }
+}
+
+TEST(GameFacade, ALevelCopyOnThisDeviceIsReadFromItsFile) {
+    TempFolder tmp;
+    const auto file = tmp.path() / "levels" / "encrypted" / "1" / "3.1.json";
+    std::filesystem::create_directories(file.parent_path());
+    {
+        ModuleRound round;
+        std::ofstream(file) << round.levelText;
+        round.answerLevelWith("file://" + file.string());
+        round.facade->start(LevelId(1, 3), 100, std::nullopt);
+        ASSERT_TRUE(round.runUntil([&] { return round.notifications.has(GameFacadeNotifications::LEVEL_LOADED); }));
+        EXPECT_TRUE(round.requestedPaths.empty()) << "nothing goes to the network";
+        EXPECT_EQ(round.facade->levelData()->cards().size(), 2u);
+    }
+    ModuleRound round;
+    round.answerLevelWith("file://" + (tmp.path() / "none.json").string());
+    round.facade->start(LevelId(1, 3), 100, std::nullopt);
+    ASSERT_TRUE(round.runUntil([&] { return round.layers.currentDialog() != nullptr; }));
+    EXPECT_EQ(round.layers.currentDialog()->text.rfind("level_request_error\n", 0), 0u);
 }
 
 // A failed level request, download or level file does not leave the player

@@ -168,10 +168,12 @@ struct ModuleRound {
         Random::setSource(nullptr);
     }
 
+    // A path of the test's level server, or a whole address ("file://...").
     void answerLevelWith(const std::string& path, runtime::Json error = nullptr) {
         connection.on("game", "request_level", [this, path, error](const BackendMessage&) {
             runtime::Json answer = {{"error", error}};
-            if (error.is_null()) answer["data"] = {{"url", levels.url(path)}, {"additional_deck_cards", 2},
+            const std::string url = path.rfind("file://", 0) == 0 ? path : levels.url(path);
+            if (error.is_null()) answer["data"] = {{"url", url}, {"additional_deck_cards", 2},
                                                    {"free_additional_cards_available", false}};
             return BackendResponse(answer);
         });

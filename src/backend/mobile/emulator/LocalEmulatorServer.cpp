@@ -1,0 +1,80 @@
+#include "backend/mobile/emulator/LocalEmulatorServer.h"
+
+#include "backend/mobile/emulator/data/JsonFields.h"
+#include "backend/mobile/emulator/data/ServerEmulatorData.h"
+#include "runtime/Files.h"
+
+namespace game {
+
+LocalEmulatorServer::LocalEmulatorServer(ServerEmulatorData& data, runtime::Json firstStart)
+    : data_(data), firstStart_(std::move(firstStart)) {}
+
+std::optional<runtime::Json> LocalEmulatorServer::loadFirstStart(const std::filesystem::path& file, std::string& error) {
+    const auto bytes = runtime::Files::readFile(file);
+    if (!bytes) {
+        error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    if (bytes->size() > MAX_FIRST_START_BYTES) {
+        error = file.string() + " is too big";
+        return std::nullopt;
+    }
+    runtime::JsonError jsonError;
+    const std::optional<runtime::Json> parsed = runtime::parseJson(runtime::toString(*bytes), &jsonError);
+    if (!parsed) {
+        error = file.string() + " is not JSON at byte " + std::to_string(jsonError.offset) + ": " + jsonError.message;
+        return std::nullopt;
+    }
+    const runtime::Json& doc = *parsed;
+    if (!doc.is_object()) {
+        error = file.string() + " is not a JSON object";
+        return std::nullopt;
+    }
+    if (auto problem = ServerEmulatorData::checkLoginData(json::member(doc, "data"), json::member(doc, "profile"))) {
+        error = file.string() + ": " + *problem;
+        return std::nullopt;
+    }
+    return doc;
+}
+
+runtime::Json LocalEmulatorServer::loginAnswer() {
+    const runtime::Json first = json::member(firstStart_, "data");
+    runtime::Json data = first.is_object() ? first : runtime::Json::object();
+    runtime::Json profile = json::member(firstStart_, "profile");
+    if (!profile.is_object()) profile = runtime::Json::object();
+    if (!profile.contains("userId") || profile["userId"].is_null()) profile["userId"] = "local";
+    if (!profile.contains("server") || profile["server"].is_null()) profile["server"] = "local";
+
+    auto& p = data_.profile();
+    if (p.userId()) {
+        // A player of this device: the state is the mirror's.
+        runtime::Json form = p.toObject();
+        runtime::Json lives = form["lives"];
+        lives.erase("nextTime");
+        profile = {{"coins", form["coins"]},
+                   {"lives", std::move(lives)},
+                   {"wildCards", form["wildCards"]},
+                   {"boosters", form["boosters"]},
+                   {"userId", *p.userId()},
+                   {"server", p.serverName() ? runtime::Json(*p.serverName()) : runtime::Json("local")},
+                   {"freeAdditionalCardsAvailable", p.isAddCardsFree()}};
+        data["client_values"] = data_.clientValues().toObject();
+        data["progress"] = data_.progress().toObject();
+        data["totem"] = data_.minigame().toObject();
+        const runtime::Json mail = data_.mail().toObject();
+        for (const char* key : {"rewards", "requestsTo", "requestsFrom"}) data[key] = mail[key];
+    }
+    data.erase("updatedLevels");
+    data.erase("session_key");
+    data["isUpdateAvailable"] = false;
+    return {{"data", std::move(data)}, {"profile", std::move(profile)}};
+}
+
+BackendResponse LocalEmulatorServer::answer(const BackendMessage& message) {
+    if (message.title() == "auth" && message.event() == "version")
+        return BackendResponse(runtime::Json{{"data", {{"isUpdateRequired", false}}}});
+    if (message.title() == "auth" && message.event() == "login") return BackendResponse(loginAnswer());
+    return BackendResponse(runtime::Json::object());
+}
+
+}  // namespace game

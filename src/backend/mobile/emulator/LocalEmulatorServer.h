@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "backend/message/BackendMessage.h"
+#include "backend/message/BackendResponse.h"
+#include "runtime/Json.h"
+
+namespace game {
+
+class ServerEmulatorData;
+
+// The game server of a build with no server of its own: it answers in place
+// of the network, so a start with no connection logs in and plays.
+//
+// "auth"/"version" needs no update. "auth"/"login" answers as the server
+// would: the catalogue (constants, prices, islands, market, sale, bonuses)
+// from the packed first-start document, and the player's state (profile with
+// its lives, progress, client values, totem deal, inbox) from the emulator's
+// saved mirror, or from the first-start document while no login has stored a
+// user id on this device. The login handler then rebuilds the mirror from
+// that answer as from any server's. Every other command gets an empty answer:
+// its emulator handler has already answered the game.
+class LocalEmulatorServer {
+public:
+    // Where the first-start document lies under the install folder.
+    static constexpr const char* FIRST_START_PATH = "content/server/first_start.json";
+    static constexpr std::size_t MAX_FIRST_START_BYTES = 4u << 20;
+
+    LocalEmulatorServer(ServerEmulatorData& data, runtime::Json firstStart);
+
+    // Reads and checks a first-start document: an object whose `data` passes
+    // the login check with its `profile`. Answers none and the reason otherwise.
+    static std::optional<runtime::Json> loadFirstStart(const std::filesystem::path& file, std::string& error);
+
+    BackendResponse answer(const BackendMessage& message);
+
+    // The login answer for the state now.
+    runtime::Json loginAnswer();
+
+private:
+    ServerEmulatorData& data_;
+    runtime::Json firstStart_;
+};
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#include "backend/mobile/emulator/data/ServerEmulatorData.h"
+
+namespace game {
+
+ServerEmulatorData::ServerEmulatorData(ISaveManager& save, ServerEmulatorLevelsData::Places levelPlaces,
+                                       EmulatorEnvironment environment)
+    : environment_(std::move(environment)) {
+    // Later records read earlier ones: the lives take their default from the constants.
+    constants_ = std::make_unique<ServerEmulatorConstantsData>(save);
+    clientValues_ = std::make_unique<ServerEmulatorClientValuesData>(save);
+    prices_ = std::make_unique<ServerEmulatorPricesData>(save);
+    profile_ = std::make_unique<ServerEmulatorProfileData>(save, *this);
+    progress_ = std::make_unique<ServerEmulatorProgressData>(save);
+    levels_ = std::make_unique<ServerEmulatorLevelsData>(save, std::move(levelPlaces));
+    game_ = std::make_unique<ServerEmulatorGameData>(save);
+    islands_ = std::make_unique<BackendArrayProperty>("islands", save);
+    inGamePurchases_ = std::make_unique<ServerEmulatorInGamePurchasesData>(*profile_);
+    products_ = std::make_unique<ServerEmulatorProductsData>(environment_);
+    market_ = std::make_unique<ServerEmulatorSimpleData>("market", save);
+    minigame_ = std::make_unique<ServerEmulatorMiniGameData>(save);
+    mail_ = std::make_unique<ServerEmulatorMailData>(*profile_);
+    sale_ = std::make_unique<ServerEmulatorSimpleData>("sale", save);
+    bonuses_ = std::make_unique<ServerEmulatorBonusesData>(save);
+    socialId_ = std::make_unique<BackendProperty>("social_id", save, nullptr);
+}
+
+std::optional<std::string> ServerEmulatorData::checkLoginData(const runtime::Json& data,
+                                                              const runtime::Json& profileData) {
+    if (!data.is_object()) return "the login answer has no data";
+    if (!data.contains("constants") || !data["constants"].is_object()) return "the login answer has no constants";
+    if (!data.contains("prices") || !data["prices"].is_object()) return "the login answer has no prices";
+    if (!profileData.is_object()) return "the login answer has no profile";
+    if (!profileData.contains("lives") || !profileData["lives"].is_object()) return "the login answer's profile has no lives";
+    return std::nullopt;
+}
+
+std::optional<std::string> ServerEmulatorData::parseLoginData(const runtime::Json& data,
+                                                              const runtime::Json& profileData) {
+    if (auto problem = checkLoginData(data, profileData)) return problem;
+    auto has = [&](const char* key) { return data.contains(key) && !data[key].is_null(); };
+    constants_->parse(data["constants"]);
+    prices_->parse(data["prices"]);
+    if (has("client_values")) clientValues_->parse(data["client_values"]);
+    if (has("progress")) progress_->parse(data["progress"]);
+    profile_->parse(profileData);
+    if (has("islands")) islands_->setValue(data["islands"].is_array() ? data["islands"] : runtime::Json::array());
+    if (has("products")) products_->parse(data["products"]);
+    if (has("market")) market_->parse(data["market"]);
+    if (has("sale")) sale_->parse(data["sale"]);
+    if (has("totem")) minigame_->parse(data["totem"]);
+    mail_->parse(data);
+    if (has("bonuses")) bonuses_->parse(data["bonuses"]);
+    return std::nullopt;
+}
+
+void ServerEmulatorData::clear() {
+    constants_->clear();
+    clientValues_->clear();
+    prices_->clear();
+    profile_->clear();
+    progress_->clear();
+    game_->clear();
+    islands_->setValue(runtime::Json::array());
+    inGamePurchases_->clear();
+    minigame_->clear();
+    mail_->clear();
+    sale_->clear();
+    bonuses_->clear();
+}
+
+}  // namespace game

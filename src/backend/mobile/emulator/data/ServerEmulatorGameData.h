@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+
+#include "backend/mobile/save/BackendProperty.h"
+#include "model/LevelId.h"
+
+namespace game {
+
+// The level being played, so that a round left running when the application
+// ended can be settled at the next login.
+class ServerEmulatorGameData {
+public:
+    explicit ServerEmulatorGameData(ISaveManager& save)
+        : level_("current_game_level", save, nullptr), learning_("is_current_game_level_learning", save, false) {}
+
+    void setCurrentLevel(const LevelId& levelId, bool isLearning) {
+        level_.setValue(levelId.toObject());
+        learning_.setValue(isLearning);
+    }
+    void resetCurrent() {
+        level_.setValue(nullptr);
+        learning_.setValue(false);
+    }
+    void clear() { resetCurrent(); }
+    std::optional<LevelId> currentLevelId() const;
+    bool isLearning() const { return learning_.getValue().is_boolean() && learning_.getValue().get<bool>(); }
+    void start(double) {}
+    // Every round is accepted.
+    runtime::Json end(const runtime::Json&) const { return {{"valid", true}}; }
+
+private:
+    BackendProperty level_, learning_;
+};
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "backend/mobile/save/BackendProperty.h"
+#include "model/LevelId.h"
+
+namespace game {
+
+// The player's level results (best score and star mask per island and level)
+// and the results won offline since they were last sent to the server. The
+// expert flag is not part of a level's key.
+class ServerEmulatorProgressData {
+public:
+    explicit ServerEmulatorProgressData(ISaveManager& save);
+
+    // Merges every level record of a server progress object into the stored one.
+    void parse(const runtime::Json& data);
+    // A fresh copy holding only `score` and `stars` of each level.
+    runtime::Json toObject() const;
+    // The changes since the last call; they are emptied.
+    runtime::Json getChanges();
+    void completeLevel(const LevelId& levelId, uint32_t score, const std::vector<bool>& stars);
+    void fillLevels(const std::vector<LevelId>& levels, uint32_t score, const std::vector<bool>& stars);
+    void clear();
+
+    // Merges one result into a progress object: the higher score, the stars ORed.
+    static void merge(runtime::Json& progress, uint32_t island, uint32_t level, uint32_t score, uint32_t stars);
+
+private:
+    BackendProperty progress_, changes_;
+};
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "backend/mobile/emulator/handlers/AbstractEmulatorHandler.h"
+#include "model/LevelId.h"
+
+namespace game {
+
+// "game"/"request_level": the address of the level's file, or an error when
+// the player has no life or no copy of the level can be named.
+class GameRequestLevelEmulatorHandler final : public AbstractEmulatorHandler {
+public:
+    static constexpr const char* NOT_ENOUGH_LIVES = "Not enough lives";
+    using AbstractEmulatorHandler::AbstractEmulatorHandler;
+    void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
+    // The folder of a level series kind ("main", "expert", "underwater").
+    std::string seriesOf(const std::string& kind) const;
+};
+
+// "game"/"start": nothing to keep.
+class GameStartGameEmulatorHandler final : public AbstractEmulatorHandler {
+public:
+    using AbstractEmulatorHandler::AbstractEmulatorHandler;
+    void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
+};
+
+// "game"/"action_performed": charges the action to the profile; never answers.
+class GameActionsEmulatorHandler final : public AbstractEmulatorHandler {
+public:
+    using AbstractEmulatorHandler::AbstractEmulatorHandler;
+    void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
+    bool isOpenWildCard = false;
+};
+
+// "game"/"end": records a won round, spends a life for a lost one (outside
+// the tutorial) and writes the new balance into the command.
+class GameEndGameEmulatorHandler final : public AbstractEmulatorHandler {
+public:
+    using AbstractEmulatorHandler::AbstractEmulatorHandler;
+    void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
+};
+
+// "game"/"win_game_bonus_coins_multiplier": the ad-paid bonus coins.
+class GameAdsBonusEmulatorHandler final : public AbstractEmulatorHandler {
+public:
+    using AbstractEmulatorHandler::AbstractEmulatorHandler;
+    void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
+};
+
+// "totem"/"start": the saved deal, once; no deal answers not confirmed.
+class TotemGameStartEmulatorHandler final : public AbstractEmulatorHandler {
+public:
+    using AbstractEmulatorHandler::AbstractEmulatorHandler;
+    void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
+};
+
+// "totem"/"card_opened": pays the card's reward.
+class TotemGameOpenCardEmulatorHandler final : public AbstractEmulatorHandler {
+public:
+    using AbstractEmulatorHandler::AbstractEmulatorHandler;
+    void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
+};
+
+}  // namespace game

@@ -1,0 +1,297 @@
+#include "backend/mobile/emulator/handlers/EmulatorHandlerTable.h"
+#include <fstream>
+
+#include "backend/mobile/emulator/handlers/cheat/CheatEmulatorHandlers.h"
+#include "backend/mobile/emulator/handlers/game/GameEmulatorHandlers.h"
+#include "src/backend/emulator/EmulatorFixture.h"
+
+using namespace game;
+using runtime::Json;
+
+class EmulatorHandlers : public EmulatorFixture {
+protected:
+    EmulatorHandlers() { rebuildTable(); }
+    void rebuildTable() { table = makeEmulatorHandlerTable(*data, [] { return std::unique_ptr<ILevelsLoader>(); }); }
+    AbstractEmulatorHandler& handler(const std::string& command) { return *table.at(command); }
+    std::optional<BackendResponse> send(const std::string& command, Json messageData = nullptr,
+                                        const BackendResponse& server = BackendResponse()) {
+        const auto slash = command.find('/');
+        BackendMessage m(command.substr(0, slash), command.substr(slash + 1), std::move(messageData));
+        last = m;
+        auto r = run(handler(command), m, server);
+        last = m;
+        return r;
+    }
+    // A profile as a login would leave it.
+    void loggedIn(Json profile = Json()) {
+        const Json login = serverLoginAnswer(Json::object(), profile);
+        ASSERT_FALSE(data->parseLoginData(login["data"], login["profile"]));
+        Constants::init(login["data"]["constants"]);
+        PricesStorage::init(login["data"]["prices"]);
+    }
+    void packLevel(const std::string& series, uint32_t island, uint32_t level) {
+        const auto path = tmp.path() / "packed" / "levels" / series / std::to_string(island) / (std::to_string(level) + ".1.json");
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "{}";
+    }
+
+    EmulatorHandlerTable table;
+    std::optional<BackendMessage> last;
+};
+
+TEST_F(EmulatorHandlers, OfflineCommandsAnswerAtOnceFromTheMirror) {
+    loggedIn();
+    data->mail().parse({{"rewards", {{{"type", "big_request"}, {"from_user", "f1"}}, {{"type", "small_request"}, {"from_user", "f1"}}}}});
+    data->minigame().parse({{"island", 2}, {"cards", Json::array()}});
+    struct Case {
+        const char* command;
+        Json message;
+        Json expectedData;  // compared member by member
+        std::optional<int64_t> coinsAfter;
+        bool profileExpected;
+        Json error;
+    } cases[] = {
+        {"mail/take_reward", {{"friendId", "f1"}, {"type", "big_request"}}, Json::object(), 3700, true, nullptr},
+        {"mail/take_reward", {{"friendId", "zz"}, {"type", "big_request"}}, Json::object(), 3700, true, nullptr},
+        {"mail/take_all_rewards", Json::object(), {{"rewards", Json::array()}}, 4200, true, nullptr},
+        {"free_pack/take", {{"coins", 50}}, {{"confirmed", true}}, 4250, true, nullptr},
+        {"game/win_game_bonus_coins_multiplier", {{"coins", 30}, {"island", 1}, {"level", 1}}, nullptr, 4280, true, nullptr},
+        {"profile/claim_free_live", nullptr, nullptr, 4280, true, nullptr},
+        {"client_values/update", {{"update", Json::array({{{"key", "k"}, {"value", 1}}})}, {"expired", nullptr}}, nullptr, 4280, false, nullptr},
+        {"totem/start", nullptr, {{"island", 2}, {"confirmed", true}}, 4280, false, nullptr},
+        {"totem/start", nullptr, {{"confirmed", false}}, 4280, false, nullptr},
+        {"totem/card_opened", {{"type", "c"}, {"reward", {{"type", "coins"}, {"count", 20}}}}, {{"confirmed", true}}, 4300, true, nullptr},
+        {"game/start", 12345, nullptr, 4300, false, nullptr},
+        {"profile/fetch", nullptr, nullptr, 4300, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::optional<BackendResponse> r;
+        if (table.count(c.command)) {
+            r = send(c.command, c.message);
+        } else {
+            NullEmulatorHandler null(*data);
+            BackendMessage m("profile", "fetch");
+            r = run(null, m);
+        }
+        ASSERT_TRUE(r) << c.command;
+        if (c.expectedData.is_null()) {
+            EXPECT_FALSE(r->hasData()) << c.command;
+        }
+        for (const auto& [k, v] : c.expectedData.items()) EXPECT_EQ(r->data()[k], v) << c.command << " " << k;
+        EXPECT_EQ(r->hasProfile(), c.profileExpected) << c.command;
+        EXPECT_EQ(r->error(), c.error) << c.command;
+        if (c.coinsAfter) {
+            EXPECT_EQ(data->profile().coins(), *c.coinsAfter) << c.command;
+        }
+        ASSERT_TRUE(r->request()) << c.command;
+    }
+    EXPECT_EQ(save.values["client_values"].back()["key"], "k");
+    EXPECT_EQ(save.values["totem_data"], nullptr);
+}
+
+TEST_F(EmulatorHandlers, ALevelRequestNamesTheFileOrRefuses) {
+    loggedIn();
+    packLevel("encrypted", 1, 1);
+    packLevel("expert_encrypted", 3, 4);
+    struct Case {
+        const char* name;
+        Json message;
+        uint32_t lives;
+        std::optional<std::string> urlEnd;
+        Json error;
+    } cases[] = {
+        {"packed main level", {{"island", 1}, {"level", 1}}, 3, "/packed/levels/encrypted/1/1.1.json", nullptr},
+        {"packed expert level", {{"island", 3}, {"level", 4}, {"expert", true}}, 3, "/packed/levels/expert_encrypted/3/4.1.json", nullptr},
+        {"no life", {{"island", 1}, {"level", 1}}, 0, std::nullopt, "Not enough lives"},
+        {"no copy and no level server", {{"island", 9}, {"level", 9}}, 3, std::nullopt, "no copy of the level encrypted/9/9"},
+        {"not a level", {{"island", "x"}}, 3, std::nullopt, "bad level request"},
+    };
+    for (const auto& c : cases) {
+        data->game().resetCurrent();
+        data->profile().parse({{"lives", {{"count", c.lives}}}, {"userId", "u1"}});
+        const auto r = send("game/request_level", c.message);
+        ASSERT_TRUE(r) << c.name;
+        EXPECT_EQ(r->error(), c.error) << c.name;
+        if (c.urlEnd) {
+            const std::string url = r->data()["url"];
+            EXPECT_EQ(url.rfind("file://", 0), 0u) << url;
+            EXPECT_EQ(url.substr(url.size() - c.urlEnd->size()), *c.urlEnd) << c.name;
+            EXPECT_EQ(r->data()["additional_deck_cards"], 0);
+            EXPECT_EQ(r->data()["free_additional_cards_available"], true);
+            EXPECT_TRUE(data->game().currentLevelId()) << c.name;
+        } else {
+            EXPECT_FALSE(r->hasData()) << c.name;
+            EXPECT_FALSE(data->game().currentLevelId()) << c.name << ": nothing is recorded";
+        }
+    }
+    data->levels().setBaseLevelsURL("https://levels.example");
+    const auto remote = send("game/request_level", {{"island", 9}, {"level", 9}});
+    EXPECT_EQ(remote->data()["url"], "https://levels.example/encrypted/9/9.json");
+}
+
+TEST_F(EmulatorHandlers, RoundActionsChargeTheProfileAndNeverAnswer) {
+    loggedIn({{"coins", 1000}, {"lives", {{"count", 5}}}, {"wildCards", 1}, {"boosters", {"A", "B"}}, {"userId", "u"}});
+    struct Step {
+        Json action;
+        int64_t coins;
+        uint32_t wildCards;
+        Json boosters;
+    } steps[] = {
+        {{{"action_name", "UseWildCardAction"}}, 1000, 1, {"A", "B"}},
+        {{{"action_name", "OpenWildCardAction"}, {"price", 0}}, 1000, 1, {"A", "B"}},
+        {{{"action_name", "UseWildCardAction"}}, 1000, 0, {"A", "B"}},
+        {{{"action_name", "OpenWildCardAction"}, {"price", 500}}, 500, 1, {"A", "B"}},
+        {{{"action_name", "UseWildCardAction"}}, 500, 0, {"A", "B"}},
+        {{{"action_name", "UseBoosterAction"}, {"booster", "Z"}, {"price", 100}}, 400, 0, {"A", "B"}},
+        {{{"action_name", "UseBoosterAction"}, {"booster", "A"}, {"price", 100}}, 300, 0, {"B"}},
+        {{{"action_name", "ApplyGameBonusAction"}, {"wildCard", true}, {"price", 0}}, 300, 1, {"B"}},
+        {{{"action_name", "UndoUseCardAction"}, {"price", 200}}, 100, 1, {"B"}},
+        {{{"action_name", "AddCardsAction"}, {"price", 900}}, 0, 1, {"B"}},
+        {{{"action_name", "OpenNextDeckCardAction"}}, 0, 1, {"B"}},
+    };
+    for (const auto& s : steps) {
+        EXPECT_FALSE(send("game/action_performed", s.action)) << s.action.dump();
+        EXPECT_EQ(data->profile().coins(), s.coins) << s.action.dump();
+        EXPECT_EQ(data->profile().wildCards(), s.wildCards) << s.action.dump();
+        EXPECT_EQ(save.values["boosters"], s.boosters) << s.action.dump();
+    }
+}
+
+TEST_F(EmulatorHandlers, TheEndOfARoundRecordsAWinAndChargesALossOutsideTheTutorial) {
+    loggedIn({{"coins", 100}, {"lives", {{"count", 3}, {"nextLifeTS", now() + 10 * MINUTE}}}, {"userId", "u"}});
+    packLevel("encrypted", 1, 2);
+    env.hasActiveLearning = [](const LevelId& id) { return id == LevelId(1, 2); };
+    env.isSecondLevelPassed = [] { return true; };
+    data->environment() = env;
+
+    send("game/request_level", {{"island", 1}, {"level", 2}});
+    auto r = send("game/end", {{"game", {{"island", 1}, {"level", 2}}}, {"result", {{"win", false}}}});
+    EXPECT_EQ(data->profile().lives(), 3u) << "a tutorial level costs no life";
+    EXPECT_EQ(r->data(), Json({{"valid", true}}));
+    EXPECT_TRUE(r->hasProfile());
+
+    packLevel("encrypted", 2, 5);
+    send("game/request_level", {{"island", 2}, {"level", 5}});
+    send("game/end", {{"result", {{"win", false}}}});
+    EXPECT_EQ(data->profile().lives(), 2u);
+
+    send("game/request_level", {{"island", 2}, {"level", 5}});
+    r = send("game/end", {{"game", {{"island", 9}, {"level", 9}}},
+                          {"result", {{"win", true}, {"coins", 120}, {"score", 800}, {"stars", {true, true, false}},
+                                      {"additional_cards", 1}, {"balance", 1}}}});
+    EXPECT_EQ(data->profile().coins(), 220);
+    EXPECT_EQ(last->data()["result"]["balance"], 220) << "the command goes on with the new balance";
+    EXPECT_EQ(save.values["progress"]["2"]["5"], Json({{"score", 800}, {"stars", 3}}));
+    EXPECT_EQ(save.values["progress_changes"]["2"]["5"]["score"], 800);
+    EXPECT_FALSE(data->profile().isAddCardsFree());
+    EXPECT_FALSE(data->game().currentLevelId());
+
+    // No level of a request (a restart between request and end): the summary names the level.
+    send("game/end", {{"game", {{"island", 4}, {"level", 7}, {"expert", false}}},
+                      {"result", {{"win", true}, {"score", 5}, {"stars", {true, false, false}}}}});
+    EXPECT_EQ(save.values["progress"]["4"]["7"]["score"], 5);
+}
+
+TEST_F(EmulatorHandlers, PurchasesForCoinsAreChargedOnlyWhenConfirmed) {
+    loggedIn({{"coins", 1500}, {"lives", {{"count", 4}, {"nextLifeTS", now() + 10 * MINUTE}}}, {"userId", "u"}});
+    PricesStorage::init({{"boosters", 1000}, {"wild_card", 2000}, {"refill_lives", {300, 500}}});
+    struct Case {
+        Json item;
+        bool confirmed;
+        Json error;
+        int64_t coinsAfter;
+        uint32_t livesAfter;
+    } cases[] = {
+        {{{"type", "Booster"}, {"id", "A"}, {"price", 900}}, false, "error_price_mismatch", 1500, 4},
+        {{{"type", "RefillLives"}, {"count", 2}, {"price", 500}}, false, "error_invalid_lives_count", 1500, 4},
+        {{{"type", "RefillLives"}, {"count", 1}, {"price", 0}}, false, "error_price_mismatch", 1500, 4},
+        {{{"type", "WildCard"}, {"price", 2000}}, false, "error_not_enough_money", 1500, 4},
+        {{{"type", "Undo"}, {"price", 0}}, false, "error_price_mismatch", 1500, 4},
+        {{{"type", "Booster"}, {"id", "A"}, {"price", -5}}, false, "error_not_enough_money", 1500, 4},
+        {{{"type", "Booster"}, {"id", "A"}, {"price", 1000}}, true, nullptr, 500, 4},
+        {{{"type", "Booster"}, {"id", "A"}, {"price", 1000}}, false, "error_not_enough_money", 500, 4},
+        {{{"type", "RefillLives"}, {"count", 1}, {"price", 300}}, true, nullptr, 200, 5},
+    };
+    for (const auto& c : cases) {
+        const auto r = send("in_game_purchases/buy_item", c.item);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->data()["confirmed"], c.confirmed) << c.item.dump();
+        EXPECT_EQ(r->error(), c.error) << c.item.dump();
+        EXPECT_EQ(data->profile().coins(), c.coinsAfter) << c.item.dump();
+        EXPECT_EQ(data->profile().lives(), c.livesAfter) << c.item.dump();
+        EXPECT_EQ(r->profile()["coins"], c.coinsAfter);
+    }
+    EXPECT_EQ(save.values["boosters"], Json({"A"}));
+
+    data->profile().parse({{"coins", 5000}, {"lives", {{"count", 5}}}, {"userId", "u"}});
+    const auto wild = send("in_game_purchases/buy_item", {{"type", "WildCard"}, {"price", 2000}});
+    EXPECT_EQ(wild->data()["confirmed"], false) << "a wild card bought this way gives nothing";
+    EXPECT_EQ(data->profile().coins(), 5000) << "and so is not charged";
+}
+
+TEST_F(EmulatorHandlers, AStorePurchaseCheckCreditsWhatTheServerConfirmed) {
+    loggedIn({{"coins", 10}, {"lives", {{"count", 5}}}, {"wildCards", 0}, {"userId", "u"}});
+    EXPECT_TRUE(handler("market/check").isConnectionRequired());
+    auto r = send("market/check", {{"productId", "p"}},
+                  answer({{"data", {{"purchase_made", true}, {"pack", {{"coins", 1000}, {"boosters", {"X", "Y"}}, {"wildCards", 2}}}}},
+                          {"error", {{"message", "ignored"}}}}));
+    EXPECT_EQ(r->profile()["coins"], 1010);
+    EXPECT_EQ(r->profile()["boosters"], Json({"X", "Y"}));
+    EXPECT_EQ(r->profile()["wildCards"], 2);
+    EXPECT_FALSE(r->hasError());
+    EXPECT_EQ(r->request()->data()["productId"], "p");
+
+    r = send("market/check", nullptr, answer({{"data", {{"purchase_made", false}, {"count", 50}}}}));
+    EXPECT_EQ(data->profile().coins(), 1010);
+    r = send("market/check", nullptr, answer({{"data", {{"purchase_made", true}, {"count", 50}}}}));
+    EXPECT_EQ(data->profile().coins(), 1060);
+}
+
+TEST_F(EmulatorHandlers, ConnectionRequiredCommandsPassTheServersAnswerOn) {
+    for (const char* command : {"mail/ask_life", "mail/send_life", "friends/list_update", "friends/invite"}) {
+        EXPECT_TRUE(handler(command).isConnectionRequired()) << command;
+        const auto r = send(command, {{"friendIds", {"a"}}},
+                            answer({{"data", {{"x", 1}}}, {"profile", {{"coins", 1}}}, {"error", {{"message", "e"}}}}));
+        EXPECT_EQ(r->data(), Json({{"x", 1}})) << command;
+        EXPECT_EQ(r->profile(), Json({{"coins", 1}})) << command;
+        EXPECT_EQ(r->error(), Json({{"message", "e"}})) << command;
+    }
+    const auto top = send("friends/level_max_scores", {{"island", 1}, {"level", 1}},
+                          answer({{"data", {{"top", 1}}}, {"error", {{"message", "e"}}}}));
+    EXPECT_EQ(top->data(), Json({{"top", 1}}));
+    EXPECT_FALSE(top->hasError());
+}
+
+TEST_F(EmulatorHandlers, CheatsAnswerOnlyInDebugBuilds) {
+    loggedIn({{"coins", 10}, {"lives", {{"count", 5}}}, {"userId", "u"}});
+    const Json islands = Json::array({{{"id", 1}, {"levels", Json::array({{{"id", 17}}, {{"id", 18}}})}},
+                                      {{"id", 2}, {"levels", Json::array({{{"id", 1}}, {{"id", 2}}, {{"id", 3}}})}}});
+    Constants::reset();
+    Constants::init({{"islands_count", 2}});
+    IslandsStorage::init(islands);
+
+    auto coins = send("mobile_cheat/coins", {{"coins", 1000}});
+    EXPECT_EQ(coins->error(), CheatEmulatorHandler::NOT_IN_THIS_BUILD);
+    EXPECT_EQ(data->profile().coins(), 10);
+
+    data->environment().debugBuild = true;
+    data->environment().playerCurrentLevel = [] { return LevelId(1, 17); };
+    coins = send("mobile_cheat/coins", {{"coins", 1000}});
+    EXPECT_FALSE(coins->hasError());
+    EXPECT_EQ(data->profile().coins(), 1010);
+
+    auto add = send("mobile_cheat/add_progress", {{"count", 3}});
+    EXPECT_EQ(add->data(), Json({{"wasLevelChanged", true}, {"currentLevel", {{"island", 2}, {"level", 2}}}}));
+    for (auto [i, l] : {std::pair{"1", "17"}, {"1", "18"}, {"2", "1"}})
+        EXPECT_EQ(save.values["progress"][i][l], Json({{"score", 1000}, {"stars", 7}})) << i << "-" << l;
+    add = send("mobile_cheat/add_progress", {{"count", 5}});
+    EXPECT_EQ(add->data()["currentLevel"], Json({{"island", 2}, {"level", 3}}));
+    add = send("mobile_cheat/add_progress", {{"count", 1}});
+    EXPECT_EQ(add->data()["wasLevelChanged"], false) << "the last level of the last island";
+
+    data->environment().playerCurrentLevel = [] { return LevelId(1, 1); };
+    auto clear = send("mobile_cheat/clear_progress", Json::object());
+    EXPECT_EQ(clear->data()["wasLevelChanged"], false);
+    EXPECT_FALSE(save.values["progress"].empty());
+    EXPECT_EQ(data->profile().coins(), 5000);
+}

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "backend/mobile/emulator/LocalEmulatorServer.h"
+#include "backend/mobile/emulator/data/ServerEmulatorData.h"
+#include "backend/mobile/emulator/handlers/EmulatorHandlerTable.h"
+#include "common/save/SharedObjectSaveManager.h"
+#include "configuration/Constants.h"
+#include "configuration/IslandsStorage.h"
+#include "platform/runtime/TempFolder.h"
+#include "runtime/Clock.h"
+#include "runtime/Files.h"
+
+using namespace game;
+using runtime::Json;
+
+namespace {
+
+// One run of the game against the local server: the local save of the
+// device, the emulator on it, its handlers, and the packed content of the
+// source tree (first-start document and level files).
+struct GameRun {
+    SharedObjectSaveManager save;
+    ServerEmulatorData data;
+    EmulatorHandlerTable table;
+    LocalEmulatorServer local;
+
+    static Json firstStart() {
+        std::string error;
+        auto doc = LocalEmulatorServer::loadFirstStart(
+            std::filesystem::path(VELKARO_SOURCE_DIR) / LocalEmulatorServer::FIRST_START_PATH, error);
+        EXPECT_TRUE(doc) << error;
+        return doc ? *doc : Json();
+    }
+    GameRun()
+        : data(save, {runtime::Files::storageFolder(), std::filesystem::path(VELKARO_SOURCE_DIR) / "content", {}}),
+          // No level server exists: a loader would be a fault.
+          table(makeEmulatorHandlerTable(data, []() -> std::unique_ptr<ILevelsLoader> { throw std::logic_error("no loader"); })),
+          local(data, firstStart()) {}
+
+    // What the connection does in local mode: prepare, hand the command to the
+    // local server instead of the network, answer through the handler.
+    BackendResponse send(const std::string& title, const std::string& event, Json messageData = nullptr) {
+        BackendMessage m(title, event, std::move(messageData));
+        auto& handler = *table.at(title + "/" + event);
+        handler.prepareBeforeServerSending(m);
+        const BackendResponse server = handler.isConnectionRequired() ? local.answer(m) : BackendResponse();
+        std::optional<BackendResponse> got;
+        handler.onServerRespond(server, m, [&](const BackendResponse& r) { got = r; });
+        EXPECT_TRUE(got) << title << "/" << event;
+        return got ? *got : BackendResponse();
+    }
+    // The start-up: version, then login; the storages take the payload as the hub does.
+    BackendResponse start() {
+        EXPECT_EQ(send("auth", "version", {{"version", "0.1.0"}}).data()["isUpdateRequired"], false);
+        BackendResponse login = send("auth", "login", {{"socialProfile", nullptr}, {"hoursOffset", 0}});
+        Constants::reset();
+        Constants::init(login.data()["constants"]);
+        IslandsStorage::init(login.data()["islands"]);
+        return login;
+    }
+};
+
+class LocalServer : public ::testing::Test {
+protected:
+    ~LocalServer() override {
+        Constants::reset();
+        IslandsStorage::reset();
+    }
+    TempFolder tmp;
+    runtime::ManualClock clock{0, 1'700'000'000'000};
+    runtime::ScopedClock scopedClock{clock};
+};
+
+}  // namespace
+
+TEST_F(LocalServer, AColdStartWithNoNetworkLogsInAndServesTheFirstLevelFromThePackedFiles) {
+    GameRun run;
+    const BackendResponse login = run.start();
+    ASSERT_FALSE(login.hasError()) << login.error().dump();
+    EXPECT_EQ(login.profile()["lives"]["count"], 5);
+    EXPECT_EQ(login.profile()["coins"], 5000);
+    EXPECT_EQ(login.profile()["userId"], "local");
+    EXPECT_FALSE(login.data().contains("session_key"));
+    ASSERT_EQ(IslandsStorage::ISLANDS().size(), 13u);
+    for (const auto& island : IslandsStorage::ISLANDS()) EXPECT_EQ(island->getLevelsAmount(), 18u) << island->id();
+
+    const BackendResponse level = run.send("game", "request_level", {{"island", 1}, {"level", 1}, {"price", 1}});
+    ASSERT_FALSE(level.hasError()) << level.error().dump();
+    const std::string url = level.data()["url"];
+    ASSERT_EQ(url.rfind("file://", 0), 0u) << url;
+    const auto bytes = runtime::Files::readFile(url.substr(7));
+    ASSERT_TRUE(bytes) << url;
+    const Json file = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    EXPECT_TRUE(file.is_object()) << "the packed level file of 1-1 reads as a level document";
+}
+
+TEST_F(LocalServer, AnExistingProfileLogsInWithWhatItHadWhenTheGameEnded) {
+    {
+        GameRun run;
+        run.start();
+        run.send("game", "request_level", {{"island", 1}, {"level", 1}});
+        run.send("game", "end", {{"result", {{"win", true}, {"coins", 120}, {"score", 900}, {"stars", {true, true, false}}}}});
+        run.send("game", "request_level", {{"island", 1}, {"level", 2}});
+        run.send("game", "end", {{"result", {{"win", false}}}});
+        // The application ends during a round of 1-3.
+        run.send("game", "request_level", {{"island", 1}, {"level", 3}});
+    }
+    clock.advance(5 * 60'000);
+    GameRun again;
+    const BackendResponse login = again.start();
+    ASSERT_FALSE(login.hasError());
+    EXPECT_EQ(login.profile()["coins"], 5120);
+    EXPECT_EQ(login.profile()["lives"]["count"], 3) << "one life lost, one for the round left running";
+    EXPECT_EQ(login.profile()["lives"]["nextTime"], 15 * 60'000) << "the refill runs on from the first lost life";
+    EXPECT_EQ(login.data()["progress"]["1"]["1"], Json({{"score", 900}, {"stars", 3}}));
+    EXPECT_EQ(IslandsStorage::ISLANDS().size(), 13u);
+    EXPECT_FALSE(again.data.game().currentLevelId());
+}
+
+TEST_F(LocalServer, AFirstStartDocumentThatCannotServeALoginIsAClearError) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> text;  // none: no file
+        const char* says;
+    } cases[] = {
+        {"missing", std::nullopt, "cannot read"},
+        {"not JSON", "{\"data\": ", "not JSON at byte"},
+        {"not an object", "[1]", "not a JSON object"},
+        {"no lives", R"({"data": {"constants": {}, "prices": {}}, "profile": {"coins": 1}})", "no lives"},
+    };
+    for (const auto& c : cases) {
+        const auto file = tmp.path() / (std::string(c.name) + ".json");
+        if (c.text) std::ofstream(file) << *c.text;
+        std::string error;
+        EXPECT_FALSE(LocalEmulatorServer::loadFirstStart(file, error)) << c.name;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+    }
+}
