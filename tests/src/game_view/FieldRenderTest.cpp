@@ -38,28 +38,35 @@ CardPtr card(uint32_t id, int32_t x, int32_t y, uint32_t suit, uint32_t value, s
 
 class FieldRenderTest : public viewtest::ViewTest {
 protected:
-    // A window of the given size whose game area is 670 units high.
-    bool openWindow(int width, int height) {
+    // One window for the whole suite (textures of the shared art store belong to
+    // the first context), 1280 x 720, whose game area is 670 units high.
+    static void SetUpTestSuite() {
         display::DisplayHostOptions options;
-        options.window.width = width;
-        options.window.height = height;
+        options.window.width = 1280;
+        options.window.height = 720;
         options.window.highDpi = false;
         options.window.vsync = false;
         options.color = kTable;
         std::string error;
-        host = display::DisplayHost::create(options, clock, &error);
+        host = display::DisplayHost::create(options, runtime::Clock::instance(), &error).release();
+    }
+    static void TearDownTestSuite() {
+        delete host;
+        host = nullptr;
+    }
+    bool openWindow() {
         if (!host) return false;
         root = std::make_shared<display::Sprite>();
-        const float scale = float(height) / 670.f;
+        const float scale = 720.f / 670.f;
         root->setScale(scale);
         host->stage().addChild(root);
-        ViewEnv::setGameSize(width / scale, 670);
+        ViewEnv::setGameSize(1280 / scale, 670);
         return true;
     }
     void TearDown() override {
         ViewEnv::setGameSize(870, 670);
+        if (root) root->removeFromParent(true);
         root.reset();
-        host.reset();
         viewtest::ViewTest::TearDown();
     }
     display::Point screenOf(const display::DisplayObject& object, display::Point local) const { return object.localToGlobal(local); }
@@ -70,14 +77,14 @@ protected:
         display::PngCodec::save(shot, (dir / name).string());
     }
 
-    std::unique_ptr<display::DisplayHost> host;
+    static inline display::DisplayHost* host = nullptr;
     std::shared_ptr<display::Sprite> root;
 };
 
 }  // namespace
 
 TEST_F(FieldRenderTest, DealtThreeLayerFieldShowsEveryCardInLayerOrder) {
-    if (!openWindow(870, 670)) GTEST_SKIP() << "no OpenGL ES context";
+    if (!openWindow()) GTEST_SKIP() << "no OpenGL ES context";
     // Layer 2 (lowest): two covered cards; layer 1: one covered; layer 0 (top): two free
     // cards, the left one lying over the right half of a layer-2 card.
     const CardList cards = {card(1, -150, -60, 1, 9, {3}), card(2, 150, -60, 3, 4, {4}), card(3, 0, -40, 0, 5, {4, 5}),
@@ -128,7 +135,7 @@ TEST_F(FieldRenderTest, DealtThreeLayerFieldShowsEveryCardInLayerOrder) {
 }
 
 TEST_F(FieldRenderTest, DealtLevelOfTheFirstIslandAt720p) {
-    if (!openWindow(1280, 720)) GTEST_SKIP() << "no OpenGL ES context";
+    if (!openWindow()) GTEST_SKIP() << "no OpenGL ES context";
     auto text = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content/levels/encrypted/1/6.1.json");
     ASSERT_TRUE(text);
     Constants::reset();
