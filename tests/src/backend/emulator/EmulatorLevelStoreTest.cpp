@@ -183,3 +183,21 @@ TEST_F(EmulatorLevelStore, TheLoaderDownloadsWhatTheUpdateNamesAndSavesItInTheSt
     EXPECT_NE(failed->find("RM IO_ERROR " + base + "/encrypted/4/9.json"), std::string::npos) << *failed;
     EXPECT_EQ(data->levels().getSeriesTimestamp("encrypted"), 26) << "nothing is saved before every download came";
 }
+
+TEST_F(EmulatorLevelStore, AnUpdateNamesOnlyWellFormedFilesAndNoMoreThanTheCap) {
+    Json islands = Json::object();
+    for (std::size_t i = 0; i < LevelsLoader::MAX_ENTRIES / 100 + 1; ++i) {
+        Json levelsOfIsland = Json::object();
+        for (int l = 1; l <= 100; ++l) levelsOfIsland[std::to_string(l)] = 1;
+        islands[std::to_string(i + 1)] = levelsOfIsland;
+    }
+    islands["-1"] = 5;
+    islands["4294967296"] = 5;
+    const auto entries = LevelsLoader::entriesOf({{"url", "https://l"}, {"levels", {{"encrypted", islands}, {"..", 1}}}});
+    EXPECT_EQ(entries.size(), LevelsLoader::MAX_ENTRIES);
+    for (const auto& e : entries) {
+        EXPECT_EQ(e.seriesId, "encrypted");
+        EXPECT_GE(e.islandId, 1u);
+        EXPECT_EQ(e.kind, LevelsLoader::KIND_LEVEL);
+    }
+}

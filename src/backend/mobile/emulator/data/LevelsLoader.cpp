@@ -24,6 +24,10 @@ std::vector<LevelsLoader::Entry> LevelsLoader::entriesOf(const runtime::Json& da
     const auto levels = data.find("levels");
     if (levels == data.end() || !levels->is_object()) return out;
     for (const auto& [series, islands] : levels->items()) {
+        if (out.size() >= MAX_ENTRIES) {
+            Log::w("LevelsLoader", "the update names more than " + std::to_string(MAX_ENTRIES) + " files; the rest waits");
+            break;
+        }
         if (!ServerEmulatorLevelsData::isSeriesId(series)) {
             Log::w("LevelsLoader", "skipped the level series \"" + series + "\": not a series id");
             continue;
@@ -34,6 +38,7 @@ std::vector<LevelsLoader::Entry> LevelsLoader::entriesOf(const runtime::Json& da
         }
         if (!islands.is_object()) continue;
         for (const auto& [island, levelsOfIsland] : islands.items()) {
+            if (out.size() >= MAX_ENTRIES) break;
             if (!ServerEmulatorLevelsData::isUnsignedKey(island)) {
                 Log::w("LevelsLoader", "skipped the island \"" + island + "\" of " + series + ": not a number");
                 continue;
@@ -45,6 +50,7 @@ std::vector<LevelsLoader::Entry> LevelsLoader::entriesOf(const runtime::Json& da
             }
             if (!levelsOfIsland.is_object()) continue;
             for (const auto& [level, timestamp] : levelsOfIsland.items()) {
+                if (out.size() >= MAX_ENTRIES) break;
                 if (!ServerEmulatorLevelsData::isUnsignedKey(level) || !timestamp.is_number()) {
                     Log::w("LevelsLoader", "skipped the level \"" + level + "\" of " + series + "/" + island);
                     continue;
@@ -62,6 +68,7 @@ void LevelsLoader::load(const runtime::Json& data, Done doneCallback, Error erro
     errorCallback_ = std::move(errorCallback);
     entries_ = entriesOf(data);
     downloaded_ = 0;
+    totalBytes_ = 0;
     loadingResult_.clear();
     saveQueue_.clear();
     downloadNext();
@@ -79,6 +86,12 @@ void LevelsLoader::downloadNext() {
         if (!alive.lock()) return;
         if (!bytes) {
             fail(LoadingError{"RM IO_ERROR " + url + " " + error});
+            return;
+        }
+        totalBytes_ += bytes->size();
+        if (totalBytes_ > MAX_TOTAL_BYTES) {
+            loadingResult_.clear();
+            fail(LoadingError{"RM IO_ERROR " + url + " the update is too big"});
             return;
         }
         loadingResult_[url] = std::move(*bytes);

@@ -18,7 +18,8 @@ namespace game {
 // series as one zip pack), or to islands; an island maps to a number (the
 // island as one zip pack) or to levels, each a number: the time stamp of that
 // file. Keys that are no series id or no unsigned number are skipped with a
-// warning.
+// warning, and so is everything past MAX_ENTRIES files; an update whose
+// downloads pass MAX_TOTAL_BYTES fails.
 //
 // A failed download or save reaches the error callback (nothing more is
 // saved); the done callback runs after the last save.
@@ -27,6 +28,9 @@ public:
     static constexpr const char* KIND_SERIES = "series";
     static constexpr const char* KIND_ISLAND = "island";
     static constexpr const char* KIND_LEVEL = "level";
+    // Bounds on what one update may ask for: files, and bytes held until saved.
+    static constexpr std::size_t MAX_ENTRIES = 10000;
+    static constexpr std::size_t MAX_TOTAL_BYTES = 256u << 20;
 
     struct Entry {
         std::string seriesId;
@@ -58,6 +62,7 @@ private:
     Error errorCallback_;
     std::vector<Entry> entries_;
     std::size_t downloaded_ = 0;
+    std::size_t totalBytes_ = 0;
     std::map<std::string, runtime::Bytes> loadingResult_;
     std::vector<std::string> saveQueue_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
