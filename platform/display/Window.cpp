@@ -127,6 +127,8 @@ Window::~Window() {
     // next window is slow, and the process ends soon after its last window anyway.
 }
 
+void Window::setSize(int width, int height) { SDL_SetWindowSize(impl_->window, std::max(1, width), std::max(1, height)); }
+
 void Window::pollEvents(std::vector<InputEvent>& out) {
     SDL_Event e;
     const float w = static_cast<float>(std::max(1, width())), h = static_cast<float>(std::max(1, height()));

@@ -43,6 +43,8 @@ public:
     void pollEvents(std::vector<InputEvent>& out);
     int width() const;
     int height() const;
+    // Asks for a new size in points; the change arrives as a Resized input event.
+    void setSize(int width, int height);
     // The framebuffer in pixels (larger than the window on high-density screens).
     int drawableWidth() const;
     int drawableHeight() const;

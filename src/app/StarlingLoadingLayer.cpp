@@ -62,13 +62,16 @@ StarlingLoadingLayer::StarlingLoadingLayer(Hooks hooks) : AbstractStarlingLayer(
     // The help button keeps to the left and bottom edges, the version to the right and bottom.
     // The art is drawn for full HD, and so are its edge rules.
     resize_ = std::make_unique<ResizeComponent>(&ResizeComponent::FULL_HD);
+    resize_->beforeUpdate = [this] { layout(); };  // a resized window lays the screen out again
     if (auto helpObject = clip.getChildByName("btn_help")) {
         resize_->addItemAlign(helpObject, ResizeComponent::LEFT);
         resize_->addItemAlign(helpObject, ResizeComponent::BOTTOM);
     }
     if (auto versionObject = clip.getChildByName("tf_version")) {
-        resize_->addItemAlign(versionObject, ResizeComponent::RIGHT);
+        // Each entry sets both coordinates and the last one wins: the bottom rule
+        // (which keeps the art's place) goes first, so the right edge rule holds.
         resize_->addItemAlign(versionObject, ResizeComponent::BOTTOM);
+        resize_->addItemAlign(versionObject, ResizeComponent::RIGHT);
     }
     setPercent(0);
 }
@@ -120,6 +123,13 @@ void StarlingLoadingLayer::layout() {
         background_->setY(centreY);
     }
     if (content_) {
+        // The logo and the buttons fit the screen's width too: in a narrow
+        // (portrait) window they shrink, with a margin, instead of falling off it.
+        content_->setScale(1);
+        const display::Rectangle bounds = content_->getBounds(content_);
+        const double room = screenWidth / scale * 0.92;
+        const double fit = bounds.width > 0 ? std::min(1.0, room / bounds.width) : 1.0;
+        content_->setScale(static_cast<float>(fit));
         content_->setX(centreX);
         content_->setY(centreY);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/binding/Binding.h"
+#include "common/bug_tracker/BugTracker.h"
 #include "common/localization/Localization.h"
 #include "common/logger/Log.h"
 #include "common/notifications/NotificationCenter.h"
@@ -36,6 +37,26 @@ const char* const kSocialFields[] = {"uid", "first_name", "last_name", "gender",
 
 }  // namespace
 
+namespace {
+// What was bought, as it was when it was sent.
+class BoughtItem : public IBuyable {
+public:
+    explicit BoughtItem(const IBuyable& item)
+        : price_(item.price()), type_(item.type()), id_(item.id()), count_(item.count()), logName_(item.logName()) {}
+    Price price() const override { return price_; }
+    std::string type() const override { return type_; }
+    std::string id() const override { return id_; }
+    uint32_t count() const override { return count_; }
+    std::string logName() const override { return logName_; }
+
+private:
+    Price price_;
+    std::string type_, id_;
+    uint32_t count_;
+    std::string logName_;
+};
+}  // namespace
+
 Price RefillLivesPurchase::price() const { return free_ ? Price(0) : PricesStorage::refillLivesPrice(needed_); }
 
 Player::Player(IPlayerBackend* backend, const runtime::Clock& clock, runtime::Timers* timers) : backend_(backend) {
@@ -66,6 +87,8 @@ void Player::updateProfile(const runtime::Json& profile) {
             sessionIdx_ = unsignedOf(value);
         } else if (key == "userId") {
             userId_ = textOf(value);
+            // Error reports name the player by the server's id.
+            if (BugTracker::isInitialized()) BugTracker::instance()->addStatField("social_id", userId_);
         }
     }
 }
@@ -104,12 +127,14 @@ void Player::buyItem(const IBuyable& item, std::function<void(bool)> callback) {
         if (callback) callback(false);
         return;
     }
-    backend_->buyItem(item, [callback](bool success, const std::string& error) {
+    // The answer comes later: the log gets a copy of what was bought, not the caller's object.
+    auto bought = std::make_shared<BoughtItem>(item);
+    backend_->buyItem(item, [this, bought, callback](bool success, const std::string& error) {
         if (!success) {
             Log::w("Player", "Buy item error: " + error);
-            // The dialogs show loc("error_title") with this text.
-            Log::i(loc("error_title") + ": " + loc("purchase_error_message") + error);
+            if (alert_) alert_(loc("error_title"), loc("purchase_error_message") + error);
         }
+        if (paymentLog_) paymentLog_->buyItem(*bought);
         if (callback) callback(success);
     });
 }

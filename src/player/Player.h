@@ -12,6 +12,7 @@
 #include "model/LevelId.h"
 #include "model/BoosterKind.h"
 #include "model/IBuyable.h"
+#include "model/IPaymentLog.h"
 #include "player/LivesController.h"
 #include "player/PlayerProgress.h"
 #include "runtime/Json.h"
@@ -73,7 +74,14 @@ public:
     uint32_t getBoosterAmount(const std::string& id) const;
     // One id for every booster unit owned.
     const std::vector<std::string>& boosters() const { return boosters_; }
+    // Buys for coins through the server. Every answer is recorded in the purchase
+    // log; a failed one also shows the error alert and logs a warning.
     void buyItem(const IBuyable& item, std::function<void(bool)> callback);
+    // Where purchases are recorded (none: nowhere); the log must outlive the player.
+    void setPaymentLog(IPaymentLog* log) { paymentLog_ = log; }
+    // Shows an alert dialog with a title and a text (none: nothing is shown).
+    using AlertHandler = std::function<void(const std::string& title, const std::string& text)>;
+    void setAlertHandler(AlertHandler handler) { alert_ = std::move(handler); }
     bool enoughResources(const Price& price) const;
 
     uint32_t coinsCount() const { return uint32_t(coins_.value() < 0 ? 0 : coins_.value()); }
@@ -120,6 +128,8 @@ public:
     runtime::Json bindingField(std::string_view field) const override;
 
 private:
+    IPaymentLog* paymentLog_ = nullptr;
+    AlertHandler alert_;
     static uint32_t passedIn(const PlayerProgress& progress);
     IPlayerBackend* backend_;
     std::string socialId_, userId_, paymentType_;

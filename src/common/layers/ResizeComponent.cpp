@@ -121,6 +121,7 @@ void ResizeComponent::removeItemAlign(const void* item, const std::string& align
 }
 
 void ResizeComponent::update() {
+    if (beforeUpdate) beforeUpdate();
     for (auto& item : items_) alignItem(*item);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +81,8 @@ public:
     void removeItemAlign(const void* item, const std::string& align = {});
     void update();
     void destroy() override;
+    // Runs first on every update: a layout that depends on the screen's shape.
+    std::function<void()> beforeUpdate;
 
     const Size& defaultComponentSize() const { return defaultComponentSize_; }
     std::size_t itemCount() const { return items_.size(); }

@@ -73,7 +73,8 @@ void SizeManager::updateSize() {
             w = stage->viewPort().width;
             h = stage->viewPort().height;
         }
-        if (w < h) std::swap(w, h);
+        // The window has the shape the player gave it: a portrait window is not a
+        // turned phone, so its sides are taken as they are.
         if (w > 0 && h > 0) {
             screenWidth_ = w;
             screenHeight_ = h;
@@ -83,11 +84,13 @@ void SizeManager::updateSize() {
     if (stretchType_ == NO_STRETCH) {
         currentWidth_ = originalWidth_;
         currentHeight_ = originalHeight_;
-    } else if (stretchType_ == STRETCH_WIDTH) {
-        scale = screenHeight_ / originalHeight_;
-        currentWidth_ = screenWidth_ / scale;
     } else {
-        scale = screenWidth_ / originalWidth_;
+        // The design area always fits whole: it fills the side named by the
+        // stretch and grows along the other; a screen too narrow (or too flat)
+        // for that shows it whole, filling the other side, and grows the named one.
+        // (For either stretch that is the smaller of the two ratios.)
+        scale = std::min(screenHeight_ / originalHeight_, screenWidth_ / originalWidth_);
+        currentWidth_ = screenWidth_ / scale;
         currentHeight_ = screenHeight_ / scale;
     }
     displayManager_->setContentSize(scale, screenWidth_, screenHeight_);

@@ -13,7 +13,8 @@ class ResizeComponent;
 
 // Decides how the design size is stretched to the screen: computes the content
 // scale and the current size in design units, tells the display manager to
-// scale both trees, and re-aligns every registered alignment component.
+// scale both trees, and re-aligns every registered alignment component. The
+// design area always fits whole, in a window of any shape.
 class SizeManager : public IDestroyable {
 public:
     static constexpr const char* NO_STRETCH = "noStretch";

@@ -5,6 +5,7 @@
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "configuration/PricesStorage.h"
+#include "common/localization/Localization.h"
 #include "player/Player.h"
 
 using namespace game;
@@ -129,6 +130,37 @@ TEST(PlayerModel, ResourcesAndPurchases) {
     EXPECT_EQ(answers, (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(backend.bought, (std::vector<std::string>{"MagicEye", "MagicEye", "RefillLives"}));
     EXPECT_EQ(player.coinsCount(), 100u);  // balances only change by the server's profile
+    PricesStorage::reset();
+}
+
+// Every purchase answer is recorded in the purchase log; a failed one also
+// shows the error alert with the server's text. A purchase that is not sent
+// (too dear, or not for coins) records and shows nothing.
+TEST(PlayerModel, PurchaseAnswersAreLoggedAndFailuresAlerted) {
+    struct RecordingLog : IPaymentLog {
+        void buyItem(const IBuyable& item) override { items.push_back(item.id() + " x" + std::to_string(item.count())); }
+        std::vector<std::string> items;
+    } log;
+    Constants::reset();
+    FakeBackend backend;
+    runtime::ManualClock clock(1000);
+    Player player(&backend, clock);
+    player.setPaymentLog(&log);
+    std::vector<std::pair<std::string, std::string>> alerts;
+    player.setAlertHandler([&](const std::string& title, const std::string& text) { alerts.emplace_back(title, text); });
+    player.updateProfile(Json{{"coins", 100}});
+    PricesStorage::init(Json{{"booster", 40}});
+    std::vector<bool> answers;
+    player.buyItem(MagicEyeItem(), [&](bool ok) { answers.push_back(ok); });
+    backend.succeed = false;
+    player.buyItem(MagicEyeItem(), [&](bool ok) { answers.push_back(ok); });
+    PricesStorage::init(Json{{"booster", 400}});
+    player.buyItem(MagicEyeItem(), [&](bool ok) { answers.push_back(ok); });
+    EXPECT_EQ(answers, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(log.items, (std::vector<std::string>{"MagicEye x1", "MagicEye x1"}));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].first, loc("error_title"));
+    EXPECT_EQ(alerts[0].second, loc("purchase_error_message") + "no money");
     PricesStorage::reset();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/IPaymentLog.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -12,14 +14,6 @@ namespace game {
 class Player;
 
 // The purchase-context log as a round tells it of its purchases and deck openings.
-class IPaymentLog {
-public:
-    virtual ~IPaymentLog() = default;
-    virtual void setGameModel(const class GameModel*) {}
-    virtual void openNextDeckCard() {}
-    virtual void buyItem(const IBuyable&) {}
-    virtual void useBooster(const IBuyable&) {}
-};
 
 // The coins balance spent inside a round. It follows the player's real coins and
 // is set back to them when the round is over. Its fields "coinsCount" and

@@ -38,22 +38,28 @@ std::shared_ptr<display::Sprite> itemAt(float x, float y) {
 
 }  // namespace
 
+// The design area fits whole in a window of any shape: the height fills the
+// window and the width grows with its aspect; a window narrower than the design
+// (portrait) shows the whole width and grows the height instead.
 TEST(SizeManagerTest, StretchWidthFollowsTheScreensAspect) {
     struct Case {
         Screen screen;
-        double scale, width;
+        double scale, width, height;
     } cases[] = {
-        {{1920, 1080}, 1080.0 / 670, 1191.1111},
-        {{1024, 768}, 768.0 / 670, 893.3333},
-        {{1080, 1920}, 1080.0 / 670, 1191.1111},  // portrait is taken as landscape
+        {{1920, 1080}, 1080.0 / 670, 1191.1111, 670},
+        {{1024, 768}, 768.0 / 670, 893.3333, 670},
+        {{2340, 1080}, 1080.0 / 670, 1451.6667, 670},
+        {{1080, 1920}, 1080.0 / 870, 870, 1546.6667},
+        {{720, 1280}, 720.0 / 870, 870, 1546.6667},
+        {{870, 670}, 1, 870, 670},
     };
     for (const Case& c : cases) {
         Sized s(c.screen);
         s.size.setStretchWidth();
-        EXPECT_NEAR(s.dm->contentScale, c.scale, 1e-6);
-        EXPECT_NEAR(s.size.currentWidth(), c.width, 1e-3);
-        EXPECT_DOUBLE_EQ(s.size.currentHeight(), 670);
-        EXPECT_DOUBLE_EQ(s.size.screenWidth(), std::max(c.screen.width, c.screen.height));
+        EXPECT_NEAR(s.dm->contentScale, c.scale, 1e-6) << c.screen.width << "x" << c.screen.height;
+        EXPECT_NEAR(s.size.currentWidth(), c.width, 1e-3) << c.screen.width << "x" << c.screen.height;
+        EXPECT_NEAR(s.size.currentHeight(), c.height, 1e-3) << c.screen.width << "x" << c.screen.height;
+        EXPECT_DOUBLE_EQ(s.size.screenWidth(), c.screen.width);
     }
 }
 
