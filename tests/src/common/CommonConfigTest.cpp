@@ -38,6 +38,7 @@ TEST(CommonConfig, GettersReadTheFirstElementOfTheirNameExactly) {
     EXPECT_FALSE(CommonConfig::desktop());
     EXPECT_EQ(CommonConfig::serverHost(), "game.example:8443");
     EXPECT_TRUE(CommonConfig::shouldEmulateServer());
+    EXPECT_FALSE(CommonConfig::isLocalServer()) << "a configured host is the server";
     EXPECT_EQ(CommonConfig::socialNet(), "fb");
     EXPECT_TRUE(CommonConfig::isForFB());
     EXPECT_FALSE(CommonConfig::isStandalone());
@@ -99,6 +100,7 @@ TEST(CommonConfig, ABrokenDocumentIsReportedWithItsPositionAndGivesDefaults) {
     EXPECT_NE(lastLog().find("content/build.xml:3:"), std::string::npos) << lastLog();
     EXPECT_EQ(CommonConfig::buildType(), "");
     EXPECT_EQ(CommonConfig::serverHost(), "");
+    EXPECT_TRUE(CommonConfig::isLocalServer()) << "with no host the build answers for itself";
     EXPECT_FALSE(CommonConfig::loadFile("/nonexistent/build.xml"));
     EXPECT_NE(lastLog().find("/nonexistent/build.xml"), std::string::npos);
 }
@@ -107,6 +109,7 @@ TEST(CommonConfig, TheDesktopBuildConfigurationIsStandaloneWithTheEmulator) {
     ASSERT_TRUE(CommonConfig::loadPacked());
     EXPECT_TRUE(CommonConfig::isStandalone());
     EXPECT_TRUE(CommonConfig::shouldEmulateServer());
+    EXPECT_TRUE(CommonConfig::isLocalServer());
     EXPECT_TRUE(CommonConfig::desktop());
     EXPECT_FALSE(CommonConfig::serverHost().empty());
     EXPECT_FALSE(CommonConfig::appName().empty());
