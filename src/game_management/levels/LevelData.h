@@ -49,7 +49,6 @@ public:
     uint32_t maxScore() const { return uint32_t(maxScore_.value()); }
     bool isHard() const { return isHard_; }
     uint32_t deckCardsCount() const { return uint32_t(deckCardsCount_.value()); }
-    void setDeckCardsCount(uint32_t n) { deckCardsCount_.setValue(n); }
     int32_t goodGameBonus() const { return goodGameBonus_.value(); }
     uint32_t cardsPriceOnFinish() const { return cardsPriceOnFinish_; }
     int32_t smBonus() const { return smBonus_.value(); }
@@ -57,7 +56,6 @@ public:
     const CardList& cards() const { return cards_; }
     const Layers& layers() const { return layers_; }
     const std::vector<GenerationRulePtr>& generationRules() const { return generationRules_; }
-    runtime::Json& bonusCardsData() { return bonusCardsData_; }
     const runtime::Json& bonusCardsData() const { return bonusCardsData_; }
     const std::vector<std::string>& availableBoosters() const { return availableBoosters_; }
     const std::vector<std::string>& keyCardPositionInDeck() const { return keyCardPosition_; }

@@ -49,8 +49,7 @@ void GameExternalWorldService::send(const char* type) {
     dispatch(event);
 }
 
-void GameExternalWorldService::prepareLevel(std::shared_ptr<LevelData> levelData, const LevelId& levelId,
-                                            LevelPreparedHandler callback, Player* player) {
+void GameExternalWorldService::prepareLevel(RoundSetup setup, LevelPreparedHandler callback, Player* player) {
     if (prepared_ || destroyed_) return;
     prepared_ = true;
     levelPrepared_ = std::move(callback);
@@ -61,8 +60,7 @@ void GameExternalWorldService::prepareLevel(std::shared_ptr<LevelData> levelData
         appListeners_.push_back(services_.application->addEventListener(
             ApplicationEvents::DEACTIVATE, [this](runtime::Event&) { send(ExternalEvent::PAUSE_GAME); }));
     }
-    LevelReceivedEvent received(LevelReceivedEvent::LEVEL_RECEIVED, std::make_shared<LevelId>(levelId),
-                                std::move(levelData));
+    LevelReceivedEvent received(LevelReceivedEvent::LEVEL_RECEIVED, std::make_shared<const RoundSetup>(std::move(setup)));
     dispatch(received);
     if (injector_) {
         hudView_ = injector_->tryGetInstance<IGameHUDView>();

@@ -15,6 +15,7 @@
 #include "game_management/game/m/RoundComponents.h"
 #include "game_management/levels/GenerationRules.h"
 #include "game_management/levels/LevelData.h"
+#include "game_management/levels/RoundSetup.h"
 #include "model/LevelId.h"
 #include "mvc/Injector.h"
 #include "model/IBuyable.h"
@@ -50,8 +51,8 @@ public:
     void inject(mvc::Injector& injector);
 
     // The start of the round, in this order.
-    void prepareLevel(std::shared_ptr<LevelData> levelData, const LevelId& levelId, LevelPreparedHandler callback,
-                      Player* player);
+    // Hands the round its set-up; the round's deck modifier is this service's lucky card.
+    void prepareLevel(RoundSetup setup, LevelPreparedHandler callback, Player* player);
     void modifyDeckCards(CardList& cards);
     void levelPrepared(const std::vector<std::string>& availableBoosters);
     void initBackground(std::function<void()> onBackgroundInited, std::function<void()> onStartAnimationFinished);

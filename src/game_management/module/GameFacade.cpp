@@ -174,12 +174,10 @@ void GameFacade::startGame() {
         NotificationCenter::removeObserver(MainLayerNotifications::PREGAME_ANIMATION_COMPLETE, *this, "startGame");
     }
     if (!levelData_) return;
-    const int64_t deck = int64_t(levelData_->deckCardsCount()) + additionalDeckCards_;
-    levelData_->setDeckCardsCount(uint32_t(std::max<int64_t>(deck, 0)));
     startLevel(levelData_);
 }
 
-void GameFacade::startLevel(std::shared_ptr<LevelData> data) {
+void GameFacade::startLevel(std::shared_ptr<const LevelData> data) {
     levelData_ = std::move(data);
     std::weak_ptr<bool> alive = alive_;
     auto pools = [this, alive](std::shared_ptr<GameBackgroundDataProvider> provider) {
@@ -242,7 +240,7 @@ void GameFacade::buildContext(std::shared_ptr<GameBackgroundDataProvider> provid
 void GameFacade::contextInited() {
     if (!externalWorldService_) return;
     std::weak_ptr<bool> alive = alive_;
-    externalWorldService_->prepareLevel(levelData_, levelId_,
+    externalWorldService_->prepareLevel(RoundSetup::of(levelData_, levelId_, additionalDeckCards_),
                                         [this, alive](const std::vector<std::string>& boosters) {
                                             if (alive.lock()) onLevelPrepared(boosters);
                                         },

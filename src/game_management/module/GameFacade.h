@@ -70,13 +70,13 @@ public:
     const std::shared_ptr<mvc::Context>& context() const { return context_; }
     const std::shared_ptr<ContextRoundBus>& bus() const { return bus_; }
     const std::shared_ptr<GameLayer>& gameLayer() const { return gameLayer_; }
-    const std::shared_ptr<LevelData>& levelData() const { return levelData_; }
+    const std::shared_ptr<const LevelData>& levelData() const { return levelData_; }
 
     NotificationHandler notificationHandler(std::string_view method) override;
 
 protected:
     // Hooks for subclasses (the tutorial's facade).
-    virtual void startLevel(std::shared_ptr<LevelData> data);
+    virtual void startLevel(std::shared_ptr<const LevelData> data);
     // Installs the context's configuration (the base: the round's own).
     virtual void configureContext(mvc::Context& context);
     virtual void contextInited();
@@ -108,7 +108,7 @@ private:
     int32_t additionalDeckCards_ = 0;
     bool freeAdditionalCards_ = false;
     std::vector<std::string> boostersToAutoUse_;
-    std::shared_ptr<LevelData> levelData_;
+    std::shared_ptr<const LevelData> levelData_;  // as parsed; the round adds its extra deck cards itself
     std::shared_ptr<GameBackgroundDataProvider> backgroundDataProvider_;
     std::shared_ptr<GameExternalWorldService> externalWorldService_;
     std::shared_ptr<GameBackendService> backendService_;

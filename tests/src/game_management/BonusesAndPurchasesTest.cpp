@@ -91,7 +91,9 @@ TEST(LevelThirteen, DeckAndBonusProbabilityGrowWithAttempts) {
     GameModel model(RoundServices{r.clock, r.timers, r.random}, nullptr);
     model.prepareLevel(level, LevelId(1, 13, true));
     EXPECT_EQ(model.cardsInDeck(), 16u);  // 17 cards, one of them open
-    EXPECT_DOUBLE_EQ(level->bonusCardsData()["probability"].get<double>(), 0.025);
+    EXPECT_DOUBLE_EQ(model.deck().bonusCardProbability(), 0.025);
+    EXPECT_EQ(level->deckCardsCount(), 10u);  // the level itself stays as parsed
+    EXPECT_DOUBLE_EQ(level->bonusCardsData()["probability"].get<double>(), 0.0);
     model.endGame();
     model.dispatchGameWinLoose();
     EXPECT_EQ(stored, 3u);

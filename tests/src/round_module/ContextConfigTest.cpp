@@ -126,7 +126,7 @@ TEST(GameContextConfig, EveryRowOfTheTableReachesItsCommand) {
         std::string command;
     };
     const std::vector<Row> rows = {
-        {std::make_shared<LevelReceivedEvent>(LevelReceivedEvent::LEVEL_RECEIVED, std::make_shared<LevelId>(1, 3), level), "PrepareLevelCommand"},
+        {std::make_shared<LevelReceivedEvent>(LevelReceivedEvent::LEVEL_RECEIVED, std::make_shared<const RoundSetup>(RoundSetup::of(level, LevelId(1, 3)))), "PrepareLevelCommand"},
         {std::make_shared<GameViewEvent>(GameViewEvent::FIELD_PREPARED), "GameReadyCommand"},
         {std::make_shared<ExternalEvent>(ExternalEvent::INIT_BACKGROUND), "InitGameBackgroundCommand"},
         {std::make_shared<GameBackgroundViewEvent>(StarlingGameBackgroundViewEvent::BACKGROUND_INITED), "BackgroundInitedCommand"},

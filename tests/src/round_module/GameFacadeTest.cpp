@@ -40,8 +40,9 @@ TEST(GameFacade, AWholeRoundThroughTheModule) {
     EXPECT_EQ(round.requestedPaths[0], "/levels/1_3.json?time=1700000000000");
     EXPECT_TRUE(round.notifications.has(GameFacadeNotifications::GAME_LAYER_READY));
     EXPECT_EQ(round.layers.shownLayer(), round.facade->gameLayer());
-    // The server's extra deck cards were added once, when the game started.
-    EXPECT_EQ(round.facade->levelData()->deckCardsCount(), 32u);
+    // The server's extra deck cards join the round's deck (one of them open); the level stays as parsed.
+    EXPECT_EQ(model->cardsInDeck(), 31u);
+    EXPECT_EQ(round.facade->levelData()->deckCardsCount(), 30u);
     // The overlay came down with the background; the HUD follows the round.
     EXPECT_EQ(round.layers.loadingOverlay().processCount(), 0u);
     EXPECT_EQ(round.hud.provider, ICommonHUDController::CoinsProvider::RoundBudget);
@@ -161,8 +162,7 @@ TEST(GameFacade, LevelFilesPlainAndCiphered) {
         ASSERT_EQ(round.requestedPaths.size(), 1u);
         EXPECT_EQ(round.requestedPaths[0], row.fetched);
         EXPECT_EQ(round.facade->levelData()->cards().size(), 2u);
-        // The extra deck cards wait for the start of the game.
-        EXPECT_EQ(round.facade->levelData()->deckCardsCount(), 30u);
+        EXPECT_EQ(round.facade->levelData()->deckCardsCount(), 30u);  // as parsed
     }
 }
 

@@ -13,6 +13,7 @@ class BaseGameAction;
 class GameEndAction;
 class LevelData;
 class LevelId;
+struct RoundSetup;
 struct StreakMeterData;
 using ActionPtr = std::shared_ptr<BaseGameAction>;
 
@@ -96,10 +97,10 @@ public:
 class LevelReceivedEvent : public runtime::Event {
 public:
     static constexpr const char* LEVEL_RECEIVED = "LevelReceivedEventLEVEL_RECEIVED";
-    LevelReceivedEvent(std::string type, std::shared_ptr<LevelId> levelId, std::shared_ptr<LevelData> levelData)
-        : runtime::Event(std::move(type)), levelId(std::move(levelId)), levelData(std::move(levelData)) {}
-    std::shared_ptr<LevelId> levelId;
-    std::shared_ptr<LevelData> levelData;
+    LevelReceivedEvent(std::string type, std::shared_ptr<const RoundSetup> setup)
+        : runtime::Event(std::move(type)), setup(std::move(setup)) {}
+    // The level as parsed, its id and what the round adds to its deck.
+    std::shared_ptr<const RoundSetup> setup;
     VELKARO_EVENT_CLONE(LevelReceivedEvent)
 };
 

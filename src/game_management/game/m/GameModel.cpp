@@ -58,9 +58,18 @@ void GameModel::destroy() {
 
 // Preparation and start
 
-void GameModel::prepareLevel(std::shared_ptr<LevelData> level, const LevelId& levelId,
+void GameModel::prepareLevel(std::shared_ptr<const LevelData> level, const LevelId& levelId,
                              const GameFieldModel::DeckModifier& deckModifier) {
-    level_ = std::move(level);
+    prepareLevel(RoundSetup::of(std::move(level), levelId, 0, deckModifier));
+}
+
+void GameModel::prepareLevel(const RoundSetup& setup) {
+    if (!setup.level) {
+        EngineLog::warn("a round was set up without a level; nothing is dealt");
+        return;
+    }
+    level_ = setup.level;
+    const LevelId& levelId = setup.levelId;
     levelId_ = levelId;
     time_.prepare(level_->time());
     cardsDeck_ = std::make_unique<CardsDeck>(services_.random);
@@ -73,14 +82,16 @@ void GameModel::prepareLevel(std::shared_ptr<LevelData> level, const LevelId& le
         deck_.removeLastCard();
         logActions({std::make_shared<RemoveDeckCardAction>(now())});
     };
-    field_.prepare(*cardsDeck_, level_->cards(), level_->layers(), level_->generationRules(), deckModifier, onBomb, onRemover,
+    // The rules and the deck modifier replace and change the dealt cards: a copy of each.
+    CardList cards;
+    cards.reserve(level_->cards().size());
+    for (const CardPtr& card : level_->cards())
+        cards.push_back(std::make_shared<Card>(card->id(), card->x(), card->y(), card->rotate(), card->lockedBy()));
+    field_.prepare(*cardsDeck_, cards, level_->layers(), level_->generationRules(), setup.deckModifier, onBomb, onRemover,
                    {&services_.clock, &services_.timers, services_.sounds});
-    if (Level13HardCode::isLevel(levelId.island(), levelId.level())) {
-        level_->setDeckCardsCount(Level13HardCode::cards());
-        level_->bonusCardsData()["probability"] = Level13HardCode::bonusCardProbability();
-    }
-    deck_.prepare(cardsDeck_.get(), level_->deckCardsCount(), level_->bonusCardsData(), level_->deck(),
-                  level_->keyCardPositionInDeck());
+    runtime::Json bonusCards = level_->bonusCardsData();
+    if (setup.deckOverride) bonusCards["probability"] = setup.deckOverride->bonusCardProbability;
+    deck_.prepare(cardsDeck_.get(), setup.deckCards(), bonusCards, level_->deck(), level_->keyCardPositionInDeck());
     deck_.openCard(true);
 
     undo_.prepare(level_->price());

@@ -16,6 +16,7 @@
 #include "game_management/game/m/StreakMeter.h"
 #include "game_management/game/m/WildCardManager.h"
 #include "game_management/levels/LevelData.h"
+#include "game_management/levels/RoundSetup.h"
 #include "model/LevelId.h"
 #include "runtime/Timers.h"
 
@@ -74,7 +75,10 @@ public:
     GameModel(const GameModel&) = delete;
     GameModel& operator=(const GameModel&) = delete;
 
-    void prepareLevel(std::shared_ptr<LevelData> level, const LevelId& levelId,
+    // Deals the round from its own copy of the level's cards; the level is left as it was parsed.
+    void prepareLevel(const RoundSetup& setup);
+    // The set-up of that level as the game plays it (RoundSetup::of).
+    void prepareLevel(std::shared_ptr<const LevelData> level, const LevelId& levelId,
                       const GameFieldModel::DeckModifier& deckModifier = nullptr);
     void start(const std::function<void()>& callbackBeforeField = nullptr, bool freeAdditionalCardsAvailable = false);
 
@@ -174,7 +178,7 @@ private:
     std::unique_ptr<PlayOnManager> playOn_;
     StarMeter starMeter_;
     std::unique_ptr<CardsDeck> cardsDeck_;
-    std::shared_ptr<LevelData> level_;
+    std::shared_ptr<const LevelData> level_;
     LevelId levelId_;
     std::unique_ptr<ScoresCounter> scores_;
     std::unique_ptr<StreakMeter> streak_;

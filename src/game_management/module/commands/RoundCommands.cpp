@@ -41,11 +41,13 @@ void PrepareLevelCommand::execute() {
     BaseCommand::execute();
     auto received = eventAs<LevelReceivedEvent>();
     auto m = model();
-    if (!received || !m || !received->levelData || !received->levelId) return;
+    if (!received || !m || !received->setup || !received->setup->level) return;
+    RoundSetup setup = *received->setup;
     std::weak_ptr<GameExternalWorldService> weakWorld = world();
-    m->prepareLevel(received->levelData, *received->levelId, [weakWorld](CardList& cards) {
+    setup.deckModifier = [weakWorld](CardList& cards) {
         if (auto w = weakWorld.lock()) w->modifyDeckCards(cards);
-    });
+    };
+    m->prepareLevel(setup);
 }
 
 void GameReadyCommand::execute() {
