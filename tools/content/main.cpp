@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
         content::art::makeLoading(out);
         content::art::makeSounds(out);
         content::art::makeParticles(out);
+        content::art::makeFieldEffects(out);
         copyLevels(out, levels);
         out.finish();
         std::printf("velkaro-content: packed content written to %s (list: resources.xml)\n", outDir.string().c_str());

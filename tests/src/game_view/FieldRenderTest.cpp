@@ -10,7 +10,10 @@
 #include "display/Bitmap.h"
 #include "display/DisplayHost.h"
 #include "game_management/game/core/bonuses/GameBonus.h"
+#include "game_management/game/core/cards/DeckBonusCards.h"
+#include "game_management/game/core/cards/TimerCards.h"
 #include "game_management/game/core/cards/UsualCards.h"
+#include "game_view/field/cards/CardSpriteFactory.h"
 #include "game_management/game/events/IRoundBus.h"
 #include "game_management/game/m/GameModel.h"
 #include "game_management/levels/LevelData.h"
@@ -204,4 +207,59 @@ TEST_F(FieldRenderTest, DealtLevelOfTheFirstIslandAt720p) {
         field->destroy();
     }
     Random::setSource(nullptr);
+}
+
+TEST_F(FieldRenderTest, SpecialKindsAndOverlaysReadOnTheField) {
+    if (!openWindow()) GTEST_SKIP() << "no OpenGL ES context";
+    auto suited = [](CardKind kind, uint32_t suit, uint32_t value) -> CardPtr {
+        const Card base(0, 0, 0, 0, {});
+        switch (kind) {
+            case CardKind::LockedCard: { auto c = std::make_shared<LockedCard>(&base, suit, value); c->setHp(2); return c; }
+            case CardKind::SealedCard: { auto c = std::make_shared<SealedCard>(&base, suit, value); c->setHp(2); return c; }
+            case CardKind::BombCard: return std::make_shared<BombCard>(&base, suit, value);
+            case CardKind::RemoverCard: return std::make_shared<RemoverCard>(&base, suit, value);
+            default: return std::make_shared<BonusCoinsCard>(&base, suit, value);
+        }
+    };
+    const CardList cards = {suited(CardKind::LockedCard, 0, 9),  suited(CardKind::SealedCard, 1, 4),
+                            suited(CardKind::BombCard, 2, 12),   suited(CardKind::RemoverCard, 3, 6),
+                            suited(CardKind::BonusCoinsCard, 0, 3), std::make_shared<HunterCard>(),
+                            std::make_shared<VictimCard>(),      std::make_shared<KeyHurricaneCard>(),
+                            std::make_shared<BonusHurricaneCard>(), std::make_shared<BonusBlackHurricaneCard>(),
+                            std::make_shared<BonusRedHurricaneCard>(), std::make_shared<BonusFlowerCard>(),
+                            std::make_shared<BonusGoldenCard>(), std::make_shared<WildCard>(),
+                            std::make_shared<LuckyCard>()};
+    std::vector<CardSpritePtr> sprites;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        auto sprite = CardSpriteFactory::createCardSprite(cards[i]);
+        ASSERT_TRUE(sprite) << cards[i]->typeName();
+        sprite->setX(float(60 + (i % 8) * 75));
+        sprite->setY(float(120 + (i / 8) * 110));
+        root->addChild(sprite);
+        sprites.push_back(sprite);
+    }
+    step(0.5);
+    const display::Bitmap shot = host->screenshot();
+    save(shot, "field-special-kinds.png");
+    // Every kind shows a face of its own: no two centres (and their surroundings) alike.
+    auto signature = [&](const CardSpritePtr& s) {
+        std::vector<int> v;
+        for (int y = -30; y <= 30; y += 10)
+            for (int x = -20; x <= 20; x += 10) {
+                const uint32_t p = pixelAt(shot, screenOf(*s, {float(x), float(y)}));
+                v.push_back(red(p));
+                v.push_back(green(p));
+                v.push_back(blue(p));
+            }
+        return v;
+    };
+    for (std::size_t a = 0; a < sprites.size(); ++a)
+        for (std::size_t b = a + 1; b < sprites.size(); ++b) {
+            const auto sa = signature(sprites[a]), sb = signature(sprites[b]);
+            int differing = 0;
+            for (std::size_t k = 0; k < sa.size(); k += 3)
+                differing += std::abs(sa[k] - sb[k]) + std::abs(sa[k + 1] - sb[k + 1]) + std::abs(sa[k + 2] - sb[k + 2]) > 90;
+            EXPECT_GT(differing, 4) << cards[a]->typeName() << " and " << cards[b]->typeName() << " look alike";
+        }
+    for (const auto& s : sprites) s->destroy();
 }

@@ -139,6 +139,24 @@ TEST(GeneratedArchives, CardClipsHaveThePartsAndFramesTheCardViewsRead) {
     EXPECT_TRUE(named(*rays, "night"));
 }
 
+TEST(GeneratedArchives, FieldEffectClipsHaveThePartsAndLabelsTheEffectsRead) {
+    Converted c = convertResource("field_effects");
+    ASSERT_TRUE(c.ok) << c.error;
+    for (const char* linkage : {"ScoreAnimation", "CoinsParticles", "PointsParticles", "FlyingParticleEffect", "ExplosionEffect",
+                                "BombExplosionEffect", "RemoverAnimation", "WinFirework_0", "WinFirework_1", "WinFirework_2",
+                                "WinFirework_3"}) {
+        ASSERT_TRUE(c.byLinkage.count(linkage)) << linkage;
+        EXPECT_GT(c.byLinkage[linkage]->frameCount, 1) << linkage << " plays once, so it has frames to play";
+    }
+    const anim::TimelineConfig* mc = part(c, *c.byLinkage["ScoreAnimation"], "mc");
+    ASSERT_TRUE(mc);
+    for (const char* name : {"value_tf", "streak_tf", "coin"}) EXPECT_TRUE(named(*mc, name)) << name;
+    const anim::TimelineConfig& remover = *c.byLinkage["RemoverAnimation"];
+    ASSERT_TRUE(remover.sequence("hit"));
+    ASSERT_TRUE(remover.sequence("finish"));
+    EXPECT_LT(remover.sequence("hit")->startFrame, remover.sequence("finish")->startFrame);
+}
+
 TEST(GeneratedArchives, AtlasRegionsLieInsideTheirImage) {
     for (const fs::path& file : archives()) {
         Converted c = convert(file);

@@ -20,6 +20,7 @@ void makeDialogs(Output& out);
 void makeLoading(Output& out);
 void makeSounds(Output& out);
 void makeParticles(Output& out);
+void makeFieldEffects(Output& out);
 void makeDialogKit(Output& out);
 void makeDialogViews(Output& out);
 

@@ -247,7 +247,7 @@ void storm(cairo_t* cr) {
             cairo_arc(cr, cx + dx, cy + dy, r, 0, 2 * M_PI);
         }
     }
-    setColor(cr, Rgb{0x8A84B8}, 0.9);
+    setColor(cr, Rgb{0x7A74A8}, 0.75);
     cairo_fill(cr);
     for (int i = 0; i < 14; ++i) {
         double x = 14 + (i * 37) % 100, y = 70 + (i * 53) % 90;
@@ -255,7 +255,7 @@ void storm(cairo_t* cr) {
         cairo_line_to(cr, x - 5, y + 14);
     }
     cairo_set_line_width(cr, 2);
-    setColor(cr, Rgb{0xB8C8FF}, 0.6);
+    setColor(cr, Rgb{0x6A7FC8}, 0.55);
     cairo_stroke(cr);
 }
 
@@ -400,9 +400,14 @@ CanvasPtr drawSealOverlay() {
 CanvasPtr drawBombOverlay() {
     CanvasPtr c = card();
     cairo_t* cr = c->cr();
-    double cx = W - 30, cy = H - 34;
-    cairo_arc(cr, cx, cy, 20, 0, 2 * M_PI);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - 6, cy - 6, 2, cx, cy, 20);
+    double cx = W - 34, cy = H - 40;
+    // A pale track round the bomb, under the countdown ring.
+    cairo_arc(cr, cx, cy, 26.5, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 9);
+    setColor(cr, Rgb{0x000000}, 0.18);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, 19, 0, 2 * M_PI);
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx - 6, cy - 6, 2, cx, cy, 19);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.45, 0.45, 0.5);
     cairo_pattern_add_color_stop_rgb(p, 1, 0.08, 0.08, 0.1);
     cairo_set_source(cr, p);
@@ -435,13 +440,14 @@ CanvasPtr drawFire() {
     return c;
 }
 
-// The countdown disc; the view cuts it into a pie.
+// The countdown ring round the bomb; the view cuts it into a pie.
 CanvasPtr drawTimerFill() {
-    CanvasPtr c = makeCanvas(48, 48);
+    CanvasPtr c = makeCanvas(64, 64);
     cairo_t* cr = c->cr();
-    cairo_arc(cr, 24, 24, 23, 0, 2 * M_PI);
-    setColor(cr, Rgb{0xE8453C}, 0.85);
-    cairo_fill(cr);
+    cairo_arc(cr, 32, 32, 26.5, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 9);
+    setColor(cr, Rgb{0xF2382C});
+    cairo_stroke(cr);
     return c;
 }
 
@@ -606,7 +612,7 @@ std::vector<Picture> drawAll() {
         cairo_stroke(cr);
     }));
     all.emplace_back("lucky_card", drawSpecial(Rgb{0xF3FBEF}, Rgb{0xD3EFC4}, Rgb{0x2E7D3E}, clover));
-    all.emplace_back("remover_back", drawSpecial(Rgb{0x4B3A78}, Rgb{0x23183F}, Rgb{0x1A1230}, storm));
+    all.emplace_back("remover_back", drawSpecial(Rgb{0xE4E0F8}, Rgb{0xB8B0E6}, Rgb{0x4B3A78}, storm));
     for (int i = 0; i < 4; ++i) {
         CanvasPtr c = card();
         lightning(c->cr(), (i % 2 ? 16 : -14), 0.8 + 0.1 * (i % 3), i == 3 ? 0.35 : 0.95);
@@ -779,9 +785,9 @@ void makeCards(Output& out) {
 
     // The bomb: a countdown disc (part fill, whose picture is content), the bomb
     // itself (part bomb) with its flickering fuse (part fire).
-    const double bombX = cards::kWidth - 30 + kLeft, bombY = cards::kHeight - 34 + kTop;
+    const double bombX = cards::kWidth - 34 + kLeft, bombY = cards::kHeight - 40 + kTop;
     AnimTimeline& fill = archive.timeline("", 1);
-    fill.frame(1, {Place{fill.texture("overlay_timer_fill", "content"), px(-24, -24)}});
+    fill.frame(1, {Place{fill.texture("overlay_timer_fill", "content"), px(-32, -32)}});
     AnimTimeline& fire = archive.timeline("", 6);
     int flame = fire.texture("overlay_bomb_fire");
     for (int f = 1; f <= 6; ++f) {
