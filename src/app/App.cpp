@@ -1,5 +1,10 @@
 #include "app/App.h"
 
+#include "dialogs/alert/AlertDialog.h"
+#include "dialogs/check_connection/ConnectionAbortedDialog.h"
+#include "dialogs/utils/DialogServices.h"
+#include "common/services/VAirUtils.h"
+
 #include <stdexcept>
 
 #include "anim/Converter.h"
@@ -173,6 +178,7 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
     localization_ = std::make_unique<LocalizationService>();
     networkInfo_ = std::make_unique<runtime::DesktopNetworkInfo>();
     networkManager_ = std::make_unique<NetworkManager>(*networkInfo_, connectionAbortedDialog_);
+    connectionAbortedDialog_.setNetworkManager(networkManager_.get());
     globalTimer_ = std::make_unique<GlobalTimer>(host_.frameLoop().clock());
 
     frameListener_ = host_.frameLoop().frameEvents().addEventListener(runtime::FrameLoop::ENTER_FRAME,
@@ -198,6 +204,10 @@ App::~App() {
     bgSound_.reset();
     if (levelRoad_) levelRoad_->destroy();
     levelRoad_.reset();
+    startLevelDialog_.reset();
+    DialogServices::playSound() = nullptr;
+    ReloadDialog::reloadHandler() = nullptr;
+    UpdateAvailableDialog::openUrl() = nullptr;
     loadingController_.reset();
     expansionFiles_.reset();
     if (loadingLayer_) loadingLayer_->destroy();
@@ -378,16 +388,25 @@ void App::init() {
 
     // 6–11. The services and controllers in their fixed order.
     for (const char* name : {"PaymentService", "LearningController", "MarketController", "LuckyCardService",
-                             "ExpertLevelsController", "AlertController"})
+                             "ExpertLevelsController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
     totemController_ = std::make_unique<TotemController>([this] { return player_->progress().currentLevel(); });
     for (const char* name : {"NarrativeManager", "PLKAdsManager", "FreePackController", "WinGameBonusCoinsController",
                              "RateUsController", "MobileSocialManager", "InviteFriendsController",
                              "ProgressRecoveryController", "RewardsService", "SendCoinsController",
                              "AskFriendsDialogController", "InboxDialogController", "LivesAnnouncementController",
-                             "HelpDialogController", "StartLevelDialogController", "ViralDialogController",
-                             "TooltipOverlay"})
+                             "HelpDialogController", "TooltipOverlay"})
         standIns_.push_back(std::make_unique<StandInService>(name));
+    startLevelDialog_ = std::make_unique<StartLevelDialogController>(*player_, networkManager_.get(), &viral_);
+    // The dialogs' sounds, the reload of the desktop and the browser the update dialog opens.
+    DialogServices::playSound() = [this](const std::string& name) {
+        if (audioEngine_) audioEngine_->playSFXFromPool(name);
+    };
+    ReloadDialog::reloadHandler() = [this] { host_.frameLoop().callNextFrame([this] { reloadInProcess(); }); };
+    UpdateAvailableDialog::applicationStoreUrl() = Config::applicationStoreUrl().value_or("");
+    UpdateAvailableDialog::openUrl() = [](const std::string& url, const std::string&) {
+        VAirUtils::getInstance().openURLRestricted(url);
+    };
 
     // The road of a level: the map, its dialogs and the backend that would
     // serve the level are not built, so the world is a stand-in and no round
@@ -470,8 +489,37 @@ void App::loadingCompleteHandler() {
 }
 
 void App::loadingErrorHandler(const OptionalLoadingError& error) {
-    // The reload dialog ("loading_error_desc") belongs to the dialog kit, which is not built yet.
     Log::e("Loading", loc("loading_error_desc") + (error ? " " + error->message : std::string()));
+    showReloadDialog(loc("loading_error_desc"));
+}
+
+void App::showReloadDialog(const std::string& description) {
+    layerManager_->stopAllAndShowDialog(std::make_shared<ReloadDialog>(description));
+}
+
+void App::reloadInProcess() {
+    if (!layerManager_ || !loadingLayer_) return;
+    Log::app("Loading", "the start-up loading runs again");
+    layerManager_->resumeAfterStop();
+    if (layerManager_->currentLayer() != loadingLayer_) layerManager_->showLayer(loadingLayer_);
+    loadingPlan_.clear();
+    loadingController_ = std::make_unique<LoadingController>(loadingLayer_);
+    startLoading();
+}
+
+void App::showStartLevel(const LevelPreviewPtr& preview, const LevelStars& stars, const LevelId& levelId, bool expert) {
+    player_->setSelectedLevelId(levelId);
+    startLevelDialog_->setLevel(preview, stars, levelId);
+    layerManager_->showDialog(startLevelDialog_->getDialog(), false, expert);
+}
+
+bool App::LevelRoadWorld::isStartLevelDialogCurrent() const {
+    const auto& dialog = app_.startLevelDialog_ ? app_.startLevelDialog_->dialog() : nullptr;
+    return dialog && app_.layerManager_ && app_.layerManager_->currentDialog() == dialog;
+}
+
+void App::showAlertDialog() {
+    if (IAlert* alert = alerts_.getAlertFirst()) layerManager_->showDialog(alert->getDialog());
 }
 
 void App::startup() {

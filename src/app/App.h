@@ -16,6 +16,10 @@
 #include "app/StandIns.h"
 #include "app/StarlingLoadingLayer.h"
 #include "app/TotemController.h"
+#include "dialogs/alert/IAlert.h"
+#include "dialogs/check_connection/ConnectionAbortedDialogController.h"
+#include "dialogs/start_level/StartLevelDialogController.h"
+#include "dialogs/viral/ViralDialogController.h"
 #include "common/audio/AudioEngine.h"
 #include "common/callbacks/DelayedCall.h"
 #include "common/graphics/BitmapFontProvider.h"
@@ -94,6 +98,17 @@ public:
     // The process-wide hooks the hub has set, cleared when it goes.
     const ProcessHooks& hooks() const { return hooks_; }
     void showConnectionAbortedDialog(std::function<void()> confirmCallback, bool force);
+    AlertController& alertController() { return alerts_; }
+    ViralDialogController& viralController() { return viral_; }
+    StartLevelDialogController& startLevelDialogController() { return *startLevelDialog_; }
+    // The hub's start-level step: the selected level, the controller's level and its dialog on screen.
+    void showStartLevel(const LevelPreviewPtr& preview, const LevelStars& stars, const LevelId& levelId, bool expert);
+    // Shows the first alert's dialog (the map's alert button).
+    void showAlertDialog();
+    // The terminal error: every dialog goes and the reload dialog stays.
+    void showReloadDialog(const std::string& description);
+    // The desktop's reload: the start-up loading runs again in this process.
+    void reloadInProcess();
 
     // HD art for a resource: the comics always; on the desktop never (it is not a phone).
     static bool hdPredicate(const std::string& resourceName);
@@ -121,7 +136,10 @@ private:
     std::unique_ptr<DisplayParticleProvider> particleProvider_;
     std::shared_ptr<tween::TweenManager> tweens_;
     std::shared_ptr<DelayedCall> delayedCall_;
-    StandInConnectionAbortedDialog connectionAbortedDialog_;
+    ConnectionAbortedDialogController connectionAbortedDialog_;
+    AlertController alerts_;
+    ViralDialogController viral_;
+    std::unique_ptr<StartLevelDialogController> startLevelDialog_;
     std::shared_ptr<display::DisplayObjectContainer> gpuRoot_;
     std::shared_ptr<vector::VectorLayer> vectorLayer_;
     std::shared_ptr<vector::Sprite> documentSprite_;
@@ -145,7 +163,20 @@ private:
     std::unique_ptr<AudioEngine> audioEngine_;
     std::unique_ptr<Player> player_;
     std::unique_ptr<TotemController> totemController_;
-    StandInLevelRoadWorld levelRoadWorld_;
+    // The level road's world: the start-level dialog is the real one, the rest stand-ins.
+    class LevelRoadWorld : public StandInLevelRoadWorld {
+    public:
+        explicit LevelRoadWorld(App& app) : app_(app) {}
+        void showStartLevelDialog(const LevelPreviewPtr& preview, const LevelStars& stars, const LevelId& levelId,
+                                  bool expert) override {
+            app_.showStartLevel(preview, stars, levelId, expert);
+        }
+        bool isStartLevelDialogCurrent() const override;
+
+    private:
+        App& app_;
+    };
+    LevelRoadWorld levelRoadWorld_{*this};
     std::unique_ptr<LevelRoad> levelRoad_;
     std::vector<std::unique_ptr<StandInService>> standIns_;
     runtime::SeededRandom random_;

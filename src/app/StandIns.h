@@ -9,7 +9,6 @@
 #include "common/destroyer/IDestroyable.h"
 #include "common/loading/BaseLoadingComponent.h"
 #include "common/logger/Log.h"
-#include "common/network/IConnectionAbortedDialogHost.h"
 
 namespace game {
 
@@ -38,15 +37,6 @@ public:
 
 private:
     std::string name_;
-};
-
-// The connection-lost dialog: the dialog kit is not built, so nothing is
-// shown and the waiting calls stay queued until the network comes back.
-class StandInConnectionAbortedDialog : public IConnectionAbortedDialogHost {
-public:
-    void showConnectionAbortedDialog(std::function<void()>, bool) override {
-        Log::app("Network", "connection lost: the retry dialog is not built yet");
-    }
 };
 
 }  // namespace game

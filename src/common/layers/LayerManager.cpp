@@ -298,6 +298,13 @@ void LayerManager::stopAllAndShowDialog(const std::shared_ptr<IDialog>& dialog) 
     dialogsQueue_.reset();
 }
 
+void LayerManager::resumeAfterStop() {
+    if (dialogsQueue_) return;
+    Log::layerManager("Resume after stop");
+    closeAllDialogs();
+    dialogsQueue_.emplace();
+}
+
 void LayerManager::addAfterDialogsAction(std::function<void()> action) {
     if (action) afterDialogsActions_.push_back(std::move(action));
 }

@@ -76,6 +76,10 @@ public:
     // still shows its dialog in place of the earlier one, so a second fault
     // never leaves the screen without a way on.
     void stopAllAndShowDialog(const std::shared_ptr<IDialog>& dialog);
+    // After a stop-all: closes what is open and takes dialogs again (a game
+    // that starts its loading anew in the same process).
+    void resumeAfterStop();
+    bool isStopped() const { return !dialogsQueue_; }
     // The first open T from the bottom of the stack, else the first queued T.
     template <typename T>
     std::shared_ptr<T> dialogInQueueByClass() const {

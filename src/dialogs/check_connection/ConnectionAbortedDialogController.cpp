@@ -8,7 +8,10 @@ namespace game {
 ConnectionAbortedDialogController::ConnectionAbortedDialogController(ShowDialog show) : show_(std::move(show)) {
     if (!show_)
         show_ = [](const std::shared_ptr<IDialog>& dialog) {
-            if (LayerManager* lm = LayerManager::instance()) lm->showDialog(dialog, false, true);
+            LayerManager* lm = LayerManager::instance();
+            if (!lm) return false;
+            lm->showDialog(dialog, false, true);
+            return lm->isDialogOpenOrQueued(dialog.get());
         };
 }
 
@@ -30,7 +33,10 @@ void ConnectionAbortedDialogController::showDialog(std::function<void()> confirm
         network_);
     *holder = dialog_.get();
     std::shared_ptr<IDialog> shown = dialog_;
-    show_(shown);
+    if (show_(shown)) return;
+    dialog_.reset();
+    callbacks_.clear();
+    shown->destroy();
 }
 
 void ConnectionAbortedDialogController::onClose(ConnectionAbortedDialog* dialog) {

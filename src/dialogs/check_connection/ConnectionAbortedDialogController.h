@@ -19,9 +19,12 @@ class IDialog;
 // drops them.
 class ConnectionAbortedDialogController : public IConnectionAbortedDialogHost {
 public:
-    using ShowDialog = std::function<void(const std::shared_ptr<IDialog>&)>;
+    // Puts a dialog on screen over the others; false when it was refused.
+    using ShowDialog = std::function<bool(const std::shared_ptr<IDialog>&)>;
 
-    // `show` puts a dialog on screen over the others (default: the layer manager's).
+    // `show` defaults to the layer manager's. A refused dialog (the game was
+    // stopped by a terminal error) is forgotten with its waiting actions, so a
+    // later request opens a dialog again.
     explicit ConnectionAbortedDialogController(ShowDialog show = {});
     ~ConnectionAbortedDialogController() override;
 

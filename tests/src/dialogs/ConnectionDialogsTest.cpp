@@ -112,3 +112,16 @@ TEST_F(ConnectionDialogsTest, UpdateAlertsOpenTheStoreAndStayQueued) {
     EXPECT_EQ(lm.currentDialogs().size(), 1u) << "nothing shows after a stop-all";
     UpdateAvailableDialog::openUrl() = nullptr;
 }
+
+TEST_F(ConnectionDialogsTest, ADialogRefusedAfterAStopAllIsForgotten) {
+    lm.stopAllAndShowDialog(std::make_shared<UpdateAvailableDialog>(true));
+    device.set(false);
+    network.alertNoInternet(action("refused"));
+    EXPECT_EQ(controller.dialog(), nullptr);
+    EXPECT_EQ(controller.waiting(), 0u);
+    lm.resumeAfterStop();
+    network.alertNoInternet(action("later"));
+    ASSERT_NE(open(), nullptr) << "a later request opens a dialog again";
+    device.set(true);
+    EXPECT_EQ(ran, std::vector<std::string>{"later"});
+}

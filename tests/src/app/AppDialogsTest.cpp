@@ -1,0 +1,137 @@
+// The hub's dialogs, headless on the packed content: a level mark opens the
+// start-level dialog whose Play asks for the round; the connection-lost
+// dialog holds an action until the network is back; the reload dialog stops
+// everything and the desktop's reload runs the start-up loading again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/App.h"
+#include "app/Config.h"
+#include "app/LevelRoad.h"
+#include "app/MainMobile.h"
+#include "common/localization/Localization.h"
+#include "common/notifications/NotificationCenter.h"
+#include "configuration/IslandsStorage.h"
+#include "dialogs/alert/AlertDialog.h"
+#include "dialogs/check_connection/ConnectionAbortedDialog.h"
+#include "dialogs/start_level/StartLevelDialog.h"
+#include "display/DisplayHost.h"
+#include "platform/runtime/TempFolder.h"
+#include "runtime/Files.h"
+
+using namespace game;
+using runtime::Json;
+
+namespace {
+
+struct StartRecorder : NotificationObserver {
+    std::vector<StartLevelData> starts;
+    NotificationHandler notificationHandler(std::string_view) override {
+        return [this](const std::any& d) {
+            if (auto s = std::any_cast<StartLevelData>(&d)) starts.push_back(*s);
+        };
+    }
+};
+
+struct AppDialogs : ::testing::Test {
+    TempFolder home;
+    std::unique_ptr<display::DisplayHost> host;
+    void SetUp() override {
+        runtime::Files::setInstallFolder(std::filesystem::read_symlink("/proc/self/exe").parent_path());
+        Config::reset();
+        ASSERT_TRUE(Config::loadPacked());
+        display::DisplayHostOptions options;
+        options.window.width = 1280;
+        options.window.height = 720;
+        options.window.vsync = false;
+        options.window.highDpi = false;
+        host = display::DisplayHost::create(options);
+        if (!host) GTEST_SKIP() << "no OpenGL ES context";
+    }
+    void TearDown() override {
+        host.reset();
+        Config::reset();
+        IslandsStorage::reset();
+    }
+    template <typename Done>
+    bool runUntil(Done done, int frames = 2000) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            host->step();
+        }
+        return done();
+    }
+    void steps(int frames) {
+        for (int i = 0; i < frames; ++i) host->step();
+    }
+};
+
+}  // namespace
+
+TEST_F(AppDialogs, ALevelMarkOpensTheStartLevelDialogAndPlayAsksForTheRound) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
+    Json islands = Json::array({{{"id", 1}, {"levels", Json::array({{{"id", 1}, {"price", 0}, {"boosters", {"MagicEye"}}},
+                                                                    {{"id", 2}, {"price", 0}}})}}});
+    IslandsStorage::init(islands);
+    StartRecorder recorder;
+    NotificationCenter::addObserver(LevelRoadNotifications::START_LEVEL, recorder, "start");
+
+    NotificationCenter::postNotification(LevelRoadNotifications::START_LEVEL_CLICKED, LevelId(1, 1));
+    auto dialog = std::dynamic_pointer_cast<StartLevelDialog>(App::lm().currentDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(app.player().selectedLevelId(), LevelId(1, 1));
+    EXPECT_EQ(dialog->level, 1u);
+    ASSERT_TRUE(runUntil([&] { return dialog->shown; }, 200));
+    ASSERT_NE(dialog->boosterButton("MagicEye"), nullptr);
+
+    // Play through the window's input mapping.
+    display::DisplayObject* play = dialog->playButton()->target().get();
+    const display::Rectangle bounds = play->getBounds(&host->stage());
+    const float kx = float(host->window().width()) / host->stage().stageWidth();
+    const float ky = float(host->window().height()) / host->stage().stageHeight();
+    display::InputEvent press;
+    press.type = display::InputEvent::Type::PointerDown;
+    press.x = (bounds.x + bounds.width / 2) * kx;
+    press.y = (bounds.y + bounds.height / 2) * ky;
+    host->handleInput(press);
+    host->step();
+    display::InputEvent release = press;
+    release.type = display::InputEvent::Type::PointerUp;
+    host->handleInput(release);
+    host->step();
+    ASSERT_EQ(recorder.starts.size(), 1u);
+    EXPECT_EQ(recorder.starts[0].levelId, LevelId(1, 1));
+    NotificationCenter::removeObserverForAllNotifications(&recorder);
+}
+
+TEST_F(AppDialogs, ConnectionLostHoldsTheActionAndTheReloadRunsTheLoadingAgain) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
+
+    // Offline: the action waits behind the connection-lost dialog.
+    int ran = 0;
+    app.showConnectionAbortedDialog([&] { ++ran; }, false);
+    auto lost = std::dynamic_pointer_cast<ConnectionAbortedDialog>(App::lm().currentDialog());
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(ran, 0);
+    App::lm().hideDialog(*lost, false);
+
+    // A terminal error: every dialog goes, the reload dialog stays and nothing else shows.
+    app.showReloadDialog(loc("loading_error_desc"));
+    auto reload = std::dynamic_pointer_cast<ReloadDialog>(App::lm().currentDialog());
+    ASSERT_NE(reload, nullptr);
+    app.showConnectionAbortedDialog([] {}, false);
+    EXPECT_EQ(App::lm().currentDialog(), reload);
+
+    // The desktop's reload: the loading runs again and dialogs are taken again.
+    app.reloadInProcess();
+    EXPECT_NE(std::dynamic_pointer_cast<ReloadDialog>(App::lm().currentDialog()), reload);
+    EXPECT_EQ(App::lm().currentLayer().get(), static_cast<ILayer*>(app.loadingLayer()));
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
+    app.showConnectionAbortedDialog([] {}, false);
+    EXPECT_NE(std::dynamic_pointer_cast<ConnectionAbortedDialog>(App::lm().currentDialog()), nullptr);
+}
