@@ -210,6 +210,7 @@ App::~App() {
     UpdateAvailableDialog::openUrl() = nullptr;
     loadingController_.reset();
     expansionFiles_.reset();
+    expansionProgress_.reset();
     if (loadingLayer_) loadingLayer_->destroy();
     loadingLayer_.reset();
     layerManager_.reset();
@@ -297,9 +298,21 @@ void App::prepare() {
                                             }};
     ExpansionFilesController::Dialogs dialogs;
     dialogs.isDialogShown = [this] { return layerManager_->currentDialog() != nullptr; };
-    dialogs.showErrorAlert = [this](const std::string& titleKey, const std::string& text, std::function<void()>) {
+    dialogs.showErrorAlert = [this](const std::string& titleKey, const std::string& text, std::function<void()> onConfirm) {
         Log::e(loc(titleKey), text);
-        host_.quit();
+        // Ahead of every other dialog; its continue button goes on as the controller asks.
+        layerManager_->showDialog(std::make_shared<AlertDialog>(loc(titleKey), text, std::move(onConfirm)), true);
+    };
+    dialogs.exitApplication = [this] { host_.quit(); };
+    dialogs.showProgress = [this](const std::string& title, const std::string& text) {
+        expansionProgress_ = std::make_shared<LoadingProgressDialog>(title, text);
+        layerManager_->showDialog(expansionProgress_);
+    };
+    dialogs.setProgress = [this](double progress) {
+        if (expansionProgress_) expansionProgress_->setProgress(progress);
+    };
+    dialogs.hideProgress = [this] {
+        if (auto dialog = std::move(expansionProgress_)) layerManager_->hideDialog(*dialog);
     };
     expansionFiles_ = std::make_unique<ExpansionFilesController>(host_.frameLoop().timers(), expansionService_, settings,
                                                                  loaderHooks, dialogs);

@@ -16,6 +16,7 @@
 #include "app/StandIns.h"
 #include "app/StarlingLoadingLayer.h"
 #include "app/TotemController.h"
+#include "dialogs/alert/AlertDialog.h"
 #include "dialogs/alert/IAlert.h"
 #include "dialogs/check_connection/ConnectionAbortedDialogController.h"
 #include "dialogs/start_level/StartLevelDialogController.h"
@@ -140,6 +141,7 @@ private:
     AlertController alerts_;
     ViralDialogController viral_;
     std::unique_ptr<StartLevelDialogController> startLevelDialog_;
+    std::shared_ptr<LoadingProgressDialog> expansionProgress_;
     std::shared_ptr<display::DisplayObjectContainer> gpuRoot_;
     std::shared_ptr<vector::VectorLayer> vectorLayer_;
     std::shared_ptr<vector::Sprite> documentSprite_;
