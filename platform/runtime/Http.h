@@ -30,6 +30,9 @@ struct HttpRequest {
     // Whole transfer and connection phase; 0 means no limit.
     int64_t timeoutMs = 60'000;
     int64_t connectTimeoutMs = 15'000;
+    // A PEM file of certificate authorities to trust instead of the system's
+    // (a test server's own authority); empty keeps the system's.
+    std::string caFile;
 };
 
 struct HttpResponse {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "backend/mobile/save/BackendByteArrayProperty.h"
+#include "backend/mobile/save/MobileBackendMessagesWrapper.h"
+#include "common/save/ISaveManager.h"
+
+namespace game {
+
+// The commands the server has not answered yet, in sending order. Offline
+// commands are also kept in the local save under STORE_KEY (one record per
+// item, in queue order, written and flushed before `add` returns), so they
+// are sent again after a restart; connection-required commands live in
+// memory only.
+//
+// An offline command joins the last item when that item is offline and not
+// frozen; otherwise it starts a new item. Items restored from the save are
+// fixed, so new commands never join them. A saved record that is damaged or
+// holds no command is dropped with a warning and never becomes an item.
+class MobileBackendMessagesQueue {
+public:
+    static constexpr const char* STORE_KEY = "backend_messages_queue";
+    using Callback = MobileBackendMessagesWrapper::Callback;
+
+    MobileBackendMessagesQueue(ISaveManager& save, std::shared_ptr<const IDataCryptographer> cipher);
+
+    void add(bool isConnectionRequired, BackendMessage message, Callback callback = nullptr);
+    // Removes and returns the head item (after any answer of the server);
+    // an offline item's record leaves the save with it. Null when empty.
+    std::unique_ptr<MobileBackendMessagesWrapper> shift();
+    // The head item, or null.
+    MobileBackendMessagesWrapper* first() { return queue_.empty() ? nullptr : queue_.front().get(); }
+
+    int internetRequireMessagesCount() const noexcept { return internetRequireMessagesCount_; }
+    std::size_t size() const noexcept { return queue_.size(); }
+    const std::deque<std::unique_ptr<MobileBackendMessagesWrapper>>& items() const noexcept { return queue_; }
+
+private:
+    std::shared_ptr<const IDataCryptographer> cipher_;
+    BackendByteArrayProperty storage_;
+    std::deque<std::unique_ptr<MobileBackendMessagesWrapper>> queue_;
+    int internetRequireMessagesCount_ = 0;
+};
+
+}  // namespace game
