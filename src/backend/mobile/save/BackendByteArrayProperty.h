@@ -20,6 +20,11 @@ public:
     static constexpr std::size_t MAX_CONTENT_BYTES = 64u << 20;
     static constexpr int MAX_DEPTH = 64;
 
+    // Writes a list given as its JSON text, for an owner that keeps the text of
+    // a long list itself (the send queue); the held value is left as it was
+    // read or last set.
+    void saveText(const std::string& listText);
+
     // The stored form of a list, and the list read back from a stored value
     // (nullopt when it is neither that form nor a plain list).
     static runtime::Json encode(const runtime::Json& list);

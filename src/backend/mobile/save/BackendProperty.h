@@ -33,6 +33,9 @@ protected:
     enum class Form { Plain, Array, CompressedArray };
     BackendProperty(std::string property, ISaveManager& save, runtime::Json defaultValue, Form form);
 
+    // Writes an already stored form under the key.
+    void writeStored(runtime::Json stored) { save_.write(property_, std::move(stored)); }
+
     runtime::Json value_;
 
 private:

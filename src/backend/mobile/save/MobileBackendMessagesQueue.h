@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "backend/mobile/save/BackendByteArrayProperty.h"
 #include "backend/mobile/save/MobileBackendMessagesWrapper.h"
@@ -19,6 +20,10 @@ namespace game {
 // frozen; otherwise it starts a new item. Items restored from the save are
 // fixed, so new commands never join them. A saved record that is damaged or
 // holds no command is dropped with a warning and never becomes an item.
+//
+// The queue keeps the JSON text of its saved records itself, each command
+// written once, so an add costs the compression and the write of the queue,
+// not a new serialisation of every command in it.
 class MobileBackendMessagesQueue {
 public:
     static constexpr const char* STORE_KEY = "backend_messages_queue";
@@ -38,9 +43,15 @@ public:
     const std::deque<std::unique_ptr<MobileBackendMessagesWrapper>>& items() const noexcept { return queue_; }
 
 private:
+    // Writes one record for each entry (the texts of an item's messages joined
+    // by commas), in order: {"isConnectionRequired":false,"messages":[...]}.
+    void saveRecords(const std::deque<std::string>& records);
+
     std::shared_ptr<const IDataCryptographer> cipher_;
     BackendByteArrayProperty storage_;
     std::deque<std::unique_ptr<MobileBackendMessagesWrapper>> queue_;
+    // For each offline item, in order: its messages' texts joined by commas.
+    std::deque<std::string> savedMessages_;
     int internetRequireMessagesCount_ = 0;
 };
 
