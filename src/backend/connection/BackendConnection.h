@@ -47,6 +47,7 @@ public:
 protected:
     // Gives the message the run's next id.
     uint32_t nextMessageId() { return ++messagesCounter_; }
+    void replaceTransport(std::unique_ptr<IBackendTransport> transport) { transport_ = std::move(transport); }
     runtime::Timers& timers_;
 
 private:

@@ -43,7 +43,7 @@ void MobileBackendMessagesWrapper::addMessage(BackendMessage message) {
     messages_.push_back(std::move(message));
 }
 
-const BackendMessage& MobileBackendMessagesWrapper::message() {
+BackendMessage& MobileBackendMessagesWrapper::message() {
     isFixed_ = true;
     if (messages_.size() > 1) {
         runtime::Json entries = runtime::Json::array();

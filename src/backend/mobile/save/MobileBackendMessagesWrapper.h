@@ -39,7 +39,7 @@ public:
     // The message to send. The first call fixes the item and, when it holds
     // several commands, builds the batch once, so every later call (a retry)
     // gives the same message with the same ciphered entries.
-    const BackendMessage& message();
+    BackendMessage& message();
 
     bool isConnectionRequired() const noexcept { return isConnectionRequired_; }
     bool isFixed() const noexcept { return isFixed_; }

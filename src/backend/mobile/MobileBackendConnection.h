@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backend/connection/BackendConnection.h"
+#include "backend/mobile/RunWhenActive.h"
+#include "backend/mobile/emulator/handlers/EmulatorHandlerTable.h"
+#include "backend/mobile/save/MobileBackendMessagesQueue.h"
+#include "common/callbacks/DelayedCall.h"
+#include "common/network/INetworkManager.h"
+#include "common/save/ISaveManager.h"
+
+namespace game {
+
+class ServerEmulatorData;
+
+// The offline-first connection: every command first runs through its
+// emulator handler. A command that needs no connection is answered from the
+// emulator's state and kept in the saved send queue; a connection-required
+// command waits in memory for the server's answer, which its handler passes
+// on. The queue goes to the server in order, one message at a time, while the
+// network is up; a failed send retries the same head (same id, same bytes)
+// after a delay that doubles from 500 ms up to 30 s, and nothing behind it is
+// sent meanwhile.
+//
+// The server's answer to an offline command is only logged. The callback of
+// `sendMessage` never sees a transport error.
+class MobileBackendConnection : public BackendConnection {
+public:
+    static constexpr int64_t FIRST_RETRY_MS = 500;
+    static constexpr int64_t MAX_RETRY_MS = 30'000;
+
+    struct Services {
+        ServerEmulatorData* data = nullptr;
+        EmulatorHandlerTable handlers;
+        DelayedCall* delayedCall = nullptr;
+        INetworkManager* network = nullptr;
+        // Sends "activate" and "deactivate"; none: always active.
+        runtime::EventDispatcher* application = nullptr;
+        // The client's version, and the player's social id when a player exists.
+        std::string version;
+        std::function<std::optional<std::string>()> socialId;
+    };
+
+    // Over the ciphering HTTP transport keyed from `settings` (throws
+    // std::invalid_argument when the keys are not set).
+    MobileBackendConnection(const BackendSettings& settings, runtime::HttpClient& http, runtime::Timers& timers,
+                            ISaveManager& save, Services services);
+    // Over a transport and cipher of the caller's.
+    MobileBackendConnection(std::unique_ptr<IBackendTransport> transport,
+                            std::shared_ptr<const IDataCryptographer> cipher, runtime::Timers& timers,
+                            ISaveManager& save, Services services);
+    ~MobileBackendConnection() override;
+
+    // Handled on the next frame (commands of one frame in the order sent).
+    void sendMessage(BackendMessage message, Callback callback) override;
+
+    const MobileBackendMessagesQueue& queue() const noexcept { return queue_; }
+    bool isBusy() const noexcept { return busy_; }
+    // The wait before the next retry after a failure.
+    int64_t retryDelayMs() const noexcept { return retryDelayMs_; }
+
+private:
+    void handle(BackendMessage message, Callback callback);
+    AbstractEmulatorHandler* handlerFor(const BackendMessage& message, std::unique_ptr<AbstractEmulatorHandler>& made);
+    void sendNext();
+    void onRespond(const std::optional<BackendResponse>& response, const std::optional<BackendError>& error);
+    void onNetworkChange(bool available);
+
+    std::shared_ptr<const IDataCryptographer> cipher_;
+    Services services_;
+    MobileBackendMessagesQueue queue_;
+    RunWhenActive whenActive_;
+    bool busy_ = false;
+    int64_t retryDelayMs_ = FIRST_RETRY_MS;
+    runtime::TimerId retryTimer_ = 0;
+    runtime::ListenerId networkListener_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace game

@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include "BackendTestServer.h"
+#include "SaveFixture.h"
+#include "backend/connection/BackendHttpTransport.h"
+#include "backend/crypto/BackendDataCryptographer.h"
+#include "backend/mobile/MobileBackendConnection.h"
+#include "backend/mobile/emulator/data/ServerEmulatorData.h"
+#include "common/network/NetworkStatusEvent.h"
+#include "runtime/Clock.h"
+
+using namespace game;
+using runtime::Json;
+
+namespace {
+const std::string PASSWORD = "0123456789abcdef";
+const std::string SIGNING_KEY = "test-sign-key";
+
+class FakeNetwork : public INetworkManager {
+public:
+    bool available = false;
+    int alerts = 0;
+    void alertNoInternet(std::function<void()>, bool force) override {
+        ++alerts;
+        EXPECT_TRUE(force);
+    }
+    bool isAvailable() const override { return available; }
+    bool isWiFi() const override { return available; }
+    void destroy() override {}
+    void set(bool up) {
+        if (up == available) return;
+        available = up;
+        NetworkStatusEvent e(up, up);
+        dispatchEvent(e);
+    }
+};
+
+// A transport whose answers the test gives: each sent message waits for
+// `answer` or `fail`.
+class HeldTransport : public IBackendTransport {
+public:
+    struct Sent {
+        BackendMessage message;
+        Callback callback;
+    };
+    std::vector<BackendMessage> sent;
+    std::vector<Callback> waiting;
+    void sendMessage(const BackendMessage& m, const std::string&, Callback callback) override {
+        sent.push_back(m);
+        waiting.push_back(std::move(callback));
+    }
+    void setSessionKey(std::string) override {}
+    void answer(Json document = Json::object()) { take()(BackendResponse(document), std::nullopt); }
+    void fail() { take()(std::nullopt, BackendError{"connection reset", 0}); }
+
+private:
+    Callback take() {
+        EXPECT_FALSE(waiting.empty());
+        Callback c = std::move(waiting.front());
+        waiting.erase(waiting.begin());
+        return c;
+    }
+};
+
+// An offline handler that answers with the command's own data.
+class EchoHandler : public AbstractEmulatorHandler {
+public:
+    using AbstractEmulatorHandler::AbstractEmulatorHandler;
+    void onServerRespond(const BackendResponse&, BackendMessage& message, Callback callback) override {
+        _message = message;
+        respond(callback, {{"local", message.data()}});
+    }
+};
+
+struct Calls {
+    std::vector<Json> answers;  // data, or {"error": ...}
+    IBackendConnection::Callback record() {
+        return [this](const std::optional<BackendResponse>& r, const std::optional<BackendError>& e) {
+            EXPECT_FALSE(e) << "the connection never reports a transport error";
+            if (r) answers.push_back(r->hasError() ? Json{{"error", r->error()}} : r->data());
+        };
+    }
+};
+
+// The connection over a temporary save, a held transport and a fake network.
+struct OfflineFirst {
+    TemporarySave store;
+    runtime::ManualClock clock{0, 1'767'000'000'000};
+    runtime::ScopedClock installed{clock};
+    runtime::Timers timers{clock};
+    DelayedCall dc;
+    FakeNetwork network;
+    runtime::EventDispatcher application;
+    std::unique_ptr<ServerEmulatorData> data;
+    HeldTransport* transport = nullptr;
+    std::unique_ptr<MobileBackendConnection> connection;
+    // When set, the connection's transport instead of a held one.
+    std::function<std::unique_ptr<IBackendTransport>()> makeTransport;
+
+    OfflineFirst() { open(); }
+    void open() {
+        connection.reset();
+        data.reset();
+        data = std::make_unique<ServerEmulatorData>(
+            store.save(), ServerEmulatorLevelsData::Places{store.folder() / "storage", store.folder() / "packed", {}});
+        MobileBackendConnection::Services services;
+        services.data = data.get();
+        services.handlers["game/start"] = std::make_unique<EchoHandler>(*data);
+        services.handlers["log/history"] = std::make_unique<EchoHandler>(*data);
+        services.handlers["auth/version"] = std::make_unique<ConnectionRequiredEmulatorHandler>(*data);
+        services.handlers["mail/ask_life"] = std::make_unique<ConnectionRequiredEmulatorHandler>(*data);
+        services.delayedCall = &dc;
+        services.network = &network;
+        services.application = &application;
+        services.version = "0.1.0";
+        std::unique_ptr<IBackendTransport> chosen;
+        if (makeTransport) {
+            chosen = makeTransport();
+        } else {
+            auto held = std::make_unique<HeldTransport>();
+            transport = held.get();
+            chosen = std::move(held);
+        }
+        connection = std::make_unique<MobileBackendConnection>(
+            std::move(chosen), std::make_shared<BackendDataCryptographer>(PASSWORD, SIGNING_KEY), timers, store.save(),
+            std::move(services));
+        connection->setServerHost("https://127.0.0.1:1");
+    }
+    // A new run over the same save, read again from the disk.
+    void restart() {
+        connection.reset();
+        data.reset();
+        store.reopen();
+        open();
+    }
+    void frame(int ms = 16) {
+        dc.advanceTime(ms / 1000.0);
+        clock.advance(ms);
+        timers.update();
+    }
+    void run(int ms) {
+        for (int t = 0; t < ms; t += 50) frame(50);
+    }
+};
+}  // namespace
+
+TEST(MobileBackendConnection, OfflineCommandsAreAnsweredNextFrameSavedAndSentAsOneBatchOnceOnline) {
+    OfflineFirst f;
+    Calls calls;
+    f.connection->sendMessage(BackendMessage("game", "start", 1), calls.record());
+    f.connection->sendMessage(BackendMessage("log", "history", 2), calls.record());
+    f.connection->sendMessage(BackendMessage("expert_levels", "map_and_progress", nullptr), calls.record());
+    EXPECT_TRUE(calls.answers.empty()) << "nothing is answered in the frame of sending";
+    f.frame();
+    EXPECT_EQ(calls.answers, std::vector<Json>({{{"local", 1}}, {{"local", 2}}, nullptr}));
+    EXPECT_TRUE(f.transport->sent.empty());
+    ASSERT_EQ(f.connection->queue().size(), 1u);
+
+    f.network.set(true);
+    ASSERT_EQ(f.transport->sent.size(), 1u);
+    const BackendMessage& batch = f.transport->sent[0];
+    EXPECT_EQ(batch.path(), "mobile/sync");
+    ASSERT_EQ(batch.data().size(), 3u);
+    EXPECT_EQ(batch.data()[0]["path"], "game/start");
+    EXPECT_EQ(batch.data()[2]["path"], "expert_levels/map_and_progress");
+    const BackendDataCryptographer reader(PASSWORD, SIGNING_KEY);
+    const Json envelope = reader.decrypt(batch.data()[1]["request"].get<std::string>().substr(32));
+    EXPECT_EQ(envelope["version"], "0.1.0");
+    EXPECT_EQ(envelope["data"], 2);
+
+    // The server's answer to offline commands is only logged.
+    f.transport->answer({{"error", {{"message", "Session expired"}}}, {"data", 5}});
+    f.frame();
+    EXPECT_EQ(calls.answers.size(), 3u);
+    EXPECT_EQ(f.connection->queue().size(), 0u);
+    f.restart();
+    EXPECT_EQ(f.connection->queue().size(), 0u) << "an answered item leaves the save";
+}
+
+TEST(MobileBackendConnection, RestoredCommandsGoFirstAfterARestart) {
+    OfflineFirst f;
+    Calls calls;
+    f.connection->sendMessage(BackendMessage("game", "start", 1), calls.record());
+    f.connection->sendMessage(BackendMessage("log", "history", 2), calls.record());
+    f.frame();
+    f.restart();
+    f.network.set(true);
+    f.connection->sendMessage(BackendMessage("auth", "version", "0.1.0"), calls.record());
+    f.frame();
+    ASSERT_EQ(f.transport->sent.size(), 1u);
+    EXPECT_EQ(f.transport->sent[0].path(), "mobile/sync");
+    EXPECT_EQ(f.transport->sent[0].data().size(), 2u);
+    f.transport->answer();
+    ASSERT_EQ(f.transport->sent.size(), 2u);
+    EXPECT_EQ(f.transport->sent[1].path(), "auth/version");
+    EXPECT_EQ(calls.answers.size(), 2u) << "the version check waits for the server";
+    f.transport->answer({{"data", {{"update", false}}}});
+    EXPECT_EQ(calls.answers.back(), Json({{"update", false}}));
+}
+
+TEST(MobileBackendConnection, ConnectionRequiredCommandsWaitForTheServerAndRaiseTheAlertOncePerOutage) {
+    OfflineFirst f;
+    Calls calls;
+    f.connection->sendMessage(BackendMessage("mail", "ask_life", 1), calls.record());
+    f.frame();
+    EXPECT_EQ(f.network.alerts, 1);
+    f.connection->sendMessage(BackendMessage("mail", "ask_life", 2), calls.record());
+    f.frame();
+    EXPECT_EQ(f.network.alerts, 1) << "a second waiting command raises no second alert";
+    EXPECT_TRUE(calls.answers.empty());
+    f.network.set(true);
+    f.network.set(false);
+    EXPECT_EQ(f.network.alerts, 2) << "a new outage raises it again";
+    f.network.set(true);
+    f.transport->answer({{"data", "first"}});
+    f.transport->answer({{"error", {{"message", "No such online user"}}}});
+    EXPECT_EQ(calls.answers, std::vector<Json>({"first", {{"error", {{"message", "No such online user"}}}}}));
+    EXPECT_EQ(f.connection->queue().internetRequireMessagesCount(), 0);
+}
+
+TEST(MobileBackendConnection, AFailedHeadIsRetriedWithItsIdAndBytesAndBlocksWhatFollows) {
+    OfflineFirst f;
+    f.network.set(true);
+    Calls calls;
+    f.connection->sendMessage(BackendMessage("game", "start", 1), calls.record());
+    f.frame();
+    f.connection->sendMessage(BackendMessage("log", "history", 2), calls.record());
+    f.frame();
+    ASSERT_EQ(f.transport->sent.size(), 1u);
+    const uint32_t id = f.transport->sent[0].id();
+    std::vector<int64_t> gaps;
+    int64_t last = f.clock.monotonicMs();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        f.transport->fail();
+        const std::size_t before = f.transport->sent.size();
+        while (f.transport->sent.size() == before) f.frame(10);
+        gaps.push_back(f.clock.monotonicMs() - last);
+        last = f.clock.monotonicMs();
+        EXPECT_EQ(f.transport->sent.back().id(), id);
+        EXPECT_EQ(f.transport->sent.back().toObject(), f.transport->sent[0].toObject());
+    }
+    const std::vector<int64_t> expected = {500, 1000, 2000, 4000, 8000, 16000, 30000, 30000};
+    for (std::size_t i = 0; i < gaps.size(); ++i) EXPECT_NEAR(double(gaps[i]), double(expected[i]), 20) << i;
+    f.transport->answer();
+    ASSERT_EQ(f.transport->sent.size(), 10u);
+    EXPECT_EQ(f.transport->sent.back().path(), "log/history") << "the next item goes once the head is answered";
+    EXPECT_EQ(f.connection->retryDelayMs(), MobileBackendConnection::FIRST_RETRY_MS);
+}
+
+TEST(MobileBackendConnection, LocalAnswersWaitWhileTheApplicationIsInactive) {
+    OfflineFirst f;
+    Calls calls;
+    f.application.dispatchEventWith("deactivate");
+    f.connection->sendMessage(BackendMessage("game", "start", 1), calls.record());
+    f.frame();
+    f.frame();
+    EXPECT_TRUE(calls.answers.empty());
+    f.application.dispatchEventWith("activate");
+    EXPECT_EQ(calls.answers, std::vector<Json>({{{"local", 1}}}));
+}
+
+// Through the real transport to the local HTTPS server, which drops the
+// connection twice and then hangs once: every command reaches the server,
+// the batch's entries are the same bytes in every attempt, and nothing is
+// sent twice once answered.
+TEST(MobileBackendConnection, AServerThatDropsAndHangsGetsEveryCommandOnceAnswered) {
+    BackendTestServer server;
+    runtime::HttpClient http;
+    OfflineFirst f;
+    BackendSettings settings;
+    settings.caFile = TestCertificates::get().caFile;
+    settings.timeoutMs = 300;
+    f.makeTransport = [&] {
+        return std::make_unique<BackendHttpTransport>(
+            std::make_shared<BackendDataCryptographer>(TEST_CIPHER_PASSWORD, TEST_SIGNING_KEY), http, settings);
+    };
+    f.open();
+    f.connection->setServerHost(server.host());
+    Calls calls;
+    for (int n = 0; n < 3; ++n) f.connection->sendMessage(BackendMessage("log", "history", n), calls.record());
+    f.frame();
+    EXPECT_EQ(calls.answers.size(), 3u);
+    server.script("mobile/sync", {BackendTestServer::Mode::Close, nullptr, 0, 2});
+    f.network.set(true);
+    const auto until = [&](std::size_t requests) {
+        for (int i = 0; i < 2000 && (server.requests().size() < requests || f.connection->isBusy()); ++i) {
+            http.waitAndPoll(5);
+            f.frame(50);
+        }
+    };
+    until(3);
+    server.script("mobile/sync", {BackendTestServer::Mode::Hang, nullptr, 0, 1});
+    f.connection->sendMessage(BackendMessage("game", "start", 9), calls.record());
+    until(4);
+    server.release();
+    until(5);
+    for (int i = 0; i < 200 && f.connection->queue().size() > 0; ++i) {
+        http.waitAndPoll(5);
+        f.frame(50);
+    }
+    const auto requests = server.requests();
+    ASSERT_GE(requests.size(), 4u);
+    std::size_t batches = 0, starts = 0;
+    for (const auto& r : requests) {
+        ASSERT_TRUE(r.signatureOk && r.envelope) << r.path;
+        if (r.path == "mobile/sync") {
+            ++batches;
+            EXPECT_EQ((*r.envelope)["data"], (*requests[0].envelope)["data"]) << "the same ciphered entries";
+        }
+        if (r.path == "game/start") ++starts;
+    }
+    EXPECT_GE(batches, 3u);
+    EXPECT_EQ(starts, 1u) << "sent once, after the batch was answered";
+    EXPECT_EQ(requests.back().path, "game/start");
+    EXPECT_EQ(f.connection->queue().size(), 0u);
+    EXPECT_EQ(calls.answers.size(), 4u) << "each caller answered once";
+}
