@@ -50,8 +50,10 @@ TEST(ToolCommandLine, HelpAndMistakes) {
 #ifdef VELKARO_LEVELS_TOOL
     cases.push_back({VELKARO_LEVELS_TOOL, "--help", 0, "usage: velkaro-levels"});
     cases.push_back({VELKARO_LEVELS_TOOL, "out --fast", 2, "unknown option --fast"});
-    cases.push_back({VELKARO_LEVELS_TOOL, "out 999", 2, "999 is not a level of island 1"});
-    cases.push_back({VELKARO_LEVELS_TOOL, "out two", 2, "two is not a level of island 1"});
+    cases.push_back({VELKARO_LEVELS_TOOL, "out 999", 2, "999 names no level"});
+    cases.push_back({VELKARO_LEVELS_TOOL, "out 1-19", 2, "1-19 names no level"});
+    cases.push_back({VELKARO_LEVELS_TOOL, "out two", 2, "two names no level"});
+    cases.push_back({VELKARO_LEVELS_TOOL, "--threads 0 out", 2, "--threads needs a number"});
 #endif
     for (const auto& c : cases) {
         TempFolder cwd;

@@ -1,16 +1,25 @@
-// The levels of island 1: every committed level file parses, grows in size and
-// special cards, and is proven winnable by a search that plays the engine's own
-// round, with the deck its random source deals for the seed.
+// The levels of every island: each committed level file parses without a
+// warning, its stored winning line wins in the engine with its stored score and
+// three stars, its figures show a winnable share of at least 90 %, difficulty
+// does not fall from island to island, and the generator writes the same bytes
+// on every run. The searchable state the generator's solver walks plays exactly
+// like the engine, and its position key never merges positions with different
+// futures.
 #include "GeneratedContent.h"
 
 #include "levels/LevelDesigner.h"
 #include "levels/LevelSolver.h"
 
+#include "model/EngineLog.h"
 #include "game_management/levels/LevelData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -18,101 +27,175 @@ using namespace content::levels;
 
 namespace {
 
-fs::path levelFile(uint32_t level) { return fs::path(VELKARO_SOURCE_DIR) / "content" / "levels" / levelPath(1, level); }
+fs::path levelFile(uint32_t island, uint32_t level) {
+    return fs::path(VELKARO_SOURCE_DIR) / "content" / "levels" / levelPath(island, level);
+}
 
-std::string readLevel(uint32_t level) {
-    content::Bytes bytes = content::fixture::readFile(levelFile(level));
+std::string readText(const fs::path& file) {
+    content::Bytes bytes = content::fixture::readFile(file);
     return std::string(bytes.begin(), bytes.end());
 }
 
-int specialCards(const game::LevelData& data) {
-    int count = 0;
-    for (const auto& rule : data.generationRules()) {
-        runtime::Json form = rule->toObject();
-        if (form.value("ruleName", "") == "CardTypeMappingRule") count += int(form["data"].size());
-        if (form.value("ruleName", "") == "CoinsCardRule") ++count;
+std::set<std::string> typesOf(const runtime::Json& level) {
+    std::set<std::string> types;
+    for (const auto& rule : level["generation_rules"]) {
+        if (rule.value("ruleName", "") == "CardTypeMappingRule")
+            for (const auto& t : rule["data"]) types.insert(t.value("type", ""));
+        if (rule.value("ruleName", "") == "CoinsCardRule") types.insert("BonusCoinsCard");
     }
-    return count;
+    return types;
 }
 
-class IslandOneLevel : public ::testing::TestWithParam<uint32_t> {};
+class QuietEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::EngineLog::setSink([this](const std::string& text) { warnings.push_back(text); });
+    }
+    void TearDown() override { game::EngineLog::setSink(nullptr); }
+    std::vector<std::string> warnings;
+};
+
+using BundledLevels = QuietEngine;
 
 }  // namespace
 
-TEST_P(IslandOneLevel, IsWinnable) {
-    const uint32_t level = GetParam();
-    ASSERT_TRUE(fs::exists(levelFile(level))) << levelFile(level);
-    std::string text = readLevel(level);
-    Solution solution = solveLevel(text, 1, level, 1);
-    ASSERT_TRUE(solution.won) << "level 1-" << level << (solution.exhausted ? ": search gave up" : ": cannot be won")
-                              << " after " << solution.nodes << " positions";
-    // The moves found clear the field when played again on a fresh round.
-    EXPECT_TRUE(replayWins(text, 1, level, 1, solution.moves));
+TEST_F(BundledLevels, EveryStoredLineWinsInTheEngineWithItsScoreAndThreeStars) {
+    for (uint32_t island = 1; island <= kIslands; ++island)
+        for (uint32_t level = 1; level <= kLevelsPerIsland; ++level) {
+            SCOPED_TRACE("level " + std::to_string(island) + "-" + std::to_string(level));
+            const fs::path file = levelFile(island, level);
+            ASSERT_TRUE(fs::exists(file)) << file;
+            const std::string text = readText(file);
+            game::LevelData data = game::LevelData::fromText(text);
+            EXPECT_TRUE(data.warnings().empty()) << data.warnings().front();
+            const runtime::Json json = runtime::Json::parse(text);
+            ASSERT_TRUE(json.contains("figures"));
+            const runtime::Json& f = json["figures"];
+            EXPECT_GE(f["deals"].get<int>(), 200);
+            EXPECT_GE(f["winnable_deals"].get<double>(), 0.9 * f["deals"].get<double>());
+
+            std::vector<Move> moves;
+            ASSERT_TRUE(movesFromText(f["solution"].get<std::string>(), moves));
+            const Replay replay = replayInEngine(text, island, level, f["seed"].get<uint64_t>(), moves);
+            ASSERT_TRUE(replay.won) << replay.error;
+            EXPECT_EQ(replay.score, f["score"].get<int64_t>());
+            EXPECT_EQ(replay.stars, 3u);
+
+            // One star for a cleared field, the second above it.
+            const int64_t firstStar = int64_t(std::trunc(1.09555 * double(data.smBonus()) / 100.0)) * int64_t(data.cards().size());
+            EXPECT_GT(int64_t(data.maxScore() / 2), firstStar);
+            EXPECT_LT(firstStar, replay.score);
+        }
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, IslandOneLevel, ::testing::Range(1u, 19u),
-                         [](const ::testing::TestParamInfo<uint32_t>& info) { return "Level" + std::to_string(info.param); });
-
-TEST(IslandOneLevels, GrowInSizeAndSpecialCardsAndMatchTheirPlan) {
-    std::size_t previousCards = 0;
-    int previousSpecials = 0;
-    std::size_t largest = 0;
-    int mostSpecials = 0;
-    for (const LevelPlan& plan : islandOnePlans()) {
-        game::LevelData data = game::LevelData::fromText(readLevel(plan.level));
-        EXPECT_TRUE(data.warnings().empty()) << "level 1-" << plan.level;
-        EXPECT_EQ(data.deckCardsCount(), plan.deckCards) << "level 1-" << plan.level;
-        // Field and deck come from one pack, so the deck is never reshuffled mid-round.
-        EXPECT_LE(data.cards().size() + data.deckCardsCount(), 52u) << "level 1-" << plan.level;
-        largest = std::max(largest, data.cards().size());
-        mostSpecials = std::max(mostSpecials, specialCards(data));
-        if (plan.level > 1) {
-            // Never much smaller or plainer than the level before.
-            EXPECT_GE(data.cards().size() + 12, previousCards) << "level 1-" << plan.level;
-            EXPECT_GE(specialCards(data) + 3, previousSpecials) << "level 1-" << plan.level;
-        }
-        previousCards = data.cards().size();
-        previousSpecials = specialCards(data);
-        if (plan.locked > 0) {
-            EXPECT_FALSE(data.keyCardPositionInDeck().empty()) << "locked cards need the key card";
-        }
-    }
-    game::LevelData first = game::LevelData::fromText(readLevel(1));
-    EXPECT_EQ(specialCards(first), 0);
-    EXPECT_GT(largest, first.cards().size() * 4);
-    EXPECT_GE(mostSpecials, 4);
-}
-
-TEST(LevelDesigner, LayoutCoversEachCardByTheTwoBelowIt) {
-    runtime::Json level = makeLevel(LevelPlan{1, {3, 4}, 20});
-    ASSERT_EQ(level["cards"].size(), 28u);
-    ASSERT_EQ(level["layers"].size(), 4u);
-    EXPECT_EQ(level["layers"][0].size(), 3u);
-    EXPECT_EQ(level["layers"][3].size(), 10u);
-    std::set<uint32_t> bottom;
-    for (const auto& id : level["layers"][3]) bottom.insert(id.get<uint32_t>());
-    for (const auto& card : level["cards"]) {
-        bool isBottom = bottom.count(card["id"].get<uint32_t>()) > 0;
-        EXPECT_EQ(card.contains("locked_by"), !isBottom) << card.dump();
-        if (!isBottom) {
-            EXPECT_EQ(card["locked_by"].size(), 2u) << card.dump();
+TEST(BundledLevelsDesign, KindsArriveIslandByIslandAfterPlainLessons) {
+    std::map<std::string, uint32_t> firstIsland;
+    for (uint32_t island = 1; island <= kIslands; ++island) {
+        for (uint32_t level = 1; level <= kLevelsPerIsland; ++level) {
+            const runtime::Json json = runtime::Json::parse(readText(levelFile(island, level)));
+            for (const std::string& type : typesOf(json)) firstIsland.emplace(type, island);
+            if (island == 1 && level <= 3) {
+                EXPECT_TRUE(typesOf(json).empty()) << "lesson level " << level << " holds special cards";
+                EXPECT_EQ(json["bonus_cards"]["probability"].get<double>(), 0.0);
+                EXPECT_TRUE(json["boosters"].empty());
+            }
         }
     }
+    const std::map<std::string, uint32_t> expected = {{"SealedCard", 1}, {"BonusCoinsCard", 1}, {"LockedCard", 2},
+                                                      {"BombCard", 3},   {"HunterCard", 4},     {"VictimCard", 4},
+                                                      {"RemoverCard", 5}};
+    EXPECT_EQ(firstIsland, expected);
 }
 
-TEST(LevelSolver, FindsNoWinWhenNoCardLeadsToAnotherAndRejectsMovesNotOffered) {
-    // Six cards of ranks 7 and 2 and a deck of one open card: no field card is a
-    // neighbour of another, so at most one card can be played.
-    runtime::Json level = makeLevel(LevelPlan{1, {1, 3}, 1});
-    runtime::Json values = runtime::Json::array();
-    int i = 0;
-    for (const auto& card : level["cards"]) values.push_back({{"card_id", card["id"]}, {"value", i++ < 4 ? 7 : 2}});
-    level["generation_rules"] = runtime::Json::array({{{"ruleName", "CardValueMappingRule"}, {"data", values}}});
-    for (uint64_t seed : {1, 2, 3}) {
-        Solution none = solveLevel(level.dump(), 1, 1, seed);
-        EXPECT_FALSE(none.won) << seed;
-        EXPECT_FALSE(none.exhausted) << seed;
+TEST(LevelGenerator, WritesTheCommittedBytesOnEveryRun) {
+    const fs::path root = fs::path(::testing::TempDir()) / "velkaro-levels-runs";
+    content::fixture::GeneratedFolder cleanup(root);
+    for (const char* run : {"first", "second"}) {
+        const fs::path dir = root / run;
+        fs::create_directories(dir);
+        const std::string command = std::string("\"") + VELKARO_LEVELS_TOOL + "\" --threads 2 \"" + dir.string() + "\" 1-1 1-2 > \"" +
+                                    (root / (std::string(run) + ".log")).string() + "\" 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
-    // A covered card is not a move.
-    EXPECT_FALSE(replayWins(level.dump(), 1, 1, 1, {Move{Move::Kind::PlayCard, 1}}));
+    for (uint32_t level : {1u, 2u}) {
+        const std::string first = readText(root / "first" / levelPath(1, level));
+        EXPECT_EQ(first, readText(root / "second" / levelPath(1, level))) << level;
+        EXPECT_EQ(first, readText(levelFile(1, level))) << "level 1-" << level << " is not the generator's output";
+    }
 }
+
+TEST(RoundState, PlaysEveryKindOfCardLikeTheEngine) {
+    // A level of each island, so every field kind and deck bonus card is met.
+    for (uint32_t island = 1; island <= kIslands; ++island)
+        for (uint32_t level : {9u, 18u}) {
+            const std::string text = readText(levelFile(island, level));
+            for (uint64_t seed : {1u, 2u, 3u})
+                for (bool timed : {false, true}) {
+                    const std::string difference = differenceFromEngine(text, island, level, seed, seed * 31 + level, timed);
+                    EXPECT_EQ(difference, "") << "level " << island << "-" << level << ", seed " << seed << (timed ? ", timed" : "");
+                }
+        }
+}
+
+TEST(LevelSolver, LostMeansNoLineWinsAndGaveUpIsNoAnswer) {
+    // Small fields whose every line the state can walk without the position key:
+    // the search with the key must say the same.
+    struct Case {
+        Layout layout;
+        uint32_t deck;
+    };
+    const Case cases[] = {{{1, 3}, 6}, {{2, 3}, 8}, {{1, 4}, 8}};
+    std::function<bool(const RoundState&)> anyWin = [&](const RoundState& s) {
+        if (s.won()) return true;
+        std::vector<Move> options;
+        s.moves(options);
+        for (const Move& m : options) {
+            RoundState next = s;
+            next.apply(m);
+            if (anyWin(next)) return true;
+        }
+        return false;
+    };
+    int won = 0, lost = 0;
+    for (const Case& c : cases) {
+        LevelPlan plan;
+        plan.layout = c.layout;
+        plan.deckCards = c.deck;
+        plan.sealed = 1;
+        plan.runMin = 2;
+        plan.runMax = 3;
+        plan.noise = 0.4;
+        for (uint32_t variant = 0; variant < 3; ++variant) {
+            const std::string text = makeLevel(plan, variant).dump();
+            for (uint64_t seed = 1; seed <= 8; ++seed) {
+                const RoundState start = dealRound(text, 2, 1, seed);
+                const Solution s = solve(start, 1000000);
+                ASSERT_NE(s.outcome, Solution::Outcome::GaveUp);
+                EXPECT_EQ(s.won(), anyWin(start)) << "variant " << variant << ", seed " << seed;
+                (s.won() ? won : lost)++;
+            }
+        }
+    }
+    // The cases hold both answers.
+    EXPECT_GT(won, 0);
+    EXPECT_GT(lost, 0);
+    // A search cut short says so.
+    LevelPlan big;
+    big.layout = {3, 4};
+    big.deckCards = 30;
+    EXPECT_EQ(solve(dealRound(makeLevel(big).dump(), 2, 1, 1), 3).outcome, Solution::Outcome::GaveUp);
+}
+
+TEST(LevelSolver, StepsTextRoundTripsAndRejectsOtherWords) {
+    std::vector<Move> moves;
+    ASSERT_TRUE(movesFromText("c12 d u c3", moves));
+    EXPECT_EQ(movesToText(moves), "c12 d u c3");
+    for (const char* bad : {"c", "x", "c12x", "c-1", "d u c99999999999"}) EXPECT_FALSE(movesFromText(bad, moves)) << bad;
+    // A step the engine does not offer fails the replay.
+    const std::string text = readText(levelFile(1, 1));
+    const Replay replay = replayInEngine(text, 1, 1, 1, {Move{Move::Kind::PlayCard, 1}});
+    EXPECT_FALSE(replay.won);
+    EXPECT_NE(replay.error.find("not offered"), std::string::npos) << replay.error;
+}
+

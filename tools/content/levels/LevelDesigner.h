@@ -14,10 +14,12 @@ namespace content::levels {
 struct Layout {
     int peaks = 3;
     int rows = 4;
+    int cards() const { return peaks * rows * (rows - 1) / 2 + peaks * (rows - 1) + 1; }
 };
 
-// What one level of the first island is made of.
+// What one level is made of.
 struct LevelPlan {
+    uint32_t island = 1;
     uint32_t level = 1;
     Layout layout;
     uint32_t deckCards = 20;
@@ -27,18 +29,37 @@ struct LevelPlan {
     int locked = 0;        // locked cards need the key card, placed early in the deck
     int pairs = 0;         // hunter and victim pairs
     int bombs = 0;
+    int removers = 0;
     bool coinsCard = false;
+    // Deck bonus cards: the chance that a made deck card is one, and which kinds.
+    double bonusProbability = 0;
+    bool golden = false, flower = false, hurricane = false, colourHurricanes = false;
+    // The values: runs of neighbouring ranks `runMin`..`runMax` long, each card
+    // of a run breaking it with a random rank at `noise` chance.
+    int runMin = 5, runMax = 8;
+    double noise = 0;
+    int smBonus = 1000;
+    std::vector<std::string> boosters;
 };
 
-// The eighteen levels of island 1, growing in size and in special cards.
-const std::vector<LevelPlan>& islandOnePlans();
+// The levels of every island, island by island: sizes, clocks and prices grow,
+// and each island brings new card kinds, deck bonus cards and boosters.
+inline constexpr uint32_t kIslands = 13;
+inline constexpr uint32_t kLevelsPerIsland = 18;
+const std::vector<LevelPlan>& allPlans();
+const LevelPlan* findPlan(uint32_t island, uint32_t level);
 
 // The level file of a plan: card slots with positions and covers, layers, the
 // rules that fix the field's values and place the special cards, deck size,
-// clock, price and scores. The values are laid out as runs of neighbouring
-// ranks along an order in which the cards can be uncovered, so one good deck
-// card starts a long streak; `variant` picks another such layout of values.
+// clock, price, boosters and the score scale. The values are laid out as runs of
+// neighbouring ranks along an order in which the cards can be uncovered, so one
+// good deck card starts a long streak; `variant` picks another such layout of
+// values. Scores and stars are set afterwards, from the plays the solver finds.
 runtime::Json makeLevel(const LevelPlan& plan, uint32_t variant = 0);
+
+// The good-game bonus that lifts every cleared field to the first star: the
+// lowest score a clearing play can reach is within this of the first star's score.
+int64_t clearingBonus(int64_t smBonus, std::size_t slots);
 
 // Where the game finds a packed level: "encrypted/<island>/<level>.1.json" under
 // the packed "levels" folder.

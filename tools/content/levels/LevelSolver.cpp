@@ -1,6 +1,8 @@
 #include "levels/LevelSolver.h"
 
 #include "model/EngineLog.h"
+#include "game_management/game/core/cards/DeckBonusCards.h"
+#include "game_management/game/core/cards/TimerCards.h"
 #include "game_management/game/core/cards/UsualCards.h"
 #include "game_management/game/m/GameModel.h"
 #include "game_management/levels/LevelData.h"
@@ -16,17 +18,36 @@ namespace content::levels {
 
 namespace {
 
-// One round of the engine, dealt afresh for a seed.
-class Round {
+// One round of the engine, dealt afresh for a seed. Its clock stands still, so
+// no bomb or remover clock runs out.
+class EngineRound {
 public:
-    Round(const std::string& levelJson, uint32_t island, uint32_t level, uint64_t seed)
+    EngineRound(const std::string& levelJson, uint32_t island, uint32_t level, uint64_t seed)
         : timers_(clock_), random_(seed), model_(game::RoundServices{clock_, timers_, random_}, &bus_) {
-        auto data = std::make_shared<game::LevelData>(game::LevelData::fromText(levelJson));
-        model_.prepareLevel(data, game::LevelId(island, level));
+        data_ = std::make_shared<game::LevelData>(game::LevelData::fromText(levelJson));
+        model_.prepareLevel(data_, game::LevelId(island, level));
         model_.start();
     }
 
     game::GameModel& model() { return model_; }
+    const runtime::SeededRandom& random() const { return random_; }
+    const game::LevelData& data() const { return *data_; }
+
+    bool offered(const Move& m) {
+        if (model_.isFinished()) return false;
+        const game::CardPtr opened = model_.openedDeckCard();
+        switch (m.kind) {
+            case Move::Kind::OpenDeckCard: return model_.cardsInDeck() > 0;
+            case Move::Kind::UseDeckCard:
+                return opened && (opened->kind() == game::CardKind::BonusFlowerCard ||
+                                  std::dynamic_pointer_cast<game::BonusHurricaneCard>(opened) != nullptr);
+            case Move::Kind::PlayCard:
+                for (const game::CardPtr& card : model_.getHints().primary())
+                    if (card != opened && card->id() == m.cardId) return true;
+                return false;
+        }
+        return false;
+    }
 
     bool apply(const Move& m) {
         switch (m.kind) {
@@ -37,44 +58,10 @@ public:
         return false;
     }
 
-    // The moves the engine offers now: its playable cards first, those that lie
-    // on most cards before the others, then a tap on a bonus deck card, the deck last.
-    std::vector<Move> moves() {
-        std::vector<Move> out;
-        if (model_.isFinished()) return out;
-        const game::CardPtr opened = model_.openedDeckCard();
-        std::vector<std::pair<int, uint32_t>> plays;
-        bool useDeck = false;
-        for (const game::CardPtr& card : model_.getHints().primary()) {
-            if (card == opened) {
-                useDeck = true;
-                continue;
-            }
-            int covering = 0;
-            for (const game::CardPtr& other : model_.cards()) covering += other->isLockedBy(card->id()) ? 1 : 0;
-            plays.emplace_back(-covering, card->id());
-        }
-        std::stable_sort(plays.begin(), plays.end());
-        for (const auto& [rank, id] : plays) out.push_back(Move{Move::Kind::PlayCard, id});
-        if (useDeck) out.push_back(Move{Move::Kind::UseDeckCard, 0});
-        if (model_.cardsInDeck() > 0) out.push_back(Move{Move::Kind::OpenDeckCard, 0});
-        return out;
-    }
-
-    // What decides the rest of the round: the cards left with their state and the
-    // deck. (The streak only earns bonuses from the server's tables, which a
-    // round without a server does not have.)
-    std::string signature() {
-        std::string s;
-        for (const game::CardPtr& card : model_.cards()) {
-            s += std::to_string(card->id());
-            if (auto hp = std::dynamic_pointer_cast<game::HPCard>(card)) s += "h" + std::to_string(hp->hp());
-            s += card->isLocked() ? "c," : ",";
-        }
-        s += "|";
-        if (const game::CardPtr& opened = model_.openedDeckCard()) s += opened->toFullObject().dump();
-        s += "|" + std::to_string(model_.cardsInDeck()) + "|" + std::to_string(model_.deck().shownCardsCount());
-        return s;
+    // The time a step takes: bombs and removers whose clocks run out go off.
+    void pass(int64_t ms) {
+        clock_.advance(ms);
+        timers_.update();
     }
 
 private:
@@ -82,75 +69,256 @@ private:
     runtime::Timers timers_;
     runtime::SeededRandom random_;
     game::EventDispatcherBus bus_;
+    std::shared_ptr<game::LevelData> data_;
     game::GameModel model_;
 };
 
+FieldKind fieldKind(game::CardKind k) {
+    switch (k) {
+        case game::CardKind::SealedCard: return FieldKind::Sealed;
+        case game::CardKind::LockedCard: return FieldKind::Locked;
+        case game::CardKind::BombCard: return FieldKind::Bomb;
+        case game::CardKind::RemoverCard: return FieldKind::Remover;
+        case game::CardKind::BonusCoinsCard: return FieldKind::Coins;
+        case game::CardKind::HunterCard: return FieldKind::Hunter;
+        case game::CardKind::VictimCard: return FieldKind::Victim;
+        default: return FieldKind::Plain;
+    }
+}
+
+DeckCard deckCard(const game::CardPtr& card) {
+    if (!card) return DeckCard{};
+    switch (card->kind()) {
+        case game::CardKind::BonusGoldenCard: return DeckCard{DeckKind::Golden, 0, 0};
+        case game::CardKind::BonusFlowerCard: return DeckCard{DeckKind::Flower, 0, 0};
+        case game::CardKind::BonusHurricaneCard: return DeckCard{DeckKind::Hurricane, 0, 0};
+        case game::CardKind::BonusBlackHurricaneCard: return DeckCard{DeckKind::BlackHurricane, 0, 0};
+        case game::CardKind::BonusRedHurricaneCard: return DeckCard{DeckKind::RedHurricane, 0, 0};
+        case game::CardKind::KeyHurricaneCard: return DeckCard{DeckKind::Key, 0, 0};
+        default: break;
+    }
+    if (auto usual = std::dynamic_pointer_cast<game::UsualCard>(card))
+        return DeckCard{DeckKind::Plain, uint8_t(usual->suit()), uint8_t(usual->value())};
+    return DeckCard{};
+}
+
+double numberOr(const runtime::Json& o, const char* key, double def) {
+    if (!o.is_object()) return def;
+    auto it = o.find(key);
+    return it != o.end() && it->is_number() ? it->get<double>() : def;
+}
+
+// The field cards playable now, those lying on most cards first.
+void orderedMoves(const RoundState& state, std::vector<Move>& out, runtime::SeededRandom* shuffle) {
+    state.moves(out);
+    auto plays = std::stable_partition(out.begin(), out.end(), [](const Move& m) { return m.kind == Move::Kind::PlayCard; });
+    const auto& rules = state.rules();
+    auto weight = [&](const Move& m) {
+        const int slot = rules.slotOf(m.cardId);
+        return __builtin_popcountll(rules.slots[size_t(slot)].covers & state.alive());
+    };
+    if (shuffle) {
+        std::vector<Move> head(out.begin(), plays);
+        runtime::shuffle(head, *shuffle);
+        std::copy(head.begin(), head.end(), out.begin());
+    } else {
+        std::stable_sort(out.begin(), plays, [&](const Move& a, const Move& b) { return weight(a) > weight(b); });
+    }
+}
+
 }  // namespace
 
-Solution solveLevel(const std::string& levelJson, uint32_t island, uint32_t level, uint64_t seed, std::size_t nodeLimit) {
-    // The engine's warnings (a streak bonus table the server has not sent) would
-    // repeat at every replay.
-    game::EngineLog::setSink([](const std::string&) {});
-    Solution solution;
-    std::unordered_set<std::string> seen;
-    // The search keeps one live round and walks it forward; to try a sibling it
-    // deals a fresh round and replays the path, since plays cannot be taken back exactly.
+RoundState dealRound(const std::string& levelJson, uint32_t island, uint32_t level, uint64_t seed, TimeModel time) {
+    EngineRound round(levelJson, island, level, seed);
+    game::GameModel& model = round.model();
+    auto rules = std::make_shared<RoundRules>();
+    const game::CardList& cards = model.cards();
+    if (cards.size() > 64) throw std::runtime_error("a field of more than 64 cards cannot be searched");
+    int timers = 0;
+    for (const game::CardPtr& card : cards) {
+        RoundRules::Slot s;
+        s.id = card->id();
+        s.kind = fieldKind(card->kind());
+        if (auto usual = std::dynamic_pointer_cast<game::UsualCard>(card)) {
+            s.suit = uint8_t(usual->suit());
+            s.value = uint8_t(usual->value());
+        }
+        if (s.kind == FieldKind::Bomb || s.kind == FieldKind::Remover) {
+            if (timers == 16) throw std::runtime_error("more than 16 bombs and removers cannot be searched");
+            s.timer = int8_t(timers++);
+        }
+        rules->slots.push_back(s);
+    }
+    for (size_t i = 0; i < cards.size(); ++i)
+        for (uint32_t cover : cards[i]->lockedBy()) {
+            const int j = rules->slotOf(cover);
+            if (j < 0) continue;  // a cover that is no card of the field never goes
+            rules->slots[i].coveredBy |= 1ULL << j;
+            rules->slots[size_t(j)].covers |= 1ULL << i;
+        }
+    const game::LevelData& data = round.data();
+    rules->price = data.price();
+    rules->smBonus = data.smBonus();
+    rules->goodGameBonus = data.goodGameBonus();
+    const game::GameDeckModel& deck = model.deck();
+    rules->bonusProbability = deck.bonusCardProbability();
+    const runtime::Json& bonus = data.bonusCardsData();
+    rules->bonusWeights = {numberOr(bonus, "golden_card", 0), numberOr(bonus, "flower_card", 0),
+                           numberOr(bonus, "hurricane_card", 0), numberOr(bonus, "red_hurricane_card", 0),
+                           numberOr(bonus, "black_hurricane_card", 0)};
+    rules->bombSteps = time.bombSteps;
+    rules->removerSteps = time.removerSteps;
+    // Covered cards with no card on them in the field would stay covered: the
+    // state keeps the engine's own view of what is open.
+    for (size_t i = 0; i < cards.size(); ++i)
+        if (cards[i]->isLocked() && rules->slots[i].coveredBy == 0)
+            throw std::runtime_error("card " + std::to_string(cards[i]->id()) + " is covered by no card of the field");
+    return RoundState(rules, round.random(), model.cardsDeck()->cards(), deckCard(model.openedDeckCard()), model.cardsInDeck(),
+                      deck.keyCardPosition());
+}
+
+Solution solve(const RoundState& start, std::size_t nodeLimit, uint64_t orderSeed) {
+    Solution result;
+    if (start.won()) {
+        result.outcome = Solution::Outcome::Won;
+        result.score = start.score();
+        return result;
+    }
+    std::unordered_set<PositionKey, PositionKeyHash> seen;
+    seen.reserve(std::min<std::size_t>(nodeLimit, 1 << 16));
+    std::unique_ptr<runtime::SeededRandom> shuffle;
+    if (orderSeed != 0) shuffle = std::make_unique<runtime::SeededRandom>(orderSeed);
     struct Frame {
+        RoundState state;
         std::vector<Move> options;
         std::size_t next = 0;
     };
     std::vector<Frame> stack;
     std::vector<Move> path;
-    auto round = std::make_unique<Round>(levelJson, island, level, seed);
-    if (round->model().won()) return Solution{true, {}, 1, false};
-    seen.insert(round->signature());
-    stack.push_back(Frame{round->moves(), 0});
-    bool live = true;  // the live round stands at the end of `path`
+    stack.push_back(Frame{start, {}, 0});
+    orderedMoves(stack.back().state, stack.back().options, shuffle.get());
+    seen.insert(start.key());
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.next >= top.options.size()) {
             stack.pop_back();
             if (!path.empty()) path.pop_back();
-            live = false;
             continue;
         }
-        if (++solution.nodes > nodeLimit) {
-            solution.exhausted = true;
-            return solution;
+        if (++result.nodes > nodeLimit) {
+            result.outcome = Solution::Outcome::GaveUp;
+            return result;
         }
-        Move move = top.options[top.next++];
-        if (!live) {
-            round = std::make_unique<Round>(levelJson, island, level, seed);
-            for (const Move& m : path) round->apply(m);
-            live = true;
+        const Move move = top.options[top.next++];
+        RoundState next = top.state;
+        next.apply(move);
+        if (next.won()) {
+            path.push_back(move);
+            result.outcome = Solution::Outcome::Won;
+            result.moves = path;
+            result.score = next.score();
+            result.deckCardsOpened = next.deckCardsOpened();
+            return result;
         }
-        round->apply(move);
+        if (next.lost() || !seen.insert(next.key()).second) continue;
         path.push_back(move);
-        if (round->model().won()) {
-            solution.won = true;
-            solution.moves = path;
-            return solution;
-        }
-        std::string key = round->signature();
-        if (round->model().isFinished() || !seen.insert(key).second) {
-            path.pop_back();
-            live = false;
-            continue;
-        }
-        stack.push_back(Frame{round->moves(), 0});
+        stack.push_back(Frame{std::move(next), {}, 0});
+        orderedMoves(stack.back().state, stack.back().options, shuffle.get());
     }
-    return solution;
+    result.outcome = Solution::Outcome::Lost;
+    return result;
 }
 
-bool replayWins(const std::string& levelJson, uint32_t island, uint32_t level, uint64_t seed, const std::vector<Move>& moves) {
-    Round round(levelJson, island, level, seed);
-    for (const Move& m : moves) {
-        if (round.model().isFinished()) return false;
-        bool offered = false;
-        for (const Move& option : round.moves()) offered = offered || option == m;
-        if (!offered || !round.apply(m)) return false;
+Solution bestLine(const RoundState& start, int tries, std::size_t nodeLimit) {
+    Solution best = solve(start, nodeLimit, 0);
+    for (int i = 1; i < tries && best.won(); ++i) {
+        Solution s = solve(start, nodeLimit, 0x51ed270b27a3ULL + uint64_t(i) * 0x9e3779b97f4a7c15ULL);
+        if (s.won() && (!best.won() || s.score > best.score)) best = std::move(s);
     }
-    return round.model().won();
+    return best;
+}
+
+bool randomPlayWins(RoundState state, uint64_t seed) {
+    runtime::SeededRandom random(seed * 0x2545f4914f6cdd1dULL + 7);
+    std::vector<Move> options;
+    while (!state.finished()) {
+        state.moves(options);
+        if (options.empty()) return false;
+        // The deck is offered last: it is opened only when nothing else is left.
+        std::size_t plays = options.size();
+        if (plays > 1 && options.back().kind == Move::Kind::OpenDeckCard) --plays;
+        state.apply(options[random.below(uint32_t(plays))]);
+    }
+    return state.won();
+}
+
+Replay replayInEngine(const std::string& levelJson, uint32_t island, uint32_t level, uint64_t seed,
+                      const std::vector<Move>& moves) {
+    Replay out;
+    try {
+        EngineRound round(levelJson, island, level, seed);
+        for (size_t i = 0; i < moves.size(); ++i) {
+            if (!round.offered(moves[i]) || !round.apply(moves[i])) {
+                out.error = "step " + std::to_string(i + 1) + " (" + movesToText({moves[i]}) + ") is not offered";
+                return out;
+            }
+            if (!round.model().isFinished()) round.pass(kStepMs);
+        }
+        game::GameModel& model = round.model();
+        out.won = model.won();
+        out.score = model.scoresCounter()->totalScore();
+        out.stars = uint32_t(model.starMeter().currentStars().first()) + model.starMeter().currentStars().second() +
+                    model.starMeter().currentStars().third();
+        if (!out.won) out.error = "the field is not cleared after the last step";
+    } catch (const std::exception& e) {
+        out.error = e.what();
+    }
+    return out;
+}
+
+std::string differenceFromEngine(const std::string& levelJson, uint32_t island, uint32_t level, uint64_t seed,
+                                 uint64_t playSeed, bool timed) {
+    EngineRound engine(levelJson, island, level, seed);
+    RoundState state = dealRound(levelJson, island, level, seed, timed ? kPlayerTime : TimeModel{});
+    runtime::SeededRandom random(playSeed);
+    std::vector<Move> options;
+    for (int step = 0;; ++step) {
+        const std::string at = "after " + std::to_string(step) + " steps: ";
+        game::GameModel& model = engine.model();
+        if (model.isFinished() && !model.won())
+            return state.lost() ? std::string() : at + "a bomb ended the engine's round, the state goes on";
+        state.moves(options);
+        for (const Move& m : options)
+            if (!engine.offered(m)) return at + "the engine does not offer " + movesToText({m});
+        // Everything the engine offers is offered here too.
+        size_t engineCount = model.cardsInDeck() > 0 ? 1 : 0;
+        const game::CardPtr opened = model.openedDeckCard();
+        if (opened && (opened->kind() == game::CardKind::BonusFlowerCard || std::dynamic_pointer_cast<game::BonusHurricaneCard>(opened)))
+            ++engineCount;
+        for (const game::CardPtr& card : model.getHints().primary()) engineCount += card != opened ? 1 : 0;
+        if (engineCount != options.size())
+            return at + "the engine offers " + std::to_string(engineCount) + " steps, the state " + std::to_string(options.size());
+        if (model.cardsLeft() != state.fieldLeft()) return at + "cards left differ";
+        for (const game::CardPtr& card : model.cards()) {
+            const int slot = state.rules().slotOf(card->id());
+            if (slot < 0 || !(state.alive() >> slot & 1)) return at + "card " + std::to_string(card->id()) + " is gone in the state";
+            if (auto hp = std::dynamic_pointer_cast<game::HPCard>(card); hp && int(hp->hp()) != state.hp(slot))
+                return at + "card " + std::to_string(card->id()) + " has hp " + std::to_string(hp->hp());
+        }
+        if (!(deckCard(opened) == state.openedCard())) return at + "the open deck card differs";
+        if (model.cardsInDeck() != state.closedCards()) return at + "the closed deck counts differ";
+        if (model.deck().shownCardsCount() != state.shownCards().size()) return at + "the shown cards differ";
+        if (int64_t(model.scoresCounter()->totalScore()) != state.score())
+            return at + "the engine scores " + std::to_string(model.scoresCounter()->totalScore()) + ", the state " +
+                   std::to_string(state.score());
+        if (model.won() != state.won()) return at + "one of them is won";
+        if (options.empty() || state.finished()) return {};
+        if (model.isFinished()) return at + "the engine's round ended, the state goes on";
+        const Move m = options[random.below(uint32_t(options.size()))];
+        engine.apply(m);
+        state.apply(m);
+        if (timed && !model.isFinished()) engine.pass(kStepMs);
+    }
 }
 
 }  // namespace content::levels

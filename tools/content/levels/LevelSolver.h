@@ -1,5 +1,7 @@
 #pragma once
 
+#include "levels/RoundState.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,32 +9,63 @@
 
 namespace content::levels {
 
-// One step of the player: play a field card (by id), tap the open deck card (a
-// hurricane or a flower), or open the next card of the deck.
-struct Move {
-    enum class Kind { PlayCard, UseDeckCard, OpenDeckCard };
-    Kind kind = Kind::OpenDeckCard;
-    uint32_t cardId = 0;
-    bool operator==(const Move&) const = default;
+// How the search counts time, which it has no clock for: a step is one click.
+struct TimeModel {
+    int bombSteps = 0;     // a bomb must be played within this many steps of being uncovered (0: never goes off)
+    int removerSteps = 0;  // an uncovered remover takes a closed card every this many steps (0: never)
 };
+// A step takes this long: a bomb's 30 s are 14 steps, a remover's 15 s are 7.
+inline constexpr int64_t kStepMs = 2143;
+inline constexpr TimeModel kPlayerTime{14, 7};
+
+// The position the engine deals for a level and a seed, as searchable state:
+// the level is parsed and dealt by the engine, and the state goes on from its
+// field, its open deck card, its pack and a copy of its random source.
+RoundState dealRound(const std::string& levelJson, uint32_t island, uint32_t level, uint64_t seed, TimeModel time = {});
 
 struct Solution {
-    bool won = false;
+    enum class Outcome { Won, Lost, GaveUp };
+    Outcome outcome = Outcome::Lost;
     std::vector<Move> moves;
-    std::size_t nodes = 0;     // positions looked at
-    bool exhausted = false;    // the search gave up at its node limit
+    std::size_t nodes = 0;       // positions expanded
+    int64_t score = 0;           // the score of the winning line
+    uint32_t deckCardsOpened = 0;
+    bool won() const { return outcome == Outcome::Won; }
 };
 
-// Searches depth first for a play that clears the field of a level file. The round
-// is the engine's own: the level is parsed and dealt by it, plays go through its
-// round model with its matching rules, and the deck is the one its random source
-// deals for `seed`. Time stands still, so no clock runs out. Positions already
-// seen are not searched again.
-Solution solveLevel(const std::string& levelJson, uint32_t island, uint32_t level, uint64_t seed,
-                    std::size_t nodeLimit = 200000);
+// Searches depth first for a line that clears the field. Positions are named by
+// `RoundState::key`, which holds everything that decides the rest of the round,
+// so a position already searched is not searched again and "Lost" means no line
+// wins. `orderSeed` 0 tries field cards that cover most first, then a deck tap,
+// then the deck; another seed shuffles the field cards among themselves.
+Solution solve(const RoundState& start, std::size_t nodeLimit, uint64_t orderSeed = 0);
 
-// Replays moves on a fresh round and answers whether the field was cleared.
-bool replayWins(const std::string& levelJson, uint32_t island, uint32_t level, uint64_t seed,
-                const std::vector<Move>& moves);
+// The best-scoring of several winning lines, each found with another order.
+Solution bestLine(const RoundState& start, int tries, std::size_t nodeLimit);
+
+// Plays a random offered step, the deck only when nothing else is offered, to the
+// end of the round; true when the field is cleared.
+bool randomPlayWins(RoundState state, uint64_t seed);
+
+// Replays steps on a fresh engine round, its clock moving `kStepMs` after each
+// step (so bombs and removers go off as the search counted them); `won` when each
+// step was offered and the field was cleared, `score` the engine's total score,
+// `error` what went wrong.
+struct Replay {
+    bool won = false;
+    int64_t score = 0;
+    uint32_t stars = 0;
+    std::string error;
+};
+Replay replayInEngine(const std::string& levelJson, uint32_t island, uint32_t level, uint64_t seed,
+                      const std::vector<Move>& moves);
+
+// Plays random offered steps on the engine and on the searchable state side by
+// side (with `timed`, the engine's clock moves `kStepMs` a step and the state
+// counts `kPlayerTime`; else neither has time) and answers the first difference in the
+// steps offered, the cards left, their seals and locks, the deck or the score;
+// empty when they agree to the end of the round.
+std::string differenceFromEngine(const std::string& levelJson, uint32_t island, uint32_t level, uint64_t seed,
+                                 uint64_t playSeed, bool timed = false);
 
 }  // namespace content::levels

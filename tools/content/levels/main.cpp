@@ -1,92 +1,402 @@
-// velkaro-levels: writes the level files of island 1 and proves each winnable.
+// velkaro-levels: designs the level files of every island and proves each winnable.
 //
-//   velkaro-levels LEVELS_DIR [LEVEL...]
+//   velkaro-levels [--threads N] LEVELS_DIR [ISLAND | ISLAND-LEVEL ...]
 //
-// For every level the first layout of values is kept that a search clears for
-// each of the check seeds (quickly for the first, which the tests use); the files go to
-// LEVELS_DIR/encrypted/1/<level>.1.json, the folder packed with the game.
+// For every level the designer tries layouts of values and deck sizes, smallest
+// deck first, until an exact search wins at least 90 % of the deals of seeds
+// 1..200. The level's stars are then set from the best plays found, and the best
+// line for seed 1 is stored with the level's figures, replayed through the engine
+// to check its win and score. The files go to LEVELS_DIR/encrypted/<island>/
+// <level>.1.json, the folder packed with the game; a run over every level also
+// writes LEVELS_DIR/README.md with the table of the islands.
 #include "levels/LevelDesigner.h"
 #include "levels/LevelSolver.h"
 
+#include "model/EngineLog.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <string>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace content::levels;
 
-const char* const kUsage =
-    "usage: velkaro-levels LEVELS_DIR [LEVEL...]\n"
-    "  Designs the level files of island 1 and proves each winnable with a search (several\n"
-    "  minutes for all of them). Writes LEVELS_DIR/encrypted/1/<level>.1.json for every level,\n"
-    "  or only for the LEVEL numbers given, and prints one line per level.\n"
-    "  Exit status 1: a level stayed unwinnable; 2: a mistake on the command line.\n";
+namespace {
+
+constexpr uint32_t kDeals = 200;         // seeds 1..200 measure the winnable share
+constexpr uint32_t kQuickDeals = 40;     // a first look that drops hopeless designs early
+constexpr double kWinnableShare = 0.90;
+constexpr std::size_t kNodeLimit = 400000;  // a deal not settled within it counts as lost
+constexpr std::size_t kQuickNodeLimit = 60000;
+constexpr std::size_t kLineNodeLimit = 60000;  // for the best lines, on deals that are won quickly
+constexpr uint32_t kScoreDeals = 10;     // deals whose best plays set the stars
+constexpr double kThirdStarShare = 0.9;  // of the best plays of a usual deal
+constexpr double kStarSpread = 2.3;      // the third star at least this many times the first
+constexpr uint64_t kSolutionSeed = 1;
+
+struct Designed {
+    const LevelPlan* plan = nullptr;
+    std::string text;  // the level file
+    bool ok = false;
+    std::string report;
+    // For the islands' table.
+    uint32_t deck = 0;
+    int64_t score = 0;
+    uint32_t winnable = 0, randomWins = 0;
+};
+
+// The deals of seeds from..to that the search wins; it stops early once more
+// than `maxLosses` are not won.
+uint32_t countWins(const std::string& text, const LevelPlan& plan, uint32_t from, uint32_t to, uint32_t maxLosses,
+                   std::size_t nodeLimit, uint32_t* gaveUp, uint32_t* fewestDeck) {
+    uint32_t wins = 0;
+    for (uint32_t seed = from; seed <= to; ++seed) {
+        if (seed - from - wins > maxLosses) break;
+        Solution s = solve(dealRound(text, plan.island, plan.level, seed, kPlayerTime), nodeLimit);
+        if (s.won()) {
+            ++wins;
+            if (fewestDeck) *fewestDeck = std::min(*fewestDeck, s.deckCardsOpened);
+        }
+        if (gaveUp && s.outcome == Solution::Outcome::GaveUp) ++*gaveUp;
+    }
+    return wins;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// The plan made easier by `step` steps: fewer special cards, longer runs of values.
+LevelPlan eased(const LevelPlan& plan, int step) {
+    LevelPlan p = plan;
+    for (int i = 0; i < step; ++i) {
+        for (int* count : {&p.sealed, &p.locked, &p.pairs, &p.bombs, &p.removers}) *count = *count > 1 ? *count / 2 : *count;
+        p.noise /= 2;
+        p.runMax += 1;
+        p.runMin += 1;
+    }
+    return p;
+}
+
+Designed designPlan(const LevelPlan& plan, const LevelPlan& original);
+
+Designed design(const LevelPlan& plan) {
+    Designed out;
+    for (int step = 0; step <= 3; ++step) {
+        out = designPlan(eased(plan, step), plan);
+        if (out.ok) {
+            if (step > 0) out.report += " (eased " + std::to_string(step) + "x)";
+            break;
+        }
+    }
+    return out;
+}
+
+Designed designPlan(const LevelPlan& plan, const LevelPlan& original) {
+    const auto started = std::chrono::steady_clock::now();
+    Designed out;
+    out.plan = &original;
+    std::ostringstream log;
+    log << "level " << plan.island << "-" << plan.level << ": ";
+    struct Candidate {
+        runtime::Json level;
+        std::string text;
+        uint32_t wins = 0, gaveUp = 0, fewestDeck = 1000, randomWins = 0;
+        int64_t median = 0, firstStar = 0;
+        Solution best;
+    };
+    auto dealOf = [&](const std::string& text, uint64_t seed) { return dealRound(text, plan.island, plan.level, seed, kPlayerTime); };
+    const uint32_t quickNeed = uint32_t(std::ceil(kQuickDeals * (kWinnableShare - 0.03)));
+    const uint32_t fullNeed = uint32_t(std::ceil(kDeals * kWinnableShare));
+    // A design must win most of a first batch of deals, leave room for three
+    // stars above the cleared field's score, and then win 90 % of all its deals.
+    auto attempt = [&](uint32_t extra, uint32_t variant, Candidate& c) {
+        LevelPlan p = plan;
+        p.deckCards += extra;
+        c.level = makeLevel(p, variant);
+        c.text = c.level.dump();
+        if (countWins(c.text, plan, 1, kQuickDeals, kQuickDeals - quickNeed, kQuickNodeLimit, nullptr, nullptr) < quickNeed) return false;
+        c.best = bestLine(dealOf(c.text, kSolutionSeed), 8, kLineNodeLimit);
+        if (!c.best.won()) return false;
+        std::vector<int64_t> bests{c.best.score};
+        for (uint32_t seed = 2; seed <= kScoreDeals; ++seed) {
+            Solution s = bestLine(dealOf(c.text, seed), 4, kLineNodeLimit);
+            if (s.won()) bests.push_back(s.score);
+        }
+        std::sort(bests.begin(), bests.end());
+        c.median = bests[bests.size() / 2];
+        c.firstStar = int64_t(std::trunc(1.09555 * double(plan.smBonus) / 100.0)) * int64_t(c.level["cards"].size());
+        if (double(std::min(c.best.score, c.median)) * kThirdStarShare < kStarSpread * double(c.firstStar)) return false;
+        c.wins = countWins(c.text, plan, 1, kDeals, kDeals - fullNeed, kNodeLimit, &c.gaveUp, &c.fewestDeck);
+        if (c.wins < fullNeed) return false;
+        for (uint32_t seed = 1; seed <= kDeals; ++seed) c.randomWins += randomPlayWins(dealOf(c.text, seed), seed) ? 1 : 0;
+        return true;
+    };
+    // The engine sets the deck of level 13 of island 1 itself: only the values can change there.
+    const bool fixedDeck = plan.island == 1 && plan.level == 13;
+    const std::vector<uint32_t> extras = fixedDeck ? std::vector<uint32_t>{0} : std::vector<uint32_t>{0, 2, 4, 6, 9, 12, 15, 19, 23, 28, 34};
+    const uint32_t variants = fixedDeck ? 16 : 3;
+    // Smallest deck first; of the layouts of values that pass with it, the one
+    // that random play wins least.
+    Candidate chosen;
+    bool found = false;
+    for (uint32_t extra : extras) {
+        for (uint32_t variant = 0; variant < variants; ++variant) {
+            Candidate c;
+            if (!attempt(extra, variant, c)) continue;
+            if (!found || c.randomWins < chosen.randomWins) chosen = std::move(c);
+            found = true;
+            if (fixedDeck) break;
+        }
+        if (found) break;
+    }
+    if (!found) {
+        out.report = log.str() + "NO DESIGN WINS " + std::to_string(int(kWinnableShare * 100)) + " % OF ITS DEALS WITH ROOM FOR THREE STARS";
+        return out;
+    }
+    runtime::Json& level = chosen.level;
+    std::string text = chosen.text;
+    const uint32_t wins = chosen.wins, gaveUp = chosen.gaveUp, fewestDeck = chosen.fewestDeck, randomWins = chosen.randomWins;
+    const int64_t median = chosen.median, firstStar = chosen.firstStar;
+    const Solution& best = chosen.best;
+    auto deal = [&](uint64_t seed) { return dealOf(text, seed); };
+    const double searchSeconds = secondsSince(started);
+
+    // Stars: the third at a share of the best plays of a usual deal (never above
+    // the stored line's score, so it is reachable), the second at half of that,
+    // the first at the engine's score for a cleared field (the good-game bonus
+    // lifts every clearing play to it).
+    Solution stored = bestLine(deal(kSolutionSeed), 24, kLineNodeLimit);
+    if (!stored.won() || stored.score < best.score) stored = best;
+    const int64_t maxScore = std::max<int64_t>(10, int64_t(double(std::min(stored.score, median)) * kThirdStarShare) / 10 * 10);
+    level["max_score"] = maxScore;
+
+    level["figures"] = {
+        {"deals", kDeals},
+        {"winnable_deals", wins},
+        {"unsettled_deals", gaveUp},
+        {"random_play_wins", randomWins},
+        {"fewest_deck_cards", fewestDeck},
+        {"best_score_median", median},
+        {"seed", kSolutionSeed},
+        {"solution", movesToText(stored.moves)},
+        {"score", stored.score},
+        {"deck_cards_used", stored.deckCardsOpened},
+    };
+    // The engine plays the stored line again: it must win with the same score and three stars.
+    text = level.dump(1) + "\n";
+    const Replay replay = replayInEngine(text, plan.island, plan.level, kSolutionSeed, stored.moves);
+    log << level["cards"].size() << " cards, deck " << level["deck_cards_count"] << ", " << wins << "/" << kDeals
+        << " deals winnable (" << gaveUp << " unsettled), random play wins " << randomWins << ", best " << stored.score
+        << ", stars at " << firstStar << " / " << maxScore / 2 << " / " << maxScore;
+    if (!replay.won || replay.score != stored.score || replay.stars != 3) {
+        log << ": THE ENGINE'S REPLAY DIFFERS (" << (replay.error.empty() ? "score " + std::to_string(replay.score) : replay.error)
+            << ", " << replay.stars << " stars)";
+        out.report = log.str();
+        return out;
+    }
+    log << " [" << int(searchSeconds) << " s + " << int(secondsSince(started) - searchSeconds) << " s]";
+    out.text = text;
+    out.ok = true;
+    out.report = log.str();
+    out.deck = level["deck_cards_count"].get<uint32_t>();
+    out.score = stored.score;
+    out.winnable = wins;
+    out.randomWins = randomWins;
+    return out;
+}
+
+std::string kindsOf(const LevelPlan& p) {
+    std::vector<std::string> kinds;
+    if (p.sealed) kinds.push_back("sealed");
+    if (p.coinsCard) kinds.push_back("coins");
+    if (p.locked) kinds.push_back("locked + key");
+    if (p.bombs) kinds.push_back("bomb");
+    if (p.pairs) kinds.push_back("hunter + victim");
+    if (p.removers) kinds.push_back("remover");
+    if (p.bonusProbability > 0) {
+        if (p.golden) kinds.push_back("golden");
+        if (p.flower) kinds.push_back("flower");
+        if (p.hurricane) kinds.push_back("hurricane");
+        if (p.colourHurricanes) kinds.push_back("red/black hurricane");
+    }
+    return [&] {
+        std::string s;
+        for (const auto& k : kinds) s += (s.empty() ? "" : ", ") + k;
+        return s;
+    }();
+}
+
+std::string percent(double share) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.1f %%", share * 100.0);
+    return buf;
+}
+
+void writeReadme(const fs::path& dir, const std::vector<Designed>& levels) {
+    std::ostringstream md;
+    md << "# Levels\n\n"
+          "Written by `velkaro-levels content/levels`; do not edit by hand. Each island has "
+       << kLevelsPerIsland
+       << " levels under `encrypted/<island>/<level>.1.json`. Every level is designed so that an exact search wins at "
+          "least "
+       << int(kWinnableShare * 100) << " % of the deals of seeds 1.." << kDeals
+       << " (a bomb must be played within " << kPlayerTime.bombSteps << " steps of being uncovered, a remover takes a "
+       << "closed card every " << kPlayerTime.removerSteps
+       << " steps; no boosters, bonuses or purchases). The level's `figures` hold the counts, the best line found for "
+          "seed 1 with its score (which earns three stars), and the share of deals that random legal play wins.\n\n"
+          "| island | levels | kinds new on the island | deck cards | best score | lowest winnable share | random play wins "
+          "(median) |\n|---|---|---|---|---|---|---|\n";
+    std::set<std::string> seen;
+    for (uint32_t island = 1; island <= kIslands; ++island) {
+        std::vector<const Designed*> of;
+        for (const Designed& d : levels)
+            if (d.plan->island == island) of.push_back(&d);
+        if (of.empty()) continue;
+        std::set<std::string> fresh;
+        uint32_t deckLo = 1000, deckHi = 0, lowest = kDeals;
+        int64_t scoreLo = INT64_MAX, scoreHi = 0;
+        std::vector<uint32_t> random;
+        for (const Designed* d : of) {
+            std::istringstream kinds(kindsOf(*d->plan));
+            std::string k;
+            while (std::getline(kinds, k, ',')) {
+                k.erase(0, k.find_first_not_of(' '));
+                if (seen.insert(k).second) fresh.insert(k);
+            }
+            deckLo = std::min(deckLo, d->deck);
+            deckHi = std::max(deckHi, d->deck);
+            scoreLo = std::min(scoreLo, d->score);
+            scoreHi = std::max(scoreHi, d->score);
+            lowest = std::min(lowest, d->winnable);
+            random.push_back(d->randomWins);
+        }
+        std::sort(random.begin(), random.end());
+        std::string freshText;
+        for (const auto& k : fresh) freshText += (freshText.empty() ? "" : ", ") + k;
+        md << "| " << island << " | " << of.size() << " | " << (freshText.empty() ? "none" : freshText) << " | " << deckLo << "-"
+           << deckHi << " | " << scoreLo << "-" << scoreHi << " | " << percent(double(lowest) / kDeals) << " | "
+           << percent(double(random[random.size() / 2]) / kDeals) << " |\n";
+    }
+    std::ofstream(dir / "README.md") << md.str();
+}
+
+void usage(FILE* to) {
+    std::fprintf(to,
+                 "usage: velkaro-levels [--threads N] LEVELS_DIR [ISLAND | ISLAND-LEVEL ...]\n"
+                 "Designs the level files of the islands (all of them when none is named) into\n"
+                 "LEVELS_DIR/encrypted/<island>/<level>.1.json; a run over every level also writes\n"
+                 "LEVELS_DIR/README.md.\n");
+}
+
+bool parseLevelName(const std::string& s, uint32_t& island, uint32_t& level) {
+    char* end = nullptr;
+    const unsigned long a = std::strtoul(s.c_str(), &end, 10);
+    if (end == s.c_str() || a < 1 || a > kIslands) return false;
+    if (*end == 0) {
+        island = uint32_t(a);
+        level = 0;
+        return true;
+    }
+    if (*end != '-') return false;
+    const char* rest = end + 1;
+    const unsigned long b = std::strtoul(rest, &end, 10);
+    if (end == rest || *end != 0 || b < 1 || b > kLevelsPerIsland) return false;
+    island = uint32_t(a);
+    level = uint32_t(b);
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    std::string levelsDir;
-    std::set<uint32_t> only, known;
-    for (const LevelPlan& plan : islandOnePlans()) known.insert(plan.level);
+    unsigned threads = std::max(1u, std::min(6u, std::thread::hardware_concurrency()));
+    fs::path dir;
+    std::vector<std::pair<uint32_t, uint32_t>> only;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            usage(stdout);
             return 0;
         }
-        if (!arg.empty() && arg[0] == '-') {
-            std::fprintf(stderr, "velkaro-levels: unknown option %s\n%s", arg.c_str(), kUsage);
-            return 2;
-        }
-        if (levelsDir.empty()) {
-            levelsDir = arg;
+        if (arg == "--threads") {
+            char* end = nullptr;
+            const long n = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+            if (i + 1 >= argc || *end != 0 || n < 1 || n > 64) {
+                std::fprintf(stderr, "velkaro-levels: --threads needs a number from 1 to 64\n");
+                return 2;
+            }
+            threads = unsigned(n);
+            ++i;
             continue;
         }
-        const bool digits = arg.size() <= 4 && arg.find_first_not_of("0123456789") == std::string::npos;
-        const uint32_t level = digits ? uint32_t(std::strtoul(arg.c_str(), nullptr, 10)) : 0;
-        if (!digits || !known.count(level)) {
-            std::fprintf(stderr, "velkaro-levels: %s is not a level of island 1\n%s", arg.c_str(), kUsage);
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "velkaro-levels: unknown option %s\n", arg.c_str());
+            usage(stderr);
             return 2;
         }
-        only.insert(level);
+        if (dir.empty()) {
+            dir = arg;
+            continue;
+        }
+        uint32_t island = 0, level = 0;
+        if (!parseLevelName(arg, island, level)) {
+            std::fprintf(stderr, "velkaro-levels: %s names no level (ISLAND 1-%u or ISLAND-LEVEL, LEVEL 1-%u)\n", arg.c_str(),
+                         kIslands, kLevelsPerIsland);
+            return 2;
+        }
+        only.emplace_back(island, level);
     }
-    if (levelsDir.empty()) {
-        std::fputs(kUsage, stderr);
+    if (dir.empty()) {
+        usage(stderr);
         return 2;
     }
-    const uint64_t seeds[] = {1, 2, 3};
-    int failures = 0;
-    for (const LevelPlan& plan : islandOnePlans()) {
-        if (!only.empty() && !only.count(plan.level)) continue;
-        // The first layout of values that every check seed can clear.
-        std::string text;
-        bool won = false;
-        std::size_t nodes = 0;
-        uint32_t variant = 0;
-        for (; variant < 40 && !won; ++variant) {
-            text = makeLevel(plan, variant).dump(1);
-            won = true;
-            nodes = 0;
-            for (uint64_t seed : seeds) {
-                // The test searches with the first seed on every build: keep that search short.
-                Solution s = solveLevel(text, 1, plan.level, seed, seed == seeds[0] ? 4000 : 20000);
-                nodes += s.nodes;
-                if (!s.won) {
-                    won = false;
-                    break;
-                }
-            }
-        }
-        std::printf("level 1-%u: %zu cards in the field, %u in the deck, %s after %u layouts (%zu positions)\n",
-                    plan.level, makeLevel(plan)["cards"].size(), plan.deckCards, won ? "winnable" : "NOT WINNABLE",
-                    variant, nodes);
-        std::fflush(stdout);
-        if (!won) ++failures;
-        fs::path file = fs::path(levelsDir) / levelPath(1, plan.level);
-        fs::create_directories(file.parent_path());
-        std::ofstream(file) << text << "\n";
-        std::printf("  written to %s\n", file.string().c_str());
+
+    std::vector<const LevelPlan*> todo;
+    for (const LevelPlan& plan : allPlans()) {
+        bool wanted = only.empty();
+        for (const auto& [island, level] : only) wanted = wanted || (plan.island == island && (level == 0 || plan.level == level));
+        if (wanted) todo.push_back(&plan);
     }
+    // The engine reports the streak bonus tables that no server has sent; nothing here takes a bonus.
+    game::EngineLog::setSink([](const std::string&) {});
+
+    std::vector<Designed> results(todo.size());
+    std::atomic<std::size_t> next{0};
+    std::mutex printing;
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < std::min<std::size_t>(threads, todo.size()); ++t)
+        pool.emplace_back([&] {
+            for (std::size_t i; (i = next++) < todo.size();) {
+                results[i] = design(*todo[i]);
+                std::lock_guard<std::mutex> lock(printing);
+                std::printf("%s\n", results[i].report.c_str());
+                std::fflush(stdout);
+            }
+        });
+    for (auto& t : pool) t.join();
+
+    int failures = 0;
+    for (const Designed& d : results) {
+        if (!d.ok) {
+            ++failures;
+            continue;
+        }
+        fs::path file = dir / levelPath(d.plan->island, d.plan->level);
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << d.text;
+    }
+    if (only.empty() && failures == 0) writeReadme(dir, results);
+    if (failures) std::fprintf(stderr, "velkaro-levels: %d level(s) could not be designed\n", failures);
     return failures == 0 ? 0 : 1;
 }

@@ -142,6 +142,8 @@ public:
     GameFinishInfo gameFinishInfo() const;
     const GameDeckModel& deck() const { return deck_; }
     const GameFieldModel& field() const { return field_; }
+    // The pack that field and deck share (none before the level is prepared).
+    const CardsDeck* cardsDeck() const { return cardsDeck_.get(); }
 
     int32_t extraBonusCoins = 0;
 

@@ -2,11 +2,14 @@
 
 #include "game_management/game/core/cards/TimerCards.h"
 
+#include <atomic>
+
 namespace game {
 
 namespace {
-uint32_t& uidCounter() {
-    static uint32_t counter = 0;
+// Atomic, so tools that play rounds on several threads never hand one number out twice.
+std::atomic<uint32_t>& uidCounter() {
+    static std::atomic<uint32_t> counter{0};
     return counter;
 }
 runtime::Json fullOrNull(const CardPtr& card) { return card ? card->toFullObject() : runtime::Json(); }
