@@ -148,7 +148,8 @@ LevelPlan laterIsland(uint32_t island, uint32_t level) {
     auto maybe = [&](bool available, bool featured) {
         if (!available) return 0;
         if (featured) return some(1);
-        return random.below(2) ? some(1) : 0;
+        // From the sixth island on, most levels mix most kinds.
+        return random.below(4) < (island >= 6 ? 3u : 2u) ? some(1) : 0;
     };
     p.sealed = maybe(true, false);
     p.locked = maybe(island >= 2, island == 2);
@@ -180,14 +181,15 @@ LevelPlan laterIsland(uint32_t island, uint32_t level) {
 
     p.runMax = std::max(4, 8 - int(island - 1) / 3);
     p.runMin = std::max(3, p.runMax - 3);
-    p.noise = std::min(0.4, 0.033 * (island - 1));
+    p.noise = std::min(0.25, 0.02 * (island - 1));
 
     // The designer adds cards until the level is winnable enough; it starts thin.
     p.deckCards = uint32_t(std::clamp(int(std::lround(cards * 0.4)), 12, 30));
     p.seconds = std::min<uint32_t>(300, 120 + 10 * (island - 1) + 3 * (level - 1));
     // The price grows fastest: the streak's check points pay shares of it, so long runs count for more.
     p.price = 100 + 60 * (island - 1) + 10 * (level - 1);
-    p.smBonus = int(1000 + 100 * (island - 1));
+    // The score scale grows slowly; the price, whose shares the streak pays, grows fast.
+    p.smBonus = int(1000 + 25 * (island - 1));
     p.boosters = boostersFor(p);
     return p;
 }

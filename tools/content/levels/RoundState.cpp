@@ -412,6 +412,8 @@ bool RoundState::apply(const Move& move) {
             afterStepUncovered_ = uncoveredNow;
         }
     }
+    // A key card does its work as soon as it shows; nobody taps it.
+    while (alive_ != 0 && opened_.kind == DeckKind::Key) useHurricane();
     afterStep(afterStepUncovered_);
     return true;
 }

@@ -12,7 +12,7 @@
 namespace content::levels {
 
 // One step of the player: play a field card (by id), tap the open deck card (a
-// hurricane, the key card or a flower), or open the next card of the deck.
+// hurricane or a flower), or open the next card of the deck.
 struct Move {
     enum class Kind { PlayCard, UseDeckCard, OpenDeckCard };
     Kind kind = Kind::OpenDeckCard;

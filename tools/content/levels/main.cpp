@@ -36,7 +36,7 @@ namespace {
 constexpr uint32_t kDeals = 200;         // seeds 1..200 measure the winnable share
 constexpr uint32_t kQuickDeals = 40;     // a first look that drops hopeless designs early
 constexpr double kWinnableShare = 0.90;
-constexpr std::size_t kNodeLimit = 400000;  // a deal not settled within it counts as lost
+constexpr std::size_t kNodeLimit = 150000;  // a deal not settled within it counts as lost
 constexpr std::size_t kQuickNodeLimit = 60000;
 constexpr std::size_t kLineNodeLimit = 60000;  // for the best lines, on deals that are won quickly
 constexpr uint32_t kScoreDeals = 10;     // deals whose best plays set the stars
@@ -145,7 +145,7 @@ Designed designPlan(const LevelPlan& plan, const LevelPlan& original) {
     // The engine sets the deck of level 13 of island 1 itself: only the values can change there.
     const bool fixedDeck = plan.island == 1 && plan.level == 13;
     const std::vector<uint32_t> extras = fixedDeck ? std::vector<uint32_t>{0} : std::vector<uint32_t>{0, 2, 4, 6, 9, 12, 15, 19, 23, 28, 34};
-    const uint32_t variants = fixedDeck ? 16 : 3;
+    const uint32_t variants = fixedDeck ? 16 : 4;
     // Smallest deck first; of the layouts of values that pass with it, the one
     // that random play wins least.
     Candidate chosen;
