@@ -2,6 +2,10 @@
 #include "GeneratedContent.h"
 
 #include "core/BitmapFont.h"
+#include "core/Fonts.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -79,4 +83,22 @@ TEST(GeneratedFonts, TheBootScreenFontIsPackedUnderItsFaceName) {
     ASSERT_TRUE(fnt.load_file((boot / (face + ".fnt")).c_str()));
     EXPECT_EQ(std::string(fnt.child("font").child("info").attribute("face").value()), face);
     EXPECT_EQ(fnt.child("font").child("info").attribute("size").as_int(), 45);
+}
+
+// The faces the game names apart are drawn from different font files, each
+// covering Latin and Cyrillic; each falls back to a DejaVu face.
+TEST(FontLibrary, NamedFacesComeFromTheirOwnFonts) {
+    std::set<std::string> files;
+    for (Typeface t : {Typeface::Rounded, Typeface::Display, Typeface::Body}) {
+        const std::vector<std::string> candidates = FontLibrary::candidatesOf(t);
+        ASSERT_FALSE(candidates.empty());
+        EXPECT_NE(candidates.back().find("/dejavu/"), std::string::npos) << candidates.back();
+        const std::string file = FontLibrary::fileOf(t);
+        EXPECT_EQ(file, candidates.front()) << "the package of " << candidates.front() << " is not installed (scripts/deps)";
+        files.insert(file);
+        auto* face = static_cast<FT_Face>(FontLibrary::instance().ftFace(t));
+        for (uint32_t c : {uint32_t('A'), uint32_t('z'), 0x416u /* Ж */, 0x44Fu /* я */, 0xE9u /* é */})
+            EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << file << " lacks " << c;
+    }
+    EXPECT_EQ(files.size(), 3u);
 }

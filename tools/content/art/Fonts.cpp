@@ -13,14 +13,14 @@ namespace {
 std::vector<BitmapFontSpec> fontSpecs() {
     const uint32_t white = 0xFFFFFF, black = 0x000000;
     return {
-        {"Corvella_Bold", Typeface::SansBold, 45, white, black, std::nullopt},
-        {"Corvella_Bold", Typeface::SansBold, 24, white, black, std::nullopt},
-        {"Corvella_Bold", Typeface::SansBold, 32, white, black, std::nullopt},
-        {"Corvella_Bold", Typeface::SansBold, 64, white, black, std::nullopt},
-        {"Corvella_Bold", Typeface::SansBold, 36, white, std::nullopt, std::nullopt},
-        {"Corvella_Bold", Typeface::SansBold, 52, white, std::nullopt, 0x6B3A12},
-        {"Corvella_Regular", Typeface::Sans, 26, white, std::nullopt, std::nullopt},
-        {"ComicSans", Typeface::SansCondensedBold, 46, black, std::nullopt, std::nullopt},
+        {"Corvella_Bold", Typeface::Rounded, 45, white, black, std::nullopt},
+        {"Corvella_Bold", Typeface::Rounded, 24, white, black, std::nullopt},
+        {"Corvella_Bold", Typeface::Rounded, 32, white, black, std::nullopt},
+        {"Corvella_Bold", Typeface::Rounded, 64, white, black, std::nullopt},
+        {"Corvella_Bold", Typeface::Rounded, 36, white, std::nullopt, std::nullopt},
+        {"Corvella_Bold", Typeface::Rounded, 52, white, std::nullopt, 0x6B3A12},
+        {"Corvella_Regular", Typeface::Body, 26, white, std::nullopt, std::nullopt},
+        {"ComicSans", Typeface::Display, 46, black, std::nullopt, std::nullopt},
     };
 }
 
@@ -29,7 +29,7 @@ std::vector<BitmapFontSpec> fontSpecs() {
 // The font the boot screen shows before any resource is loaded, packed with the
 // program under its face name.
 const BitmapFontSpec& preloaderFont() {
-    static const BitmapFontSpec spec{"Corvella_Bold", Typeface::SansBold, 45, 0xFFFFFF, 0x000000, std::nullopt};
+    static const BitmapFontSpec spec{"Corvella_Bold", Typeface::Rounded, 45, 0xFFFFFF, 0x000000, std::nullopt};
     return spec;
 }
 

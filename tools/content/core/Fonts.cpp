@@ -6,12 +6,14 @@
 #include FT_FREETYPE_H
 #include <cairo-ft.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace content {
 
 namespace {
 const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+const std::string kShare = "/usr/share/fonts/";
 }
 
 struct FontLibrary::Loaded {
@@ -39,14 +41,26 @@ FontLibrary::~FontLibrary() {
     FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
-std::string FontLibrary::fileOf(Typeface typeface) {
+std::vector<std::string> FontLibrary::candidatesOf(Typeface typeface) {
+    const std::string dejavu = kFontDir;
     switch (typeface) {
-        case Typeface::Sans: return std::string(kFontDir) + "DejaVuSans.ttf";
-        case Typeface::SansBold: return std::string(kFontDir) + "DejaVuSans-Bold.ttf";
-        case Typeface::SansCondensedBold: return std::string(kFontDir) + "DejaVuSansCondensed-Bold.ttf";
-        case Typeface::SerifBold: return std::string(kFontDir) + "DejaVuSerif-Bold.ttf";
+        case Typeface::Sans: return {dejavu + "DejaVuSans.ttf"};
+        case Typeface::SansBold: return {dejavu + "DejaVuSans-Bold.ttf"};
+        case Typeface::SansCondensedBold: return {dejavu + "DejaVuSansCondensed-Bold.ttf"};
+        case Typeface::SerifBold: return {dejavu + "DejaVuSerif-Bold.ttf"};
+        case Typeface::Rounded: return {kShare + "truetype/comfortaa/Comfortaa-Bold.ttf", dejavu + "DejaVuSans-Bold.ttf"};
+        case Typeface::Display: return {kShare + "opentype/jura/Jura-Bold.otf", dejavu + "DejaVuSansCondensed-Bold.ttf"};
+        case Typeface::Body: return {kShare + "truetype/open-sans/OpenSans-Regular.ttf", dejavu + "DejaVuSans.ttf"};
     }
     return {};
+}
+
+std::string FontLibrary::fileOf(Typeface typeface) {
+    const std::vector<std::string> files = candidatesOf(typeface);
+    std::error_code ec;
+    for (const std::string& file : files)
+        if (std::filesystem::exists(file, ec)) return file;
+    return files.empty() ? std::string() : files.back();
 }
 
 cairo_font_face_t* FontLibrary::face(Typeface typeface) {
@@ -56,7 +70,7 @@ cairo_font_face_t* FontLibrary::face(Typeface typeface) {
     std::string file = fileOf(typeface);
     if (FT_New_Face(static_cast<FT_Library>(library_), file.c_str(), 0, &loaded->ft) != 0) {
         delete loaded;
-        throw std::runtime_error("cannot load the font " + file + " (package fonts-dejavu-core)");
+        throw std::runtime_error("cannot load the font " + file + " (scripts/deps installs the font packages)");
     }
     // Hinting off: the outlines are scaled freely and must look the same at every size.
     loaded->cairo = cairo_ft_font_face_create_for_ft_face(loaded->ft, FT_LOAD_NO_HINTING);

@@ -3,13 +3,18 @@
 #include <cairo.h>
 
 #include <map>
+#include <vector>
 #include <string>
 
 namespace content {
 
-// The outline fonts the art is drawn with, loaded once through FreeType from the
-// DejaVu family. Each is available as a cairo font face.
-enum class Typeface { Sans, SansBold, SansCondensedBold, SerifBold };
+// The outline fonts the art is drawn with, loaded once through FreeType from
+// Debian's font packages. Each is available as a cairo font face. The DejaVu
+// faces are the fallback of every other face whose package is not installed.
+//   Rounded  Comfortaa Bold (fonts-comfortaa): buttons, counters and titles
+//   Display  Jura Bold (fonts-jura): the comics' lettering
+//   Body     Open Sans Regular (fonts-open-sans): running text
+enum class Typeface { Sans, SansBold, SansCondensedBold, SerifBold, Rounded, Display, Body };
 
 class FontLibrary {
 public:
@@ -18,7 +23,10 @@ public:
     cairo_font_face_t* face(Typeface typeface);
     // The FreeType face behind it (an FT_Face), for glyph lookups and kerning.
     void* ftFace(Typeface typeface);
+    // The font file the face is drawn from: the first of its candidates that is installed.
     static std::string fileOf(Typeface typeface);
+    // Its font files in order of preference; the last is the DejaVu fallback.
+    static std::vector<std::string> candidatesOf(Typeface typeface);
 
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
