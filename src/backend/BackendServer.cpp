@@ -1,0 +1,115 @@
+#include "backend/BackendServer.h"
+
+#include "backend/message/BackendProtocol.h"
+#include "common/localization/Localization.h"
+#include "common/logger/Log.h"
+
+namespace game {
+
+BackendServer::BackendServer(std::unique_ptr<IBackendConnection> connection, Hooks hooks)
+    : connection_(std::move(connection)), hooks_(std::move(hooks)) {
+    registerProxy(std::make_unique<BackendAuthProxy>());
+}
+
+BackendServer::~BackendServer() { *alive_ = false; }
+
+void BackendServer::registerProxy(std::unique_ptr<BaseBackendProxy> proxy) {
+    std::weak_ptr<bool> alive = alive_;
+    proxy->addEventListener(BackendProxyEvent::SEND_MESSAGE, [this, alive](runtime::Event& e) {
+        auto token = alive.lock();
+        if (!token || !*token) return;
+        if (auto* send = dynamic_cast<BackendProxySendEvent*>(&e)) onSendMessage(send->command);
+    });
+    proxies_.push_back(std::move(proxy));
+}
+
+std::string BackendServer::knownErrorText(const std::string& serverText) {
+    if (serverText == "Invalid session key") return loc("session_error_desc");
+    if (serverText == "Invalid login data") return loc("auth_error_desc");
+    if (serverText == "No such online user") {
+        std::string text = loc("client_inactive_desc");
+        const auto at = text.find("{0}");
+        if (at != std::string::npos) text.replace(at, 3, std::to_string(INACTIVITY_TIME_MM));
+        return text;
+    }
+    return {};
+}
+
+void BackendServer::connect(runtime::Json socialData, const std::string& serverHost,
+                            std::function<void(const runtime::Json&)> connectCallback) {
+    socialData_ = std::move(socialData);
+    connection_->setServerHost(serverHost.rfind("http", 0) == 0 ? serverHost : "https://" + serverHost);
+    connectCallback_ = std::move(connectCallback);
+    auto* auth = getProxyByClass<BackendAuthProxy>();
+    auth->validateVersion(hooks_.version, [this, auth](const runtime::Json& data, const runtime::Json& error) {
+        if (data.is_object() && data.value("isUpdateRequired", false) == true) {
+            if (hooks_.showForcedUpdateDialog) hooks_.showForcedUpdateDialog();
+            return;
+        }
+        // A version answer without data ends the handshake as a failed login.
+        if (data.is_null() || !error.is_null()) {
+            failLogin();
+            return;
+        }
+        auth->login(socialData_, [this](const runtime::Json& data, const runtime::Json& error) {
+            Log::transport(data.dump(2, ' ', false, runtime::Json::error_handler_t::replace));
+            if (!error.is_null()) {
+                failLogin();
+                return;
+            }
+            if (data.is_object() && data.contains("session_key") && data["session_key"].is_string())
+                connection_->setSessionKey(data["session_key"].get<std::string>());
+            loggedIn_ = true;
+            std::vector<BackendProxyEvent> held;
+            held.swap(queueToSendOnLogin_);
+            for (const auto& event : held) send(event);
+            if (connectCallback_) connectCallback_(data);
+            if (hooks_.loggedIn) hooks_.loggedIn();
+        });
+    });
+}
+
+void BackendServer::failLogin() {
+    if (hooks_.showReloadDialog) hooks_.showReloadDialog(loc("connection_error_desc"));
+    if (hooks_.loginFailed) hooks_.loginFailed();
+}
+
+void BackendServer::onSendMessage(const BackendProxyEvent& event) {
+    if (!loggedIn_ && event.message().title() != BackendProtocol::AUTH) {
+        queueToSendOnLogin_.push_back(event.clone());
+        return;
+    }
+    send(event);
+}
+
+void BackendServer::send(const BackendProxyEvent& event) {
+    if (hooks_.onActionPerformed) hooks_.onActionPerformed();
+    std::weak_ptr<bool> alive = alive_;
+    connection_->sendMessage(event.message(), [this, alive, event](const std::optional<BackendResponse>& response,
+                                                                   const std::optional<BackendError>& error) {
+        auto token = alive.lock();
+        if (token && *token) onAnswer(event, response, error);
+    });
+}
+
+void BackendServer::onAnswer(const BackendProxyEvent& event, const std::optional<BackendResponse>& response,
+                             const std::optional<BackendError>& error) {
+    if (error) {
+        Log::e("BackendServer", error->text);
+        if (hooks_.showReloadDialog) hooks_.showReloadDialog(loc("connection_error_desc"));
+    }
+    if (!response) return;
+    if (response->error().is_object() && response->error().contains("message")) {
+        const std::string text = response->errorMessage();
+        Log::e("BackendServer", text);
+        const std::string known = knownErrorText(text);
+        if (!known.empty()) {
+            if (hooks_.showReloadDialog) hooks_.showReloadDialog(known);
+            return;
+        }
+    }
+    if (response->hasProfile() && onProfileUpdate_) onProfileUpdate_(response->profile());
+    if (event.callback()) event.callback()(*response);
+}
+
+}  // namespace game
