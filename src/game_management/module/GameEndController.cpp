@@ -83,8 +83,9 @@ void GameEndController::playOn() {
             }
         }, false);
     }
+    GameDialogPtr dialog = std::move(noTurnsDialog_);
     noTurnsDialog_.reset();
-    if (services_.layerManager) services_.layerManager->hideDialog();
+    if (services_.layerManager) services_.layerManager->hideDialog(dialog);
 }
 
 void GameEndController::onNoTurnsEnd() {
@@ -96,8 +97,9 @@ void GameEndController::onNoTurnsEnd() {
     characterWanted_ = true;
     if (character_) character_->getSad();
     if (noTurnsDialog_) {
+        GameDialogPtr dialog = std::move(noTurnsDialog_);
         noTurnsDialog_.reset();
-        if (services_.layerManager) services_.layerManager->hideDialog();
+        if (services_.layerManager) services_.layerManager->hideDialog(dialog);
     }
 }
 
@@ -146,8 +148,9 @@ void GameEndController::showGameEnd(const GameFinishInfo& info, EndHandler endHa
     if (ICommonHUDController* hud = services_.hud()) hud->resumeCoinsChanging();
     start->setCloseHandler([this] {
         if (resultDialog_) {
+            GameDialogPtr dialog = std::move(resultDialog_);
             resultDialog_.reset();
-            if (services_.layerManager) services_.layerManager->hideDialog(false);
+            if (services_.layerManager) services_.layerManager->hideDialog(dialog, false);
         }
         characterWanted_ = false;
         hideCharacter([this] { confirm(false, false, false); });
@@ -155,8 +158,9 @@ void GameEndController::showGameEnd(const GameFinishInfo& info, EndHandler endHa
     start->setBeforePlay([this](const IStartLevelDialogController::StartData& data, std::function<void()> play) {
         if (services_.player && services_.player->enoughResources(data.price)) {
             if (resultDialog_) {
+                GameDialogPtr dialog = std::move(resultDialog_);
                 resultDialog_.reset();
-                if (services_.layerManager) services_.layerManager->hideDialog(false);
+                if (services_.layerManager) services_.layerManager->hideDialog(dialog, false);
             }
             characterWanted_ = false;
             hideCharacter(std::move(play));
@@ -198,12 +202,14 @@ void GameEndController::destroy() {
     destroyed_ = true;
     if (services_.hubInitialised && services_.startLevelDialog) services_.startLevelDialog->setBeforePlay(nullptr);
     if (noTurnsDialog_) {
+        GameDialogPtr dialog = std::move(noTurnsDialog_);
         noTurnsDialog_.reset();
-        if (services_.layerManager) services_.layerManager->hideDialog();
+        if (services_.layerManager) services_.layerManager->hideDialog(dialog);
     }
     if (resultDialog_) {
+        GameDialogPtr dialog = std::move(resultDialog_);
         resultDialog_.reset();
-        if (services_.layerManager) services_.layerManager->hideDialog();
+        if (services_.layerManager) services_.layerManager->hideDialog(dialog);
     }
     if (character_) {
         character_->destroy();

@@ -3,6 +3,8 @@
 // friends' top.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DialogFixtures.h"
 #include "common/network/NetworkManager.h"
 #include "common/notifications/NotificationCenter.h"
@@ -194,4 +196,55 @@ TEST_F(StartLevelTest, TheTopIsAskedOnceTheNetworkComesBackAndFeedsTheFriendAhea
     EXPECT_EQ(viral.lastUserScore(), 420u);
     ASSERT_TRUE(dialog->leaderboardData.has_value());
     EXPECT_EQ(dialog->leaderboardData->size(), 2u);
+}
+
+namespace {
+
+struct FakeLessons : IBoosterLearning {
+    std::vector<std::string> needs, completed, shown;
+    std::function<void()> done;
+    int ended = 0;
+    struct Lesson : IDestroyable {
+        FakeLessons& owner;
+        explicit Lesson(FakeLessons& o) : owner(o) {}
+        void destroy() override { ++owner.ended; }
+    };
+    bool needBoosterLearning(const std::string& id) override {
+        return std::find(needs.begin(), needs.end(), id) != needs.end() &&
+               std::find(completed.begin(), completed.end(), id) == completed.end();
+    }
+    void boosterLearningComplete(const std::string& id) override { completed.push_back(id); }
+    std::shared_ptr<IDestroyable> showLesson(GameButton&, const std::string& title, const std::string&,
+                                             std::function<void()> onDone) override {
+        shown.push_back(title);
+        done = std::move(onDone);
+        return std::make_shared<Lesson>(*this);
+    }
+};
+
+}  // namespace
+
+TEST_F(StartLevelTest, OneBoosterLessonAShowingRecordedOnceConfirmedAndEndedByATap) {
+    FakeLessons lessons;
+    lessons.needs = {"SealedCardRemover", "LockedCardRemover"};
+    DialogServices::boosterLearning() = &lessons;
+    player.updateProfile({{"boosters", {"SealedCardRemover", "LockedCardRemover"}}});
+    auto p = preview(6, {"SealedCardRemover", "LockedCardRemover"});
+    auto dialog = open(p, LevelStars());
+    ASSERT_EQ(lessons.shown, std::vector<std::string>{"Seal breaker"}) << "only one lesson a showing";
+    EXPECT_TRUE(dialog->lessonShown());
+    lessons.done();
+    EXPECT_EQ(lessons.completed, std::vector<std::string>{"SealedCardRemover"});
+    // A tap on a booster ends the lesson, then works as usual: the taught booster is marked.
+    tap(dialog->boosterButton("SealedCardRemover")->target().get());
+    EXPECT_EQ(lessons.ended, 1);
+    EXPECT_FALSE(dialog->lessonShown());
+    EXPECT_EQ(starts.autoUseList(), std::vector<std::string>{"SealedCardRemover"});
+    lm.hideDialog(*dialog, false);
+
+    // The next showing teaches the other one.
+    auto again = open(p, LevelStars());
+    EXPECT_EQ(lessons.shown, (std::vector<std::string>{"Seal breaker", "Lock picker"}));
+    lm.hideDialog(*again, false);
+    DialogServices::boosterLearning() = nullptr;
 }

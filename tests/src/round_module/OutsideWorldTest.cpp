@@ -93,6 +93,23 @@ TEST(GameExternalWorldService, NoTurnsOfferComesHalfASecondLaterAndPlayOnClosesI
     EXPECT_EQ(world->endController()->noTurnsDialog(), nullptr);
 }
 
+TEST(GameExternalWorldService, PlayOnHidesItsOwnOfferNotTheDialogAboveIt) {
+    ModuleRound round;
+    round.startRound();
+    auto world = worldOf(round);
+    world->showNoTurnsDialog(3, Price(40), std::nullopt);
+    round.clock.advance(500);
+    round.timers.update();
+    auto offer = round.layers.currentDialog();
+    ASSERT_TRUE(offer && offer->isKind(GameDialog::NO_TURNS));
+    auto above = std::make_shared<GameDialog>("SettingsDialog");
+    round.layers.showDialog(above, false, true);
+    world->playOn();
+    EXPECT_EQ(round.layers.currentDialog(), above) << "the dialog above stays";
+    ASSERT_EQ(round.layers.shownDialogs().size(), 1u);
+    EXPECT_EQ(world->endController()->noTurnsDialog(), nullptr);
+}
+
 namespace {
 class RetryDialogController : public IStartLevelDialogController {
 public:

@@ -28,6 +28,8 @@ public:
     virtual void showDialog(const GameDialogPtr& dialog, bool isPriority = false, bool overOther = false) = 0;
     // Hides the current (top) dialog.
     virtual void hideDialog(bool withAnimation = true) = 0;
+    // Hides that very dialog wherever it stands (shown or waiting); unknown: nothing.
+    virtual void hideDialog(const GameDialogPtr& dialog, bool withAnimation = true) = 0;
     virtual GameDialogPtr currentDialog() const = 0;
     // The shown or waiting dialog of that kind, or none.
     virtual GameDialogPtr dialogInQueueByKind(const std::string& kind) const = 0;

@@ -1,5 +1,7 @@
 #include "game_management/module/outside/StackLayerManager.h"
 
+#include <algorithm>
+
 #include "common/notifications/NotificationCenter.h"
 
 namespace game {
@@ -31,6 +33,25 @@ void StackLayerManager::hideDialog(bool) {
         GameDialogPtr next = waiting_.front();
         waiting_.pop_front();
         present(next);
+    }
+}
+
+void StackLayerManager::hideDialog(const GameDialogPtr& dialog, bool withAnimation) {
+    if (!dialog) return;
+    if (!shown_.empty() && shown_.back() == dialog) {
+        hideDialog(withAnimation);
+        return;
+    }
+    auto shown = std::find(shown_.begin(), shown_.end(), dialog);
+    if (shown != shown_.end()) {
+        shown_.erase(shown);
+        dialog->onHidden();
+        return;
+    }
+    auto waiting = std::find(waiting_.begin(), waiting_.end(), dialog);
+    if (waiting != waiting_.end()) {
+        waiting_.erase(waiting);
+        dialog->onHidden();
     }
 }
 

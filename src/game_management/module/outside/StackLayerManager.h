@@ -17,6 +17,7 @@ public:
     void showLayer(const std::shared_ptr<GameLayer>& layer) override { layer_ = layer; }
     void showDialog(const GameDialogPtr& dialog, bool isPriority = false, bool overOther = false) override;
     void hideDialog(bool withAnimation = true) override;
+    void hideDialog(const GameDialogPtr& dialog, bool withAnimation = true) override;
     GameDialogPtr currentDialog() const override { return shown_.empty() ? nullptr : shown_.back(); }
     GameDialogPtr dialogInQueueByKind(const std::string& kind) const override;
     void stopAllAndShowDialog(const GameDialogPtr& dialog) override;
