@@ -398,6 +398,10 @@ void App::init() {
 
     // 5. The player.
     player_ = std::make_unique<Player>();
+    // A failed purchase answer is shown as the plain alert.
+    player_->setAlertHandler([this](const std::string& title, const std::string& text) {
+        if (layerManager_) layerManager_->showDialog(std::make_shared<AlertDialog>(title, text));
+    });
 
     // 6–11. The services and controllers in their fixed order.
     for (const char* name : {"PaymentService", "LearningController", "MarketController", "LuckyCardService",
