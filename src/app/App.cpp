@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "common/resources/ResourceDecoder.h"
 #include "dialogs/alert/AlertDialog.h"
 #include "dialogs/check_connection/ConnectionAbortedDialog.h"
 #include "dialogs/utils/DialogServices.h"
@@ -340,6 +341,9 @@ void App::init() {
     ResourceLoadingEnvironment env;
     env.timers = &host_.frameLoop().timers();
     env.loaders = std::make_shared<RMLoaderFactory>(host_.frameLoop().timers(), runtime::HttpClient::shared());
+    workers_ = std::make_unique<runtime::WorkerPool>();
+    workers_->attach(host_.frameLoop());
+    env.decoder = std::make_shared<ResourceDecoder>(workers_.get());
     std::optional<std::filesystem::path> root;
     if (expansionFiles_->path()) root = std::filesystem::path(*expansionFiles_->path());
     resourceManager_ = std::make_unique<ResourceManager>(env, entries, Config::getEmbeddedDirectory(), std::nullopt, root);

@@ -39,6 +39,7 @@
 #include "runtime/Audio.h"
 #include "runtime/NetworkStatus.h"
 #include "runtime/Random.h"
+#include "runtime/WorkerPool.h"
 #include "tween/TweenManager.h"
 #include "graphics/particles/DisplayParticleProvider.h"
 #include "graphics/starling/MaskController.h"
@@ -157,6 +158,9 @@ private:
     native::DesktopExpansionFileService expansionService_;
     std::unique_ptr<ExpansionFilesController> expansionFiles_;
 
+    // Decodes images off the main thread; it outlives the resource manager, so
+    // answers still in flight when the manager goes are dropped, never delivered.
+    std::unique_ptr<runtime::WorkerPool> workers_;
     std::vector<ResourceInfo> resourceList_;
     std::unique_ptr<ResourceManager> resourceManager_;
     std::unique_ptr<ResourceProcessor> resourceProcessor_;

@@ -38,21 +38,39 @@ void ResourceDecoder::decode(const std::string& path, const std::shared_ptr<runt
         if (failed) failed(LoadingError{"No decoder for " + path, 0});
         return;
     }
-    auto bitmap = std::make_shared<display::Bitmap>();
-    std::string error;
-    if (!display::ImageCodec::decode(bytes->data(), bytes->size(), path, *bitmap, error)) {
-        if (failed) failed(LoadingError{error, 0});
+    // The decoding touches only the bytes and its own bitmap, so it may run on a worker.
+    auto decodeImage = [bytes, path]() -> std::function<void(Decoded, Failed)> {
+        auto bitmap = std::make_shared<display::Bitmap>();
+        std::string error;
+        if (!display::ImageCodec::decode(bytes->data(), bytes->size(), path, *bitmap, error))
+            return [error](Decoded, Failed failed) {
+                if (failed) failed(LoadingError{error, 0});
+            };
+        // Named after what the bytes are: a photo saved as .png is still a JPEG.
+        const char* kind = "PNG";
+        switch (display::ImageCodec::sniff(bytes->data(), bytes->size())) {
+            case display::ImageCodec::Format::Jpeg: kind = "JPEG"; break;
+            case display::ImageCodec::Format::Gif: kind = "GIF"; break;
+            default: break;
+        }
+        return [bitmap, kind](Decoded decoded, Failed) {
+            DecodedContent content;
+            content.bitmap = bitmap;
+            content.kind = kind;
+            if (decoded) decoded(ResourceContent::ofDecoded(std::move(content)));
+        };
+    };
+    if (!workers_) {
+        decodeImage()(std::move(decoded), std::move(failed));
         return;
     }
-    DecodedContent content;
-    content.bitmap = std::move(bitmap);
-    // Named after what the bytes are: a photo saved as .png is still a JPEG.
-    switch (display::ImageCodec::sniff(bytes->data(), bytes->size())) {
-        case display::ImageCodec::Format::Jpeg: content.kind = "JPEG"; break;
-        case display::ImageCodec::Format::Gif: content.kind = "GIF"; break;
-        default: content.kind = "PNG"; break;
-    }
-    if (decoded) decoded(ResourceContent::ofDecoded(std::move(content)));
+    workers_->submit([decodeImage, decoded = std::move(decoded), failed = std::move(failed)]() mutable {
+        auto answer = decodeImage();
+        return runtime::WorkerPool::Continuation(
+            [answer = std::move(answer), decoded = std::move(decoded), failed = std::move(failed)] {
+                answer(decoded, failed);
+            });
+    });
 }
 
 }  // namespace game

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "common/resources/RMPackLoader.h"
+#include "common/resources/ResourceDecoder.h"
+#include "display/Bitmap.h"
+#include "runtime/WorkerPool.h"
 #include "common/resources/ResourcesLoadingQueue.h"
 #include "vector/MovieLibrary.h"
 #include "runtime/Clock.h"
@@ -429,6 +432,68 @@ TEST_F(ResourceManagerTest, VectorMoviesDecodeIntoSymbolLibrariesHandedToTheSymb
     EXPECT_EQ(saved, std::vector<std::string>{url("dialogs", "swf")});
     EXPECT_EQ(bad.errors.size(), 1u);
     EXPECT_FALSE(rm.isResLoaded("broken"));
+}
+
+TEST_F(ResourceManagerTest, ImagesDecodeOnWorkersAndArriveOnlyThroughTheMainThreadsDelivery) {
+    for (int i = 0; i < 6; ++i) {
+        const auto png = display::PngCodec::encode(display::Bitmap(8 + i, 4, 0xff102030));
+        server->serve(url("image" + std::to_string(i), "png"), std::string(png.begin(), png.end()));
+    }
+    server->serve(url("cut", "png"), "\x89PNG\r\n\x1a\n cut short");
+    runtime::WorkerPool workers(3);
+    auto cache = std::make_shared<ResourceCache>(std::make_shared<ResourceSerializer>());
+    cache->setDefaultRootDirectory(cacheDir.path());
+    ResourceLoadingEnvironment env;
+    env.timers = &timers;
+    env.loaders = server;
+    env.cache = cache;
+    env.decoder = std::make_shared<ResourceDecoder>(&workers);
+    std::vector<ResourceManager::Entry> entries;
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i) {
+        entries.push_back(url("image" + std::to_string(i), "png"));
+        names.push_back("image" + std::to_string(i));
+    }
+    entries.push_back(url("cut", "png"));
+    ResourceManager rm(env, entries);
+    QueueProbe good(rm, names);
+    good.start();
+    QueueProbe bad(rm, {"cut"});
+    bad.start();
+    frames();
+    workers.waitIdle();
+    EXPECT_EQ(good.completions, 0) << "decoded images wait for the main thread";
+    for (int round = 0; round < 20 && (good.completions == 0 || bad.errors.empty()); ++round) {
+        workers.deliver();
+        frames();
+        workers.waitIdle();
+    }
+    EXPECT_EQ(good.completions, 1);
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(rm.isResLoaded("image" + std::to_string(i))) << i;
+    }
+    ASSERT_EQ(bad.errors.size(), 1u) << "a cut image fails its own resource";
+    EXPECT_FALSE(rm.isResLoaded("cut"));
+}
+
+TEST_F(ResourceManagerTest, AnImageDecodedAfterItsManagerIsGoneIsDropped) {
+    const auto png = display::PngCodec::encode(display::Bitmap(4, 4, 0xff000000));
+    server->serve(url("late", "png"), std::string(png.begin(), png.end()));
+    runtime::WorkerPool workers(1);
+    ResourceLoadingEnvironment env;
+    env.timers = &timers;
+    env.loaders = server;
+    env.decoder = std::make_shared<ResourceDecoder>(&workers);
+    int completions = 0;
+    {
+        ResourceManager rm(env, {url("late", "png")});
+        rm.load("late", [&] { ++completions; });
+        frames();
+        workers.waitIdle();
+    }
+    workers.deliver();
+    frames();
+    EXPECT_EQ(completions, 0);
 }
 
 TEST(ResourceManagerNames, ExtractResNameKeepsTheNameAndDropsOnlyTheDigest) {
