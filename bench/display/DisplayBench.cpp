@@ -1,15 +1,23 @@
 // A frame of moving sprites from one atlas, drawn by the display list (traverse,
 // batch, upload, draw) against the same quads as one prebuilt vertex array drawn
 // with one call. Both finish the GPU inside the timed loop, so a software
-// rasteriser cannot defer the work. Prints "display_ratio R" last: the display
-// list's time over the raw time, at the larger of the two sprite counts tested.
+// rasteriser cannot defer the work.
+//
+// Six shapes of frame: 1,000, 5,000 and 20,000 sprites of 2 px (the shape of an
+// interface frame, where fixed per-frame costs show) and of 24 px (bound by
+// filling pixels). For each, the two sides run paired and interleaved in one
+// process, a burst of frames each, several times over, and the ratio is that of
+// their medians, so one busy moment of a shared machine cannot decide it. Prints
+// one line per shape, then "display_ratio R": the worst of the six.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "display/DisplayHost.h"
@@ -19,7 +27,8 @@
 using namespace display;
 
 namespace {
-constexpr int kWidth = 1024, kHeight = 768, kSprite = 24;
+constexpr int kWidth = 1024, kHeight = 768;
+constexpr int kRepetitions = 7, kFramesPerBurst = 12;
 
 std::string regionName(int i) {
     char name[8];
@@ -55,7 +64,10 @@ Shared& shared() {
                 b.setPixel(x, y, (a << 24) | ((x * 7) & 255) << 16 | ((y * 5) & 255) << 8 | 0x80);
             }
         s.atlas = std::make_shared<TextureAtlas>(Texture::fromBitmap(b));
-        for (int i = 0; i < 64; ++i) s.atlas->addRegion(regionName(i), Rectangle((i % 8) * 32.f, (i / 8) * 32.f, kSprite, kSprite));
+        for (int i = 0; i < 64; ++i) {
+            s.atlas->addRegion(regionName(i), Rectangle((i % 8) * 32.f, (i / 8) * 32.f, 24, 24));
+            s.atlas->addRegion("small" + regionName(i), Rectangle((i % 8) * 32.f + 11, (i / 8) * 32.f + 11, 2, 2));
+        }
     }
     return s;
 }
@@ -65,145 +77,212 @@ struct Mover {
     float vx, vy;
 };
 
-void BM_DisplayList(benchmark::State& state) {
-    Shared& s = shared();
-    const int n = static_cast<int>(state.range(0));
-    Stage& stage = s.host->stage();
-    stage.removeChildren(0, -1, true);
-    std::vector<Mover> movers;
-    uint32_t seed = 12345;
-    auto rnd = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) / 16777216.0f;
-    };
-    for (int i = 0; i < n; ++i) {
-        auto img = std::make_shared<Image>(s.atlas->getTexture(regionName(i % 64)));
-        img->setX(rnd() * (kWidth - kSprite));
-        img->setY(rnd() * (kHeight - kSprite));
-        stage.addChild(img);
-        movers.push_back({img, rnd() * 4 - 2, rnd() * 4 - 2});
+using Clock = std::chrono::steady_clock;
+
+// The display list's side: sprites on the stage, moved and drawn each frame.
+class DisplayListSide {
+public:
+    DisplayListSide(Shared& s, int n, int size) : s_(s), size_(size) {
+        Stage& stage = s.host->stage();
+        stage.removeChildren(0, -1, true);
+        uint32_t seed = 12345;
+        auto rnd = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) / 16777216.0f;
+        };
+        const std::string prefix = size == 24 ? "" : "small";
+        for (int i = 0; i < n; ++i) {
+            auto img = std::make_shared<Image>(s.atlas->getTexture(prefix + regionName(i % 64)));
+            img->setX(rnd() * (kWidth - size));
+            img->setY(rnd() * (kHeight - size));
+            stage.addChild(img);
+            movers_.push_back({img, rnd() * 4 - 2, rnd() * 4 - 2});
+        }
     }
-    auto backend = s.host->painter().backend();
-    for (auto _ : state) {
-        for (Mover& m : movers) {
+    ~DisplayListSide() { s_.host->stage().removeChildren(0, -1, true); }
+    void frame() {
+        for (Mover& m : movers_) {
             float x = m.image->x() + m.vx, y = m.image->y() + m.vy;
-            if (x < 0 || x > kWidth - kSprite) m.vx = -m.vx;
-            if (y < 0 || y > kHeight - kSprite) m.vy = -m.vy;
+            if (x < 0 || x > kWidth - size_) m.vx = -m.vx;
+            if (y < 0 || y > kHeight - size_) m.vy = -m.vy;
             m.image->setX(x);
             m.image->setY(y);
         }
-        s.host->render();
-        backend->finish();
+        s_.host->render();
+        s_.host->painter().backend()->finish();
     }
-    state.counters["drawCalls"] = s.host->lastFrameStats().drawCalls;
-    stage.removeChildren(0, -1, true);
-}
+    int drawCalls() const { return s_.host->lastFrameStats().drawCalls; }
 
-// The same quads, prebuilt once, drawn with one glDrawArrays and a minimal program.
-void BM_RawVertexArray(benchmark::State& state) {
-    Shared& s = shared();
-    const int n = static_cast<int>(state.range(0));
-    s.host->stage().removeChildren(0, -1, true);
-    s.host->render();  // binds the framebuffer and uploads the atlas
-    const GLuint texture = s.atlas->texture()->root()->currentHandle();
-    const char* vsrc = "#version 100\nattribute vec2 p; attribute vec2 t; attribute vec4 c; varying vec2 vt;"
-                       "varying vec4 vc; void main(){ vt=t; vc=c; gl_Position=vec4(p.x/512.0-1.0, 1.0-p.y/384.0, 0, 1);}";
-    const char* fsrc = "#version 100\nprecision mediump float; varying vec2 vt; varying vec4 vc; uniform sampler2D s;"
-                       "void main(){ gl_FragColor = texture2D(s, vt) * vc; }";
-    auto compile = [](GLenum type, const char* src) {
-        GLuint sh = glCreateShader(type);
-        glShaderSource(sh, 1, &src, nullptr);
-        glCompileShader(sh);
-        return sh;
-    };
-    GLuint prog = glCreateProgram();
-    glAttachShader(prog, compile(GL_VERTEX_SHADER, vsrc));
-    glAttachShader(prog, compile(GL_FRAGMENT_SHADER, fsrc));
-    glBindAttribLocation(prog, 0, "p");
-    glBindAttribLocation(prog, 1, "t");
-    glBindAttribLocation(prog, 2, "c");
-    glLinkProgram(prog);
-    std::vector<GpuVertex> verts;
-    verts.reserve(static_cast<std::size_t>(n) * 6);
-    uint32_t seed = 12345;
-    auto rnd = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) / 16777216.0f;
-    };
-    for (int i = 0; i < n; ++i) {
-        const float x = rnd() * (kWidth - kSprite), y = rnd() * (kHeight - kSprite);
-        rnd();
-        rnd();
-        const float u = (i % 64 % 8) * 32 / 256.f, v = (i % 64 / 8) * 32 / 256.f, d = kSprite / 256.f;
-        const GpuVertex q[4] = {{x, y, u, v, 255, 255, 255, 255},
-                                {x + kSprite, y, u + d, v, 255, 255, 255, 255},
-                                {x, y + kSprite, u, v + d, 255, 255, 255, 255},
-                                {x + kSprite, y + kSprite, u + d, v + d, 255, 255, 255, 255}};
-        for (int k : {0, 1, 2, 1, 3, 2}) verts.push_back(q[k]);
+private:
+    Shared& s_;
+    int size_;
+    std::vector<Mover> movers_;
+};
+
+// The least the same frame must do: the same quads, prebuilt once, drawn with
+// one glDrawArrays and a minimal program.
+class RawSide {
+public:
+    RawSide(Shared& s, int n, int size) {
+        s.host->stage().removeChildren(0, -1, true);
+        s.host->render();  // binds the framebuffer and uploads the atlas
+        texture_ = s.atlas->texture()->root()->currentHandle();
+        const char* vsrc = "#version 100\nattribute vec2 p; attribute vec2 t; attribute vec4 c; varying vec2 vt;"
+                           "varying vec4 vc; void main(){ vt=t; vc=c; gl_Position=vec4(p.x/512.0-1.0, 1.0-p.y/384.0, 0, 1);}";
+        const char* fsrc = "#version 100\nprecision mediump float; varying vec2 vt; varying vec4 vc; uniform sampler2D s;"
+                           "void main(){ gl_FragColor = texture2D(s, vt) * vc; }";
+        auto compile = [](GLenum type, const char* src) {
+            GLuint sh = glCreateShader(type);
+            glShaderSource(sh, 1, &src, nullptr);
+            glCompileShader(sh);
+            return sh;
+        };
+        prog_ = glCreateProgram();
+        glAttachShader(prog_, compile(GL_VERTEX_SHADER, vsrc));
+        glAttachShader(prog_, compile(GL_FRAGMENT_SHADER, fsrc));
+        glBindAttribLocation(prog_, 0, "p");
+        glBindAttribLocation(prog_, 1, "t");
+        glBindAttribLocation(prog_, 2, "c");
+        glLinkProgram(prog_);
+        std::vector<GpuVertex> verts;
+        verts.reserve(static_cast<std::size_t>(n) * 6);
+        uint32_t seed = 12345;
+        auto rnd = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) / 16777216.0f;
+        };
+        const float inset = size == 24 ? 0 : 11;
+        for (int i = 0; i < n; ++i) {
+            const float x = rnd() * (kWidth - size), y = rnd() * (kHeight - size);
+            rnd();
+            rnd();
+            const float u = ((i % 64 % 8) * 32 + inset) / 256.f, v = ((i % 64 / 8) * 32 + inset) / 256.f,
+                        d = size / 256.f;
+            const float w = static_cast<float>(size);
+            const GpuVertex q[4] = {{x, y, u, v, 255, 255, 255, 255},
+                                    {x + w, y, u + d, v, 255, 255, 255, 255},
+                                    {x, y + w, u, v + d, 255, 255, 255, 255},
+                                    {x + w, y + w, u + d, v + d, 255, 255, 255, 255}};
+            for (int k : {0, 1, 2, 1, 3, 2}) verts.push_back(q[k]);
+        }
+        count_ = static_cast<GLsizei>(verts.size());
+        glGenBuffers(1, &vbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)), verts.data(),
+                     GL_STATIC_DRAW);
     }
-    GLuint vbo = 0;
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)), verts.data(),
-                 GL_STATIC_DRAW);
-    for (auto _ : state) {
+    ~RawSide() {
+        glDeleteBuffers(1, &vbo_);
+        glDeleteProgram(prog_);
+        glUseProgram(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    void frame() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, kWidth, kHeight);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_STENCIL_TEST);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glUseProgram(prog);
+        glUseProgram(prog_);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(0));
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(8));
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(16));
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+        glDrawArrays(GL_TRIANGLES, 0, count_);
         glFinish();
     }
-    glDeleteBuffers(1, &vbo);
-    glDeleteProgram(prog);
-    glUseProgram(0);
+
+private:
+    GLuint texture_ = 0, prog_ = 0, vbo_ = 0;
+    GLsizei count_ = 0;
+};
+
+struct Shape {
+    int sprites;
+    int size;
+};
+const Shape kShapes[] = {{1000, 2}, {5000, 2}, {20000, 2}, {1000, 24}, {5000, 24}, {20000, 24}};
+
+struct Result {
+    double ours = 0, raw = 0;
+    int drawCalls = 0;
+};
+std::map<std::string, Result>& results() {
+    static std::map<std::string, Result> r;
+    return r;
+}
+std::string key(const Shape& shape) {
+    return std::to_string(shape.sprites) + " sprites of " + std::to_string(shape.size) + " px";
 }
 
-// Medians of a few repetitions: the machine may be shared, and one slow run must not decide.
-BENCHMARK(BM_DisplayList)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawVertexArray)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly(true);
+template <class Side>
+double burstMs(Side& side) {
+    const auto start = Clock::now();
+    for (int f = 0; f < kFramesPerBurst; ++f) side.frame();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kFramesPerBurst;
+}
 
-// Keeps the mean real time of every run by name.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.aggregate_name == "median") times[r.run_name.str()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// One shape, both sides, interleaved: ours, raw, ours, raw, ... Each side keeps
+// its own scene between bursts (made once, outside the timing).
+void BM_DisplayListAgainstRaw(benchmark::State& state) {
+    const Shape shape = kShapes[state.range(0)];
+    Shared& s = shared();
+    for (auto _ : state) {
+        std::vector<double> ours, raw;
+        int drawCalls = 0;
+        for (int rep = 0; rep < kRepetitions; ++rep) {
+            {
+                DisplayListSide side(s, shape.sprites, shape.size);
+                side.frame();  // the first frame uploads the batch buffers
+                ours.push_back(burstMs(side));
+                drawCalls = side.drawCalls();
+            }
+            {
+                RawSide side(s, shape.sprites, shape.size);
+                side.frame();
+                raw.push_back(burstMs(side));
+            }
+        }
+        Result& r = results()[key(shape)];
+        r.ours = median(ours);
+        r.raw = median(raw);
+        r.drawCalls = drawCalls;
+        state.counters["ours_ms"] = r.ours;
+        state.counters["raw_ms"] = r.raw;
+        state.counters["ratio"] = r.raw > 0 ? r.ours / r.raw : 0;
+        state.counters["drawCalls"] = drawCalls;
     }
-};
+}
+BENCHMARK(BM_DisplayListAgainstRaw)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    double ratio = 0;
-    for (const char* n : {"5000", "20000"}) {
-        const std::string ours = std::string("BM_DisplayList/") + n + "/repeats:3/real_time";
-        const std::string raw = std::string("BM_RawVertexArray/") + n + "/repeats:3/real_time";
-        if (!collector.times.count(ours) || !collector.times.count(raw) || collector.times[raw] <= 0) continue;
-        const double r = collector.times[ours] / collector.times[raw];
-        std::printf("sprites %s: display list %.2f ms, raw %.2f ms, ratio %.2f\n", n, collector.times[ours],
-                    collector.times[raw], r);
-        ratio = r;
+    benchmark::RunSpecifiedBenchmarks();
+    double worst = 0;
+    for (const Shape& shape : kShapes) {
+        auto it = results().find(key(shape));
+        if (it == results().end() || it->second.raw <= 0) continue;
+        const double r = it->second.ours / it->second.raw;
+        std::printf("%s: display list %.3f ms, raw %.3f ms, ratio %.2f, draw calls %d\n", key(shape).c_str(),
+                    it->second.ours, it->second.raw, r, it->second.drawCalls);
+        worst = std::max(worst, r);
     }
     shared().host.reset();
-    std::printf("display_ratio %.2f\n", ratio);
+    std::printf("display_ratio %.2f\n", worst);
     return 0;
 }

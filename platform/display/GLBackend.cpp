@@ -280,7 +280,12 @@ void GLBackend::clear(float r, float g, float b, float a) {
     glClearStencil(0);
     glStencilMask(0xFF);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The surface's depth and stencil share one packed buffer: clearing both
+    // together is a plain fill, while stencil alone is a masked read-modify-write
+    // of every pixel (several times dearer on software rasterisers).
+    glClearDepthf(1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void GLBackend::setScissor(bool enabled, int x, int y, int width, int height) {
