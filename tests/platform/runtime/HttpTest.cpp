@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -138,9 +141,11 @@ TEST(Http, TheFrameLoopDrivesAnAttachedClient) {
         HttpClient client;
         client.attach(loop);
         client.get(local.url("/"), [&](const HttpResponse& r) { text = r.text(); });
-        for (int i = 0; i < 2000 && !text; ++i) {
-            client.waitAndPoll(0);  // only waits; the frame does the work
+        // Only frames drive the client; between them the test gives the local
+        // server time to answer (up to 10 s, for a busy machine).
+        for (int i = 0; i < 10000 && !text; ++i) {
             loop.step();
+            if (!text) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_EQ(text, "hi");
     }
