@@ -63,14 +63,16 @@ void BackendGameProxy::adsBonus(int32_t coinsBonus, const LevelId& levelId) {
 }
 
 void BackendGameProxy::validateGame(const GameEndReport& report, ValidateCallback callback) {
-    validateCallback_ = std::move(callback);
+    // Each call keeps its own callback, so two rounds validated back to back
+    // each hear their own verdict.
     connection_.sendMessage(BackendMessage(GAME, GAME_END_GAME, buildGameEndData(report)),
-                            [this](const std::optional<BackendResponse>& response, const std::optional<BackendError>& failure) {
+                            [callback = std::move(callback)](const std::optional<BackendResponse>& response,
+                                                             const std::optional<BackendError>& failure) {
         const BackendResponse answer = answerOf(response, failure);
         warnOnError(answer);
         bool valid = false;
         if (!answer.hasError() && answer.hasData()) valid = flagOf(answer.data(), "valid");
-        if (validateCallback_) validateCallback_(valid);
+        if (callback) callback(valid);
     });
 }
 

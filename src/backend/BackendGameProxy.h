@@ -47,7 +47,7 @@ public:
     bool isLevelRequestWaiting() const { return static_cast<bool>(levelCallback_); }
     void logStart(uint32_t startTime);
     void logAction(const runtime::Json& record);
-    // Every call sends its summary and replaces the stored callback.
+    // Every call sends its summary; each call's callback hears its own answer.
     void validateGame(const GameEndReport& report, ValidateCallback callback);
     void adsBonus(int32_t coinsBonus, const LevelId& levelId);
 
@@ -57,7 +57,6 @@ public:
 private:
     IBackendConnection& connection_;
     LevelRequestCallback levelCallback_;
-    ValidateCallback validateCallback_;
 };
 
 }  // namespace game

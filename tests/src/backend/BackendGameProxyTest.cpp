@@ -113,3 +113,17 @@ TEST(BackendGameProxy, VerdictOfTheEndAnswer) {
         EXPECT_EQ(verdicts, std::vector<bool>{row.valid}) << row.data.dump() << " " << row.error.dump();
     }
 }
+
+TEST(BackendGameProxy, EachValidationHearsItsOwnVerdict) {
+    ScriptedBackendConnection connection;
+    int answers = 0;
+    connection.on("game", "end", [&](const game::BackendMessage&) {
+        return BackendResponse(Json{{"data", {{"valid", answers++ == 0}}}});
+    });
+    BackendGameProxy proxy(connection);
+    std::vector<std::string> heard;
+    proxy.validateGame({}, [&](bool v) { heard.push_back(std::string("first ") + (v ? "valid" : "invalid")); });
+    proxy.validateGame({}, [&](bool v) { heard.push_back(std::string("second ") + (v ? "valid" : "invalid")); });
+    connection.deliver();
+    EXPECT_EQ(heard, std::vector<std::string>({"first valid", "second invalid"}));
+}
