@@ -230,7 +230,10 @@ App::~App() {
     current = nullptr;
 }
 
-NotificationHandler App::notificationHandler(std::string_view) { return {}; }
+NotificationHandler App::notificationHandler(std::string_view method) {
+    if (method == "showAlertDialog") return [this](const std::any&) { showAlertDialog(); };
+    return {};
+}
 
 void App::showConnectionAbortedDialog(std::function<void()> confirmCallback, bool force) {
     connectionAbortedDialog_.showConnectionAbortedDialog(std::move(confirmCallback), force);
@@ -440,6 +443,8 @@ void App::init() {
         },
         layerManager_.get());
     levelRoad_->listen();
+    // The map's alert button opens the oldest alert.
+    NotificationCenter::addObserver("MainLayerNotifications_ALERT_CLICKED", *this, "showAlertDialog");
 
     state_ = State::Initialised;
     Log::i("Device: " + DeviceInfoService::instance().deviceModel());

@@ -105,6 +105,15 @@ TEST_F(AppDialogs, ALevelMarkOpensTheStartLevelDialogAndPlayAsksForTheRound) {
     ASSERT_EQ(recorder.starts.size(), 1u);
     EXPECT_EQ(recorder.starts[0].levelId, LevelId(1, 1));
     NotificationCenter::removeObserverForAllNotifications(&recorder);
+
+    // The alert button opens the oldest alert's dialog (queued behind the open one) and keeps the alert.
+    App::lm().hideDialog(*dialog, false);
+    NotificationCenter::postNotification("MainLayerNotifications_ALERT_CLICKED");
+    EXPECT_TRUE(App::lm().currentDialogs().empty()) << "no alert yet";
+    app.alertController().addAlert(std::make_shared<AlertUpdateAvailable>());
+    NotificationCenter::postNotification("MainLayerNotifications_ALERT_CLICKED");
+    EXPECT_NE(std::dynamic_pointer_cast<UpdateAvailableDialog>(App::lm().currentDialog()), nullptr);
+    EXPECT_EQ(app.alertController().amount(), 1u);
 }
 
 TEST_F(AppDialogs, ConnectionLostHoldsTheActionAndTheReloadRunsTheLoadingAgain) {
