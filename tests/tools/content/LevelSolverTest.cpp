@@ -89,11 +89,16 @@ TEST_F(BundledLevels, EveryStoredLineWinsInTheEngineWithItsScoreAndThreeStars) {
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
-TEST(BundledLevelsDesign, KindsArriveIslandByIslandAfterPlainLessons) {
+TEST(BundledLevelsDesign, DifficultyRisesAndKindsArriveIslandByIsland) {
     std::map<std::string, uint32_t> firstIsland;
+    double previousMedian = 1.0;
+    std::vector<double> medians;
     for (uint32_t island = 1; island <= kIslands; ++island) {
+        std::vector<double> randomShares;
         for (uint32_t level = 1; level <= kLevelsPerIsland; ++level) {
             const runtime::Json json = runtime::Json::parse(readText(levelFile(island, level)));
+            const runtime::Json& f = json["figures"];
+            randomShares.push_back(f["random_play_wins"].get<double>() / f["deals"].get<double>());
             for (const std::string& type : typesOf(json)) firstIsland.emplace(type, island);
             if (island == 1 && level <= 3) {
                 EXPECT_TRUE(typesOf(json).empty()) << "lesson level " << level << " holds special cards";
@@ -101,7 +106,17 @@ TEST(BundledLevelsDesign, KindsArriveIslandByIslandAfterPlainLessons) {
                 EXPECT_TRUE(json["boosters"].empty());
             }
         }
+        // The share of deals random play wins, the island's median, does not rise
+        // from one island to the next by more than a small margin, and falls well
+        // from the first islands to the last.
+        std::sort(randomShares.begin(), randomShares.end());
+        const double median = randomShares[randomShares.size() / 2];
+        EXPECT_LE(median, previousMedian + 0.10) << "island " << island << " is easier than the one before";
+        previousMedian = median;
+        medians.push_back(median);
     }
+    const double firstTwo = (medians[0] + medians[1]) / 2, lastThree = (medians[10] + medians[11] + medians[12]) / 3;
+    EXPECT_LT(lastThree, firstTwo - 0.10) << "random play wins the last islands about as often as the first";
     const std::map<std::string, uint32_t> expected = {{"SealedCard", 1}, {"BonusCoinsCard", 1}, {"LockedCard", 2},
                                                       {"BombCard", 3},   {"HunterCard", 4},     {"VictimCard", 4},
                                                       {"RemoverCard", 5}};
