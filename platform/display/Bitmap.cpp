@@ -28,6 +28,13 @@ void Bitmap::setPixel(int x, int y, uint32_t argb) {
     p[3] = (argb >> 24) & 0xFF;
 }
 
+const char* Bitmap::refusedSize(std::uint64_t width, std::uint64_t height) {
+    if (width == 0 || height == 0) return "empty";
+    if (width > MAX_SIDE || height > MAX_SIDE) return "a side longer than 16384 pixels";
+    if (width * height > MAX_PIXELS) return "more than 4096x4096 pixels";
+    return nullptr;
+}
+
 bool PngCodec::decode(const uint8_t* data, std::size_t size, const std::string& name, Bitmap& out,
                       std::string& error) {
     png_image image;
@@ -43,8 +50,9 @@ bool PngCodec::decode(const uint8_t* data, std::size_t size, const std::string& 
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
-        error = name + ": unsupported PNG size " + std::to_string(image.width) + "x" + std::to_string(image.height);
+    if (const char* why = Bitmap::refusedSize(image.width, image.height)) {
+        error = name + ": unsupported PNG size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                " (" + why + ")";
         png_image_free(&image);
         return false;
     }

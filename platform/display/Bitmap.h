@@ -12,6 +12,13 @@ struct Bitmap {
     int height = 0;
     std::vector<uint8_t> pixels;
 
+    // The most pixels an image file may decode to (64 MiB as RGBA), and its
+    // longest side: a larger one is refused before its pixels are allocated.
+    static constexpr std::uint64_t MAX_PIXELS = 4096ull * 4096;
+    static constexpr std::uint32_t MAX_SIDE = 16384;
+    // Null when `width` x `height` is a size a decoder may allocate, else why not.
+    static const char* refusedSize(std::uint64_t width, std::uint64_t height);
+
     Bitmap() = default;
     Bitmap(int w, int h, uint32_t argb = 0);
     bool isEmpty() const { return width <= 0 || height <= 0; }

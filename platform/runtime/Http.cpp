@@ -19,6 +19,8 @@ struct HttpClient::Transfer {
     ProgressFn onProgress;
     Progress progress;
     Progress reported;
+    uint64_t maxBodyBytes = 0;
+    bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
 
     ~Transfer() {
@@ -34,9 +36,16 @@ void globalInit() {
 }
 
 size_t onWrite(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<Bytes*>(user);
-    body->insert(body->end(), data, data + size * count);
-    return size * count;
+    auto* t = static_cast<HttpClient::Transfer*>(user);
+    Bytes& body = t->response.body;
+    const size_t n = size * count;
+    if (body.size() + n > t->maxBodyBytes) {
+        // Returning less than was given makes libcurl end the transfer.
+        t->tooLarge = true;
+        return 0;
+    }
+    body.insert(body.end(), data, data + n);
+    return n;
 }
 
 int onProgressInfo(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
@@ -74,7 +83,9 @@ HttpRequestId HttpClient::send(HttpRequest request, CompleteFn onComplete, Progr
 
     curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect never takes a request from TLS to plain text.
+    const bool secure = request.url.compare(0, 8, "https://") == 0;
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -84,7 +95,10 @@ HttpRequestId HttpClient::send(HttpRequest request, CompleteFn onComplete, Progr
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onWrite);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->response.body);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    t->maxBodyBytes = request.maxBodyBytes ? request.maxBodyBytes : maxBodyBytes_;
+    // An announced length beyond the limit is refused before any byte comes.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgressInfo);
@@ -157,6 +171,10 @@ void HttpClient::poll() {
         t.response.status = static_cast<int>(status);
         if (msg->data.result != CURLE_OK) {
             t.response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(msg->data.result);
+            if (t.tooLarge || msg->data.result == CURLE_FILESIZE_EXCEEDED) {
+                t.response.error = "answer larger than " + std::to_string(t.maxBodyBytes) + " bytes";
+                Bytes().swap(t.response.body);
+            }
             const CURLcode c = msg->data.result;
             t.response.unreachable = status == 0 && (c == CURLE_COULDNT_RESOLVE_HOST || c == CURLE_COULDNT_CONNECT ||
                                                      c == CURLE_OPERATION_TIMEDOUT);

@@ -33,6 +33,9 @@ struct HttpRequest {
     // A PEM file of certificate authorities to trust instead of the system's
     // (a test server's own authority); empty keeps the system's.
     std::string caFile;
+    // The largest answer body taken; a longer one fails the request. 0 means
+    // the client's limit (`HttpClient::setMaxBodyBytes`).
+    uint64_t maxBodyBytes = 0;
 };
 
 struct HttpResponse {
@@ -52,9 +55,10 @@ struct HttpResponse {
 // advance and finish only inside `poll()`, which the frame loop calls once a
 // frame, so every callback runs on the main thread between frames.
 //
-// Only http and https addresses are fetched (also across redirects) and TLS
-// peers are always verified. A cancelled request, or one still running when
-// the client is destroyed, calls nothing back.
+// Only http and https addresses are fetched, a redirect from https leads to
+// https only, and TLS peers are always verified. An answer body beyond the
+// request's limit fails the request and is not kept. A cancelled request, or
+// one still running when the client is destroyed, calls nothing back.
 class HttpClient {
 public:
     using CompleteFn = std::function<void(const HttpResponse&)>;
@@ -87,6 +91,13 @@ public:
 
     std::size_t activeCount() const noexcept { return transfers_.size(); }
 
+    // The body limit of requests that set none: a few times the largest
+    // resource the game downloads.
+    static constexpr uint64_t DEFAULT_MAX_BODY_BYTES = 64ull << 20;
+    void setMaxBodyBytes(uint64_t bytes) { maxBodyBytes_ = bytes ? bytes : DEFAULT_MAX_BODY_BYTES; }
+    uint64_t maxBodyBytes() const noexcept { return maxBodyBytes_; }
+
+
     // Told, after each finished request, whether the network carried it: true
     // for any HTTP answer, false when the host could not be resolved or
     // reached or the exchange timed out; other failures (a refused
@@ -101,9 +112,10 @@ public:
     struct Progress {
         uint64_t loaded = 0, total = 0;
     };
+    // One request in flight (kept in the source).
+    struct Transfer;
 
 private:
-    struct Transfer;
     void* multi_;
     std::map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
     HttpRequestId nextId_ = 0;
@@ -111,6 +123,7 @@ private:
     ListenerId frameListener_ = 0;
     std::shared_ptr<bool> alive_;
     ReachabilityFn reachability_;
+    uint64_t maxBodyBytes_ = DEFAULT_MAX_BODY_BYTES;
 };
 
 }  // namespace runtime

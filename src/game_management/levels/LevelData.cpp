@@ -135,6 +135,11 @@ LevelData::LevelData(const runtime::Json& file) {
         for (size_t i = 0; i < cards->size(); ++i) {
             const auto& c = (*cards)[i];
             const std::string where = "cards[" + std::to_string(i) + "]";
+            if (cards_.size() == MAX_FIELD_CARDS) {
+                w.push_back("cards: more than " + std::to_string(MAX_FIELD_CARDS) + " cards, the " +
+                            std::to_string(cards->size() - i) + " from " + where + " on are dropped");
+                break;
+            }
             if (!c.is_object()) throw LevelFileError(where, "expected a card object, got " + typeName(c));
             auto idIt = c.find("id");
             if (idIt == c.end() || !idIt->is_number()) throw LevelFileError(where + ".id", "missing or not a number");
@@ -152,6 +157,11 @@ LevelData::LevelData(const runtime::Json& file) {
             if (auto lb = c.find("locked_by"); lb != c.end() && !lb->is_null()) {
                 if (!lb->is_array()) throw LevelFileError(where + ".locked_by", "expected a list, got " + typeName(*lb));
                 for (const auto& cover : *lb) {
+                    // No card has more distinct covers than the field has cards.
+                    if (lockedBy.size() == MAX_FIELD_CARDS) {
+                        w.push_back(where + ".locked_by: more than " + std::to_string(MAX_FIELD_CARDS) + " covers, the rest dropped");
+                        break;
+                    }
                     if (!cover.is_number() || std::trunc(cover.get<double>()) < 0) {
                         w.push_back(where + ".locked_by: dropped " + cover.dump() + " (not an id)");
                         continue;

@@ -35,6 +35,9 @@ public:
     // A key-card position written as whole digits, or nothing when it is not one
     // or lies past MAX_KEY_CARD_POSITION.
     static std::optional<uint32_t> positionNumber(const std::string& text);
+    // Cards on the field beyond this are dropped with a warning (the round's
+    // automatic player is quadratic in them).
+    static constexpr std::size_t MAX_FIELD_CARDS = 1000;
 
     // Parses the level file object. Throws LevelFileError when a key has a form the
     // round cannot use (a list that is not a list, a card without an id, ...); smaller

@@ -90,6 +90,55 @@ TEST(Texture, PngRoundTripAndBadBytes) {
     EXPECT_EQ(errors.messages.size(), 3u);
 }
 
+namespace {
+uint32_t crc32Of(const uint8_t* p, std::size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+// A small valid PNG whose header claims another size (its CRC mended), as a
+// hostile file does: a few bytes that would decode to width x height pixels.
+std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = PngCodec::encode(Bitmap(1, 1, 0xFFFFFFFF));
+    auto put = [&](std::size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + i] = uint8_t(v >> (24 - 8 * i));
+    };
+    put(16, width);  // IHDR data starts after the signature, length and type
+    put(20, height);
+    put(29, crc32Of(&png[12], 17));
+    return png;
+}
+}  // namespace
+
+TEST(Texture, ImagesBeyondThePixelLimitAreRefusedBeforeDecoding) {
+    struct Row {
+        uint32_t width, height;
+        const char* says;
+    } rows[] = {
+        {16384, 16384, "more than 4096x4096 pixels"},
+        {8192, 2049, "more than 4096x4096 pixels"},
+        {16385, 1, "longer than 16384"},
+        {1, 20000, "longer than 16384"},
+    };
+    for (const Row& row : rows) {
+        Bitmap out;
+        std::string error;
+        const auto png = pngClaiming(row.width, row.height);
+        EXPECT_FALSE(PngCodec::decode(png.data(), png.size(), "huge.png", out, error));
+        EXPECT_NE(error.find(row.says), std::string::npos) << error;
+        EXPECT_TRUE(out.pixels.empty());
+    }
+    // Up to the limit the size is taken (here the cut pixel data then fails).
+    Bitmap out;
+    std::string error;
+    const auto png = pngClaiming(4096, 4096);
+    EXPECT_FALSE(PngCodec::decode(png.data(), png.size(), "big.png", out, error));
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+}
+
 TEST(Texture, ContainerParsesAndRejectsBadHeaders) {
     CompressedTexture c;
     c.format = PixelFormat::RGB565;

@@ -185,3 +185,47 @@ TEST(Http, FailedRequestsTakeTheDesktopOfflineAndAProbeBringsItBack) {
     EXPECT_EQ(changes, (std::vector<bool>{false, true}));
     EXPECT_EQ(timers.size(), 0u);  // probing stops once online
 }
+
+TEST(Http, AnAnswerBeyondTheBodyLimitFailsCleanly) {
+    LocalHttpServer local;
+    const std::string big(300000, 'x');
+    local.server.Get("/sized", [&](const httplib::Request&, httplib::Response& res) { res.set_content(big, "text/plain"); });
+    // No length announced: the limit holds while the bytes arrive.
+    local.server.Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
+            if (offset >= big.size()) {
+                sink.done();
+                return true;
+            }
+            sink.write(big.data() + offset, 10000);
+            return true;
+        });
+    });
+    local.start();
+
+    struct Row {
+        const char* path;
+        uint64_t clientLimit, requestLimit;
+        bool taken;
+    } rows[] = {
+        {"/sized", 100000, 0, false},   {"/chunked", 100000, 0, false}, {"/sized", 0, 100000, false},
+        {"/chunked", 0, 299999, false}, {"/sized", 100000, 300000, true}, {"/chunked", 0, 0, true},
+    };
+    for (const Row& row : rows) {
+        HttpClient client;
+        client.setMaxBodyBytes(row.clientLimit);
+        HttpRequest request;
+        request.url = local.url(row.path);
+        request.maxBodyBytes = row.requestLimit;
+        std::optional<HttpResponse> answer;
+        client.send(request, [&](const HttpResponse& r) { answer = r; });
+        ASSERT_TRUE(pollUntil(client, [&] { return answer.has_value(); })) << row.path;
+        EXPECT_EQ(answer->ok(), row.taken) << row.path << " " << answer->error;
+        if (row.taken) {
+            EXPECT_EQ(answer->body.size(), big.size());
+        } else {
+            EXPECT_NE(answer->error.find("answer larger than"), std::string::npos) << answer->error;
+            EXPECT_TRUE(answer->body.empty());
+        }
+    }
+}

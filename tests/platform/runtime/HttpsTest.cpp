@@ -66,3 +66,55 @@ TEST(Https, APeerWhoseCertificateIsNotTrustedIsRefused) {
     EXPECT_TRUE(answer->body.empty());
     EXPECT_FALSE(served);
 }
+
+// A request made over TLS is never carried on in plain text: a redirect
+// from https to http fails, one to https is followed.
+TEST(Https, ARedirectFromTlsNeverLeadsToPlainText) {
+    TempFolder tmp;
+    const std::string cert = (tmp.path() / "cert.pem").string(), key = (tmp.path() / "key.pem").string();
+    writeSelfSigned(cert, key);
+    httplib::Server plain;
+    bool plainServed = false;
+    plain.Get("/", [&](const httplib::Request&, httplib::Response& res) {
+        plainServed = true;
+        res.set_content("in the clear", "text/plain");
+    });
+    const int plainPort = plain.bind_to_any_port("127.0.0.1");
+    std::thread plainThread([&] { plain.listen_after_bind(); });
+    httplib::SSLServer server(cert.c_str(), key.c_str());
+    ASSERT_TRUE(server.is_valid());
+    const int port = server.bind_to_any_port("127.0.0.1");
+    const std::string secure = "https://127.0.0.1:" + std::to_string(port);
+    server.Get("/down", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://127.0.0.1:" + std::to_string(plainPort) + "/");
+    });
+    server.Get("/across", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(secure + "/end"); });
+    server.Get("/end", [&](const httplib::Request&, httplib::Response& res) { res.set_content("kept secret", "text/plain"); });
+    // One request a connection, so stopping the server waits for no idle one.
+    server.set_keep_alive_max_count(1);
+    plain.set_keep_alive_max_count(1);
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running() || !plain.is_running()) std::this_thread::yield();
+
+    HttpClient client;
+    std::optional<HttpResponse> down, across;
+    auto trusting = [&](const std::string& url) {
+        HttpRequest request;
+        request.url = url;
+        request.caFile = cert;
+        return request;
+    };
+    client.send(trusting(secure + "/down"), [&](const HttpResponse& r) { down = r; });
+    client.send(trusting(secure + "/across"), [&](const HttpResponse& r) { across = r; });
+    for (int i = 0; i < 2000 && !(down && across); ++i) client.waitAndPoll(50);
+    server.stop();
+    plain.stop();
+    thread.join();
+    plainThread.join();
+
+    ASSERT_TRUE(down && across);
+    EXPECT_FALSE(down->ok());
+    EXPECT_FALSE(plainServed);
+    EXPECT_TRUE(across->ok()) << across->error;
+    EXPECT_EQ(across->text(), "kept secret");
+}

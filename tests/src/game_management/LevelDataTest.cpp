@@ -162,3 +162,22 @@ TEST(LevelFile, DeepNestingIsRefusedWhereverItSits) {
         }
     }
 }
+
+TEST(LevelFile, FieldCardsAndTheirCoversAreCapped) {
+    auto warned = [](const LevelData& level, const std::string& what) {
+        for (const auto& w : level.warnings())
+            if (w.find(what) != std::string::npos) return true;
+        return false;
+    };
+    runtime::Json file = {{"cards", runtime::Json::array()}};
+    for (int id = 1; id <= 16000; ++id) file["cards"].push_back({{"id", id}, {"x", id % 700}, {"y", 0}});
+    runtime::Json covers = runtime::Json::array();
+    for (int id = 2; id <= 5000; ++id) covers.push_back(id);
+    file["cards"][0]["locked_by"] = covers;
+    const LevelData level = LevelData::fromText(file.dump());
+    ASSERT_EQ(level.cards().size(), LevelData::MAX_FIELD_CARDS);
+    EXPECT_EQ(level.cards().back()->id(), LevelData::MAX_FIELD_CARDS);
+    EXPECT_TRUE(warned(level, "more than 1000 cards, the 15000 from cards[1000] on are dropped"));
+    EXPECT_TRUE(warned(level, "cards[0].locked_by: more than 1000 covers"));
+    EXPECT_LE(level.cards().front()->lockedBy().size(), LevelData::MAX_FIELD_CARDS);
+}
