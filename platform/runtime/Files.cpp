@@ -116,14 +116,20 @@ void Files::writeFileDurably(const fs::path& file, const Bytes& bytes) {
 
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) fail(file, "open temporary file", errno);
-    writeAll(fd, bytes, file);
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        fail(file, "sync temporary file", err);
+    try {
+        writeAll(fd, bytes, file);
+        if (::fsync(fd) != 0) {
+            const int err = errno;
+            ::close(fd);
+            fail(file, "sync temporary file", err);
+        }
+        if (::close(fd) != 0) fail(file, "close temporary file", errno);
+        if (::rename(tmp.c_str(), file.c_str()) != 0) fail(file, "rename", errno);
+    } catch (...) {
+        // A failed write leaves nothing behind.
+        ::unlink(tmp.c_str());
+        throw;
     }
-    if (::close(fd) != 0) fail(file, "close temporary file", errno);
-    if (::rename(tmp.c_str(), file.c_str()) != 0) fail(file, "rename", errno);
 
     // The rename itself is durable only once the folder's entry is on disk.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -4,6 +4,7 @@
 
 #include "common/resources/ResourceTrace.h"
 #include "common/resources/StorageUtil.h"
+#include "runtime/Crypto.h"
 #include "runtime/Files.h"
 
 namespace game {
@@ -31,7 +32,26 @@ std::filesystem::path ResourceCache::getRootDirectory() {
 }
 
 bool ResourceCache::isCached(const std::string& fileName) {
-    return StorageUtil::getFileIfExists(getRootDirectory(), fileName).has_value();
+    const std::optional<std::filesystem::path> file = StorageUtil::getFileIfExists(getRootDirectory(), fileName);
+    if (!file) return false;
+    // Downloaded files are trusted by content, not by name: a file whose bytes
+    // do not match the MD5 its name carries (cut, damaged, replaced) is
+    // dropped, and the resource is fetched again. A GIF is kept decoded, as a
+    // PNG, so its bytes never match; the packed folders are read-only.
+    if (!serializer_ || verified_.count(fileName)) return true;
+    const std::optional<std::string> digest = StorageUtil::digestOfName(fileName);
+    const bool gif = fileName.size() >= 4 && fileName.compare(fileName.size() - 4, 4, ".gif") == 0;
+    if (digest && !gif) {
+        const std::optional<runtime::Bytes> bytes = runtime::Files::readFile(*file);
+        if (!bytes || runtime::md5Hex(*bytes) != *digest) {
+            std::error_code ec;
+            std::filesystem::remove(*file, ec);
+            ResourceTrace::line("cache", "Dropped " + fileName + ": its content does not match its name");
+            return false;
+        }
+    }
+    verified_.insert(fileName);
+    return true;
 }
 
 std::optional<std::string> ResourceCache::getFileURL(const std::string& fileName) {
@@ -54,6 +74,7 @@ void ResourceCache::store(const std::string& fileName, const ResourceContent& re
                           StoreError errorCb) {
     ResourceTrace::line("cache", "Store " + fileName + "...");
     if (!serializer_) throw std::logic_error("Need a serializer!");
+    verified_.erase(fileName);
     StorageUtil::saveFile(
         getRootDirectory(), fileName, serializer_->toBytes(res),
         [&] {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "common/resources/IResourceCache.h"
 
@@ -33,6 +35,8 @@ private:
     std::shared_ptr<IResourceCacheSerializer> serializer_;
     std::optional<std::filesystem::path> defaultRoot_;
     std::optional<std::filesystem::path> root_;
+    // Names whose bytes were checked against their name since the last store.
+    std::set<std::string> verified_;
 };
 
 // Raw bytes as they are, a decoded image as PNG, text as UTF-8; nothing else

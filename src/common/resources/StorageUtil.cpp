@@ -5,6 +5,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "runtime/Files.h"
+
 namespace game {
 
 bool StorageUtil::isPlainFileName(std::string_view name) {
@@ -24,10 +26,19 @@ std::optional<std::string> StorageUtil::fileNameOfURL(std::string_view url) {
 }
 
 std::string StorageUtil::temporaryName(const std::string& fileName) {
-    static unsigned long sequence = 0;
+    return runtime::Files::temporaryFileFor(fileName).filename().string();
+}
+
+std::optional<std::string> StorageUtil::digestOfName(std::string_view fileName) {
     const std::size_t dot = fileName.rfind('.');
-    const std::string stem = dot == std::string::npos ? fileName : fileName.substr(0, dot);
-    return stem + "tmp" + std::to_string(++sequence);
+    const std::string_view stem = dot == std::string_view::npos ? fileName : fileName.substr(0, dot);
+    if (stem.size() < 33 || stem[stem.size() - 33] != '_') return std::nullopt;
+    std::string digest(stem.substr(stem.size() - 32));
+    for (char& c : digest) {
+        if (c >= 'A' && c <= 'F') c = char(c - 'A' + 'a');
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
+    }
+    return digest;
 }
 
 void StorageUtil::saveFile(const std::filesystem::path& dir, const std::string& fileName,
@@ -38,24 +49,12 @@ void StorageUtil::saveFile(const std::filesystem::path& dir, const std::string& 
     if (!data) return fail("Can't save such format of a file", 0);
     if (!isPlainFileName(fileName)) return fail("Invalid temp path", 0);
 
-    const std::filesystem::path temp = dir / temporaryName(fileName);
-    const std::filesystem::path target = dir / fileName;
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) return fail(std::string("Can't open ") + temp.string() + ": " + std::strerror(errno), errno);
-    const std::size_t written = data->empty() ? 0 : std::fwrite(data->data(), 1, data->size(), file);
-    const int writeErrno = written == data->size() ? 0 : (errno ? errno : EIO);
-    if (std::fclose(file) != 0 || writeErrno) {
-        const int code = writeErrno ? writeErrno : errno;
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return fail(std::string("Write error: ") + std::strerror(code), code);
-    }
-    std::error_code moved;
-    std::filesystem::rename(temp, target, moved);
-    if (moved) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return fail("Move error: " + moved.message(), moved.value());
+    // Synced before its rename, so a crash never leaves a file cut short
+    // under a name that promises its whole content.
+    try {
+        runtime::Files::writeFileDurably(dir / fileName, *data);
+    } catch (const std::exception& e) {
+        return fail(std::string("Write error: ") + e.what(), errno ? errno : EIO);
     }
     if (doneCallback) doneCallback();
 }

@@ -32,9 +32,13 @@ public:
     // The file name that an address names: its last segment, without query and
     // fragment; none when that is not a plain file name.
     static std::optional<std::string> fileNameOfURL(std::string_view url);
-    // The temporary name used for one write of `fileName` (the extension
-    // replaced by "tmp" and a number that no other write of this run uses).
+    // The temporary name used for one write of `fileName`: unique to this
+    // process and write, and never a plain file name (it holds a ':'), so it
+    // can never be the name of a listed resource.
     static std::string temporaryName(const std::string& fileName);
+    // The MD5 (32 lower-case hex digits) that a resource file name carries
+    // before its extension ("cards_<md5>.png"); none when it carries none.
+    static std::optional<std::string> digestOfName(std::string_view fileName);
 };
 
 }  // namespace game

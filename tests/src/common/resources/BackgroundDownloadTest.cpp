@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "common/resources/StorageUtil.h"
+#include "runtime/Crypto.h"
 #include "common/resources/BGLoadingController.h"
 #include "common/graphics/PreviewTextureProvider.h"
 #include "common/resources/BackgroundLoader.h"
@@ -20,8 +22,10 @@ namespace {
 using testing::FakeTransfers;
 using testing::TempDir;
 
-const std::string HASH = "0123456789abcdef0123456789abcdef";
-std::string url(const std::string& name) { return "http://cdn.test/bg/" + name + "_" + HASH + ".atf"; }
+// Each file's name carries the MD5 of what the server sends for it.
+std::string content(const std::string& name) { return "bytes of " + name; }
+std::string fileName(const std::string& name) { return name + "_" + runtime::md5Hex(content(name)) + ".atf"; }
+std::string url(const std::string& name) { return "http://cdn.test/bg/" + fileName(name); }
 
 // Three islands, their six previews and one game background: ten names.
 class BackgroundDownloadTest : public ::testing::Test {
@@ -34,7 +38,7 @@ protected:
         names = groups.islandResources();
         for (const auto& id : groups.islandPreviewResources()) names.push_back(id);
         names.push_back("bg_day");
-        for (const auto& n : names) server->serve(url(n), "bytes of " + n, {0.5, 1.0});
+        for (const auto& n : names) server->serve(url(n), content(n), {0.5, 1.0});
     }
 
     std::unique_ptr<ResourceManager> makeManager() {
@@ -63,7 +67,7 @@ protected:
         });
         return controller;
     }
-    void cache(const std::string& name) { testing::writeFile(cacheDir.path() / (name + "_" + HASH + ".atf"), "x"); }
+    void cache(const std::string& name) { testing::writeFile(cacheDir.path() / fileName(name), content(name)); }
     // Read through a store of its own, as the next run would.
     bool saved(const char* key) {
         auto v = SharedObjectSaveManager().read(key);
@@ -188,7 +192,7 @@ TEST_F(BackgroundDownloadTest, CompleteOnceButFilesMissingNeedsAnUpdate) {
         EXPECT_TRUE(saved(BGLoadingController::COMPLETE_FLAG));
     }
     save->write(BGLoadingController::ALLOWED, true);
-    std::filesystem::remove(cacheDir.path() / ("b_island_preview_locked_" + HASH + ".atf"));
+    std::filesystem::remove(cacheDir.path() / fileName("b_island_preview_locked"));
     auto c = makeController();
     EXPECT_TRUE(c->needToUpdateAlreadyLoaded());
     EXPECT_EQ(c->getResourcesToLoad(), std::vector<std::string>{"b_island_preview_locked"});

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Crypto.h"
 #include "common/resources/StorageUtil.h"
 #include "src/common/resources/TempDir.h"
 
@@ -33,7 +34,7 @@ TEST(ResourceCache, StoresEachKindAsItsBytesAndReplacesAnEarlierFile) {
     TempDir dir;
     ResourceCache cache(std::make_shared<ResourceSerializer>());
     cache.setDefaultRootDirectory(dir.path());
-    const std::string name = "cards_0123456789abcdef0123456789abcdef.xml";
+    const std::string name = "cards_" + runtime::md5Hex(std::string("second")) + ".xml";
 
     EXPECT_FALSE(cache.isCached(name));
     EXPECT_EQ(store(cache, name, ResourceContent::ofBytes(runtime::toBytes("first"))).complete,
@@ -143,13 +144,55 @@ TEST(StorageUtil, SaveRefusesNamesOutsideTheFolder) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "escape.png"));
 }
 
-TEST(StorageUtil, TwoStoresOfOneNameUseDistinctTemporaryNames) {
+TEST(StorageUtil, TemporaryNamesAreDistinctAndNeverAResourceName) {
     const std::string a = StorageUtil::temporaryName("x_0123456789abcdef0123456789abcdef.png");
     const std::string b = StorageUtil::temporaryName("x_0123456789abcdef0123456789abcdef.png");
     EXPECT_NE(a, b);
-    EXPECT_EQ(a.rfind("x_0123456789abcdef0123456789abcdeftmp", 0), 0u);
-    // A name without an extension never gets itself as its temporary name.
-    EXPECT_NE(StorageUtil::temporaryName("plain"), "plain");
+    // "<stem>tmp<N>" could be the name of a listed resource; a name that is
+    // not a plain file name can never be.
+    for (const std::string& name : {a, StorageUtil::temporaryName("plain"), StorageUtil::temporaryName("xtmp1")}) {
+        EXPECT_FALSE(StorageUtil::isPlainFileName(name)) << name;
+        EXPECT_EQ(StorageUtil::fileNameOfURL("http://cdn/" + name), std::nullopt) << name;
+    }
+}
+
+TEST(ResourceCache, AFileWhoseBytesDoNotMatchItsNameIsDropped) {
+    TempDir dir;
+    const std::string content = "atlas bytes";
+    const std::string name = "main_" + runtime::md5Hex(content) + ".png";
+    const std::string upper = "main_" + runtime::md5Hex(content) + ".xml";
+    {
+        ResourceCache cache(std::make_shared<ResourceSerializer>());
+        cache.setDefaultRootDirectory(dir.path());
+        store(cache, name, ResourceContent::ofBytes(runtime::toBytes(content)));
+        EXPECT_TRUE(cache.isCached(name));
+    }
+    struct Row {
+        const char* what;
+        std::string file, bytes;
+        bool kept;
+    } rows[] = {
+        {"whole", name, content, true},
+        {"cut short", name, content.substr(0, 5), false},
+        {"other bytes", name, "atlas bytez", false},
+        {"empty", name, "", false},
+        {"a name without a digest", "plain.png", "anything", true},
+        {"a GIF, kept decoded", "anim_" + runtime::md5Hex(content) + ".gif", "PNG bytes", true},
+    };
+    for (const Row& row : rows) {
+        writeFile(dir.path() / row.file, row.bytes);
+        ResourceCache cache(std::make_shared<ResourceSerializer>());
+        cache.setDefaultRootDirectory(dir.path());
+        EXPECT_EQ(cache.isCached(row.file), row.kept) << row.what;
+        EXPECT_EQ(std::filesystem::exists(dir.path() / row.file), row.kept) << row.what;
+    }
+    // A packed folder (no serializer) is read as it is.
+    writeFile(dir.path() / upper, "not the content");
+    ResourceCache packed;
+    packed.setDefaultRootDirectory(dir.path());
+    EXPECT_TRUE(packed.isCached(upper));
+    EXPECT_EQ(StorageUtil::digestOfName("x_" + std::string(32, 'A') + ".png"), std::string(32, 'a'));
+    EXPECT_EQ(StorageUtil::digestOfName("x" + std::string(32, 'a') + ".png"), std::nullopt);
 }
 
 }  // namespace

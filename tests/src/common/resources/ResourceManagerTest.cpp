@@ -1,3 +1,5 @@
+#include "common/resources/StorageUtil.h"
+#include "runtime/Crypto.h"
 #include "common/resources/ResourceManager.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +27,9 @@ using testing::TempDir;
 const std::string HASH = "0123456789abcdef0123456789abcdef";
 const std::string CDN = "http://cdn.test/res/";
 
-std::string url(const std::string& name, const std::string& ext) { return CDN + name + "_" + HASH + "." + ext; }
+std::string url(const std::string& name, const std::string& ext, const std::string& hash = HASH) {
+    return CDN + name + "_" + hash + "." + ext;
+}
 
 struct QueueProbe {
     std::vector<double> progress;
@@ -76,7 +80,10 @@ protected:
 };
 
 TEST_F(ResourceManagerTest, TwoFileResourceDownloadsOnceThenComesFromTheCache) {
-    const std::string image = url("cards", "png"), atlas = url("cards", "xml");
+    // Cached files are checked against the MD5 in their names.
+    const std::string image = url("cards", "png", runtime::md5Hex(std::string("PNG 4x2")));
+    const std::string atlas = url("cards", "xml", runtime::md5Hex(std::string("<TextureAtlas/>")));
+    const std::string imageFile = *StorageUtil::fileNameOfURL(image);
     server->serve(image, "PNG 4x2", {0.5, 1.0});
     server->serve(atlas, "<TextureAtlas/>", {0.5, 1.0});
     {
@@ -96,7 +103,7 @@ TEST_F(ResourceManagerTest, TwoFileResourceDownloadsOnceThenComesFromTheCache) {
         EXPECT_TRUE(rm->isResCached("cards"));
     }
     server->remote.clear();
-    const auto before = std::filesystem::last_write_time(cacheDir.path() / ("cards_" + HASH + ".png"));
+    const auto before = std::filesystem::last_write_time(cacheDir.path() / imageFile);
     auto rm = makeManager({ResourceInfo("cards", std::vector<std::string>{image, atlas})});
     QueueProbe probe(*rm, {"cards"});
     probe.start();
@@ -104,7 +111,7 @@ TEST_F(ResourceManagerTest, TwoFileResourceDownloadsOnceThenComesFromTheCache) {
     EXPECT_TRUE(server->remote.empty());
     EXPECT_EQ(server->local.size(), 2u);
     EXPECT_EQ(probe.completions, 1);
-    EXPECT_EQ(std::filesystem::last_write_time(cacheDir.path() / ("cards_" + HASH + ".png")), before);
+    EXPECT_EQ(std::filesystem::last_write_time(cacheDir.path() / imageFile), before);
 }
 
 TEST_F(ResourceManagerTest, FailingFileIsTriedFourTimesOneSecondApartThenFails) {
@@ -338,8 +345,9 @@ TEST_F(ResourceManagerTest, ProcessingFailureFailsTheResourceAndAFreshRequestSta
 
 TEST_F(ResourceManagerTest, CachedAndPackedAreJudgedFilePerFile) {
     testing::writeFile(installDir.path() / "packed" / ("logo_" + HASH + ".png"), "PNG 1x1");
-    testing::writeFile(cacheDir.path() / ("logo_" + HASH + ".xml"), "<x/>");
-    auto rm = makeManager({ResourceInfo("logo", std::vector<std::string>{url("logo", "png"), url("logo", "xml")}),
+    const std::string xmlHash = runtime::md5Hex(std::string("<x/>"));
+    testing::writeFile(cacheDir.path() / ("logo_" + xmlHash + ".xml"), "<x/>");
+    auto rm = makeManager({ResourceInfo("logo", std::vector<std::string>{url("logo", "png"), url("logo", "xml", xmlHash)}),
                            ResourceInfo("empty", std::vector<std::string>{})});
     EXPECT_TRUE(rm->isResCached("logo"));
     EXPECT_FALSE(rm->isResEmbedded("logo"));
@@ -348,9 +356,10 @@ TEST_F(ResourceManagerTest, CachedAndPackedAreJudgedFilePerFile) {
 }
 
 TEST_F(ResourceManagerTest, SkippingCachedFilesLoadsOnlyWhatIsMissing) {
-    testing::writeFile(cacheDir.path() / ("map_" + HASH + ".png"), "PNG 1x1");
+    const std::string png = url("map", "png", runtime::md5Hex(std::string("PNG 1x1")));
+    testing::writeFile(cacheDir.path() / *StorageUtil::fileNameOfURL(png), "PNG 1x1");
     server->serve(url("map", "xml"), "<x/>");
-    auto rm = makeManager({ResourceInfo("map", std::vector<std::string>{url("map", "png"), url("map", "xml")})});
+    auto rm = makeManager({ResourceInfo("map", std::vector<std::string>{png, url("map", "xml")})});
     rm->setSkipCachedResources(true);
     ResourceContent seen;
     rm->setDefaultResourceLoadedCallback(
@@ -361,7 +370,7 @@ TEST_F(ResourceManagerTest, SkippingCachedFilesLoadsOnlyWhatIsMissing) {
     rm->loadResource("map");
     frames();
     ASSERT_EQ(seen.kind(), ResourceContent::Kind::Record);
-    EXPECT_TRUE(seen.record()->getData(url("map", "png")).empty());
+    EXPECT_TRUE(seen.record()->getData(png).empty());
     EXPECT_FALSE(seen.record()->getData(url("map", "xml")).empty());
     EXPECT_TRUE(server->local.empty());
 }
