@@ -61,7 +61,9 @@ public:
     ResourceSoundFabric(ResourceManager& rm, runtime::AudioOutput& out) : rm_(rm), out_(out) {}
     std::shared_ptr<runtime::Sound> createSound(const std::string& name) override {
         auto bytes = rm_.getBinary(name);
-        return bytes ? out_.createSound(name, *bytes) : nullptr;
+        auto sound = bytes ? out_.createSound(name, *bytes) : nullptr;
+        if (!sound) Log::w("Sounds", "sound " + name + (bytes ? " cannot be decoded" : " is not loaded") + "; it stays silent");
+        return sound;
     }
 
 private:
@@ -515,6 +517,7 @@ void App::loadingCompleteHandler() {
 }
 
 void App::loadingErrorHandler(const OptionalLoadingError& error) {
+    loadingFailure_ = error ? error->message : std::string("a loading component failed");
     Log::e("Loading", loc("loading_error_desc") + (error ? " " + error->message : std::string()));
     showReloadDialog(loc("loading_error_desc"));
 }
@@ -526,6 +529,7 @@ void App::showReloadDialog(const std::string& description) {
 void App::reloadInProcess() {
     if (!layerManager_ || !loadingLayer_) return;
     Log::app("Loading", "the start-up loading runs again");
+    loadingFailure_.reset();
     layerManager_->resumeAfterStop();
     if (layerManager_->currentLayer() != loadingLayer_) layerManager_->showLayer(loadingLayer_);
     loadingPlan_.clear();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ public:
     static DelayedCall& dc();
 
     State state() const { return state_; }
+    // Why the start-up loading failed, once it has; empty until then.
+    const std::optional<std::string>& loadingFailure() const { return loadingFailure_; }
     const LaunchParameters& flashVars() const { return launchParameters_; }
     INetworkManager& networkManager() { return *networkManager_; }
     Player& player() { return *player_; }
@@ -132,6 +135,7 @@ private:
     LaunchParameters launchParameters_;
     State state_ = State::Constructed;
     ProcessHooks hooks_;
+    std::optional<std::string> loadingFailure_;
 
     std::unique_ptr<Providers> providers_;
     std::unique_ptr<MaskController> maskController_;

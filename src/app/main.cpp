@@ -12,8 +12,11 @@
 #include "app/Config.h"
 #include "app/MainMobile.h"
 #include "common/logger/Log.h"
+#include "common/logger/Logger.h"
 #include "common/time/TimeManager.h"
 #include "display/DisplayHost.h"
+#include "runtime/Files.h"
+#include "runtime/ProfileLock.h"
 
 namespace {
 
@@ -84,7 +87,20 @@ int main(int argc, char** argv) {
     if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
     game::TimeManager::init();
-    game::Config::loadPacked();
+    // Every error the game logs is seen on the terminal too, naming its file.
+    game::Logger::instance().setErrorEcho("velkaro");
+    if (!game::Config::loadPacked()) {
+        std::fprintf(stderr, "velkaro: cannot start without the build configuration %s\n",
+                     (runtime::Files::installFolder() / game::Config::PACKED_PATH).c_str());
+        return 1;
+    }
+    // One running game a profile: a second one would overwrite the first one's saves.
+    std::string lockError;
+    const auto profileLock = runtime::ProfileLock::acquire(runtime::Files::storageFolder(), &lockError);
+    if (!profileLock) {
+        std::fprintf(stderr, "velkaro: %s\n", lockError.c_str());
+        return 1;
+    }
 
     display::DisplayHostOptions hostOptions;
     hostOptions.window.title = "Velkaro";
@@ -108,6 +124,11 @@ int main(int argc, char** argv) {
                 } catch (...) {
                     game::MainMobile::uncaughtErrorHandler(std::current_exception());
                 }
+            }
+            // A run that could not load the game says so in its status too.
+            if (const auto& failure = document.app().loadingFailure()) {
+                std::fprintf(stderr, "velkaro: the start-up loading failed: %s\n", failure->c_str());
+                status = 3;
             }
             if (!options.screenshot.empty() && !host->saveScreenshot(options.screenshot)) {
                 std::fprintf(stderr, "velkaro: could not write %s\n", options.screenshot.c_str());

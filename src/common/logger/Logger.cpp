@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
+#include "common/logger/TransportRedaction.h"
 #include "common/time/TimeManager.h"
 #include "common/utils/ClassName.h"
 #include "runtime/Crypto.h"
@@ -56,8 +58,15 @@ Logger& Logger::instance() {
 
 void Logger::log(uint32_t level, std::string title, std::optional<std::string> text,
                  std::optional<runtime::Json> data) {
+    if (level == LogLevel::TRANSPORT) {
+        // Credentials and addresses never reach a kept record.
+        title = TransportRedaction::redactText(title);
+        if (text) text = TransportRedaction::redactText(*text);
+        if (data) data = TransportRedaction::redactData(*data);
+    }
     if (records_.size() >= CAPACITY) records_.pop_front();
     records_.emplace_back(level, TimeManager::currTimestamp(), std::move(title), std::move(text), std::move(data));
+    if (level == LogLevel::ERROR || level == LogLevel::WARNING) echo(records_.back());
     if (!console_) return;
     const LogMessage& record = records_.back();
     const std::string line = record.title() + ": " + record.text().value_or("");
@@ -80,23 +89,38 @@ void Logger::logError(const std::string& name, const std::string& message, const
     std::optional<runtime::Json> data;
     if (!stack.empty()) data = runtime::Json(stack);
     records_.emplace_back(LogLevel::ERROR, TimeManager::currTimestamp(), name, message, std::move(data));
+    echo(records_.back());
     if (console_) console_->logError(message, stack);
+}
+
+void Logger::echo(const LogMessage& record) const {
+    if (errorEcho_.empty()) return;
+    std::fprintf(stderr, "%s: %s: %s\n", errorEcho_.c_str(), record.title().c_str(), record.text().value_or("").c_str());
+    std::fflush(stderr);
+}
+
+bool Logger::unlocks(const std::string& pass) const {
+    return !pass.empty() && !passDigest_.empty() && runtime::md5Hex(pass) == passDigest_;
 }
 
 void Logger::logError(const std::exception& error) { logError(getQualifiedClassName(error), error.what()); }
 
-std::vector<std::string> Logger::lastLogs(std::size_t count, uint32_t level) const {
+std::vector<std::string> Logger::lastLogs(std::size_t count, uint32_t level, const std::string& pass) const {
+    const bool unlocked = unlocks(pass);
     std::vector<std::string> lines;
     const std::size_t first = records_.size() > count ? records_.size() - count : 0;
-    for (std::size_t i = first; i < records_.size(); ++i)
-        if (records_[i].level() <= level) lines.push_back(records_[i].toString());
+    for (std::size_t i = first; i < records_.size(); ++i) {
+        if (records_[i].level() > level) continue;
+        if (records_[i].level() == LogLevel::TRANSPORT && !unlocked) continue;
+        lines.push_back(records_[i].toString());
+    }
     for (const auto& line : lines) runtime::trace(line);
     return lines;
 }
 
 std::vector<std::string> Logger::printLogsToJS(uint32_t level, std::size_t count, const std::string& filter,
                                                const std::string& pass) const {
-    const bool unlocked = !pass.empty() && !passDigest_.empty() && runtime::md5Hex(pass) == passDigest_;
+    const bool unlocked = unlocks(pass);
     std::vector<std::string> lines;
     const std::size_t first = records_.size() > count ? records_.size() - count : 0;
     for (std::size_t i = first; i < records_.size(); ++i) {

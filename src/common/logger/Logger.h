@@ -34,8 +34,12 @@ public:
     void logError(const std::string& name, const std::string& message, const std::string& stack = {});
     void logError(const std::exception& error);
 
-    // The text forms of the last `count` records whose level is at most `level`, oldest first.
-    std::vector<std::string> lastLogs(std::size_t count, uint32_t level = LogLevel::INFO) const;
+    // The text forms of the last `count` records whose level is at most `level`,
+    // oldest first. As for the hosting page, transport records are left out
+    // unless `pass` matches the configured digest: these lines go into bug
+    // reports.
+    std::vector<std::string> lastLogs(std::size_t count, uint32_t level = LogLevel::INFO,
+                                      const std::string& pass = {}) const;
     // The same for the hosting page: transport records are left out unless `pass`
     // matches the configured digest; a non-empty `filter` keeps only lines holding it.
     // `count` limits the records looked at, before the filters.
@@ -49,6 +53,9 @@ public:
     bool registerPageCallbacks(runtime::HostingPage& page);
 
     void setConsoleOutput(std::shared_ptr<IConsoleLogOutput> output) { console_ = std::move(output); }
+    // Also writes every error and warning record to stderr as "<prefix>: <title>: <text>"
+    // (the program does, so a failure is seen on the terminal); empty: off.
+    void setErrorEcho(std::string prefix) { errorEcho_ = std::move(prefix); }
     // The MD5 digest (32 hex digits) of the pass that unlocks transport lines for
     // the hosting page. Empty (the default) keeps them locked.
     void setTransportPassDigest(std::string md5Hex);
@@ -62,6 +69,9 @@ private:
     std::deque<LogMessage> records_;
     std::shared_ptr<IConsoleLogOutput> console_;
     std::string passDigest_;
+    std::string errorEcho_;
+    void echo(const LogMessage& record) const;
+    bool unlocks(const std::string& pass) const;
 };
 
 }  // namespace game

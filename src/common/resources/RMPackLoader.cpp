@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "common/logger/Log.h"
 #include "common/resources/ResourceTrace.h"
 #include "common/resources/StorageUtil.h"
 
@@ -230,6 +231,8 @@ void RMPackLoader::fileFailed(const std::string& location, const LoadingError& e
             if (destroyed_) return;
         }
         if (!waitingForNetwork_) {
+            Log::w("RMPackLoader", location + " cannot be had (" + error.message +
+                                       "); waiting for the network to come back");
             waitingForNetwork_ = true;
             std::weak_ptr<RMPackLoader*> self = self_;
             networkPoll_ = timers_.setInterval(

@@ -37,7 +37,11 @@ protected:
     runtime::ScopedClock scoped{clock};
     void SetUp() override { TimeManager::init(); }
     void TearDown() override { Log::consoleOutput(nullptr); }
-    static std::string last() { return Logger::instance().lastLogs(1).at(0); }
+    // The last record, transport ones included (they need the pass).
+    static std::string last() {
+        Logger::instance().setTransportPassDigest(runtime::md5Hex("inspect"));
+        return Logger::instance().lastLogs(1, LogLevel::INFO, "inspect").at(0);
+    }
 };
 
 }  // namespace
@@ -95,12 +99,13 @@ TEST_F(LoggerTest, LastLogsAndPageReadsLookAtTheLastRecordsOnly) {
     }
     std::vector<std::string> traced;  // what a developer sees beside the program
     runtime::setTraceSink([&](const std::string& line) { traced.push_back(line); });
+    // Transport lines stay hidden without the pass, as for the page.
     const auto all = Logger::instance().lastLogs(30);
     runtime::setTraceSink(nullptr);
     EXPECT_EQ(traced, all);
-    ASSERT_EQ(all.size(), 30u);
+    ASSERT_EQ(all.size(), 15u);
     EXPECT_EQ(all.front(), "0 APP: a20 - ");
-    EXPECT_EQ(all.back(), "0 TRANSPORT: t49 - ");
+    EXPECT_EQ(all.back(), "0 APP: a48 - ");
     EXPECT_EQ(Logger::instance().lastLogs(10, LogLevel::APP).size(), 5u);
 
     auto page = Logger::instance().printLogsToJS(8, 10);
@@ -110,6 +115,8 @@ TEST_F(LoggerTest, LastLogsAndPageReadsLookAtTheLastRecordsOnly) {
     Logger::instance().setTransportPassDigest(runtime::md5Hex("open sesame"));
     EXPECT_EQ(Logger::instance().printLogsToJS(8, 10, "", "open sesame").size(), 10u);
     EXPECT_EQ(Logger::instance().printLogsToJS(8, 10, "", "wrong").size(), 5u);
+    EXPECT_EQ(Logger::instance().lastLogs(10, 8, "open sesame").size(), 10u);
+    EXPECT_EQ(Logger::instance().lastLogs(10, 8, "wrong").size(), 5u);
     EXPECT_EQ(Logger::instance().printLogsToJS(8, 10, "t4", "open sesame"),
               (std::vector<std::string>{"0 TRANSPORT: t41 - ", "0 TRANSPORT: t43 - ", "0 TRANSPORT: t45 - ",
                                         "0 TRANSPORT: t47 - ", "0 TRANSPORT: t49 - "}));
@@ -182,4 +189,24 @@ TEST_F(LoggerTest, HostingPageReadsTheLog) {
               (runtime::Json::array({"0 APP: page - one "})));
     // Mistyped level and count take their defaults (INFO, the last 1000).
     EXPECT_EQ(page.callbacks["printLogs"](runtime::Json::array({"junk", -4, "page - one"})).size(), 1u);
+}
+
+TEST_F(LoggerTest, TransportRecordsKeepNoCredentials) {
+    Log::transport("login user@example.org",
+                   "POST /api?session_key=9f8e7d&lang=ru {\"password\": \"hunter2\", \"token\":\"tk-1\"} sid=abc",
+                   runtime::Json{{"sessionKey", "s3cr3t"},
+                                 {"user", {{"e-mail", "a.b@mail.example"}, {"name", "Ann <ann@x.io>"}}},
+                                 {"purchases", {{{"receipt", "MIIT...base64"}, {"item", "coins_100"}}}},
+                                 {"auth_token", 17},
+                                 {"level", 3}});
+    Logger::instance().setTransportPassDigest(runtime::md5Hex("open sesame"));
+    const std::string line = Logger::instance().lastLogs(1, LogLevel::INFO, "open sesame").at(0);
+    for (const char* secret : {"user@example.org", "9f8e7d", "hunter2", "tk-1", "abc", "s3cr3t", "a.b@mail.example",
+                               "ann@x.io", "MIIT", "17"})
+        EXPECT_EQ(line.find(secret), std::string::npos) << secret << " in " << line;
+    for (const char* kept : {"lang=ru", "coins_100", "Ann", "level", "POST /api"})
+        EXPECT_NE(line.find(kept), std::string::npos) << kept << " not in " << line;
+    // Other records are kept as written.
+    Log::app("Player", "user@example.org");
+    EXPECT_NE(last().find("user@example.org"), std::string::npos) << last();
 }

@@ -1,0 +1,115 @@
+// The game run headless, as a player starts it, over installs damaged one way
+// each: every failure is named on stderr and the run says it failed; none
+// ends silently on a black or frozen screen.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "platform/runtime/TempFolder.h"
+#include "runtime/ProfileLock.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const fs::path BIN = fs::read_symlink("/proc/self/exe").parent_path();
+
+struct GameRun {
+    int status = -1;
+    std::string output;
+};
+
+// The program over the install in `install`, its profile under `home`.
+GameRun runGame(const fs::path& install, const fs::path& home, int frames = 400) {
+    const std::string command = "cd " + home.string() + " && VELKARO_INSTALL_DIR=" + install.string() +
+                                " XDG_DATA_HOME=" + (home / "data").string() + " XDG_CACHE_HOME=" +
+                                (home / "cache").string() + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                VELKARO_PROGRAM + " --headless --frames " + std::to_string(frames) + " 2>&1";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+// The packed file whose name starts with `prefix` and ends with `suffix`.
+fs::path packed(const fs::path& content, const std::string& prefix, const std::string& suffix) {
+    for (const auto& e : fs::directory_iterator(content / "packed")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && name.size() >= suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return e.path();
+    }
+    ADD_FAILURE() << "no packed file " << prefix;
+    return content / "packed" / prefix;
+}
+
+void cut(const fs::path& file, std::uintmax_t keep) { fs::resize_file(file, keep); }
+}  // namespace
+
+struct Damage {
+    const char* what;
+    std::function<void(const fs::path& content)> damage;
+    const char* named;  // on stderr
+    bool runFails;      // else the game goes on waiting, having said why
+};
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
+
+class DamagedInstall : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedInstall, TheDamageIsNamedOnStderr) {
+    const Damage& row = GetParam();
+    TempFolder tmp;
+    fs::create_directories(tmp.path() / "install");
+    fs::copy(BIN / "content", tmp.path() / "install" / "content", fs::copy_options::recursive);
+    row.damage(tmp.path() / "install" / "content");
+    const GameRun run = runGame(tmp.path() / "install", tmp.path(), 1500);
+    if (row.runFails) {
+        EXPECT_NE(run.status, 0) << row.what << ":\n" << run.output;
+    }
+    EXPECT_NE(run.output.find(row.named), std::string::npos) << row.what << ":\n" << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installs, DamagedInstall,
+    ::testing::Values(
+        Damage{"no packed folder", [](const fs::path& c) { fs::remove_all(c / "packed"); }, "packed", false},
+        Damage{"a build configuration that does not parse",
+               [](const fs::path& c) { std::ofstream(c / "config" / "build.xml") << "<config"; }, "build.xml", true},
+        Damage{"no build configuration", [](const fs::path& c) { fs::remove(c / "config" / "build.xml"); },
+               "build.xml", true},
+        Damage{"the card archive cut", [](const fs::path& c) { cut(packed(c, "cards_", ".zip"), 1000); }, "cards_", true},
+        Damage{"a cut atlas image", [](const fs::path& c) { cut(packed(c, "compass_png_", ".png"), 200); },
+               "compass_png_", true},
+        Damage{"an archive replaced by a folder",
+               [](const fs::path& c) {
+                   const fs::path zip = packed(c, "dialogs_", ".zip");
+                   fs::remove(zip);
+                   fs::create_directory(zip);
+               },
+               "dialogs_", true}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return "Case" + std::to_string(info.index); });
+
+TEST(Install, AnIntactInstallStarts) {
+    TempFolder tmp;
+    const GameRun run = runGame(BIN, tmp.path());
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST(Install, ASecondGameOnOneProfileSaysSoAndQuits) {
+    TempFolder tmp;
+    auto lock = runtime::ProfileLock::acquire(tmp.path() / "data" / "velkaro");
+    ASSERT_TRUE(lock);
+    const GameRun run = runGame(BIN, tmp.path(), 5);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("another copy of the game is running"), std::string::npos) << run.output;
+}
