@@ -8,11 +8,11 @@
 
 namespace anim {
 
-ZipReader::ZipReader(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty()) throw FormatError("the archive is empty");
+ZipReader::ZipReader(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
+    if (bytes_.empty()) throw FormatError("the archive is empty");
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_source_t* src = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &error);
     if (!src) {
         zip_error_fini(&error);
         throw FormatError("cannot read the archive");

@@ -12,7 +12,9 @@ class ZipReader {
 public:
     static constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
 
-    explicit ZipReader(const std::vector<uint8_t>& bytes);
+    // The reader keeps the archive's bytes: libzip reads them in place for as
+    // long as the reader lives, so a temporary passed in stays valid.
+    explicit ZipReader(std::vector<uint8_t> bytes);
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
@@ -23,6 +25,7 @@ public:
     std::vector<uint8_t> read(const std::string& name) const;
 
 private:
+    std::vector<uint8_t> bytes_;
     void* zip_ = nullptr;
     std::vector<std::string> names_;
 };

@@ -64,9 +64,10 @@ ParticleConfig ParticleConfig::parse(std::string_view xml, const std::string& na
     if (!root) throw ConfigError(name + ": no particleEmitterConfig element");
     Reader in(root, name);
     ParticleConfig c;
-    int type = static_cast<int>(in.value("emitterType", 0));
+    // Whole numbers are checked while still doubles: a cast of one past int's range is undefined.
+    const double type = in.value("emitterType", 0);
     if (type != 0 && type != 1) throw ConfigError(name + ": emitterType must be 0 (gravity) or 1 (radial)");
-    c.emitterType = static_cast<EmitterType>(type);
+    c.emitterType = static_cast<EmitterType>(static_cast<int>(type));
     double max = in.value("maxParticles", c.maxParticles);
     if (max < 0 || max > 100000) throw ConfigError(name + ": maxParticles must be 0 to 100000");
     c.maxParticles = static_cast<int>(max);
@@ -102,8 +103,14 @@ ParticleConfig ParticleConfig::parse(std::string_view xml, const std::string& na
     in.color("startColorVariance", c.startColorVariance);
     in.color("finishColor", c.endColor);
     in.color("finishColorVariance", c.endColorVariance);
-    c.blendSource = static_cast<int>(in.value("blendFuncSource", c.blendSource));
-    c.blendDestination = static_cast<int>(in.value("blendFuncDestination", c.blendDestination));
+    auto blendFactor = [&](const char* element, int dflt) {
+        const double f = in.value(element, dflt);
+        if (f < 0 || f > 65535 || f != static_cast<double>(static_cast<int>(f)))
+            throw ConfigError(name + ": " + element + " must be a blend factor (a whole number 0 to 65535)");
+        return static_cast<int>(f);
+    };
+    c.blendSource = blendFactor("blendFuncSource", c.blendSource);
+    c.blendDestination = blendFactor("blendFuncDestination", c.blendDestination);
     if (c.lifespan < 0) throw ConfigError(name + ": particleLifeSpan must not be negative");
     return c;
 }

@@ -65,6 +65,9 @@ TEST(ParticleConfig, BadFilesNameTheFileAndTheFault) {
              {"<somethingElse/>", "burst.pex: no particleEmitterConfig element"},
              {pex("<speed value=\"fast\"/>"), "burst.pex: <speed> has a bad value \"fast\""},
              {pex("<emitterType value=\"3\"/>"), "emitterType must be 0 (gravity) or 1 (radial)"},
+             {pex("<emitterType value=\"6e118\"/>"), "emitterType must be 0 (gravity) or 1 (radial)"},
+             {pex("<blendFuncSource value=\"1e300\"/>"), "blendFuncSource must be a blend factor"},
+             {pex("<blendFuncDestination value=\"-1\"/>"), "blendFuncDestination must be a blend factor"},
              {pex("<maxParticles value=\"-4\"/>"), "maxParticles"},
              {pex("<gravity x=\"1\" y=\"nan\"/>"), "<gravity> has a bad y"},
          }) {
