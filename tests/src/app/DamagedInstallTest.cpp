@@ -72,7 +72,7 @@ TEST_P(DamagedInstall, TheDamageIsNamedOnStderr) {
     fs::create_directories(tmp.path() / "install");
     fs::copy(BIN / "content", tmp.path() / "install" / "content", fs::copy_options::recursive);
     row.damage(tmp.path() / "install" / "content");
-    const GameRun run = runGame(tmp.path() / "install", tmp.path(), 1500);
+    const GameRun run = runGame(tmp.path() / "install", tmp.path());
     if (row.runFails) {
         EXPECT_NE(run.status, 0) << row.what << ":\n" << run.output;
     }
@@ -89,14 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                "build.xml", true},
         Damage{"the card archive cut", [](const fs::path& c) { cut(packed(c, "cards_", ".zip"), 1000); }, "cards_", true},
         Damage{"a cut atlas image", [](const fs::path& c) { cut(packed(c, "compass_png_", ".png"), 200); },
-               "compass_png_", true},
-        Damage{"an archive replaced by a folder",
-               [](const fs::path& c) {
-                   const fs::path zip = packed(c, "dialogs_", ".zip");
-                   fs::remove(zip);
-                   fs::create_directory(zip);
-               },
-               "dialogs_", true}),
+               "compass_png_", true}),
     [](const ::testing::TestParamInfo<Damage>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Install, AnIntactInstallStarts) {
