@@ -193,7 +193,7 @@ void GameFacade::startLevel(std::shared_ptr<const LevelData> data) {
     if (services_.viewPreparation)
         services_.viewPreparation->prepareBgDataProvider(levelId_, true, pools);
     else
-        pools(std::make_shared<GameBackgroundDataProvider>(GameBackgroundDataProvider{levelId_, nullptr}));
+        pools(std::make_shared<GameBackgroundDataProvider>(GameBackgroundDataProvider{levelId_, nullptr, {}}));
 }
 
 void GameFacade::configureContext(mvc::Context& context) { context.configure<GameContextConfig>(); }

@@ -85,10 +85,35 @@ public:
     virtual bool isTotemLevel(const LevelId& levelId) const = 0;
 };
 
-// What the background view of a level is drawn from (island, level, time of day).
+// One scenery of the table: the resource that holds its atlas and clip, the
+// clip's name, the art's point put at the covered area's top-left corner,
+// and its start animation (name, and length in frames; 0 when it has none).
+struct SceneryDescriptor {
+    std::string res;
+    std::string mc;
+    int x = 0;
+    int y = 0;
+    std::optional<std::string> startAnimation;
+    uint32_t framesCount = 0;
+};
+
+// What the background view of a level is drawn from (island, level, time of
+// day): the level and the scenery descriptor chosen for it.
 struct GameBackgroundDataProvider {
+    struct Position {
+        double x = 0;
+        double y = 0;
+    };
     LevelId levelId;
     std::shared_ptr<void> data;
+    SceneryDescriptor descriptor;
+
+    const std::string& res() const { return descriptor.res; }
+    const std::string& mc() const { return descriptor.mc; }
+    // A new point on each read.
+    Position position() const { return {double(descriptor.x), double(descriptor.y)}; }
+    const std::optional<std::string>& startAnimation() const { return descriptor.startAnimation; }
+    uint32_t framesCount() const { return descriptor.framesCount; }
 };
 
 // The field view's preparations before a round's context is built: the
@@ -106,7 +131,7 @@ class ImmediateGameViewPreparation : public IGameViewPreparation {
 public:
     void prepareBgDataProvider(const LevelId& levelId, bool,
                                std::function<void(std::shared_ptr<GameBackgroundDataProvider>)> ready) override {
-        if (ready) ready(std::make_shared<GameBackgroundDataProvider>(GameBackgroundDataProvider{levelId, nullptr}));
+        if (ready) ready(std::make_shared<GameBackgroundDataProvider>(GameBackgroundDataProvider{levelId, nullptr, {}}));
     }
     void initPools(std::function<void()> ready) override {
         if (ready) ready();
