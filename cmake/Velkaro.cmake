@@ -6,7 +6,7 @@
 #       (default: every .cpp under the current folder), less the EXCLUDE files.
 #       LIBS are the libraries its headers need, handed on to whoever links it;
 #       PRIVATE_LIBS only its sources use (outside libraries wrapped by a platform library).
-#       Platform libraries are named platform_<lib>, game subsystems game_<folder>.
+#       Platform libraries are named platform_<lib>, game libraries game_<folder>.
 #       Headers are included relative to platform/ or src/: "runtime/Clock.h", "common/utils/Log.h";
 #       a library under platform/ sees platform/ only, one under src/ sees src/ and, through
 #       what it links, platform/. scripts/check-floors keeps the floors of src/ apart.
@@ -59,7 +59,7 @@ function(velkaro_library target)
     set(root ${PROJECT_SOURCE_DIR}/src)
   endif()
   if(NOT sources)
-    # Headers only (or nothing yet): an interface target others can still link.
+    # Headers only (or no sources at all): an interface target others can still link.
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${root})
     target_link_libraries(${target} INTERFACE ${ARG_LIBS} ${ARG_PRIVATE_LIBS})

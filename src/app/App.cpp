@@ -388,13 +388,13 @@ void App::init() {
             StarlingDialog::setDisplayObjectFactory(nullptr);
             AnimationRasterizator::setDisplayObjectFactory(nullptr);
         });
-    standIns_.push_back(std::make_unique<StandInService>("BGLoadingController: the island art is not built yet"));
+    standIns_.push_back(std::make_unique<StandInService>("BGLoadingController: downloads no island art"));
 
     // 4. Sound, then the server.
     audioOutput_ = runtime::AudioOutput::open(host_.frameLoop().clock());
     audioOutput_->attach(host_.frameLoop());
     audioEngine_ = std::make_unique<AudioEngine>(*tweens_);
-    standIns_.push_back(std::make_unique<StandInService>("BackendServer: the offline server emulator is not built yet"));
+    standIns_.push_back(std::make_unique<StandInService>("BackendServer: answers no server command"));
     // Client values (sound switches, counters, lesson flags) are kept in the local save.
     hooks_.install(
         "client values",
@@ -440,7 +440,7 @@ void App::init() {
     levelRoad_ = std::make_unique<LevelRoad>(
         *player_, *totemController_, levelRoadWorld_,
         [](const LevelId&) -> std::shared_ptr<ILevelRound> {
-            Log::w(LOG_TITLE, "a round needs the backend's offline emulator, which is not built yet");
+            Log::w(LOG_TITLE, "no round is made: no server serves the level");
             return nullptr;
         },
         layerManager_.get());
@@ -555,7 +555,7 @@ void App::showAlertDialog() {
 void App::startup() {
     if (loadingLayer_) loadingLayer_->hideGameStartDialog();
     state_ = State::Started;
-    Log::app("Startup", "the player pressed Play; the island map is not built yet");
+    Log::app("Startup", "the player pressed Play; no island map is shown");
 }
 
 void App::onFrame() {
