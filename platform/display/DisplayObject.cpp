@@ -23,9 +23,9 @@ float normalizeAngle(float a) {
 
 bool nearlyEqual(float a, float b) { return std::fabs(a - b) < 1e-5f; }
 
-runtime::ListenerId nextCaptureId() {
-    static runtime::ListenerId next = 0;
-    return ++next;
+CaptureListenerId nextCaptureId() {
+    static uint64_t next = 0;
+    return CaptureListenerId{++next};
 }
 }  // namespace
 
@@ -224,14 +224,14 @@ void DisplayObject::dispose() {
     mask_.reset();
 }
 
-runtime::ListenerId DisplayObject::addCaptureListener(const std::string& type, Listener listener) {
-    if (!listener) return 0;
-    const runtime::ListenerId id = nextCaptureId();
+CaptureListenerId DisplayObject::addCaptureListener(const std::string& type, Listener listener) {
+    if (!listener) return {};
+    const CaptureListenerId id = nextCaptureId();
     captureListeners_[type].push_back({id, std::make_shared<Listener>(std::move(listener))});
     return id;
 }
 
-bool DisplayObject::removeCaptureListener(runtime::ListenerId id) {
+bool DisplayObject::removeCaptureListener(CaptureListenerId id) {
     for (auto it = captureListeners_.begin(); it != captureListeners_.end(); ++it) {
         auto& list = it->second;
         auto found = std::find_if(list.begin(), list.end(), [id](const CaptureEntry& e) { return e.id == id; });

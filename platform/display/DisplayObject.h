@@ -22,6 +22,14 @@ class Stage;
 // their parent; `parent()` and `stage()` are plain pointers that the tree keeps
 // up to date.
 //
+// Identifies one capture-phase registration (0: none). A type apart from
+// runtime::ListenerId: an ordinary listener's id does not convert to it.
+struct CaptureListenerId {
+    uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    bool operator==(const CaptureListenerId&) const = default;
+};
+
 // Events dispatched on an object travel in three phases: capture listeners from
 // the root down to the parent, then the object's own capture and ordinary
 // listeners, then — for bubbling events — the ordinary listeners of each parent
@@ -126,8 +134,10 @@ public:
 
     // Dispatch with capture and bubbling along the parents.
     bool dispatchEvent(runtime::Event& event) override;
-    runtime::ListenerId addCaptureListener(const std::string& type, Listener listener);
-    bool removeCaptureListener(runtime::ListenerId id);
+    // Capture listeners have ids of their own kind, so that neither kind of id
+    // can remove a listener of the other.
+    CaptureListenerId addCaptureListener(const std::string& type, Listener listener);
+    bool removeCaptureListener(CaptureListenerId id);
     // Dispatches `event` on this object and every descendant that listens for it.
     void broadcastEvent(runtime::Event& event);
 
@@ -151,7 +161,7 @@ private:
     std::shared_ptr<DisplayObject> mask_;
 
     struct CaptureEntry {
-        runtime::ListenerId id;
+        CaptureListenerId id;
         std::shared_ptr<Listener> fn;
     };
     std::map<std::string, std::vector<CaptureEntry>, std::less<>> captureListeners_;

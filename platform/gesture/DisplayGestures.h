@@ -37,7 +37,7 @@ private:
     display::Stage& stage_;
     GestureManager& manager_;
     DisplayTreeHitTester tester_;
-    runtime::ListenerId listener_ = 0;
+    display::CaptureListenerId listener_;
     struct Seen {
         int phase;
         float x, y;
