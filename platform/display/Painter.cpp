@@ -7,6 +7,7 @@
 #include "display/FragmentFilter.h"
 #include "display/Mesh.h"
 #include "display/RenderTexture.h"
+#include "runtime/Diagnostics.h"
 
 namespace display {
 
@@ -200,7 +201,11 @@ bool Painter::pushClipRect(const Rectangle& localRect) {
 void Painter::popClipRect() {
     flush();
     Target& t = targets_.back();
-    if (!t.clips.empty()) t.clips.pop_back();
+    if (t.clips.empty()) {
+        runtime::invariantBroken("Painter", "popClipRect without its pushClipRect");
+        return;
+    }
+    t.clips.pop_back();
     applyScissor();
 }
 
@@ -226,7 +231,10 @@ void Painter::pushMask(const std::function<void()>& drawMask, bool inverted) {
 
 void Painter::popMask(const std::function<void()>& drawMask) {
     Target& t = targets_.back();
-    if (t.stencilDepth <= 0) return;
+    if (t.stencilDepth <= 0) {
+        runtime::invariantBroken("Painter", "popMask without its pushMask");
+        return;
+    }
     drawStencil(drawMask, StencilMode::Decrement, t.stencilDepth);
     --t.stencilDepth;
     backend_->setStencil(t.stencilDepth > 0 ? StencilMode::Equal : StencilMode::Off, t.stencilDepth);
@@ -276,7 +284,10 @@ void Painter::pushState(const Matrix& m, float alpha, BlendMode blend) {
 }
 
 void Painter::popState() {
-    if (stateStack_.empty()) return;
+    if (stateStack_.empty()) {
+        runtime::invariantBroken("Painter", "popState without its pushState");
+        return;
+    }
     state_ = stateStack_.back();
     stateStack_.pop_back();
 }

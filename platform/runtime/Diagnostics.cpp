@@ -1,5 +1,6 @@
 #include "runtime/Diagnostics.h"
 
+#include <cassert>
 #include <cstdio>
 
 namespace runtime {
@@ -19,6 +20,11 @@ const char* levelName(DiagnosticLevel level) {
 }  // namespace
 
 void setDiagnosticSink(DiagnosticSink s) { sink() = std::move(s); }
+
+void invariantBroken(const std::string& source, const std::string& message) {
+    reportError(source, "broken invariant: " + message);
+    assert(!"broken invariant");
+}
 
 void reportDiagnostic(DiagnosticLevel level, const std::string& source, const std::string& message) {
     if (sink()) {

@@ -24,6 +24,11 @@ inline void reportWarning(const std::string& source, const std::string& message)
     reportDiagnostic(DiagnosticLevel::Warning, source, message);
 }
 
+// A broken invariant of the caller's (a pop without its push, ...): reported as
+// an error "broken invariant: <message>"; debug builds then stop at once, so the
+// fault is found where it happens, while release builds go on without the step.
+void invariantBroken(const std::string& source, const std::string& message);
+
 // The debug trace output: lines a developer reads beside the running program
 // (standard error unless a sink is set), never the game's log itself.
 using TraceSink = std::function<void(const std::string& line)>;
