@@ -238,6 +238,7 @@ void DisplayObjectContainer::removeChildren(int beginIndex, int endIndex) {
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::getChildAt(int index) const {
+    if (index < 0) index += numChildren();  // from the end, as the GPU tree's containers do
     if (index < 0 || index >= numChildren()) throw std::out_of_range("getChildAt: index out of range");
     return children_[index];
 }
