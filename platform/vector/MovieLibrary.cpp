@@ -79,7 +79,10 @@ bool MovieLibrary::load(const std::string& source, const std::string& fileName) 
     try {
         if (!doc.is_object() || doc.value("format", "") != "vector-movie")
             throw Failure{"not a vector-movie file (\"format\" must be \"vector-movie\")"};
-        if (doc.value("version", 0) != 1) throw Failure{"unsupported version (expected 1)"};
+        // Compared as a number: reading a huge one as an int would be undefined.
+        const auto version = doc.find("version");
+        if (version == doc.end() || !version->is_number() || version->get<double>() != 1)
+            throw Failure{"unsupported version (expected 1)"};
         auto symbols = doc.find("symbols");
         if (symbols == doc.end() || !symbols->is_object()) throw Failure{"no \"symbols\" object"};
         static const std::set<std::string> types = {"movieclip", "sprite", "shape", "button", "text", "bitmap"};

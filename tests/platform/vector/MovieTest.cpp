@@ -138,6 +138,8 @@ TEST(MovieLibrary, BadFilesLeaveItEmptyAndSayWhere) {
         {R"({"format": "vector-movie", "version": 1, "symbols": )" + std::string(20000, '[') + std::string(20000, ']') + "}",
          "nesting deeper"},
         {R"({"format": "vector-movie", "version": 7, "symbols": {}})", "version"},
+        {R"({"format": "vector-movie", "version": -3.3e46, "symbols": {}})", "version"},
+        {R"({"format": "vector-movie", "version": "1", "symbols": {}})", "version"},
         {R"({"format": "vector-movie", "version": 1, "symbols": {"A": {"type": "video"}}})", "unknown type"},
         {R"({"format": "vector-movie", "version": 1, "symbols": {"A": {"type": "sprite", "frames": [{"children": [{"symbol": "B"}]}]}}})",
          "unknown symbol \"B\""},
