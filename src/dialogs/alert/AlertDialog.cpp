@@ -16,6 +16,19 @@
 
 namespace game {
 
+namespace {
+
+// The half-dark shade behind a classic dialog, over everything up to `width` x `height`.
+void drawShade(vector::Shape& backdrop, float width, float height) {
+    vector::Graphics& g = backdrop.graphics();
+    g.clear();
+    g.beginFill(0x000000, 0.5f);
+    g.drawRect(0, 0, width, height);
+    g.endFill();
+}
+
+}  // namespace
+
 void showClassicDialog(AbstractDialog& dialog, vector::MovieClip& clip, vector::Shape& backdrop,
                        const display::Rectangle& area, double gameWidth, double gameHeight, std::function<void()> done) {
     dialog.setInteractionEnabled(false);
@@ -25,11 +38,7 @@ void showClassicDialog(AbstractDialog& dialog, vector::MovieClip& clip, vector::
     // and still the middle when a wide window stretches the area.
     clip.setX(std::round(area.x + area.width / 2));
     clip.setY(std::round(gameHeight / 2));
-    vector::Graphics& g = backdrop.graphics();
-    g.clear();
-    g.beginFill(0x000000, 0.5f);
-    g.drawRect(0, 0, static_cast<float>(gameWidth), static_cast<float>(gameHeight));
-    g.endFill();
+    drawShade(backdrop, static_cast<float>(gameWidth), static_cast<float>(gameHeight));
     backdrop.setAlpha(0);
     const double time = clip.totalFrames() / 60.0;
     clip.gotoAndPlay(1);
@@ -104,12 +113,7 @@ void AlertDialog::show(const display::Rectangle& area, double gameWidth, double 
 }
 
 void AlertDialog::redrawShadow(const display::Rectangle& area) {
-    if (!backdrop_) return;
-    vector::Graphics& g = backdrop_->graphics();
-    g.clear();
-    g.beginFill(0x000000, 0.5f);
-    g.drawRect(0, 0, area.x + area.width, area.y + area.height);
-    g.endFill();
+    if (backdrop_) drawShade(*backdrop_, area.x + area.width, area.y + area.height);
 }
 
 void AlertDialog::destroy() {
@@ -186,12 +190,7 @@ void LoadingProgressDialog::show(const display::Rectangle& area, double gameWidt
 }
 
 void LoadingProgressDialog::redrawShadow(const display::Rectangle& area) {
-    if (!backdrop_) return;
-    vector::Graphics& g = backdrop_->graphics();
-    g.clear();
-    g.beginFill(0x000000, 0.5f);
-    g.drawRect(0, 0, area.x + area.width, area.y + area.height);
-    g.endFill();
+    if (backdrop_) drawShade(*backdrop_, area.x + area.width, area.y + area.height);
 }
 
 void LoadingProgressDialog::destroy() {

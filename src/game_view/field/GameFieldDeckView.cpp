@@ -163,7 +163,7 @@ void GameFieldDeckView::flyIn(const std::shared_ptr<display::DisplayObject>& obj
     if (callback) delayed(delay + t, std::move(callback));
 }
 
-void GameFieldDeckView::showStartAnimation(std::function<void()> callback) {
+double GameFieldDeckView::flyInHiddenBacks() {
     StarlingGameViewEvent closed(GameViewEvent::DECK_ANIMATION_ADD_CLOSED, true);
     dispatchEvent(closed);
     const double stepTime = 0.065 * GameAnimationConfig::START();
@@ -173,6 +173,11 @@ void GameFieldDeckView::showStartAnimation(std::function<void()> callback) {
         flyIn(*it, t);
         t += stepTime;
     }
+    return t;
+}
+
+void GameFieldDeckView::showStartAnimation(std::function<void()> callback) {
+    const double t = flyInHiddenBacks();
     delayed(t, [this, callback] {
         StarlingGameViewEvent complete(GameViewEvent::DECK_ANIMATION_ADD_CLOSED_COMPLETE, true);
         dispatchEvent(complete);
@@ -188,15 +193,7 @@ void GameFieldDeckView::showStartAnimation(std::function<void()> callback) {
 
 void GameFieldDeckView::addCards(uint32_t count, std::function<void()> callback) {
     updateBackAmount(count, true);
-    StarlingGameViewEvent closed(GameViewEvent::DECK_ANIMATION_ADD_CLOSED, true);
-    dispatchEvent(closed);
-    const double stepTime = 0.065 * GameAnimationConfig::START();
-    double t = 0;
-    for (auto it = deckBacks_.rbegin(); it != deckBacks_.rend(); ++it) {
-        if ((*it)->visible()) continue;
-        flyIn(*it, t);
-        t += stepTime;
-    }
+    const double t = flyInHiddenBacks();
     delayed(t, [this, callback] {
         StarlingGameViewEvent complete(GameViewEvent::DECK_ANIMATION_ADD_CLOSED_COMPLETE, true);
         dispatchEvent(complete);

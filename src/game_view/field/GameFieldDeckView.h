@@ -82,6 +82,9 @@ private:
     void dropBack(const std::shared_ptr<display::DisplayObject>& back);
     void placeBacks();
     void flyIn(const std::shared_ptr<display::DisplayObject>& object, double delay, std::function<void()> callback = {});
+    // Announces the closed cards' arrival and flies every hidden back in, one step
+    // apart, last back first; returns when the last one lands.
+    double flyInHiddenBacks();
     void runFailPath();
     void fallItem(const std::shared_ptr<display::DisplayObject>& object);
     void flipItem(const std::shared_ptr<display::DisplayObject>& object, bool horizontal, int flipsLeft, double half);
