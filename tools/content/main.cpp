@@ -1,6 +1,6 @@
 // velkaro-content: draws the game's art, fonts and sounds into the packed content.
 //
-//   velkaro-content OUT_DIR [--levels LEVELS_DIR] [--preview PREVIEW_DIR]
+//   velkaro-content OUT_DIR [--levels LEVELS_DIR] [--scenery TABLE] [--preview PREVIEW_DIR]
 //
 // OUT_DIR receives the resource files (named with their content hash), the files
 // packed with the program under boot/, the level files under levels/ and the
@@ -66,28 +66,29 @@ void writePreview(const fs::path& dir) {
 }  // namespace
 
 const char* const kUsage =
-    "usage: velkaro-content OUT_DIR [--levels LEVELS_DIR] [--preview PREVIEW_DIR]\n"
+    "usage: velkaro-content OUT_DIR [--levels LEVELS_DIR] [--scenery TABLE] [--preview PREVIEW_DIR]\n"
     "  Draws the game's art, bitmap fonts, particles and sounds and writes them into OUT_DIR,\n"
     "  each named <name>_<md5>.<ext>, with the resource list OUT_DIR/resources.xml and the\n"
     "  files packed with the program under OUT_DIR/boot/. Files of earlier runs that are no\n"
     "  longer made are removed; unchanged ones are kept.\n"
     "  --levels LEVELS_DIR  copies the level files found there to OUT_DIR/levels/\n"
+    "  --scenery TABLE  draws one scenery resource for every descriptor of that scenery table\n"
     "  --preview PREVIEW_DIR  also writes a sheet of every card to PREVIEW_DIR/cards.png\n";
 
 int main(int argc, char** argv) {
-    fs::path outDir, levels, preview;
+    fs::path outDir, levels, preview, scenery;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (arg == "--levels" || arg == "--preview") {
+        if (arg == "--levels" || arg == "--preview" || arg == "--scenery") {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "velkaro-content: %s needs a folder\n%s", arg.c_str(), kUsage);
+                std::fprintf(stderr, "velkaro-content: %s needs a %s\n%s", arg.c_str(), arg == "--scenery" ? "file" : "folder", kUsage);
                 return 2;
             }
-            (arg == "--levels" ? levels : preview) = argv[++i];
+            (arg == "--levels" ? levels : arg == "--preview" ? preview : scenery) = argv[++i];
         } else if (!arg.empty() && arg[0] == '-') {
             std::fprintf(stderr, "velkaro-content: unknown option %s\n%s", arg.c_str(), kUsage);
             return 2;
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
         content::art::makeSounds(out);
         content::art::makeParticles(out);
         content::art::makeFieldEffects(out);
+        content::art::makeGameHud(out);
+        if (!scenery.empty()) content::art::makeScenery(out, scenery);
         copyLevels(out, levels);
         out.finish();
         std::printf("velkaro-content: packed content written to %s (list: resources.xml)\n", outDir.string().c_str());

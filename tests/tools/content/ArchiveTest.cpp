@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 using namespace content;
@@ -235,5 +236,93 @@ TEST(GeneratedArchives, WaitingClipsAndButtonsAreExported) {
         EXPECT_TRUE(d.sequence("show")) << linkage;
         EXPECT_TRUE(named(*part(dialogs, d, "title"), "tf_title")) << linkage;
         EXPECT_EQ(part(dialogs, d, "btn_close")->frameCount, 3) << linkage;
+    }
+}
+
+TEST(GeneratedArchives, LevelHudClipHasThePartsAndLabelsTheHudViewsRead) {
+    Converted c = convertResource("game_HUD");
+    ASSERT_TRUE(c.ok) << c.error;
+    for (const char* linkage : {"GameLayerHUD", "WildCardBlink", "WildFlyParticles", "StreakMeterExplosion"})
+        ASSERT_TRUE(c.byLinkage.count(linkage)) << linkage;
+    const anim::TimelineConfig& hud = *c.byLinkage["GameLayerHUD"];
+    ASSERT_TRUE(hud.sequence("4_3"));
+    // Follows a dotted path of nested clips; null when a step is missing.
+    auto at = [&](const anim::TimelineConfig& from, const std::string& path) -> const anim::TimelineConfig* {
+        const anim::TimelineConfig* t = &from;
+        std::string::size_type begin = 0;
+        while (t && begin <= path.size()) {
+            const std::string::size_type dot = path.find('.', begin);
+            t = part(c, *t, path.substr(begin, dot == std::string::npos ? std::string::npos : dot - begin));
+            if (dot == std::string::npos) break;
+            begin = dot + 1;
+        }
+        return t;
+    };
+    struct Labels {
+        const char* path;
+        std::vector<std::string> labels;
+    };
+    const Labels clips[] = {
+        {"starmeter.score", {"idle", "blink"}},
+        {"starmeter.stars.star_1", {"activate"}},
+        {"starmeter.stars.star_3", {"activate"}},
+        {"streakmeter.content", {"step_1", "step_2", "step_3", "step_4", "step_5", "shake_idle", "bonus", "in"}},
+        {"streakmeter.content.view.content", {"shake", "shake_end", "glare", "explode", "explode_end"}},
+        {"streakmeter.content.view.arrow",
+         {"progress_0", "progress_1", "progress_2", "progress_3", "progress_4", "progress_5", "rotate"}},
+        {"streakmeter.content.view.progress", {"progress_hidden"}},
+        {"streakmeter.content.view.progress.progress",
+         {"progress_0", "progress_1", "progress_2", "progress_3", "progress_4", "glow_end"}},
+        {"streakmeter.content.label", {}},
+        {"starmeter.progress.track", {}},
+        {"starmeter.progress.track_bg", {}},
+        {"btn_wild_card.content.price.content", {}},
+        {"btn_wild_card.content.counter", {}},
+        {"btn_wild_card.content.card_container.anim_container.thumb.animation.card_container", {}},
+        {"btn_wild_card.content.title", {}},
+        {"btn_wild_card.content.title_bg", {}},
+        {"btn_undo.content", {}},
+        {"btn_undo.undo_price", {}},
+        {"help_btn.content.view", {}},
+        {"sale_timer", {}},
+    };
+    for (const Labels& clip : clips) {
+        const anim::TimelineConfig* t = at(hud, clip.path);
+        ASSERT_TRUE(t) << clip.path;
+        for (const std::string& label : clip.labels) EXPECT_TRUE(t->sequence(label)) << clip.path << " " << label;
+    }
+    // Each star fills before its activation, and the glow of a full bar ends on "glow_end".
+    const anim::TimelineConfig* starClip = at(hud, "starmeter.stars.star_2");
+    ASSERT_TRUE(starClip);
+    EXPECT_GT(starClip->sequence("activate")->startFrame, 2);
+    for (const char* text : {"starmeter.score.value", "streakmeter.content.label", "help_btn.content.view",
+                             "btn_wild_card.content.price.content", "btn_wild_card.content.counter", "btn_undo.undo_price"})
+        ASSERT_TRUE(at(hud, text)) << text;
+    EXPECT_TRUE(named(*at(hud, "starmeter.score.value"), "tf_value"));
+    EXPECT_TRUE(named(*at(hud, "starmeter.progress"), "musShow_trackMask"));
+    EXPECT_TRUE(named(*at(hud, "btn_wild_card.content"), "card_dock"));
+    EXPECT_TRUE(named(*at(hud, "btn_wild_card.content.card_container"), "splash"));
+    EXPECT_TRUE(named(*at(hud, "btn_undo.undo_price"), "price"));
+    EXPECT_TRUE(named(*at(hud, "help_btn.content.view"), "label"));
+    EXPECT_TRUE(named(*at(hud, "streakmeter.content.label"), "value"));
+    EXPECT_TRUE(at(c.byLinkage["WildCardBlink"] ? *c.byLinkage["WildCardBlink"] : hud, "animation.card_container.thumb"));
+}
+
+TEST(GeneratedArchives, EverySceneryOfTheTableHasItsClipWithTheStartFramesAndAnIdleLabel) {
+    const Bytes text = fixture::readFile(std::string(VELKARO_SOURCE_DIR) + "/content/backgrounds/scenery.json");
+    const nlohmann::json table = nlohmann::json::parse(text.begin(), text.end());
+    const nlohmann::json& descriptors = table.at("descriptors");
+    ASSERT_EQ(descriptors.size(), 78u);
+    for (auto it = descriptors.begin(); it != descriptors.end(); ++it) {
+        const std::string res = it.value().at("bad"), mc = it.value().at("mc");
+        Converted c = convertResource(res);
+        ASSERT_TRUE(c.ok) << res << ": " << c.error;
+        ASSERT_TRUE(c.byLinkage.count(mc)) << res << " lacks " << mc;
+        const anim::TimelineConfig& clip = *c.byLinkage[mc];
+        const int framesCount = it.value().value("frames_count", 0);
+        // The start plays to frame frames_count + 1, and the scene then rests on "idle".
+        EXPECT_GE(clip.frameCount, framesCount + 1) << res;
+        ASSERT_TRUE(clip.sequence("idle")) << res;
+        EXPECT_GT(clip.sequence("idle")->startFrame, framesCount) << res;
     }
 }

@@ -6,6 +6,7 @@
 #include "core/Fonts.h"
 #include "core/Output.h"
 
+#include <filesystem>
 #include <string>
 
 // One function per screen's art. Each draws its pictures, writes its atlases,
@@ -23,6 +24,9 @@ void makeParticles(Output& out);
 void makeFieldEffects(Output& out);
 void makeDialogKit(Output& out);
 void makeDialogViews(Output& out);
+void makeGameHud(Output& out);
+// One scenery resource per descriptor of the scenery table (a JSON file).
+void makeScenery(Output& out, const std::filesystem::path& table);
 
 // Writes an atlas as one resource of two files (description, then image).
 void writeAtlas(Output& out, const std::string& resourceName, const AtlasBuilder& atlas);

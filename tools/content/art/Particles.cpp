@@ -99,6 +99,16 @@ void makeParticles(Output& out) {
         // The trail behind the last of a flight of coins.
         {"winPopupCoins", 0, 70, -1, 0.55, 0.2, 0, 180, 25, 15, 40, 0, 0, 6, 18, 6, 3, 0, 0, 0,
          {1, 0.92, 0.5, 1}, {1, 0.75, 0.2, 0}, additive},
+        // The level HUD: a star's or the score's blink, the streak meter's
+        // cool-down, the wild-card button's explosion and the flying wild card's trail.
+        {"starMeterBlink", 1, 60, 0.35, 0.9, 0.3, 0, 180, 0, 0, 0, 0, 0, 0, 22, 6, 4, 70, 0, 90,
+         {1, 0.95, 0.55, 1}, {1, 0.8, 0.3, 0}, additive},
+        {"StreakMeterExplosion", 0, 70, 0.3, 0.8, 0.25, 270, 180, 160, 60, 200, 0, 0, 10, 20, 6, 4, 0, 0, 0,
+         {1, 0.6, 0.2, 1}, {0.9, 0.2, 0.6, 0}, additive},
+        {"wildCardExplode", 0, 60, 0.25, 0.7, 0.2, 270, 180, 220, 60, 150, 0, 0, 12, 18, 6, 3, 0, 0, 0,
+         {0.7, 1, 1, 1}, {0.4, 0.6, 1, 0}, additive},
+        {"wildCardFly", 0, 90, -1, 0.45, 0.15, 0, 180, 25, 10, 0, 0, 0, 8, 20, 6, 3, 0, 0, 0,
+         {0.75, 1, 1, 0.9}, {0.5, 0.7, 1, 0}, additive},
         {"coins_burst", 0, 40, 0.3, 0.9, 0.2, 270, 60, 260, 80, 600, 0, 0, 4, 20, 4, 12, 0, 0, 0,
          {1, 0.85, 0.3, 1}, {0.9, 0.6, 0.1, 0.2}, normal},
     };
