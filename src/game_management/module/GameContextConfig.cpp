@@ -10,6 +10,7 @@
 #include "game_management/module/GameExternalWorldService.h"
 #include "game_management/module/GameModuleServices.h"
 #include "game_management/module/commands/RoundCommands.h"
+#include "game_management/module/outside/IGameLayer.h"
 #include "game_management/module/outside/OutsideServices.h"
 #include "game_management/module/standin/StandInViews.h"
 
@@ -89,7 +90,12 @@ void GameContextConfig::injectAll() {
 }
 
 void GameContextConfig::mapMediators() {
-    // The field, background, HUD and overlay views of the round; stand-ins until those views exist.
+    // The round's layer and its scenery, field, HUD and overlay views; the
+    // module's stand-ins when nothing gives the round its views.
+    if (services_->gameViews) {
+        services_->gameViews->mapMediators(*mediatorMap_);
+        return;
+    }
     mediatorMap_->map<StandInBackgroundView, StandInBackgroundMediator>();
     mediatorMap_->map<StandInHUDView, StandInHUDMediator>();
     mediatorMap_->map<StandInFieldView, StandInFieldMediator>();

@@ -15,19 +15,16 @@
 #include "game_management/module/outside/GameDialog.h"
 #include "game_management/module/outside/ILayerManager.h"
 #include "game_management/module/outside/OutsideServices.h"
-#include "game_management/module/standin/GameLayer.h"
-#include "game_management/module/standin/StandInViews.h"
+#include "game_management/module/outside/IGameLayer.h"
+#include "game_management/module/standin/StandInGameLayer.h"
 #include "player/Player.h"
 #include "runtime/Files.h"
 
 namespace game {
 
 GameFacade::GameFacade(GameModuleServices& services) : services_(services) {
-    gameLayer_ = std::make_shared<GameLayer>();
-    gameLayer_->addView(std::make_shared<StandInBackgroundView>());
-    gameLayer_->addView(std::make_shared<StandInFieldView>());
-    gameLayer_->addView(std::make_shared<StandInHUDView>());
-    gameLayer_->addView(std::make_shared<StandInOverlayView>());
+    if (services_.gameViews) gameLayer_ = services_.gameViews->createGameLayer();
+    if (!gameLayer_) gameLayer_ = StandInGameLayer::withStandInViews();
     context_ = std::make_shared<mvc::Context>();
     bus_ = std::make_shared<ContextRoundBus>(context_->injector().getInstance<runtime::EventDispatcher>());
     destroyer_->addChild(std::make_shared<ContextDestroyer>(context_));
@@ -326,6 +323,8 @@ void GameFacade::destroy() {
     removeLoadingProcess();
     if (externalWorldService_) externalWorldService_->destroy();
     destroyer_->destroy();
+    // The layer manager may have destroyed the layer already; a second destroy does nothing.
+    if (gameLayer_) gameLayer_->destroy();
     gameLayer_.reset();
     externalWorldService_.reset();
     backendService_.reset();

@@ -23,7 +23,7 @@ namespace game {
 struct GameModuleServices;
 class GameExternalWorldService;
 class GameBackendService;
-class GameLayer;
+class IGameLayer;
 class ContextRoundBus;
 struct GameBackgroundDataProvider;
 
@@ -69,7 +69,7 @@ public:
     // For tools and tests: the round's context, bus and layer while they exist.
     const std::shared_ptr<mvc::Context>& context() const { return context_; }
     const std::shared_ptr<ContextRoundBus>& bus() const { return bus_; }
-    const std::shared_ptr<GameLayer>& gameLayer() const { return gameLayer_; }
+    const std::shared_ptr<IGameLayer>& gameLayer() const { return gameLayer_; }
     const std::shared_ptr<const LevelData>& levelData() const { return levelData_; }
 
     NotificationHandler notificationHandler(std::string_view method) override;
@@ -99,7 +99,7 @@ private:
 
     GameModuleServices& services_;
     std::shared_ptr<Destroyer> destroyer_ = std::make_shared<Destroyer>();
-    std::shared_ptr<GameLayer> gameLayer_;
+    std::shared_ptr<IGameLayer> gameLayer_;
     std::shared_ptr<mvc::Context> context_;
     std::shared_ptr<ContextRoundBus> bus_;
     LevelId levelId_;

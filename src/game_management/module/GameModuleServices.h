@@ -31,6 +31,7 @@ class IGameEndCharacter;
 class IPausableSounds;
 class IWildCardStore;
 class ICardsParallax;
+class IGameViews;
 
 // The application's events a round listens to on `application`.
 struct ApplicationEvents {
@@ -68,6 +69,8 @@ struct GameModuleServices {
     IRoundLearning* learning = nullptr;
     ITotemController* totem = nullptr;
     IGameViewPreparation* viewPreparation = nullptr;
+    // The round's layer and views with their mediators; none: the module's stand-ins.
+    IGameViews* gameViews = nullptr;
     std::function<std::shared_ptr<ICardsParallax>()> makeCardsParallax;
     // The application hub's services.
     bool hubInitialised = false;

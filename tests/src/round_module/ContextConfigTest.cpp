@@ -11,7 +11,7 @@
 #include "game_management/module/GameContextConfig.h"
 #include "game_management/module/GameModuleServices.h"
 #include "game_management/module/outside/OutsideServices.h"
-#include "game_management/module/standin/GameLayer.h"
+#include "game_management/module/standin/StandInGameLayer.h"
 #include "game_management/module/standin/StandInViews.h"
 #include "mvc/Context.h"
 #include "player/Player.h"
@@ -86,7 +86,7 @@ struct ConfiguredContext {
     Player player;
     GameModuleServices services;
     mvc::Context context;
-    std::shared_ptr<GameLayer> layer = std::make_shared<GameLayer>();
+    std::shared_ptr<StandInGameLayer> layer = std::make_shared<StandInGameLayer>();
     std::shared_ptr<ProbeParallax> parallax;
 
     explicit ConfiguredContext(bool withParallax) {

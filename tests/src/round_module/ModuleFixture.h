@@ -20,7 +20,7 @@
 #include "game_management/module/GameModuleServices.h"
 #include "game_management/module/outside/OutsideServices.h"
 #include "game_management/module/outside/StackLayerManager.h"
-#include "game_management/module/standin/GameLayer.h"
+#include "game_management/module/standin/StandInGameLayer.h"
 #include "game_management/module/standin/StandInViews.h"
 #include "player/Player.h"
 #include "runtime/Http.h"

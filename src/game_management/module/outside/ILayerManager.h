@@ -8,7 +8,7 @@
 namespace game {
 
 class LoadingOverlayController;
-class GameLayer;
+class IGameLayer;
 
 // The screen's layer and dialogs as a round uses them. Showing and hiding a
 // dialog posts "LayerManagerNotifications_dialogShown" (with the dialog),
@@ -22,7 +22,7 @@ public:
 
     virtual ~ILayerManager() = default;
     virtual LoadingOverlayController& loadingOverlay() = 0;
-    virtual void showLayer(const std::shared_ptr<GameLayer>& layer) = 0;
+    virtual void showLayer(const std::shared_ptr<IGameLayer>& layer) = 0;
     // Shows the dialog, or queues it while another is shown (unless it is a
     // priority dialog or goes over the others).
     virtual void showDialog(const GameDialogPtr& dialog, bool isPriority = false, bool overOther = false) = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/loading/LoadingOverlayController.h"
+#include "game_management/module/outside/IGameLayer.h"
 #include "game_management/module/outside/ILayerManager.h"
 
 namespace game {
@@ -14,7 +15,7 @@ namespace game {
 class StackLayerManager : public ILayerManager {
 public:
     LoadingOverlayController& loadingOverlay() override { return overlay_; }
-    void showLayer(const std::shared_ptr<GameLayer>& layer) override { layer_ = layer; }
+    void showLayer(const std::shared_ptr<IGameLayer>& layer) override { layer_ = layer; }
     void showDialog(const GameDialogPtr& dialog, bool isPriority = false, bool overOther = false) override;
     void hideDialog(bool withAnimation = true) override;
     void hideDialog(const GameDialogPtr& dialog, bool withAnimation = true) override;
@@ -22,7 +23,7 @@ public:
     GameDialogPtr dialogInQueueByKind(const std::string& kind) const override;
     void stopAllAndShowDialog(const GameDialogPtr& dialog) override;
 
-    std::shared_ptr<GameLayer> shownLayer() const { return layer_.lock(); }
+    std::shared_ptr<IGameLayer> shownLayer() const { return layer_.lock(); }
     const std::vector<GameDialogPtr>& shownDialogs() const { return shown_; }
     std::size_t waitingCount() const { return waiting_.size(); }
     // Every dialog ever shown, in order.
@@ -32,7 +33,7 @@ private:
     void present(const GameDialogPtr& dialog);
 
     LoadingOverlayController overlay_;
-    std::weak_ptr<GameLayer> layer_;
+    std::weak_ptr<IGameLayer> layer_;
     std::vector<GameDialogPtr> shown_;
     std::deque<GameDialogPtr> waiting_;
     std::vector<GameDialogPtr> history_;

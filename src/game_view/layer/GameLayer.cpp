@@ -1,0 +1,52 @@
+#include "game_view/layer/GameLayer.h"
+
+#include "game_management/module/standin/StandInViews.h"
+
+namespace game {
+
+GameLayer::GameLayer() {
+    // Bottom to top. The scenery, field and HUD are the round module's
+    // stand-ins until their views exist.
+    backgroundView_ = mount(std::make_shared<StandInBackgroundView>());
+    gameFieldView_ = mount(std::make_shared<StandInFieldView>());
+    mount(std::make_shared<StandInHUDView>());
+    mount(std::make_shared<StandInOverlayView>());
+}
+
+GameLayer::~GameLayer() = default;
+
+void GameLayer::onDialogShown() {
+    AbstractLayer::onDialogShown();
+    if (auto* scenery = dynamic_cast<ISceneryView*>(backgroundView_.get())) scenery->pause();
+}
+
+void GameLayer::onDialogHided() {
+    AbstractLayer::onDialogHided();
+    if (auto* scenery = dynamic_cast<ISceneryView*>(backgroundView_.get())) scenery->unpause();
+}
+
+void GameLayer::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    AbstractLayer::destroy();
+    if (auto* scenery = dynamic_cast<ISceneryView*>(backgroundView_.get())) scenery->destroy();
+    backgroundView_.reset();
+}
+
+mvc::IViewRoot::WatchId GameLayer::watch(ViewListener, ViewListener) {
+    // The views are made with the layer and stay until the round's context is
+    // gone, so no view joins later and none is reported leaving: the
+    // context's teardown destroys the mediators.
+    return ++nextWatch_;
+}
+
+void GameLayer::unwatch(WatchId) {}
+
+void GameLayer::forEachView(const ViewListener& visit) const {
+    auto self = std::dynamic_pointer_cast<GameLayer>(const_cast<GameLayer*>(this)->sharedSelf());
+    if (self) visit(std::static_pointer_cast<mvc::IView>(self));
+    auto views = views_;
+    for (const auto& v : views) visit(v);
+}
+
+}  // namespace game

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "anim/Animator.h"
+#include "anim/Settings.h"
+#include "game_view/layer/GameLayer.h"
+#include "game_view/layer/GameLayerMediator.h"
+#include "game_view/layer/GameViews.h"
+#include "src/round_module/ModuleFixture.h"
+#include "runtime/Juggler.h"
+
+using namespace game;
+using round_test::ModuleRound;
+
+namespace {
+
+// A parallax that moves by time, as the device-motion one does.
+class TickingParallax : public ICardsParallax, public runtime::IAnimatable {
+public:
+    void setLayersConfig(const CardsParallaxLayers&) override {}
+    void advanceTime(double) override { ++ticks; }
+    void destroy() override { ++destroys; }
+    int ticks = 0, destroys = 0;
+};
+
+struct LayerRound : ModuleRound {
+    GameViews views;
+    std::shared_ptr<TickingParallax> parallax;
+    explicit LayerRound(bool withParallax = true) {
+        services.gameViews = &views;
+        if (withParallax) services.makeCardsParallax = [this] { return parallax = std::make_shared<TickingParallax>(); };
+        facade = std::make_unique<GameFacade>(services);
+    }
+    std::shared_ptr<GameLayer> layer() const { return std::dynamic_pointer_cast<GameLayer>(facade->gameLayer()); }
+};
+
+}  // namespace
+
+TEST(GameLayer, HoldsTheFourViewsBottomToTopAndIsNeverStacked) {
+    GameLayer layer;
+    const auto views = layer.views();
+    ASSERT_EQ(views.size(), 4u);
+    EXPECT_EQ(views[0], layer.backgroundView());
+    EXPECT_EQ(views[1], layer.gameFieldView());
+    EXPECT_FALSE(layer.storeToStack()) << "another layer destroys the game layer instead of stacking it";
+}
+
+TEST(GameLayer, ARoundShowsItsLayerPairsItsViewsAndPlaysToTheLevelEnd) {
+    LayerRound round;
+    round.startRound();
+    auto layer = round.layer();
+    ASSERT_TRUE(layer) << "the round's layer comes from the views the round was given";
+    EXPECT_EQ(round.layers.shownLayer(), round.facade->gameLayer());
+    auto& mediators = *round.facade->context()->injector().getInstance<mvc::MediatorMap>();
+    EXPECT_TRUE(mediators.mediatorOf<GameLayerMediator>(layer.get()));
+    for (const auto& view : layer->views()) EXPECT_TRUE(mediators.hasMediator(view.get()));
+
+    round.playToTheEnd();
+    ASSERT_TRUE(round.runUntil([&] { return round.notifications.has(MainLayerNotifications::LEVEL_END); }));
+    EXPECT_FALSE(layer->destroyed());
+    round.facade->destroy();
+    EXPECT_TRUE(layer->destroyed()) << "the round's teardown destroys its layer";
+    EXPECT_FALSE(layer->starlingSprite()->parent());
+    layer->destroy();  // the layer manager's destroy after the round's: nothing further
+    round.facade->destroy();
+}
+
+TEST(GameLayerMediator, KeepsTheParallaxOnTheSharedAnimatorForTheRound) {
+    LayerRound round;
+    round.startRound();
+    ASSERT_TRUE(round.parallax);
+    auto& animator = *anim::Settings::animator();
+    EXPECT_TRUE(animator.isRegistered(round.parallax.get()));
+    auto parallax = round.parallax;
+    round.facade->destroy();
+    EXPECT_FALSE(animator.isRegistered(parallax.get()));
+    EXPECT_GE(parallax->destroys, 1);
+}
+
+TEST(GameLayerMediator, WithoutAParallaxTheRoundRunsWithoutOne) {
+    LayerRound round(false);
+    round.startRound();
+    round.playToTheEnd();
+    EXPECT_TRUE(round.runUntil([&] { return round.notifications.has(MainLayerNotifications::LEVEL_END); }));
+    round.facade->destroy();
+    EXPECT_TRUE(round.layer() == nullptr || round.layer()->destroyed());
+}
