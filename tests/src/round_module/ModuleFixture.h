@@ -62,8 +62,8 @@ public:
     void changeCoinsCountProvider(CoinsProvider provider, GamePlayerBudget*) override { this->provider = provider; }
     void exitAvailability(bool available) override { exit = available; }
     bool isExitAvailable() const override { return exit; }
-    void moveViewOn(const void* view) override { attached = view; }
-    bool isViewOn(const void* view) const override { return attached && attached == view; }
+    void moveViewOn(const IGameHUDView* view) override { attached = view; }
+    bool isViewOn(const IGameHUDView* view) const override { return attached && attached == view; }
     void unattachView() override { attached = nullptr; }
     void pauseCoinsChanging() override { ++pauses; }
     void resumeCoinsChanging() override { ++resumes; }

@@ -20,6 +20,7 @@ class GameDialog;
 class LevelPreviewData;
 class GamePlayerBudget;
 class Player;
+class IGameHUDView;
 
 // The common HUD (coins and lives plates, exit button) while a round runs.
 class ICommonHUDController : public ICoinsPlate {
@@ -30,8 +31,8 @@ public:
     virtual void changeCoinsCountProvider(CoinsProvider provider, GamePlayerBudget* budget) = 0;
     virtual void exitAvailability(bool available) = 0;
     virtual bool isExitAvailable() const = 0;
-    virtual void moveViewOn(const void* view) = 0;
-    virtual bool isViewOn(const void* view) const = 0;
+    virtual void moveViewOn(const IGameHUDView* view) = 0;
+    virtual bool isViewOn(const IGameHUDView* view) const = 0;
     virtual void unattachView() = 0;
 };
 
