@@ -7,6 +7,7 @@ namespace game {
 namespace {
 runtime::Timers* g_timers = nullptr;
 double g_width = 870, g_height = 670;
+IFieldSounds* g_sounds = nullptr;
 }  // namespace
 
 double ViewEnv::gameWidth() { return g_width; }
@@ -21,6 +22,9 @@ tween::TweenManager& ViewEnv::tweens() {
     static tween::TweenManager idle;
     return idle;
 }
+
+IFieldSounds* ViewEnv::sounds() { return g_sounds; }
+void ViewEnv::setSounds(IFieldSounds* sounds) { g_sounds = sounds; }
 
 runtime::Timers* ViewEnv::timers() { return g_timers; }
 void ViewEnv::setTimers(runtime::Timers* timers) { g_timers = timers; }

@@ -10,6 +10,8 @@
 
 namespace game {
 
+class IFieldSounds;
+
 // What the level screen's views run on: the display list's tween manager (the
 // animation clock, installed by the engine's owner) and the runtime's
 // millisecond timers (for the few steps timed in milliseconds).
@@ -25,6 +27,9 @@ public:
     static double gameWidth();
     static double gameHeight();
     static void setGameSize(double width, double height);
+    // The level screen's sound effects, or null (then nothing sounds).
+    static IFieldSounds* sounds();
+    static void setSounds(IFieldSounds* sounds);
 };
 
 // Fluent tweens of the usual display properties; each tween is tied to the

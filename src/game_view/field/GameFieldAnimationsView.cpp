@@ -6,6 +6,7 @@
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/GameAnimationConfig.h"
 #include "game_view/ViewEnv.h"
+#include "game_view/field/animations/KeyCardAnimationView.h"
 #include "game_view/field/cards/special/IRemovableOverlay.h"
 
 namespace game {
@@ -224,8 +225,18 @@ CardSpritePtr GameFieldAnimationsView::getCardById(uint32_t id) const {
     return nullptr;
 }
 
+KeyCardAnimationView& GameFieldAnimationsView::keyCardAnimation() {
+    if (!keyCardAnimation_) {
+        keyCardAnimation_ = std::make_shared<KeyCardAnimationView>();
+        addChild(keyCardAnimation_);
+    }
+    return *keyCardAnimation_;
+}
+
 void GameFieldAnimationsView::destroy() {
     if (destroyInvoked()) return;
+    if (keyCardAnimation_) keyCardAnimation_->destroy();
+    keyCardAnimation_.reset();
     killTweensOf(this);
     for (auto& curve : curves_) curve.kill();
     curves_.clear();

@@ -12,6 +12,8 @@
 
 namespace game {
 
+class KeyCardAnimationView;
+
 // The layer of the field in which cards travel: a played card dropping onto
 // the pile, the pile's top going back on an undo, a deck card flying through a
 // bomb or a sealed card, a card falling off the field, the hunter flying onto
@@ -39,6 +41,9 @@ public:
     void playHunterVictimAnimation(std::function<void()> callback);
     void showLuckyCard(const CardSpritePtr& sprite, display::Point startPosition, std::function<void()> callback);
     CardSpritePtr getCardById(uint32_t id) const;
+    // The key card's flight, made and added as a child on the first call.
+    KeyCardAnimationView& keyCardAnimation();
+    bool hasKeyCardAnimation() const { return keyCardAnimation_ != nullptr; }
     void destroy() override;
 
     // For the latest fly-through: the time from its start until it passes its target.
@@ -53,6 +58,7 @@ private:
     CardSpritePtr hunterCard_, victimCard_;
     std::optional<display::Point> hunterPos_, victimPos_;
     std::vector<tween::Tween> curves_;
+    std::shared_ptr<KeyCardAnimationView> keyCardAnimation_;
 };
 
 }  // namespace game
