@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/AppSounds.h"
+#include "game_view/FieldSounds.h"
 
 using game::AppSounds;
 using game::RandomUtils;
@@ -68,4 +69,20 @@ TEST(RandomUtils, WeightedPick) {
     for (int i = 0; i < 4000; ++i) ++counts[RandomUtils::getRandomItemWithWeight(spread, weight, seeded)->name];
     EXPECT_NEAR(counts["b"] / 4000.0, 0.75, 0.03);
     EXPECT_EQ(RandomUtils::getRandomItemWithWeight(std::vector<Item>{}, weight, seeded), nullptr);
+}
+
+// Every effect of the level screen is in the catalogue, so the application
+// loads it; a name there that the catalogue lacks would play nothing.
+TEST(AppSounds, CatalogueHoldsEveryLevelScreenEffect) {
+    const auto& list = AppSounds::LIST();
+    for (const std::string& name : game::FieldSounds::all())
+        EXPECT_NE(std::find(list.begin(), list.end(), name), list.end()) << name;
+    EXPECT_EQ(game::FieldSounds::getCardSound(0), "get_card_1_mp3") << "a pair's first card has no streak below it";
+    EXPECT_EQ(game::FieldSounds::getCardSound(16), AppSounds::getCardSound(16));
+    // The three falling sounds at 1/4, 1/2 and 1/4, as the catalogue's own pick.
+    for (double u : {0.0, 0.24, 0.26, 0.74, 0.76, 0.99}) {
+        FixedRandom r;
+        r.words = {FixedRandom::of(u)};
+        EXPECT_EQ(game::FieldSounds::fallingSound(u), *AppSounds::getRandomSound(AppSounds::CARD_FALLING, r)) << u;
+    }
 }
