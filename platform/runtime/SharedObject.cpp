@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <map>
+#include <stdexcept>
+#include <utility>
 #include <system_error>
 
 #include "runtime/Diagnostics.h"
@@ -110,6 +112,11 @@ std::optional<Json> SharedObject::get(const std::string& key) const {
 }
 
 void SharedObject::set(const std::string& key, Json value) {
+    if (batchDepth_ > 0) {
+        data_[key] = std::move(value);
+        batchDirty_ = true;
+        return;
+    }
     // On a failed write the content goes back to what the disk holds.
     const Json before = data_;
     data_[key] = std::move(value);
@@ -124,6 +131,11 @@ void SharedObject::set(const std::string& key, Json value) {
 void SharedObject::remove(const std::string& key) {
     auto it = data_.find(key);
     if (it == data_.end()) return;
+    if (batchDepth_ > 0) {
+        data_.erase(it);
+        batchDirty_ = true;
+        return;
+    }
     Json old = std::move(*it);
     data_.erase(it);
     try {
@@ -134,7 +146,29 @@ void SharedObject::remove(const std::string& key) {
     }
 }
 
+void SharedObject::beginBatch() {
+    if (batchDepth_++ == 0) {
+        beforeBatch_ = data_;
+        batchDirty_ = false;
+    }
+}
+
+void SharedObject::endBatch() {
+    if (batchDepth_ == 0) throw std::logic_error("SharedObject::endBatch without beginBatch");
+    if (--batchDepth_ > 0) return;
+    Json before = std::move(beforeBatch_);
+    beforeBatch_ = Json();
+    if (!std::exchange(batchDirty_, false)) return;
+    try {
+        flush();
+    } catch (...) {
+        data_ = std::move(before);
+        throw;
+    }
+}
+
 void SharedObject::flush() {
+    ++flushes_;
     // The content on disk before this write becomes the last good copy: a
     // hard link under a temporary name, renamed over the previous copy, so the
     // store file itself is in place at every instant.

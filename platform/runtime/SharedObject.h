@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@ namespace runtime {
 // `getLocal` hands every caller the same open store for one name, so owners
 // that open it separately still see one another's keys; the store is closed
 // when its last owner lets go, and the next `getLocal` reads the file again.
+//
+// A batch (`beginBatch` ... `endBatch`, nestable) keeps the writes made in it
+// in memory and writes the content once, at the outermost `endBatch`: many
+// keys cost one flush. Until then the disk holds what it held when the batch
+// began, so a crash inside a batch loses the whole batch and nothing else.
 class SharedObject {
 public:
     static std::shared_ptr<SharedObject> getLocal(const std::string& name);
@@ -44,6 +50,16 @@ public:
     void set(const std::string& key, Json value);
     void remove(const std::string& key);
 
+    // Writes from here to the matching `endBatch` reach the disk together.
+    void beginBatch();
+    // Ends a batch; the outermost one writes what changed in it, once. When
+    // the disk refuses, the content goes back to what the disk holds and the
+    // error reaches the caller (the batch is over either way).
+    void endBatch();
+    bool inBatch() const noexcept { return batchDepth_ > 0; }
+    // How many times the content has been written to the disk.
+    uint64_t flushCount() const noexcept { return flushes_; }
+
     // The stored form of a content object, and its reading back (nullopt when
     // the bytes are not a store file; `why` then says what is wrong).
     static Bytes encode(const Json& data);
@@ -59,6 +75,11 @@ private:
 
     std::filesystem::path file_;
     Json data_ = Json::object();
+    int batchDepth_ = 0;
+    bool batchDirty_ = false;
+    // The content the disk holds while a batch runs.
+    Json beforeBatch_;
+    uint64_t flushes_ = 0;
 };
 
 }  // namespace runtime

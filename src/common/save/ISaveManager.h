@@ -16,6 +16,13 @@ public:
     // The stored value; nullopt when the key is absent.
     virtual std::optional<runtime::Json> read(const std::string& key) const = 0;
     virtual void write(const std::string& key, runtime::Json value) = 0;
+
+    // A batch of writes (nestable): what is written between `beginBatch` and
+    // the outermost `endBatch` reaches the disk together, in one flush, at
+    // that `endBatch`, which throws when the disk refuses. A save without a
+    // disk of its own has nothing to gather. Use SaveBatch rather than these.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,4 +201,82 @@ TEST(SharedObject, AFailedWriteReachesTheCallerAndChangesNothing) {
     EXPECT_THROW(store->set("a", 2), std::runtime_error);
     EXPECT_THROW(store->remove("a"), std::runtime_error);
     EXPECT_EQ(store->get("a"), Json(1));
+}
+
+TEST(SharedObject, ABatchOfWritesReachesTheDiskInOneFlushAtItsOutermostEnd) {
+    TempFolder tmp;
+    const fs::path file = tmp.path() / "plk.sol";
+    auto store = SharedObject::open(file);
+    store->set("before", 1);
+    const uint64_t start = store->flushCount();
+
+    store->beginBatch();
+    for (int n = 0; n < 45; ++n) store->set("key" + std::to_string(n), n);
+    store->remove("before");
+    store->beginBatch();  // a batch inside a batch ends with it
+    store->set("inner", true);
+    store->endBatch();
+    // Reads see the batch at once; the disk still holds the content from before it.
+    EXPECT_EQ(store->get("key44"), Json(44));
+    EXPECT_FALSE(store->has("before"));
+    EXPECT_EQ(store->flushCount(), start);
+    EXPECT_EQ(SharedObject::decode(*Files::readFile(file))->value("before", 0), 1);
+    store->endBatch();
+    EXPECT_EQ(store->flushCount(), start + 1);
+
+    // A batch that changed nothing writes nothing.
+    store->beginBatch();
+    store->remove("absent");
+    store->endBatch();
+    EXPECT_EQ(store->flushCount(), start + 1);
+    EXPECT_THROW(store->endBatch(), std::logic_error);
+
+    const Json onDisk = *SharedObject::decode(*Files::readFile(file));
+    EXPECT_EQ(onDisk, store->data());
+    EXPECT_EQ(onDisk.size(), 46u);
+}
+
+TEST(SharedObject, AKillInsideABatchLeavesTheContentFromBeforeIt) {
+    // The child writes one key durably, then a batch of many, and is killed
+    // before the batch ends (or, in the second case, just after).
+    for (const bool killAfterEnd : {false, true}) {
+        TempFolder tmp;
+        const fs::path file = tmp.path() / "plk.sol";
+        const pid_t child = fork();
+        if (child == 0) {
+            auto store = SharedObject::open(file);
+            store->set("coins", 10);
+            store->beginBatch();
+            store->set("coins", 99);
+            for (int n = 0; n < 70; ++n) store->set("key" + std::to_string(n), n);
+            if (killAfterEnd) store->endBatch();
+            ::kill(::getpid(), SIGKILL);
+            _exit(3);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << killAfterEnd;
+        CapturedDiagnostics diag;
+        auto store = SharedObject::open(file);
+        EXPECT_TRUE(diag.errors.empty());
+        EXPECT_EQ(store->get("coins"), Json(killAfterEnd ? 99 : 10));
+        EXPECT_EQ(store->has("key0"), killAfterEnd);
+        EXPECT_EQ(store->has("key69"), killAfterEnd);
+    }
+}
+
+TEST(SharedObject, ABatchTheDiskRefusesReachesItsEndAndLeavesTheContentOfTheDisk) {
+    TempFolder tmp;
+    const fs::path file = tmp.path() / "plk.sol";
+    auto store = SharedObject::open(file);
+    store->set("a", 1);
+    fs::remove(file);
+    fs::create_directory(file);
+    store->beginBatch();
+    store->set("a", 2);
+    store->set("b", 3);
+    EXPECT_THROW(store->endBatch(), std::runtime_error);
+    EXPECT_EQ(store->get("a"), Json(1));
+    EXPECT_FALSE(store->has("b"));
+    EXPECT_FALSE(store->inBatch());
 }

@@ -23,6 +23,8 @@ public:
     // How many writes reached the store since the last call.
     int takeWrites() { return std::exchange(counting_->writes, 0); }
     const std::filesystem::path& folder() const { return temp_.path(); }
+    // How many times the store went to the disk since it was opened.
+    uint64_t flushes() const { return counting_->inner.flushCount(); }
 
 private:
     struct Counting : game::ISaveManager {
@@ -34,6 +36,8 @@ private:
             ++writes;
             inner.write(key, std::move(value));
         }
+        void beginBatch() override { inner.beginBatch(); }
+        void endBatch() override { inner.endBatch(); }
     };
     void open() { counting_ = std::make_unique<Counting>(); }
 

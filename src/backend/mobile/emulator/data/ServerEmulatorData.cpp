@@ -1,10 +1,14 @@
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
 
+#include "common/save/SaveBatch.h"
+
 namespace game {
 
 ServerEmulatorData::ServerEmulatorData(ISaveManager& save, ServerEmulatorLevelsData::Places levelPlaces,
                                        EmulatorEnvironment environment)
     : environment_(std::move(environment)) {
+    // A first start writes every default: one flush for all of them.
+    SaveBatch batch(save);
     // Later records read earlier ones: the lives take their default from the constants.
     constants_ = std::make_unique<ServerEmulatorConstantsData>(save);
     clientValues_ = std::make_unique<ServerEmulatorClientValuesData>(save);
@@ -22,6 +26,7 @@ ServerEmulatorData::ServerEmulatorData(ISaveManager& save, ServerEmulatorLevelsD
     sale_ = std::make_unique<ServerEmulatorSimpleData>("sale", save);
     bonuses_ = std::make_unique<ServerEmulatorBonusesData>(save);
     socialId_ = std::make_unique<BackendProperty>("social_id", save, nullptr);
+    batch.commit();
 }
 
 std::optional<std::string> ServerEmulatorData::checkLoginData(const runtime::Json& data,
