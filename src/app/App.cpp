@@ -394,19 +394,12 @@ void App::init() {
     audioOutput_ = runtime::AudioOutput::open(host_.frameLoop().clock());
     audioOutput_->attach(host_.frameLoop());
     audioEngine_ = std::make_unique<AudioEngine>(*tweens_);
-    standIns_.push_back(std::make_unique<StandInService>("BackendServer: answers no server command"));
-    // Client values (sound switches, counters, lesson flags) are kept in the local save.
-    hooks_.install(
-        "client values",
-        [] {
-            if (ClientValuesStorage::isInitialized()) return;
-            auto clientValues = std::make_shared<DurableClientValuesProxy>(std::make_shared<SharedObjectSaveManager>());
-            ClientValuesStorage::init(clientValues->storedValues(), clientValues);
-        },
-        [] { ClientValuesStorage::reset(); });
+    // The server's facade over the offline-first connection; client values
+    // (sound switches, counters, lesson flags) go to it.
+    hooks_.install("client values", [this] { createBackend(); }, [] { ClientValuesStorage::reset(); });
 
     // 5. The player.
-    player_ = std::make_unique<Player>();
+    player_ = std::make_unique<Player>(playerBackend());
     // A failed purchase answer is shown as the plain alert.
     player_->setAlertHandler([this](const std::string& title, const std::string& text) {
         if (layerManager_) layerManager_->showDialog(std::make_shared<AlertDialog>(title, text));
@@ -479,7 +472,7 @@ void App::startLoading() {
     add("payment service", standIn("PaymentService"), 1, LC::PRIORITY_HIGH);
     add("preload queue", std::make_shared<ResourcesLoadingQueue>(resourceManager_.get(), preload), 10, LC::PRIORITY_HIGH);
     add("social manager", standIn("MobileSocialManager"), 10, LC::PRIORITY_HIGH);
-    add("backend", standIn("BackendServer"), 20, LC::PRIORITY_LOW);
+    add("backend", makeBackendLoadingComponent(), 20, LC::PRIORITY_LOW);
     add("main resource queue", std::make_shared<ResourcesLoadingQueue>(resourceManager_.get(), main), 50,
         LC::PRIORITY_LOW);
     add("post-login queue", standIn("post-login queue"), 2, LC::PRIORITY_LOW);

@@ -17,6 +17,9 @@
 #include "app/StandIns.h"
 #include "app/StarlingLoadingLayer.h"
 #include "app/TotemController.h"
+#include "backend/BackendServer.h"
+#include "common/save/ClientValue.h"
+#include "common/save/IClientValuesProxy.h"
 #include "dialogs/alert/AlertDialog.h"
 #include "dialogs/alert/IAlert.h"
 #include "dialogs/check_connection/ConnectionAbortedDialogController.h"
@@ -50,6 +53,8 @@
 
 namespace game {
 
+class MobileBackendConnection;
+
 // The resource providers the hub owns for the whole run.
 struct Providers {
     TextureAtlasProvider textureAtlas;
@@ -81,6 +86,8 @@ public:
     static GlobalTimer& gt();
     static Providers& ps();
     static DelayedCall& dc();
+    // The game server's facade, over the offline-first connection.
+    static BackendServer& backend();
 
     State state() const { return state_; }
     // Why the start-up loading failed, once it has; empty until then.
@@ -115,12 +122,27 @@ public:
     // The desktop's reload: the start-up loading runs again in this process.
     void reloadInProcess();
 
+    // Applies a login answer's payload to the storages and the player, in the fixed order.
+    void updateUserProgress(const runtime::Json& data);
+
     // HD art for a resource: the comics always; on the desktop never (it is not a phone).
     static bool hdPredicate(const std::string& resourceName);
 
     NotificationHandler notificationHandler(std::string_view method) override;
 
 private:
+    class BackendLoadingComponent;
+    class PlayerBackend;
+    void createBackend();
+    void connectBackend(BackendLoadingComponent& unit);
+    std::shared_ptr<ILoadableComponent> makeBackendLoadingComponent();
+    void onConnectedToBackend(const runtime::Json& data);
+    IPlayerBackend* playerBackend();
+    std::shared_ptr<IClientValuesProxy> clientValuesSink();
+    // `values` with what an older build kept on the device only, for the keys
+    // `values` lacks; those are listed in `migrated` when one is given.
+    static runtime::Json withLocallySavedClientValues(const runtime::Json& values, std::vector<ClientValue>* migrated);
+
     void prepare();
     void init();
     void startLoading();
@@ -171,6 +193,14 @@ private:
     std::unique_ptr<SWFStorage> symbols_;
     std::unique_ptr<runtime::AudioOutput> audioOutput_;
     std::unique_ptr<AudioEngine> audioEngine_;
+    // The server: the facade (with the connection it owns), the connection
+    // when it is the offline-first one, and the loading unit that waits for the login.
+    std::unique_ptr<BackendServer> backend_;
+    MobileBackendConnection* mobileConnection_ = nullptr;
+    IClientValuesProxy* clientValuesProxy_ = nullptr;
+    std::weak_ptr<BackendLoadingComponent> backendLoading_;
+    bool backendConnectStarted_ = false;
+    std::unique_ptr<IPlayerBackend> playerBackend_;
     std::unique_ptr<Player> player_;
     std::unique_ptr<TotemController> totemController_;
     // The level road's world: the start-level dialog is the real one, the rest stand-ins.

@@ -27,48 +27,61 @@ BackendResponse answerOf(const std::optional<BackendResponse>& response, const s
 }
 }  // namespace
 
+void BackendGameProxy::command(const char* event, runtime::Json data, BackendProxyEvent::Callback answer,
+                               std::function<void()> onSwallowed) {
+    if (!connection_) {
+        send(event, std::move(data), std::move(answer), std::move(onSwallowed));
+        return;
+    }
+    IBackendConnection::Callback direct;
+    if (answer)
+        direct = [answer = std::move(answer)](const std::optional<BackendResponse>& response,
+                                              const std::optional<BackendError>& failure) {
+            answer(answerOf(response, failure));
+        };
+    connection_->sendMessage(BackendMessage(GAME, event, std::move(data)), std::move(direct));
+}
+
 void BackendGameProxy::requestLevel(const LevelId& levelId, uint32_t price, LevelRequestCallback callback) {
     if (levelCallback_) return;
     levelCallback_ = callback ? std::move(callback) : [](std::optional<std::string>, int32_t, bool, const runtime::Json&) {};
     runtime::Json data = levelId.toObject();
     data["price"] = price;
-    connection_.sendMessage(BackendMessage(GAME, GAME_REQUEST_LEVEL, std::move(data)), [this](const std::optional<BackendResponse>& response,
-                                                                                            const std::optional<BackendError>& failure) {
-        const BackendResponse answer = answerOf(response, failure);
-        warnOnError(answer);
-        std::optional<std::string> url;
-        int32_t addCards = 0;
-        bool freeCards = false;
-        if (answer.data().is_object()) {
-            if (auto it = answer.data().find("url"); it != answer.data().end() && it->is_string()) url = it->get<std::string>();
-            if (auto it = answer.data().find("additional_deck_cards"); it != answer.data().end() && it->is_number())
-                addCards = it->get<int32_t>();
-            freeCards = flagOf(answer.data(), "free_additional_cards_available");
-        }
-        // Cleared after the call, so a request made from inside it is still seen as waiting.
-        auto callback = levelCallback_;
-        callback(url, addCards, freeCards, answer.error());
-        levelCallback_ = nullptr;
-    });
+    command(
+        GAME_REQUEST_LEVEL, std::move(data),
+        [this](const BackendResponse& answer) {
+            warnOnError(answer);
+            std::optional<std::string> url;
+            int32_t addCards = 0;
+            bool freeCards = false;
+            if (answer.data().is_object()) {
+                if (auto it = answer.data().find("url"); it != answer.data().end() && it->is_string())
+                    url = it->get<std::string>();
+                if (auto it = answer.data().find("additional_deck_cards"); it != answer.data().end() && it->is_number())
+                    addCards = it->get<int32_t>();
+                freeCards = flagOf(answer.data(), "free_additional_cards_available");
+            }
+            // Cleared after the call, so a request made from inside it is still seen as waiting.
+            auto callback = levelCallback_;
+            callback(url, addCards, freeCards, answer.error());
+            levelCallback_ = nullptr;
+        },
+        [this] { levelCallback_ = nullptr; });
 }
 
-void BackendGameProxy::logStart(uint32_t startTime) { connection_.sendMessage(BackendMessage(GAME, GAME_START_GAME, startTime), nullptr); }
+void BackendGameProxy::logStart(uint32_t startTime) { command(GAME_START_GAME, startTime, nullptr); }
 
-void BackendGameProxy::logAction(const runtime::Json& record) { connection_.sendMessage(BackendMessage(GAME, GAME_ACTION, record), nullptr); }
+void BackendGameProxy::logAction(const runtime::Json& record) { command(GAME_ACTION, record, nullptr); }
 
 void BackendGameProxy::adsBonus(int32_t coinsBonus, const LevelId& levelId) {
-    connection_.sendMessage(BackendMessage(GAME, GAME_WIN_BONUS_COINS_MULTIPLIER,
-                                           {{"coins", coinsBonus}, {"level", levelId.level()}, {"island", levelId.island()}}),
-                            nullptr);
+    command(GAME_WIN_BONUS_COINS_MULTIPLIER,
+            {{"coins", coinsBonus}, {"level", levelId.level()}, {"island", levelId.island()}}, nullptr);
 }
 
 void BackendGameProxy::validateGame(const GameEndReport& report, ValidateCallback callback) {
     // Each call keeps its own callback, so two rounds validated back to back
     // each hear their own verdict.
-    connection_.sendMessage(BackendMessage(GAME, GAME_END_GAME, buildGameEndData(report)),
-                            [callback = std::move(callback)](const std::optional<BackendResponse>& response,
-                                                             const std::optional<BackendError>& failure) {
-        const BackendResponse answer = answerOf(response, failure);
+    command(GAME_END_GAME, buildGameEndData(report), [callback = std::move(callback)](const BackendResponse& answer) {
         warnOnError(answer);
         bool valid = false;
         if (!answer.hasError() && answer.hasData()) valid = flagOf(answer.data(), "valid");

@@ -7,13 +7,16 @@
 
 #include "backend/connection/IBackendConnection.h"
 #include "backend/message/BackendProtocol.h"
+#include "backend/proxies/BaseBackendProxy.h"
 #include "model/LevelId.h"
 #include "runtime/Json.h"
 
 namespace game {
 
-// The round's commands of the server's "game" area.
-class BackendGameProxy {
+// The round's commands of the server's "game" area. Registered with the
+// server facade it sends through it; made over a connection (tools and
+// tests) it sends there directly.
+class BackendGameProxy : public BaseBackendProxy {
 public:
     static constexpr const char* GAME = BackendProtocol::GAME;
     static constexpr const char* GAME_REQUEST_LEVEL = BackendProtocol::GAME_REQUEST_LEVEL;
@@ -39,10 +42,13 @@ public:
         bool isAddCardsFree = false;
     };
 
-    explicit BackendGameProxy(IBackendConnection& connection) : connection_(connection) {}
+    BackendGameProxy() : BaseBackendProxy("BackendGameProxy") {}
+    explicit BackendGameProxy(IBackendConnection& connection)
+        : BaseBackendProxy("BackendGameProxy"), connection_(&connection) {}
 
     // One request at a time: a call while one waits sends nothing and its
-    // callback is never called.
+    // callback is never called. An answer the facade keeps from the proxy
+    // (a known server error) ends the wait.
     void requestLevel(const LevelId& levelId, uint32_t price, LevelRequestCallback callback);
     bool isLevelRequestWaiting() const { return static_cast<bool>(levelCallback_); }
     void logStart(uint32_t startTime);
@@ -55,7 +61,10 @@ public:
     static runtime::Json buildGameEndData(const GameEndReport& report);
 
 private:
-    IBackendConnection& connection_;
+    void command(const char* event, runtime::Json data, BackendProxyEvent::Callback answer,
+                 std::function<void()> onSwallowed = nullptr);
+
+    IBackendConnection* connection_ = nullptr;
     LevelRequestCallback levelCallback_;
 };
 

@@ -1,5 +1,10 @@
 #include "backend/BackendServer.h"
 
+#include "backend/BackendGameProxy.h"
+#include "backend/proxies/BackendClientValuesProxy.h"
+#include "backend/proxies/BackendInGamePurchaseProxy.h"
+#include "backend/proxies/BackendProfileProxy.h"
+
 #include "backend/message/BackendProtocol.h"
 #include "common/localization/Localization.h"
 #include "common/logger/Log.h"
@@ -8,7 +13,12 @@ namespace game {
 
 BackendServer::BackendServer(std::unique_ptr<IBackendConnection> connection, Hooks hooks)
     : connection_(std::move(connection)), hooks_(std::move(hooks)) {
+    // In the facade's fixed order; the areas not built yet have no proxy.
     registerProxy(std::make_unique<BackendAuthProxy>());
+    registerProxy(std::make_unique<BackendGameProxy>());
+    registerProxy(std::make_unique<BackendInGamePurchaseProxy>());
+    registerProxy(std::make_unique<BackendClientValuesProxy>());
+    registerProxy(std::make_unique<BackendProfileProxy>());
 }
 
 BackendServer::~BackendServer() { *alive_ = false; }
@@ -98,13 +108,21 @@ void BackendServer::onAnswer(const BackendProxyEvent& event, const std::optional
         Log::e("BackendServer", error->text);
         if (hooks_.showReloadDialog) hooks_.showReloadDialog(loc("connection_error_desc"));
     }
-    if (!response) return;
+    // An answer kept from the proxy still reopens the proxy's guard.
+    const auto swallow = [&event] {
+        if (event.onSwallowed()) event.onSwallowed()();
+    };
+    if (!response) {
+        swallow();
+        return;
+    }
     if (response->error().is_object() && response->error().contains("message")) {
         const std::string text = response->errorMessage();
         Log::e("BackendServer", text);
         const std::string known = knownErrorText(text);
         if (!known.empty()) {
             if (hooks_.showReloadDialog) hooks_.showReloadDialog(known);
+            swallow();
             return;
         }
     }

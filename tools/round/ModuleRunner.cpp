@@ -1,14 +1,19 @@
 #include "ModuleRunner.h"
 
-#include <httplib.h>
-
 #include <any>
 #include <memory>
-#include <thread>
+#include <filesystem>
+#include <fstream>
+#include <stdlib.h>
 
 #include "backend/BackendGameProxy.h"
 #include "backend/crypto/NullableDataCryptographer.h"
-#include "backend/ScriptedBackendConnection.h"
+#include "backend/BackendServer.h"
+#include "backend/mobile/MobileBackendSetup.h"
+#include "backend/mobile/emulator/LocalEmulatorServer.h"
+#include "common/callbacks/DelayedCall.h"
+#include "common/save/SharedObjectSaveManager.h"
+#include "runtime/Files.h"
 #include "common/notifications/NotificationCenter.h"
 #include "common/notifications/NotificationObserver.h"
 #include "common/utils/Random.h"
@@ -33,28 +38,55 @@ namespace {
 constexpr int64_t kFrameMs = 100;
 constexpr int kFrameLimit = 20000;
 
-// Serves one level file on 127.0.0.1 from its own thread.
-class LevelServer {
+// A folder of the run's own, removed at the end: the emulator's store and
+// level files live there, never in the device's.
+class RunFolder {
 public:
-    explicit LevelServer(std::string text) : text_(std::move(text)) {
-        server_.Get(R"(/levels/.*)", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content(text_, "application/json");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
+    RunFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velkaro-round-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder for the round");
+        path_ = pattern;
     }
-    ~LevelServer() {
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
+    ~RunFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    const std::filesystem::path& path() const { return path_; }
 
 private:
-    std::string text_;
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    std::filesystem::path path_;
+};
+
+// The tool's network is always up; the local server needs none anyway.
+class OnlineNetwork : public INetworkManager {
+public:
+    void alertNoInternet(std::function<void()> func, bool) override {
+        if (func) func();
+    }
+    bool isAvailable() const override { return true; }
+    bool isWiFi() const override { return true; }
+    void destroy() override {}
+};
+
+// Prints every command the facade hands to the connection, then passes it on.
+class PrintingConnection : public IBackendConnection {
+public:
+    PrintingConnection(std::unique_ptr<IBackendConnection> inner, std::ostream& out)
+        : inner_(std::move(inner)), out_(out) {}
+    void sendMessage(BackendMessage m, Callback callback) override {
+        if (m.title() == BackendProtocol::AUTH)
+            out_ << runtime::Json{{"handshake", m.event()}}.dump() << "\n";
+        else
+            out_ << runtime::Json{{"server", {{"title", m.title()}, {"event", m.event()}, {"data", m.data()}}}}.dump()
+                 << "\n";
+        inner_->sendMessage(std::move(m), std::move(callback));
+    }
+    void setServerHost(std::string host) override { inner_->setServerHost(std::move(host)); }
+    void setSessionKey(std::string key) override { inner_->setSessionKey(std::move(key)); }
+
+private:
+    std::unique_ptr<IBackendConnection> inner_;
+    std::ostream& out_;
 };
 
 // Prints the round's app-wide notifications as they come.
@@ -100,28 +132,38 @@ int playModuleRound(const RoundScript& script, std::ostream& out) {
     runtime::SeededRandom random{script.seed};
     Random::setSource(&random);
     GameCardAction::resetUidCounter();
-    // The server outlives the client, so no kept-alive connection holds it up when it stops.
-    LevelServer levels(script.levelText);
     runtime::HttpClient http;
     runtime::EventDispatcher application;
 
-    ScriptedBackendConnection connection;
-    connection.onSent = [&out](const BackendMessage& m) {
-        out << runtime::Json{{"server", {{"title", m.title()}, {"event", m.event()}, {"data", m.data()}}}}.dump() << "\n";
-    };
-    connection.on("game", "request_level", [&levels](const BackendMessage&) {
-        return BackendResponse(runtime::Json{{"data",
-                                              {{"url", levels.url("/levels/level.json")},
-                                               {"additional_deck_cards", 0},
-                                               {"free_additional_cards_available", false}}}});
-    });
-    connection.on("game", "end", [](const BackendMessage&) {
-        return BackendResponse(runtime::Json{{"data", {{"valid", true}}}});
-    });
-    BackendGameProxy proxy(connection);
-    NullableDataCryptographer cryptographer;
+    // The game's own connection to the offline emulator, which serves the
+    // script's level as the packed copy of level 1-1, and its local server.
+    RunFolder folder;
+    const std::filesystem::path packed = folder.path() / "packed" / "levels" / "encrypted" / "1";
+    std::filesystem::create_directories(packed);
+    std::ofstream(packed / "1.1.json", std::ios::binary) << script.levelText;
+    DelayedCall delayedCall;
+    OnlineNetwork network;
+    MobileBackendOptions options;
+    options.timers = &timers;
+    options.http = &http;
+    options.delayedCall = &delayedCall;
+    options.network = &network;
+    options.application = &application;
+    options.version = "0.1.0";
+    options.levelPlaces = {folder.path() / "storage", folder.path() / "packed", {}};
+    options.localServer = true;
+    options.firstStartFile = runtime::Files::installFolder() / LocalEmulatorServer::FIRST_START_PATH;
+    options.save = std::make_shared<SharedObjectSaveManager>(folder.path() / "plk.sol");
+    BackendServer::Hooks hooks;
+    bool loginFailed = false;
+    hooks.loginFailed = [&] { loginFailed = true; };
+    hooks.version = options.version;
+    BackendServer backend(std::make_unique<PrintingConnection>(makeMobileBackendConnection(std::move(options)), out),
+                          std::move(hooks));
     Player player;
-    player.updateProfile({{"coins", Constants::DEFAULT_COINS_COUNT}});
+    backend.setOnProfileUpdate([&player](const runtime::Json& profile) { player.updateProfile(profile); });
+    BackendGameProxy& proxy = *backend.getProxyByClass<BackendGameProxy>();
+    NullableDataCryptographer cryptographer;
     StackLayerManager layers;
     PassedRoundLearning learning;
     ImmediateGameViewPreparation preparation;
@@ -145,7 +187,7 @@ int playModuleRound(const RoundScript& script, std::ostream& out) {
                                       MainLayerNotifications::LEVEL_END});
     auto facade = std::make_unique<GameFacade>(services);
     auto frame = [&] {
-        connection.deliver();
+        delayedCall.advanceTime(kFrameMs / 1000.0);
         http.waitAndPoll(http.activeCount() ? 20 : 0);
         clock.advance(kFrameMs);
         timers.update();
@@ -160,6 +202,15 @@ int playModuleRound(const RoundScript& script, std::ostream& out) {
     };
 
     facade->bus()->onDispatch = [&out](const runtime::Event& e) { out << runtime::Json{{"bus", e.type()}}.dump() << "\n"; };
+    // The start-up handshake first: version check and login through the local server.
+    backend.connect(nullptr, "local", [](const runtime::Json&) {});
+    runUntil([&] { return backend.loggedIn() || loginFailed; });
+    if (!backend.loggedIn()) {
+        out << runtime::Json{{"result", {{"level_end", false}, {"login", false}}}}.dump() << "\n";
+        facade->destroy();
+        Random::setSource(nullptr);
+        return 3;
+    }
     facade->start(LevelId(1, 1), 0, std::nullopt);
     runUntil([&] { return facade->levelData() != nullptr || !layers.shownDialogs().empty(); });
     NotificationCenter::postNotification(MainLayerNotifications::PREGAME_ANIMATION_COMPLETE);

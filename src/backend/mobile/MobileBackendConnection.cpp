@@ -8,6 +8,7 @@
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
 #include "common/logger/Log.h"
 #include "common/network/NetworkStatusEvent.h"
+#include "common/save/SaveBatch.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ MobileBackendConnection::MobileBackendConnection(std::unique_ptr<IBackendTranspo
                                                  runtime::Timers& timers, ISaveManager& save, Services services)
     : BackendConnection(std::move(transport), timers),
       cipher_(std::move(cipher)),
+      save_(save),
       services_(std::move(services)),
       queue_(save, cipher_),
       whenActive_(services_.application) {
@@ -43,21 +45,37 @@ MobileBackendConnection::MobileBackendConnection(std::unique_ptr<IBackendTranspo
 }
 
 MobileBackendConnection::~MobileBackendConnection() {
+    // Commands still waiting for their frame are handled now, unanswered, so
+    // one sent just before the application closes is still saved and sent
+    // by the next run.
+    closing_ = true;
+    while (!waitingFrame_.empty()) {
+        auto [message, callback] = std::move(waitingFrame_.front());
+        waitingFrame_.pop_front();
+        try {
+            handle(std::move(message), nullptr);
+        } catch (const std::exception& e) {
+            Log::e("MobileBackendConnection", std::string("a last command was not saved: ") + e.what());
+        }
+    }
     *alive_ = false;
     services_.network->removeEventListener(networkListener_);
     if (retryTimer_) timers_.clear(retryTimer_);
 }
 
 void MobileBackendConnection::sendMessage(BackendMessage message, Callback callback) {
+    waitingFrame_.emplace_back(std::move(message), std::move(callback));
     std::weak_ptr<bool> alive = alive_;
-    services_.delayedCall->call([this, alive, message = std::move(message), callback = std::move(callback)]() mutable {
+    services_.delayedCall->call([this, alive]() mutable {
         auto token = alive.lock();
-        if (!token || !*token) return;
+        if (!token || !*token || waitingFrame_.empty()) return;
+        auto next = std::make_shared<std::pair<BackendMessage, Callback>>(std::move(waitingFrame_.front()));
+        waitingFrame_.pop_front();
         // The whole of a command's handling waits while the application is
         // inactive, so commands keep their order and nothing is answered early.
-        whenActive_.call([this, alive, message = std::move(message), callback = std::move(callback)]() mutable {
+        whenActive_.call([this, alive, next]() mutable {
             auto token = alive.lock();
-            if (token && *token) handle(std::move(message), std::move(callback));
+            if (token && *token) handle(std::move(next->first), std::move(next->second));
         });
     });
 }
@@ -70,49 +88,69 @@ AbstractEmulatorHandler* MobileBackendConnection::handlerFor(const BackendMessag
     return made.get();
 }
 
+void MobileBackendConnection::batched(const std::function<void()>& work) {
+    std::vector<std::function<void()>> due;
+    {
+        SaveBatch batch(save_);
+        ++batchDepth_;
+        try {
+            work();
+        } catch (...) {
+            // An answer of work that failed half-way is not given.
+            if (--batchDepth_ == 0) afterSave_.clear();
+            throw;
+        }
+        --batchDepth_;
+        batch.commit();
+        if (batchDepth_ == 0) due.swap(afterSave_);
+    }
+    for (auto& deliver : due) deliver();
+}
+
+AbstractEmulatorHandler::Callback MobileBackendConnection::deliverAfterSave(Callback callback,
+                                                                            std::shared_ptr<AbstractEmulatorHandler> keep) {
+    std::weak_ptr<bool> alive = alive_;
+    return [this, alive, callback = std::move(callback), keep = std::move(keep)](const BackendResponse& answer) {
+        if (!callback) return;
+        auto token = alive.lock();
+        // An answer given inside a batch waits for it to reach the disk; one
+        // given later (a handler that answers asynchronously) was saved as it went.
+        if (token && *token && batchDepth_ > 0) {
+            afterSave_.push_back([callback, answer] { callback(answer, std::nullopt); });
+            return;
+        }
+        callback(answer, std::nullopt);
+    };
+}
+
 void MobileBackendConnection::handle(BackendMessage message, Callback callback) {
     message.setVersion(services_.version);
     message.setServer(services_.data->profile().serverName());
     if (services_.socialId) message.setSocialId(services_.socialId());
 
-    std::unique_ptr<AbstractEmulatorHandler> made;
-    AbstractEmulatorHandler* handler = handlerFor(message, made);
-    handler->prepareBeforeServerSending(message);
+    batched([&] {
+        std::unique_ptr<AbstractEmulatorHandler> made;
+        AbstractEmulatorHandler* handler = handlerFor(message, made);
+        handler->prepareBeforeServerSending(message);
 
-    if (handler->isConnectionRequired()) {
-        queue_.add(true, std::move(message), std::move(callback));
-        if (queue_.internetRequireMessagesCount() == 1 && !services_.network->isAvailable())
-            services_.network->alertNoInternet({}, true);
-        sendNext();
-        return;
-    }
-
-    // Answered from the emulator's state. The handler may change the command
-    // while it answers; the command is queued (and saved) as it is then, and
-    // the caller hears the answer only once it is saved.
-    struct Local {
-        bool queued = false;
-        std::optional<BackendResponse> held;
-        Callback callback;
-    };
-    auto local = std::make_shared<Local>();
-    local->callback = std::move(callback);
-    std::shared_ptr<AbstractEmulatorHandler> keep(std::move(made));
-    handler->onServerRespond(BackendResponse(), message, [local, keep](const BackendResponse& answer) {
-        if (!local->queued) {
-            local->held = answer;
+        if (handler->isConnectionRequired()) {
+            queue_.add(true, std::move(message), std::move(callback));
+            if (queue_.internetRequireMessagesCount() == 1 && !networkUp())
+                services_.network->alertNoInternet({}, true);
             return;
         }
-        if (local->callback) local->callback(answer, std::nullopt);
+        // Answered from the emulator's state. The handler may change the
+        // command while it answers; the command is queued (and saved) as it is
+        // then, and the caller hears the answer once all of it is saved.
+        std::shared_ptr<AbstractEmulatorHandler> keep(std::move(made));
+        handler->onServerRespond(BackendResponse(), message, deliverAfterSave(std::move(callback), keep));
+        queue_.add(false, std::move(message));
     });
-    queue_.add(false, std::move(message));
-    local->queued = true;
-    if (local->held && local->callback) local->callback(*local->held, std::nullopt);
     sendNext();
 }
 
 void MobileBackendConnection::sendNext() {
-    if (busy_ || !queue_.first() || !services_.network->isAvailable()) return;
+    if (closing_ || busy_ || !queue_.first() || !networkUp()) return;
     if (retryTimer_) {
         timers_.clear(retryTimer_);
         retryTimer_ = 0;
@@ -164,21 +202,22 @@ void MobileBackendConnection::onRespond(const std::optional<BackendResponse>& re
         whenActive_.call([this, alive, held, answer] {
             auto token = alive.lock();
             if (!token || !*token) return;
-            std::unique_ptr<AbstractEmulatorHandler> made;
-            BackendMessage& m = held->message();
-            AbstractEmulatorHandler* handler = handlerFor(m, made);
-            Callback callback = held->callback();
-            std::shared_ptr<AbstractEmulatorHandler> keep(std::move(made));
-            handler->onServerRespond(answer, m, [callback, keep](const BackendResponse& r) {
-                if (callback) callback(r, std::nullopt);
+            batched([&] {
+                std::unique_ptr<AbstractEmulatorHandler> made;
+                BackendMessage& m = held->message();
+                AbstractEmulatorHandler* handler = handlerFor(m, made);
+                std::shared_ptr<AbstractEmulatorHandler> keep(std::move(made));
+                handler->onServerRespond(answer, m, deliverAfterSave(held->callback(), keep));
             });
         });
     }
     sendNext();
 }
 
+bool MobileBackendConnection::networkUp() const { return !services_.needsNetwork || services_.network->isAvailable(); }
+
 void MobileBackendConnection::onNetworkChange(bool available) {
-    if (available) {
+    if (available || !services_.needsNetwork) {
         sendNext();
         return;
     }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/connection/BackendConnection.h"
 #include "backend/mobile/RunWhenActive.h"
@@ -28,12 +30,19 @@ class ServerEmulatorData;
 //
 // The server's answer to an offline command is only logged. The callback of
 // `sendMessage` never sees a transport error.
+//
+// Each command's handling, and each server answer a handler applies, writes
+// the local save as one batch (one flush), and its caller hears the answer
+// only once that batch is on the disk.
 class MobileBackendConnection : public BackendConnection {
 public:
     static constexpr int64_t FIRST_RETRY_MS = 500;
     static constexpr int64_t MAX_RETRY_MS = 30'000;
 
     struct Services {
+        // What the connection keeps alive for its whole life (the emulator
+        // state and the save the members below point into); it goes last.
+        std::shared_ptr<void> owned;
         ServerEmulatorData* data = nullptr;
         EmulatorHandlerTable handlers;
         DelayedCall* delayedCall = nullptr;
@@ -43,6 +52,9 @@ public:
         // The client's version, and the player's social id when a player exists.
         std::string version;
         std::function<std::optional<std::string>()> socialId;
+        // False when the transport is the build's own local server: sending
+        // needs no network, and no connection-required command waits for one.
+        bool needsNetwork = true;
     };
 
     // Over the ciphering HTTP transport keyed from `settings` (throws
@@ -59,6 +71,7 @@ public:
     void sendMessage(BackendMessage message, Callback callback) override;
 
     const MobileBackendMessagesQueue& queue() const noexcept { return queue_; }
+    ServerEmulatorData& emulatorData() noexcept { return *services_.data; }
     bool isBusy() const noexcept { return busy_; }
     // The wait before the next retry after a failure.
     int64_t retryDelayMs() const noexcept { return retryDelayMs_; }
@@ -69,9 +82,20 @@ private:
     void sendNext();
     void onRespond(const std::optional<BackendResponse>& response, const std::optional<BackendError>& error);
     void onNetworkChange(bool available);
+    bool networkUp() const;
+    // Runs `work` as one batch of saved writes; the answers it gives through
+    // `deliverAfterSave` reach their callers after the batch is on the disk.
+    void batched(const std::function<void()>& work);
+    AbstractEmulatorHandler::Callback deliverAfterSave(Callback callback, std::shared_ptr<AbstractEmulatorHandler> keep);
 
     std::shared_ptr<const IDataCryptographer> cipher_;
+    ISaveManager& save_;
     Services services_;
+    int batchDepth_ = 0;
+    // Sent, waiting for the next frame's handling, in order.
+    std::deque<std::pair<BackendMessage, Callback>> waitingFrame_;
+    bool closing_ = false;
+    std::vector<std::function<void()>> afterSave_;
     MobileBackendMessagesQueue queue_;
     RunWhenActive whenActive_;
     bool busy_ = false;

@@ -27,14 +27,15 @@ void BackendAuthProxy::validateVersion(const std::string& currentClientVersion, 
     if (_checkVersionCallback) return;
     _checkVersionCallback = checkVersionCallback ? std::move(checkVersionCallback) : [](auto&, auto&) {};
     send(BackendProtocol::AUTH_VALIDATE_VERSION, {{"version", currentClientVersion}},
-         [this](const BackendResponse& r) { answered(_checkVersionCallback, r); });
+         [this](const BackendResponse& r) { answered(_checkVersionCallback, r); },
+         [this] { _checkVersionCallback = nullptr; });
 }
 
 void BackendAuthProxy::login(const runtime::Json& socialData, Callback loginCallback) {
     if (_loginCallback) return;
     _loginCallback = loginCallback ? std::move(loginCallback) : [](auto&, auto&) {};
     send(BackendProtocol::AUTH_LOGIN, {{"socialProfile", socialData}, {"hoursOffset", hoursOffset()}},
-         [this](const BackendResponse& r) { answered(_loginCallback, r); });
+         [this](const BackendResponse& r) { answered(_loginCallback, r); }, [this] { _loginCallback = nullptr; });
 }
 
 }  // namespace game

@@ -10,10 +10,12 @@ namespace game {
 BaseBackendProxy::BaseBackendProxy(std::string_view className)
     : eventTitle_(BackendProtocol::getEventTitleForProxyClass(className)), className_(className) {}
 
-void BaseBackendProxy::send(const std::string& event, runtime::Json data, BackendProxyEvent::Callback callback) {
+void BaseBackendProxy::send(const std::string& event, runtime::Json data, BackendProxyEvent::Callback callback,
+                            std::function<void()> onSwallowed) {
     if (!eventTitle_) throw std::logic_error(className_ + " has no area title");
     BackendProxySendEvent e(BackendProxyEvent(BackendProxyEvent::SEND_MESSAGE,
-                                              BackendMessage(*eventTitle_, event, std::move(data)), std::move(callback)));
+                                              BackendMessage(*eventTitle_, event, std::move(data)), std::move(callback),
+                                              std::move(onSwallowed)));
     dispatchEvent(e);
 }
 

@@ -31,7 +31,9 @@ protected:
     // `className`: the proxy's class as the protocol table names it.
     explicit BaseBackendProxy(std::string_view className);
 
-    void send(const std::string& event, runtime::Json data, BackendProxyEvent::Callback callback = nullptr);
+    // `onSwallowed` runs when the facade keeps the answer from `callback`.
+    void send(const std::string& event, runtime::Json data, BackendProxyEvent::Callback callback = nullptr,
+              std::function<void()> onSwallowed = nullptr);
     // A warning naming the proxy when the answer has an error.
     void checkResponseError(const BackendResponse& response) const;
 

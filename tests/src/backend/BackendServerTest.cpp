@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "backend/BackendGameProxy.h"
 #include "backend/BackendServer.h"
 #include "backend/ScriptedBackendConnection.h"
 #include "common/localization/BaseLocProvider.h"
@@ -152,4 +153,42 @@ TEST(BackendAuthProxy, LoginCarriesTheSocialRecordAndTheZoneOffset) {
     EXPECT_EQ(logins[0].data()["socialProfile"], Json({{"id", "vk1"}}));
     EXPECT_EQ(logins[0].data()["hoursOffset"], BackendAuthProxy::hoursOffset());
     EXPECT_EQ(f.connection->sentWith("auth", "version").at(0).data(), Json({{"version", "0.1.0"}}));
+}
+
+// The round's proxy through the facade: a level request whose answer the
+// facade keeps from it (a known server error ends in the reload dialog)
+// still lets the next request go out; two validations in flight together
+// each hear their own verdict.
+TEST(BackendGameProxy, AGuardReopensAfterAnAnswerTheFacadeKeptAndEachValidationHearsItsOwnVerdict) {
+    GameStrings strings;
+    Facade f;
+    f.answer("game", "request_level", {{"error", {{"message", "Invalid session key"}}}});
+    f.connect();
+    auto& proxy = *f.server->getProxyByClass<BackendGameProxy>();
+    int levelAnswers = 0;
+    const auto request = [&] {
+        proxy.requestLevel(LevelId(1, 1), 0, [&](std::optional<std::string>, int32_t, bool, const Json&) {
+            ++levelAnswers;
+        });
+    };
+    f.connection->answerAtOnce = false;
+    request();
+    request();  // refused: the first one waits
+    EXPECT_EQ(f.connection->sentWith("game", "request_level").size(), 1u);
+    EXPECT_TRUE(proxy.isLevelRequestWaiting());
+    f.connection->deliver();
+    EXPECT_EQ(levelAnswers, 0) << "the facade kept the answer from the proxy";
+    EXPECT_NE(std::find(f.log.begin(), f.log.end(), "reload: " + loc("session_error_desc")), f.log.end());
+    EXPECT_FALSE(proxy.isLevelRequestWaiting());
+    request();
+    EXPECT_EQ(f.connection->sentWith("game", "request_level").size(), 2u);
+
+    f.answer("game", "end", {{"data", {{"valid", true}}}});
+    std::vector<std::string> verdicts;
+    BackendGameProxy::GameEndReport report;
+    proxy.validateGame(report, [&](bool valid) { verdicts.push_back(std::string("first ") + (valid ? "valid" : "not")); });
+    f.answer("game", "end", {{"data", {{"valid", false}}}});
+    proxy.validateGame(report, [&](bool valid) { verdicts.push_back(std::string("second ") + (valid ? "valid" : "not")); });
+    f.connection->deliver();
+    EXPECT_EQ(verdicts, (std::vector<std::string>{"first valid", "second not"}));
 }

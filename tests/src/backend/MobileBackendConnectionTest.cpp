@@ -6,6 +6,9 @@
 #include "backend/crypto/BackendDataCryptographer.h"
 #include "backend/mobile/MobileBackendConnection.h"
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
+#include "backend/mobile/emulator/handlers/EmulatorHandlerTable.h"
+#include "runtime/Files.h"
+#include "runtime/SharedObject.h"
 #include "common/network/NetworkStatusEvent.h"
 #include "runtime/Clock.h"
 
@@ -97,7 +100,10 @@ struct OfflineFirst {
     // When set, the connection's transport instead of a held one.
     std::function<std::unique_ptr<IBackendTransport>()> makeTransport;
 
-    OfflineFirst() { open(); }
+    // With the emulator's own handler table instead of the test's echoes.
+    bool emulatorHandlers = false;
+
+    explicit OfflineFirst(bool withEmulatorHandlers = false) : emulatorHandlers(withEmulatorHandlers) { open(); }
     void open() {
         connection.reset();
         data.reset();
@@ -105,10 +111,14 @@ struct OfflineFirst {
             store.save(), ServerEmulatorLevelsData::Places{store.folder() / "storage", store.folder() / "packed", {}});
         MobileBackendConnection::Services services;
         services.data = data.get();
-        services.handlers["game/start"] = std::make_unique<EchoHandler>(*data);
-        services.handlers["log/history"] = std::make_unique<EchoHandler>(*data);
-        services.handlers["auth/version"] = std::make_unique<ConnectionRequiredEmulatorHandler>(*data);
-        services.handlers["mail/ask_life"] = std::make_unique<ConnectionRequiredEmulatorHandler>(*data);
+        if (emulatorHandlers)
+            services.handlers = makeEmulatorHandlerTable(*data, [] { return std::unique_ptr<ILevelsLoader>(); });
+        else {
+            services.handlers["game/start"] = std::make_unique<EchoHandler>(*data);
+            services.handlers["log/history"] = std::make_unique<EchoHandler>(*data);
+            services.handlers["auth/version"] = std::make_unique<ConnectionRequiredEmulatorHandler>(*data);
+            services.handlers["mail/ask_life"] = std::make_unique<ConnectionRequiredEmulatorHandler>(*data);
+        }
         services.delayedCall = &dc;
         services.network = &network;
         services.application = &application;
@@ -314,4 +324,61 @@ TEST(MobileBackendConnection, AServerThatDropsAndHangsGetsEveryCommandOnceAnswer
     EXPECT_EQ(requests.back().path, "game/start");
     EXPECT_EQ(f.connection->queue().size(), 0u);
     EXPECT_EQ(calls.answers.size(), 4u) << "each caller answered once";
+}
+
+// A first start writes every default of the mirror, and a login rebuilds the
+// mirror from the server's answer: each is one batch of tens of keys and
+// reaches the disk in one flush, and the login's caller hears its answer only
+// once the rebuilt mirror is on the disk. An offline command is the same: its
+// answer comes after its state and its queue record are saved.
+TEST(MobileBackendConnection, AFirstStartALoginAndAnOfflineCommandEachReachTheDiskInOneFlushBeforeTheirAnswer) {
+    OfflineFirst f(true);
+    const auto store = runtime::SharedObject::getLocal("plk");
+    const auto onDisk = [&] { return *runtime::SharedObject::decode(*runtime::Files::readFile(store->file())); };
+    EXPECT_GE(store->data().size(), 40u) << "every default is written";
+    EXPECT_LE(f.store.flushes(), 2u) << "the mirror's defaults in one flush, the send queue's in another";
+
+    f.network.set(true);
+    Json heardWithDisk;
+    f.connection->sendMessage(BackendMessage("auth", "login", {{"socialProfile", nullptr}, {"hoursOffset", 0}}),
+                              [&](const std::optional<BackendResponse>& r, const std::optional<BackendError>&) {
+                                  ASSERT_TRUE(r);
+                                  heardWithDisk = onDisk();
+                              });
+    f.frame();
+    ASSERT_EQ(f.transport->sent.size(), 1u);
+    const uint64_t beforeAnswer = f.store.flushes();
+    Json islands = Json::array();
+    for (int n = 1; n <= 13; ++n) islands.push_back({{"id", n}, {"levels", 20}});
+    Json progress = Json::object();
+    for (int n = 1; n <= 30; ++n) progress["1"][std::to_string(n)] = {{"stars", 7}, {"score", 1000 + n}};
+    f.transport->answer({{"data",
+                          {{"constants", {{"islands_count", 13}, {"max_lives_count", 5}}},
+                           {"prices", {{"boosters", 1000}, {"wild_card", 2000}}},
+                           {"islands", islands},
+                           {"progress", progress},
+                           {"client_values", {{"sound", {{"value", 1}}}}},
+                           {"market", {{"coins", Json::array()}}},
+                           {"sale", Json::object()},
+                           {"bonuses", Json::object()},
+                           {"totem", Json::object()}}},
+                         {"profile",
+                          {{"coins", 4321}, {"lives", {{"count", 3}, {"refillFree", false}}}, {"wildCards", 2},
+                           {"boosters", Json::array()}, {"userId", "u-77"}, {"server", "s1"}}}});
+    ASSERT_TRUE(heardWithDisk.is_object()) << "the login was answered";
+    EXPECT_EQ(heardWithDisk["coins"], 4321) << "the mirror was on the disk when the answer came";
+    EXPECT_EQ(f.store.flushes() - beforeAnswer, 1u) << "the whole rebuild in one flush";
+
+    // An offline command: its change and its queue record in one flush, before its answer.
+    f.network.set(false);
+    Json heard;
+    const uint64_t beforeCommand = f.store.flushes();
+    f.connection->sendMessage(BackendMessage("profile", "claim_free_live", nullptr),
+                              [&](const std::optional<BackendResponse>&, const std::optional<BackendError>&) {
+                                  heard = onDisk();
+                              });
+    f.frame();
+    ASSERT_TRUE(heard.is_object());
+    EXPECT_EQ(heard["backend_messages_queue"], store->data()["backend_messages_queue"]);
+    EXPECT_EQ(f.store.flushes() - beforeCommand, 1u);
 }

@@ -1,0 +1,281 @@
+// The hub's side of the game server: the facade over the offline-first
+// connection, the start-up loading's backend unit, and what a login answer
+// changes in the storages and the player.
+#include "app/App.h"
+
+#include <cstdio>
+
+#include "app/Config.h"
+#include "backend/BackendGameProxy.h"
+#include "backend/mobile/MobileBackendSetup.h"
+#include "backend/mobile/emulator/LocalEmulatorServer.h"
+#include "backend/mobile/emulator/data/ServerEmulatorData.h"
+#include "backend/proxies/BackendClientValuesProxy.h"
+#include "backend/proxies/BackendInGamePurchaseProxy.h"
+#include "backend/proxies/BackendProfileProxy.h"
+#include "common/configuration/CommonConfig.h"
+#include "common/logger/Log.h"
+#include "common/save/ClientValuesStorage.h"
+#include "common/save/DurableClientValuesProxy.h"
+#include "common/save/SharedObjectSaveManager.h"
+#include "configuration/Constants.h"
+#include "configuration/IslandsStorage.h"
+#include "configuration/PricesStorage.h"
+#include "dialogs/check_connection/ConnectionAbortedDialog.h"
+#include "game_management/game/core/bonuses/GameBonus.h"
+#include "runtime/Files.h"
+#include "runtime/Http.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* LOG_TITLE = "Backend";
+
+// The connection of a run whose connection could not be made: every command
+// is answered at once with the reason as its error, so the login fails and
+// the player sees the reload dialog instead of a loading that never ends.
+class UnavailableBackendConnection final : public IBackendConnection {
+public:
+    UnavailableBackendConnection(std::string reason, DelayedCall& dc) : reason_(std::move(reason)), dc_(dc) {}
+    ~UnavailableBackendConnection() override { *alive_ = false; }
+    void sendMessage(BackendMessage, Callback callback) override {
+        std::weak_ptr<bool> alive = alive_;
+        dc_.call([alive, callback, reason = reason_] {
+            auto token = alive.lock();
+            if (token && *token && callback)
+                callback(BackendResponse(runtime::Json{{"error", {{"message", reason}}}}), std::nullopt);
+        });
+    }
+    void setServerHost(std::string) override {}
+    void setSessionKey(std::string) override {}
+
+private:
+    std::string reason_;
+    DelayedCall& dc_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+const runtime::Json& member(const runtime::Json& data, const char* key) {
+    static const runtime::Json none;
+    if (!data.is_object()) return none;
+    auto it = data.find(key);
+    return it == data.end() ? none : *it;
+}
+
+// Client values as {key: {value, expire}}, from either stored form (a list of
+// {key, value, expire} records or that object).
+runtime::Json clientValueRecords(const runtime::Json& values) {
+    runtime::Json out = runtime::Json::object();
+    if (values.is_object()) {
+        for (const auto& [key, record] : values.items())
+            if (!key.empty() && record.is_object() && record.contains("value")) out[key] = record;
+    } else if (values.is_array()) {
+        for (const auto& record : values) {
+            if (!record.is_object() || !record.contains("value")) continue;
+            auto key = record.find("key");
+            if (key == record.end() || !key->is_string() || key->get<std::string>().empty()) continue;
+            runtime::Json entry{{"value", record["value"]}};
+            if (record.contains("expire")) entry["expire"] = record["expire"];
+            out[key->get<std::string>()] = std::move(entry);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// The backend's unit of the start-up loading: it starts the handshake and is
+// loaded once the login has succeeded; a failed login is its loading error.
+class App::BackendLoadingComponent : public BaseLoadingComponent {
+public:
+    explicit BackendLoadingComponent(App& app) : app_(app) {}
+    void startLoading(LoadingProgressCallback progressCallback = {}, LoadingErrorCallback errorCallback = {}) override {
+        BaseLoadingComponent::startLoading(std::move(progressCallback), std::move(errorCallback));
+        app_.connectBackend(*this);
+    }
+    void loggedIn() { setLoadingProgress(1); }
+    void failed(const std::string& why) { errorOccurred(LoadingError{why}); }
+
+private:
+    App& app_;
+};
+
+// The player's purchases and free life go through the facade's proxies.
+class App::PlayerBackend : public IPlayerBackend {
+public:
+    explicit PlayerBackend(App& app) : app_(app) {}
+    void claimFreeLive() override {
+        if (auto* proxy = app_.backend_ ? app_.backend_->getProxyByClass<BackendProfileProxy>() : nullptr)
+            proxy->claimFreeLive();
+    }
+    void buyItem(const IBuyable& item, std::function<void(bool, const std::string&)> callback) override {
+        auto* proxy = app_.backend_ ? app_.backend_->getProxyByClass<BackendInGamePurchaseProxy>() : nullptr;
+        if (!proxy) {
+            if (callback) callback(false, "no server");
+            return;
+        }
+        proxy->buyItem(item, [callback](bool confirmed, const runtime::Json& error) {
+            std::string text;
+            if (error.is_object() && error.contains("message") && error["message"].is_string())
+                text = error["message"].get<std::string>();
+            else if (!error.is_null())
+                text = error.dump();
+            if (callback) callback(confirmed, text);
+        });
+    }
+
+private:
+    App& app_;
+};
+
+BackendServer& App::backend() {
+    App& app = instance();
+    if (!app.backend_) throw std::logic_error("AppController is not initialized");
+    return *app.backend_;
+}
+
+IPlayerBackend* App::playerBackend() {
+    if (!playerBackend_) playerBackend_ = std::make_unique<PlayerBackend>(*this);
+    return playerBackend_.get();
+}
+
+void App::createBackend() {
+    mobileConnection_ = nullptr;
+    std::unique_ptr<IBackendConnection> connection;
+    const std::filesystem::path install = runtime::Files::installFolder();
+    try {
+        MobileBackendOptions options;
+        options.timers = &host_.frameLoop().timers();
+        options.http = &runtime::HttpClient::shared();
+        options.delayedCall = delayedCall_.get();
+        options.network = networkManager_.get();
+        options.version = Config::version();
+        options.socialId = [this]() -> std::optional<std::string> {
+            if (!player_ || player_->socialId().empty()) return std::nullopt;
+            return player_->socialId();
+        };
+        options.levelPlaces = {runtime::Files::storageFolder(), install / Config::getEmbeddedDirectory(),
+                               Config::getMaxLevelTimestampMap()};
+        options.environment.playerCurrentLevel = [this] {
+            return player_ ? player_->progress().currentLevel() : LevelId(1, 1);
+        };
+        options.localServer = CommonConfig::isLocalServer();
+        options.firstStartFile = install / LocalEmulatorServer::FIRST_START_PATH;
+        if (!options.localServer) options.settings = BackendSettings::fromBuildConfiguration();
+        auto mobile = makeMobileBackendConnection(std::move(options));
+        mobileConnection_ = mobile.get();
+        connection = std::move(mobile);
+    } catch (const std::exception& e) {
+        Log::e(LOG_TITLE, std::string("no connection to the game server: ") + e.what());
+        connection = std::make_unique<UnavailableBackendConnection>(e.what(), *delayedCall_);
+    }
+
+    BackendServer::Hooks hooks;
+    hooks.version = Config::version();
+    hooks.showReloadDialog = [this](const std::string& text) { showReloadDialog(text); };
+    hooks.showForcedUpdateDialog = [this] {
+        layerManager_->stopAllAndShowDialog(std::make_shared<UpdateAvailableDialog>(true));
+    };
+    hooks.loggedIn = [this] {
+        if (auto unit = backendLoading_.lock()) unit->loggedIn();
+    };
+    hooks.loginFailed = [this] {
+        if (auto unit = backendLoading_.lock()) unit->failed("the login failed");
+    };
+    backend_ = std::make_unique<BackendServer>(std::move(connection), std::move(hooks));
+    backend_->setOnProfileUpdate([this](const runtime::Json& profile) {
+        if (player_) player_->updateProfile(profile);
+    });
+    backendConnectStarted_ = false;
+
+    // Client values: what the mirror and an older build's local copy hold
+    // until the login brings the server's; every change goes to the server.
+    clientValuesProxy_ = backend_->getProxyByClass<BackendClientValuesProxy>();
+    runtime::Json seed = mobileConnection_ ? mobileConnection_->emulatorData().clientValues().toObject() : runtime::Json();
+    ClientValuesStorage::init(withLocallySavedClientValues(seed, nullptr), clientValuesSink());
+}
+
+std::shared_ptr<ILoadableComponent> App::makeBackendLoadingComponent() {
+    auto unit = std::make_shared<BackendLoadingComponent>(*this);
+    backendLoading_ = unit;
+    return unit;
+}
+
+std::shared_ptr<IClientValuesProxy> App::clientValuesSink() {
+    // The proxy belongs to the facade; the storage gets a handle that does not own it.
+    if (!clientValuesProxy_) return nullptr;
+    return std::shared_ptr<IClientValuesProxy>(std::shared_ptr<void>(), clientValuesProxy_);
+}
+
+runtime::Json App::withLocallySavedClientValues(const runtime::Json& values, std::vector<ClientValue>* migrated) {
+    runtime::Json records = clientValueRecords(values);
+    const DurableClientValuesProxy saved(std::make_shared<SharedObjectSaveManager>());
+    for (const auto& [key, record] : saved.storedValues().items()) {
+        if (records.contains(key)) continue;
+        records[key] = record;
+        if (!migrated) continue;
+        ClientValue value{key, record["value"], std::nullopt};
+        if (record.contains("expire") && record["expire"].is_number_integer())
+            value.expire = record["expire"].get<int64_t>();
+        migrated->push_back(std::move(value));
+    }
+    return records;
+}
+
+void App::connectBackend(BackendLoadingComponent& unit) {
+    if (backend_->loggedIn()) {
+        unit.loggedIn();
+        return;
+    }
+    // One handshake a facade: a reload after a failed one starts over on a new facade.
+    if (backendConnectStarted_) createBackend();
+    backendConnectStarted_ = true;
+    runtime::Json social = nullptr;
+    backend_->connect(std::move(social), CommonConfig::serverHost(),
+                      [this](const runtime::Json& data) { onConnectedToBackend(data); });
+}
+
+void App::onConnectedToBackend(const runtime::Json& data) {
+    updateUserProgress(data);
+    std::string userId = player_ ? player_->userId() : std::string();
+    if (userId.empty()) userId = "none";
+    // A milestone of the start-up, on the terminal too (never the session key).
+    const std::string line = "logged in: user " + userId + ", " + std::to_string(IslandsStorage::ISLANDS().size()) +
+                             " islands, " + std::to_string(player_ ? player_->coinsCount() : 0) + " coins";
+    Log::app(LOG_TITLE, line);
+    std::fprintf(stderr, "velkaro: %s\n", line.c_str());
+}
+
+void App::updateUserProgress(const runtime::Json& data) {
+    // In the fixed order: constants, client values, prices, bonuses, islands,
+    // progress and expert progress; the services of the later steps (rewards
+    // and requests, sale, ads, lucky card, market, free pack, lives
+    // announcement, payment log) are not built, the totem is.
+    Constants::init(member(data, "constants"));
+
+    std::vector<ClientValue> migrated;
+    ClientValuesStorage::init(withLocallySavedClientValues(member(data, "client_values"), &migrated),
+                              clientValuesSink());
+    if (!migrated.empty() && clientValuesProxy_) {
+        // An older build kept these on the device only: they go to the server
+        // once, and the local copy is emptied (its form stays readable).
+        clientValuesProxy_->valueUpdated(migrated, {});
+        try {
+            SharedObjectSaveManager().write(DurableClientValuesProxy::SAVE_KEY, runtime::Json::object());
+        } catch (const std::exception& e) {
+            Log::e(LOG_TITLE, std::string("could not empty the local client values: ") + e.what());
+        }
+    }
+
+    PricesStorage::init(member(data, "prices"));
+    GameBonusStorage::init(member(data, "bonuses"));
+    IslandsStorage::init(member(data, "islands"));
+    if (player_) {
+        player_->updateProgress(member(data, "progress"));
+        if (!member(data, "expertProgress").is_null()) player_->updateExpertProgress(member(data, "expertProgress"));
+    }
+    if (totemController_ && !member(data, "totem").is_null()) totemController_->update(member(data, "totem"));
+}
+
+}  // namespace game

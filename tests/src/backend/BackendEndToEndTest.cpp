@@ -1,0 +1,173 @@
+// The game's server client as the hub makes it: the facade over the
+// offline-first connection, the emulator's handlers and the build's local
+// server, over a local save in a temporary folder, with no network.
+#include <gtest/gtest.h>
+
+#include "backend/BackendGameProxy.h"
+#include "backend/BackendServer.h"
+#include "backend/mobile/MobileBackendSetup.h"
+#include "backend/mobile/emulator/LocalEmulatorServer.h"
+#include "common/network/NetworkStatusEvent.h"
+#include "configuration/Constants.h"
+#include "configuration/IslandsStorage.h"
+#include "configuration/PricesStorage.h"
+#include "platform/runtime/TempFolder.h"
+#include "runtime/Clock.h"
+#include "runtime/Files.h"
+
+using namespace game;
+using runtime::Json;
+
+namespace {
+
+class NoNetwork : public INetworkManager {
+public:
+    int alerts = 0;
+    void alertNoInternet(std::function<void()>, bool) override { ++alerts; }
+    bool isAvailable() const override { return false; }
+    bool isWiFi() const override { return false; }
+    void destroy() override {}
+};
+
+// Notes what the facade hands to the connection, in order.
+class Recording : public IBackendConnection {
+public:
+    Recording(std::unique_ptr<MobileBackendConnection> inner, std::vector<std::string>& log)
+        : inner(std::move(inner)), log_(log) {}
+    void sendMessage(BackendMessage m, Callback callback) override {
+        log_.push_back("sent " + m.path());
+        inner->sendMessage(std::move(m), std::move(callback));
+    }
+    void setServerHost(std::string host) override { inner->setServerHost(std::move(host)); }
+    void setSessionKey(std::string key) override { inner->setSessionKey(std::move(key)); }
+    std::unique_ptr<MobileBackendConnection> inner;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+struct Device {
+    TempFolder home;  // the device's local save and level folders
+    runtime::ManualClock clock{0, 1'767'000'000'000};
+    runtime::ScopedClock installed{clock};
+    runtime::Timers timers{clock};
+    DelayedCall dc;
+    NoNetwork network;
+    Device() { resetStorages(); }
+    ~Device() { resetStorages(); }
+    static void resetStorages() {
+        Constants::reset();
+        PricesStorage::reset();
+        IslandsStorage::reset();
+    }
+    void frame() {
+        dc.advanceTime(0.016);
+        clock.advance(16);
+        timers.update();
+    }
+};
+
+// One run of the game: a new facade and connection over the device's save.
+struct GameRun {
+    std::vector<std::string> log;
+    std::vector<Json> profiles;
+    Json loginData;
+    Recording* connection = nullptr;
+    std::unique_ptr<BackendServer> server;
+    Device& device;
+
+    explicit GameRun(Device& d) : device(d) {
+        MobileBackendOptions options;
+        options.timers = &d.timers;
+        options.delayedCall = &d.dc;
+        options.network = &d.network;
+        options.version = "0.1.0";
+        const std::filesystem::path source(VELKARO_SOURCE_DIR);
+        options.levelPlaces = {runtime::Files::storageFolder(), source / "content", {}};
+        options.localServer = true;
+        options.firstStartFile = source / LocalEmulatorServer::FIRST_START_PATH;
+        // No level server exists: a download would be a fault.
+        options.loaderFactory = []() -> std::unique_ptr<ILevelsLoader> { throw std::logic_error("no level server"); };
+        auto recording = std::make_unique<Recording>(makeMobileBackendConnection(std::move(options)), log);
+        connection = recording.get();
+        BackendServer::Hooks hooks;
+        hooks.showReloadDialog = [this](const std::string& text) { log.push_back("reload: " + text); };
+        hooks.loginFailed = [this] { log.push_back("login failed"); };
+        hooks.version = "0.1.0";
+        server = std::make_unique<BackendServer>(std::move(recording), hooks);
+        server->setOnProfileUpdate([this](const Json& p) { profiles.push_back(p); });
+    }
+    BackendGameProxy& game() { return *server->getProxyByClass<BackendGameProxy>(); }
+    void connect() {
+        server->connect(nullptr, "local", [this](const Json& data) {
+            loginData = data;
+            log.push_back("connected");
+            // What the hub does first with the payload.
+            Constants::init(data["constants"]);
+            PricesStorage::init(data["prices"]);
+            IslandsStorage::init(data["islands"]);
+        });
+    }
+    template <typename Done>
+    bool until(Done done) {
+        for (int i = 0; i < 200 && !done(); ++i) device.frame();
+        return done();
+    }
+};
+
+BackendGameProxy::GameEndReport wonRound() {
+    BackendGameProxy::GameEndReport report;
+    report.levelId = LevelId(1, 1);
+    report.stars = {true, true, false};
+    report.actionsLog = Json::array(
+        {{{"action_name", "GameEndAction"}, {"win", true}, {"bonus_coins", 120}, {"completion_score", 900}}});
+    return report;
+}
+
+}  // namespace
+
+TEST(BackendEndToEnd, AColdStartWithNoNetworkLogsInPlaysARoundAndTheNextStartHasWhatItLeft) {
+    Device device;
+    {
+        GameRun run(device);
+        std::optional<std::string> url;
+        Json levelError;
+        // A round's command before the login waits for it.
+        run.game().requestLevel(LevelId(1, 1), 0, [&](std::optional<std::string> u, int32_t, bool, const Json& e) {
+            url = u;
+            levelError = e;
+            run.log.push_back("level answered");
+        });
+        run.connect();
+        ASSERT_TRUE(run.until([&] { return !run.log.empty() && run.log.back() == "level answered"; }))
+            << ::testing::PrintToString(run.log);
+        EXPECT_EQ(run.log, (std::vector<std::string>{"sent auth/version", "sent auth/login", "sent game/request_level",
+                                                      "connected", "level answered"}));
+        EXPECT_EQ(device.network.alerts, 0) << "the local server needs no network";
+        ASSERT_FALSE(run.profiles.empty());
+        EXPECT_EQ(run.profiles.front()["coins"], 5000);
+        EXPECT_EQ(run.profiles.front()["lives"]["count"], 5);
+        EXPECT_EQ(IslandsStorage::ISLANDS().size(), 13u);
+        ASSERT_TRUE(url) << levelError.dump();
+        ASSERT_EQ(url->rfind("file://", 0), 0u) << *url;
+        EXPECT_TRUE(runtime::Files::readFile(url->substr(7))) << *url;
+
+        std::optional<bool> verdict;
+        run.game().logStart(1);
+        run.game().validateGame(wonRound(), [&](bool valid) { verdict = valid; });
+        ASSERT_TRUE(run.until([&] { return verdict.has_value(); }));
+        EXPECT_TRUE(*verdict);
+        EXPECT_EQ(run.profiles.back()["coins"], 5120);
+        // Every command reached the local server and left the saved queue.
+        ASSERT_TRUE(run.until([&] { return run.connection->inner->queue().size() == 0 && !run.connection->inner->isBusy(); }));
+    }
+    // The next start logs in from the saved mirror.
+    Device::resetStorages();
+    GameRun again(device);
+    again.connect();
+    ASSERT_TRUE(again.until([&] { return !again.loginData.is_null(); }));
+    ASSERT_FALSE(again.profiles.empty());
+    EXPECT_EQ(again.profiles.front()["coins"], 5120);
+    EXPECT_EQ(again.loginData["progress"]["1"]["1"]["stars"], 3);
+    EXPECT_EQ(IslandsStorage::ISLANDS().size(), 13u);
+}
