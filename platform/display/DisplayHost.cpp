@@ -62,6 +62,14 @@ Point DisplayHost::windowToStage(float x, float y) const {
     return {(x * kx - vp.x) / scale, (y * ky - vp.y) / scale};
 }
 
+Point DisplayHost::stageToWindow(float x, float y) const {
+    const float kx = window_->width() > 0 ? static_cast<float>(window_->drawableWidth()) / window_->width() : 1;
+    const float ky = window_->height() > 0 ? static_cast<float>(window_->drawableHeight()) / window_->height() : 1;
+    const Rectangle& vp = stage_->viewPort();
+    const float scale = stage_->contentScaleFactor();
+    return {(x * scale + vp.x) / kx, (y * scale + vp.y) / ky};
+}
+
 void DisplayHost::handleInput(const InputEvent& in) {
     switch (in.type) {
         case InputEvent::Type::Quit: quit_ = true; break;

@@ -77,6 +77,8 @@ public:
 
     // Window points → stage points.
     Point windowToStage(float x, float y) const;
+    // Stage points → window points (the inverse of `windowToStage`).
+    Point stageToWindow(float x, float y) const;
     // Recomputes the viewport after a change of window size.
     void updateViewPort();
 

@@ -213,6 +213,53 @@ int Window::drawableHeight() const {
     return h;
 }
 
+void Window::postPointer(bool down, float x, float y) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = SDL_GetWindowID(impl_->window);
+    move.motion.x = static_cast<Sint32>(x);
+    move.motion.y = static_cast<Sint32>(y);
+    move.motion.state = down ? 0 : SDL_BUTTON_LMASK;
+    SDL_PushEvent(&move);
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = move.motion.windowID;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = move.motion.x;
+    e.button.y = move.motion.y;
+    SDL_PushEvent(&e);
+}
+
+bool Window::postKey(uint32_t keyCode, bool down) {
+    // The first key whose code is the one asked for; the table runs over every key
+    // `keyCodeOf` names.
+    static const SDL_Keycode kSpecial[] = {
+        SDLK_ESCAPE, SDLK_MENU, SDLK_BACKSPACE, SDLK_TAB, SDLK_RETURN, SDLK_SPACE, SDLK_LEFT, SDLK_UP, SDLK_RIGHT,
+        SDLK_DOWN, SDLK_DELETE, SDLK_HOME, SDLK_END, SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_LSHIFT, SDLK_LCTRL, SDLK_LALT,
+        SDLK_SEMICOLON, SDLK_EQUALS, SDLK_COMMA, SDLK_MINUS, SDLK_PERIOD, SDLK_SLASH, SDLK_BACKQUOTE,
+        SDLK_LEFTBRACKET, SDLK_BACKSLASH, SDLK_RIGHTBRACKET, SDLK_QUOTE};
+    SDL_Keycode sym = SDLK_UNKNOWN;
+    for (SDL_Keycode k : kSpecial)
+        if (keyCodeOf(k) == keyCode) sym = k;
+    for (SDL_Keycode k = SDLK_a; k <= SDLK_z && sym == SDLK_UNKNOWN; ++k)
+        if (keyCodeOf(k) == keyCode) sym = k;
+    for (SDL_Keycode k = SDLK_0; k <= SDLK_9 && sym == SDLK_UNKNOWN; ++k)
+        if (keyCodeOf(k) == keyCode) sym = k;
+    for (SDL_Keycode k = SDLK_F1; k <= SDLK_F12 && sym == SDLK_UNKNOWN; ++k)
+        if (keyCodeOf(k) == keyCode) sym = k;
+    if (sym == SDLK_UNKNOWN) return false;
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(impl_->window);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    SDL_PushEvent(&e);
+    return true;
+}
+
 void Window::swapBuffers() { SDL_GL_SwapWindow(impl_->window); }
 
 void Window::setHandCursor(bool hand) {

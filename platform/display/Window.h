@@ -56,6 +56,13 @@ public:
     // Typed text arrives as TextInput while this is on (the default).
     void setTextInput(bool on);
 
+    // Puts input on the window system's own queue, so that it reaches the game through
+    // the same mapping as a real mouse or keyboard (scripted runs use this). Points
+    // are window points; `postKey` takes a code as `pollEvents` reports it and answers
+    // false when no key of the keyboard gives that code.
+    void postPointer(bool down, float x, float y);
+    bool postKey(uint32_t keyCode, bool down);
+
 private:
     Window() = default;
     struct Impl;

@@ -22,6 +22,7 @@
 #include "common/graphics/GafStorage.h"
 #include "common/localization/Localization.h"
 #include "common/logger/Log.h"
+#include "common/logger/Milestone.h"
 #include "common/notifications/NotificationCenter.h"
 #include "common/resources/RMLoaders.h"
 #include "common/resources/ResourceDataStorage.h"
@@ -488,7 +489,7 @@ void App::startLoading() {
 }
 
 void App::loadingCompleteHandler() {
-    Log::i("loading complete");
+    milestone("loaded");
     state_ = State::Loaded;
     ResourceSoundFabric fabric(*resourceManager_, *audioOutput_);
     audioEngine_->loadSounds(AppSounds::LIST(), fabric);

@@ -107,6 +107,10 @@ public:
         std::string priority;
     };
     const std::vector<LoadingStep>& loadingPlan() const { return loadingPlan_; }
+    // The GPU tree's root sprite: the game area, scaled and placed by the size manager.
+    const std::shared_ptr<display::DisplayObjectContainer>& gameRoot() const { return gpuRoot_; }
+    // The classic display tree's layer over the stage (none before the hub is prepared).
+    const std::shared_ptr<vector::VectorLayer>& vectorLayer() const { return vectorLayer_; }
     // The process-wide hooks the hub has set, cleared when it goes.
     const ProcessHooks& hooks() const { return hooks_; }
     void showConnectionAbortedDialog(std::function<void()> confirmCallback, bool force);

@@ -7,6 +7,7 @@
 #include "common/callbacks/FunctionsQueue.h"
 #include "common/layers/LayerManager.h"
 #include "common/logger/Log.h"
+#include "common/logger/Milestone.h"
 #include "common/notifications/NotificationCenter.h"
 #include "common/resources/BGLoadingController.h"
 #include "configuration/Constants.h"
@@ -149,6 +150,8 @@ void LevelRoad::startLevel(const StartLevelData& data) {
         return;
     }
     currentGameFacade_ = round;
+    milestone("level started: island " + std::to_string(data.levelId.island()) + ", level " +
+              std::to_string(data.levelId.level()));
     const int64_t price = std::clamp<int64_t>(data.price.amount, 0, int64_t(UINT32_MAX));
     round->start(data.levelId, uint32_t(price), data.boosterIdsToAutoUse);
 }
@@ -200,6 +203,7 @@ void LevelRoad::onLevelEnd(const LevelEndData& data) {
         Log::w(kLog, "a level end without a round is ignored");
         return;
     }
+    milestone(std::string("level ended: ") + (data.won ? "won" : "lost"));
     if (!world_.isFirstLevelPassed()) {
         destroyCurrentGame();
         StartLevelData first;

@@ -3,11 +3,18 @@
 //   velkaro                                   a window on this display
 //   velkaro --headless [--frames N] [--screenshot FILE]
 //                                             offscreen: N frames (default 600, said on start), then the screenshot
+//   velkaro --stats                           also shows the frame statistics strip
+//   velkaro [--headless] --script FILE        plays FILE's input on the manual clock, then quits
+//                                             (exit 4 when a command of it fails)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Config.h"
 #include "app/MainMobile.h"
@@ -15,6 +22,9 @@
 #include "common/logger/Logger.h"
 #include "common/time/TimeManager.h"
 #include "display/DisplayHost.h"
+#include "display/InputScript.h"
+#include "vector/Stage.h"
+#include "vector/VectorLayer.h"
 #include "runtime/Files.h"
 #include "runtime/ProfileLock.h"
 
@@ -25,8 +35,10 @@ constexpr long kHeadlessFrames = 600;
 
 struct Options {
     bool headless = false;
+    bool stats = false;
     long frames = -1;
     std::string screenshot;
+    std::string script;
     int width = 1152;
     int height = 720;
 };
@@ -43,11 +55,13 @@ bool parse(int argc, char** argv, Options& o) {
         };
         if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--frames" || a == "--screenshot" || a == "--width" || a == "--height") {
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--frames" || a == "--screenshot" || a == "--script" || a == "--width" || a == "--height") {
             const char* v = value(a.c_str());
             if (!v) return false;
-            if (a == "--screenshot") {
-                o.screenshot = v;
+            if (a == "--screenshot" || a == "--script") {
+                (a == "--script" ? o.script : o.screenshot) = v;
                 continue;
             }
             char* end = nullptr;
@@ -60,8 +74,12 @@ bool parse(int argc, char** argv, Options& o) {
             if (a == "--width") o.width = int(n);
             if (a == "--height") o.height = int(n);
         } else if (a == "--help" || a == "-h") {
-            std::printf("usage: velkaro [--headless] [--frames N] [--screenshot FILE] [--width W] [--height H]\n"
+            std::printf("usage: velkaro [--headless] [--stats] [--frames N] [--screenshot FILE] [--script FILE] [--width W] [--height H]\n"
                         "  --headless     runs offscreen, without a display, then quits\n"
+                        "  --stats        shows frames per second and the draw statistics in the corner\n"
+                        "  --script FILE  plays the input FILE lists (wait N, tap X Y, tap-name PATH, key CODE,\n"
+                        "                 shot FILE, expect-name PATH, wait-name PATH [N]) frame by frame on a\n"
+                        "                 clock of its own, so a run is the same each time; quits at its end\n"
                         "  --frames N     runs N frames and quits (headless default: %ld)\n"
                         "  --screenshot FILE  writes the last frame to FILE as PNG\n"
                         "  --width W --height H  the window's size in pixels (default %dx%d)\n",
@@ -72,11 +90,68 @@ bool parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    if (o.headless && o.frames < 0) {
+    if (o.headless && o.frames < 0 && o.script.empty()) {
         o.frames = kHeadlessFrames;
         std::fprintf(stderr, "velkaro: headless without --frames: running %ld frames, then quitting\n", kHeadlessFrames);
     }
     return true;
+}
+
+// Reads a script file; a missing, unreadable or oversized file is said and refused.
+std::optional<std::vector<display::ScriptCommand>> loadScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "velkaro: cannot read the script %s\n", path.c_str());
+        return std::nullopt;
+    }
+    std::string text;
+    text.resize(4 * 1024 * 1024 + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    std::string error;
+    auto commands = display::parseInputScript(text, &error);
+    if (!commands) std::fprintf(stderr, "velkaro: %s: %s\n", path.c_str(), error.c_str());
+    return commands;
+}
+
+// Plays the script into the running game, a frame at a time, the clock moving by
+// a sixtieth of a second a frame. Answers the run's exit status.
+int playScript(display::DisplayHost& host, game::App& app, runtime::ManualClock& clock,
+               std::vector<display::ScriptCommand> commands, long frameLimit) {
+    display::ScriptPlayer::Hooks hooks;
+    hooks.gameToStage = [&app](display::Point p) {
+        return app.gameRoot() ? app.gameRoot()->localToGlobal(p) : p;
+    };
+    hooks.findElsewhere = [&app](const std::string& path) -> std::optional<display::Rectangle> {
+        const auto& layer = app.vectorLayer();
+        if (!layer || !layer->vectorStage()) return std::nullopt;
+        return display::boundsOfNamePath<vector::DisplayObjectContainer, vector::DisplayObject>(*layer->vectorStage(),
+                                                                                               path);
+    };
+    hooks.onCommand = [](const display::ScriptCommand& c) {
+        if (c.kind == display::ScriptCommand::Kind::Shot) std::fprintf(stderr, "velkaro: script: shot %s\n", c.text.c_str());
+    };
+    display::ScriptPlayer player(host, std::move(commands), std::move(hooks));
+    for (long frame = 0; !player.finished() && !host.quitRequested(); ++frame) {
+        if (frameLimit > 0 && frame >= frameLimit) {
+            std::fprintf(stderr, "velkaro: the script was not done after %ld frames\n", frameLimit);
+            return 4;
+        }
+        if (!player.beforeFrame()) break;
+        try {
+            host.step();
+        } catch (...) {
+            game::MainMobile::uncaughtErrorHandler(std::current_exception());
+        }
+        // 1000 ms over 60 frames: 17, 17, 16, …
+        clock.advance((frame + 1) * 1000 / 60 - frame * 1000 / 60);
+    }
+    if (player.failed()) {
+        std::fprintf(stderr, "velkaro: the script failed at %s\n", player.error().c_str());
+        return 4;
+    }
+    std::fprintf(stderr, "velkaro: script done\n");
+    return 0;
 }
 
 }  // namespace
@@ -85,6 +160,16 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) return 2;
     if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+
+    // A scripted run keeps time by its frames, so that it plays out the same each time.
+    std::optional<std::vector<display::ScriptCommand>> script;
+    runtime::ManualClock scriptClock(0, runtime::SystemClock().epochMs());
+    std::optional<runtime::ScopedClock> scriptClockInstalled;
+    if (!options.script.empty()) {
+        script = loadScript(options.script);
+        if (!script) return 2;
+        scriptClockInstalled.emplace(scriptClock);
+    }
 
     game::TimeManager::init();
     // Every error the game logs is seen on the terminal too, naming its file.
@@ -117,7 +202,15 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
         game::MainMobile document(*host);
-        if (options.frames > 0) {
+        // Debug builds show the statistics strip by themselves; a player's build on request.
+        if (options.stats) host->setShowStats(true);
+        if (script) {
+            status = playScript(*host, document.app(), scriptClock, std::move(*script), options.frames);
+            if (status == 0 && !options.screenshot.empty() && !host->saveScreenshot(options.screenshot)) {
+                std::fprintf(stderr, "velkaro: could not write %s\n", options.screenshot.c_str());
+                status = 1;
+            }
+        } else if (options.frames > 0) {
             for (long i = 0; i < options.frames && !host->quitRequested(); ++i) {
                 try {
                     host->step();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 
@@ -41,4 +42,63 @@ TEST(ProgramOptions, HeadlessRunsSayWhatTheyDo) {
     if (run.status == 1 && run.out.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL ES context";
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("ran 3 frames; no screenshot"), std::string::npos) << run.out;
+}
+
+namespace {
+
+// A folder of its own for one run's saves, so runs never share a profile.
+struct TempHome {
+    std::string path;
+    TempHome() {
+        char name[] = "/tmp/velkaro-script-XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~TempHome() { std::system(("rm -rf '" + path + "'").c_str()); }
+    std::string write(const std::string& name, const std::string& text) const {
+        const std::string file = path + "/" + name;
+        FILE* f = std::fopen(file.c_str(), "w");
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+        return file;
+    }
+};
+
+}  // namespace
+
+// A scripted run plays its input into the real program: it waits for the boot
+// screen's Play, presses it through the window and ends when the script does; a
+// command that finds nothing fails the run, naming its line.
+TEST(ProgramOptions, AScriptDrivesTheProgramAndAFailedCommandFailsTheRun) {
+    TempHome home;
+    const std::string shot = home.path + "/boot.png";
+    const ProgramRun help = runGame("--help");  // the usage names the commands
+    EXPECT_NE(help.out.find("--script FILE"), std::string::npos) << help.out;
+
+    const auto run = [&](const std::string& text) {
+        const std::string file = home.write("run.script", text);
+        return runGame("--headless --script '" + file + "'");
+    };
+    setenv("XDG_DATA_HOME", (home.path + "/data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home.path + "/cache").c_str(), 1);
+    const ProgramRun ok = run("wait-name btn_play 1800\nexpect-name btn_play/btn\nshot " + shot +
+                              "\ntap-name btn_play\nwait 5\n");
+    if (ok.status == 1 && ok.out.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL ES context";
+    EXPECT_EQ(ok.status, 0) << ok.out;
+    EXPECT_NE(ok.out.find("velkaro: loaded"), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("script done"), std::string::npos) << ok.out;
+    FILE* png = std::fopen(shot.c_str(), "rb");
+    EXPECT_NE(png, nullptr) << "no screenshot at " << shot;
+    if (png) std::fclose(png);
+
+    const ProgramRun missing = run("wait 2\nexpect-name no_such_thing\n");
+    EXPECT_EQ(missing.status, 4) << missing.out;
+    EXPECT_NE(missing.out.find("the script failed at line 2: nothing named \"no_such_thing\" is shown"),
+              std::string::npos)
+        << missing.out;
+
+    const ProgramRun broken = run("tap 1\n");
+    EXPECT_EQ(broken.status, 2) << broken.out;
+    EXPECT_NE(broken.out.find("line 1: tap takes two numbers"), std::string::npos) << broken.out;
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CACHE_HOME");
 }

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display/Point.h"
+#include "display/Rectangle.h"
+
+namespace display {
+
+class DisplayHost;
+class DisplayObject;
+
+// A scripted run: input played back through the window's own event queue, one
+// command after another, frame by frame. Tests drive the real program with it,
+// and a bug report can carry the taps that led to a fault.
+//
+//   wait N            lets N frames pass
+//   tap X Y           presses and releases at X, Y of the game area
+//   tap-name PATH     the same at the centre of the display object PATH names
+//   key CODE          presses and releases a key: its code (192, 16777238 …) or its
+//                     name ("escape", "backquote", "return", "a")
+//   shot FILE         writes the frame as PNG
+//   expect-name PATH  fails the run when PATH names nothing shown
+//   wait-name PATH [N]  waits until PATH names something shown; fails after N
+//                     frames (default 1800)
+//
+// A PATH is names joined by '/'; each name is looked for anywhere below the
+// previous one, so "map/level_1" finds the first object named "level_1" inside the
+// first one named "map". Blank lines and lines starting with '#' are skipped.
+struct ScriptCommand {
+    enum class Kind { Wait, Tap, TapName, Key, Shot, ExpectName, WaitName };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    long frames = 0;   // Wait, WaitName
+    float x = 0, y = 0;  // Tap
+    uint32_t keyCode = 0;  // Key
+    std::string text;  // TapName, ExpectName, WaitName: the path; Shot: the file
+};
+
+// Bounds (in the root's global space) of what a name path names below `root`,
+// when it and every object above it are shown. Works on either display tree:
+// `Container` is the tree's container class.
+template <class Container, class Object>
+std::optional<Rectangle> boundsOfNamePath(Object& root, const std::string& path) {
+    // Depth-first: the first object named `name` at or below `node` that is shown.
+    auto findNamed = [](auto& self, Object& node, const std::string& name) -> Object* {
+        if (!node.visible()) return nullptr;
+        if (node.name() == name) return &node;
+        if (auto* container = dynamic_cast<Container*>(&node))
+            for (int i = 0; i < container->numChildren(); ++i)
+                if (auto child = container->getChildAt(i))
+                    if (Object* found = self(self, *child, name)) return found;
+        return nullptr;
+    };
+    Object* node = &root;
+    size_t start = 0;
+    while (true) {
+        const size_t slash = path.find('/', start);
+        const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!name.empty()) {
+            Object* found = nullptr;
+            // Below the previous name, not the previous object itself.
+            if (auto* container = dynamic_cast<Container*>(node))
+                for (int i = 0; i < container->numChildren() && !found; ++i)
+                    if (auto child = container->getChildAt(i)) found = findNamed(findNamed, *child, name);
+            if (!found) return std::nullopt;
+            node = found;
+        }
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    if (node == &root) return std::nullopt;
+    for (auto* up = node; up; up = up->parent())
+        if (!up->visible()) return std::nullopt;
+    return node->getBounds(nullptr);
+}
+
+// Reads a script; on a fault answers nothing and sets `error` to "line N: …".
+std::optional<std::vector<ScriptCommand>> parseInputScript(const std::string& text, std::string* error);
+
+// The key code a key name stands for (the codes the window reports), or 0.
+uint32_t keyCodeForName(const std::string& name);
+
+// Plays a parsed script into a host, a command at a time; `stepFrame` is called
+// once before each frame the host runs.
+class ScriptPlayer {
+public:
+    struct Hooks {
+        // Game-area point → stage point (default: the same point).
+        std::function<Point(Point)> gameToStage;
+        // Finds a named object outside the stage's tree (for example a second
+        // display tree drawn over it): its bounds in stage points when shown.
+        std::function<std::optional<Rectangle>(const std::string& path)> findElsewhere;
+        // Told of each command as it starts, for the run's log.
+        std::function<void(const ScriptCommand&)> onCommand;
+    };
+
+    ScriptPlayer(DisplayHost& host, std::vector<ScriptCommand> commands, Hooks hooks);
+
+    // Runs the commands due before the next frame. False once the script failed.
+    bool beforeFrame();
+    bool finished() const { return next_ >= commands_.size() && pendingRelease_ == 0; }
+    bool failed() const { return !error_.empty(); }
+    // "line N: …" of the command that failed.
+    const std::string& error() const { return error_; }
+
+private:
+    bool fail(const ScriptCommand& c, const std::string& why);
+    std::optional<Rectangle> find(const std::string& path) const;
+    void pressAt(Point stagePoint);
+
+    DisplayHost& host_;
+    std::vector<ScriptCommand> commands_;
+    Hooks hooks_;
+    size_t next_ = 0;
+    long waitLeft_ = 0;
+    long waitedFor_ = 0;
+    // A tap is pressed in one frame and released in the next, as a finger would.
+    int pendingRelease_ = 0;
+    Point releaseAt_{};
+    uint32_t releaseKey_ = 0;
+    std::string error_;
+};
+
+}  // namespace display

@@ -1,0 +1,17 @@
+#include "common/logger/Milestone.h"
+
+#include <cstdio>
+
+#include "common/logger/Log.h"
+#include "common/time/TimeManager.h"
+
+namespace game {
+
+void milestone(const std::string& what) {
+    const double seconds = static_cast<double>(TimeManager::currTimestamp()) / 1000.0;
+    std::fprintf(stderr, "velkaro: %s (%.2f s)\n", what.c_str(), seconds);
+    std::fflush(stderr);
+    Log::i("milestone: " + what);
+}
+
+}  // namespace game

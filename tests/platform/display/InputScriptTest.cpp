@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+
+#include "display/InputScript.h"
+#include "display/KeyboardEvent.h"
+#include "display/DisplayObjectContainer.h"
+#include "display/Mesh.h"
+#include "display/TouchEvent.h"
+
+using namespace display;
+using display::testing::RenderTest;
+
+namespace {
+
+std::vector<ScriptCommand> parsed(const std::string& text) {
+    std::string error;
+    auto commands = parseInputScript(text, &error);
+    EXPECT_TRUE(commands) << error;
+    return commands ? *commands : std::vector<ScriptCommand>{};
+}
+
+// Runs frames until the script ends (or fails), at most `limit`.
+void play(DisplayHost& host, ScriptPlayer& player, int limit = 200) {
+    for (int i = 0; i < limit && !player.finished(); ++i) {
+        if (!player.beforeFrame()) return;
+        host.step();
+    }
+}
+
+}  // namespace
+
+TEST(InputScript, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
+    const auto c = parsed("# a run\n\nwait 30\ntap 435 335.5\r\ntap-name map/level_1\nkey backquote\nkey 16777238\n"
+                          "key f3\nshot /tmp/a.png\nexpect-name startLevel\nwait-name map 90\nwait-name map\n");
+    ASSERT_EQ(c.size(), 10u);
+    EXPECT_EQ(c[0].kind, ScriptCommand::Kind::Wait);
+    EXPECT_EQ(c[0].frames, 30);
+    EXPECT_EQ(c[0].line, 3);
+    EXPECT_EQ(c[1].kind, ScriptCommand::Kind::Tap);
+    EXPECT_FLOAT_EQ(c[1].y, 335.5f);
+    EXPECT_EQ(c[2].text, "map/level_1");
+    EXPECT_EQ(c[3].keyCode, Keyboard::BACKQUOTE);
+    EXPECT_EQ(c[4].keyCode, Keyboard::BACK);
+    EXPECT_EQ(c[5].keyCode, Keyboard::F1 + 2);
+    EXPECT_EQ(c[6].kind, ScriptCommand::Kind::Shot);
+    EXPECT_EQ(c[7].kind, ScriptCommand::Kind::ExpectName);
+    EXPECT_EQ(c[8].frames, 90);
+    EXPECT_EQ(c[9].frames, 1800);
+}
+
+TEST(InputScript, AFaultyLineIsRefusedNamingItsLine) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"wait\n", "line 1: wait takes"},
+        {"wait -3\n", "line 1: wait takes"},
+        {"wait 99999999999999\n", "line 1: wait takes"},
+        {"\n\ntap 10\n", "line 3: tap takes"},
+        {"tap 10 nan\n", "line 1: tap takes"},
+        {"tap 1e30 5\n", "line 1: tap takes"},
+        {"key hyper\n", "line 1: no key is named \"hyper\""},
+        {"tap-name\n", "line 1: tap-name takes"},
+        {"expect-name a b\n", "line 1: expect-name takes"},
+        {"wait-name a x\n", "line 1: wait-name's limit"},
+        {"shot\n", "line 1: shot takes"},
+        {"click 3 4\n", "line 1: unknown command \"click\""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseInputScript(c.text, &error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " → " << error;
+    }
+    std::string error;
+    EXPECT_FALSE(parseInputScript(std::string(5 * 1024 * 1024, '#'), &error));
+}
+
+// The script's taps and keys go through the window system's event queue and the
+// window's own mapping, as a player's would.
+TEST_F(RenderTest, ScriptTapsAndKeysReachTheGameThroughTheWindow) {
+    auto panel = std::make_shared<DisplayObjectContainer>();
+    panel->setName("panel");
+    auto button = std::make_shared<Quad>(20, 20, 0xFFFFFF);
+    button->setName("ok");
+    button->setX(30);
+    button->setY(30);
+    panel->addChild(button);
+    stage().addChild(panel);
+    std::vector<std::string> touches;
+    button->addEventListener(TouchEvent::TOUCH, [&](runtime::Event& e) {
+        if (auto t = static_cast<TouchEvent&>(e).getTouch(button.get()))
+            if (t->phase() == TouchPhase::Began || t->phase() == TouchPhase::Ended)
+                touches.push_back(std::string(touchPhaseName(t->phase())) + "@" + std::to_string(int(t->globalX())) + "," +
+                                  std::to_string(int(t->globalY())));
+    });
+    std::vector<uint32_t> keys;
+    stage().addEventListener(DisplayEvent::KEY_DOWN, [&](runtime::Event& e) {
+        keys.push_back(static_cast<KeyboardEvent&>(e).keyCode());
+    });
+
+    ScriptPlayer player(*host(), parsed("tap-name panel/ok\nwait 2\ntap 35 45\nkey backquote\nkey escape\nkey a\n"), {});
+    play(*host(), player);
+    EXPECT_TRUE(player.finished());
+    EXPECT_FALSE(player.failed()) << player.error();
+    EXPECT_EQ(touches, (std::vector<std::string>{"began@40,40", "ended@40,40", "began@35,45", "ended@35,45"}));
+    EXPECT_EQ(keys, (std::vector<uint32_t>{Keyboard::BACKQUOTE, Keyboard::BACK, 'A'}));
+    stage().removeEventListeners(DisplayEvent::KEY_DOWN);
+}
+
+TEST_F(RenderTest, ScriptFailsOnWhatIsNotShownAndWaitsForWhatAppears) {
+    auto late = std::make_shared<Quad>(4, 4, 0xFFFFFF);
+    late->setName("late");
+    late->setVisible(false);
+    stage().addChild(late);
+
+    // A hidden object counts as absent: the wait runs out and names its line.
+    ScriptPlayer timedOut(*host(), parsed("wait 1\nwait-name late 5\n"), {});
+    play(*host(), timedOut);
+    EXPECT_TRUE(timedOut.failed());
+    EXPECT_EQ(timedOut.error(), "line 2: nothing named \"late\" was shown within 5 frames");
+
+    ScriptPlayer waits(*host(), parsed("wait-name late 50\nexpect-name late\n"), {});
+    for (int i = 0; i < 3; ++i) {
+        waits.beforeFrame();
+        host()->step();
+    }
+    EXPECT_FALSE(waits.finished());
+    late->setVisible(true);
+    play(*host(), waits);
+    EXPECT_TRUE(waits.finished());
+    EXPECT_FALSE(waits.failed()) << waits.error();
+
+    ScriptPlayer missing(*host(), parsed("expect-name late\ntap-name nowhere\nwait 100\n"), {});
+    play(*host(), missing);
+    EXPECT_EQ(missing.error(), "line 2: nothing named \"nowhere\" is shown to tap");
+}
