@@ -78,27 +78,15 @@ void AbstractDialog::hide(bool withAnimation) {
 }
 
 void AbstractDialog::onHided() {
-    if (!removedHandlers_) return;
+    // The dialog stays alive for the whole pass, even when a handler drops the
+    // last other reference to it.
     std::shared_ptr<vector::DisplayObject> keep = sharedSelf();
-    const std::vector<HiddenHandler> handlers = *removedHandlers_;
-    for (const HiddenHandler& h : handlers)
-        if (h && *h) (*h)(*this);
+    hiddenHandlers_.run(*this);
 }
 
-void AbstractDialog::addHiddenHandler(const HiddenHandler& handler, bool isPriority) {
-    if (!removedHandlers_ || !handler) return;
-    if (std::find(removedHandlers_->begin(), removedHandlers_->end(), handler) != removedHandlers_->end()) return;
-    if (isPriority)
-        removedHandlers_->insert(removedHandlers_->begin(), handler);
-    else
-        removedHandlers_->push_back(handler);
-}
+void AbstractDialog::addHiddenHandler(const HiddenHandler& handler, bool isPriority) { hiddenHandlers_.add(handler, isPriority); }
 
-void AbstractDialog::removeHiddenHandler(const HiddenHandler& handler) {
-    if (!removedHandlers_) return;
-    auto it = std::find(removedHandlers_->begin(), removedHandlers_->end(), handler);
-    if (it != removedHandlers_->end()) removedHandlers_->erase(it);
-}
+void AbstractDialog::removeHiddenHandler(const HiddenHandler& handler) { hiddenHandlers_.remove(handler); }
 
 void AbstractDialog::redrawShadow(const display::Rectangle& area) {
     graphics().clear();
@@ -131,7 +119,7 @@ void AbstractDialog::destroy() {
     if (tweens_) tweens_->killTweensOf(this);
     mainMovieClip_.reset();
     removeChildren();
-    removedHandlers_.reset();
+    hiddenHandlers_.close();
     resize.destroy();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/layers/HiddenHandlers.h"
 #include "common/layers/IDialog.h"
 #include "common/layers/IDisplayObjectFactory.h"
 #include "common/layers/ResizeComponent.h"
@@ -67,7 +68,7 @@ protected:
 private:
     void init();
     void fadeTo(double alpha, std::function<void()> done);
-    std::optional<std::vector<HiddenHandler>> removedHandlers_{std::in_place};
+    HiddenHandlers hiddenHandlers_;
     bool destroyed_ = false;
 };
 

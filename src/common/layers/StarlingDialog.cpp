@@ -100,29 +100,15 @@ void StarlingDialog::hideShadow() {
 }
 
 void StarlingDialog::onHided() {
-    if (!removedHandlers_) return;
     // The dialog stays alive for the whole pass, even when a handler drops the
     // last other reference to it.
     std::shared_ptr<display::DisplayObject> keep = sharedSelf();
-    const std::vector<HiddenHandler> handlers = *removedHandlers_;
-    for (const HiddenHandler& h : handlers)
-        if (h && *h) (*h)(*this);
+    hiddenHandlers_.run(*this);
 }
 
-void StarlingDialog::addHiddenHandler(const HiddenHandler& handler, bool isPriority) {
-    if (!removedHandlers_ || !handler) return;
-    if (std::find(removedHandlers_->begin(), removedHandlers_->end(), handler) != removedHandlers_->end()) return;
-    if (isPriority)
-        removedHandlers_->insert(removedHandlers_->begin(), handler);
-    else
-        removedHandlers_->push_back(handler);
-}
+void StarlingDialog::addHiddenHandler(const HiddenHandler& handler, bool isPriority) { hiddenHandlers_.add(handler, isPriority); }
 
-void StarlingDialog::removeHiddenHandler(const HiddenHandler& handler) {
-    if (!removedHandlers_) return;
-    auto it = std::find(removedHandlers_->begin(), removedHandlers_->end(), handler);
-    if (it != removedHandlers_->end()) removedHandlers_->erase(it);
-}
+void StarlingDialog::removeHiddenHandler(const HiddenHandler& handler) { hiddenHandlers_.remove(handler); }
 
 void StarlingDialog::onResize(const display::Rectangle& area) { drawShadow(area); }
 
@@ -185,7 +171,7 @@ void StarlingDialog::destroy() {
     removeFromParent(false);
     dispose();
     mainMovieClip_.reset();
-    removedHandlers_.reset();
+    hiddenHandlers_.close();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "anim/MovieClip.h"
+#include "common/layers/HiddenHandlers.h"
 #include "common/layers/IDialog.h"
 #include "common/layers/IDisplayObjectFactory.h"
 #include "common/utils/Size.h"
@@ -99,7 +100,7 @@ private:
     void onKeyDown(runtime::Event& event);
 
     std::shared_ptr<tween::TweenManager> tweens_;
-    std::optional<std::vector<HiddenHandler>> removedHandlers_{std::in_place};
+    HiddenHandlers hiddenHandlers_;
     std::shared_ptr<display::Quad> shadow_;
     bool closable_ = true;
     bool exitActionInvoked_ = false;
