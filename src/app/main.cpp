@@ -206,6 +206,10 @@ int main(int argc, char** argv) {
         if (options.stats) host->setShowStats(true);
         if (script) {
             status = playScript(*host, document.app(), scriptClock, std::move(*script), options.frames);
+            if (const auto& failure = document.app().loadingFailure(); failure && status == 0) {
+                std::fprintf(stderr, "velkaro: the start-up loading failed: %s\n", failure->c_str());
+                status = 3;
+            }
             if (status == 0 && !options.screenshot.empty() && !host->saveScreenshot(options.screenshot)) {
                 std::fprintf(stderr, "velkaro: could not write %s\n", options.screenshot.c_str());
                 status = 1;

@@ -53,6 +53,8 @@ void showClassicDialog(AbstractDialog& dialog, vector::MovieClip& clip, vector::
 AlertDialog::AlertDialog(const std::string& title, const std::string& description, std::function<void()> confirmCallback,
                          bool withCloseButton)
     : AbstractDialog(AlertArt::alertClip()), confirm_(std::move(confirmCallback)) {
+    // Named for scripted runs and tests, which find dialogs by name.
+    setName("AlertDialog");
     mainMovieClip_->stop();
     view_ = classicChild<vector::MovieClip>(mainMovieClip_, "view");
     backdrop_ = std::make_shared<vector::Shape>();
@@ -130,6 +132,7 @@ std::function<void()>& ReloadDialog::reloadHandler() {
 
 ReloadDialog::ReloadDialog(const std::string& description, const std::string& title, bool withCloseButton)
     : AlertDialog(title.empty() ? loc("reload_dialog_error") : title, description, nullptr, withCloseButton) {
+    setName("ReloadDialog");
     setConfirmButtonLabel(loc("reload_label"));
 }
 

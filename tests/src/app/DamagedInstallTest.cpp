@@ -24,12 +24,16 @@ struct GameRun {
     std::string output;
 };
 
-// The program over the install in `install`, its profile under `home`.
-GameRun runGame(const fs::path& install, const fs::path& home, int frames = 400) {
+// The program over the install in `install`, its profile under `home`, on the
+// scripted run's frame clock: `frames` frames, or with `untilReload` until the
+// reload dialog shows (at most that many frames). A file's retries a second
+// apart then take the same number of frames however fast the machine is.
+GameRun runGame(const fs::path& install, const fs::path& home, int frames = 300, bool untilReload = false) {
+    std::ofstream(home / "wait.script") << (untilReload ? "wait-name ReloadDialog " : "wait ") << frames << "\n";
     const std::string command = "cd " + home.string() + " && VELKARO_INSTALL_DIR=" + install.string() +
                                 " XDG_DATA_HOME=" + (home / "data").string() + " XDG_CACHE_HOME=" +
                                 (home / "cache").string() + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                                VELKARO_PROGRAM + " --headless --frames " + std::to_string(frames) + " 2>&1";
+                                VELKARO_PROGRAM + " --headless --script wait.script 2>&1";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -72,7 +76,7 @@ TEST_P(DamagedInstall, TheDamageIsNamedOnStderr) {
     fs::create_directories(tmp.path() / "install");
     fs::copy(BIN / "content", tmp.path() / "install" / "content", fs::copy_options::recursive);
     row.damage(tmp.path() / "install" / "content");
-    const GameRun run = runGame(tmp.path() / "install", tmp.path());
+    const GameRun run = runGame(tmp.path() / "install", tmp.path(), 30000, row.runFails);
     if (row.runFails) {
         EXPECT_NE(run.status, 0) << row.what << ":\n" << run.output;
     }
@@ -89,7 +93,21 @@ INSTANTIATE_TEST_SUITE_P(
                "build.xml", true},
         Damage{"the card archive cut", [](const fs::path& c) { cut(packed(c, "cards_", ".zip"), 1000); }, "cards_", true},
         Damage{"a cut atlas image", [](const fs::path& c) { cut(packed(c, "compass_png_", ".png"), 200); },
-               "compass_png_", true}),
+               "compass_png_", true},
+        Damage{"no card archive", [](const fs::path& c) { fs::remove(packed(c, "cards_", ".zip")); }, "cards_", true},
+        Damage{"the card archive replaced by a folder",
+               [](const fs::path& c) {
+                   const fs::path archive = packed(c, "cards_", ".zip");
+                   fs::remove(archive);
+                   fs::create_directory(archive);
+               },
+               "cards_", true},
+        Damage{"no sounds",
+               [](const fs::path& c) {
+                   for (const auto& e : fs::directory_iterator(c / "packed"))
+                       if (e.path().extension() == ".wav") fs::remove(e.path());
+               },
+               "_mp3_", true}),
     [](const ::testing::TestParamInfo<Damage>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Install, AnIntactInstallStarts) {
