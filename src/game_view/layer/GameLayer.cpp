@@ -1,16 +1,23 @@
 #include "game_view/layer/GameLayer.h"
 
 #include "game_management/module/standin/StandInViews.h"
+#include "game_view/overlay/GameOverlayView.h"
 
 namespace game {
 
-GameLayer::GameLayer() {
-    // Bottom to top. The scenery, field and HUD are the round module's
-    // stand-ins until their views exist.
+GameLayer::GameLayer(std::shared_ptr<const OverlayServices> overlayServices) {
+    // Bottom to top. The scenery, the field and the HUD are the round
+    // module's stand-ins until their views exist; the stand-in field ends a
+    // won round through the overlay's victory, and the stand-in HUD leaves the
+    // victory's end to the overlay.
     backgroundView_ = mount(std::make_shared<StandInBackgroundView>());
-    gameFieldView_ = mount(std::make_shared<StandInFieldView>());
-    mount(std::make_shared<StandInHUDView>());
-    mount(std::make_shared<StandInOverlayView>());
+    auto field = std::make_shared<StandInFieldView>();
+    field->wonThroughOverlay = true;
+    gameFieldView_ = mount(field);
+    auto hud = std::make_shared<StandInHUDView>();
+    hud->endAnimationRunsByItself = false;
+    mount(hud);
+    mount(std::make_shared<GameOverlayView>(std::move(overlayServices)));
 }
 
 GameLayer::~GameLayer() = default;

@@ -12,6 +12,8 @@
 
 namespace game {
 
+struct OverlayServices;
+
 // The level screen: one full-screen layer for the length of a round, holding
 // the round's four views bottom to top (the scenery, the card field with its
 // deck, the level HUD, the top overlay) on its GPU sprite. The round's context
@@ -22,7 +24,7 @@ namespace game {
 // others but draws nothing.
 class GameLayer : public AbstractLayer, public IGameLayer, public mvc::IView {
 public:
-    GameLayer();
+    explicit GameLayer(std::shared_ptr<const OverlayServices> overlayServices = {});
     ~GameLayer() override;
 
     // The scenery pauses while a dialog is over the layer and resumes when the

@@ -3,19 +3,34 @@
 #include "game_management/module/standin/StandInViews.h"
 #include "game_view/layer/GameLayer.h"
 #include "game_view/layer/GameLayerMediator.h"
+#include "game_view/layer/StandInHUDRelay.h"
+#include "game_view/overlay/GameOverlayMediator.h"
+#include "game_view/overlay/GameOverlayView.h"
+#include "game_view/overlay/win/StandInCoinsPlate.h"
 #include "mvc/MediatorMap.h"
 
 namespace game {
 
-std::shared_ptr<IGameLayer> GameViews::createGameLayer() { return std::make_shared<GameLayer>(); }
+std::shared_ptr<IGameLayer> GameViews::createGameLayer() {
+    if (overlayServices) return std::make_shared<GameLayer>(overlayServices);
+    // Without the hub's services the victory's coins fly to a plate of its own.
+    auto services = std::make_shared<OverlayServices>();
+    auto plate = std::make_shared<StandInCoinsPlate>();
+    services->coinsPlate = plate.get();
+    return std::make_shared<GameLayer>(std::shared_ptr<const OverlayServices>(
+        services.get(), [services, plate](const OverlayServices*) mutable {
+            services.reset();
+            plate.reset();
+        }));
+}
 
 void GameViews::mapMediators(mvc::MediatorMap& map) {
     map.map<GameLayer, GameLayerMediator>();
-    // Stand-ins until the scenery, field, HUD and overlay views exist.
+    map.map<GameOverlayView, GameOverlayMediator>();
+    // Stand-ins until the scenery, field and HUD views exist.
     map.map<StandInBackgroundView, StandInBackgroundMediator>();
-    map.map<StandInHUDView, StandInHUDMediator>();
+    map.map<StandInHUDView, StandInHUDRelayMediator>();
     map.map<StandInFieldView, StandInFieldMediator>();
-    map.map<StandInOverlayView, StandInOverlayMediator>();
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game_management/game/m/RoundComponents.h"
 #include "game_view/field/ViewComponentData.h"
 #include "model/LevelStars.h"
+#include "runtime/Json.h"
 
 namespace display {
 class DisplayObjectContainer;
@@ -49,6 +50,11 @@ public:
     using GetStarPivot = std::function<display::Point(int32_t)>;
     using GetScoresPivot = std::function<display::Point()>;
     using ScoreBlink = std::function<void()>;
+
+    // A record with the stars and the result the round's prepare command sends
+    // ({previousStars, won, levelStars, totalScore, starCoins, scoreBonusCoins,
+    // extraBonusCoins}); fields out of range or missing count as none.
+    static std::shared_ptr<EndGameCoinsAnimationData> fromCommandData(const runtime::Json& data);
 
     void setStarMeterMethods(MoveTo moveTo, MoveBack moveBack, ActivateStar activateStar, GetStarPivot getStarPivot,
                              GetScoresPivot getScoresPivot, ScoreBlink scoreBlink);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "anim/Animator.h"
 #include "anim/Settings.h"
 #include "game_view/layer/GameLayer.h"
@@ -54,8 +56,13 @@ TEST(GameLayer, ARoundShowsItsLayerPairsItsViewsAndPlaysToTheLevelEnd) {
     EXPECT_TRUE(mediators.mediatorOf<GameLayerMediator>(layer.get()));
     for (const auto& view : layer->views()) EXPECT_TRUE(mediators.hasMediator(view.get()));
 
+    // The won round's end goes on in the overlay (its own tests play it through).
     round.playToTheEnd();
-    ASSERT_TRUE(round.runUntil([&] { return round.notifications.has(MainLayerNotifications::LEVEL_END); }));
+    ASSERT_TRUE(round.model()->won());
+    EXPECT_TRUE(round.runUntil([&] {
+        return std::find(round.trace.begin(), round.trace.end(), GameOverlayEvent::SHOW_END_GAME_WIN_GIRL) !=
+               round.trace.end();
+    }));
     EXPECT_FALSE(layer->destroyed());
     round.facade->destroy();
     EXPECT_TRUE(layer->destroyed()) << "the round's teardown destroys its layer";
@@ -80,7 +87,7 @@ TEST(GameLayerMediator, WithoutAParallaxTheRoundRunsWithoutOne) {
     LayerRound round(false);
     round.startRound();
     round.playToTheEnd();
-    EXPECT_TRUE(round.runUntil([&] { return round.notifications.has(MainLayerNotifications::LEVEL_END); }));
+    EXPECT_TRUE(round.model()->won());
     round.facade->destroy();
     EXPECT_TRUE(round.layer() == nullptr || round.layer()->destroyed());
 }

@@ -1,0 +1,163 @@
+#include "game_view/overlay/GameOverlayMediator.h"
+
+#include "common/logger/Log.h"
+#include "common/notifications/NotificationCenter.h"
+#include "game_management/game/events/IRoundBus.h"
+#include "game_management/game/events/RoundEvents.h"
+#include "game_management/game/m/GameModel.h"
+#include "game_management/module/GameFacade.h"
+#include "game_management/module/GameModuleServices.h"
+#include "game_view/overlay/EndGameCoinsAnimationData.h"
+#include "game_view/overlay/GameOverlayView.h"
+
+namespace game {
+
+namespace {
+
+template <typename T>
+const T* payload(const std::any& data) {
+    return std::any_cast<T>(&data);
+}
+
+}  // namespace
+
+GameOverlayMediator::GameOverlayMediator(mvc::Injector& injector)
+    : view_(injector.getInstance<GameOverlayView>()),
+      model_(injector.tryGetInstance<GameModel>()),
+      bus_(injector.getInstance<IRoundBus>()),
+      dispatcher_(injector.getInstance<runtime::EventDispatcher>()),
+      services_(injector.tryGetInstance<GameModuleServices>()) {}
+
+void GameOverlayMediator::listen(const std::string& type, std::function<void(runtime::Event&)> handler) {
+    listeners_.push_back(dispatcher_->addEventListener(type, std::move(handler)));
+}
+
+void GameOverlayMediator::send(runtime::Event&& event) {
+    if (!destroyed_ && bus_) bus_->dispatch(event);
+}
+
+void GameOverlayMediator::playSound(const std::string& name) const {
+    if (name.empty()) return;
+    if (view_ && view_->services()->playSound)
+        view_->services()->playSound(name);
+    else if (services_ && services_->playSound)
+        services_->playSound(name);
+}
+
+void GameOverlayMediator::initialize() {
+    listen(GameOverlayEvent::SHOW_TITLE_TEXT, [this](runtime::Event& e) { onShowTitleText(e.data()); });
+    listen(GameOverlayEvent::SHOW_SPECIAL_CARD_LEARNING, [this](runtime::Event& e) { onSpecialCardLearning(e.data()); });
+    listen(GameOverlayEvent::SHOW_END_GAME_WIN_GIRL, [this](runtime::Event&) { onShowEndGameWinGirl(); });
+    listen(GameOverlayEvent::SHOW_END_GAME_COINS, [this](runtime::Event& e) { onShowEndGameCoins(e.data()); });
+    listen(GameOverlayEvent::CHANGE_HINTS_VISIBILITY, [this](runtime::Event& e) {
+        if (const bool* shown = payload<bool>(e.data())) view_->setVisible(*shown);
+    });
+    viewListener_ = view_->addEventListener(GameOverlayEvent::WON_ADS_CLICK, [this](runtime::Event& e) { onWonAdsClick(e); });
+}
+
+void GameOverlayMediator::onShowTitleText(const std::any& data) {
+    TitleTextPayload title;
+    if (const auto* p = payload<TitleTextPayload>(data)) {
+        title = *p;
+    } else if (const auto* json = payload<runtime::Json>(data)) {
+        title.text = json->value("text", std::string());
+        title.isLongText = json->value("isLongText", false);
+        title.sound = json->value("sound", std::string());
+    } else {
+        Log::w("GameOverlayMediator", "a title without a text");
+        return;
+    }
+    titlesQueue_.push_back(std::move(title));
+    if (titlesQueue_.size() == 1) showTitle();
+}
+
+void GameOverlayMediator::showTitle() {
+    if (titlesQueue_.empty() || destroyed_) return;
+    const TitleTextPayload& head = titlesQueue_.front();
+    // The sound plays as the title starts, not when it was asked for.
+    playSound(head.sound);
+    std::weak_ptr<bool> alive = alive_;
+    view_->showTitleText(head.text, head.isLongText, [this, alive] {
+        if (!alive.lock() || titlesQueue_.empty()) return;
+        // The finished title's callback runs while it still heads the queue, so
+        // a title it asks for waits behind those already queued.
+        auto callback = titlesQueue_.front().callback;
+        if (callback) callback();
+        if (!alive.lock() || titlesQueue_.empty()) return;
+        titlesQueue_.pop_front();
+        if (!titlesQueue_.empty()) showTitle();
+    });
+}
+
+void GameOverlayMediator::onSpecialCardLearning(const std::any& data) {
+    std::string cardType;
+    bool couldSkip = false;
+    if (const auto* json = payload<runtime::Json>(data)) {
+        cardType = json->value("cardType", std::string());
+        couldSkip = json->value("couldSkip", false);
+    }
+    send(ExternalEvent(ExternalEvent::PAUSE_GAME));
+    std::weak_ptr<bool> alive = alive_;
+    view_->showSpecialCardLearning(cardType, couldSkip, [this, alive] {
+        if (!alive.lock()) return;
+        send(ExternalEvent(ExternalEvent::UNPAUSE_GAME));
+        send(GameOverlayEvent(GameOverlayEvent::SPECIAL_CARD_LEARNING_HIDDEN));
+    });
+}
+
+void GameOverlayMediator::onShowEndGameWinGirl() {
+    std::weak_ptr<bool> alive = alive_;
+    view_->showEndGameGirlAnimation([this, alive] {
+        if (alive.lock()) send(GameOverlayEvent(GameOverlayEvent::PREPARE_END_GAME_COINS));
+    });
+}
+
+void GameOverlayMediator::onShowEndGameCoins(const std::any& data) {
+    const auto* p = payload<EndGameCoinsPayload>(data);
+    std::shared_ptr<IEndGameCoinsAnimationData> animationData = p ? p->animationData : nullptr;
+    // The round's validation starts before the sequence exists.
+    send(GameViewEvent(GameViewEvent::GAME_COMPLETE));
+    if (destroyed_) return;
+    const int32_t reward = animationData && animationData->gameFinishInfo()
+                               ? animationData->gameFinishInfo()->getTotalCoinsReward()
+                               : 0;
+    const OverlayServices& s = *view_->services();
+    // An ad that would multiply by 1 or less gives nothing: it is not offered.
+    const bool ads = s.winAdsMultiplier > 1 && s.winAdsAvailable && s.winAdsAvailable(reward);
+    std::weak_ptr<bool> alive = alive_;
+    view_->showEndGameCoinsAnimation(animationData, ads, [this, alive] {
+        if (alive.lock()) send(GameViewEvent(GameViewEvent::END_ANIMATION_FINISHED));
+    });
+}
+
+void GameOverlayMediator::onWonAdsClick(runtime::Event& event) {
+    const auto* click = payload<WonAdsClickPayload>(event.data());
+    if (!click) return;
+    auto answer = click->callback;
+    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<GameModel> model = model_;
+    GameWonBonusCoinsClick posted;
+    if (model_) posted.gameFinish = model_->gameFinishInfo();
+    posted.callback = [alive, model, answer](bool shown, int32_t coins) {
+        if (!alive.lock()) return;
+        // An ad not watched to the end gives nothing, and no answer takes coins away.
+        const int32_t given = shown && coins > 0 ? coins : 0;
+        if (auto m = model.lock()) m->extraBonusCoins = given;
+        if (answer) answer(shown, given);
+    };
+    NotificationCenter::postNotification(GameFacadeNotifications::GAME_WON_BONUS_COINS_CLICK, posted);
+}
+
+void GameOverlayMediator::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    alive_.reset();
+    for (auto id : listeners_) dispatcher_->removeEventListener(id);
+    listeners_.clear();
+    if (view_ && viewListener_) view_->removeEventListener(viewListener_);
+    viewListener_ = 0;
+    titlesQueue_.clear();
+    view_.reset();
+}
+
+}  // namespace game

@@ -1,0 +1,147 @@
+// The overlay in a real round: the won round's chain through the game layer
+// from the last card to the level's end, the title queue, and the teardown.
+#include <algorithm>
+
+#include "OverlayFixture.h"
+#include "display/Stage.h"
+#include "game_view/layer/GameLayer.h"
+#include "game_view/layer/GameViews.h"
+#include "game_view/overlay/GameOverlayMediator.h"
+#include "game_view/overlay/GameOverlayView.h"
+#include "game_view/overlay/OverlayPayloads.h"
+#include "game_view/overlay/win/WinAnimation.h"
+#include "src/round_module/ModuleFixture.h"
+
+using namespace game;
+using round_test::ModuleRound;
+
+namespace {
+
+// A round of a short level on the level screen's views, its display list on a
+// stage with touches, the views' clocks stepped with the round's.
+class OverlayRoundTest : public overlaytest::OverlayTest {
+protected:
+    struct Round : ModuleRound {
+        GameViews views;
+        explicit Round(std::shared_ptr<const OverlayServices> overlay) {
+            views.overlayServices = std::move(overlay);
+            services.gameViews = &views;
+            facade = std::make_unique<GameFacade>(services);
+        }
+        std::shared_ptr<GameLayer> layer() const { return std::dynamic_pointer_cast<GameLayer>(facade->gameLayer()); }
+        std::shared_ptr<GameOverlayView> overlay() const { return layer() ? layer()->findView<GameOverlayView>() : nullptr; }
+    };
+
+    void SetUp() override {
+        overlaytest::OverlayTest::SetUp();
+        round = std::make_unique<Round>(services);
+    }
+    void TearDown() override {
+        round.reset();
+        overlaytest::OverlayTest::TearDown();
+    }
+    // One round frame (100 ms) with the views' six display frames.
+    void frame() {
+        run(0.1);
+        round->frame();
+    }
+    template <typename Done>
+    bool frameUntil(Done done, int frames = 300) {
+        for (int i = 0; i < frames && !done(); ++i) frame();
+        return done();
+    }
+    void showLayer() {
+        auto layer = round->layer();
+        ASSERT_TRUE(layer);
+        stage->addChild(layer->starlingSprite());
+    }
+    std::vector<std::string> traced(const std::vector<std::string>& types) const {
+        std::vector<std::string> out;
+        for (const auto& t : round->trace)
+            if (std::find(types.begin(), types.end(), t) != types.end()) out.push_back(t);
+        return out;
+    }
+
+    std::unique_ptr<Round> round;
+};
+
+}  // namespace
+
+TEST_F(OverlayRoundTest, AWonRoundEndsThroughTheVictoryAndReportsTheLevelEnd) {
+    round->startRound();
+    showLayer();
+    auto overlay = round->overlay();
+    ASSERT_TRUE(overlay);
+    EXPECT_FALSE(overlay->touchable()) << "during play taps reach the field and the HUD";
+    round->playToTheEnd();
+    ASSERT_TRUE(round->model()->won());
+    ASSERT_TRUE(frameUntil([&] { return overlay->winGirl() != nullptr; }));
+    EXPECT_TRUE(overlay->touchable());
+    ASSERT_TRUE(overlay->shadow());
+    EXPECT_NEAR(overlay->shadow()->alpha(), 0.5, 1e-6);
+    EXPECT_EQ(overlay->getChildIndex(overlay->shadow().get()), 0) << "the shade lies at the bottom";
+    // The character plays to its end, then the sequence counts to its idle.
+    ASSERT_TRUE(frameUntil([&] {
+        return overlay->winAnimation() && overlay->winAnimation()->phase() == WinAnimation::IDLE;
+    }));
+    EXPECT_TRUE(overlay->shadow()) << "the shade stays from the character to the sequence's end";
+    EXPECT_FALSE(round->notifications.has(MainLayerNotifications::LEVEL_END)) << "the sequence waits for a tap";
+    tap(100, 600);
+    ASSERT_TRUE(frameUntil([&] { return round->notifications.has(MainLayerNotifications::LEVEL_END); }));
+    EXPECT_FALSE(overlay->shadow());
+    EXPECT_EQ(overlay->touchHolders(), 0);
+
+    const std::vector<std::string> chain = {
+        GameOverlayEvent::SHOW_END_GAME_WIN_GIRL,      GameOverlayEvent::PREPARE_END_GAME_COINS,
+        GameHUDEvent::PREPARE_END_GAME_COINS_ANIMATION, GameOverlayEvent::SHOW_END_GAME_COINS,
+        GameViewEvent::GAME_COMPLETE,                   GameViewEvent::END_ANIMATION_FINISHED};
+    EXPECT_EQ(traced(chain), chain) << "each step once, in this order";
+    EXPECT_EQ(round->connection.sentWith("game", "end").size(), 1u) << "validated once";
+}
+
+TEST_F(OverlayRoundTest, ThreeTitlesInOneFrameShowOneAfterAnotherEachWithItsSoundAsItStarts) {
+    round->startRound();
+    showLayer();
+    auto overlay = round->overlay();
+    ASSERT_TRUE(overlay);
+    std::vector<std::string> order;
+    for (const char* name : {"a", "b", "c"}) {
+        TitleTextPayload title;
+        title.text = name;
+        title.sound = std::string("sound_") + name;
+        title.callback = [&order, name] { order.push_back(std::string("end ") + name); };
+        round->send(GameOverlayEvent(GameOverlayEvent::SHOW_TITLE_TEXT, title));
+    }
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].first, "sound_a") << "the first starts at once";
+    EXPECT_TRUE(overlay->titlePlaying());
+    ASSERT_TRUE(frameUntil([&] { return order.size() == 1; }));
+    const auto soundOf = [&](const std::string& name) {
+        return std::find_if(sounds.begin(), sounds.end(), [&](const auto& s) { return s.first == name; });
+    };
+    ASSERT_NE(soundOf("sound_b"), sounds.end());
+    EXPECT_GE(soundOf("sound_b")->second, now - 0.2) << "the second's sound waits for the first's end";
+    ASSERT_TRUE(frameUntil([&] { return order.size() == 3; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"end a", "end b", "end c"}));
+    EXPECT_FALSE(overlay->titlePlaying());
+}
+
+TEST_F(OverlayRoundTest, TheViewAndItsMediatorGoOnceAndCallNothingAfterwards) {
+    round->startRound();
+    showLayer();
+    auto overlay = round->overlay();
+    ASSERT_TRUE(overlay);
+    int calls = 0;
+    TitleTextPayload title;
+    title.text = "t";
+    title.callback = [&] { ++calls; };
+    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_TITLE_TEXT, title));
+    overlay->showEndGameGirlAnimation([&] { ++calls; });
+    round->facade->destroy();
+    overlay->destroy();
+    overlay->destroy();
+    run(4);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(overlay->touchable());
+    EXPECT_EQ(overlay->numChildren(), 0);
+}

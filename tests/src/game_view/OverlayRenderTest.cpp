@@ -1,0 +1,104 @@
+// The victory drawn headless from the generated art: the big coin at idle over
+// the half-dark shade, with sampled pixels, written to the build's screenshots
+// folder for a look.
+#include <cmath>
+
+#include "OverlayFixture.h"
+#include "display/Bitmap.h"
+#include "display/DisplayHost.h"
+#include "display/Mesh.h"
+#include "game_view/overlay/GameOverlayView.h"
+#include "game_view/overlay/win/TotalCoinsView.h"
+#include "game_view/overlay/win/WinAnimation.h"
+
+using namespace game;
+namespace fs = std::filesystem;
+
+namespace {
+
+int red(uint32_t argb) { return (argb >> 16) & 255; }
+int green(uint32_t argb) { return (argb >> 8) & 255; }
+int blue(uint32_t argb) { return argb & 255; }
+
+constexpr uint32_t kTable = 0xFF1E6B45;
+
+class OverlayRenderTest : public overlaytest::OverlayTest {
+protected:
+    static void SetUpTestSuite() {
+        display::DisplayHostOptions options;
+        options.window.width = 1280;
+        options.window.height = 720;
+        options.window.highDpi = false;
+        options.window.vsync = false;
+        options.color = kTable;
+        std::string error;
+        host = display::DisplayHost::create(options, runtime::Clock::instance(), &error).release();
+    }
+    static void TearDownTestSuite() {
+        delete host;
+        host = nullptr;
+    }
+    void TearDown() override {
+        ViewEnv::setGameSize(870, 670);
+        if (root) root->removeFromParent(true);
+        root.reset();
+        overlaytest::OverlayTest::TearDown();
+    }
+    uint32_t pixelAt(const display::Bitmap& shot, display::Point p) const {
+        return shot.getPixel(int(std::lround(p.x)), int(std::lround(p.y)));
+    }
+    void save(const display::Bitmap& shot, const std::string& name) {
+        const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+        fs::create_directories(dir);
+        display::PngCodec::save(shot, (dir / name).string());
+    }
+
+    static inline display::DisplayHost* host = nullptr;
+    std::shared_ptr<display::Sprite> root;
+};
+
+}  // namespace
+
+TEST_F(OverlayRenderTest, TheVictoryAtIdleShowsTheBigCoinOverTheShade) {
+    if (!host) GTEST_SKIP() << "no OpenGL ES context";
+    root = std::make_shared<display::Sprite>();
+    const float scale = 720.f / 670.f;
+    root->setScale(scale);
+    host->stage().addChild(root);
+    ViewEnv::setGameSize(1280 / scale, 670);
+    // A bright strip where the field would be, to see the shade darken it.
+    auto field = std::make_shared<display::Quad>(float(ViewEnv::gameWidth()), 200, 0xF0E0C0);
+    field->setY(470);
+    root->addChild(field);
+    auto overlay = std::make_shared<GameOverlayView>(services);
+    root->addChild(overlay);
+    overlay->showEndGameGirlAnimation([] {});
+    run(3);
+    GameFinishInfo info;
+    info.won = true;
+    info.levelStars = LevelStars::createFromMask(7);
+    info.starCoins = {5, 5, 5};
+    info.scoreBonusCoins = 12;
+    auto data = std::make_shared<overlaytest::FakeCoinsData>(LevelStars(), info, &now);
+    overlay->showEndGameCoinsAnimation(data, true);
+    ASSERT_TRUE(overlay->winAnimation());
+    while (overlay->winAnimation()->phase() != WinAnimation::IDLE && now < 20) run(1.0 / 60);
+    run(1.0);
+    const display::Bitmap shot = host->screenshot();
+    save(shot, "victory-idle.png");
+
+    // The big coin: gold at its centre.
+    const display::Point coin = overlay->winAnimation()->totalCoins()->getCoinsStartingPoint();
+    const uint32_t c = pixelAt(shot, coin);
+    EXPECT_GT(red(c), 200) << std::hex << c;
+    EXPECT_GT(green(c), 140) << std::hex << c;
+    EXPECT_LT(blue(c), 140) << std::hex << c;
+    // The shade halves the table and the bright strip far from the coin's light.
+    const uint32_t table = pixelAt(shot, {20, 20});
+    EXPECT_NEAR(green(table), green(kTable) / 2, 14) << std::hex << table;
+    const uint32_t strip = pixelAt(shot, {20, 700});
+    EXPECT_NEAR(red(strip), 0xF0 / 2, 16) << std::hex << strip;
+    // The counter shows the whole reward.
+    EXPECT_EQ(overlay->winAnimation()->totalCoins()->counterText(), "27");
+    overlay->destroy();
+}

@@ -1,0 +1,236 @@
+// The victory sequence on the manual clock: when stars blink and coins leave,
+// how taps skip, the ads answer, the final flight into the coins plate, and
+// the victory character.
+#include "OverlayFixture.h"
+#include "common/stage3d/GameButton.h"
+#include "game_view/overlay/win/TotalCoinsView.h"
+#include "game_view/overlay/win/WinAnimation.h"
+#include "game_view/overlay/win/WinGirlAnimation.h"
+
+using namespace game;
+using namespace overlaytest;
+
+namespace {
+
+GameFinishInfo finish(uint32_t stars, std::vector<uint32_t> starCoins, uint32_t scoreBonus) {
+    GameFinishInfo info;
+    info.won = true;
+    info.levelStars = LevelStars::createFromMask(stars);
+    info.starCoins = std::move(starCoins);
+    info.scoreBonusCoins = scoreBonus;
+    return info;
+}
+
+class WinAnimationTest : public OverlayTest {
+protected:
+    std::shared_ptr<WinAnimation> make(uint32_t before, GameFinishInfo info, bool ads = false) {
+        data = std::make_shared<FakeCoinsData>(LevelStars::createFromMask(before), info, &now);
+        sequence = std::make_shared<WinAnimation>(data, ads, services);
+        sequence->setCallback([this] { ++ended; endedAt = now; });
+        stage->addChild(sequence);
+        return sequence;
+    }
+    // Runs until the sequence idles (or `limit` seconds) and answers when.
+    double runToIdle(double limit = 8) {
+        while (sequence->phase() == WinAnimation::COUNTING && now < limit) run(1.0 / 60);
+        return now;
+    }
+    void tapScreen() { tap(100, 600); }
+
+    std::shared_ptr<FakeCoinsData> data;
+    std::shared_ptr<WinAnimation> sequence;
+    int ended = 0;
+    double endedAt = -1;
+};
+
+}  // namespace
+
+TEST(WinAnimationCounts, SplitIntoAtMostFiveCoinsThatSumToTheAmount) {
+    struct Row {
+        int64_t value;
+        std::vector<int64_t> coins;
+    };
+    const std::vector<Row> rows = {{0, {}},           {1, {1}},           {3, {1, 1, 1}},
+                                   {5, {1, 1, 1, 1, 1}}, {7, {1, 2, 1, 2, 1}}, {12, {2, 3, 2, 3, 2}},
+                                   {25, {5, 5, 5, 5, 5}}, {-4, {}}};
+    for (const Row& row : rows) EXPECT_EQ(WinAnimation::getCounts(row.value), row.coins) << row.value;
+}
+
+TEST_F(WinAnimationTest, TwoNewStarsAndAScoreBonusKeepTheirTimeline) {
+    // Star 0 was held; stars 1 and 2 are new, worth 3 and 12 coins; the score bonus is 7.
+    make(1, finish(7, {0, 3, 12}, 7));
+    sequence->start();
+    EXPECT_EQ(data->timeOf("moveStarMeterTo"), 0);
+    EXPECT_TRUE(plate->has("open market off") && plate->has("menu off") && plate->has("moveViewOn"));
+    runToIdle();
+    EXPECT_NEAR(data->timeOf("activateStar 1"), 0.5, 0.02);
+    EXPECT_NEAR(data->timeOf("getStarPivot 1"), 0.75, 0.02) << "its coins leave";
+    EXPECT_NEAR(data->timeOf("activateStar 2"), 1.5833, 0.02);
+    EXPECT_NEAR(data->timeOf("getStarPivot 2"), 1.8333, 0.02);
+    EXPECT_NEAR(data->timeOf("scoreBlink"), 3.1333, 0.02);
+    EXPECT_NEAR(data->timeOf("getScoresPivot"), 3.3833, 0.02);
+    EXPECT_NEAR(now, 4.4167, 0.05) << "idle when the last score coin lands";
+    EXPECT_EQ(data->count("activateStar 0"), 0) << "a star held before does not blink";
+    // The first star lit plays member 1, the second member 2, whatever their indexes.
+    EXPECT_NEAR(soundTime("level_star_1_mp3"), 0.5, 0.02);
+    EXPECT_NEAR(soundTime("level_star_2_mp3"), 1.5833, 0.02);
+    EXPECT_EQ(sequence->phase(), WinAnimation::IDLE);
+    EXPECT_LT(sequence->totalCoins()->tweeningValue(), 22u) << "the counter is still rolling";
+    run(0.4);
+    EXPECT_EQ(sequence->totalCoins()->tweeningValue(), 22u);
+    EXPECT_EQ(sequence->totalCoins()->counterText(), "22");
+}
+
+TEST_F(WinAnimationTest, NoNewStarAndNoScoreBonusStillBlinksTheScore) {
+    make(7, finish(7, {0, 0, 0}, 0));
+    sequence->start();
+    runToIdle();
+    EXPECT_NEAR(data->timeOf("scoreBlink"), 0.5 + 14.0 / 60, 0.02);
+    EXPECT_NEAR(now, 0.5 + 14.0 / 60 + 0.25, 0.03);
+    EXPECT_EQ(data->count("getStarPivot 0") + data->count("getStarPivot 1") + data->count("getStarPivot 2"), 0);
+    EXPECT_FALSE(sequence->totalCoins()->counterTextVisible()) << "nothing to count: the counter stays hidden";
+}
+
+TEST_F(WinAnimationTest, ATapInTheCountingShowsTheTotalAtOnceAndStopsTheFlights) {
+    make(0, finish(1, {12, 0, 0}, 5));
+    sequence->start();
+    run(1.0);  // the star's coins are in the air
+    tapScreen();
+    EXPECT_EQ(sequence->phase(), WinAnimation::IDLE);
+    EXPECT_EQ(sequence->totalCoins()->tweeningValue(), 17u);
+    const int blinksBefore = data->count("scoreBlink");
+    run(4);
+    EXPECT_EQ(sequence->totalCoins()->tweeningValue(), 17u) << "no coin still in flight counts after the skip";
+    EXPECT_EQ(data->count("scoreBlink"), blinksBefore) << "the skipped timers never run";
+}
+
+TEST_F(WinAnimationTest, WithAnAdOfferedTapsWaitForTheIdle) {
+    make(0, finish(1, {3, 0, 0}, 0), true);
+    sequence->start();
+    run(0.9);
+    tapScreen();
+    EXPECT_EQ(sequence->phase(), WinAnimation::COUNTING);
+    runToIdle();
+    EXPECT_EQ(sequence->phase(), WinAnimation::IDLE);
+}
+
+TEST_F(WinAnimationTest, TheAdsAnswerAddsItsCoinsAndNeverTakesAny) {
+    struct Row {
+        bool shown;
+        int32_t coins;
+        uint32_t total;
+        bool offerStays;
+    };
+    for (const Row& row : {Row{true, 20, 40, false}, Row{false, 0, 20, true}, Row{true, -50, 20, false}}) {
+        make(0, finish(3, {10, 10, 0}, 0), true);
+        WinAnimation::AdsAnswer answer;
+        int clicks = 0;
+        sequence->setAdsClick([&](WinAnimation::AdsAnswer a) {
+            ++clicks;
+            answer = std::move(a);
+        });
+        sequence->start();
+        runToIdle(now + 8);
+        run(0.5);
+        // The ads button, pressed where it shows on the screen.
+        auto* button = sequence->totalCoins()->adsButton();
+        ASSERT_TRUE(button);
+        const display::Rectangle b = button->target()->getBounds(nullptr);
+        tap(b.x + b.width / 2, b.y + b.height / 2);
+        ASSERT_EQ(clicks, 1);
+        EXPECT_FALSE(sequence->skippable()) << "no skip while the ad runs";
+        answer(row.shown, row.coins);
+        EXPECT_TRUE(sequence->skippable());
+        EXPECT_EQ(sequence->totalCoinsReward(), row.total);
+        run(0.7);
+        EXPECT_EQ(sequence->totalCoins()->tweeningValue(), row.total);
+        tap(b.x + b.width / 2, b.y + b.height / 2);
+        EXPECT_EQ(clicks, row.offerStays ? 2 : 1) << "the offer stays only when the ad gave nothing";
+        sequence->destroy();
+    }
+}
+
+TEST_F(WinAnimationTest, TheIdleTapFliesSevenCoinsIntoThePlateThenEnds) {
+    make(0, finish(1, {10, 0, 0}, 0));
+    sequence->start();
+    runToIdle();
+    run(0.5);
+    tapScreen();
+    EXPECT_EQ(sequence->phase(), WinAnimation::FINAL);
+    const double tapped = now;
+    while (ended == 0 && now < tapped + 5) run(1.0 / 60);
+    ASSERT_EQ(ended, 1);
+    EXPECT_TRUE(plate->has("fakeAdd 10"));
+    EXPECT_NEAR(endedAt - tapped, 22.0 / 60 + 83.0 / 60, 0.05) << "the last of the seven coins lands";
+    EXPECT_NEAR(plate->resumeTime, sequence->marketButtonAccrualTime(), 1e-9);
+    EXPECT_GT(plate->resumeTime, 0);
+    EXPECT_LT(plate->resumeTime, 83.0 / 60);
+    // Order: held counter raised, released at the first landing, the coin stops with the last.
+    auto at = [&](const std::string& call) {
+        return std::find(plate->calls.begin(), plate->calls.end(), call) - plate->calls.begin();
+    };
+    EXPECT_LT(at("fakeAdd 10"), at("resume"));
+    EXPECT_LT(at("resume"), at("start coin"));
+    EXPECT_LT(at("start coin"), at("stop coin"));
+    EXPECT_TRUE(plate->has("open market on") && plate->has("menu on"));
+    EXPECT_EQ(data->count("moveStarMeterBack"), 1);
+}
+
+TEST_F(WinAnimationTest, WithTheCommonHUDHiddenItEndsWithoutAFlight) {
+    plate->shown = false;
+    make(0, finish(1, {10, 0, 0}, 0));
+    sequence->start();
+    runToIdle();
+    tapScreen();
+    const double tapped = now;
+    while (ended == 0 && now < tapped + 5) run(1.0 / 60);
+    ASSERT_EQ(ended, 1);
+    EXPECT_NEAR(endedAt - tapped, 22.0 / 60 + 0.8, 0.05);
+    EXPECT_FALSE(plate->has("fakeAdd 10"));
+    EXPECT_TRUE(std::isnan(plate->resumeTime)) << "released with its own duration";
+}
+
+TEST_F(WinAnimationTest, DestroyedMidFlightItStopsEverythingOnceAndForAll) {
+    make(0, finish(3, {12, 12, 0}, 9));
+    sequence->start();
+    run(1.0);
+    sequence->destroy();
+    sequence->destroy();
+    EXPECT_TRUE(data->destroyed);
+    EXPECT_EQ(data->count("destroy"), 1);
+    EXPECT_EQ(sequence->parent(), nullptr);
+    const auto callsBefore = data->calls.size();
+    run(5);
+    EXPECT_EQ(data->calls.size(), callsBefore) << "no timer of the destroyed sequence runs";
+    EXPECT_EQ(ended, 0) << "destroyed before its end, it does not finish";
+}
+
+TEST_F(WinAnimationTest, TheVictoryCharacterEndsOnATouchOnce) {
+    int calls = 0;
+    auto girl = std::make_shared<WinGirlAnimation>([&] { ++calls; }, services);
+    stage->addChild(girl);
+    run(0.5);
+    ASSERT_TRUE(girl->clip());
+    const display::Rectangle b = girl->clip()->getBounds(nullptr);
+    EXPECT_GT(b.width, 0);
+    touches->enqueue(1, display::TouchPhase::Began, 435, 500);
+    touches->advanceTime(0);
+    EXPECT_EQ(calls, 1);
+    touches->enqueue(1, display::TouchPhase::Ended, 435, 500);
+    touches->advanceTime(0);
+    run(0.1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(girl->destroyInvoked());
+    EXPECT_FALSE(girl->clip());
+}
+
+TEST_F(WinAnimationTest, TheVictoryCharacterPlaysToItsEndWithTheJingle) {
+    int calls = 0;
+    auto girl = std::make_shared<WinGirlAnimation>([&] { ++calls; }, services);
+    stage->addChild(girl);
+    EXPECT_EQ(soundTime("win_mp3"), 0);
+    run(1);
+    EXPECT_EQ(calls, 0);
+    run(2);
+    EXPECT_EQ(calls, 1) << "150 frames, one a display frame";
+}
