@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
         content::art::makeGameHud(out);
         if (!scenery.empty()) content::art::makeScenery(out, scenery);
         content::art::makeOverlay(out);
+        content::art::makeMap(out);
         copyLevels(out, levels);
         out.finish();
         std::printf("velkaro-content: packed content written to %s (list: resources.xml)\n", outDir.string().c_str());

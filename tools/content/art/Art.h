@@ -28,6 +28,7 @@ void makeGameHud(Output& out);
 // One scenery resource per descriptor of the scenery table (a JSON file).
 void makeScenery(Output& out, const std::filesystem::path& table);
 void makeOverlay(Output& out);
+void makeMap(Output& out);
 
 // Writes an atlas as one resource of two files (description, then image).
 void writeAtlas(Output& out, const std::string& resourceName, const AtlasBuilder& atlas);
