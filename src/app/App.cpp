@@ -411,6 +411,7 @@ void App::init() {
                              "ExpertLevelsController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
     totemController_ = std::make_unique<TotemController>([this] { return player_->progress().currentLevel(); });
+    installMapServices();
     for (const char* name : {"NarrativeManager", "PLKAdsManager", "FreePackController", "WinGameBonusCoinsController",
                              "RateUsController", "MobileSocialManager", "InviteFriendsController",
                              "ProgressRecoveryController", "RewardsService", "SendCoinsController",
@@ -474,12 +475,24 @@ void App::startLoading() {
     add("preload queue", std::make_shared<ResourcesLoadingQueue>(resourceManager_.get(), preload), 10, LC::PRIORITY_HIGH);
     add("social manager", standIn("MobileSocialManager"), 10, LC::PRIORITY_HIGH);
     add("backend", makeBackendLoadingComponent(), 20, LC::PRIORITY_LOW);
-    add("main resource queue", std::make_shared<ResourcesLoadingQueue>(resourceManager_.get(), main), 50,
-        LC::PRIORITY_LOW);
+    // The main layer is built from the map's art once the main resources are
+    // loaded and the atlases exist, whichever comes last.
+    mainLayerCreator_ = std::make_shared<MainLayerCreatorComponent>();
+    auto delayedMainLayer = std::make_shared<DelayedLoadingComponent>(mainLayerCreator_);
+    auto waitingForMainLayer = std::make_shared<int>(2);
+    auto oneDone = [delayedMainLayer, waitingForMainLayer] {
+        if (--*waitingForMainLayer == 0) delayedMainLayer->delayedStart();
+    };
+    loadingPlan_.push_back({"main resource queue", 50, LC::PRIORITY_LOW});
+    loadingController_->registerLoadableComponent(
+        std::make_shared<ResourcesLoadingQueue>(resourceManager_.get(), main), 50, oneDone, LC::PRIORITY_LOW);
     add("post-login queue", standIn("post-login queue"), 2, LC::PRIORITY_LOW);
-    add("atlas creator", std::make_shared<AtlasCreatorComponent>(&providers_->textureAtlas, atlases), 4,
-        LC::PRIORITY_LOW);
-    add("main-layer creator", standIn("MainLayer creator"), 10, LC::PRIORITY_LOW);
+    loadingPlan_.push_back({"atlas creator", 4, LC::PRIORITY_LOW});
+    loadingController_->registerLoadableComponent(
+        std::make_shared<AtlasCreatorComponent>(&providers_->textureAtlas, atlases), 4, oneDone, LC::PRIORITY_LOW);
+    loadingPlan_.push_back({"main-layer creator", 10, LC::PRIORITY_LOW});
+    loadingController_->registerLoadableComponent(delayedMainLayer, 10, [this] { onMainLayerCreated(); },
+                                                  LC::PRIORITY_LOW);
     auto& lc = *loadingController_;
     lc.setLoadingCompleteCallback([this] { loadingCompleteHandler(); });
     lc.setLoadingErrorCallback([this](const OptionalLoadingError& error) { loadingErrorHandler(error); });
@@ -549,7 +562,85 @@ void App::showAlertDialog() {
 void App::startup() {
     if (loadingLayer_) loadingLayer_->hideGameStartDialog();
     state_ = State::Started;
-    Log::app("Startup", "the player pressed Play; no island map is shown");
+    if (!mainLayer_) {
+        Log::app("Startup", "the player pressed Play; the island map was not built");
+        return;
+    }
+    showMainLayer();
+}
+
+void App::installMapServices() {
+    mapServices_.progress = &player_->progress();
+    mapServices_.totemLevel = [this] { return totemController_->levelId(); };
+    mapServices_.minTotemAvailableLevel = [] { return uint32_t(std::max(0, TotemController::minTotemAvailableLevel())); };
+    mapServices_.playSound = [this](const std::string& name) {
+        if (audioEngine_) audioEngine_->playSFXFromPool(name);
+    };
+    mapServices_.loadResource = [this](const std::string& name, std::function<void()> done) {
+        if (resourceManager_ && resourceManager_->hasResourceInfo(name))
+            resourceManager_->load(name, std::move(done));
+        else if (done)
+            done();
+    };
+    mapServices_.createAtlas = [this](const std::string& name, std::function<void()> done) {
+        providers_->textureAtlas.createAtlas(name, std::move(done));
+    };
+    MapServices::install(&mapServices_);
+}
+
+void App::onMainLayerCreated() {
+    mainLayer_ = mainLayerCreator_ ? mainLayerCreator_->mainLayer() : nullptr;
+    if (mainLayer_) Log::app("Loading", "the island map is built");
+}
+
+void App::showMainLayer() {
+    if (!mainLayer_ || !layerManager_) return;
+    if (layerManager_->currentLayer() != mainLayer_) layerManager_->showLayer(mainLayer_);
+    mainLayer_->setInboxAmount(0);
+    mainLayer_->setAlertAmount(uint32_t(alerts_.amount()));
+    mainLayer_->showTotem();
+    if (!mapShownLogged_) {
+        mapShownLogged_ = true;
+        Log::app("Map", "map shown");
+    }
+}
+
+void App::LevelRoadWorld::mainLayerInputEnabled(bool enabled) {
+    if (app_.mainLayer_) app_.mainLayer_->setInteractionEnabled(enabled);
+}
+
+std::optional<uint32_t> App::LevelRoadWorld::mainLayerShownIsland() const {
+    if (!app_.mainLayer_) return std::nullopt;
+    return app_.mainLayer_->shownIsland();
+}
+
+void App::LevelRoadWorld::mainLayerShowIsland(uint32_t island, Done done) {
+    if (!app_.mainLayer_) return StandInLevelRoadWorld::mainLayerShowIsland(island, std::move(done));
+    app_.mainLayer_->showIsland(island, std::move(done));
+}
+
+void App::LevelRoadWorld::mainLayerShowPassedLevelStars(const LevelId& levelId, const LevelStars& stars, Done done) {
+    if (!app_.mainLayer_) return StandInLevelRoadWorld::mainLayerShowPassedLevelStars(levelId, stars, std::move(done));
+    app_.mainLayer_->showPassedLevelStars(levelId, stars, std::move(done));
+}
+
+void App::LevelRoadWorld::mainLayerShowLastLevelPassed(Done done) {
+    if (!app_.mainLayer_) return StandInLevelRoadWorld::mainLayerShowLastLevelPassed(std::move(done));
+    app_.mainLayer_->lastLevelPassed(std::move(done));
+}
+
+void App::LevelRoadWorld::mainLayerUnlockLevel(const LevelId& levelId, Done done) {
+    if (!app_.mainLayer_) return StandInLevelRoadWorld::mainLayerUnlockLevel(levelId, std::move(done));
+    app_.mainLayer_->unlockLevel(levelId, std::move(done));
+}
+
+void App::LevelRoadWorld::mainLayerStartTotemAnimation(const LevelId& levelId, Done done) {
+    if (app_.mainLayer_) app_.mainLayer_->showAnimationStartMiniGame(levelId);
+    if (done) done();
+}
+
+void App::LevelRoadWorld::mainLayerHideTotem() {
+    if (app_.mainLayer_) app_.mainLayer_->hideTotem();
 }
 
 void App::onFrame() {

@@ -48,6 +48,8 @@
 #include "graphics/particles/DisplayParticleProvider.h"
 #include "graphics/starling/MaskController.h"
 #include "graphics/vector/SWFStorage.h"
+#include "map/MainLayer.h"
+#include "map/MapServices.h"
 #include "vector/Sprite.h"
 #include "vector/VectorLayer.h"
 
@@ -117,6 +119,10 @@ public:
     AlertController& alertController() { return alerts_; }
     ViralDialogController& viralController() { return viral_; }
     StartLevelDialogController& startLevelDialogController() { return *startLevelDialog_; }
+    // The island map's screen, once the start-up loading has built it.
+    const std::shared_ptr<MainLayer>& mainLayer() const { return mainLayer_; }
+    // Shows the map (the main layer becomes the current layer).
+    void showMainLayer();
     // The hub's start-level step: the selected level, the controller's level and its dialog on screen.
     void showStartLevel(const LevelPreviewPtr& preview, const LevelStars& stars, const LevelId& levelId, bool expert);
     // Shows the first alert's dialog (the map's alert button).
@@ -153,6 +159,8 @@ private:
     void loadingCompleteHandler();
     void loadingErrorHandler(const OptionalLoadingError& error);
     void startup();
+    void onMainLayerCreated();
+    void installMapServices();
     void onFrame();
     bool decodePackedLoadingArt();
     std::vector<std::string> knownResources(const std::vector<std::string>& names) const;
@@ -207,7 +215,8 @@ private:
     std::unique_ptr<IPlayerBackend> playerBackend_;
     std::unique_ptr<Player> player_;
     std::unique_ptr<TotemController> totemController_;
-    // The level road's world: the start-level dialog is the real one, the rest stand-ins.
+    // The level road's world: the map and the start-level dialog are the real
+    // ones, the rest stand-ins.
     class LevelRoadWorld : public StandInLevelRoadWorld {
     public:
         explicit LevelRoadWorld(App& app) : app_(app) {}
@@ -216,12 +225,26 @@ private:
             app_.showStartLevel(preview, stars, levelId, expert);
         }
         bool isStartLevelDialogCurrent() const override;
+        bool hasMainLayer() const override { return app_.mainLayer_ != nullptr; }
+        void showMainLayer() override { app_.showMainLayer(); }
+        void mainLayerInputEnabled(bool enabled) override;
+        std::optional<uint32_t> mainLayerShownIsland() const override;
+        void mainLayerShowIsland(uint32_t island, Done done) override;
+        void mainLayerShowPassedLevelStars(const LevelId& levelId, const LevelStars& stars, Done done) override;
+        void mainLayerShowLastLevelPassed(Done done) override;
+        void mainLayerUnlockLevel(const LevelId& levelId, Done done) override;
+        void mainLayerStartTotemAnimation(const LevelId& levelId, Done done) override;
+        void mainLayerHideTotem() override;
 
     private:
         App& app_;
     };
     LevelRoadWorld levelRoadWorld_{*this};
     std::unique_ptr<LevelRoad> levelRoad_;
+    MapServices mapServices_;
+    std::shared_ptr<MainLayerCreatorComponent> mainLayerCreator_;
+    std::shared_ptr<MainLayer> mainLayer_;
+    bool mapShownLogged_ = false;
     std::vector<std::unique_ptr<StandInService>> standIns_;
     runtime::SeededRandom random_;
     std::unique_ptr<BgSoundController> bgSound_;

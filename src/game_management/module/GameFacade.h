@@ -13,6 +13,7 @@
 #include "common/notifications/NotificationObserver.h"
 #include "game_management/game/m/RoundComponents.h"
 #include "game_management/levels/LevelData.h"
+#include "model/MainLayerNotifications.h"
 #include "model/LevelId.h"
 #include "mvc/Context.h"
 #include "runtime/Http.h"
@@ -31,11 +32,6 @@ struct GameFacadeNotifications {
     static constexpr const char* LEVEL_LOADED = "GameFacadeNotifications_LEVEL_LOADED";
     static constexpr const char* GAME_LAYER_READY = "GameFacadeNotifications_GAME_LAYER_READY";
     static constexpr const char* GAME_WON_BONUS_COINS_CLICK = "GameFacadeNotifications_GAME_WON_BONUS_COINS_CLICK";
-};
-
-struct MainLayerNotifications {
-    static constexpr const char* LEVEL_END = "MainLayerNotifications_LEVEL_END";
-    static constexpr const char* PREGAME_ANIMATION_COMPLETE = "MainLayerNotifications_PREGAME_ANIMATION_COMPLETE";
 };
 
 // The payload of "MainLayerNotifications_LEVEL_END".

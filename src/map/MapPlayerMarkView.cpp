@@ -1,0 +1,170 @@
+#include "map/MapPlayerMarkView.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "anim/MovieClip.h"
+#include "common/stage3d/SMovieClip.h"
+#include "common/stage3d/StarlingEnv.h"
+#include "tween/TweenManager.h"
+
+namespace game {
+
+namespace {
+constexpr double PI = 3.141592653589793;
+
+// The turn from `from` to `to` the shorter way round.
+double shortestTurn(double from, double to) {
+    double d = std::fmod(to - from, 2 * PI);
+    if (d > PI) d -= 2 * PI;
+    if (d < -PI) d += 2 * PI;
+    return d;
+}
+}  // namespace
+
+display::Point PlayerMarkAnimatorDefault::curvePoint(const display::Point& s, const display::Point& position,
+                                                     double yShift, double t) {
+    const double tx = position.x, ty = position.y + CROUCH;
+    const double c1x = 0.75 * s.x + 0.25 * tx, c1y = 0.75 * s.y + 0.25 * ty - yShift;
+    const double c2x = 0.25 * s.x + 0.75 * tx, c2y = 0.25 * s.y + 0.75 * ty - yShift;
+    const double u = 1 - t;
+    const double x = u * u * u * s.x + 3 * u * u * t * c1x + 3 * u * t * t * c2x + t * t * t * tx;
+    const double y = u * u * u * s.y + 3 * u * u * t * c1y + 3 * u * t * t * c2y + t * t * t * ty;
+    return {float(x), float(y)};
+}
+
+void PlayerMarkAnimatorDefault::moveTo(const display::Point& position, double orientation,
+                                       std::function<void()> callback) {
+    MapPlayerMarkView* mark = mark_;
+    auto tweens = StarlingEnv::tweens();
+    if (!mark || !tweens) {
+        if (mark) {
+            mark->setX(position.x);
+            mark->setY(position.y);
+            mark->setOrientation(orientation);
+        }
+        if (callback) callback();
+        return;
+    }
+    auto self = std::static_pointer_cast<MapPlayerMarkView>(mark->sharedSelf());
+    const display::Point start{mark->x(), mark->y()};
+    const double fromOrientation = mark->orientation();
+    const double turn = shortestTurn(fromOrientation, orientation);
+    const double yShift = yShift_;
+    std::weak_ptr<MapPlayerMarkView> weak = self;
+    // The crouch.
+    tweens->to(self, CROUCH_FRAMES)
+        .useFrames()
+        .fromTo("y", [weak](double v) { if (auto m = weak.lock()) m->setY(float(v)); }, start.y, start.y + CROUCH);
+    // The flight, turning on the way.
+    tweens->to(self, FLIGHT_FRAMES)
+        .useFrames()
+        .delay(CROUCH_FRAMES)
+        .fromTo("flight",
+                [weak, start, position, yShift, fromOrientation, turn](double t) {
+                    auto m = weak.lock();
+                    if (!m) return;
+                    const display::Point p = curvePoint(start, position, yShift, t);
+                    m->setX(p.x);
+                    m->setY(p.y);
+                    m->setOrientation(fromOrientation + turn * t);
+                },
+                0, 1);
+    // The settle, then the callback.
+    tweens->to(self, SETTLE_FRAMES)
+        .useFrames()
+        .delay(CROUCH_FRAMES + FLIGHT_FRAMES)
+        .fromTo("y", [weak](double v) { if (auto m = weak.lock()) m->setY(float(v)); }, position.y + CROUCH, position.y)
+        .onComplete([weak, orientation, callback] {
+            if (auto m = weak.lock()) m->setOrientation(orientation);
+            if (callback) callback();
+        });
+}
+
+void RemotePhotoSource::init() {
+    if (inited_) throw std::logic_error("Already inited");
+    // No photo is fetched in this build: an address answers the transparent
+    // picture of a failed load, an empty one the default picture (the thumb).
+    inited_ = true;
+    picture_ = url_.empty();
+    if (destroyed_) return;
+    if (auto cb = std::move(callback_)) cb(picture_);
+}
+
+void RemotePhotoSource::whenInited(std::function<void(bool)> callback) {
+    if (inited_) {
+        if (callback) callback(picture_);
+        return;
+    }
+    callback_ = std::move(callback);
+}
+
+void RemotePhotoSource::destroy() {
+    destroyed_ = true;
+    callback_ = nullptr;
+}
+
+MapPlayerMarkView::MapPlayerMarkView(std::unique_ptr<IPlayerMarkAnimator> animator)
+    : animator_(animator ? std::move(animator) : std::make_unique<PlayerMarkAnimatorDefault>()) {
+    mc_ = SMovieClip::create(TIMELINE, false);
+    if (mc_) {
+        addChild(mc_);
+        if (auto* content = mc_->part("content")) contentDistance_ = std::fabs(content->y());
+    }
+    animator_->setMark(this);
+}
+
+MapPlayerMarkView::~MapPlayerMarkView() { alive_.reset(); }
+
+display::DisplayObject* MapPlayerMarkView::contentPart() const { return mc_ ? mc_->part("content") : nullptr; }
+
+display::DisplayObject* MapPlayerMarkView::tailPart() const {
+    auto* content = mc_ ? mc_->clip("content") : nullptr;
+    return content ? content->part("tail") : nullptr;
+}
+
+void MapPlayerMarkView::setOrientation(double value) {
+    orientation_ = value;
+    if (auto* content = contentPart()) {
+        content->setX(float(std::sin(value) * contentDistance_));
+        content->setY(float(-std::cos(value) * contentDistance_));
+    }
+    if (auto* tail = tailPart()) tail->setRotation(float(value));
+}
+
+void MapPlayerMarkView::moveTo(const display::Point& position, double orientation, std::function<void()> callback) {
+    animator_->moveTo(position, orientation, std::move(callback));
+}
+
+void MapPlayerMarkView::setPhotoSource(std::unique_ptr<IPhotoSource> source) {
+    if (photoSource_) photoSource_->destroy();
+    photoSource_ = std::move(source);
+    if (!photoSource_) {
+        showPicture(true);
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    photoSource_->whenInited([this, alive](bool hasPicture) {
+        if (!alive.expired()) showPicture(hasPicture);
+    });
+    photoSource_->init();
+}
+
+void MapPlayerMarkView::showPicture(bool hasPicture) {
+    // The thumb is the default picture; without any picture the frame stands empty.
+    thumbShown_ = hasPicture;
+    auto* content = mc_ ? mc_->clip("content") : nullptr;
+    auto* photo = content ? content->clip("photo") : nullptr;
+    if (auto* thumb = photo ? photo->part("thumb") : nullptr) thumb->setVisible(hasPicture);
+}
+
+void MapPlayerMarkView::dispose() {
+    alive_.reset();
+    if (photoSource_) photoSource_->destroy();
+    photoSource_.reset();
+    if (auto tweens = StarlingEnv::tweens()) tweens->killTweensOf(this);
+    mc_.reset();
+    display::Sprite::dispose();
+}
+
+}  // namespace game

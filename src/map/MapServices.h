@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "model/LevelId.h"
+#include "model/LevelStars.h"
+
+namespace game {
+
+class IBGLoadingController;
+class PlayerProgress;
+
+// What the map asks of the services above it (the hub owns them): the player's
+// progress, the totem level, the background download and its dialog, the
+// device, sounds and the loading of island backgrounds. The hub installs one
+// for the run; tests install their own. Every member may be left empty: the
+// map then takes the plain answer (no totem, download complete, no sound,
+// resources ready at once).
+struct MapServices {
+    PlayerProgress* progress = nullptr;
+    // The totem: its level when the server named one, the least running number
+    // of the current level from which it shows, and the once-a-run appear flag.
+    std::function<std::optional<LevelId>()> totemLevel;
+    std::function<uint32_t()> minTotemAvailableLevel;
+    bool totemAnimationShown = false;
+    // The background download ("notAllowed", "loading", "paused", "complete");
+    // none counts as complete.
+    IBGLoadingController* bgLoading = nullptr;
+    std::function<void()> showBgLoadingDialog;
+    std::function<bool()> needToShowDownloadButton;
+    bool isIPhone = false;
+    std::function<std::string()> photoURL;
+    std::function<void(const std::string&)> playSound;
+    std::function<bool()> socialConnected;
+    bool socialEnabled = false;
+    // Island backgrounds: loading a named resource (the callback runs when it is
+    // ready), building its atlases, and releasing it.
+    std::function<void(const std::string&, std::function<void()>)> loadResource;
+    std::function<void(const std::string&, std::function<void()>)> createAtlas;
+    std::function<bool(const std::string&)> cancelResourceLoading;
+    std::function<void(const std::string&)> disposeResource;
+
+    // The installed services; a default one when none is installed.
+    static MapServices& instance();
+    static void install(MapServices* services);
+
+    // Helpers over the members.
+    LevelId currentLevel() const;
+    LevelStars levelStars(const LevelId& levelId) const;
+    bool bgLoadingComplete() const;
+    bool isTotemLevel(const LevelId& levelId) const;
+};
+
+}  // namespace game

@@ -1,0 +1,221 @@
+#include "map/StarlingMapIslandBgView.h"
+
+#include "anim/MovieClip.h"
+#include "common/stage3d/SMovieClip.h"
+#include "common/stage3d/StarlingEnv.h"
+#include "map/MapIslandViewDataContainer.h"
+#include "map/MapServices.h"
+#include "tween/TweenManager.h"
+
+namespace game {
+
+LimitedTaskQueue& StarlingMapIslandBgView::RM_LOADING_QUEUE() {
+    static LimitedTaskQueue queue(2);
+    return queue;
+}
+
+StarlingMapIslandBgView::StarlingMapIslandBgView(runtime::Json viewData, bool locked)
+    : viewData_(std::move(viewData)), locked_(locked) {
+    baseLayer_ = std::make_shared<display::Sprite>();
+    addChild(baseLayer_);
+}
+
+StarlingMapIslandBgView::~StarlingMapIslandBgView() { alive_.reset(); }
+
+std::string StarlingMapIslandBgView::resourceName() const { return viewData_.value("bad", std::string()); }
+
+void StarlingMapIslandBgView::cancelDelay() {
+    delayPending_ = false;
+    ++delayToken_;
+}
+
+void StarlingMapIslandBgView::requestView(std::function<void()> callback) {
+    cancelDelay();
+    delayPending_ = true;
+    delayedCallback_ = std::move(callback);
+    const uint64_t token = delayToken_;
+    std::weak_ptr<bool> alive = alive_;
+    auto tweens = StarlingEnv::tweens();
+    if (!tweens) {
+        fire();
+        return;
+    }
+    tweens->delayedCall(REQUEST_DELAY, [this, alive, token] {
+        if (alive.expired() || token != delayToken_ || !delayPending_) return;
+        fire();
+    });
+}
+
+void StarlingMapIslandBgView::fire() {
+    delayPending_ = false;
+    isRequesting_ = true;
+    if (locked_) {
+        isRequesting_ = false;
+        delayedCallback_ = nullptr;
+        return;
+    }
+    requestHandler_ = std::move(delayedCallback_);
+    switch (requestState_) {
+        case NO_REQUESTED: {
+            requestState_ = REQUESTING_RESOURCE;
+            std::weak_ptr<bool> alive = alive_;
+            const std::string name = resourceName();
+            resLoadingTaskId_ = RM_LOADING_QUEUE().addTask(
+                [name](LimitedTaskQueue::Resolve resolve, LimitedTaskQueue::Reject) {
+                    auto& load = MapServices::instance().loadResource;
+                    if (load)
+                        load(name, resolve);
+                    else
+                        resolve();
+                },
+                [this, alive] {
+                    if (!alive.expired()) onResourceLoaded();
+                });
+            break;
+        }
+        case REQUESTED:
+            if (requestHandler_) requestHandler_();
+            break;
+        default: break;
+    }
+}
+
+void StarlingMapIslandBgView::onResourceLoaded() {
+    resLoadingTaskId_ = 0;
+    auto& services = MapServices::instance();
+    if (needToFreeView_) {
+        needToFreeView_ = false;
+        if (services.disposeResource) services.disposeResource(resourceName());
+        requestState_ = NO_REQUESTED;
+        return;
+    }
+    requestState_ = REQUESTING_TEXTURE;
+    std::weak_ptr<bool> alive = alive_;
+    auto built = [this, alive] {
+        if (!alive.expired()) onAtlasBuilt();
+    };
+    if (services.createAtlas)
+        services.createAtlas(resourceName(), built);
+    else
+        built();
+}
+
+void StarlingMapIslandBgView::onAtlasBuilt() {
+    auto& services = MapServices::instance();
+    if (needToFreeView_) {
+        needToFreeView_ = false;
+        requestState_ = NO_REQUESTED;
+        if (services.disposeResource) services.disposeResource(resourceName());
+        return;
+    }
+    requestState_ = REQUESTED;
+    isRequesting_ = false;
+    if (!locked_) buildClip();
+    if (auto handler = requestHandler_) handler();
+}
+
+void StarlingMapIslandBgView::buildClip() {
+    if (mc_) return;
+    mc_ = SMovieClip::create(MapIslandViewDataContainer::backgroundClipName(resourceName()), false);
+    if (!mc_) return;
+    baseLayer_->addChildAt(mc_, 0);
+    anim::MovieClip* island = mc_->clip("island");
+    if (island)
+        if (auto* routes = island->part("routesContainer"))
+            routesContainer_ = std::dynamic_pointer_cast<display::DisplayObjectContainer>(routes->sharedSelf());
+    if (routesContainer_ && onRoutesContainerCreated) onRoutesContainerCreated(routesContainer_);
+    // Only the island's decor takes touches.
+    for (int i = 0; i < mc_->numChildren(); ++i) {
+        auto child = mc_->getChildAt(i);
+        if (child->name() != "island" && child->name() != "water") child->setTouchable(false);
+    }
+    for (const char* holderName : {"island", "water"}) {
+        anim::MovieClip* holder = mc_->clip(holderName);
+        if (!holder) continue;
+        for (int i = 0; i < holder->numChildren(); ++i) {
+            auto child = holder->getChildAt(i);
+            auto* decor = dynamic_cast<anim::MovieClip*>(child.get());
+            if (child->name() == "routesContainer" || (decor && decor->part("content"))) continue;
+            child->setTouchable(false);
+        }
+    }
+    if (isPaused_)
+        mc_->stop(true);
+    else
+        mc_->play(true);
+}
+
+void StarlingMapIslandBgView::freeClip() {
+    if (routesContainer_) {
+        if (onRoutesContainerRemoving) onRoutesContainerRemoving(routesContainer_);
+        routesContainer_.reset();
+    }
+    if (mc_) {
+        mc_->removeFromParent(true);
+        mc_.reset();
+    }
+    requestHandler_ = nullptr;
+}
+
+void StarlingMapIslandBgView::freeView() {
+    cancelDelay();
+    auto& services = MapServices::instance();
+    switch (requestState_) {
+        case NO_REQUESTED:
+        case REQUESTED:
+            requestState_ = NO_REQUESTED;
+            freeClip();
+            if (services.disposeResource) services.disposeResource(resourceName());
+            break;
+        case REQUESTING_RESOURCE:
+            if (RM_LOADING_QUEUE().cancelTask(resLoadingTaskId_)) {
+                resLoadingTaskId_ = 0;
+                requestState_ = NO_REQUESTED;
+            } else if (!services.cancelResourceLoading || services.cancelResourceLoading(resourceName())) {
+                requestState_ = NO_REQUESTED;
+                const int id = resLoadingTaskId_;
+                resLoadingTaskId_ = 0;
+                RM_LOADING_QUEUE().removeTask(id);
+            } else {
+                needToFreeView_ = true;
+            }
+            break;
+        case REQUESTING_TEXTURE: needToFreeView_ = true; break;
+    }
+    isRequesting_ = false;
+}
+
+void StarlingMapIslandBgView::play() {
+    isPaused_ = false;
+    if (mc_) mc_->play(true);
+}
+
+void StarlingMapIslandBgView::pause() {
+    isPaused_ = true;
+    if (mc_) mc_->stop(true);
+}
+
+void StarlingMapIslandBgView::lock() {
+    if (locked_) return;
+    locked_ = true;
+    freeView();
+}
+
+void StarlingMapIslandBgView::unlock() {
+    if (!locked_) return;
+    locked_ = false;
+    if (!isRequesting_) requestView();
+}
+
+void StarlingMapIslandBgView::dispose() {
+    cancelDelay();
+    freeClip();
+    if (resLoadingTaskId_) RM_LOADING_QUEUE().removeTask(resLoadingTaskId_);
+    resLoadingTaskId_ = 0;
+    onRoutesContainerCreated = nullptr;
+    onRoutesContainerRemoving = nullptr;
+    alive_.reset();
+    display::Sprite::dispose();
+}
+
+}  // namespace game

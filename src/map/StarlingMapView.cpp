@@ -1,0 +1,266 @@
+#include "map/StarlingMapView.h"
+
+#include <cmath>
+
+#include "common/layers/ResizeComponent.h"
+#include "common/logger/Log.h"
+#include "common/stage3d/StarlingEnv.h"
+#include "display/DisplayEvent.h"
+#include "display/TouchEvent.h"
+#include "map/IntermediateObjectsView.h"
+#include "map/MapIslandController.h"
+#include "map/StarlingMapIslandView.h"
+#include "tween/TweenManager.h"
+
+namespace game {
+
+// --- camera ----------------------------------------------------------------------
+
+double MapCamera::x() const { return (view_ ? -view_->stripX() : 0) + offsetX_; }
+
+void MapCamera::moveTo(double x, double time, std::function<void()> callback) {
+    stop();
+    auto tweens = StarlingEnv::tweens();
+    if (!view_) return;
+    if (!tweens || time <= 0) {
+        view_->setStripX(x);
+        if (moveHandler_) moveHandler_();
+        if (callback) callback();
+        return;
+    }
+    std::weak_ptr<bool> token = token_;
+    tween_ = tweens->to(token_, time)
+                 .prop("x", [this] { return view_->stripX(); }, [this](double v) { view_->setStripX(v); }, x)
+                 .onUpdate([this, token] {
+                     if (!token.expired() && moveHandler_) moveHandler_();
+                 })
+                 .onComplete([this, token, callback] {
+                     if (token.expired()) return;
+                     tween_ = tween::Tween();
+                     if (callback) callback();
+                 });
+}
+
+void MapCamera::stop() {
+    if (tween_.isAlive()) tween_.kill();
+    tween_ = tween::Tween();
+}
+
+void MapCamera::parallax(double x, double y) {
+    offsetX_ = x;
+    offsetY_ = y;
+    if (moveHandler_) moveHandler_();
+}
+
+void MapCamera::destroy() {
+    stop();
+    moveHandler_ = nullptr;
+    view_ = nullptr;
+}
+
+// --- the strip -----------------------------------------------------------------------
+
+StarlingMapView::StarlingMapView(std::vector<MapIslandController*> islands, MapIslandController* activeIsland,
+                                 std::function<void()> viewInitedCallback, std::function<void()> allViewsInitedHandler)
+    : islands_(std::move(islands)),
+      activeIsland_(activeIsland),
+      viewInitedCallback_(std::move(viewInitedCallback)),
+      allViewsInitedHandler_(std::move(allViewsInitedHandler)) {
+    const double scale = ResizeIslandComponent::getScale();
+    islandIndent_ = std::floor(1035.749 * scale);
+    screenWidth_ = ResizeComponent::currentWidth() > 0 ? ResizeComponent::currentWidth() : 870;
+    const double screenHeight = ResizeComponent::currentHeight() > 0 ? ResizeComponent::currentHeight() : 670;
+
+    // The sea: it lies under everything and catches touches between the islands.
+    gestureHandler_ = std::make_shared<display::Quad>(float(screenWidth_), float(screenHeight * scale), 0xFFFFFF);
+    gestureHandler_->setVertexColor(0, 0x3AE2FA);
+    gestureHandler_->setVertexColor(1, 0x3AE2FA);
+    gestureHandler_->setVertexColor(2, 0x076CD4);
+    gestureHandler_->setVertexColor(3, 0x076CD4);
+    gestureHandler_->setY(float(-(screenHeight * scale - screenHeight) / 2));
+    addChildAt(gestureHandler_, 0);
+    viewsContainer_ = std::make_shared<display::Sprite>();
+    addChild(viewsContainer_);
+
+    visibleLeft_ = -islandIndent_ - (screenWidth_ - islandIndent_) / 2;
+    visibleRight_ = islandIndent_ + (screenWidth_ - islandIndent_) / 2;
+    numViews_ = int(islands_.size());
+    leftBound_ = -islandIndent_ / 3;
+    rightBound_ = islandIndent_ * (numViews_ - 1 + 0.3333333333333333);
+    camera_ = std::make_unique<MapCamera>(this);
+    camera_->setOnMove([this] { onCameraMove(); });
+    buildNextView();
+}
+
+StarlingMapView::~StarlingMapView() { alive_.reset(); }
+
+void StarlingMapView::scheduleStep(std::function<void()> step) {
+    const uint64_t token = ++stepToken_;
+    std::weak_ptr<bool> alive = alive_;
+    auto tweens = StarlingEnv::tweens();
+    if (!tweens) {
+        step();
+        return;
+    }
+    tweens->delayedCall(BUILD_STEP, [this, alive, token, step] {
+        if (!alive.expired() && token == stepToken_) step();
+    });
+}
+
+void StarlingMapView::buildNextView() {
+    if (viewIdToCreate_ >= numViews_) return;
+    MapIslandController* controller = islands_[viewIdToCreate_];
+    StarlingMapIslandView& view = controller->getView();
+    view.setX(float(viewIdToCreate_ * islandIndent_));
+    view.setScrollingVisible(false);
+    views_.push_back(&view);
+    viewsContainer_->addChildAt(view.sharedSelf(), 0);
+    Log::i("Island view created");
+    if (controller == activeIsland_) currentIslandView_ = &view;
+    if (!controller->isLast())
+        if (IntermediateObjectsView* decor = controller->getIntermediateObjectsView()) {
+            decor->setScale(float((670.0 / 1080.0) * ResizeIslandComponent::getScale() / 1.15));
+            decor->setX(float(view.x() + screenWidth_ / 2 + islandIndent_ / 2));
+            decor->setY(view.y() + 335);
+            viewsContainer_->addChild(decor->sharedSelf());
+            decor_.push_back({decor, decor->getBounds(viewsContainer_.get())});
+        }
+    if (viewInitedCallback_) viewInitedCallback_();
+    ++viewIdToCreate_;
+    if (viewIdToCreate_ >= numViews_)
+        scheduleStep([this] { finish(); });
+    else
+        scheduleStep([this] { buildNextView(); });
+}
+
+void StarlingMapView::finish() {
+    if (currentIslandView_) {
+        currentIslandView_->setIdleState(true);
+        currentIslandView_->play();
+        setStripX(-currentIslandView_->x());
+    }
+    refreshVisibility();
+    onCameraMove();
+    if (!listening_) {
+        listening_ = true;
+        addEventListener(display::DisplayEvent::TOUCH, [this](runtime::Event& e) { onTouch(e); });
+    }
+    islands_.clear();
+    activeIsland_ = nullptr;
+    viewInitedCallback_ = nullptr;
+    initFinished_ = true;
+    if (auto handler = std::move(allViewsInitedHandler_)) handler();
+}
+
+double StarlingMapView::stripX() const { return viewsContainer_->x(); }
+
+void StarlingMapView::setStripX(double x) {
+    viewsContainer_->setX(float(x));
+    refreshVisibility();
+}
+
+void StarlingMapView::refreshVisibility() {
+    const double s = viewsContainer_->x();
+    for (StarlingMapIslandView* view : views_) {
+        const double onScreen = view->x() + s;
+        view->setScrollingVisible(onScreen >= visibleLeft_ && onScreen <= visibleRight_);
+    }
+    const double si = std::trunc(s), w = std::trunc(screenWidth_);
+    for (const Decor& d : decor_) {
+        const bool shown = d.bounds.x + d.bounds.width > -si && d.bounds.x < w - si;
+        if (shown != d.view->screenVisible() || shown != d.view->visible()) d.view->setScreenVisible(shown);
+    }
+}
+
+void StarlingMapView::onCameraMove() {
+    const double cx = camera_->x(), cy = camera_->y();
+    for (StarlingMapIslandView* view : views_) view->updateOffset(view->x() - cx + islandIndent_ / 2, cy);
+}
+
+void StarlingMapView::setEnable(bool value) {
+    viewsContainer_->setTouchable(value);
+}
+
+void StarlingMapView::pause() {
+    if (currentIslandView_) currentIslandView_->pause();
+    for (const Decor& d : decor_) d.view->stop();
+}
+
+void StarlingMapView::play() {
+    if (currentIslandView_) currentIslandView_->play();
+    for (const Decor& d : decor_) d.view->setScreenVisible(d.view->visible());
+    refreshVisibility();
+}
+
+void StarlingMapView::startScrolling(StarlingMapIslandView* prev, StarlingMapIslandView* target) {
+    if (target) currentIslandView_ = target;
+    for (StarlingMapIslandView* view : views_) {
+        view->setScrollingState(view == target, view == prev);
+        view->setScrolling(true);
+    }
+    isScrolling_ = true;
+}
+
+void StarlingMapView::endScrolling(StarlingMapIslandView* prev) {
+    for (StarlingMapIslandView* view : views_) view->setScrolling(false);
+    if (prev && prev != currentIslandView_) prev->setScrollingState(false, false);
+    if (currentIslandView_) currentIslandView_->setIdleState(true);
+    isScrolling_ = false;
+}
+
+void StarlingMapView::touchBegan() {
+    if (offsetStart_) offsetStart_();
+    if (offsetChanged_) offsetChanged_(0);
+}
+
+void StarlingMapView::touchMoved(double dx) {
+    if (!isScrolling_ && std::fabs(dx) > 15) startScrolling(currentIslandView_);
+    if (dx > 0 && panDirection_ != 1) panDirection_ = 1;
+    if (dx < 0 && panDirection_ != -1) panDirection_ = -1;
+    if (offsetChanged_) offsetChanged_(dx);
+}
+
+void StarlingMapView::touchEnded() {
+    if (offsetEnd_) offsetEnd_(panDirection_);
+    panDirection_ = 0;
+}
+
+void StarlingMapView::onTouch(runtime::Event& event) {
+    auto* touchEvent = dynamic_cast<display::TouchEvent*>(&event);
+    if (!touchEvent || !initFinished_) return;
+    std::shared_ptr<display::Touch> touch =
+        touchId_ >= 0 ? touchEvent->getTouch(this, std::nullopt, touchId_) : touchEvent->getTouch(this);
+    if (!touch) return;
+    switch (touch->phase()) {
+        case display::TouchPhase::Began:
+            if (touchId_ >= 0) return;
+            touchId_ = touch->id();
+            touchBegan();
+            break;
+        case display::TouchPhase::Moved:
+            if (touchId_ != touch->id()) return;
+            touchMoved(parent() ? touch->getMovement(parent()).x : touch->globalX() - touch->previousGlobalX());
+            break;
+        case display::TouchPhase::Ended:
+            if (touchId_ != touch->id()) return;
+            touchId_ = -1;
+            touchEnded();
+            break;
+        default: break;
+    }
+}
+
+void StarlingMapView::dispose() {
+    ++stepToken_;
+    alive_.reset();
+    if (camera_) camera_->destroy();
+    decor_.clear();
+    offsetStart_ = nullptr;
+    offsetChanged_ = nullptr;
+    offsetEnd_ = nullptr;
+    viewInitedCallback_ = nullptr;
+    allViewsInitedHandler_ = nullptr;
+    display::Sprite::dispose();
+}
+
+}  // namespace game

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "display/DisplayObjectContainer.h"
+#include "display/Mesh.h"
+#include "display/Rectangle.h"
+#include "runtime/Event.h"
+#include "tween/Tween.h"
+
+namespace game {
+
+class MapIslandController;
+class StarlingMapIslandView;
+class IntermediateObjectsView;
+class StarlingMapView;
+
+// Moves the strip with tweens and carries the device-motion offset.
+class MapCamera {
+public:
+    explicit MapCamera(StarlingMapView* view) : view_(view) {}
+    ~MapCamera() { destroy(); }
+    void setOnMove(std::function<void()> handler) { moveHandler_ = std::move(handler); }
+    // Moves the strip to x in `time` seconds (quadratic ease-out); the callback at the end.
+    void moveTo(double x, double time, std::function<void()> callback = {});
+    // Stops the running movement where it stands; its callback does not run.
+    void stop();
+    void parallax(double x, double y);
+    double x() const;
+    double y() const { return y_ + offsetY_; }
+    bool moving() const { return tween_.isAlive(); }
+    void destroy();
+
+private:
+    StarlingMapView* view_;
+    double y_ = 0, offsetX_ = 0, offsetY_ = 0;
+    tween::Tween tween_;
+    std::function<void()> moveHandler_;
+    std::shared_ptr<bool> token_ = std::make_shared<bool>(true);
+};
+
+// The strip of island screens: island views side by side one indent apart with
+// the decor between neighbours, built one at a time, culled off screen, and
+// touches turned into pan offsets for the strip controller.
+class StarlingMapView : public display::Sprite {
+public:
+    static constexpr double BUILD_STEP = 0.02;
+
+    StarlingMapView(std::vector<MapIslandController*> islands, MapIslandController* activeIsland,
+                    std::function<void()> viewInitedCallback, std::function<void()> allViewsInitedHandler);
+    ~StarlingMapView() override;
+
+    double islandIndent() const { return islandIndent_; }
+    double leftBound() const { return leftBound_; }
+    double rightBound() const { return rightBound_; }
+    double initProgress() const { return numViews_ ? double(viewIdToCreate_) / numViews_ : 1; }
+    bool initFinished() const { return initFinished_; }
+    void setOffsetStartHandler(std::function<void()> f) { offsetStart_ = std::move(f); }
+    void setOffsetChangedHandler(std::function<void(double)> f) { offsetChanged_ = std::move(f); }
+    void setOffsetEndHandler(std::function<void(int)> f) { offsetEnd_ = std::move(f); }
+    void setEnable(bool value);
+    void pause();
+    void play();
+    void startScrolling(StarlingMapIslandView* prev, StarlingMapIslandView* target = nullptr);
+    void endScrolling(StarlingMapIslandView* prev);
+    bool isScrolling() const { return isScrolling_; }
+    MapCamera& camera() { return *camera_; }
+    double stripX() const;
+    void setStripX(double x);
+    StarlingMapIslandView* currentIslandView() const { return currentIslandView_; }
+    const std::vector<StarlingMapIslandView*>& views() const { return views_; }
+    const std::shared_ptr<display::Quad>& gestureHandler() const { return gestureHandler_; }
+    int panDirection() const { return panDirection_; }
+    void dispose() override;
+
+    // Touch steps as the display list reports them (also for tests).
+    void touchBegan();
+    void touchMoved(double dx);
+    void touchEnded();
+
+private:
+    void buildNextView();
+    void finish();
+    void scheduleStep(std::function<void()> step);
+    void refreshVisibility();
+    void onCameraMove();
+    void onTouch(runtime::Event& event);
+
+    struct Decor {
+        IntermediateObjectsView* view;
+        display::Rectangle bounds;
+    };
+    double islandIndent_, leftBound_, rightBound_, visibleLeft_, visibleRight_, screenWidth_;
+    std::shared_ptr<display::Quad> gestureHandler_;
+    std::shared_ptr<display::Sprite> viewsContainer_;
+    std::vector<StarlingMapIslandView*> views_;
+    std::vector<MapIslandController*> islands_;
+    MapIslandController* activeIsland_;
+    int numViews_ = 0, viewIdToCreate_ = 0;
+    bool initFinished_ = false, isScrolling_ = false, listening_ = false;
+    StarlingMapIslandView* currentIslandView_ = nullptr;
+    int panDirection_ = 0;
+    std::unique_ptr<MapCamera> camera_;
+    std::vector<Decor> decor_;
+    std::function<void()> offsetStart_;
+    std::function<void(double)> offsetChanged_;
+    std::function<void(int)> offsetEnd_;
+    std::function<void()> viewInitedCallback_, allViewsInitedHandler_;
+    int touchId_ = -1;
+    uint64_t stepToken_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace game

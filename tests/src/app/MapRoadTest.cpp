@@ -1,0 +1,141 @@
+// The island map in the running hub: Play on the boot screen opens the map on
+// island 1 with its 18 level marks, drawn at 1280 x 720 (a mark and the path
+// sampled, the picture written to the build's screenshots folder), and a click
+// on a level mark, as the window reports it, opens the start-level dialog.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/App.h"
+#include "app/Config.h"
+#include "app/MainMobile.h"
+#include "configuration/Constants.h"
+#include "configuration/IslandsStorage.h"
+#include "display/DisplayHost.h"
+#include "display/Bitmap.h"
+#include "map/MainLayer.h"
+#include "platform/runtime/TempFolder.h"
+#include "runtime/Files.h"
+
+using namespace game;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct MapRoad : ::testing::Test {
+    TempFolder home;
+    std::unique_ptr<display::DisplayHost> host;
+    void SetUp() override {
+        runtime::Files::setInstallFolder(fs::read_symlink("/proc/self/exe").parent_path());
+        Config::reset();
+        ASSERT_TRUE(Config::loadPacked());
+        display::DisplayHostOptions options;
+        options.window.width = 1280;
+        options.window.height = 720;
+        options.window.vsync = false;
+        options.window.highDpi = false;
+        host = display::DisplayHost::create(options);
+        if (!host) GTEST_SKIP() << "no OpenGL ES context";
+    }
+    void TearDown() override {
+        host.reset();
+        IslandsStorage::reset();
+        Constants::reset();
+        Config::reset();
+    }
+    template <typename Done>
+    bool runUntil(Done done, int frames = 2000) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            host->step();
+        }
+        return done();
+    }
+    void steps(int frames) {
+        for (int i = 0; i < frames; ++i) host->step();
+    }
+    // The window point of an object's middle.
+    std::pair<float, float> windowPointOf(display::DisplayObject* object) {
+        const display::Rectangle b = object->getBounds(&host->stage());
+        const float kx = float(host->window().width()) / host->stage().stageWidth();
+        const float ky = float(host->window().height()) / host->stage().stageHeight();
+        return {(b.x + b.width / 2) * kx, (b.y + b.height / 2) * ky};
+    }
+    void click(display::DisplayObject* object) {
+        const auto [x, y] = windowPointOf(object);
+        display::InputEvent press;
+        press.type = display::InputEvent::Type::PointerDown;
+        press.x = x;
+        press.y = y;
+        host->handleInput(press);
+        host->step();
+        display::InputEvent release = press;
+        release.type = display::InputEvent::Type::PointerUp;
+        host->handleInput(release);
+        host->step();
+    }
+};
+
+int lightness(uint32_t argb) { return ((argb >> 16) & 255) + ((argb >> 8) & 255) + (argb & 255); }
+
+}  // namespace
+
+TEST_F(MapRoad, PlayOpensTheMapOnIslandOneAndAMarkOpensTheStartDialog) {
+    // The level catalogue as a login fills it: 13 islands of 18 levels.
+    Constants::init(runtime::Json{{"islands_count", 13}});
+    auto packed = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content" / "server" / "first_start.json");
+    ASSERT_TRUE(packed);
+    IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
+
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
+    ASSERT_NE(app.mainLayer(), nullptr) << "the start-up loading builds the map";
+    GameButton* play = app.loadingLayer()->playButton();
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    click(play->hitArea() ? play->hitArea() : play->target().get());
+    ASSERT_EQ(app.state(), App::State::Started);
+    EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
+
+    MainLayer& layer = *app.mainLayer();
+    EXPECT_EQ(layer.shownIsland(), 1u);
+    StarlingMapIslandView& island = layer.mapController().islandController(1)->getView();
+    ASSERT_EQ(island.levelCount(), 18u);
+    EXPECT_FALSE(island.isLocked());
+    EXPECT_TRUE(layer.mapController().islandController(2)->getView().isLocked());
+    steps(90);  // the full background streams in and the marks idle
+
+    // The picture: the first mark is a blue stone, the path between marks a light dot on the land.
+    display::Bitmap shot = host->screenshot();
+    const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+    fs::create_directories(dir);
+    display::PngCodec::save(shot, (dir / "map_island_1.png").string());
+    MapIslandLevelItemView* first = island.level(1);
+    const auto [mx, my] = windowPointOf(first->clip()->part("hitbox"));
+    const uint32_t stone = shot.getPixel(int(mx), int(my) + 6);
+    EXPECT_GT(int(stone & 255), int((stone >> 16) & 255) + 40) << std::hex << stone << ": a blue stone under mark 1";
+    // Between marks 2 and 3 the path's light dots lie on the green land.
+    const auto [ax, ay] = windowPointOf(island.level(2)->clip()->part("hitbox"));
+    const auto [bx, by] = windowPointOf(island.level(3)->clip()->part("hitbox"));
+    int lightPoints = 0, greenPoints = 0;
+    for (int k = 8; k <= 12; ++k) {
+        const float t = k / 20.f;
+        int light = 0;
+        // The path bends between marks: look a little above and below the straight line.
+        for (int dx = -3; dx <= 3; ++dx)
+            for (int dy = -14; dy <= 14; ++dy) {
+                const uint32_t p = shot.getPixel(int(ax + (bx - ax) * t) + dx, int(ay + (by - ay) * t) + 2 + dy);
+                light = std::max(light, lightness(p));
+                if (((p >> 8) & 255) > ((p >> 16) & 255) + 30 && ((p >> 8) & 255) > (p & 255) + 30) ++greenPoints;
+            }
+        if (light > 600) ++lightPoints;
+    }
+    EXPECT_GE(lightPoints, 2) << "light path dots between marks 2 and 3 ";
+    EXPECT_GT(greenPoints, 0) << "on the island's land";
+
+    // A click on the first mark opens the start-level dialog for level 1.
+    click(first->clip()->part("hitbox"));
+    steps(30);
+    ASSERT_NE(app.startLevelDialogController().dialog(), nullptr);
+    EXPECT_EQ(App::lm().currentDialog(), std::static_pointer_cast<IDialog>(app.startLevelDialogController().dialog()));
+}
