@@ -23,6 +23,7 @@
 #include "common/localization/Localization.h"
 #include "common/logger/Log.h"
 #include "common/logger/Milestone.h"
+#include "graphics/hud/ICommonHUD.h"
 #include "common/notifications/NotificationCenter.h"
 #include "common/resources/RMLoaders.h"
 #include "common/resources/ResourceDataStorage.h"
@@ -590,7 +591,10 @@ void App::installMapServices() {
 
 void App::onMainLayerCreated() {
     mainLayer_ = mainLayerCreator_ ? mainLayerCreator_->mainLayer() : nullptr;
-    if (mainLayer_) Log::app("Loading", "the island map is built");
+    if (!mainLayer_) return;
+    Log::app("Loading", "the island map is built");
+    // The common HUD sits on the map from now on.
+    if (ICommonHUD* hud = CommonHUD::instance()) hud->moveViewOn(CommonHUDHost(mainLayer_.get()));
 }
 
 void App::showMainLayer() {
@@ -601,7 +605,7 @@ void App::showMainLayer() {
     mainLayer_->showTotem();
     if (!mapShownLogged_) {
         mapShownLogged_ = true;
-        Log::app("Map", "map shown");
+        milestone("map shown");
     }
 }
 
