@@ -53,7 +53,12 @@ GameFieldMediator::GameFieldMediator(mvc::Injector& injector)
     if (!learning_) learning_ = runLearning();
     auto services = injector.tryGetInstance<GameModuleServices>();
     timers_ = ViewEnv::timers();
-    if (!timers_ && services) timers_ = services->timers;
+    if (!timers_ && services && services->timers) {
+        // The views' timed steps run on the round's timers while none are installed.
+        timers_ = services->timers;
+        ViewEnv::setTimers(timers_);
+        installedTimers_ = true;
+    }
     if (!timers_) throw std::logic_error("the field mediator needs the round's timers");
     if (services) purchaseOverlay_ = services->purchaseOverlayAvailable;
 }
@@ -673,6 +678,8 @@ void GameFieldMediator::destroy() {
     }
     hurricaneSoundLoop_ = deckSoundLoop_ = 0;
     deckSound_ = DeckSound::None;
+    if (installedTimers_ && ViewEnv::timers() == timers_) ViewEnv::setTimers(nullptr);
+    installedTimers_ = false;
     alive_.reset();
     view_.reset();
     model_.reset();

@@ -169,6 +169,7 @@ private:
     std::shared_ptr<GameExternalWorldService> world_;
     std::shared_ptr<IFieldLearning> learning_;
     runtime::Timers* timers_ = nullptr;
+    bool installedTimers_ = false;
     bool purchaseOverlay_ = false;
 
     std::unique_ptr<FunctionsSequenceManager> sequences_;

@@ -1,19 +1,17 @@
 #include "game_view/layer/GameLayer.h"
 
 #include "game_management/module/standin/StandInViews.h"
+#include "game_view/field/GameFieldView.h"
 #include "game_view/overlay/GameOverlayView.h"
 
 namespace game {
 
 GameLayer::GameLayer(std::shared_ptr<const OverlayServices> overlayServices) {
-    // Bottom to top. The scenery, the field and the HUD are the round
-    // module's stand-ins until their views exist; the stand-in field ends a
-    // won round through the overlay's victory, and the stand-in HUD leaves the
+    // Bottom to top. The scenery and the HUD are the round module's
+    // stand-ins until their views exist; the stand-in HUD leaves the
     // victory's end to the overlay.
     backgroundView_ = mount(std::make_shared<StandInBackgroundView>());
-    auto field = std::make_shared<StandInFieldView>();
-    field->wonThroughOverlay = true;
-    gameFieldView_ = mount(field);
+    gameFieldView_ = mount(std::make_shared<GameFieldView>());
     auto hud = std::make_shared<StandInHUDView>();
     hud->endAnimationRunsByItself = false;
     mount(hud);

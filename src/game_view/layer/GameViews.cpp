@@ -1,6 +1,7 @@
 #include "game_view/layer/GameViews.h"
 
 #include "game_management/module/standin/StandInViews.h"
+#include "game_view/field/GameFieldMediator.h"
 #include "game_view/layer/GameLayer.h"
 #include "game_view/layer/GameLayerMediator.h"
 #include "game_view/layer/StandInHUDRelay.h"
@@ -27,10 +28,10 @@ std::shared_ptr<IGameLayer> GameViews::createGameLayer() {
 void GameViews::mapMediators(mvc::MediatorMap& map) {
     map.map<GameLayer, GameLayerMediator>();
     map.map<GameOverlayView, GameOverlayMediator>();
-    // Stand-ins until the scenery, field and HUD views exist.
+    mapFieldMediators(map);
+    // Stand-ins until the scenery and HUD views exist.
     map.map<StandInBackgroundView, StandInBackgroundMediator>();
     map.map<StandInHUDView, StandInHUDRelayMediator>();
-    map.map<StandInFieldView, StandInFieldMediator>();
 }
 
 }  // namespace game

@@ -41,22 +41,8 @@ CardPtr card(uint32_t id, int32_t x, int32_t y, uint32_t suit, uint32_t value, s
 
 class FieldRenderTest : public viewtest::ViewTest {
 protected:
-    // One window for the whole suite (textures of the shared art store belong to
-    // the first context), 1280 x 720, whose game area is 670 units high.
-    static void SetUpTestSuite() {
-        display::DisplayHostOptions options;
-        options.window.width = 1280;
-        options.window.height = 720;
-        options.window.highDpi = false;
-        options.window.vsync = false;
-        options.color = kTable;
-        std::string error;
-        host = display::DisplayHost::create(options, runtime::Clock::instance(), &error).release();
-    }
-    static void TearDownTestSuite() {
-        delete host;
-        host = nullptr;
-    }
+    // The program's one window, 1280 x 720, whose game area is 670 units high.
+    static void SetUpTestSuite() { host = viewtest::sharedHost(); }
     bool openWindow() {
         if (!host) return false;
         root = std::make_shared<display::Sprite>();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "OverlayFixture.h"
+#include "ViewFixture.h"
 #include "anim/Animator.h"
 #include "anim/Settings.h"
 #include "game_view/layer/GameLayer.h"
@@ -27,10 +29,29 @@ public:
 struct LayerRound : ModuleRound {
     GameViews views;
     std::shared_ptr<TickingParallax> parallax;
+    // The field view draws the generated card art and moves on the display list's tweens.
+    std::shared_ptr<runtime::Juggler> juggler = std::make_shared<runtime::Juggler>();
+    std::shared_ptr<tween::TweenManager> tweens = std::make_shared<tween::TweenManager>();
     explicit LayerRound(bool withParallax = true) {
+        EXPECT_EQ(viewtest::loadArchive("cards_"), "");
+        EXPECT_EQ(overlaytest::OverlayContent::instance().error, "") << "the overlay shows the boosters' titles";
+        StarlingEnv::setJuggler(juggler);
+        StarlingEnv::setTweens(tweens);
+        onFrame = [this](double seconds) {
+            tweens->advanceTime(seconds);
+            juggler->advanceTime(seconds);
+            anim::Settings::animator()->advanceTime(seconds);
+        };
         services.gameViews = &views;
         if (withParallax) services.makeCardsParallax = [this] { return parallax = std::make_shared<TickingParallax>(); };
         facade = std::make_unique<GameFacade>(services);
+    }
+    ~LayerRound() {
+        if (facade) facade->destroy();
+        facade.reset();
+        tweens->killAll();
+        StarlingEnv::setTweens(nullptr);
+        StarlingEnv::setJuggler(nullptr);
     }
     std::shared_ptr<GameLayer> layer() const { return std::dynamic_pointer_cast<GameLayer>(facade->gameLayer()); }
 };

@@ -35,16 +35,15 @@ protected:
     void SetUp() override {
         overlaytest::OverlayTest::SetUp();
         round = std::make_unique<Round>(services);
+        // The views' clocks move with every frame of the round, the deal's included.
+        round->onFrame = [this](double seconds) { run(seconds); };
     }
     void TearDown() override {
         round.reset();
         overlaytest::OverlayTest::TearDown();
     }
     // One round frame (100 ms) with the views' six display frames.
-    void frame() {
-        run(0.1);
-        round->frame();
-    }
+    void frame() { round->frame(); }
     template <typename Done>
     bool frameUntil(Done done, int frames = 300) {
         for (int i = 0; i < frames && !done(); ++i) frame();
@@ -104,6 +103,9 @@ TEST_F(OverlayRoundTest, ThreeTitlesInOneFrameShowOneAfterAnotherEachWithItsSoun
     showLayer();
     auto overlay = round->overlay();
     ASSERT_TRUE(overlay);
+    // The round's own title (it starts with the magic-eye booster) plays out first.
+    ASSERT_TRUE(frameUntil([&] { return !overlay->titlePlaying(); }));
+    sounds.clear();
     std::vector<std::string> order;
     for (const char* name : {"a", "b", "c"}) {
         TitleTextPayload title;

@@ -11,6 +11,7 @@
 
 #include "anim/Animator.h"
 #include "anim/Settings.h"
+#include "display/DisplayHost.h"
 #include "common/graphics/GafStorage.h"
 #include "common/stage3d/StarlingEnv.h"
 #include "display/Stage.h"
@@ -60,6 +61,24 @@ inline std::string loadArchive(const std::string& prefix) {
     }
     done[prefix] = error;
     return error;
+}
+
+// One window for the whole test program, 1280 x 720 on the table's green: the
+// textures of the shared art store belong to the first GL context that draws
+// them, so every suite that draws uses this one. Null without a GL context.
+inline display::DisplayHost* sharedHost() {
+    // Kept to the program's end, past the art store's own teardown.
+    static display::DisplayHost* host = [] {
+        display::DisplayHostOptions options;
+        options.window.width = 1280;
+        options.window.height = 720;
+        options.window.highDpi = false;
+        options.window.vsync = false;
+        options.color = 0xFF1E6B45;
+        std::string error;
+        return display::DisplayHost::create(options, runtime::Clock::instance(), &error).release();
+    }();
+    return host;
 }
 
 class ViewTest : public ::testing::Test {

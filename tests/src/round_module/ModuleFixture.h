@@ -184,8 +184,11 @@ struct ModuleRound {
         connection.deliver();
         http.waitAndPoll(http.activeCount() ? 20 : 0);
         clock.advance(100);
+        if (onFrame) onFrame(0.1);
         timers.update();
     }
+    // What else moves with each frame (the display list's tweens and clips, when the round has real views).
+    std::function<void(double seconds)> onFrame;
     template <typename Done>
     bool runUntil(Done done, int frames = 400) {
         for (int i = 0; i < frames && !done(); ++i) frame();

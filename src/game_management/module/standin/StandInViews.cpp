@@ -106,6 +106,9 @@ void StandInOverlayMediator::initialize() {
     listen(GameOverlayEvent::SHOW_SPECIAL_CARD_LEARNING, [this](runtime::Event&) {
         sendLater(std::make_shared<GameOverlayEvent>(GameOverlayEvent::SPECIAL_CARD_LEARNING_HIDDEN));
     });
+    // A won round's field hands over to the victory sequence, which ends in the round's validation.
+    listen(GameOverlayEvent::SHOW_END_GAME_WIN_GIRL,
+           [this](runtime::Event&) { sendLater(std::make_shared<GameViewEvent>(GameViewEvent::GAME_COMPLETE)); });
 }
 
 }  // namespace game

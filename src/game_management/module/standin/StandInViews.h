@@ -85,7 +85,7 @@ private:
     std::shared_ptr<StandInHUDView> view_;
 };
 
-// Shows a lesson and hides it again.
+// Shows a lesson and hides it again; ends a won round's victory sequence at once.
 class StandInOverlayMediator : public StandInMediator {
 public:
     explicit StandInOverlayMediator(mvc::Injector& injector) : StandInMediator(injector) {}
