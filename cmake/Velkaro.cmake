@@ -1,11 +1,15 @@
 # Build helpers shared by every folder.
 #
 #   velkaro_library(<target> [DIRS <folder>...] [FILES <file>...] [EXCLUDE <file>...]
-#                   [LIBS <lib>...] [PRIVATE_LIBS <lib>...])
+#                   [LIBS <lib>...] [PRIVATE_LIBS <lib>...]
+#                   [DESKTOP <file>...] [DESKTOP_LIBS <lib>...] [WEB_LIBS <lib>...])
 #       A static library of every .cpp under the given folders and of the given files
 #       (default: every .cpp under the current folder), less the EXCLUDE files.
 #       LIBS are the libraries its headers need, handed on to whoever links it;
 #       PRIVATE_LIBS only its sources use (outside libraries wrapped by a platform library).
+#       A facility the browser does things its own way for has two sources: the DESKTOP
+#       files (and DESKTOP_LIBS) only in the desktop build, every *Web.cpp file (and
+#       WEB_LIBS) only in the web build.
 #       Platform libraries are named platform_<lib>, game libraries game_<folder>.
 #       Headers are included relative to platform/ or src/: "runtime/Clock.h", "common/utils/Log.h";
 #       a library under platform/ sees platform/ only, one under src/ sees src/ and, through
@@ -34,7 +38,7 @@ function(velkaro_apply_common target)
 endfunction()
 
 function(velkaro_library target)
-  cmake_parse_arguments(ARG "" "" "DIRS;FILES;EXCLUDE;LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;FILES;EXCLUDE;LIBS;PRIVATE_LIBS;DESKTOP;DESKTOP_LIBS;WEB_LIBS" ${ARGN})
   if(NOT ARG_DIRS AND NOT ARG_FILES)
     set(ARG_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -48,6 +52,13 @@ function(velkaro_library target)
     cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     list(APPEND sources ${file})
   endforeach()
+  if(VELKARO_WEB)
+    list(APPEND ARG_EXCLUDE ${ARG_DESKTOP})
+    list(APPEND ARG_PRIVATE_LIBS ${ARG_WEB_LIBS})
+  else()
+    list(FILTER sources EXCLUDE REGEX "Web\\.cpp$")
+    list(APPEND ARG_PRIVATE_LIBS ${ARG_DESKTOP_LIBS})
+  endif()
   foreach(file ${ARG_EXCLUDE})
     cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     list(REMOVE_ITEM sources ${file})

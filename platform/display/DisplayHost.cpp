@@ -1,10 +1,9 @@
 #include "display/DisplayHost.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "display/BitmapFont.h"
+#include "display/DisplayErrors.h"
 #include "display/DisplayEvent.h"
 #include "display/GLBackend.h"
 #include "display/KeyboardEvent.h"
@@ -161,16 +160,17 @@ void DisplayHost::step() {
     window_->swapBuffers();
 }
 
-void DisplayHost::run() {
-    quit_ = false;
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    while (!quit_) {
-        const Uint64 start = SDL_GetPerformanceCounter();
-        step();
-        // Swapping waits for the display when vsync works; otherwise pace the frames ourselves.
-        const double frame = 1.0 / window_->refreshRate();
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-        if (spent < frame * 0.5) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
+void DisplayHost::reportFrameError(std::exception_ptr error) {
+    if (frameErrors_) {
+        frameErrors_(error);
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        reportError(std::string("a frame failed: ") + e.what());
+    } catch (...) {
+        reportError("a frame failed");
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,10 @@ public:
     // Runs frames at the display's rate until the window is closed or `quit()` is called.
     void run();
     void quit() { quit_ = true; }
+    // Where an error thrown out of a frame run by `run` goes when the loop cannot
+    // hand it to its caller (the browser's loop); unset, it is reported as a display error.
+    void setFrameErrorHandler(std::function<void(std::exception_ptr)> handler) { frameErrors_ = std::move(handler); }
+    void reportFrameError(std::exception_ptr error);
     bool quitRequested() const { return quit_; }
 
     // Draws a frame and answers its pixels.
@@ -96,6 +101,7 @@ private:
     std::vector<std::shared_ptr<DisplayObject>> overlays_;
     std::shared_ptr<StatsDisplay> stats_;
     std::function<bool()> handQuery_;
+    std::function<void(std::exception_ptr)> frameErrors_;
     bool quit_ = false;
 };
 

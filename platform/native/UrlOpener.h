@@ -19,10 +19,20 @@ public:
 
     // Whether `url` is an address this opener may hand on.
     static bool isOpenable(const std::string& url);
-    // The program's opener: the desktop's, unless one was installed.
+    // The program's opener: the platform's (the desktop's, or the browser's
+    // new window), unless one was installed.
     static UrlOpener& instance();
-    // Installs `opener` (nullptr restores the desktop's); the caller keeps it alive.
+    // Installs `opener` (nullptr restores the platform's); the caller keeps it alive.
     static void setInstance(UrlOpener* opener);
+
+private:
+    static UrlOpener& platformOpener();
+};
+
+// The browser build's: the address in a new window of the browser.
+class BrowserUrlOpener final : public UrlOpener {
+public:
+    bool open(const std::string& url) override;
 };
 
 // Runs a program ("xdg-open" by default) with the address.

@@ -1,7 +1,11 @@
 #include "runtime/Audio.h"
 
+// The desktop plays through SDL's mixer. The browser build has no mixer: it
+// takes the silent output, which keeps positions and completions by the clock.
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
 #include <SDL_mixer.h>
+#endif
 
 #include <algorithm>
 #include <limits>
@@ -105,6 +109,7 @@ std::shared_ptr<SoundChannel> SilentSound::play(int64_t startMs, int loops, doub
     return out_.start(*this, startMs, loops, volume);
 }
 
+#ifndef __EMSCRIPTEN__
 // --- mixer output --------------------------------------------------------
 
 class MixerOutput;
@@ -277,14 +282,20 @@ std::shared_ptr<SoundChannel> MixerSound::play(int64_t startMs, int loops, doubl
     return out_.start(shared_from_this(), startMs, loops, volume);
 }
 
+#endif  // __EMSCRIPTEN__
+
 }  // namespace
 
 void SoundChannel::setVolume(double v) { volume_ = std::clamp(v, 0.0, 1.0); }
 
 std::unique_ptr<AudioOutput> AudioOutput::open(const Clock& clock) {
+#ifdef __EMSCRIPTEN__
+    return silent(clock);
+#else
     auto mixer = std::make_unique<MixerOutput>(clock);
     if (mixer->open()) return mixer;
     return silent(clock);
+#endif
 }
 
 std::unique_ptr<AudioOutput> AudioOutput::silent(const Clock& clock) { return std::make_unique<SilentOutput>(clock); }

@@ -16,6 +16,12 @@
 namespace runtime {
 namespace fs = std::filesystem;
 
+#ifdef __EMSCRIPTEN__
+// The browser keeps the storage folder in IndexedDB: each durable write ends by
+// asking for it to be written there (FilesWeb.cpp).
+void requestStorageSync();
+#endif
+
 namespace {
 constexpr const char* APP_FOLDER = "velkaro";
 
@@ -138,6 +144,9 @@ void Files::writeFileDurably(const fs::path& file, const Bytes& bytes) {
     const int err = errno;
     ::close(dir);
     if (rc != 0 && err != EINVAL) fail(file, "sync folder", err);
+#ifdef __EMSCRIPTEN__
+    requestStorageSync();
+#endif
 }
 
 }  // namespace runtime

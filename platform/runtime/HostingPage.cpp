@@ -8,10 +8,15 @@ HostingPage*& installed() {
 }
 }  // namespace
 
-HostingPage& HostingPage::instance() {
+HostingPage& HostingPage::instance() { return installed() ? *installed() : platformPage(); }
+
+#ifndef __EMSCRIPTEN__
+// The desktop has no page (the browser build's is in HostingPageWeb.cpp).
+HostingPage& HostingPage::platformPage() {
     static NoHostingPage none;
-    return installed() ? *installed() : none;
+    return none;
 }
+#endif
 
 void HostingPage::setInstance(HostingPage* page) { installed() = page; }
 

@@ -26,10 +26,14 @@ public:
     // Offers `fn` to the page under `name`; false when there is no page.
     virtual bool addCallback(const std::string& name, Callback fn) = 0;
 
-    // The program's page: the desktop's "no page" unless one was installed.
+    // The program's page: the desktop's "no page", or in the browser build the
+    // page around the game, unless one was installed.
     static HostingPage& instance();
     // Installs `page` (nullptr restores the default); the caller keeps it alive.
     static void setInstance(HostingPage* page);
+
+private:
+    static HostingPage& platformPage();
 };
 
 class NoHostingPage final : public HostingPage {

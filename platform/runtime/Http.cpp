@@ -69,11 +69,6 @@ HttpClient::~HttpClient() {
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-HttpClient& HttpClient::shared() {
-    static HttpClient client;
-    return client;
-}
-
 HttpRequestId HttpClient::send(HttpRequest request, CompleteFn onComplete, ProgressFn onProgress) {
     auto t = std::make_unique<Transfer>();
     t->id = ++nextId_;
@@ -126,20 +121,6 @@ HttpRequestId HttpClient::send(HttpRequest request, CompleteFn onComplete, Progr
     curl_multi_add_handle(static_cast<CURLM*>(multi_), e);
     transfers_.emplace(id, std::move(t));
     return id;
-}
-
-HttpRequestId HttpClient::get(const std::string& url, CompleteFn onComplete, ProgressFn onProgress) {
-    HttpRequest r;
-    r.url = url;
-    return send(std::move(r), std::move(onComplete), std::move(onProgress));
-}
-
-HttpRequestId HttpClient::postForm(const std::string& url, HttpFields fields, CompleteFn onComplete) {
-    HttpRequest r;
-    r.url = url;
-    r.method = "POST";
-    r.form = std::move(fields);
-    return send(std::move(r), std::move(onComplete));
 }
 
 bool HttpClient::cancel(HttpRequestId id) {
@@ -221,48 +202,6 @@ void HttpClient::waitAndPoll(int maxMs) {
         curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, maxMs, &fds);
     }
     poll();
-}
-
-void HttpClient::attach(FrameLoop& loop) {
-    detach();
-    loop_ = &loop;
-    std::weak_ptr<bool> alive = alive_;
-    // The listener outlives a destroyed client harmlessly.
-    frameListener_ = loop.frameEvents().addEventListener(FrameLoop::ENTER_FRAME, [this, alive](Event&) {
-        if (auto a = alive.lock(); a && *a) poll();
-    });
-}
-
-void HttpClient::detach() {
-    if (loop_) loop_->frameEvents().removeEventListener(frameListener_);
-    loop_ = nullptr;
-    frameListener_ = 0;
-}
-
-std::string HttpClient::urlEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-std::string HttpClient::encodeForm(const HttpFields& fields) {
-    std::string out;
-    for (const auto& [k, v] : fields) {
-        if (!out.empty()) out += '&';
-        out += urlEncode(k) + "=" + urlEncode(v);
-    }
-    return out;
 }
 
 }  // namespace runtime

@@ -12,11 +12,22 @@
 namespace runtime {
 namespace fs = std::filesystem;
 
+#ifdef __EMSCRIPTEN__
+// In the browser the page's online and offline events say it (NetworkStatusWeb.cpp).
+bool browserOnline();
+void followBrowser(DesktopNetworkInfo* info);
+void unfollowBrowser(DesktopNetworkInfo* info);
+#endif
+
 std::unique_ptr<NetworkInfo> NetworkInfo::desktop() { return std::make_unique<DesktopNetworkInfo>(); }
 
 DesktopNetworkInfo::DesktopNetworkInfo() {
     const char* v = std::getenv("VELKARO_OFFLINE");
     offline_ = v && std::strcmp(v, "1") == 0;
+#ifdef __EMSCRIPTEN__
+    offline_ = !browserOnline();
+    followBrowser(this);
+#endif
 }
 
 bool DesktopNetworkInfo::isWiFi() const {
@@ -45,6 +56,9 @@ void DesktopNetworkInfo::reportProbe(bool reachable) {
 }
 
 DesktopNetworkInfo::~DesktopNetworkInfo() {
+#ifdef __EMSCRIPTEN__
+    unfollowBrowser(this);
+#endif
     if (http_) http_->setReachabilityObserver({});
     if (timers_ && probing_) timers_->clear(probeTimer_);
 }

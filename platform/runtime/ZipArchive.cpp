@@ -1,9 +1,9 @@
 #include "runtime/ZipArchive.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <limits>
+
+#include "runtime/Zlib.h"
 
 namespace runtime {
 
@@ -90,28 +90,14 @@ Bytes ZipArchive::read(std::size_t index, uint64_t maxBytes) const {
         if (loc.packedSize != e.size) throw ZipError(name + " in the archive is damaged");
         out.assign(packed, packed + loc.packedSize);
     } else if (loc.method == DEFLATED) {
-        out.resize(std::size_t(e.size));
-        z_stream z{};
-        if (inflateInit2(&z, -MAX_WBITS) != Z_OK) throw ZipError("cannot unpack " + name);
-        z.next_in = const_cast<Bytef*>(packed);
-        z.avail_in = uInt(std::min<uint64_t>(loc.packedSize, std::numeric_limits<uInt>::max()));
-        // One byte more than stated: an entry that unpacks longer than its header says is damaged.
-        uint8_t extra = 0;
-        z.next_out = out.empty() ? &extra : out.data();
-        z.avail_out = out.empty() ? 1 : uInt(out.size());
-        int status = inflate(&z, Z_FINISH);
-        if (status == Z_BUF_ERROR && !out.empty() && z.avail_out == 0) {
-            z.next_out = &extra;
-            z.avail_out = 1;
-            status = inflate(&z, Z_FINISH);
-        }
-        const uint64_t produced = z.total_out;
-        inflateEnd(&z);
-        if (status != Z_STREAM_END || produced != e.size) throw ZipError(name + " in the archive is damaged");
+        auto unpacked = Zlib::inflateRaw(packed, std::size_t(loc.packedSize), std::size_t(e.size));
+        // An entry that unpacks shorter or longer than its header says is damaged.
+        if (!unpacked || unpacked->size() != e.size) throw ZipError(name + " in the archive is damaged");
+        out = std::move(*unpacked);
     } else {
         throw ZipError(name + " is packed in a way that is not read (method " + std::to_string(loc.method) + ")");
     }
-    const uint32_t crc = uint32_t(crc32(0, out.empty() ? nullptr : out.data(), uInt(out.size())));
+    const uint32_t crc = Zlib::crc32(out.data(), out.size());
     if (crc != loc.crc) throw ZipError(name + " in the archive is damaged");
     return out;
 }

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -20,15 +21,18 @@ Bytes Zlib::compress(const Bytes& data, int level) {
 std::optional<Bytes> Zlib::decompress(const Bytes& data, std::size_t maxSize) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) return std::nullopt;
+    // Room for one byte past the bound: content that fills it is too long, and
+    // content of exactly the bound (none at all, say) still reaches its end.
+    const std::size_t limit = std::min(maxSize, std::numeric_limits<std::size_t>::max() - 1) + 1;
     Bytes out;
-    out.resize(std::min<std::size_t>(maxSize, std::max<std::size_t>(data.size() * 4, 256)));
+    out.resize(std::min<std::size_t>(limit, std::max<std::size_t>(data.size() * 4, 256)));
     stream.next_in = const_cast<Bytef*>(data.data());
     stream.avail_in = uInt(data.size());
     int rc = Z_OK;
     while (true) {
         if (stream.total_out == out.size()) {
-            if (out.size() >= maxSize) break;
-            out.resize(std::min(maxSize, out.size() * 2));
+            if (out.size() >= limit) break;
+            out.resize(std::min(limit, out.size() * 2));
         }
         stream.next_out = out.data() + stream.total_out;
         stream.avail_out = uInt(out.size() - stream.total_out);
@@ -39,9 +43,30 @@ std::optional<Bytes> Zlib::decompress(const Bytes& data, std::size_t maxSize) {
     const bool whole = rc == Z_STREAM_END && stream.avail_in == 0;
     const std::size_t produced = stream.total_out;
     inflateEnd(&stream);
-    if (!whole) return std::nullopt;
+    if (!whole || produced > maxSize) return std::nullopt;
     out.resize(produced);
     return out;
+}
+
+std::optional<Bytes> Zlib::inflateRaw(const uint8_t* data, std::size_t size, std::size_t maxSize) {
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::nullopt;
+    // One byte more than allowed: a stream that unpacks longer is refused.
+    Bytes out(std::min<std::size_t>(maxSize, std::numeric_limits<uInt>::max() - 1) + 1);
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = uInt(std::min<std::size_t>(size, std::numeric_limits<uInt>::max()));
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    const int status = inflate(&z, Z_FINISH);
+    const std::size_t produced = z.total_out;
+    inflateEnd(&z);
+    if (status != Z_STREAM_END || produced > maxSize) return std::nullopt;
+    out.resize(produced);
+    return out;
+}
+
+uint32_t Zlib::crc32(const uint8_t* data, std::size_t size) {
+    return uint32_t(::crc32(0, size ? data : nullptr, uInt(size)));
 }
 
 }  // namespace runtime

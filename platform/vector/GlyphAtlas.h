@@ -10,7 +10,7 @@
 
 namespace vector {
 
-// Glyphs of one font face at one pixel size, rendered with FreeType into a
+// Glyphs of one font face at one pixel size, rendered (FreeType; stb_truetype in the browser) into a
 // texture as they are first needed.
 class GlyphAtlas {
 public:

@@ -199,6 +199,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Where the browser's frame loop, which never returns here, reports a failed frame.
+    host->setFrameErrorHandler(game::MainMobile::uncaughtErrorHandler);
+
     int status = 0;
     try {
         game::MainMobile document(*host);

@@ -1,0 +1,35 @@
+// The browser's frame loop: the page calls one frame on every animation frame
+// (requestAnimationFrame). `run` hands the loop to the browser and does not
+// return to its caller; the caller's objects stay alive, as the loop uses them.
+#include <emscripten/emscripten.h>
+
+#include <exception>
+
+#include "display/DisplayErrors.h"
+#include "display/DisplayHost.h"
+
+namespace display {
+
+namespace {
+void frame(void* arg) {
+    auto* host = static_cast<DisplayHost*>(arg);
+    if (host->quitRequested()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    try {
+        host->step();
+    } catch (...) {
+        // The next frame goes on where the failed one left off, as the desktop's loop does.
+        host->reportFrameError(std::current_exception());
+    }
+}
+}  // namespace
+
+void DisplayHost::run() {
+    quit_ = false;
+    // 0 frames a second: the browser's own pace. The last argument: never return here.
+    emscripten_set_main_loop_arg(frame, this, 0, 1);
+}
+
+}  // namespace display

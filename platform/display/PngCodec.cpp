@@ -1,0 +1,62 @@
+// PNG files through libpng's simplified API (the web build has PngCodecWeb.cpp).
+#include <png.h>
+
+#include <cstring>
+
+#include "display/Bitmap.h"
+
+namespace display {
+
+bool PngCodec::decode(const uint8_t* data, std::size_t size, const std::string& name, Bitmap& out,
+                      std::string& error) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!data || size == 0) {
+        error = name + ": empty file, not a PNG image";
+        return false;
+    }
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        error = name + ": not a PNG image (" + image.message + ")";
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    if (const char* why = Bitmap::refusedSize(image.width, image.height)) {
+        error = name + ": unsupported PNG size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                " (" + why + ")";
+        png_image_free(&image);
+        return false;
+    }
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        error = name + ": damaged PNG image (" + image.message + ")";
+        png_image_free(&image);
+        return false;
+    }
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.pixels = std::move(pixels);
+    return true;
+}
+
+std::vector<uint8_t> PngCodec::encode(const Bitmap& bitmap) {
+    std::vector<uint8_t> result;
+    if (bitmap.isEmpty()) return result;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(bitmap.width);
+    image.height = static_cast<png_uint_32>(bitmap.height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, bitmap.pixels.data(), 0, nullptr)) return result;
+    result.resize(size);
+    if (!png_image_write_to_memory(&image, result.data(), &size, 0, bitmap.pixels.data(), 0, nullptr))
+        result.clear();
+    else
+        result.resize(size);
+    return result;
+}
+
+}  // namespace display
