@@ -1,4 +1,8 @@
 # Every outside library comes from Debian's packages; see scripts/deps.
+if(VELKARO_WEB)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
@@ -15,6 +19,9 @@ find_package(nlohmann_json 3 CONFIG REQUIRED)
 find_package(pugixml CONFIG REQUIRED)
 find_package(Freetype REQUIRED)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+# stb (header-only, /usr/include/stb): its zlib and image codecs back the web build,
+# and are built on the desktop as well, where tests hold them against zlib.
+add_library(velkaro_stb INTERFACE IMPORTED)
 
 if(VELKARO_TESTS)
   find_package(GTest CONFIG REQUIRED)

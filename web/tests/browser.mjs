@@ -1,0 +1,206 @@
+// The web build in headless Chromium: the game's page and the test harness page,
+// served from build/web/bin on 127.0.0.1, driven from node through puppeteer-core.
+// Run by scripts/test-web (after the web and dev builds): node --test web/tests/browser.mjs
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { serve } from '../serve.mjs';
+
+const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const WEB_BIN = join(ROOT, 'build/web/bin');
+const DEV_BIN = join(ROOT, 'build/dev/bin');
+// The desktop's window size, so the two layouts can be held side by side.
+const WIDTH = 1152;
+const HEIGHT = 720;
+const LOAD_TIMEOUT_MS = 240_000;
+
+let server;
+let browser;
+let base;
+const scratch = mkdtempSync(join(tmpdir(), 'velkaro-web-'));
+
+before(async () => {
+  server = await serve(WEB_BIN);
+  base = `http://127.0.0.1:${server.address().port}`;
+  browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
+           '--disable-background-networking', '--disable-component-update', '--no-first-run',
+           '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+           '--disable-backgrounding-occluded-windows'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+// A fresh page (its own storage) that records every console error and uncaught exception.
+async function openPage(path) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
+  await page.goto(`${base}/${path}`, { waitUntil: 'load' });
+  return { page, errors, close: () => context.close() };
+}
+
+// The game's own log, as its page callback answers it (the levels up to `level`).
+function gameLog(page, level = 8) {
+  return page.evaluate((l) => (typeof window.printLogs === 'function' ? window.printLogs(l, 1000) : []), level);
+}
+
+async function waitForLog(page, text, timeout = LOAD_TIMEOUT_MS) {
+  await page.waitForFunction(
+    (t) => typeof window.printLogs === 'function' && window.printLogs(8, 1000).some((line) => line.includes(t)),
+    { timeout, polling: 250 }, text);
+}
+
+// The mean colour of each cell of a grid over an image the page can draw.
+function gridOf(page, source, columns, rows) {
+  return page.evaluate(async (src, cols, rws) => {
+    let image = src;
+    if (typeof src === 'string') {
+      image = new Image();
+      image.src = src;
+      await image.decode();
+    } else {
+      image = document.querySelector('#canvas');
+    }
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const data = g.getImageData(0, 0, c.width, c.height).data;
+    const cells = [];
+    for (let r = 0; r < rws; ++r)
+      for (let q = 0; q < cols; ++q) {
+        const x0 = Math.floor(q * c.width / cols), x1 = Math.floor((q + 1) * c.width / cols);
+        const y0 = Math.floor(r * c.height / rws), y1 = Math.floor((r + 1) * c.height / rws);
+        const sum = [0, 0, 0];
+        for (let y = y0; y < y1; ++y)
+          for (let x = x0; x < x1; ++x) {
+            const i = (y * c.width + x) * 4;
+            sum[0] += data[i]; sum[1] += data[i + 1]; sum[2] += data[i + 2];
+          }
+        const n = (x1 - x0) * (y1 - y0);
+        cells.push(sum.map((s) => s / n));
+      }
+    return { width: c.width, height: c.height, cells };
+  }, source, columns, rows);
+}
+
+const difference = (a, b) => Math.max(...a.map((v, i) => Math.abs(v - b[i])));
+
+describe('the game page', () => {
+  let game;
+  before(async () => { game = await openPage('velkaro.html'); });
+  after(async () => { await game?.close(); });
+
+  test('loads with no console error and its loading reaches Play', async () => {
+    await waitForLog(game.page, 'loading complete');
+    // The Play dialog comes in with its animation: let it settle.
+    await new Promise((done) => setTimeout(done, 4000));
+    assert.deepEqual(game.errors, []);
+    const logged = await gameLog(game.page, 0);
+    assert.deepEqual(logged, [], 'the game logged errors');
+  });
+
+  test('its picture is not flat and has the desktop\'s layout', async () => {
+    const desktopShot = join(scratch, 'desktop.png');
+    execFileSync(join(DEV_BIN, 'velkaro'), ['--headless', '--frames', '400', '--screenshot', desktopShot,
+                                          '--width', String(WIDTH), '--height', String(HEIGHT)],
+                 { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
+    const desktopUrl = `data:image/png;base64,${readFileSync(desktopShot).toString('base64')}`;
+    const columns = 24, rows = 15;
+    const web = await gridOf(game.page, null, columns, rows);
+    const desktop = await gridOf(game.page, desktopUrl, columns, rows);
+    assert.equal(web.width, WIDTH);
+    assert.equal(web.height, HEIGHT);
+    // Not flat: the cells span a wide range of colours.
+    const brightness = web.cells.map((c) => c[0] + c[1] + c[2]);
+    assert.ok(Math.max(...brightness) - Math.min(...brightness) > 150, 'the page shows a flat picture');
+    // The main regions (title, Play button, background) sit where the desktop draws them.
+    const alike = web.cells.filter((c, i) => difference(c, desktop.cells[i]) < 48).length;
+    assert.ok(alike >= web.cells.length * 0.85,
+              `only ${alike} of ${web.cells.length} regions look like the desktop's`);
+    for (const [what, column, row] of PLACES) {
+      const i = row * columns + column;
+      assert.ok(difference(web.cells[i], desktop.cells[i]) < 48,
+                `${what}: web ${web.cells[i].map(Math.round)} desktop ${desktop.cells[i].map(Math.round)}`);
+    }
+  });
+
+  test('a click on Play goes where the desktop goes', async () => {
+    await game.page.mouse.click(PLAY.x, PLAY.y);
+    await waitForLog(game.page, 'Startup', 20_000);
+    assert.deepEqual(game.errors, []);
+  });
+});
+
+describe('the test harness page', () => {
+  let harness;
+  before(async () => {
+    harness = await openPage('harness.html');
+    await harness.page.waitForFunction(() => window.harnessReady === true, { timeout: 60_000 });
+  });
+  after(async () => { await harness?.close(); });
+
+  test('a value saved comes back after the page is reloaded', async () => {
+    const value = { text: `kept ${Date.now()}`, list: [1, 2.5, 'three'], nested: { yes: true } };
+    assert.equal(await harness.page.evaluate((v) => window.harnessStore('visit', v), value), true);
+    // Written to IndexedDB before the page goes away.
+    await harness.page.evaluate(() => Module.velkaroStorage.whenSynced());
+    await harness.page.reload({ waitUntil: 'load' });
+    await harness.page.waitForFunction(() => window.harnessReady === true, { timeout: 60_000 });
+    assert.deepEqual(await harness.page.evaluate(() => window.harnessRead('visit')), value);
+    assert.equal(await harness.page.evaluate(() => window.harnessRead('never stored')), null);
+    assert.deepEqual(harness.errors, []);
+  });
+
+  test('going offline and back reaches the game\'s network status', async () => {
+    const status = () => harness.page.evaluate(() => window.harnessNetwork());
+    assert.deepEqual(await status(), { available: true, changes: 0 });
+    await harness.page.setOfflineMode(true);
+    await harness.page.waitForFunction(() => window.harnessNetwork().available === false, { timeout: 10_000 });
+    assert.deepEqual(await status(), { available: false, changes: 1 });
+    await harness.page.setOfflineMode(false);
+    await harness.page.waitForFunction(() => window.harnessNetwork().available === true, { timeout: 10_000 });
+    assert.deepEqual(await status(), { available: true, changes: 2 });
+  });
+
+  test('a level and a seed deal the same cards on the desktop and in the browser', async () => {
+    for (const level of ['card_kinds.json', 'small.json']) {
+      const file = join(ROOT, 'tests/data/levels', level);
+      const text = readFileSync(file, 'utf8');
+      for (const seed of [1, 7, 123456789]) {
+        const desktop = JSON.parse(execFileSync(join(DEV_BIN, 'velkaro-round'),
+                                                ['--level', file, '--seed', String(seed), '--auto'], { encoding: 'utf8' }));
+        const browserRound = await harness.page.evaluate((t, s) => window.harnessDeal(t, s), text, seed);
+        assert.deepEqual(browserRound, desktop, `${level}, seed ${seed}: the browser's round differs`);
+        // The same program built for the web, under node, prints the same round too.
+        const node = JSON.parse(execFileSync('node', ['--no-experimental-fetch', join(WEB_BIN, 'velkaro-round.js'),
+                                                      '--level', file, '--seed', String(seed), '--auto'], { encoding: 'utf8' }));
+        assert.deepEqual(node, desktop, `${level}, seed ${seed}: velkaro-round under node differs`);
+      }
+    }
+    assert.deepEqual(harness.errors, []);
+  });
+});
+
+// Where the boot screen draws what a player looks at (grid cells of 48×48
+// points at 1152×720), and where its Play button is pressed.
+const PLACES = [['the title', 11, 4], ['the Play button', 11, 11], ['the sea', 2, 13], ['the sky', 2, 1]];
+const PLAY = { x: 576, y: 558 };
