@@ -170,13 +170,19 @@ void SharedObject::endBatch() {
 void SharedObject::flush() {
     ++flushes_;
     // The content on disk before this write becomes the last good copy: a
-    // hard link under a temporary name, renamed over the previous copy, so the
+    // hard link (or a copy) under a temporary name, renamed over the previous copy, so the
     // store file itself is in place at every instant.
     std::error_code ec;
     if (fs::is_regular_file(file_, ec)) {
         const fs::path last = lastGoodCopyFor(file_);
         const fs::path link = Files::temporaryFileFor(last);
         fs::create_hard_link(file_, link, ec);
+        if (ec) {
+            // A file system without hard links (the browser's) gets a copy instead.
+            std::error_code copyError;
+            fs::copy_file(file_, link, fs::copy_options::overwrite_existing, copyError);
+            if (!copyError) ec.clear();
+        }
         if (!ec) fs::rename(link, last, ec);
         if (ec) {
             fs::remove(link, ec);

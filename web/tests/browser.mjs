@@ -18,6 +18,8 @@ const DEV_BIN = join(ROOT, 'build/dev/bin');
 const WIDTH = 1152;
 const HEIGHT = 720;
 const LOAD_TIMEOUT_MS = 240_000;
+// What the game logs when its start-up loading is done and it offers Play.
+const LOADED = 'INFO - loading complete';
 
 let server;
 let browser;
@@ -67,6 +69,20 @@ async function waitForLog(page, text, timeout = LOAD_TIMEOUT_MS) {
     { timeout, polling: 250 }, text);
 }
 
+// Waits until two pictures of the canvas half a second apart look alike (the
+// frame counter in a corner may still change).
+async function waitForStill(page, timeout = LOAD_TIMEOUT_MS) {
+  const end = Date.now() + timeout;
+  let last = await gridOf(page, null, 24, 15);
+  while (Date.now() < end) {
+    await new Promise((done) => setTimeout(done, 500));
+    const now = await gridOf(page, null, 24, 15);
+    if (now.cells.filter((c, i) => difference(c, last.cells[i]) < 4).length >= now.cells.length - 2) return;
+    last = now;
+  }
+  throw new Error('the picture never settled');
+}
+
 // The mean colour of each cell of a grid over an image the page can draw.
 function gridOf(page, source, columns, rows) {
   return page.evaluate(async (src, cols, rws) => {
@@ -110,9 +126,9 @@ describe('the game page', () => {
   after(async () => { await game?.close(); });
 
   test('loads with no console error and its loading reaches Play', async () => {
-    await waitForLog(game.page, 'loading complete');
-    // The Play dialog comes in with its animation: let it settle.
-    await new Promise((done) => setTimeout(done, 4000));
+    await waitForLog(game.page, LOADED);
+    // The Play dialog comes in with its animation: the picture settles when it is in.
+    await waitForStill(game.page);
     assert.deepEqual(game.errors, []);
     const logged = await gameLog(game.page, 0);
     assert.deepEqual(logged, [], 'the game logged errors');
@@ -144,6 +160,7 @@ describe('the game page', () => {
   });
 
   test('a click on Play goes where the desktop goes', async () => {
+    assert.ok(!(await gameLog(game.page)).some((line) => line.includes('Startup')), 'started before the click');
     await game.page.mouse.click(PLAY.x, PLAY.y);
     await waitForLog(game.page, 'Startup', 20_000);
     assert.deepEqual(game.errors, []);
