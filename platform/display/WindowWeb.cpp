@@ -261,4 +261,26 @@ void Window::setTitle(const std::string& title) { emscripten_set_window_title(ti
 
 void Window::setTextInput(bool on) { impl_->textInput = on; }
 
+// The page's own queue is the one the canvas's callbacks fill: posted input
+// takes the same way to the game as a real press.
+void Window::postPointer(bool down, float x, float y) {
+    InputEvent in;
+    in.type = down ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+    in.x = x;
+    in.y = y;
+    impl_->mouseDown = down;
+    impl_->push(in);
+}
+
+bool Window::postKey(uint32_t keyCode, bool down) {
+    // The codes a browser key gives (see keyCodeOf).
+    if (keyCode == 0 || (keyCode >= 256 && keyCode != Keyboard::BACK && keyCode != Keyboard::MENU)) return false;
+    InputEvent in;
+    in.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+    in.keyCode = keyCode;
+    if (keyCode == Keyboard::ENTER || keyCode == Keyboard::BACKSPACE || keyCode == Keyboard::TAB) in.charCode = keyCode;
+    impl_->push(in);
+    return true;
+}
+
 }  // namespace display

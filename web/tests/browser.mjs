@@ -19,7 +19,7 @@ const WIDTH = 1152;
 const HEIGHT = 720;
 const LOAD_TIMEOUT_MS = 240_000;
 // What the game logs when its start-up loading is done and it offers Play.
-const LOADED = 'INFO - loading complete';
+const LOADED = 'milestone: loaded';
 
 let server;
 let browser;

@@ -174,7 +174,7 @@ private:
 
     std::unique_ptr<FunctionsSequenceManager> sequences_;
     std::unique_ptr<GameHintsManager> hints_;
-    std::map<const CardKind, std::string> hurricaneCardSounds_;
+    std::map<CardKind, std::string> hurricaneCardSounds_;
     IFieldSounds::Channel deckSoundLoop_ = 0;
     DeckSound deckSound_ = DeckSound::None;
     IFieldSounds::Channel hurricaneSoundLoop_ = 0;
