@@ -103,7 +103,7 @@ public:
 
     // Runs the commands due before the next frame. False once the script failed.
     bool beforeFrame();
-    bool finished() const { return next_ >= commands_.size() && pendingRelease_ == 0; }
+    bool finished() const { return next_ >= commands_.size() && pendingRelease_ == 0 && waitLeft_ == 0; }
     bool failed() const { return !error_.empty(); }
     // "line N: …" of the command that failed.
     const std::string& error() const { return error_; }

@@ -108,6 +108,25 @@ TEST_F(RenderTest, ScriptTapsAndKeysReachTheGameThroughTheWindow) {
     stage().removeEventListeners(DisplayEvent::KEY_DOWN);
 }
 
+// A wait lets exactly its frames pass; a tap takes two (press, then release).
+TEST_F(RenderTest, ScriptFramesAreCountedAsWritten) {
+    const struct {
+        const char* script;
+        int frames;
+    } cases[] = {{"wait 1\n", 1}, {"wait 3\n", 3}, {"wait 2\nwait 0\nwait 4\n", 6}, {"tap 1 1\n", 2},
+                 {"tap 1 1\nwait 3\n", 5}, {"shot /dev/null\n", 1}};
+    for (const auto& c : cases) {
+        ScriptPlayer player(*host(), parsed(c.script), {});
+        int frames = 0;
+        while (!player.finished() && frames < 100) {
+            ASSERT_TRUE(player.beforeFrame()) << player.error();
+            host()->step();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames) << c.script;
+    }
+}
+
 TEST_F(RenderTest, ScriptFailsOnWhatIsNotShownAndWaitsForWhatAppears) {
     auto late = std::make_shared<Quad>(4, 4, 0xFFFFFF);
     late->setName("late");

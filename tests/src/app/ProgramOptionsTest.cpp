@@ -12,9 +12,20 @@ struct ProgramRun {
     std::string out;  // standard output and error together
 };
 
+// A profile folder of this test process's own (unless a test set one), so runs
+// never meet another test's game on the profile lock.
+std::string profileEnvironment() {
+    if (std::getenv("XDG_DATA_HOME")) return {};
+    static const std::string folder = [] {
+        char name[] = "/tmp/velkaro-options-XXXXXX";
+        return std::string(mkdtemp(name));
+    }();
+    return "XDG_DATA_HOME='" + folder + "/data' XDG_CACHE_HOME='" + folder + "/cache' ";
+}
+
 ProgramRun runGame(const std::string& args) {
-    const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \"") + VELKARO_GAME_PROGRAM + "\" " +
-                                args + " 2>&1";
+    const std::string command = profileEnvironment() + "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \"" +
+                                VELKARO_GAME_PROGRAM + "\" " + args + " 2>&1";
     ProgramRun run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
