@@ -1,0 +1,55 @@
+#include "game_view/hud/GameHUDHelpButton.h"
+
+#include "common/localization/Localization.h"
+#include "common/stage3d/GAFMCUtils.h"
+#include "game_view/hud/HudParts.h"
+
+namespace game {
+
+GameHUDHelpButton::GameHUDHelpButton(std::shared_ptr<anim::MovieClip> target) : GameButton(target, "content") {
+    if (auto label = hudPart<anim::ClipTextField>(target.get(), "content.view.label")) label->setText(loc("tutorial_help_label"));
+}
+
+GameHUDHelpButton::~GameHUDHelpButton() { GameHUDHelpButton::destroy(); }
+
+void GameHUDHelpButton::setVisible(bool value) {
+    GameButton::setVisible(value);
+    if (!value || isAppearAnimationPlayed_ || !target()) return;
+    isAppearAnimationPlayed_ = true;
+    if (auto content = hudPart<anim::MovieClip>(target().get(), "content")) {
+        appear_ = GAFMCUtils::create(content);
+        appear_->setAutoDestroy(false);
+        appear_->playOnce();
+    }
+}
+
+void GameHUDHelpButton::destroy() {
+    if (appear_) appear_->destroy();
+    appear_.reset();
+    GameButton::destroy();
+}
+
+SaleTimer::SaleTimer(std::shared_ptr<anim::MovieClip> clip) : clip_(std::move(clip)) {
+    if (!clip_) return;
+    stopGAFMovieClipRecursively(clip_.get());
+    clip_->setVisible(false);
+}
+
+SaleTimer::~SaleTimer() { destroy(); }
+
+void SaleTimer::playAppear() {
+    if (!clip_ || !clip_->visible()) return;
+    if (player_) player_->destroy();
+    clip_->gotoAndStop(1);
+    player_ = GAFMCUtils::create(clip_);
+    player_->setAutoDestroy(false);
+    player_->playOnce();
+}
+
+void SaleTimer::destroy() {
+    if (player_) player_->destroy();
+    player_.reset();
+    clip_.reset();
+}
+
+}  // namespace game

@@ -1,0 +1,272 @@
+#include "game_view/hud/StarlingGameHUDView.h"
+
+#include <cmath>
+
+#include "common/callbacks/FunctionsSequence.h"
+#include "common/layers/ResizeComponent.h"
+#include "common/stage3d/LocalizationStarling.h"
+#include "common/stage3d/SMovieClip.h"
+#include "common/stage3d/StarlingUtil.h"
+#include "game_management/game/events/RoundEvents.h"
+#include "game_view/ViewEnv.h"
+#include "game_view/hud/GameHUDLayout.h"
+#include "game_view/hud/HudParts.h"
+#include "graphics/starling/ShadowSwapLayerSelection.h"
+
+namespace game {
+
+namespace {
+
+const Size kArtSize{GameHUDLayout::ART_HEIGHT * 16 / 9, GameHUDLayout::ART_HEIGHT};
+
+// Destroys a plain destroyable when the destroyer goes.
+template <typename T>
+std::shared_ptr<IDestroyable> owned(const std::shared_ptr<T>& object) {
+    return std::static_pointer_cast<IDestroyable>(object);
+}
+
+}  // namespace
+
+StarlingGameHUDView::StarlingGameHUDView() {
+    view_ = std::make_shared<SMovieClip>("GameLayerHUD");
+    view_->setScale(float(ViewEnv::gameHeight() / GameHUDLayout::ART_HEIGHT));
+    const double screenW = ResizeComponent::screenWidth(), screenH = ResizeComponent::screenHeight();
+    screenScale_ = std::min(screenW, screenH) / GameHUDLayout::ART_HEIGHT;
+
+    starMeter_ = std::make_shared<StarMeterView>(requiredHudPart<anim::MovieClip>(view_.get(), "starmeter"));
+    std::weak_ptr<bool> alive = alive_;
+    streakMeter_ = std::make_shared<StreakMeterView>(requiredHudPart<anim::MovieClip>(view_.get(), "streakmeter"),
+                                                     [this, alive](runtime::Event& event) {
+                                                         if (alive.lock()) dispatchEvent(event);
+                                                     });
+    destroyer_.addChild(owned(starMeter_));
+    destroyer_.addChild(owned(streakMeter_));
+
+    uses43_ = GameHUDLayout::uses43Frame(screenW, screenH);
+    if (uses43_) view_->gotoAndStop(std::string(GameHUDLayout::FRAME_4_3));
+
+    resize_ = std::make_shared<ResizeUIComponent>(&kArtSize);
+    destroyer_.addChild(owned(resize_));
+
+    auto wild = hudPart<anim::MovieClip>(view_.get(), "btn_wild_card");
+    auto help = hudPart<anim::MovieClip>(view_.get(), "help_btn");
+    auto undo = hudPart<anim::MovieClip>(view_.get(), "btn_undo");
+    auto bind = [this, alive](GameButton& button, const char* event) {
+        button.data["event"] = event;
+        GameButton* raw = &button;
+        button.setSelectHandler([this, alive, raw] {
+            if (alive.lock()) press(raw);
+        });
+    };
+    if (wild) {
+        btnWildCard_ = std::make_shared<GameButtonWildCard>(wild);
+        bind(*btnWildCard_, GameHUDEvent::WILD_CARD_CLICKED);
+        destroyer_.addChild(owned(btnWildCard_));
+    }
+    if (help) {
+        btnHelp_ = std::make_shared<GameHUDHelpButton>(help);
+        bind(*btnHelp_, GameHUDEvent::HELP_CLICKED);
+        destroyer_.addChild(owned(btnHelp_));
+    }
+    if (undo) {
+        btnUndo_ = std::make_shared<GameButton>(undo);
+        btnUndo_->extendHitArea(15);
+        bind(*btnUndo_, GameHUDEvent::UNDO_CLICKED);
+        destroyer_.addChild(owned(btnUndo_));
+        undoPrice_ = hudPart<anim::MovieClip>(undo.get(), "undo_price");
+    }
+
+    selection_ = std::make_shared<ShadowSwapLayerSelection>(0.7, 0);
+    destroyer_.addChild(owned(selection_));
+    addChild(view_);
+    if (btnHelp_) help->setVisible(false);
+
+    if (help) resize_->addItemAlign(help, ResizeComponent::LEFT);
+    if (auto sale = hudPart(view_.get(), "sale_timer")) {
+        resize_->addItemAlign(sale, ResizeComponent::TOP);
+        resize_->addItemAlign(sale, ResizeComponent::LEFT);
+    }
+    resize_->addItemAlign(starMeter_->view(), ResizeComponent::TOP);
+    resize_->addItemAlign(starMeter_->view(), ResizeComponent::CENTER_HORIZONTAL);
+    resize_->addItemAlign(streakMeter_->target(), ResizeComponent::TOP);
+    resize_->addItemAlign(streakMeter_->target(), ResizeComponent::RIGHT);
+
+    saleTimer_ = std::make_shared<SaleTimer>(hudPart<anim::MovieClip>(view_.get(), "sale_timer"));
+    destroyer_.addChild(owned(saleTimer_));
+
+    LocalizationStarling::translateResources(view_.get());
+
+    if (wild) {
+        resize_->addItemAlign(wild, ResizeComponent::RIGHT);
+        resize_->addItemAlign(wild, ResizeComponent::BOTTOM);
+        wild->setScale(1);
+    }
+    placeButtons();
+    if (wild) childMap_[CHILD_WILD_CARD] = wild;
+    if (undo) childMap_[CHILD_UNDO] = undo;
+}
+
+StarlingGameHUDView::~StarlingGameHUDView() { alive_.reset(); }
+
+void StarlingGameHUDView::placeButtons() {
+    const GameHUDLayout::Point stage = GameHUDLayout::deckPilePoint(ViewEnv::gameWidth());
+    // The pile point is a point of the game area, this view's own space.
+    pile_ = view_->globalToLocal(localToGlobal({float(stage.x), float(stage.y)}));
+    const double wildScale = btnWildCard_ ? btnWildCard_->target()->scale() : 1;
+    const GameHUDLayout::Buttons b = GameHUDLayout::placeButtons({pile_.x, pile_.y}, wildScale);
+    if (btnWildCard_) btnWildCard_->target()->setY(float(b.wildCardY));
+    if (btnUndo_) {
+        btnUndo_->target()->setX(float(b.undo.x));
+        btnUndo_->target()->setY(float(b.undo.y));
+    }
+    if (btnHelp_) btnHelp_->target()->setY(float(b.helpY));
+}
+
+void StarlingGameHUDView::press(GameButton* button) {
+    hideHighlight();
+    if (!button || !button->data.contains("event")) return;
+    StarlingGameHUDEvent event(button->data["event"].get<std::string>());
+    dispatchEvent(event);
+}
+
+void StarlingGameHUDView::show(std::function<void()> callback) {
+    setVisible(true);
+    if (appear_) appear_->destroy();
+    std::weak_ptr<bool> alive = alive_;
+    std::vector<std::function<void()>> steps = {
+        [this] { starMeter_->playAppear(); },
+        [this] { saleTimer_->playAppear(); },
+        [this] { streakMeter_->playAppear(); },
+        [this, callback] {
+            if (btnWildCard_) btnWildCard_->playAppear(callback);
+            else if (callback) callback();
+        },
+    };
+    runtime::Timers* timers = ViewEnv::timers();
+    if (!timers) {
+        for (auto& step : steps) step();
+        return;
+    }
+    appear_ = FunctionsSequence::create(*timers, APPEAR_STEP_MS);
+    for (auto& step : steps)
+        appear_->addFunction([alive, step] {
+            if (alive.lock()) step();
+        });
+    appear_->start();
+}
+
+void StarlingGameHUDView::setScore(uint32_t value) { starMeter_->setScore(value); }
+void StarlingGameHUDView::initStarMeter(const std::vector<uint32_t>& starPoints) { starMeter_->init(starPoints); }
+void StarlingGameHUDView::starBlink(int index) { starMeter_->starBlink(index); }
+void StarlingGameHUDView::scoreBlink() { starMeter_->scoreBlink(); }
+display::Point StarlingGameHUDView::getStarPivot(int index) const { return starMeter_->getStarPivot(index); }
+display::Point StarlingGameHUDView::getScoresPivot() const { return starMeter_->getScoresPivot(); }
+
+ViewComponentData StarlingGameHUDView::moveStarMeterTo(display::DisplayObjectContainer& container) {
+    StarlingUtil::addInSamePlace(starMeter_->view(), container);
+    return ViewComponentData::create(*starMeter_->view());
+}
+
+void StarlingGameHUDView::moveStarMeterBack() { StarlingUtil::addInSamePlace(starMeter_->view(), *view_); }
+
+void StarlingGameHUDView::updateStreakMeter(const StreakMeterData& data, const std::optional<ViewComponentData>& cardPosition) {
+    streakMeter_->update(data, cardPosition);
+}
+
+void StarlingGameHUDView::showStreakMeterBonus(const GameBonusPtr& bonus, const StreakMeterData& data) {
+    streakMeter_->showBonus(bonus, data);
+}
+
+void StarlingGameHUDView::hideStreakMeter() { streakMeter_->hide(); }
+
+ViewComponentData StarlingGameHUDView::moveStreakMeterTo(display::DisplayObjectContainer& container) {
+    StarlingUtil::addInSamePlace(streakMeter_->target(), container);
+    return ViewComponentData::create(*streakMeter_->target());
+}
+
+void StarlingGameHUDView::moveStreakMeterBack() { StarlingUtil::addInSamePlace(streakMeter_->target(), *view_); }
+
+void StarlingGameHUDView::setWildCardPrice(const std::optional<Price>& price) {
+    if (btnWildCard_) btnWildCard_->setPrice(price);
+}
+void StarlingGameHUDView::setWildCardCount(int32_t count) {
+    if (btnWildCard_) btnWildCard_->setCount(count);
+}
+void StarlingGameHUDView::setWildCardVisible(bool value) {
+    if (btnWildCard_) btnWildCard_->setVisible(value);
+}
+ViewComponentData StarlingGameHUDView::getWildCardPosition() const { return btnWildCard_->cardDock(); }
+void StarlingGameHUDView::wildCardExplode() {
+    if (btnWildCard_) btnWildCard_->explode();
+}
+
+void StarlingGameHUDView::setUndoButtonVisible(bool value) {
+    if (!btnUndo_) return;
+    btnUndo_->setVisible(value);
+    if (!undoPrice_) return;
+    auto text = hudPart<anim::ClipTextField>(undoPrice_.get(), "price");
+    const long price = text ? std::atol(text->text().c_str()) : 0;
+    undoPrice_->setVisible(value && price > 0);
+}
+
+void StarlingGameHUDView::setUndoPrice(uint32_t price) {
+    if (!undoPrice_) return;
+    if (auto text = hudPart<anim::ClipTextField>(undoPrice_.get(), "price")) text->setText(std::to_string(price));
+    undoPrice_->setVisible(btnUndo_ && btnUndo_->visible() && price > 0);
+}
+
+bool StarlingGameHUDView::undoButtonLocked() const { return btnUndo_ && !btnUndo_->enabled(); }
+
+void StarlingGameHUDView::setUndoButtonLocked(bool value) {
+    if (btnUndo_) btnUndo_->setEnabled(!value);
+}
+
+ViewComponentData StarlingGameHUDView::getUndoPosition() const { return ViewComponentData::create(*btnUndo_->content()); }
+
+void StarlingGameHUDView::setHelpButtonVisible(bool value) {
+    if (btnHelp_) btnHelp_->setVisible(value);
+}
+
+void StarlingGameHUDView::showHighlight(const std::string& child, std::function<void()> callback) {
+    auto it = childMap_.find(child);
+    if (it == childMap_.end() || !selection_) return;
+    if (child == CHILD_WILD_CARD && btnWildCard_) selection_->setArrowTarget(btnWildCard_->cardDock().bounds());
+    else selection_->setArrowTarget(std::nullopt);
+    selection_->setTarget(it->second);
+    selectionCallback_ = std::move(callback);
+}
+
+void StarlingGameHUDView::hideHighlight(const std::string& child) {
+    if (!selection_) return;
+    if (!child.empty()) {
+        auto it = childMap_.find(child);
+        if (it == childMap_.end() || it->second != selection_->target()) return;
+    }
+    auto callback = std::move(selectionCallback_);
+    selectionCallback_ = nullptr;
+    if (selection_->target()) selection_->setTarget(nullptr);
+    if (callback) callback();
+}
+
+void StarlingGameHUDView::destroy() {
+    if (!view_ || destroyInvoked()) return;
+    if (appear_) appear_->destroy();
+    appear_.reset();
+    alive_.reset();
+    selectionCallback_ = nullptr;
+    destroyer_.destroy();
+    childMap_.clear();
+    btnWildCard_.reset();
+    btnUndo_.reset();
+    btnHelp_.reset();
+    undoPrice_.reset();
+    resize_.reset();
+    saleTimer_.reset();
+    selection_.reset();
+    starMeter_.reset();
+    streakMeter_.reset();
+    view_.reset();
+    DestroyableSprite::destroy();
+}
+
+}  // namespace game

@@ -1,0 +1,182 @@
+// The level HUD over a scenery, drawn headless at 1280 x 720 from the
+// generated art, with the deck beside it: pixels sampled at the meters and the
+// buttons, and the picture written to the build's screenshots folder.
+#include <cmath>
+
+#include "ViewFixture.h"
+#include "common/layers/ResizeComponent.h"
+#include "common/graphics/BitmapFontProvider.h"
+#include "common/localization/BaseLocProvider.h"
+#include "common/localization/Localization.h"
+#include "display/Bitmap.h"
+#include "display/Texture.h"
+#include "graphics/starling/BitmapFontTexts.h"
+#include "runtime/Files.h"
+#include "display/DisplayHost.h"
+#include "game_management/game/core/cards/UsualCards.h"
+#include "game_view/background/GameBackgroundDataStorage.h"
+#include "game_view/background/StarlingGameBackgroundView.h"
+#include "game_view/field/GameFieldDeckView.h"
+#include "game_view/hud/StarlingGameHUDView.h"
+
+using namespace game;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PngFactory : public ICTextureFactory {
+public:
+    PngFactory(std::vector<uint8_t> bytes, std::string name) : bytes_(std::move(bytes)), name_(std::move(name)) {}
+    std::shared_ptr<display::Texture> create(double) override { return display::Texture::fromPngBytes(bytes_, name_); }
+    void createAsync(double csf, TextureCallback callback) override {
+        if (callback) callback(create(csf));
+    }
+    void dispose() override {}
+
+private:
+    std::vector<uint8_t> bytes_;
+    std::string name_;
+};
+
+int red(uint32_t argb) { return (argb >> 16) & 255; }
+int green(uint32_t argb) { return (argb >> 8) & 255; }
+int blue(uint32_t argb) { return argb & 255; }
+
+class HUDRenderTest : public viewtest::ViewTest {
+protected:
+    static void SetUpTestSuite() {
+        display::DisplayHostOptions options;
+        options.window.width = 1280;
+        options.window.height = 720;
+        options.window.highDpi = false;
+        options.window.vsync = false;
+        options.color = 0xFF000000;
+        std::string error;
+        host = display::DisplayHost::create(options, runtime::Clock::instance(), &error).release();
+        if (!host) return;
+        // The HUD's texts draw with the generated bitmap fonts, in English.
+        fonts = new BitmapFontProvider();
+        for (const auto& entry : fs::directory_iterator(viewtest::contentDir())) {
+            if (entry.path().extension() != ".fnt") continue;
+            const std::string stem = entry.path().stem().string();
+            const fs::path png = viewtest::generated(stem.substr(0, stem.rfind('_') + 1), ".png");
+            auto image = runtime::Files::readFile(png);
+            auto text = runtime::Files::readFile(entry.path());
+            if (!image || !text) continue;
+            const std::string name = stem.substr(0, stem.rfind('_'));
+            fonts->addImage(name, std::make_shared<PngFactory>(std::vector<uint8_t>(image->begin(), image->end()), name), 1);
+            fonts->addXML(name, std::string(text->begin(), text->end()));
+        }
+        BitmapFontTexts::install(*fonts);
+        const fs::path strings = fs::read_symlink("/proc/self/exe").parent_path() / "content" / "strings" / "strings.json";
+        if (auto table = runtime::Files::readFile(strings))
+            Localization::init(std::make_shared<LocProvider>(std::string(table->begin(), table->end()), "strings.json"), VLocale::EN);
+    }
+    static void TearDownTestSuite() {
+        delete host;
+        host = nullptr;
+        BitmapFontTexts::uninstall();
+        delete fonts;
+        fonts = nullptr;
+    }
+    void SetUp() override {
+        viewtest::ViewTest::SetUp();
+        for (const char* art : {"game_HUD_", "canyon_day_", "volcano_night_"}) ASSERT_EQ(viewtest::loadArchive(art), "") << art;
+    }
+    void TearDown() override {
+        ViewEnv::setGameSize(870, 670);
+        ResizeComponent::setScreenSize(0, 0);
+        if (root) root->removeFromParent(true);
+        root.reset();
+        viewtest::ViewTest::TearDown();
+    }
+    bool open() {
+        if (!host) return false;
+        root = std::make_shared<display::Sprite>();
+        const float scale = 720.f / 670.f;
+        root->setScale(scale);
+        host->stage().addChild(root);
+        ViewEnv::setGameSize(1280 / scale, 670);
+        ResizeComponent::setDefaultSize(870, 670);
+        ResizeComponent::setScreenSize(1280, 720);
+        ResizeComponent::setCurrentSize(1280 / scale, 670);
+        return true;
+    }
+    void save(const display::Bitmap& shot, const std::string& name) {
+        const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+        fs::create_directories(dir);
+        display::PngCodec::save(shot, (dir / name).string());
+    }
+    uint32_t at(const display::Bitmap& shot, const display::DisplayObject& object, display::Point local = {0, 0}) const {
+        const display::Point p = object.localToGlobal(local);
+        return shot.getPixel(int(std::lround(p.x)), int(std::lround(p.y)));
+    }
+
+    static inline display::DisplayHost* host = nullptr;
+    static inline BitmapFontProvider* fonts = nullptr;
+    std::shared_ptr<display::Sprite> root;
+};
+
+}  // namespace
+
+TEST_F(HUDRenderTest, HudOverTheSceneryShowsItsMetersAndButtons) {
+    if (!open()) GTEST_SKIP() << "no OpenGL ES context";
+    struct Scene {
+        const char* res;
+        const char* file;
+    } scenes[] = {{"canyon_day", "hud-canyon-day.png"}, {"volcano_night", "hud-volcano-night.png"}};
+    for (const Scene& scene : scenes) {
+        auto scenery = std::make_shared<StarlingGameBackgroundView>();
+        root->addChild(scenery);
+        auto provider = std::make_shared<GameBackgroundDataProvider>();
+        provider->descriptor = *GameBackgroundDataStorage::descriptorByName(scene.res);
+        scenery->init(provider);
+        scenery->skipStartAnimation("");
+        auto deck = std::make_shared<GameFieldDeckView>();
+        deck->setX(float(std::trunc(ViewEnv::gameWidth() / 2) + 132));
+        deck->setY(600);
+        root->addChild(deck);
+        const Card base(20, 0, 0, 0, {});
+        deck->prepare(12, std::make_shared<UsualCard>(&base, 0, 12));
+        deck->showStartAnimation({});
+        auto hud = std::make_shared<StarlingGameHUDView>();
+        root->addChild(hud);
+        hud->initStarMeter({100, 500, 1000});
+        hud->setUndoButtonVisible(true);
+        hud->setUndoPrice(30);
+        hud->setWildCardCount(2);
+        hud->setHelpButtonVisible(true);
+        hud->show({});
+        step(2);
+        hud->setScore(600);
+        StreakMeterData streak;
+        streak.streak = 3;
+        streak.progress = 3;
+        hud->updateStreakMeter(streak, std::nullopt);
+        step(1.5);
+        const display::Bitmap shot = host->screenshot();
+        save(shot, scene.file);
+
+        // The scenery fills the screen's corner; the star meter's panel is its dark blue.
+        const uint32_t corner = shot.getPixel(5, 715);
+        EXPECT_GT(red(corner) + green(corner) + blue(corner), 30) << scene.res << ": the scenery fills the screen";
+        const uint32_t panel = at(shot, *hud->starMeter()->view(), {-300, 40});
+        EXPECT_GT(blue(panel), red(panel) + 20) << scene.res;
+        // Two stars are filled at 600 of 1000: gold, not the empty star's slate.
+        const uint32_t star = at(shot, *hud->starMeter()->stars()[0]->view(), StarMeterStarView::PIVOT);
+        EXPECT_GT(red(star), blue(star) + 60) << scene.res << ": the first star is filled";
+        // The undo button is blue and white, the help button green, the wild card's frame teal.
+        const uint32_t undo = at(shot, *hud->undoButton()->target(), {-30, 30});
+        EXPECT_GT(blue(undo), red(undo) + 40) << scene.res;
+        const uint32_t help = at(shot, *hud->helpButton()->target(), {-40, 0});
+        EXPECT_GT(green(help), red(help) + 30) << scene.res;
+        const uint32_t wild = at(shot, *hud->wildCardButton()->target(), {-66, -14});
+        EXPECT_GT(green(wild) + blue(wild), 2 * red(wild) + 60) << scene.res;
+        // The streak meter's body is violet.
+        const uint32_t body = at(shot, *hud->streakMeter()->target(), {-70, 130});
+        EXPECT_GT(blue(body), green(body) + 30) << scene.res;
+        hud->destroy();
+        deck->destroy();
+        scenery->destroy();
+    }
+}
