@@ -548,7 +548,8 @@ AnimTimeline& wildCardButton(AnimArchive& archive) {
     const int shine = thumb.texture("hud_shine");
     for (int f = 1; f <= 24; ++f) {
         const double p = (f - 1) / 23.0;
-        std::vector<Place> places{Place(animPart, Matrix::scaled(0.72, 0.72))};
+        // The card sprite is drawn at the field's size; the picture fills the button's frame.
+        std::vector<Place> places{Place(animPart, Matrix::scaled(1.75, 1.75))};
         if (f > 1 && f < 24) places.emplace_back(shine, Matrix::at(-90 + 150 * p, -75), std::sin(p * M_PI) * 0.8);
         thumb.frame(f, places);
     }
@@ -559,16 +560,19 @@ AnimTimeline& wildCardButton(AnimArchive& archive) {
     AnimTimeline& cardContainer = archive.timeline("", 20);
     const int anim = cardContainer.clip(animContainer, "anim_container");
     const int splash = cardContainer.texture("hud_glow_white", "splash");
-    const int p1 = cardContainer.texture("hud_spark", "particles_1");
-    const int p2 = cardContainer.texture("hud_spark", "particles_2");
+    // Each particle part is a clip holding the image its particles are made of.
+    AnimTimeline& sparkHolder = archive.timeline("", 1);
+    sparkHolder.frame(1, {Place(sparkHolder.texture("hud_spark"), centred(24, 24))});
+    const int p1 = cardContainer.clip(sparkHolder, "particles_1");
+    const int p2 = cardContainer.clip(sparkHolder, "particles_2");
     for (int f = 1; f <= 20; ++f) {
         const double p = (f - 1) / 19.0;
         const bool on = f > 1 && f < 20;
         const double s = on ? 1 - 0.15 * std::sin(p * M_PI) : 1;
         cardContainer.frame(f, {Place(anim, Matrix::scaled(s, s)),
                                 Place(splash, centred(260, 260, 0, 0, 0.4 + 0.9 * p), on ? 1 - p : 0),
-                                Place(p1, centred(24, 24, -30, -40), on && p < 0.5 ? 1 : 0),
-                                Place(p2, centred(24, 24, 30, 40), on && p < 0.5 ? 1 : 0)});
+                                Place(p1, Matrix::at(-30, -40), on && p < 0.5 ? 1 : 0),
+                                Place(p2, Matrix::at(30, 40), on && p < 0.5 ? 1 : 0)});
     }
 
     AnimTimeline& content = archive.timeline("", 1);

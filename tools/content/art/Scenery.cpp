@@ -549,7 +549,7 @@ CanvasPtr cloud(int w, int h, double alpha) {
     CanvasPtr c = makeCanvas(w, h);
     cairo_t* cr = c->cr();
     for (int i = 0; i < 5; ++i) {
-        const double x = w * (0.2 + 0.15 * i), y = h * (0.6 - 0.15 * std::sin(i * 1.3)), r = h * (0.3 + 0.08 * (i % 2));
+        const double r = h * (0.26 + 0.06 * (i % 2)), x = w * (0.2 + 0.15 * i), y = h - r - 1 - h * 0.12 * std::fabs(std::sin(i * 1.3));
         cairo_arc(cr, x, y, r, 0, 2 * M_PI);
         setColor(cr, Rgb{0xFFFFFF}, alpha);
         cairo_fill(cr);
