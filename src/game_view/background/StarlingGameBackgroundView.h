@@ -8,6 +8,7 @@
 #include "common/stage3d/DestroyableSprite.h"
 #include "game_management/module/outside/OutsideServices.h"
 #include "game_view/background/SceneryLayout.h"
+#include "game_view/layer/ISceneryView.h"
 #include "mvc/IView.h"
 
 namespace game {
@@ -31,7 +32,7 @@ public:
 // ambient animation running, stands still while a dialog is up, shakes on
 // request and moves against the parallax. It talks to nobody: it dispatches
 // bubbling `StarlingGameBackgroundViewEvent`s.
-class StarlingGameBackgroundView : public DestroyableSprite, public mvc::IView {
+class StarlingGameBackgroundView : public DestroyableSprite, public mvc::IView, public ISceneryView {
 public:
     static constexpr const char* IDLE_ANIMATION_LABEL = "idle_animation";
     static constexpr const char* IDLE_LABEL = "idle";
@@ -48,8 +49,8 @@ public:
     void playStartAnimation(const std::string& animation);
     void skipStartAnimation(const std::string& animation);
     void shake();
-    void pause();
-    void unpause();
+    void pause() override;
+    void unpause() override;
     void destroy() override;
 
     const std::shared_ptr<display::Sprite>& clip() const { return clip_; }

@@ -11,7 +11,9 @@
 #include "game_management/module/outside/OutsideServices.h"
 #include "game_view/ViewEnv.h"
 #include "game_view/hud/HUDEventData.h"
+#include "game_view/field/FieldEventData.h"
 #include "game_view/overlay/EndGameCoinsAnimationData.h"
+#include "game_view/overlay/OverlayPayloads.h"
 
 namespace game {
 
@@ -71,6 +73,9 @@ void GameHUDMediator::initialize() {
         dispatchOnBus(converted);
     });
     view_->setVisible(false);
+    // The outside-world service attaches the common HUD to this view and reads its visibility.
+    injector_.mapValue<IGameHUDView>(std::shared_ptr<IGameHUDView>(view_, view_.get()));
+    mappedHudView_ = true;
 
     listenBus(GameModelEvent::LEVEL_PREPARED, [this](runtime::Event&) { onLevelPrepared(); });
     listenBus(GameViewEvent::START_ANIMATION_FINISHED, [this](runtime::Event&) { onDealOver(); });
@@ -92,22 +97,12 @@ void GameHUDMediator::initialize() {
     });
     listenBus(GameHUDEvent::PREPARE_END_GAME_COINS_ANIMATION, [this](runtime::Event& event) {
         // The record: the command's stars and result, and the star meter of this HUD.
-        auto data = std::make_shared<EndGameCoinsAnimationData>();
-        if (const auto* json = std::any_cast<runtime::Json>(&event.data())) {
-            const runtime::Json& a = json->value("animationData", runtime::Json::object());
-            data->setPrevStars(LevelStars::createFromMask(a.value("previousStars", 0u)));
-            GameFinishInfo info;
-            info.won = a.value("won", false);
-            info.levelStars = LevelStars::createFromMask(a.value("levelStars", 0u));
-            info.totalScore = a.value("totalScore", 0u);
-            if (a.contains("starCoins") && a["starCoins"].is_array())
-                for (const auto& c : a["starCoins"]) info.starCoins.push_back(c.is_number_unsigned() ? c.get<uint32_t>() : 0);
-            info.scoreBonusCoins = a.value("scoreBonusCoins", 0u);
-            info.extraBonusCoins = a.value("extraBonusCoins", 0);
-            data->setGameFinishInfo(info);
-        } else if (const auto* given = std::any_cast<std::shared_ptr<EndGameCoinsAnimationData>>(&event.data())) {
-            if (*given) data = *given;
-        }
+        std::shared_ptr<EndGameCoinsAnimationData> data;
+        if (const auto* json = std::any_cast<runtime::Json>(&event.data()); json && json->contains("animationData"))
+            data = EndGameCoinsAnimationData::fromCommandData((*json)["animationData"]);
+        else if (const auto* given = std::any_cast<std::shared_ptr<EndGameCoinsAnimationData>>(&event.data()))
+            data = *given;
+        if (!data) data = std::make_shared<EndGameCoinsAnimationData>();
         std::weak_ptr<StarlingGameHUDView> view = view_;
         data->setStarMeterMethods(
             [view](display::DisplayObjectContainer& c) {
@@ -120,7 +115,7 @@ void GameHUDMediator::initialize() {
             [view] { auto v = view.lock(); return v ? v->getScoresPivot() : display::Point{}; },
             [view] { if (auto v = view.lock()) v->scoreBlink(); });
         GameOverlayEvent show(GameOverlayEvent::SHOW_END_GAME_COINS,
-                              std::shared_ptr<IEndGameCoinsAnimationData>(data));
+                              EndGameCoinsPayload{std::shared_ptr<IEndGameCoinsAnimationData>(data)});
         dispatchOnBus(show);
     });
 
@@ -237,7 +232,9 @@ void GameHUDMediator::onActions(runtime::Event& event) {
             if (bonus.wildCard()) {
                 const bool autoUse = bonus.autoUse();
                 std::weak_ptr<StarlingGameHUDView> weakView = view_;
-                std::function<void()> landed = [this, weakView, autoUse] {
+                GameBonusAnimationData::Backs none;
+                auto landed = [this, weakView, autoUse](const GameBonusAnimationData::Backs&,
+                                                         const std::shared_ptr<display::DisplayObjectContainer>&) {
                     if (destroyed() || !weakView.lock()) return;
                     if (autoUse) {
                         GameHUDEvent use(GameHUDEvent::WILD_CARD_CLICKED);
@@ -247,9 +244,9 @@ void GameHUDMediator::onActions(runtime::Event& event) {
                     }
                 };
                 GameOverlayEvent flight(GameOverlayEvent::PLAY_GAME_BONUS_ANIMATION,
-                                        WildCardBonusFlightData{bonus.bonus(), view_->getWildCardPosition(), landed});
+                                        GameBonusAnimationData{bonus.bonus(), view_->getWildCardPosition(), landed});
                 dispatchOnBus(flight);
-                if (bus_ && !bus_->hasListenerOrCommand(GameOverlayEvent::PLAY_GAME_BONUS_ANIMATION)) landed();
+                if (bus_ && !bus_->hasListenerOrCommand(GameOverlayEvent::PLAY_GAME_BONUS_ANIMATION)) landed(none, nullptr);
             }
         } else if (kind == typeid(GameEndAction)) {
             view_->setHelpButtonVisible(false);
@@ -306,6 +303,8 @@ void GameHUDMediator::destroy() {
     scoreBinding_ = 0;
     if (timerUpdateInterval_ && timers_) timers_->clear(timerUpdateInterval_);
     timerUpdateInterval_ = 0;
+    if (mappedHudView_ && injector_.hasMapping<IGameHUDView>()) injector_.unmap<IGameHUDView>();
+    mappedHudView_ = false;
     RoundMediator::destroy();
     view_.reset();
     model_.reset();

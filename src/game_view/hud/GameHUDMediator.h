@@ -70,6 +70,7 @@ private:
     BindingId scoreBinding_ = 0;
     bool undoLock_ = false;
     bool undoLastLocked_ = false;
+    bool mappedHudView_ = false;
     uint32_t secondsLeft_ = 0;
 };
 

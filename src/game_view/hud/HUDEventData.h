@@ -37,14 +37,6 @@ struct HudLessonData {
     std::function<void()> callback;
 };
 
-// The payload of "GameOverlayEvent_PLAY_GAME_BONUS_ANIMATION" for a won wild
-// card: it flies to the wild-card button's dock (`to`), then `callback`.
-struct WildCardBonusFlightData {
-    GameBonusPtr bonus;
-    ViewComponentData to;
-    std::function<void()> callback;
-};
-
 // The payload of "GameOverlayEvent_SHOW_STREAK_LEARNING": the overlay lifts the
 // streak meter above its shadow and gives it back.
 struct StreakLessonData {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/callbacks/FunctionsSequence.h"
+#include "common/logger/Log.h"
 #include "common/layers/ResizeComponent.h"
 #include "common/stage3d/LocalizationStarling.h"
 #include "common/stage3d/SMovieClip.h"
@@ -28,7 +29,13 @@ std::shared_ptr<IDestroyable> owned(const std::shared_ptr<T>& object) {
 }  // namespace
 
 StarlingGameHUDView::StarlingGameHUDView() {
-    view_ = std::make_shared<SMovieClip>("GameLayerHUD");
+    view_ = SMovieClip::create("GameLayerHUD");
+    if (!view_) {
+        // Without its art the HUD stays empty and every operation does nothing,
+        // so the round still plays.
+        Log::w("StarlingGameHUDView", "the HUD clip GameLayerHUD cannot be made; the level shows no HUD");
+        return;
+    }
     view_->setScale(float(ViewEnv::gameHeight() / GameHUDLayout::ART_HEIGHT));
     const double screenW = ResizeComponent::screenWidth(), screenH = ResizeComponent::screenHeight();
     screenScale_ = std::min(screenW, screenH) / GameHUDLayout::ART_HEIGHT;
@@ -131,6 +138,10 @@ void StarlingGameHUDView::press(GameButton* button) {
 
 void StarlingGameHUDView::show(std::function<void()> callback) {
     setVisible(true);
+    if (!view_) {
+        if (callback) callback();
+        return;
+    }
     if (appear_) appear_->destroy();
     std::weak_ptr<bool> alive = alive_;
     std::vector<std::function<void()>> steps = {
@@ -155,36 +166,52 @@ void StarlingGameHUDView::show(std::function<void()> callback) {
     appear_->start();
 }
 
-void StarlingGameHUDView::setScore(uint32_t value) { starMeter_->setScore(value); }
-void StarlingGameHUDView::initStarMeter(const std::vector<uint32_t>& starPoints) { starMeter_->init(starPoints); }
-void StarlingGameHUDView::starBlink(int index) { starMeter_->starBlink(index); }
-void StarlingGameHUDView::scoreBlink() { starMeter_->scoreBlink(); }
-display::Point StarlingGameHUDView::getStarPivot(int index) const { return starMeter_->getStarPivot(index); }
-display::Point StarlingGameHUDView::getScoresPivot() const { return starMeter_->getScoresPivot(); }
+void StarlingGameHUDView::setScore(uint32_t value) {
+    if (starMeter_) starMeter_->setScore(value);
+}
+void StarlingGameHUDView::initStarMeter(const std::vector<uint32_t>& starPoints) {
+    if (starMeter_) starMeter_->init(starPoints);
+}
+void StarlingGameHUDView::starBlink(int index) {
+    if (starMeter_) starMeter_->starBlink(index);
+}
+void StarlingGameHUDView::scoreBlink() {
+    if (starMeter_) starMeter_->scoreBlink();
+}
+display::Point StarlingGameHUDView::getStarPivot(int index) const { return starMeter_ ? starMeter_->getStarPivot(index) : display::Point{}; }
+display::Point StarlingGameHUDView::getScoresPivot() const { return starMeter_ ? starMeter_->getScoresPivot() : display::Point{}; }
 
 ViewComponentData StarlingGameHUDView::moveStarMeterTo(display::DisplayObjectContainer& container) {
+    if (!starMeter_) return ViewComponentData::createFromPoint({0, 0}, container);
     StarlingUtil::addInSamePlace(starMeter_->view(), container);
     return ViewComponentData::create(*starMeter_->view());
 }
 
-void StarlingGameHUDView::moveStarMeterBack() { StarlingUtil::addInSamePlace(starMeter_->view(), *view_); }
+void StarlingGameHUDView::moveStarMeterBack() {
+    if (starMeter_) StarlingUtil::addInSamePlace(starMeter_->view(), *view_);
+}
 
 void StarlingGameHUDView::updateStreakMeter(const StreakMeterData& data, const std::optional<ViewComponentData>& cardPosition) {
-    streakMeter_->update(data, cardPosition);
+    if (streakMeter_) streakMeter_->update(data, cardPosition);
 }
 
 void StarlingGameHUDView::showStreakMeterBonus(const GameBonusPtr& bonus, const StreakMeterData& data) {
-    streakMeter_->showBonus(bonus, data);
+    if (streakMeter_) streakMeter_->showBonus(bonus, data);
 }
 
-void StarlingGameHUDView::hideStreakMeter() { streakMeter_->hide(); }
+void StarlingGameHUDView::hideStreakMeter() {
+    if (streakMeter_) streakMeter_->hide();
+}
 
 ViewComponentData StarlingGameHUDView::moveStreakMeterTo(display::DisplayObjectContainer& container) {
+    if (!streakMeter_) return ViewComponentData::createFromPoint({0, 0}, container);
     StarlingUtil::addInSamePlace(streakMeter_->target(), container);
     return ViewComponentData::create(*streakMeter_->target());
 }
 
-void StarlingGameHUDView::moveStreakMeterBack() { StarlingUtil::addInSamePlace(streakMeter_->target(), *view_); }
+void StarlingGameHUDView::moveStreakMeterBack() {
+    if (streakMeter_) StarlingUtil::addInSamePlace(streakMeter_->target(), *view_);
+}
 
 void StarlingGameHUDView::setWildCardPrice(const std::optional<Price>& price) {
     if (btnWildCard_) btnWildCard_->setPrice(price);
@@ -195,7 +222,9 @@ void StarlingGameHUDView::setWildCardCount(int32_t count) {
 void StarlingGameHUDView::setWildCardVisible(bool value) {
     if (btnWildCard_) btnWildCard_->setVisible(value);
 }
-ViewComponentData StarlingGameHUDView::getWildCardPosition() const { return btnWildCard_->cardDock(); }
+ViewComponentData StarlingGameHUDView::getWildCardPosition() const {
+    return btnWildCard_ ? btnWildCard_->cardDock() : ViewComponentData::createFromPoint({0, 0}, *this);
+}
 void StarlingGameHUDView::wildCardExplode() {
     if (btnWildCard_) btnWildCard_->explode();
 }
@@ -221,7 +250,9 @@ void StarlingGameHUDView::setUndoButtonLocked(bool value) {
     if (btnUndo_) btnUndo_->setEnabled(!value);
 }
 
-ViewComponentData StarlingGameHUDView::getUndoPosition() const { return ViewComponentData::create(*btnUndo_->content()); }
+ViewComponentData StarlingGameHUDView::getUndoPosition() const {
+    return btnUndo_ && btnUndo_->content() ? ViewComponentData::create(*btnUndo_->content()) : ViewComponentData::createFromPoint({0, 0}, *this);
+}
 
 void StarlingGameHUDView::setHelpButtonVisible(bool value) {
     if (btnHelp_) btnHelp_->setVisible(value);
@@ -249,7 +280,7 @@ void StarlingGameHUDView::hideHighlight(const std::string& child) {
 }
 
 void StarlingGameHUDView::destroy() {
-    if (!view_ || destroyInvoked()) return;
+    if (destroyInvoked()) return;
     if (appear_) appear_->destroy();
     appear_.reset();
     alive_.reset();

@@ -1,20 +1,19 @@
 #include "game_view/layer/GameLayer.h"
 
 #include "game_management/module/standin/StandInViews.h"
+#include "game_view/background/StarlingGameBackgroundView.h"
 #include "game_view/field/GameFieldView.h"
+#include "game_view/hud/StarlingGameHUDView.h"
 #include "game_view/overlay/GameOverlayView.h"
 
 namespace game {
 
 GameLayer::GameLayer(std::shared_ptr<const OverlayServices> overlayServices) {
-    // Bottom to top. The scenery and the HUD are the round module's
-    // stand-ins until their views exist; the stand-in HUD leaves the
-    // victory's end to the overlay.
-    backgroundView_ = mount(std::make_shared<StandInBackgroundView>());
+    // Bottom to top: the scenery, the card field with its deck, the level HUD
+    // and the top overlay.
+    backgroundView_ = mount(std::make_shared<StarlingGameBackgroundView>());
     gameFieldView_ = mount(std::make_shared<GameFieldView>());
-    auto hud = std::make_shared<StandInHUDView>();
-    hud->endAnimationRunsByItself = false;
-    mount(hud);
+    mount(std::make_shared<StarlingGameHUDView>());
     mount(std::make_shared<GameOverlayView>(std::move(overlayServices)));
 }
 

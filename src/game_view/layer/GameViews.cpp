@@ -1,10 +1,11 @@
 #include "game_view/layer/GameViews.h"
 
 #include "game_management/module/standin/StandInViews.h"
+#include "game_view/background/GameBackgroundMediator.h"
 #include "game_view/field/GameFieldMediator.h"
+#include "game_view/hud/GameHUDMediator.h"
 #include "game_view/layer/GameLayer.h"
 #include "game_view/layer/GameLayerMediator.h"
-#include "game_view/layer/StandInHUDRelay.h"
 #include "game_view/overlay/GameOverlayMediator.h"
 #include "game_view/overlay/GameOverlayView.h"
 #include "game_view/overlay/win/StandInCoinsPlate.h"
@@ -29,9 +30,8 @@ void GameViews::mapMediators(mvc::MediatorMap& map) {
     map.map<GameLayer, GameLayerMediator>();
     map.map<GameOverlayView, GameOverlayMediator>();
     mapFieldMediators(map);
-    // Stand-ins until the scenery and HUD views exist.
-    map.map<StandInBackgroundView, StandInBackgroundMediator>();
-    map.map<StandInHUDView, StandInHUDRelayMediator>();
+    map.map<StarlingGameBackgroundView, GameBackgroundMediator>();
+    map.map<StarlingGameHUDView, GameHUDMediator>();
 }
 
 }  // namespace game

@@ -9,7 +9,10 @@
 #include "display/TouchProcessor.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/hud/GameHUDLayout.h"
+#include "game_management/module/GameModuleServices.h"
+#include "game_view/hud/GameHUDMediator.h"
 #include "game_view/hud/HUDEventData.h"
+#include "mvc/Injector.h"
 #include "game_view/hud/StarlingGameHUDView.h"
 #include "game_view/overlay/WildCardAnimation.h"
 #include "graphics/starling/ShadowSwapLayerSelection.h"
@@ -370,4 +373,53 @@ TEST_F(HUDViewTest, WildCardBlinksEveryEightSecondsGiveOrTakeHalfASecond) {
     timer.destroy();
     step(10);
     EXPECT_EQ(blinks, 2);
+}
+
+TEST_F(HUDViewTest, MediatorNestsUndoLocksConvertsPressesOnceAndHidesButtonsAtTheEnd) {
+    mvc::Injector injector;
+    auto bus = std::make_shared<runtime::EventDispatcher>();
+    injector.mapValue<runtime::EventDispatcher>(bus);
+    auto services = std::make_shared<GameModuleServices>();
+    services->timers = &timers;
+    services->coinsGame = true;
+    injector.mapValue<GameModuleServices>(services);
+    auto view = make();
+    injector.mapValue<StarlingGameHUDView>(view);
+    auto mediator = std::make_shared<GameHUDMediator>(injector);
+    mediator->initialize();
+    EXPECT_FALSE(view->visible()) << "hidden as soon as it is mediated";
+    EXPECT_TRUE(injector.hasMapping<IGameHUDView>()) << "the outside world reaches the HUD view";
+    int wildPresses = 0;
+    bus->addEventListener(GameHUDEvent::WILD_CARD_CLICKED, [&](runtime::Event&) { ++wildPresses; });
+
+    GameModelEvent started(GameModelEvent::GAME_STARTED);
+    bus->dispatchEvent(started);
+    EXPECT_TRUE(mediator->timerRunning());
+    view->setUndoButtonVisible(true);
+    // Two locks and one unlock give the button back its state before the first lock.
+    for (const char* type : {GameViewEvent::LOCK_UNDO, GameViewEvent::LOCK_UNDO}) {
+        GameViewEvent e(type);
+        bus->dispatchEvent(e);
+    }
+    EXPECT_TRUE(view->undoButtonLocked());
+    GameViewEvent unlock(GameViewEvent::UNLOCK_UNDO);
+    bus->dispatchEvent(unlock);
+    EXPECT_FALSE(view->undoButtonLocked());
+    EXPECT_FALSE(mediator->undoLocked());
+
+    view->show({});
+    step(1);
+    tap(*view->wildCardButton()->target());
+    EXPECT_EQ(wildPresses, 1) << "one press runs the wild-card command once";
+
+    GameModelEvent end(GameModelEvent::GAME_END);
+    bus->dispatchEvent(end);
+    EXPECT_FALSE(mediator->timerRunning());
+    EXPECT_FALSE(view->undoButton()->visible());
+    EXPECT_FALSE(view->wildCardButton()->visible());
+    mediator->destroy();
+    EXPECT_FALSE(injector.hasMapping<IGameHUDView>());
+    GameViewEvent lock(GameViewEvent::LOCK_UNDO);
+    bus->dispatchEvent(lock);
+    EXPECT_FALSE(view->undoButtonLocked()) << "a destroyed mediator no longer listens";
 }
