@@ -3,6 +3,7 @@
 #include "anim/MovieClip.h"
 #include "common/stage3d/SMovieClip.h"
 #include "common/stage3d/StarlingEnv.h"
+#include "map/InteractiveObject.h"
 #include "map/MapIslandViewDataContainer.h"
 #include "map/MapServices.h"
 #include "tween/TweenManager.h"
@@ -129,14 +130,26 @@ void StarlingMapIslandBgView::buildClip() {
         auto child = mc_->getChildAt(i);
         if (child->name() != "island" && child->name() != "water") child->setTouchable(false);
     }
+    // Decor clips with a content part become tappable objects, configured by the island's document.
+    const runtime::Json settings = viewData_.contains("interactive") ? viewData_["interactive"] : runtime::Json();
     for (const char* holderName : {"island", "water"}) {
         anim::MovieClip* holder = mc_->clip(holderName);
         if (!holder) continue;
         for (int i = 0; i < holder->numChildren(); ++i) {
             auto child = holder->getChildAt(i);
-            auto* decor = dynamic_cast<anim::MovieClip*>(child.get());
-            if (child->name() == "routesContainer" || (decor && decor->part("content"))) continue;
-            child->setTouchable(false);
+            if (child->name() == "routesContainer") continue;
+            auto decor = std::dynamic_pointer_cast<anim::MovieClip>(child);
+            if (!decor || !decor->part("content")) {
+                child->setTouchable(false);
+                continue;
+            }
+            std::optional<InteractiveObjectConfig> config;
+            if (settings.is_object() && !child->name().empty() && settings.contains(child->name()))
+                config = InteractiveObjectConfig::fromObject(settings[child->name()]);
+            auto object = InteractiveObject::wrap(decor, config);
+            // Mended: settings whose random part misses a key have no random part, so no automation.
+            if (config && config->enabled && config->random)
+                object->setAutomation(std::make_unique<InteractiveAutomationController>(*config->random));
         }
     }
     if (isPaused_)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -518,6 +519,64 @@ CanvasPtr drawDecor(const std::string& id, uint32_t seed) {
     return c;
 }
 
+// A tappable critter or prop of an island's background: a body with eyes in
+// the island's accent colour. Its content has the labels loop1 (it breathes),
+// transition1 (it hops), auto_transition1 (it wiggles), and for two-state decor
+// loop2 (it leans) and transition2 (it hops back).
+CanvasPtr drawCritter(Rgb color, int size) {
+    CanvasPtr c = makeCanvas(size, size);
+    cairo_t* cr = c->cr();
+    const double m = size / 2.0;
+    cairo_save(cr);
+    cairo_translate(cr, m, m + size * 0.08);
+    cairo_scale(cr, size * 0.42, size * 0.3);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    fillVertical(cr, m - size * 0.3, m + size * 0.4, color.lighter(0.35), color.darker(0.2), true);
+    setColor(cr, color.darker(0.55));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    for (double dx : {-0.14, 0.14}) {
+        cairo_arc(cr, m + dx * size, m - size * 0.06, size * 0.08, 0, 2 * M_PI);
+        setColor(cr, Rgb{0xFFFFFF});
+        cairo_fill(cr);
+        cairo_arc(cr, m + dx * size + 1, m - size * 0.05, size * 0.04, 0, 2 * M_PI);
+        setColor(cr, Rgb{0x1A1A1A});
+        cairo_fill(cr);
+    }
+    return c;
+}
+
+AnimTimeline& interactiveClip(AnimArchive& archive, const std::string& region, double size, bool twoStates) {
+    AnimTimeline& content = archive.timeline("", twoStates ? 80 : 50);
+    int body = content.texture(region);
+    auto at = [&](int f, double dx, double dy, double sy, double r) {
+        const Matrix m = Matrix::rotated(r, dx, dy).after(Matrix::scaled(1, sy, -size / 2, -size * sy));
+        content.frame(f, {Place(body, m)});
+    };
+    for (int f = 1; f <= 20; ++f) at(f, 0, 0, 1 + 0.04 * std::sin((f - 1) * 2 * M_PI / 20), 0);
+    for (int f = 21; f <= 35; ++f) {
+        const double t = (f - 21) / 14.0;
+        at(f, 0, -size * 0.6 * std::sin(t * M_PI), 1, 0);
+    }
+    for (int f = 36; f <= 50; ++f) at(f, 0, 0, 1, 0.25 * std::sin((f - 36) * 2 * M_PI / 7));
+    content.sequence("loop1", 1, 20);
+    content.sequence("transition1", 21, 35);
+    content.sequence("auto_transition1", 36, 50);
+    if (twoStates) {
+        for (int f = 51; f <= 65; ++f) at(f, 0, 0, 1, 0.2);
+        for (int f = 66; f <= 80; ++f) {
+            const double t = (f - 66) / 14.0;
+            at(f, 0, -size * 0.4 * std::sin(t * M_PI), 1, 0.2 * (1 - t));
+        }
+        content.sequence("loop2", 51, 65);
+        content.sequence("transition2", 66, 80);
+    }
+    AnimTimeline& clip = archive.timeline("", 1);
+    clip.frame(1, {Place(clip.clip(content, "content"))});
+    return clip;
+}
+
 CanvasPtr drawLock() {
     CanvasPtr c = makeCanvas(150, 170);
     cairo_t* cr = c->cr();
@@ -1023,18 +1082,47 @@ void makeMap(Output& out) {
     }
     writeArchive(out, archive);
 
+    // The tappable decor of each background, by the instance names the island
+    // documents configure ("interactive_\u0441rabInt" is written with a Cyrillic es).
+    const std::map<std::string, std::vector<std::string>> interactive = {
+        {"lake_island", {"interactive_\u0441rabInt", "interactive_totemInt", "interactive_toucanInt"}},
+        {"whirlpool_island", {"interactive_eggInt", "interactive_pufferfishInt"}},
+        {"tomb_island", {"interactive_lizardInt", "interactive_tombInt", "interactive_eel_move"}},
+        {"lion_island", {"interactive_lionInt", "interactive_templeInt"}},
+        {"temple_island", {"interactive_lobsterInt", "interactive_temple_fire"}},
+        {"eagle_island", {"interactive_eagleInt", "interactive_birdsInt"}},
+        {"hovel_island", {"interactive_batsInt", "interactive_hovelInt", "interactive_geyserInt"}},
+        {"stonehenge_island", {"interactive_stonehenge", "interactive_crocodile"}},
+        {"lighthouse_island", {"interactive_cave_int", "interactive_crab_int", "interactive_frog_int", "interactive_lighthouse_int"}},
+        {"waterfall_island", {}},
+        {"volcano_island", {}},
+        {"cave_island", {}},
+        {"pandaria_island", {}},
+    };
     // One background per island, under the island's resource name.
     for (const Theme& theme : all) {
         AtlasBuilder bgAtlas(std::string(theme.bad) + "_bg");
         bgAtlas.add("island_land", drawIsland(theme), false);
         bgAtlas.add("island_shallows", drawShallows(theme), false);
+        bgAtlas.add("island_critter", drawCritter(theme.accent, 56));
         AtlasFiles bgFiles = bgAtlas.build();
         AnimArchive bg(theme.bad, 30, kW, kH);
         bg.useAtlas(bgFiles);
         AnimTimeline& routes = bg.timeline("", 1);
         routes.frame(1, {});
+        std::vector<Place> islandPlaces;
         AnimTimeline& island = bg.timeline("", 1);
-        island.frame(1, {Place(island.texture("island_land")), Place(island.clip(routes, "routesContainer"))});
+        islandPlaces.emplace_back(island.texture("island_land"));
+        const auto& names = interactive.at(theme.bad);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            // The first decor of an island has two states: a tap leads to a second loop.
+            AnimTimeline& critter = interactiveClip(bg, "island_critter", 56, i == 0);
+            const double angle = 0.9 + i * 2 * M_PI / double(names.size());
+            islandPlaces.emplace_back(island.clip(critter, names[i]),
+                                      Matrix::at(kCx + (theme.rx - 70) * std::cos(angle), kCy + (theme.ry - 60) * std::sin(angle)));
+        }
+        islandPlaces.emplace_back(island.clip(routes, "routesContainer"));
+        island.frame(1, islandPlaces);
         AnimTimeline& water = picture(bg, "", "island_shallows", 0, 0);
         AnimTimeline& clip = bg.timeline(std::string(theme.camel) + "Bg", 1);
         clip.frame(1, {Place(clip.clip(water, "water")), Place(clip.clip(island, "island"))});
