@@ -8,6 +8,7 @@
 #include "common/utils/Random.h"
 #include "display/Mesh.h"
 #include "game_management/game/events/RoundEvents.h"
+#include "game_view/ArtContract.h"
 #include "game_view/ViewEnv.h"
 #include "game_view/field/effects/ScoreEffectView.h"
 
@@ -32,6 +33,7 @@ std::shared_ptr<anim::MovieClip> GameFieldEffectsView::playOnce(const std::strin
                                                                 float y, bool children, std::function<void()> done) {
     auto clip = SMovieClip::create(name);
     if (!clip) {
+        ArtContract::missing(name);
         if (done) done();
         return nullptr;
     }
@@ -96,7 +98,14 @@ void GameFieldEffectsView::showRemoverEffect(display::Point stagePoint) {
     Motion(shade, 0.35).alpha(0.65);
     StarlingGameViewEvent thunder(GameViewEvent::THUNDER_ANIMATION, true);
     dispatchEvent(thunder);
-    if (!clip) return;
+    if (!clip) ArtContract::missing("RemoverAnimation");
+    if (!clip || !ArtContract::hasLabel(*clip, "RemoverAnimation", "hit") || !ArtContract::hasLabel(*clip, "RemoverAnimation", "finish")) {
+        // Without its clip the thunder has nothing to end the shade: it fades out at once.
+        Motion(shade, 0.35).alpha(0).delay(0.35).onComplete([weak = std::weak_ptr<display::DisplayObject>(shade)] {
+            if (auto s = weak.lock()) s->removeFromParent(true);
+        });
+        return;
+    }
     clip->setX(p.x);
     clip->setY(490);
     clip->setRotation(float((-15 + 30 * Random::nextDouble()) * kDegToRad));

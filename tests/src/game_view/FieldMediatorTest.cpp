@@ -15,6 +15,7 @@
 #include "game_management/game/m/actions/GameActions.h"
 #include "game_management/module/ContextRoundBus.h"
 #include "game_view/FieldSounds.h"
+#include "game_view/field/CardsLayersParallax.h"
 #include "game_view/field/EffectPools.h"
 #include "game_view/field/FieldEventData.h"
 #include "game_view/field/GameFieldAnimationsView.h"
@@ -544,4 +545,49 @@ TEST_F(KeyCardFlightTest, DestroyDuringTheFlightEndsItWithNoLaterStop) {
     step(2);
     EXPECT_EQ(scores, 1);
     EXPECT_EQ(steps.size(), 1u);
+}
+
+namespace {
+// Device motion that only counts how often it was started and stopped.
+class CountingMotion : public IParallaxComponent {
+public:
+    explicit CountingMotion(int& starts, int& stops) : starts_(starts), stops_(stops) {}
+    void setZeroPoint() override {}
+    void setUpdateHandler(std::function<void()>) override {}
+    void start() override { ++starts_; }
+    void stop() override { ++stops_; }
+    void update(double) override {}
+    double getX() const override { return 0; }
+    double getY() const override { return 0; }
+    void destroy() override {}
+
+private:
+    int& starts_;
+    int& stops_;
+};
+}  // namespace
+
+TEST_F(FieldMediatorTest, ParallaxStartsWithPlayAndHoldsStillWhileTheRoundIsPaused) {
+    int starts = 0, stops = 0;
+    auto layers = std::make_shared<LayersParallax>(std::make_unique<CountingMotion>(starts, stops));
+    auto parallax = std::make_shared<CardsLayersParallax>(layers);
+    injector.mapValue<ICardsParallax>(parallax);
+    mediator->destroy();
+    mediator = std::make_shared<GameFieldMediator>(injector);
+    mediator->initialize();
+    startRound();
+    EXPECT_EQ(starts, 1) << "the deal's end starts it";
+    EXPECT_TRUE(layers->started());
+    // A pause, then two resumes: still while paused, started again by each resume.
+    post({std::make_shared<GamePauseAction>(0, 1000), std::make_shared<GameUnPauseAction>(0, 1000),
+          std::make_shared<GameUnPauseAction>(0, 1000)});
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(layers->started());
+    step(0.55);
+    EXPECT_EQ(starts, 2);
+    EXPECT_TRUE(layers->started());
+    step(0.5);
+    EXPECT_EQ(starts, 3) << "a resume with nothing paused keeps the count at 0 and starts it once more";
+    EXPECT_EQ(mediator->parallaxLockCounter(), 0);
+    EXPECT_EQ(layers->started(), true);
 }

@@ -151,6 +151,8 @@ protected:
         facade = std::make_unique<GameFacade>(services);
     }
     void TearDown() override {
+        EXPECT_EQ(ArtContract::faults(), 0) << "every clip, part and label the views named exists in the art";
+        ArtContract::reset();
         if (facade) facade->destroy();
         facade.reset();
         if (root) root->removeFromParent(true);

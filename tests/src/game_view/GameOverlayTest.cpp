@@ -34,6 +34,8 @@ protected:
 
     void SetUp() override {
         overlaytest::OverlayTest::SetUp();
+        // The field's popups and fireworks during the round.
+        ASSERT_EQ(viewtest::loadArchive("field_effects_"), "");
         round = std::make_unique<Round>(services);
         // The views' clocks move with every frame of the round, the deal's included.
         round->onFrame = [this](double seconds) { run(seconds); };

@@ -15,6 +15,7 @@
 #include "common/graphics/GafStorage.h"
 #include "common/stage3d/StarlingEnv.h"
 #include "display/Stage.h"
+#include "game_view/ArtContract.h"
 #include "game_view/GameAnimationConfig.h"
 #include "game_view/ViewEnv.h"
 #include "runtime/Clock.h"
@@ -93,6 +94,8 @@ protected:
         stage = std::make_shared<display::Stage>(870, 670);
     }
     void TearDown() override {
+        EXPECT_EQ(game::ArtContract::faults(), 0) << "every clip, part and label the views named exists in the art";
+        game::ArtContract::reset();
         stage.reset();
         tweens->killAll();
         game::ViewEnv::setTimers(nullptr);

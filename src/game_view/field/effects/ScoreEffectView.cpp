@@ -4,6 +4,7 @@
 #include "common/stage3d/GAFMCUtils.h"
 #include "common/stage3d/SMovieClip.h"
 #include "configuration/GameType.h"
+#include "game_view/ArtContract.h"
 #include "game_view/field/EffectPools.h"
 
 namespace game {
@@ -21,7 +22,10 @@ std::shared_ptr<anim::MovieClip> playPooled(const std::shared_ptr<SMovieClipPool
                                             display::Sprite& parent, Destroyer& destroyer,
                                             const std::function<void(anim::MovieClip&)>& setUp = {}) {
     std::shared_ptr<anim::MovieClip> clip = pool ? pool->getMC() : SMovieClip::create(name);
-    if (!clip) return nullptr;
+    if (!clip) {
+        ArtContract::missing(name);
+        return nullptr;
+    }
     if (setUp) setUp(*clip);
     parent.addChild(clip);
     auto runner = GAFMCUtils::create(clip);
@@ -55,20 +59,28 @@ void ScoreEffectView::start() {
     const int32_t value = value_;
     playPooled(EffectPools::SCORE, "ScoreAnimation", *this, destroyer_, [value, streak](anim::MovieClip& clip) {
         auto* mc = clip.clip("mc");
-        if (!mc) return;
+        if (!mc) {
+            ArtContract::missing("ScoreAnimation.mc");
+            return;
+        }
         auto* valueTf = mc->textField("value_tf");
+        if (!valueTf) ArtContract::missing("ScoreAnimation.mc.value_tf");
         if (valueTf) {
             valueTf->setFieldSize(160, valueTf->fieldHeight());
             valueTf->setText(std::to_string(value) + "!");
             valueTf->setX(-80);
         }
-        if (auto* streakTf = mc->textField("streak_tf")) {
+        auto* streakTf = mc->textField("streak_tf");
+        if (!streakTf) ArtContract::missing("ScoreAnimation.mc.streak_tf");
+        if (streakTf) {
             streakTf->setFieldSize(500, streakTf->fieldHeight());
             streakTf->setX(-250);
             streakTf->setText(streak);
             streakTf->setVisible(!streak.empty());
         }
-        if (auto* coin = mc->part("coin")) {
+        auto* coin = mc->part("coin");
+        if (!coin) ArtContract::missing("ScoreAnimation.mc.coin");
+        if (coin) {
             coin->setVisible(GameType::isCoinsGame());
             coin->setX(valueTf ? valueTf->x() - 24 : -104);
         }
