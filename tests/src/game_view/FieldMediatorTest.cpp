@@ -591,3 +591,31 @@ TEST_F(FieldMediatorTest, ParallaxStartsWithPlayAndHoldsStillWhileTheRoundIsPaus
     EXPECT_EQ(mediator->parallaxLockCounter(), 0);
     EXPECT_EQ(layers->started(), true);
 }
+
+TEST_F(FieldMediatorTest, DestroyedFieldViewRunsNoScheduledStepAndCallsNoCallbackAfterwards) {
+    struct Case {
+        const char* name;
+        std::function<void(GameFieldView&, std::function<void()>)> start;
+    } cases[] = {
+        {"surpluses", [](GameFieldView& v, std::function<void()> done) { v.showSurpluses(std::vector<uint32_t>{5, 5, 5}, done); }},
+        {"good game", [](GameFieldView& v, std::function<void()> done) { v.showGoodGame(100, done); }},
+        {"bonus lesson", [](GameFieldView& v, std::function<void()> done) {
+             v.showBonusCardOverlay(std::make_shared<BonusGoldenCard>(), true, true, done);
+         }},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        for (const char* type : {GameViewEvent::SURPLUS_ANIMATION_SHOWN, GameOverlayEvent::SHOW_BONUS_LEARNING_TEXT})
+            view->addEventListener(type, [this](runtime::Event& e) { seen.push_back({e.type(), now()}); });
+        startRound();
+        bool called = false;
+        c.start(*view, [&] { called = true; });
+        step(0.3);
+        view->destroy();
+        const std::size_t before = seen.size();
+        step(5);
+        EXPECT_EQ(seen.size(), before) << c.name;
+        EXPECT_FALSE(called) << c.name;
+    }
+}
