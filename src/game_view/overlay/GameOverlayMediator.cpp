@@ -47,6 +47,39 @@ void GameOverlayMediator::playSound(const std::string& name) const {
 void GameOverlayMediator::initialize() {
     listen(GameOverlayEvent::SHOW_TITLE_TEXT, [this](runtime::Event& e) { onShowTitleText(e.data()); });
     listen(GameOverlayEvent::SHOW_SPECIAL_CARD_LEARNING, [this](runtime::Event& e) { onSpecialCardLearning(e.data()); });
+    listen(GameOverlayEvent::SHOW_BONUS_LEARNING_TEXT, [this](runtime::Event& e) {
+        const auto* p = payload<BonusLearningTextData>(e.data());
+        if (!p) return;
+        auto callback = p->callback;
+        send(ExternalEvent(ExternalEvent::PAUSE_GAME));
+        std::weak_ptr<bool> alive = alive_;
+        view_->showBonusCardLearning(p->card, p->position, [this, alive, callback] {
+            if (!alive.lock()) return;
+            // The lesson's follow-up runs while the round is still paused.
+            if (callback) callback();
+            if (alive.lock()) send(ExternalEvent(ExternalEvent::UNPAUSE_GAME));
+        });
+    });
+    listen(GameOverlayEvent::SHOW_WILD_CARD_LEARNING, [this](runtime::Event& e) { onTargetLearning(e.data(), true); });
+    listen(GameOverlayEvent::SHOW_UNDO_LEARNING, [this](runtime::Event& e) { onTargetLearning(e.data(), false); });
+    listen(GameOverlayEvent::SHOW_STREAK_LEARNING, [this](runtime::Event& e) {
+        if (const auto* p = payload<StreakLearningPayload>(e.data())) view_->showStreakLearning(p->moveStreakMeterTo, p->moveStreakMeterBack);
+    });
+    listen(GameOverlayEvent::HIDE_STREAK_LEARNING, [this](runtime::Event&) { view_->hideStreakLearning(); });
+    listen(GameOverlayEvent::PLAY_GAME_BONUS_ANIMATION, [this](runtime::Event& e) {
+        const auto* p = payload<GameBonusAnimationData>(e.data());
+        if (!p) return;
+        auto callback = p->callback;
+        std::weak_ptr<bool> alive = alive_;
+        view_->playGameBonusAnimation(p->bonus, p->to, [alive, callback](const GameBonusAnimator::Backs& backs,
+                                                                         const std::shared_ptr<display::DisplayObjectContainer>& c) {
+            if (alive.lock() && callback) callback(backs, c);
+        });
+    });
+    listen(GameOverlayEvent::SHOW_PLAY_ON_BONUS, [this](runtime::Event& e) {
+        if (const auto* p = payload<PlayOnBonusPayload>(e.data()))
+            for (const auto& [bonus, place] : *p) view_->showGameBonus(bonus, place);
+    });
     listen(GameOverlayEvent::SHOW_END_GAME_WIN_GIRL, [this](runtime::Event&) { onShowEndGameWinGirl(); });
     listen(GameOverlayEvent::SHOW_END_GAME_COINS, [this](runtime::Event& e) { onShowEndGameCoins(e.data()); });
     listen(GameOverlayEvent::CHANGE_HINTS_VISIBILITY, [this](runtime::Event& e) {
@@ -103,6 +136,23 @@ void GameOverlayMediator::onSpecialCardLearning(const std::any& data) {
         send(ExternalEvent(ExternalEvent::UNPAUSE_GAME));
         send(GameOverlayEvent(GameOverlayEvent::SPECIAL_CARD_LEARNING_HIDDEN));
     });
+}
+
+void GameOverlayMediator::onTargetLearning(const std::any& data, bool wildCard) {
+    const auto* p = payload<TargetLearningPayload>(data);
+    if (!p) return;
+    auto callback = p->callback;
+    send(ExternalEvent(ExternalEvent::PAUSE_GAME));
+    std::weak_ptr<bool> alive = alive_;
+    auto end = [this, alive, callback] {
+        if (!alive.lock()) return;
+        send(ExternalEvent(ExternalEvent::UNPAUSE_GAME));
+        if (callback) callback();
+    };
+    if (wildCard)
+        view_->showWildCardLearning(p->target, p->couldSkip, end);
+    else
+        view_->showUndoLearning(p->target, p->couldSkip, end);
 }
 
 void GameOverlayMediator::onShowEndGameWinGirl() {

@@ -44,6 +44,7 @@ private:
     void onShowTitleText(const std::any& data);
     void showTitle();
     void onSpecialCardLearning(const std::any& data);
+    void onTargetLearning(const std::any& data, bool wildCard);
     void onShowEndGameWinGirl();
     void onShowEndGameCoins(const std::any& data);
     void onWonAdsClick(runtime::Event& event);

@@ -13,6 +13,10 @@
 #include "game_view/overlay/OverlayPayloads.h"
 #include "game_view/overlay/win/WinAnimation.h"
 #include "game_view/overlay/win/WinGirlAnimation.h"
+#include "game_view/overlay/learning/LessonOverlays.h"
+#include "game_view/field/cards/CardSpriteFactory.h"
+#include "game_view/field/cards/CardSprite.h"
+#include "game_management/game/core/cards/DeckBonusCards.h"
 
 namespace game {
 
@@ -22,6 +26,10 @@ GameOverlayView::GameOverlayView(std::shared_ptr<const OverlayServices> services
     specialCardLayer_ = std::make_shared<display::Sprite>();
     addChild(hintsLayer_);
     addChild(specialCardLayer_);
+    // The bonus flights go above everything of the level screen.
+    gameBonusAnimator_ = std::make_unique<GameBonusAnimator>(
+        services_->placeOnScreenOverlay ? GameBonusAnimator::Place(services_->placeOnScreenOverlay)
+                                        : GameBonusAnimator::Place([this](const std::shared_ptr<display::DisplayObject>& c) { addChild(c); }));
     setTouchable(false);
 }
 
@@ -56,14 +64,170 @@ void GameOverlayView::showTitleText(const std::string& text, bool isLongText, st
     });
 }
 
-void GameOverlayView::showSpecialCardLearning(const std::string& cardType, bool, std::function<void()> end) {
-    if (destroyed_) return;
-    // Stand-in until the lesson overlays exist: the lesson ends on the next frame.
-    Log::i("GameOverlayView: the special card lesson " + cardType + " is not drawn yet");
+namespace {
+
+std::shared_ptr<display::DisplayObject> clipOr(const std::string& name, std::function<std::shared_ptr<display::DisplayObject>()> fallback) {
+    if (auto clip = SMovieClip::create(name)) return clip;
+    return fallback();
+}
+
+}  // namespace
+
+void GameOverlayView::showFlyingLesson(std::shared_ptr<FlyingLessonOverlay>& slot,
+                                       std::shared_ptr<FlyingLessonOverlay> lesson, std::function<void()> end) {
+    slot = lesson;
+    specialCardLayer_->addChild(lesson);
+    holdTouches();
     std::weak_ptr<bool> alive = alive_;
-    ViewEnv::tweens().delayedCall(0, [alive, end] {
-        if (alive.lock() && end) end();
+    std::weak_ptr<FlyingLessonOverlay> weak = lesson;
+    lesson->show([this, alive, weak, &slot, end] {
+        if (!alive.lock()) return;
+        releaseTouches();
+        if (auto l = weak.lock()) {
+            if (slot == l) slot.reset();
+            // Removed on the next frame, out of its own call.
+            l->setVisible(false);
+            ViewEnv::tweens().delayedCall(0, [weak] {
+                if (auto l2 = weak.lock()) l2->removeFromParent(true);
+            });
+        }
+        if (end) end();
     });
+}
+
+void GameOverlayView::showBonusCardLearning(const CardPtr& card, const display::Point& position,
+                                            std::function<void()> end) {
+    if (destroyed_ || !card) return;
+    if (bonusCardLearningOverlay_) {
+        Log::w("GameOverlayView", "Some bonus learning overlay has been already shown");
+        if (end) end();
+        return;
+    }
+    const std::string type = card->typeName();
+    auto subject = clipOr(type + "Big", [card] { return std::static_pointer_cast<display::DisplayObject>(CardSpriteFactory::createCardSprite(card)); });
+    showFlyingLesson(bonusCardLearningOverlay_,
+                     std::make_shared<FlyingLessonOverlay>(subject, position, 0.74, 1.1, false, true, "game_" + type + "_title",
+                                                           "game_" + type + "_desc", services_),
+                     std::move(end));
+}
+
+void GameOverlayView::showWildCardLearning(const ViewComponentData& target, bool couldSkip, std::function<void()> end) {
+    if (destroyed_) return;
+    if (wildCardLearningOverlay_) {
+        Log::w("GameOverlayView", "Wild card learning overlay has been already shown");
+        if (end) end();
+        return;
+    }
+    auto subject = clipOr("WildCardBig", [] {
+        auto sprite = CardSpriteFactory::createCardSprite(std::make_shared<WildCard>());
+        return std::static_pointer_cast<display::DisplayObject>(sprite);
+    });
+    // The big card starts exactly as wide as the HUD's wild card.
+    const display::Rectangle b = target.getLocalBounds(*this);
+    const double own = subject->width() > 0 ? subject->width() : 1;
+    showFlyingLesson(wildCardLearningOverlay_,
+                     std::make_shared<FlyingLessonOverlay>(subject, target.pivot(), b.width / own, 1, couldSkip, false,
+                                                           "help_dialog_wild_title", "help_dialog_wild_desc", services_),
+                     std::move(end));
+}
+
+void GameOverlayView::showUndoLearning(const ViewComponentData& target, bool couldSkip, std::function<void()> end) {
+    if (destroyed_) return;
+    if (undoLearningOverlay_) {
+        Log::w("GameOverlayView", "Undo learning overlay has been already shown");
+        if (end) end();
+        return;
+    }
+    auto subject = clipOr("GameUndoBtn", [] {
+        auto quad = std::make_shared<display::Quad>(90, 90, 0x3FAE3A);
+        quad->setPivotX(45);
+        quad->setPivotY(45);
+        return std::static_pointer_cast<display::DisplayObject>(quad);
+    });
+    showFlyingLesson(undoLearningOverlay_,
+                     std::make_shared<FlyingLessonOverlay>(subject, target.pivot(), 0.63, 1, couldSkip, true,
+                                                           "help_dialog_undo_title", "help_dialog_undo_desc", services_),
+                     std::move(end));
+}
+
+void GameOverlayView::showSpecialCardLearning(const std::string& cardType, bool couldSkip, std::function<void()> end) {
+    if (destroyed_) return;
+    if (specialCardLearningOverlay_) {
+        Log::w("GameOverlayView", "a special card lesson is already shown");
+        if (end) end();
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    auto lesson = std::make_shared<SpecialCardLearningOverlay>(
+        cardType, couldSkip,
+        [this, alive, end] {
+            if (!alive.lock()) return;
+            if (auto l = specialCardLearningOverlay_) {
+                specialCardLearningOverlay_.reset();
+                l->setVisible(false);
+                std::weak_ptr<SpecialCardLearningOverlay> weak = l;
+                ViewEnv::tweens().delayedCall(0, [weak] {
+                    if (auto l2 = weak.lock()) l2->removeFromParent(true);
+                });
+            }
+            releaseTouches();
+            if (end) end();
+        },
+        services_);
+    specialCardLearningOverlay_ = lesson;
+    specialCardLayer_->addChild(lesson);
+    lesson->show();
+    holdTouches();
+}
+
+void GameOverlayView::showStreakLearning(std::function<ViewComponentData(display::DisplayObjectContainer&)> moveTo,
+                                         std::function<void()> moveBack) {
+    if (destroyed_ || !moveTo) return;
+    if (streakLearningOverlay_) {
+        // The meter goes back into the HUD and at once into the new lesson.
+        if (streakMoveBack_) streakMoveBack_();
+        streakLearningOverlay_->removeFromParent(true);
+        streakLearningOverlay_.reset();
+        releaseTouches();
+    }
+    auto lesson = std::make_shared<StreakLearningOverlay>();
+    streakLearningOverlay_ = lesson;
+    streakMoveBack_ = moveBack;
+    specialCardLayer_->addChildAt(lesson, 0);
+    lesson->addArrow(moveTo(*lesson));
+    holdTouches();
+    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<StreakLearningOverlay> weak = lesson;
+    lesson->show([this, alive, weak, moveBack] {
+        if (!alive.lock()) return;
+        auto l = weak.lock();
+        if (!l || l != streakLearningOverlay_) return;
+        releaseTouches();
+        if (moveBack) moveBack();
+        streakMoveBack_ = nullptr;
+        streakLearningOverlay_.reset();
+        l->setVisible(false);
+        ViewEnv::tweens().delayedCall(0, [weak] {
+            if (auto l2 = weak.lock()) l2->removeFromParent(true);
+        });
+    });
+}
+
+void GameOverlayView::hideStreakLearning() {
+    if (streakLearningOverlay_) streakLearningOverlay_->hide();
+}
+
+void GameOverlayView::showGameBonus(const GameBonusPtr& bonus, const ViewComponentData& place,
+                                    const GameBonusAnimator::AdditionalData& data) {
+    if (gameBonusAnimator_) gameBonusAnimator_->addBonus(bonus, place, data);
+}
+
+void GameOverlayView::playGameBonusAnimation(const GameBonusPtr& bonus, const std::optional<ViewComponentData>& to,
+                                             GameBonusAnimator::Callback callback) {
+    if (gameBonusAnimator_)
+        gameBonusAnimator_->playBonusAnimation(bonus, to, std::move(callback));
+    else if (callback)
+        callback({}, nullptr);
 }
 
 void GameOverlayView::showShadow() {
@@ -154,6 +318,8 @@ void GameOverlayView::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
     alive_.reset();
+    if (gameBonusAnimator_) gameBonusAnimator_->destroy();
+    gameBonusAnimator_.reset();
     destroyer_->destroy();
     winGirl_.reset();
     winAnimation_.reset();
@@ -164,6 +330,17 @@ void GameOverlayView::destroy() {
         if (clip) clip->removeFromParent(true);
     }
     hideShadow();
+    if (streakLearningOverlay_ && streakMoveBack_) streakMoveBack_();
+    streakMoveBack_ = nullptr;
+    for (auto* lesson : {&bonusCardLearningOverlay_, &wildCardLearningOverlay_, &undoLearningOverlay_})
+        if (*lesson) {
+            (*lesson)->removeFromParent(true);
+            lesson->reset();
+        }
+    if (specialCardLearningOverlay_) specialCardLearningOverlay_->removeFromParent(true);
+    specialCardLearningOverlay_.reset();
+    if (streakLearningOverlay_) streakLearningOverlay_->removeFromParent(true);
+    streakLearningOverlay_.reset();
     hintsLayer_.reset();
     specialCardLayer_.reset();
     touchHolders_ = 0;

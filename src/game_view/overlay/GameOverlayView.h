@@ -8,6 +8,10 @@
 #include "display/DisplayObjectContainer.h"
 #include "game_view/overlay/OverlayServices.h"
 #include "mvc/IView.h"
+#include "game_management/game/core/bonuses/GameBonus.h"
+#include "game_management/game/core/cards/Card.h"
+#include "game_view/field/ViewComponentData.h"
+#include "game_view/overlay/GameBonusAnimator.h"
 
 namespace display {
 class Quad;
@@ -19,6 +23,9 @@ class GAFMCUtils;
 class IEndGameCoinsAnimationData;
 class WinAnimation;
 class WinGirlAnimation;
+class FlyingLessonOverlay;
+class SpecialCardLearningOverlay;
+class StreakLearningOverlay;
 
 // The top-most view of the level screen: titles over the level, the lessons
 // and, at the end of a won level, the half-dark shade, the victory character
@@ -42,8 +49,27 @@ public:
     void showTitleText(const std::string& text, bool isLongText, std::function<void()> callback = {});
     bool titlePlaying() const { return titleAnimationUtils_ != nullptr; }
 
-    // The lesson of a special card; `end` when the player has read it.
+    // Lessons. Each calls its end step once, when the player is done with it.
+    // A lesson of a kind already shown builds nothing and ends at once (logged).
     void showSpecialCardLearning(const std::string& cardType, bool couldSkip, std::function<void()> end);
+    void showBonusCardLearning(const CardPtr& card, const display::Point& position, std::function<void()> end);
+    void showWildCardLearning(const ViewComponentData& target, bool couldSkip, std::function<void()> end);
+    void showUndoLearning(const ViewComponentData& target, bool couldSkip, std::function<void()> end);
+    // The streak lesson around the HUD's own streak meter, lent by `moveTo`
+    // (which answers its snapshot) and given back by `moveBack`.
+    void showStreakLearning(std::function<ViewComponentData(display::DisplayObjectContainer&)> moveTo,
+                            std::function<void()> moveBack);
+    void hideStreakLearning();
+
+    // Bonuses: shown where they were won, flown where they go when applied.
+    void showGameBonus(const GameBonusPtr& bonus, const ViewComponentData& place,
+                       const GameBonusAnimator::AdditionalData& data = {});
+    void playGameBonusAnimation(const GameBonusPtr& bonus, const std::optional<ViewComponentData>& to,
+                                GameBonusAnimator::Callback callback);
+    GameBonusAnimator* gameBonusAnimator() const { return gameBonusAnimator_.get(); }
+    FlyingLessonOverlay* bonusCardLearning() const { return bonusCardLearningOverlay_.get(); }
+    FlyingLessonOverlay* undoLearning() const { return undoLearningOverlay_.get(); }
+    SpecialCardLearningOverlay* specialCardLearning() const { return specialCardLearningOverlay_.get(); }
 
     // The shade, then the victory character; the shade stays after it.
     void showEndGameGirlAnimation(std::function<void()> callback = {});
@@ -65,6 +91,8 @@ protected:
     void releaseTouches();
 
 private:
+    void showFlyingLesson(std::shared_ptr<FlyingLessonOverlay>& slot, std::shared_ptr<FlyingLessonOverlay> lesson,
+                          std::function<void()> end);
     void showShadow();
     void hideShadow();
 
@@ -74,6 +102,11 @@ private:
     std::shared_ptr<GAFMCUtils> titleAnimationUtils_;
     std::shared_ptr<WinGirlAnimation> winGirl_;
     std::shared_ptr<WinAnimation> winAnimation_;
+    std::unique_ptr<GameBonusAnimator> gameBonusAnimator_;
+    std::shared_ptr<FlyingLessonOverlay> bonusCardLearningOverlay_, wildCardLearningOverlay_, undoLearningOverlay_;
+    std::shared_ptr<SpecialCardLearningOverlay> specialCardLearningOverlay_;
+    std::shared_ptr<StreakLearningOverlay> streakLearningOverlay_;
+    std::function<void()> streakMoveBack_;
     std::shared_ptr<Destroyer> destroyer_ = std::make_shared<Destroyer>();
     int touchHolders_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

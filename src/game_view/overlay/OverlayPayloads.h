@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game_management/game/m/RoundComponents.h"
 #include "game_view/field/FieldEventData.h"
@@ -15,6 +17,25 @@ class IEndGameCoinsAnimationData;
 // "GameOverlayEvent_SHOW_TITLE_TEXT": the field's title record (text already
 // localised, the sound played when the title starts, the callback when it has played).
 using TitleTextPayload = TitleTextData;
+
+// "GameOverlayEvent_SHOW_WILD_CARD_LEARNING", "GameOverlayEvent_SHOW_UNDO_LEARNING":
+// the HUD's button the lesson starts from; the callback when it has ended.
+struct TargetLearningPayload {
+    ViewComponentData target;
+    bool couldSkip = false;
+    std::function<void()> callback;
+};
+
+// "GameOverlayEvent_SHOW_STREAK_LEARNING": the HUD's streak meter, lent to the
+// lesson (moved into its container, answering its snapshot) and given back.
+struct StreakLearningPayload {
+    std::function<ViewComponentData(display::DisplayObjectContainer&)> moveStreakMeterTo;
+    std::function<void()> moveStreakMeterBack;
+};
+
+// "GameOverlayEvent_SHOW_PLAY_ON_BONUS": the bonuses bought with the play-on
+// offer, each with the snapshot of its picture in the offer, in order.
+using PlayOnBonusPayload = std::vector<std::pair<GameBonusPtr, ViewComponentData>>;
 
 // "GameOverlayEvent_SHOW_END_GAME_COINS": the coins record, filled by the HUD.
 struct EndGameCoinsPayload {

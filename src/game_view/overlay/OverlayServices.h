@@ -2,7 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace display {
+class DisplayObject;
+}
 
 namespace game {
 
@@ -23,6 +28,10 @@ struct OverlayServices {
     std::function<bool(int32_t totalCoinsReward)> winAdsAvailable;
     // The multiplier the ad offers; no offer at 1 or below.
     double winAdsMultiplier = 0;
+
+    // Puts a container on the screen's overlay, above the level screen and its
+    // dialogs; none: the top overlay of the level holds it.
+    std::function<void(const std::shared_ptr<display::DisplayObject>&)> placeOnScreenOverlay;
 
     void sound(const std::string& name) const {
         if (playSound) playSound(name);

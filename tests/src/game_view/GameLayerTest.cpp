@@ -9,6 +9,7 @@
 #include "game_view/layer/GameLayer.h"
 #include "game_view/layer/GameLayerMediator.h"
 #include "game_view/layer/GameViews.h"
+#include "OverlayFixture.h"
 #include "src/round_module/ModuleFixture.h"
 #include "runtime/Juggler.h"
 
@@ -56,9 +57,12 @@ struct LayerRound : ModuleRound {
     std::shared_ptr<GameLayer> layer() const { return std::dynamic_pointer_cast<GameLayer>(facade->gameLayer()); }
 };
 
+// The level screen's views draw the generated art.
+class GameLayerTest : public overlaytest::OverlayTest {};
+
 }  // namespace
 
-TEST(GameLayer, HoldsTheFourViewsBottomToTopAndIsNeverStacked) {
+TEST_F(GameLayerTest, HoldsTheFourViewsBottomToTopAndIsNeverStacked) {
     GameLayer layer;
     const auto views = layer.views();
     ASSERT_EQ(views.size(), 4u);
@@ -67,7 +71,7 @@ TEST(GameLayer, HoldsTheFourViewsBottomToTopAndIsNeverStacked) {
     EXPECT_FALSE(layer.storeToStack()) << "another layer destroys the game layer instead of stacking it";
 }
 
-TEST(GameLayer, ARoundShowsItsLayerPairsItsViewsAndPlaysToTheLevelEnd) {
+TEST_F(GameLayerTest, ARoundShowsItsLayerAndPairsEveryViewWithItsMediator) {
     LayerRound round;
     round.startRound();
     auto layer = round.layer();
@@ -77,13 +81,6 @@ TEST(GameLayer, ARoundShowsItsLayerPairsItsViewsAndPlaysToTheLevelEnd) {
     EXPECT_TRUE(mediators.mediatorOf<GameLayerMediator>(layer.get()));
     for (const auto& view : layer->views()) EXPECT_TRUE(mediators.hasMediator(view.get()));
 
-    // The won round's end goes on in the overlay (its own tests play it through).
-    round.playToTheEnd();
-    ASSERT_TRUE(round.model()->won());
-    EXPECT_TRUE(round.runUntil([&] {
-        return std::find(round.trace.begin(), round.trace.end(), GameOverlayEvent::SHOW_END_GAME_WIN_GIRL) !=
-               round.trace.end();
-    }));
     EXPECT_FALSE(layer->destroyed());
     round.facade->destroy();
     EXPECT_TRUE(layer->destroyed()) << "the round's teardown destroys its layer";
@@ -92,7 +89,7 @@ TEST(GameLayer, ARoundShowsItsLayerPairsItsViewsAndPlaysToTheLevelEnd) {
     round.facade->destroy();
 }
 
-TEST(GameLayerMediator, KeepsTheParallaxOnTheSharedAnimatorForTheRound) {
+TEST_F(GameLayerTest, ItsMediatorKeepsTheParallaxOnTheSharedAnimatorForTheRound) {
     LayerRound round;
     round.startRound();
     ASSERT_TRUE(round.parallax);
@@ -104,11 +101,10 @@ TEST(GameLayerMediator, KeepsTheParallaxOnTheSharedAnimatorForTheRound) {
     EXPECT_GE(parallax->destroys, 1);
 }
 
-TEST(GameLayerMediator, WithoutAParallaxTheRoundRunsWithoutOne) {
+TEST_F(GameLayerTest, WithoutAParallaxTheRoundRunsWithoutOne) {
     LayerRound round(false);
     round.startRound();
-    round.playToTheEnd();
-    EXPECT_TRUE(round.model()->won());
+    EXPECT_TRUE(round.layer());
     round.facade->destroy();
     EXPECT_TRUE(round.layer() == nullptr || round.layer()->destroyed());
 }

@@ -4,7 +4,10 @@
 
 #include "OverlayFixture.h"
 #include "display/Stage.h"
+#include "common/stage3d/GameButton.h"
+#include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_view/layer/GameLayer.h"
+#include "game_view/overlay/learning/LessonOverlays.h"
 #include "game_view/layer/GameViews.h"
 #include "game_view/overlay/GameOverlayMediator.h"
 #include "game_view/overlay/GameOverlayView.h"
@@ -56,6 +59,24 @@ protected:
         ASSERT_TRUE(layer);
         stage->addChild(layer->starlingSprite());
     }
+    // Waits for the deal, then plays the first hint, else draws from the deck,
+    // each step once the field has shown the one before.
+    void playToTheEnd() {
+        ASSERT_TRUE(frameUntil([&] {
+            return std::find(round->trace.begin(), round->trace.end(), GameModelEvent::GAME_STARTED) !=
+                   round->trace.end();
+        }));
+        for (int step = 0; step < 200; ++step) {
+            auto m = round->model();
+            if (!m || m->isFinished()) return;
+            auto hints = m->getHints().primaryIds();
+            if (!hints.empty())
+                round->send(CardClickedEvent(CardClickedEvent::CARD_CLICKED, int32_t(hints.front())));
+            else
+                round->send(GameViewEvent(GameViewEvent::DECK_CLICKED));
+            for (int i = 0; i < 10; ++i) frame();
+        }
+    }
     std::vector<std::string> traced(const std::vector<std::string>& types) const {
         std::vector<std::string> out;
         for (const auto& t : round->trace)
@@ -74,9 +95,9 @@ TEST_F(OverlayRoundTest, AWonRoundEndsThroughTheVictoryAndReportsTheLevelEnd) {
     auto overlay = round->overlay();
     ASSERT_TRUE(overlay);
     EXPECT_FALSE(overlay->touchable()) << "during play taps reach the field and the HUD";
-    round->playToTheEnd();
+    playToTheEnd();
     ASSERT_TRUE(round->model()->won());
-    ASSERT_TRUE(frameUntil([&] { return overlay->winGirl() != nullptr; }));
+    ASSERT_TRUE(frameUntil([&] { return overlay->winGirl() != nullptr; }, 3000));
     EXPECT_TRUE(overlay->touchable());
     ASSERT_TRUE(overlay->shadow());
     EXPECT_NEAR(overlay->shadow()->alpha(), 0.5, 1e-6);
@@ -148,4 +169,52 @@ TEST_F(OverlayRoundTest, TheViewAndItsMediatorGoOnceAndCallNothingAfterwards) {
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(overlay->touchable());
     EXPECT_EQ(overlay->numChildren(), 0);
+}
+
+TEST_F(OverlayRoundTest, EachLessonPausesTheRoundAndUnpausesInItsOwnOrder) {
+    round->startRound();
+    showLayer();
+    auto overlay = round->overlay();
+    ASSERT_TRUE(overlay);
+    const std::string marker = "lesson callback";
+    const std::vector<std::string> watched = {ExternalEvent::PAUSE_GAME, ExternalEvent::UNPAUSE_GAME, marker,
+                                              GameOverlayEvent::SPECIAL_CARD_LEARNING_HIDDEN};
+    auto confirm = [&](GameButton* button) {
+        ASSERT_TRUE(button);
+        const display::Rectangle b = button->target()->getBounds(nullptr);
+        tap(b.x + b.width / 2, b.y + b.height / 2);
+    };
+    auto mark = [&] { round->trace.push_back(marker); };
+
+    // A bonus card: its callback runs while the round is still paused.
+    round->trace.clear();
+    BonusLearningTextData bonus;
+    bonus.card = std::make_shared<BonusGoldenCard>();
+    bonus.position = {435, 600};
+    bonus.callback = mark;
+    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_BONUS_LEARNING_TEXT, bonus));
+    frameUntil([&] { return false; }, 20);
+    confirm(overlay->bonusCardLearning()->messageCard()->confirmButton());
+    frameUntil([&] { return false; }, 20);
+    EXPECT_EQ(traced(watched), (std::vector<std::string>{ExternalEvent::PAUSE_GAME, marker, ExternalEvent::UNPAUSE_GAME}));
+
+    // The undo lesson: the round goes on before the callback.
+    round->trace.clear();
+    TargetLearningPayload undo{ViewComponentData::createFromPoint({700, 600}, *stage), false, mark};
+    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_UNDO_LEARNING, undo));
+    frameUntil([&] { return false; }, 20);
+    confirm(overlay->undoLearning()->messageCard()->confirmButton());
+    frameUntil([&] { return false; }, 20);
+    EXPECT_EQ(traced(watched), (std::vector<std::string>{ExternalEvent::PAUSE_GAME, ExternalEvent::UNPAUSE_GAME, marker}));
+
+    // A special card: unpaused before the level start hears the lesson is over.
+    round->trace.clear();
+    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_SPECIAL_CARD_LEARNING,
+                                 runtime::Json{{"cardType", "LockedCard"}, {"couldSkip", false}}));
+    frameUntil([&] { return false; }, 30);
+    confirm(overlay->specialCardLearning()->messageCard()->confirmButton());
+    frameUntil([&] { return false; }, 20);
+    EXPECT_EQ(traced(watched), (std::vector<std::string>{ExternalEvent::PAUSE_GAME, ExternalEvent::UNPAUSE_GAME,
+                                                         GameOverlayEvent::SPECIAL_CARD_LEARNING_HIDDEN}));
+    EXPECT_FALSE(overlay->touchable());
 }

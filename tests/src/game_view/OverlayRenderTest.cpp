@@ -102,3 +102,28 @@ TEST_F(OverlayRenderTest, TheVictoryAtIdleShowsTheBigCoinOverTheShade) {
     EXPECT_EQ(overlay->winAnimation()->totalCoins()->counterText(), "27");
     overlay->destroy();
 }
+
+TEST_F(OverlayRenderTest, ALessonDarkensTheScreenAroundItsCard) {
+    if (!host) GTEST_SKIP() << "no OpenGL ES context";
+    root = std::make_shared<display::Sprite>();
+    const float scale = 720.f / 670.f;
+    root->setScale(scale);
+    host->stage().addChild(root);
+    ViewEnv::setGameSize(1280 / scale, 670);
+    auto field = std::make_shared<display::Quad>(float(ViewEnv::gameWidth()), 200, 0xF0E0C0);
+    field->setY(470);
+    root->addChild(field);
+    auto overlay = std::make_shared<GameOverlayView>(services);
+    root->addChild(overlay);
+    overlay->showSpecialCardLearning("TimerCard", true, [] {});
+    run(1.5);
+    const display::Bitmap shot = host->screenshot();
+    save(shot, "lesson-special-card.png");
+    // The shade at 0.7 leaves three tenths of the bright strip.
+    const uint32_t strip = pixelAt(shot, {20, 700});
+    EXPECT_NEAR(red(strip), 0xF0 * 0.3, 16) << std::hex << strip;
+    // The card's blue panel at the middle of the screen.
+    const uint32_t panel = pixelAt(shot, {640, 500});
+    EXPECT_GT(blue(panel), red(panel) + 40) << std::hex << panel;
+    overlay->destroy();
+}

@@ -247,6 +247,65 @@ CanvasPtr mascot(int w, int h, int mood) {
 
 CanvasPtr spark(int size) { return glow(size, Rgb{0xFFE680}, 1); }
 
+
+// The lesson's panel and its card pictures.
+CanvasPtr lessonPanel(int w, int h) {
+    CanvasPtr c = makeCanvas(w, h);
+    cairo_t* cr = c->cr();
+    roundedRect(cr, 4, 4, w - 8, h - 8, 36);
+    fillVertical(cr, 0, h, Rgb{0x3B6FB8}, Rgb{0x1E3A6E}, true);
+    cairo_set_line_width(cr, 8);
+    setColor(cr, Rgb{0xF2C14E});
+    cairo_stroke(cr);
+    return c;
+}
+
+CanvasPtr lessonCardPicture(int w, int h) {
+    CanvasPtr c = makeCanvas(w, h);
+    cairo_t* cr = c->cr();
+    roundedRect(cr, 2, 2, w - 4, h - 4, 12);
+    fillVertical(cr, 0, h, Rgb{0xFFFDF4}, Rgb{0xEDE2C8}, true);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, Rgb{0x8A7A5A});
+    cairo_stroke(cr);
+    return c;
+}
+
+// An emblem of a special card: a disc with a mark drawn in it.
+CanvasPtr emblem(int size, Rgb color, int kind) {
+    CanvasPtr c = makeCanvas(size, size);
+    cairo_t* cr = c->cr();
+    const double h = size / 2.0;
+    cairo_arc(cr, h, h, h - 3, 0, 2 * M_PI);
+    fillVertical(cr, 0, size, color.lighter(0.3), color.darker(0.2), true);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, color.darker(0.5));
+    cairo_stroke(cr);
+    setColor(cr, Rgb{0xFFFFFF});
+    cairo_set_line_width(cr, 6);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    if (kind == 0) {  // a seal: a cross of vines
+        cairo_move_to(cr, h * 0.5, h * 0.5); cairo_line_to(cr, h * 1.5, h * 1.5);
+        cairo_move_to(cr, h * 1.5, h * 0.5); cairo_line_to(cr, h * 0.5, h * 1.5);
+        cairo_stroke(cr);
+    } else if (kind == 1) {  // a hunter: an arrow
+        cairo_move_to(cr, h * 0.5, h * 1.5); cairo_line_to(cr, h * 1.45, h * 0.55);
+        cairo_move_to(cr, h * 1.05, h * 0.55); cairo_line_to(cr, h * 1.45, h * 0.55); cairo_line_to(cr, h * 1.45, h * 0.95);
+        cairo_stroke(cr);
+    } else if (kind == 2) {  // a timer: a clock face
+        cairo_arc(cr, h, h, h * 0.55, 0, 2 * M_PI); cairo_stroke(cr);
+        cairo_move_to(cr, h, h); cairo_line_to(cr, h, h * 0.6); cairo_move_to(cr, h, h); cairo_line_to(cr, h * 1.3, h);
+        cairo_stroke(cr);
+    } else if (kind == 3) {  // a remover: a bolt
+        cairo_move_to(cr, h * 1.1, h * 0.4); cairo_line_to(cr, h * 0.75, h * 1.05); cairo_line_to(cr, h * 1.2, h * 0.95);
+        cairo_line_to(cr, h * 0.9, h * 1.6); cairo_stroke(cr);
+    } else {  // a lock
+        roundedRect(cr, h * 0.55, h * 0.95, h * 0.9, h * 0.7, 6); cairo_fill(cr);
+        cairo_arc(cr, h, h * 0.95, h * 0.3, M_PI, 2 * M_PI); cairo_stroke(cr);
+    }
+    return c;
+}
+
 // A button clip of three frames (out, over, pressed) whose "content" shows a
 // plate and the text "label".
 AnimTimeline& labelButton(AnimArchive& archive, const std::string& plateRegion, int w, int h, double textSize) {
@@ -477,6 +536,64 @@ void titleClip(AnimArchive& archive, const std::string& linkage, int width, cons
     t.bounds(-width / 2.0, -55, width, 110);
 }
 
+
+// The lesson card of the level: a panel that pops in to "idle" and leaves
+// from "end", with its title, description, confirm and skip buttons.
+void lessonCard(AnimArchive& archive) {
+    AnimTimeline& confirm = labelButton(archive, "ov_btn_green_lesson", 300, 84, 36);
+    AnimTimeline& skipButton = labelButton(archive, "ov_btn_orange_lesson", 220, 70, 28);
+    TextFieldSpec title;
+    title.width = 560;
+    title.height = 56;
+    title.size = 44;
+    title.text = "Title";
+    title.color = 0xFFF3B0;
+    TextFieldSpec desc;
+    desc.width = 560;
+    desc.height = 120;
+    desc.size = 28;
+    desc.text = "Description";
+    desc.multiline = true;
+    const int idle = 16, last = 30;
+    AnimTimeline& t = archive.timeline("SpecialCardLearningOverlay", last);
+    int panel = t.texture("ov_lesson_panel");
+    int tfTitle = t.text("tf_title", title);
+    int tfDesc = t.text("tf_desc", desc);
+    int btnConfirm = t.clip(confirm, "btn_confirm");
+    int btnSkip = t.clip(skipButton, "btn_skip");
+    for (int f = 1; f <= last; ++f) {
+        const double in = std::min(1.0, (f - 1) / double(idle - 1));
+        const double out = f > idle ? (f - idle) / double(last - idle) : 0;
+        const double s = pop(in) * (1 - 0.3 * out);
+        const double a = std::min(1.0, in * 2) * (1 - out);
+        // The panel stands below the learning clip, which plays at (0, -150).
+        t.frame(f, {Place(panel, centred(640, 360, 0, 120, s), a),
+                    Place(tfTitle, Matrix::scaled(s, s, -280 * s, -48 * s), a),
+                    Place(tfDesc, Matrix::scaled(s, s, -280 * s, 20 * s), a),
+                    Place(btnConfirm, Matrix::scaled(s, s, 130 * s, 240 * s), a),
+                    Place(btnSkip, Matrix::scaled(s, s, -150 * s, 240 * s), a)});
+    }
+    t.stopAt(idle);
+    t.stopAt(last);
+    t.sequence("idle", idle, idle);
+    t.sequence("end", idle + 1, last);
+}
+
+// A short loop over a card that explains a special card: the card bobs and its emblem pulses.
+void learningAnimation(AnimArchive& archive, const std::string& kind, const std::string& emblem) {
+    const int frames = 60;
+    AnimTimeline& t = archive.timeline(kind + "LearningAnimation", frames);
+    int card = t.texture("ov_lesson_card");
+    int mark = t.texture(emblem);
+    for (int f = 1; f <= frames; ++f) {
+        const double p = (f - 1) / double(frames);
+        const double bob = std::sin(p * 2 * M_PI) * 6;
+        const double pulse = 1 + 0.12 * std::sin(p * 4 * M_PI);
+        t.frame(f, {Place(card, centred(120, 168, 0, bob)), Place(mark, centred(80, 80, 0, bob, pulse))});
+    }
+    t.stopAt(frames);
+}
+
 }  // namespace
 
 void makeOverlay(Output& out) {
@@ -495,6 +612,13 @@ void makeOverlay(Output& out) {
     atlas.add("ov_ribbon_title", ribbon(620, 110, Rgb{0x2F7FD0}));
     atlas.add("ov_ribbon_title_long", ribbon(860, 110, Rgb{0x2F7FD0}));
     for (int mood = 0; mood < 3; ++mood) atlas.add("ov_cham_" + std::to_string(mood), mascot(360, 420, mood));
+    atlas.add("ov_lesson_panel", lessonPanel(640, 360));
+    atlas.add("ov_btn_green_lesson", buttons::drawPlate(Rgb{0x3FAE3A}, 300, 84, buttons::State::Out));
+    atlas.add("ov_btn_orange_lesson", buttons::drawPlate(Rgb{0xF08A1C}, 220, 70, buttons::State::Out));
+    atlas.add("ov_lesson_card", lessonCardPicture(120, 168));
+    const char* kinds[] = {"SealedCard", "HunterCard", "TimerCard", "RemoverCard", "LockedCard"};
+    const uint32_t colors[] = {0x4CA84C, 0xC0503A, 0xD08A20, 0x6A5AC8, 0x7A7A8A};
+    for (int i = 0; i < 5; ++i) atlas.add(std::string("ov_emblem_") + kinds[i], emblem(80, Rgb{colors[i]}, i));
     AtlasFiles files = atlas.build();
     AnimArchive archive("game_overlay", 60);
     archive.useAtlas(files);
@@ -503,6 +627,8 @@ void makeOverlay(Output& out) {
     gameEndChameleon(archive);
     titleClip(archive, "BonusCardAnimationOverlay", 620, "ov_ribbon_title");
     titleClip(archive, "BonusCardAnimationLongLabelOverlay", 860, "ov_ribbon_title_long");
+    lessonCard(archive);
+    for (const char* kind : kinds) learningAnimation(archive, kind, std::string("ov_emblem_") + kind);
     writeArchive(out, archive);
 }
 

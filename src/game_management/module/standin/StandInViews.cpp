@@ -35,10 +35,6 @@ void StandInMediator::destroy() {
     alive_.reset();
 }
 
-StandInFieldMediator::StandInFieldMediator(mvc::Injector& injector) : StandInMediator(injector) {
-    if (auto view = injector.tryGetInstance<StandInFieldView>()) wonThroughOverlay_ = view->wonThroughOverlay;
-}
-
 void StandInFieldMediator::initialize() {
     listen(GameModelEvent::LEVEL_PREPARED,
            [this](runtime::Event&) { sendLater(std::make_shared<GameViewEvent>(GameViewEvent::FIELD_PREPARED)); });
@@ -64,10 +60,6 @@ void StandInFieldMediator::initialize() {
         if (won) {
             sendLater(std::make_shared<GameViewEvent>(GameViewEvent::SURPLUS_ANIMATION_SHOWN));
             sendLater(std::make_shared<GameViewEvent>(GameViewEvent::GOOD_GAME_BONUS_SHOWN));
-            if (wonThroughOverlay_) {
-                sendLater(std::make_shared<GameOverlayEvent>(GameOverlayEvent::SHOW_END_GAME_WIN_GIRL));
-                return;
-            }
         }
         sendLater(std::make_shared<GameViewEvent>(GameViewEvent::GAME_COMPLETE));
     };

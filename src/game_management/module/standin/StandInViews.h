@@ -19,13 +19,7 @@ namespace game {
 // views exist. Each answers on the next frame (a zero-delay timer) with what
 // the real view posts once its animation has run, so a round can be played to
 // its end through the context alone.
-class StandInFieldView : public mvc::IView {
-public:
-    // Whether a won round's end goes through the overlay's victory
-    // ("GameOverlayEvent_SHOW_END_GAME_WIN_GIRL") rather than straight to
-    // "GameViewEvent_GAME_COMPLETE".
-    bool wonThroughOverlay = false;
-};
+class StandInFieldView : public mvc::IView {};
 class StandInBackgroundView : public mvc::IView {};
 class StandInOverlayView : public mvc::IView {};
 class StandInHUDView : public mvc::IView, public IGameHUDView {
@@ -60,11 +54,8 @@ private:
 // Deals at once, reports each counted card score and ends the round's animation.
 class StandInFieldMediator : public StandInMediator {
 public:
-    explicit StandInFieldMediator(mvc::Injector& injector);
+    explicit StandInFieldMediator(mvc::Injector& injector) : StandInMediator(injector) {}
     void initialize() override;
-
-private:
-    bool wonThroughOverlay_ = false;
 };
 
 class StandInBackgroundMediator : public StandInMediator {

@@ -1,0 +1,204 @@
+#include "game_view/overlay/GameBonusAnimator.h"
+
+#include <cmath>
+
+#include "common/destroyer/TweenDestroyer.h"
+#include "common/logger/Log.h"
+#include "common/stage3d/SMovieClip.h"
+#include "display/Mesh.h"
+#include "game_management/game/core/cards/DeckBonusCards.h"
+#include "game_view/GameAnimationConfig.h"
+#include "game_view/ViewEnv.h"
+#include "game_view/field/cards/CardSprite.h"
+#include "game_view/field/cards/CardSpriteFactory.h"
+
+namespace game {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}
+
+GameBonusAnimator::GameBonusAnimator(Place place) {
+    container_ = std::make_shared<display::Sprite>();
+    shadow_ = std::make_shared<display::Quad>(1, 1, 0x000000);
+    shadow_->setAlpha(0.5f);
+    shadow_->setVisible(false);
+    shadow_->setTouchable(false);
+    container_->addChild(shadow_);
+    if (place) place(container_);
+}
+
+GameBonusAnimator::~GameBonusAnimator() { destroy(); }
+
+bool GameBonusAnimator::supported(const GameBonus& bonus, const AdditionalData& data) {
+    return bonus.card() || bonus.type() == GameBonus::WILD_CARD ||
+           (bonus.type() == GameBonus::ADD_CARDS && data.animation == 1);
+}
+
+void GameBonusAnimator::updateShadow() {
+    const bool shown = bonusCount_ > 0;
+    shadow_->setVisible(shown);
+    shadow_->setTouchable(shown);
+    shadow_->setScaleX(float(ViewEnv::gameWidth()));
+    shadow_->setScaleY(float(ViewEnv::gameHeight()));
+}
+
+void GameBonusAnimator::delayed(double seconds, std::function<void()> fn) {
+    std::weak_ptr<bool> alive = alive_;
+    destroyer_.addChild(std::make_shared<TweenDestroyer>(ViewEnv::tweens().delayedCall(seconds, [alive, fn] {
+        if (alive.lock()) fn();
+    })));
+}
+
+void GameBonusAnimator::addBonus(const GameBonusPtr& bonus, const ViewComponentData& place, const AdditionalData& data) {
+    if (destroyed_ || !bonus || !supported(*bonus, data)) return;
+    Entry entry;
+    entry.data = data;
+    for (uint32_t i = 0; i < bonus->count(); ++i) {
+        std::shared_ptr<display::DisplayObject> picture;
+        if (bonus->type() == GameBonus::WILD_CARD) {
+            auto sprite = CardSpriteFactory::createCardSprite(std::make_shared<WildCard>());
+            sprite->close();
+            picture = sprite;
+        } else if (bonus->card()) {
+            auto sprite = CardSpriteFactory::createCardSprite(bonus->card());
+            if (bonus->type() == GameBonus::RANDOM_CARD) sprite->close();
+            picture = sprite;
+        } else {
+            picture = SMovieClip::create("CardBack");
+            if (!picture) picture = std::make_shared<display::Quad>(60, 84, 0x2A4FA0);
+        }
+        picture->setTransformationMatrix(place.getLocalMatrix(*container_));
+        container_->addChild(picture);
+        entry.cards.push_back(picture);
+    }
+    bonusMap_[bonus.get()] = {bonus, std::move(entry)};
+    if (!data.withoutShadow) {
+        ++bonusCount_;
+        updateShadow();
+    }
+}
+
+void GameBonusAnimator::playBonusAnimation(const GameBonusPtr& bonus, const std::optional<ViewComponentData>& destination,
+                                           Callback callback) {
+    auto found = bonus ? bonusMap_.find(bonus.get()) : bonusMap_.end();
+    if (destroyed_ || found == bonusMap_.end() || !supported(*bonus, found->second.second.data)) {
+        if (found != bonusMap_.end()) bonusMap_.erase(found);
+        if (callback) callback({}, nullptr);
+        return;
+    }
+    Entry entry = std::move(found->second.second);
+    bonusMap_.erase(found);
+    std::weak_ptr<bool> alive = alive_;
+    const bool shaded = !entry.data.withoutShadow;
+    auto complete = [this, alive, shaded, callback](const Backs& backs) {
+        if (!alive.lock()) return;
+        if (shaded) {
+            --bonusCount_;
+            updateShadow();
+        }
+        if (callback) callback(backs, backs.empty() ? nullptr : container_);
+    };
+    if (bonus->type() == GameBonus::ADD_CARDS) {
+        // Extra cards of count 0 have nothing to deal: the receiver goes on at once.
+        if (entry.cards.empty()) {
+            complete({});
+            return;
+        }
+        const Backs backs = entry.cards;
+        deal(entry, [complete, backs] { complete(backs); });
+        return;
+    }
+    // Only the first picture flies; the others go at once.
+    for (std::size_t i = 1; i < entry.cards.size(); ++i) entry.cards[i]->removeFromParent(true);
+    auto card = entry.cards.empty() ? nullptr : entry.cards.front();
+    if (!card || !destination) {
+        if (card) card->removeFromParent(true);
+        complete({});
+        return;
+    }
+    const ViewComponentData to = *destination;
+    align(card, to, [this, alive, card, to, complete] {
+        if (!alive.lock()) return;
+        fly(card, to, [complete] { complete({}); });
+    });
+}
+
+void GameBonusAnimator::align(const std::shared_ptr<display::DisplayObject>& card, const ViewComponentData& to,
+                              std::function<void()> then) {
+    const display::Rectangle b = to.getLocalBounds(*container_);
+    const double ownWidth = card->scaleX() != 0 ? card->width() / std::fabs(card->scaleX()) : 1;
+    const double q = ownWidth > 0 ? b.width / ownWidth : 1;
+    destroyer_.addChild(std::make_shared<TweenDestroyer>(
+        Motion(card, 0.2 * GameAnimationConfig::FIELD()).delay(0.2).scale(q * 1.3).onComplete(then).tween()));
+}
+
+void GameBonusAnimator::fly(const std::shared_ptr<display::DisplayObject>& card, const ViewComponentData& to,
+                            std::function<void()> landed) {
+    const display::Rectangle b = to.getLocalBounds(*container_);
+    const double ownWidth = card->scaleX() != 0 ? card->width() / std::fabs(card->scaleX()) : 1;
+    const double q = ownWidth > 0 ? b.width / ownWidth : 1;
+    const double time = 0.8 * GameAnimationConfig::FIELD();
+    std::weak_ptr<bool> alive = alive_;
+    destroyer_.addChild(std::make_shared<TweenDestroyer>(
+        Motion(card, time).scale(q).x(b.x + b.width / 2).rotation(-4 * kPi).onComplete([this, alive, card, landed] {
+            if (!alive.lock()) return;
+            if (landed) landed();
+            if (!alive.lock()) return;
+            // A white flash that grows and fades.
+            const double s = card->scaleX() * 1.3;
+            destroyer_.addChild(std::make_shared<TweenDestroyer>(
+                Motion(card, 0.4 * GameAnimationConfig::FIELD()).scale(s).alpha(0).onComplete([card] {
+                    card->removeFromParent(true);
+                }).tween()));
+        }).tween()));
+    destroyer_.addChild(
+        std::make_shared<TweenDestroyer>(Motion(card, time).y(b.y + b.height / 2).ease(tween::Ease::backIn()).tween()));
+}
+
+void GameBonusAnimator::fadeStreakMeter(const AdditionalData& data, bool in) {
+    if (!data.smAlphaSetter) return;
+    auto value = std::make_shared<double>(in ? 0 : 1);
+    auto setter = data.smAlphaSetter;
+    auto t = ViewEnv::tweens().to(static_cast<tween::TargetKey>(value.get()), 0.4 * GameAnimationConfig::FIELD());
+    t.prop("alpha", *value, in ? 1 : 0).onUpdate([value, setter] { setter(*value); }).tieTo(alive_);
+    destroyer_.addChild(std::make_shared<TweenDestroyer>(t));
+}
+
+void GameBonusAnimator::deal(const Entry& entry, std::function<void()> done) {
+    fadeStreakMeter(entry.data, false);
+    const std::size_t n = entry.cards.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& card = entry.cards[i];
+        const double r = n == 1 ? 0 : (-0.07 + 0.14 * double(i) / double(n - 1)) * kPi;
+        const double shift = n == 1 ? 0 : std::trunc(-15 + 30 * double(i) / double(n - 1));
+        card->setRotation(float(r));
+        card->setX(card->x() + float(shift));
+        card->setScaleX(0);
+        card->setScaleY(0);
+        destroyer_.addChild(std::make_shared<TweenDestroyer>(Motion(card, 0.33 * GameAnimationConfig::FIELD())
+                                                                 .delay(7.0 / 60 * double(i))
+                                                                 .scale(1)
+                                                                 .rotation(r - 2 * kPi)
+                                                                 .tween()));
+    }
+    const double end = 7.0 / 60 * double(n - 1) + 0.33 * GameAnimationConfig::FIELD() + GameAnimationConfig::FIELD() / 6;
+    AdditionalData data = entry.data;
+    delayed(end, [this, data, done] {
+        fadeStreakMeter(data, true);
+        done();
+    });
+}
+
+void GameBonusAnimator::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    alive_.reset();
+    destroyer_.destroy();
+    for (auto& [key, value] : bonusMap_)
+        for (auto& card : value.second.cards) card->removeFromParent(true);
+    bonusMap_.clear();
+    if (container_) container_->removeFromParent(true);
+}
+
+}  // namespace game

@@ -1,0 +1,254 @@
+// The overlay's lessons and bonus flights: taps through the stage, the
+// touch-taking pieces counted, the round paused around each lesson in its
+// order, and the bonus animator's timings and teardown.
+#include <cmath>
+
+#include "OverlayFixture.h"
+#include "common/stage3d/GameButton.h"
+#include "display/Bitmap.h"
+#include "game_management/game/core/cards/DeckBonusCards.h"
+#include "game_management/game/events/RoundEvents.h"
+#include "game_view/GameAnimationConfig.h"
+#include "game_view/overlay/GameBonusAnimator.h"
+#include "game_view/overlay/GameOverlayView.h"
+#include "game_view/overlay/learning/LessonOverlays.h"
+#include "runtime/Random.h"
+
+using namespace game;
+using namespace overlaytest;
+
+namespace {
+
+class LessonsTest : public OverlayTest {
+protected:
+    void SetUp() override {
+        OverlayTest::SetUp();
+        overlay = std::make_shared<GameOverlayView>(services);
+        stage->addChild(overlay);
+    }
+    void TearDown() override {
+        overlay->destroy();
+        OverlayTest::TearDown();
+    }
+    // Taps the centre of a button of a lesson card.
+    void press(GameButton* button) {
+        ASSERT_TRUE(button);
+        const display::Rectangle b = button->target()->getBounds(nullptr);
+        tap(b.x + b.width / 2, b.y + b.height / 2);
+    }
+    ViewComponentData target(float x, float y, float w = 100, float h = 60) {
+        auto probe = std::make_shared<display::Quad>(w, h, 0xFFFFFF);
+        probe->setX(x);
+        probe->setY(y);
+        stage->addChild(probe);
+        auto snapshot = ViewComponentData::create(*probe);
+        probe->removeFromParent(true);
+        return snapshot;
+    }
+    std::shared_ptr<GameOverlayView> overlay;
+};
+
+}  // namespace
+
+TEST_F(LessonsTest, TwoLessonsAtOnceKeepTheOverlayTouchableUntilTheLastEnds) {
+    int ends = 0;
+    overlay->showUndoLearning(target(700, 600), false, [&] { ++ends; });
+    overlay->showSpecialCardLearning("SealedCard", false, [&] { ++ends; });
+    EXPECT_EQ(overlay->touchHolders(), 2);
+    run(3.5);  // the undo button has flown in and a learning cycle has played
+    auto* special = overlay->specialCardLearning();
+    auto* undo = overlay->undoLearning();
+    ASSERT_TRUE(special && undo);
+    press(special->messageCard()->confirmButton());
+    run(1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(overlay->touchable()) << "the undo lesson is still up and must stay confirmable";
+    EXPECT_EQ(overlay->touchHolders(), 1);
+    press(undo->messageCard()->confirmButton());
+    run(1.5);
+    EXPECT_EQ(ends, 2);
+    EXPECT_FALSE(overlay->touchable());
+}
+
+TEST_F(LessonsTest, TheSpecialCardLessonEndsOnceWhenBothButtonsAreTapped) {
+    int ends = 0;
+    overlay->showSpecialCardLearning("HunterCard", true, [&] { ++ends; });
+    run(2.5);
+    auto* lesson = overlay->specialCardLearning();
+    ASSERT_TRUE(lesson);
+    EXPECT_GE(lesson->cycles(), 1);
+    press(lesson->messageCard()->skipButton());
+    press(lesson->messageCard()->confirmButton());
+    run(1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(overlay->touchHolders(), 0);
+    EXPECT_FALSE(overlay->touchable());
+}
+
+TEST_F(LessonsTest, ASecondLessonOfAShownKindBuildsNothingAndEndsAtOnce) {
+    int first = 0, second = 0;
+    auto card = std::make_shared<BonusGoldenCard>();
+    overlay->showBonusCardLearning(card, {435, 600}, [&] { ++first; });
+    auto* shown = overlay->bonusCardLearning();
+    overlay->showBonusCardLearning(card, {435, 600}, [&] { ++second; });
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(overlay->bonusCardLearning(), shown) << "the shown lesson is left as it was";
+    EXPECT_EQ(overlay->touchHolders(), 1);
+}
+
+TEST_F(LessonsTest, TheFlyingSubjectStartsOnWholePixelsAndComesBackToTheExactPoint) {
+    int ends = 0;
+    auto card = std::make_shared<BonusFlowerCard>();
+    const display::Point from(435 - 210.7f, 335 + 250.2f);
+    overlay->showBonusCardLearning(card, from, [&] { ++ends; });
+    auto* lesson = overlay->bonusCardLearning();
+    ASSERT_TRUE(lesson);
+    run(1.0 / 60);
+    EXPECT_NEAR(lesson->subject()->scaleX(), 0.74, 0.05);
+    run(1.4);
+    EXPECT_NEAR(lesson->subject()->x(), 0, 0.5);
+    EXPECT_NEAR(lesson->subject()->y(), -150, 0.5);
+    EXPECT_NEAR(lesson->subject()->scaleX(), 1.1, 1e-3);
+    EXPECT_NEAR(std::fmod(std::fabs(lesson->subject()->rotation()), 6.2831853), 0, 1e-3) << "one full turn";
+    run(0.5);
+    press(lesson->messageCard()->confirmButton());
+    run(1.4);
+    EXPECT_EQ(ends, 1);
+    EXPECT_NEAR(lesson->subject()->x(), lesson->startPlace().x, 1e-3);
+    EXPECT_NEAR(lesson->startPlace().x, -210.7, 0.01);
+}
+
+TEST_F(LessonsTest, TheWildCardStartsAsWideAsItsButtonAndShowsNoShadeInFlight) {
+    int ends = 0;
+    overlay->showWildCardLearning(target(60, 580, 100, 140), false, [&] { ++ends; });
+    run(0.3);
+    ASSERT_TRUE(overlay->touchHolders() == 1);
+    run(1.2);
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(LessonsTest, AStreakLessonHoldsTheMeterAndGivesItBackOnce) {
+    auto meter = std::make_shared<display::Quad>(120, 80, 0x66CCFF);
+    meter->setX(600);
+    meter->setY(40);
+    auto hud = std::make_shared<display::Sprite>();
+    hud->addChild(meter);
+    stage->addChildAt(hud, 0);
+    int backs = 0;
+    auto moveTo = [&](display::DisplayObjectContainer& into) {
+        into.addChild(meter);
+        return ViewComponentData::create(*meter);
+    };
+    auto moveBack = [&] {
+        ++backs;
+        hud->addChild(meter);
+    };
+    overlay->showStreakLearning(moveTo, moveBack);
+    overlay->showStreakLearning(moveTo, moveBack);
+    EXPECT_EQ(backs, 1) << "the first lesson gave the meter back before the second took it";
+    EXPECT_EQ(overlay->touchHolders(), 1);
+    overlay->hideStreakLearning();
+    run(0.6);
+    EXPECT_EQ(backs, 2);
+    EXPECT_EQ(meter->parent(), hud.get());
+    EXPECT_EQ(overlay->touchHolders(), 0);
+}
+
+namespace {
+
+class BonusAnimatorTest : public OverlayTest {
+protected:
+    GameBonusPtr bonus(const char* type, uint32_t count) {
+        return std::make_shared<GameBonus>(type, count, runtime::Json::object(), random);
+    }
+    ViewComponentData at(float x, float y, float w = 60, float h = 84) {
+        auto probe = std::make_shared<display::Quad>(w, h, 0xFFFFFF);
+        probe->setX(x);
+        probe->setY(y);
+        stage->addChild(probe);
+        auto snapshot = ViewComponentData::create(*probe);
+        probe->removeFromParent(true);
+        return snapshot;
+    }
+    runtime::SeededRandom random{5};
+};
+
+}  // namespace
+
+TEST_F(BonusAnimatorTest, ABonusCardWaitsAlignsAndFliesOnTheFieldTempo) {
+    GameBonusAnimator animator([this](const std::shared_ptr<display::DisplayObject>& c) { stage->addChild(c); });
+    auto golden = bonus(GameBonus::GOLDEN_CARD, 1);
+    animator.addBonus(golden, at(100, 100));
+    EXPECT_TRUE(animator.shadow()->visible()) << "a play-on bonus is shown over a shade";
+    double landed = -1;
+    const double start = now;
+    animator.playBonusAnimation(golden, at(500, 500, 60, 84), [&](const auto&, const auto&) { landed = now - start; });
+    run(2.5);
+    const double field = GameAnimationConfig::FIELD();
+    EXPECT_NEAR(landed, 0.2 + 0.2 * field + 0.8 * field, 0.05) << "0.2 s, 0.27 s to align, 1.08 s of flight";
+    EXPECT_FALSE(animator.shadow()->visible());
+    EXPECT_EQ(animator.shadedBonuses(), 0);
+}
+
+TEST_F(BonusAnimatorTest, WithoutItsPicturesABonusCallsBackAtOnce) {
+    GameBonusAnimator animator;
+    int calls = 0;
+    animator.playBonusAnimation(bonus(GameBonus::GOLDEN_CARD, 1), at(0, 0), [&](const auto&, const auto&) { ++calls; });
+    EXPECT_EQ(calls, 1) << "never shown";
+    GameBonusAnimator::AdditionalData streak;
+    streak.animation = 1;
+    streak.withoutShadow = true;
+    int alphaUpdates = 0;
+    streak.smAlphaSetter = [&](double) { ++alphaUpdates; };
+    auto none = bonus(GameBonus::ADD_CARDS, 0);
+    animator.addBonus(none, at(0, 0), streak);
+    animator.playBonusAnimation(none, at(0, 0), [&](const auto& backs, const auto&) {
+        ++calls;
+        EXPECT_TRUE(backs.empty());
+    });
+    EXPECT_EQ(calls, 2) << "no cards to deal: at once";
+    run(1);
+    EXPECT_EQ(alphaUpdates, 0) << "and the streak meter is not faded";
+}
+
+TEST_F(BonusAnimatorTest, ThreeExtraCardsFanOutAndAreHandedOver) {
+    GameBonusAnimator animator([this](const std::shared_ptr<display::DisplayObject>& c) { stage->addChild(c); });
+    GameBonusAnimator::AdditionalData streak;
+    streak.animation = 1;
+    streak.withoutShadow = true;
+    std::vector<double> alphas;
+    streak.smAlphaSetter = [&](double a) { alphas.push_back(a); };
+    auto cards = bonus(GameBonus::ADD_CARDS, 3);
+    animator.addBonus(cards, at(300, 50), streak);
+    EXPECT_FALSE(animator.shadow()->visible());
+    GameBonusAnimator::Backs handed;
+    animator.playBonusAnimation(cards, std::nullopt, [&](const auto& backs, const auto& container) {
+        handed = backs;
+        EXPECT_EQ(container, animator.container());
+    });
+    run(0.2);
+    ASSERT_EQ(handed.size(), 0u);
+    run(2);
+    ASSERT_EQ(handed.size(), 3u);
+    const double deg = 180.0 / 3.14159265358979323846;
+    EXPECT_NEAR(handed[0]->rotation() * deg, -12.6, 0.1);
+    EXPECT_NEAR(handed[1]->rotation() * deg, 0, 0.1);
+    EXPECT_NEAR(handed[2]->rotation() * deg, 12.6, 0.1);
+    EXPECT_NEAR(handed[2]->x() - handed[0]->x(), 30, 0.5);
+    ASSERT_FALSE(alphas.empty());
+    EXPECT_NEAR(alphas.back(), 1, 1e-6) << "the streak meter is back";
+}
+
+TEST_F(BonusAnimatorTest, DestroyedInFlightNothingCallsBack) {
+    auto animator = std::make_unique<GameBonusAnimator>([this](const std::shared_ptr<display::DisplayObject>& c) { stage->addChild(c); });
+    auto golden = bonus(GameBonus::GOLDEN_CARD, 2);
+    animator->addBonus(golden, at(100, 100));
+    int calls = 0;
+    animator->playBonusAnimation(golden, at(500, 500), [&](const auto&, const auto&) { ++calls; });
+    run(0.5);
+    animator->destroy();
+    animator->destroy();
+    run(3);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(animator->container()->parent(), nullptr);
+}
