@@ -9,6 +9,9 @@
 #include "game_management/module/GameModuleServices.h"
 #include "game_view/overlay/EndGameCoinsAnimationData.h"
 #include "game_view/overlay/GameOverlayView.h"
+#include "game_view/field/GameFieldMediator.h"
+#include "game_view/field/GameHintsManager.h"
+#include "game_management/module/outside/OutsideServices.h"
 
 namespace game {
 
@@ -26,7 +29,9 @@ GameOverlayMediator::GameOverlayMediator(mvc::Injector& injector)
       model_(injector.tryGetInstance<GameModel>()),
       bus_(injector.getInstance<IRoundBus>()),
       dispatcher_(injector.getInstance<runtime::EventDispatcher>()),
-      services_(injector.tryGetInstance<GameModuleServices>()) {}
+      services_(injector.tryGetInstance<GameModuleServices>()) {
+    if (injector.hasMapping<ICardsParallax>()) parallax_ = injector.tryGetInstance<ICardsParallax>();
+}
 
 void GameOverlayMediator::listen(const std::string& type, std::function<void(runtime::Event&)> handler) {
     listeners_.push_back(dispatcher_->addEventListener(type, std::move(handler)));
@@ -45,6 +50,12 @@ void GameOverlayMediator::playSound(const std::string& name) const {
 }
 
 void GameOverlayMediator::initialize() {
+    // The field's layers move with the device; the hint markers with them.
+    if (auto field = std::dynamic_pointer_cast<IFieldParallax>(parallax_)) view_->setParallax(field->layers());
+    listen(GameOverlayEvent::SHOW_HINTS, [this](runtime::Event& e) {
+        if (const auto* p = payload<ShowHintsData>(e.data())) view_->showHints(p->targetCards, p->baseCards);
+    });
+    listen(GameOverlayEvent::HIDE_HINTS, [this](runtime::Event&) { view_->hideHints(); });
     listen(GameOverlayEvent::SHOW_TITLE_TEXT, [this](runtime::Event& e) { onShowTitleText(e.data()); });
     listen(GameOverlayEvent::SHOW_SPECIAL_CARD_LEARNING, [this](runtime::Event& e) { onSpecialCardLearning(e.data()); });
     listen(GameOverlayEvent::SHOW_BONUS_LEARNING_TEXT, [this](runtime::Event& e) {
@@ -79,6 +90,24 @@ void GameOverlayMediator::initialize() {
     listen(GameOverlayEvent::SHOW_PLAY_ON_BONUS, [this](runtime::Event& e) {
         if (const auto* p = payload<PlayOnBonusPayload>(e.data()))
             for (const auto& [bonus, place] : *p) view_->showGameBonus(bonus, place);
+    });
+    listen(StreakMeterEvent::UPDATE, [this](runtime::Event& e) {
+        auto* update = dynamic_cast<StreakMeterEvent*>(&e);
+        if (!update) return;
+        if (const auto* card = std::any_cast<ViewComponentData>(&update->cardPosition))
+            view_->showStreakBonusScore(*card, update->streakBonus);
+    });
+    listen(GameHUDEvent::STREAK_METER_CARD_ANIMATION, [this](runtime::Event& e) {
+        const auto* p = payload<StreakCardAnimationPayload>(e.data());
+        if (!p) return;
+        auto callback = p->callback;
+        std::weak_ptr<bool> alive = alive_;
+        view_->showStreakCardAnimation(p->checkpoint, p->card, p->step, [alive, callback] {
+            if (alive.lock() && callback) callback();
+        });
+    });
+    listen(GameHUDEvent::SHOW_STREAK_BONUS, [this](runtime::Event& e) {
+        if (const auto* p = payload<StreakBonusPayload>(e.data())) view_->showGameBonus(p->bonus, p->from, p->additionalData);
     });
     listen(GameOverlayEvent::SHOW_END_GAME_WIN_GIRL, [this](runtime::Event&) { onShowEndGameWinGirl(); });
     listen(GameOverlayEvent::SHOW_END_GAME_COINS, [this](runtime::Event& e) { onShowEndGameCoins(e.data()); });

@@ -18,6 +18,7 @@ namespace game {
 class GameModel;
 class GameOverlayView;
 class IRoundBus;
+class ICardsParallax;
 struct GameModuleServices;
 
 // The overlay's partner in the round's context, and the only way into it. It
@@ -54,6 +55,7 @@ private:
     std::shared_ptr<IRoundBus> bus_;
     std::shared_ptr<runtime::EventDispatcher> dispatcher_;
     std::shared_ptr<GameModuleServices> services_;
+    std::shared_ptr<ICardsParallax> parallax_;
     std::deque<TitleTextPayload> titlesQueue_;
     std::vector<runtime::ListenerId> listeners_;
     runtime::ListenerId viewListener_ = 0;

@@ -11,6 +11,8 @@
 #include "game_view/ViewEnv.h"
 #include "game_view/overlay/EndGameCoinsAnimationData.h"
 #include "game_view/overlay/OverlayPayloads.h"
+#include "game_view/overlay/StreakEffectOverlay.h"
+#include "graphics/parallax/Parallax.h"
 #include "game_view/overlay/win/WinAnimation.h"
 #include "game_view/overlay/win/WinGirlAnimation.h"
 #include "game_view/overlay/learning/LessonOverlays.h"
@@ -217,6 +219,83 @@ void GameOverlayView::hideStreakLearning() {
     if (streakLearningOverlay_) streakLearningOverlay_->hide();
 }
 
+void GameOverlayView::setParallax(std::shared_ptr<LayersParallax> parallax) {
+    if (parallax_ || !parallax || destroyed_) return;
+    parallax_ = std::move(parallax);
+    std::weak_ptr<bool> alive = alive_;
+    parallaxListener_ = parallax_->addEventListener(Parallax::CHANGE, [this, alive](runtime::Event&) {
+        if (alive.lock()) updateLayersOffset();
+    });
+}
+
+void GameOverlayView::updateLayersOffset() {
+    if (!parallax_) return;
+    for (auto& [layer, container] : hintContainers_) {
+        parallax_->getLayerOffset(layer, offsetHelper_);
+        container->setX(offsetHelper_.x);
+        container->setY(offsetHelper_.y);
+    }
+}
+
+void GameOverlayView::addHint(const ViewComponentData& snapshot, const char* clipName) {
+    auto clip = SMovieClip::create(clipName);
+    if (!clip) return;
+    clip->loopAll(true);
+    clip->play();
+    display::DisplayObjectContainer* container = hintsLayer_.get();
+    if (snapshot.useParallax()) {
+        auto& layerContainer = hintContainers_[snapshot.parallaxLayer()];
+        if (!layerContainer) {
+            layerContainer = std::make_shared<display::Sprite>();
+            hintsLayer_->addChild(layerContainer);
+            if (parallax_) {
+                parallax_->getLayerOffset(snapshot.parallaxLayer(), offsetHelper_);
+                layerContainer->setX(offsetHelper_.x);
+                layerContainer->setY(offsetHelper_.y);
+            }
+        }
+        container = layerContainer.get();
+    }
+    const display::Point at = container->globalToLocal(snapshot.pivot());
+    clip->setX(at.x);
+    clip->setY(at.y);
+    clip->setRotation(float(snapshot.rotationRad()));
+    container->addChild(clip);
+    hints_.push_back(clip);
+}
+
+void GameOverlayView::showHints(const std::vector<ViewComponentData>& primary, const std::vector<ViewComponentData>& secondary) {
+    if (destroyed_) return;
+    hideHints();
+    for (const auto& s : secondary) addHint(s, "DeckCardLearningSelection");
+    for (const auto& p : primary) addHint(p, "CardLearningSelection");
+}
+
+void GameOverlayView::hideHints() {
+    for (auto& hint : hints_) {
+        if (auto clip = std::dynamic_pointer_cast<anim::MovieClip>(hint)) stopGAFMovieClipRecursively(clip.get());
+        hint->removeFromParent(true);
+    }
+    hints_.clear();
+}
+
+StreakEffectOverlay& GameOverlayView::streakEffects() {
+    if (!streakEffectOverlay_) {
+        streakEffectOverlay_ = std::make_shared<StreakEffectOverlay>(services_);
+        addChild(streakEffectOverlay_);
+    }
+    return *streakEffectOverlay_;
+}
+
+void GameOverlayView::showStreakBonusScore(const ViewComponentData& card, uint32_t bonus) {
+    if (!destroyed_) streakEffects().checkpointAchieved(card, bonus);
+}
+
+void GameOverlayView::showStreakCardAnimation(const ViewComponentData& checkpoint, const ViewComponentData& card,
+                                              uint32_t step, std::function<void()> callback) {
+    if (!destroyed_) streakEffects().streakUpdate(checkpoint, card, step, std::move(callback));
+}
+
 void GameOverlayView::showGameBonus(const GameBonusPtr& bonus, const ViewComponentData& place,
                                     const GameBonusAnimator::AdditionalData& data) {
     if (gameBonusAnimator_) gameBonusAnimator_->addBonus(bonus, place, data);
@@ -320,6 +399,11 @@ void GameOverlayView::destroy() {
     alive_.reset();
     if (gameBonusAnimator_) gameBonusAnimator_->destroy();
     gameBonusAnimator_.reset();
+    if (streakEffectOverlay_) {
+        streakEffectOverlay_->destroy();
+        streakEffectOverlay_->removeFromParent(true);
+        streakEffectOverlay_.reset();
+    }
     destroyer_->destroy();
     winGirl_.reset();
     winAnimation_.reset();
@@ -330,6 +414,10 @@ void GameOverlayView::destroy() {
         if (clip) clip->removeFromParent(true);
     }
     hideShadow();
+    hideHints();
+    if (parallax_ && parallaxListener_) parallax_->removeEventListener(parallaxListener_);
+    parallax_.reset();
+    hintContainers_.clear();
     if (streakLearningOverlay_ && streakMoveBack_) streakMoveBack_();
     streakMoveBack_ = nullptr;
     for (auto* lesson : {&bonusCardLearningOverlay_, &wildCardLearningOverlay_, &undoLearningOverlay_})

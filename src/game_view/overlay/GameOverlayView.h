@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,8 @@ class WinGirlAnimation;
 class FlyingLessonOverlay;
 class SpecialCardLearningOverlay;
 class StreakLearningOverlay;
+class StreakEffectOverlay;
+class LayersParallax;
 
 // The top-most view of the level screen: titles over the level, the lessons
 // and, at the end of a won level, the half-dark shade, the victory character
@@ -66,6 +70,20 @@ public:
                        const GameBonusAnimator::AdditionalData& data = {});
     void playGameBonusAnimation(const GameBonusPtr& bonus, const std::optional<ViewComponentData>& to,
                                 GameBonusAnimator::Callback callback);
+    // Hint markers: one over each card to play (primary) and each card it goes
+    // onto (secondary); markers of parallax layers follow their layer.
+    void showHints(const std::vector<ViewComponentData>& primary, const std::vector<ViewComponentData>& secondary);
+    void hideHints();
+    std::size_t hintsShown() const { return hints_.size(); }
+    const std::vector<std::shared_ptr<display::DisplayObject>>& hints() const { return hints_; }
+    // The round's device-motion parallax; the first one given is kept.
+    void setParallax(std::shared_ptr<LayersParallax> parallax);
+
+    // The streak meter's effects: a played card's trail, the bonus label.
+    void showStreakBonusScore(const ViewComponentData& card, uint32_t bonus);
+    void showStreakCardAnimation(const ViewComponentData& checkpoint, const ViewComponentData& card, uint32_t step,
+                                 std::function<void()> callback);
+    StreakEffectOverlay* streakEffectOverlay() const { return streakEffectOverlay_.get(); }
     GameBonusAnimator* gameBonusAnimator() const { return gameBonusAnimator_.get(); }
     FlyingLessonOverlay* bonusCardLearning() const { return bonusCardLearningOverlay_.get(); }
     FlyingLessonOverlay* undoLearning() const { return undoLearningOverlay_.get(); }
@@ -93,6 +111,9 @@ protected:
 private:
     void showFlyingLesson(std::shared_ptr<FlyingLessonOverlay>& slot, std::shared_ptr<FlyingLessonOverlay> lesson,
                           std::function<void()> end);
+    StreakEffectOverlay& streakEffects();
+    void addHint(const ViewComponentData& snapshot, const char* clip);
+    void updateLayersOffset();
     void showShadow();
     void hideShadow();
 
@@ -103,6 +124,12 @@ private:
     std::shared_ptr<WinGirlAnimation> winGirl_;
     std::shared_ptr<WinAnimation> winAnimation_;
     std::unique_ptr<GameBonusAnimator> gameBonusAnimator_;
+    std::shared_ptr<StreakEffectOverlay> streakEffectOverlay_;
+    std::vector<std::shared_ptr<display::DisplayObject>> hints_;
+    std::map<int, std::shared_ptr<display::Sprite>> hintContainers_;
+    std::shared_ptr<LayersParallax> parallax_;
+    runtime::ListenerId parallaxListener_ = 0;
+    display::Point offsetHelper_;
     std::shared_ptr<FlyingLessonOverlay> bonusCardLearningOverlay_, wildCardLearningOverlay_, undoLearningOverlay_;
     std::shared_ptr<SpecialCardLearningOverlay> specialCardLearningOverlay_;
     std::shared_ptr<StreakLearningOverlay> streakLearningOverlay_;

@@ -9,6 +9,7 @@
 
 #include "game_management/game/m/RoundComponents.h"
 #include "game_view/field/FieldEventData.h"
+#include "game_view/overlay/GameBonusAnimator.h"
 
 namespace game {
 
@@ -36,6 +37,23 @@ struct StreakLearningPayload {
 // "GameOverlayEvent_SHOW_PLAY_ON_BONUS": the bonuses bought with the play-on
 // offer, each with the snapshot of its picture in the offer, in order.
 using PlayOnBonusPayload = std::vector<std::pair<GameBonusPtr, ViewComponentData>>;
+
+// "GameHUDEventSTREAK_METER_CARD_ANIMATION": a played card's trail to the
+// streak meter's next checkpoint; the callback when it arrives.
+struct StreakCardAnimationPayload {
+    ViewComponentData checkpoint;
+    ViewComponentData card;
+    uint32_t step = 0;
+    std::function<void()> callback;
+};
+
+// "GameHUDEventSHOW_STREAK_BONUS": a bonus won at the streak meter, shown at
+// its card emitter, with how it is to be shown.
+struct StreakBonusPayload {
+    GameBonusPtr bonus;
+    ViewComponentData from;
+    GameBonusExtras additionalData;
+};
 
 // "GameOverlayEvent_SHOW_END_GAME_COINS": the coins record, filled by the HUD.
 struct EndGameCoinsPayload {

@@ -10,7 +10,9 @@
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/GameAnimationConfig.h"
 #include "game_view/overlay/GameBonusAnimator.h"
+#include "anim/ClipParts.h"
 #include "game_view/overlay/GameOverlayView.h"
+#include "game_view/overlay/StreakEffectOverlay.h"
 #include "game_view/overlay/learning/LessonOverlays.h"
 #include "runtime/Random.h"
 
@@ -251,4 +253,98 @@ TEST_F(BonusAnimatorTest, DestroyedInFlightNothingCallsBack) {
     run(3);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(animator->container()->parent(), nullptr);
+}
+
+namespace {
+
+class StreakEffectTest : public OverlayTest {
+protected:
+    ViewComponentData point(float x, float y) { return ViewComponentData::createFromPoint({x, y}, *stage); }
+};
+
+}  // namespace
+
+TEST_F(StreakEffectTest, ACardsTrailFliesAtTheFieldTempoAndCallsBackOnArrival) {
+    struct Row {
+        const char* field;
+        double seconds;
+    };
+    // The factor as the debug console sets it.
+    for (const Row& row : {Row{"1.35", 0.675}, Row{"1", 0.5}}) {
+        GameAnimationConfig::command({"field", row.field});
+        auto overlay = std::make_shared<StreakEffectOverlay>(services);
+        stage->addChild(overlay);
+        double arrived = -1;
+        const double start = now;
+        overlay->streakUpdate(point(700, 40), point(50, 40), 1, [&] { arrived = now - start; });
+        run(row.seconds + 0.2);
+        EXPECT_NEAR(arrived, row.seconds, 0.04) << "650 px at factor " << row.field;
+        EXPECT_GT(overlay->numChildren(), 0) << "the particles live on for a second";
+        run(1.1);
+        EXPECT_EQ(overlay->numChildren(), 0);
+        overlay->destroy();
+    }
+    GameAnimationConfig::reset();
+}
+
+TEST_F(StreakEffectTest, DestroyedDuringAFlightItsCallbackNeverRuns) {
+    auto overlay = std::make_shared<StreakEffectOverlay>(services);
+    stage->addChild(overlay);
+    int calls = 0;
+    overlay->streakUpdate(point(700, 40), point(50, 40), 1, [&] { ++calls; });
+    overlay->streakUpdate(point(700, 40), point(80, 300), 2, [&] { ++calls; });
+    run(0.2);
+    overlay->destroy();
+    overlay->destroy();
+    run(2);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(overlay->numChildren(), 0);
+}
+
+TEST_F(StreakEffectTest, TheBonusLabelShowsItsCoinsOnlyAboveNothing) {
+    auto overlay = std::make_shared<StreakEffectOverlay>(services);
+    stage->addChild(overlay);
+    overlay->checkpointAchieved(point(0, 0), 0);
+    EXPECT_EQ(overlay->numChildren(), 0);
+    overlay->checkpointAchieved(point(0, 0), 7);
+    ASSERT_EQ(overlay->numChildren(), 1);
+    auto label = std::dynamic_pointer_cast<anim::MovieClip>(overlay->getChildAt(0));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->x(), 435);
+    EXPECT_EQ(label->y(), 180);
+    auto* value = dynamic_cast<anim::ClipTextField*>(label->partByPath("mc.value_tf"));
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->text(), "7!");
+    EXPECT_TRUE(label->partByPath("mc.coin")->visible());
+    run(2);
+    EXPECT_EQ(overlay->numChildren(), 0) << "the label goes when it has played";
+    overlay->destroy();
+}
+
+TEST_F(LessonsTest, HintMarkersStandOverTheirCardsAndAreReplacedAsAWhole) {
+    auto card = std::make_shared<display::Quad>(60, 84, 0xFFFFFF);
+    card->setX(300);
+    card->setY(200);
+    stage->addChild(card);
+    const auto layered = ViewComponentData::createWithParallax(*card, 2);
+    const auto plain = ViewComponentData::create(*card);
+    card->removeFromParent(true);
+    overlay->showHints({layered, plain}, {plain});
+    ASSERT_EQ(overlay->hintsShown(), 3u);
+    // The secondary marker first, so the primary ones lie above it; each stands on its card.
+    for (const auto& hint : overlay->hints()) {
+        const display::Point at = hint->parent()->localToGlobal({hint->x(), hint->y()});
+        EXPECT_NEAR(at.x, 300, 0.01);
+        EXPECT_NEAR(at.y, 200, 0.01);
+    }
+    EXPECT_EQ(overlay->hints()[1]->parent()->parent(), overlay->hints()[2]->parent())
+        << "a marker of a parallax layer lies in that layer's container";
+    overlay->showHints({plain}, {});
+    EXPECT_EQ(overlay->hintsShown(), 1u) << "a new hint replaces the markers shown";
+    overlay->showHints({}, {});
+    EXPECT_EQ(overlay->hintsShown(), 0u);
+    overlay->showHints({layered}, {});
+    run(0.1);
+    overlay->hideHints();
+    EXPECT_EQ(overlay->hintsShown(), 0u);
 }

@@ -306,6 +306,20 @@ CanvasPtr emblem(int size, Rgb color, int kind) {
     return c;
 }
 
+
+// A glowing frame around a card, for the hint markers.
+CanvasPtr cardGlow(int w, int h, Rgb color) {
+    CanvasPtr c = makeCanvas(w, h);
+    cairo_t* cr = c->cr();
+    for (int i = 0; i < 6; ++i) {
+        roundedRect(cr, 2 + i * 2, 2 + i * 2, w - 4 - i * 4, h - 4 - i * 4, 10);
+        cairo_set_line_width(cr, 3);
+        setColor(cr, color, 0.15 + 0.14 * i);
+        cairo_stroke(cr);
+    }
+    return c;
+}
+
 // A button clip of three frames (out, over, pressed) whose "content" shows a
 // plate and the text "label".
 AnimTimeline& labelButton(AnimArchive& archive, const std::string& plateRegion, int w, int h, double textSize) {
@@ -594,6 +608,60 @@ void learningAnimation(AnimArchive& archive, const std::string& kind, const std:
     t.stopAt(frames);
 }
 
+// The streak meter's effects outside the HUD: the emitter clip of a played
+// card's trail (its image is where the particles start) and the streak bonus
+// label that pops, holds and fades.
+void streakEffects(AnimArchive& archive) {
+    AnimTimeline& emitter = archive.timeline("StreakMeterCardParticle", 1);
+    emitter.frame(1, {Place(emitter.texture("ov_spark"), Matrix::at(-20, -20))});
+    emitter.stopAt(1);
+
+    TextFieldSpec value;
+    value.width = 200;
+    value.height = 70;
+    value.size = 60;
+    value.text = "25!";
+    value.color = 0xFFF3B0;
+    value.align = "left";
+    TextFieldSpec title;
+    title.width = 600;
+    title.height = 44;
+    title.size = 34;
+    title.text = "Streak bonus";
+    title.color = 0xFFFFFF;
+    AnimTimeline& mc = archive.timeline("", 1);
+    mc.frame(1, {Place(mc.texture("ov_bonus_coin", "coin"), Matrix::at(-60, -28)),
+                 Place(mc.text("value_tf", value), Matrix::at(-30, -35)),
+                 Place(mc.text("title_tf", title), Matrix::at(-285, -90))});
+    mc.stopAt(1);
+    const int frames = 80;
+    AnimTimeline& label = archive.timeline("StreakBonusAnimation", frames);
+    int part = label.clip(mc, "mc");
+    for (int f = 1; f <= frames; ++f) {
+        const double in = std::min(1.0, (f - 1) / 14.0);
+        const double fade = f > frames - 20 ? (f - (frames - 20)) / 20.0 : 0;
+        const double s = pop(in);
+        label.frame(f, {Place(part, Matrix::scaled(s, s, 0, -40 * fade), std::min(1.0, in * 2) * (1 - fade))});
+    }
+    label.stopAt(frames);
+}
+
+// The hint markers: a frame that pulses around the card to play (and, in
+// another colour, around the card it goes onto), looping.
+void hintMarkers(AnimArchive& archive) {
+    const int frames = 48;
+    for (const auto& [linkage, region] : {std::pair<const char*, const char*>{"CardLearningSelection", "ov_hint_glow"},
+                                          std::pair<const char*, const char*>{"DeckCardLearningSelection", "ov_hint_glow_deck"}}) {
+        AnimTimeline& t = archive.timeline(linkage, frames);
+        int glowPart = t.texture(region);
+        for (int f = 1; f <= frames; ++f) {
+            const double p = (f - 1) / double(frames);
+            const double pulse = 0.5 + 0.5 * std::sin(p * 2 * M_PI);
+            t.frame(f, {Place(glowPart, centred(80, 104, 0, 0, 1 + 0.04 * pulse), 0.55 + 0.45 * pulse)});
+        }
+    }
+}
+
 }  // namespace
 
 void makeOverlay(Output& out) {
@@ -616,6 +684,9 @@ void makeOverlay(Output& out) {
     atlas.add("ov_btn_green_lesson", buttons::drawPlate(Rgb{0x3FAE3A}, 300, 84, buttons::State::Out));
     atlas.add("ov_btn_orange_lesson", buttons::drawPlate(Rgb{0xF08A1C}, 220, 70, buttons::State::Out));
     atlas.add("ov_lesson_card", lessonCardPicture(120, 168));
+    atlas.add("ov_bonus_coin", bigCoin(48));
+    atlas.add("ov_hint_glow", cardGlow(80, 104, Rgb{0xFFE14A}));
+    atlas.add("ov_hint_glow_deck", cardGlow(80, 104, Rgb{0x7FE0FF}));
     const char* kinds[] = {"SealedCard", "HunterCard", "TimerCard", "RemoverCard", "LockedCard"};
     const uint32_t colors[] = {0x4CA84C, 0xC0503A, 0xD08A20, 0x6A5AC8, 0x7A7A8A};
     for (int i = 0; i < 5; ++i) atlas.add(std::string("ov_emblem_") + kinds[i], emblem(80, Rgb{colors[i]}, i));
@@ -628,6 +699,8 @@ void makeOverlay(Output& out) {
     titleClip(archive, "BonusCardAnimationOverlay", 620, "ov_ribbon_title");
     titleClip(archive, "BonusCardAnimationLongLabelOverlay", 860, "ov_ribbon_title_long");
     lessonCard(archive);
+    streakEffects(archive);
+    hintMarkers(archive);
     for (const char* kind : kinds) learningAnimation(archive, kind, std::string("ov_emblem_") + kind);
     writeArchive(out, archive);
 }

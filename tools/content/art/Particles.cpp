@@ -114,6 +114,9 @@ void makeParticles(Output& out) {
          {1, 0.9, 0.4, 1}, {1, 0.5, 0.6, 0}, additive},
         {"winAnimation2", 0, 60, -1, 1.4, 0.4, 270, 180, 120, 60, 60, 0, 0, 60, 20, 8, 4, 0, 0, 0,
          {0.6, 0.9, 1, 1}, {1, 1, 1, 0}, additive},
+        // The trail of a played card flying to the streak meter.
+        {"StreakMeterCardParticle", 0, 80, -1, 0.45, 0.15, 0, 180, 30, 15, 0, 0, 0, 8, 22, 8, 3, 0, 0, 0,
+         {1, 0.85, 0.4, 1}, {1, 0.45, 0.15, 0}, additive},
         {"coins_burst", 0, 40, 0.3, 0.9, 0.2, 270, 60, 260, 80, 600, 0, 0, 4, 20, 4, 12, 0, 0, 0,
          {1, 0.85, 0.3, 1}, {0.9, 0.6, 0.1, 0.2}, normal},
     };
