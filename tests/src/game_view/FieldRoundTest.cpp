@@ -22,6 +22,7 @@
 #include "common/utils/Random.h"
 #include "configuration/Constants.h"
 #include "configuration/PricesStorage.h"
+#include "common/layers/ResizeComponent.h"
 #include "display/Bitmap.h"
 #include "display/DisplayHost.h"
 #include "display/TouchProcessor.h"
@@ -41,6 +42,7 @@
 #include "game_view/field/GameFieldDeckView.h"
 #include "game_view/field/GameFieldMediator.h"
 #include "game_view/field/GameFieldView.h"
+#include "game_view/background/GameBackgroundDataStorage.h"
 #include "game_view/layer/GameLayer.h"
 #include "game_view/layer/GameViews.h"
 #include "player/Player.h"
@@ -111,6 +113,8 @@ protected:
         touches = std::make_unique<display::TouchProcessor>(host->stage());
         ASSERT_EQ(viewtest::loadArchive("cards_"), "");
         ASSERT_EQ(viewtest::loadArchive("field_effects_"), "");
+        ASSERT_EQ(viewtest::loadArchive("game_HUD_"), "");
+        ASSERT_EQ(viewtest::loadArchive("canyon_day_"), "");
         ASSERT_EQ(overlaytest::OverlayContent::instance().error, "") << "the overlay's art, fonts and particles";
         StarlingEnv::setJuggler(juggler);
         StarlingEnv::setTweens(tweens);
@@ -120,6 +124,9 @@ protected:
         root->setScale(scale);
         host->stage().addChild(root);
         ViewEnv::setGameSize(1280 / scale, 670);
+        // The HUD lays itself out for the screen.
+        ResizeComponent::setScreenSize(1280, 720);
+        ResizeComponent::setCurrentSize(1280 / scale, 670);
         ViewEnv::setTimers(&timers);
         ViewEnv::setSounds(&sounds);
         Random::setSource(&random);
@@ -240,7 +247,19 @@ protected:
     Player player;
     StackLayerManager layers;
     PassedRoundLearning learning;
-    ImmediateGameViewPreparation preparation;
+    // The level's scenery from the scenery table, its art decoded beforehand.
+    struct TableViewPreparation : IGameViewPreparation {
+        void prepareBgDataProvider(const LevelId& levelId, bool,
+                                   std::function<void(std::shared_ptr<GameBackgroundDataProvider>)> ready) override {
+            auto provider = std::make_shared<GameBackgroundDataProvider>();
+            provider->levelId = levelId;
+            provider->descriptor = GameBackgroundDataStorage::descriptorFor(levelId);
+            if (ready) ready(provider);
+        }
+        void initPools(std::function<void()> ready) override {
+            if (ready) ready();
+        }
+    } preparation;
     GameViews views;
     GameModuleServices services;
     std::unique_ptr<GameFacade> facade;
@@ -354,10 +373,12 @@ TEST_F(FieldRoundTest, FirstIslandLevelPlayedToItsEndByTaps) {
     frames(0.5);
     const display::Bitmap end = shoot("field-round-end.png");
     if (won) {
-        // Every field card has left; where the peaks stood the table shows.
+        // Every field card has left; where the peaks stood the scenery shows,
+        // neither a card's cream face nor its blue back.
         EXPECT_TRUE(field->cardsView()->cards().empty());
         const uint32_t middle = pixelAt(end, field->cardsView()->localToGlobal({0, 0}));
-        EXPECT_GT(((middle >> 8) & 255), red(middle) + 40) << "the green table";
+        EXPECT_LT(lightness(middle), 650) << "no card face";
+        EXPECT_FALSE(blue(middle) > red(middle) + 40 && lightness(middle) < 450) << "no card back";
     }
     // The field's closing animation hands the round on; a won round's victory then waits for a tap.
     for (int i = 0; i < 40 && !levelEnd.ended; ++i) {
