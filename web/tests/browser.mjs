@@ -4,7 +4,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -25,6 +25,11 @@ let server;
 let browser;
 let base;
 const scratch = mkdtempSync(join(tmpdir(), 'velkaro-web-'));
+// The desktop programs run with a profile of their own, never the user's.
+const DESKTOP_ENV = { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy',
+                      XDG_DATA_HOME: join(scratch, 'data'), XDG_CACHE_HOME: join(scratch, 'cache') };
+mkdirSync(join(scratch, 'data'));
+mkdirSync(join(scratch, 'cache'));
 
 before(async () => {
   server = await serve(WEB_BIN);
@@ -138,7 +143,7 @@ describe('the game page', () => {
     const desktopShot = join(scratch, 'desktop.png');
     execFileSync(join(DEV_BIN, 'velkaro'), ['--headless', '--frames', '400', '--screenshot', desktopShot,
                                           '--width', String(WIDTH), '--height', String(HEIGHT)],
-                 { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
+                 { env: DESKTOP_ENV, stdio: 'ignore' });
     const desktopUrl = `data:image/png;base64,${readFileSync(desktopShot).toString('base64')}`;
     const columns = 24, rows = 15;
     const web = await gridOf(game.page, null, columns, rows);
@@ -159,11 +164,41 @@ describe('the game page', () => {
     }
   });
 
-  test('a click on Play goes where the desktop goes', async () => {
-    assert.ok(!(await gameLog(game.page)).some((line) => line.includes('Startup')), 'started before the click');
+  test('a click on Play goes where the desktop goes: the island map', async () => {
+    const milestones = () => gameLog(game.page).then((lines) =>
+      lines.map((line) => /milestone: (.*?) *$/.exec(line)).filter(Boolean).map((m) => m[1]));
+    const before = await milestones();
+    assert.deepEqual(before.slice(before.indexOf('loaded') + 1), [], 'milestones before the click');
     await game.page.mouse.click(PLAY.x, PLAY.y);
-    await waitForLog(game.page, 'Startup', 20_000);
+    // The same milestone the desktop says when Play takes it to the map.
+    await game.page.waitForFunction(() => window.printLogs(8, 1000).some((l) => l.includes('milestone: map shown')),
+                                    { timeout: 60_000, polling: 250 });
+    const after = await milestones();
+    assert.deepEqual(after.slice(after.indexOf('loaded') + 1), ['map shown']);
     assert.deepEqual(game.errors, []);
+  });
+});
+
+describe('the game page on a high-density screen', () => {
+  test('draws at the device\'s pixel ratio and follows a resized window', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      const errors = [];
+      page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+      page.on('pageerror', (e) => errors.push(String(e)));
+      await page.setViewport({ width: 640, height: 400, deviceScaleFactor: 2 });
+      await page.goto(`${base}/velkaro.html`, { waitUntil: 'load' });
+      await waitForLog(page, LOADED);
+      const size = () => page.evaluate(() => [document.querySelector('#canvas').width, document.querySelector('#canvas').height]);
+      assert.deepEqual(await size(), [1280, 800]);
+      await page.setViewport({ width: 800, height: 450, deviceScaleFactor: 2 });
+      await page.waitForFunction(() => document.querySelector('#canvas').width === 1600, { timeout: 10_000 });
+      assert.deepEqual(await size(), [1600, 900]);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
   });
 });
 
@@ -204,7 +239,7 @@ describe('the test harness page', () => {
       const text = readFileSync(file, 'utf8');
       for (const seed of [1, 7, 123456789]) {
         const desktop = JSON.parse(execFileSync(join(DEV_BIN, 'velkaro-round'),
-                                                ['--level', file, '--seed', String(seed), '--auto'], { encoding: 'utf8' }));
+                                                ['--level', file, '--seed', String(seed), '--auto'], { encoding: 'utf8', env: DESKTOP_ENV }));
         const browserRound = await harness.page.evaluate((t, s) => window.harnessDeal(t, s), text, seed);
         assert.deepEqual(browserRound, desktop, `${level}, seed ${seed}: the browser's round differs`);
         // The same program built for the web, under node, prints the same round too.
