@@ -3,7 +3,6 @@
 // changes in the storages and the player.
 #include "app/App.h"
 
-#include <cstdio>
 
 #include "app/Config.h"
 #include "backend/BackendGameProxy.h"
@@ -15,6 +14,7 @@
 #include "backend/proxies/BackendProfileProxy.h"
 #include "common/configuration/CommonConfig.h"
 #include "common/logger/Log.h"
+#include "common/logger/Milestone.h"
 #include "common/save/ClientValuesStorage.h"
 #include "common/save/DurableClientValuesProxy.h"
 #include "common/save/SharedObjectSaveManager.h"
@@ -240,11 +240,10 @@ void App::onConnectedToBackend(const runtime::Json& data) {
     updateUserProgress(data);
     std::string userId = player_ ? player_->userId() : std::string();
     if (userId.empty()) userId = "none";
-    // A milestone of the start-up, on the terminal too (never the session key).
+    // A milestone of the start-up (never with the session key).
     const std::string line = "logged in: user " + userId + ", " + std::to_string(IslandsStorage::ISLANDS().size()) +
                              " islands, " + std::to_string(player_ ? player_->coinsCount() : 0) + " coins";
-    Log::app(LOG_TITLE, line);
-    std::fprintf(stderr, "velkaro: %s\n", line.c_str());
+    milestone(line);
 }
 
 void App::updateUserProgress(const runtime::Json& data) {

@@ -3,6 +3,7 @@
 #include "backend/BackendGameProxy.h"
 #include "backend/proxies/BackendClientValuesProxy.h"
 #include "backend/proxies/BackendInGamePurchaseProxy.h"
+#include "backend/proxies/BackendLogProxy.h"
 #include "backend/proxies/BackendProfileProxy.h"
 
 #include "backend/message/BackendProtocol.h"
@@ -17,6 +18,7 @@ BackendServer::BackendServer(std::unique_ptr<IBackendConnection> connection, Hoo
     registerProxy(std::make_unique<BackendAuthProxy>());
     registerProxy(std::make_unique<BackendGameProxy>());
     registerProxy(std::make_unique<BackendInGamePurchaseProxy>());
+    registerProxy(std::make_unique<BackendLogProxy>());
     registerProxy(std::make_unique<BackendClientValuesProxy>());
     registerProxy(std::make_unique<BackendProfileProxy>());
 }

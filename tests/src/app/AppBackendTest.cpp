@@ -26,10 +26,13 @@ std::string runGame(const std::string& args, int& status) {
     return out;
 }
 
+// The login's milestone line without its time: "logged in: user ..., N islands, N coins".
 std::string loginLine(const std::string& out) {
-    const auto at = out.find("logged in: ");
+    const auto at = out.find("velkaro: logged in: ");
     if (at == std::string::npos) return {};
-    return out.substr(at, out.find('\n', at) - at);
+    std::string line = out.substr(at + 9, out.find('\n', at) - at - 9);
+    const auto time = line.rfind(" (");
+    return time == std::string::npos ? line : line.substr(0, time);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+
+#include "backend/proxies/BaseBackendProxy.h"
+#include "model/LevelId.h"
+
+namespace game {
+
+// The "log" area: analytics calls become log commands for the game server.
+// All but the two purchase-context records go one at a time: a command waits
+// for the answer of the one before it (any answer, or one the facade kept
+// from the proxy, releases the next). Learning actions are reported once per
+// player, marked in the client values.
+class BackendLogProxy : public BaseBackendProxy {
+public:
+    static constexpr const char* INVITABLE_FRIENDS_GOT = "invitable_friends_got";
+    static constexpr const char* DIALOG_OPENED = "dialog_opened";
+    static constexpr const char* DIALOG_CLOSED = "dialog_closed";
+    static constexpr const char* PAYMENT_DISMISSED = "payment_dismissed";
+
+    BackendLogProxy() : BaseBackendProxy("BackendLogProxy") {}
+
+    void onLearningAction(uint32_t sessionId, const std::string& action, uint32_t time = 0, uint32_t tryId = 0);
+    void onInvitableFriendsGot(uint32_t count) { history(INVITABLE_FRIENDS_GOT, count); }
+    void onDialogOpened(const std::string& dialogName) { history(DIALOG_OPENED, dialogName); }
+    void onDialogClosed(const std::string& dialogName) { history(DIALOG_CLOSED, dialogName); }
+    void onPostingResult(const std::string& postType, const std::string& result) { history(postType, result); }
+    // `sessionData`: {start, length, end}.
+    void onSessionEnded(const runtime::Json& sessionData) { log("session", sessionData); }
+    void onPaymentDismissed(const runtime::Json& paymentData) { history(PAYMENT_DISMISSED, paymentData); }
+    void onPaymentSuccess(const runtime::Json& paymentData) { log("payment", paymentData); }
+    void onPaymentFail(const runtime::Json& paymentData) { log("payment", paymentData); }
+    void onAdsEvent(double id, int32_t dailyIndex, const std::string& event, const std::string& meta);
+    // Sent at once, outside the queue.
+    void logInGamePurchaseData(const runtime::Json& data);
+    void logTransactionFullData(const runtime::Json& data);
+    // Analytics calls the server does not log.
+    void onAppInitialized() {}
+    void onConnectedToBackend(const std::string&) {}
+    void onLevelPassed(const LevelId&, int32_t) {}
+    void onFirstPurchase(const runtime::Json&) {}
+    void onPaymentInitialized(const runtime::Json&) {}
+
+    bool busy() const { return busy_; }
+    std::size_t waiting() const { return logsQueue_.size(); }
+
+private:
+    void history(const std::string& action, runtime::Json value);
+    void log(const std::string& event, runtime::Json data);
+    void release();
+
+    std::deque<std::pair<std::string, runtime::Json>> logsQueue_;
+    bool busy_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "backend/BackendServer.h"
+#include "backend/ScriptedBackendConnection.h"
+#include "backend/proxies/BackendClientValuesProxy.h"
+#include "backend/proxies/BackendLogProxy.h"
+#include "common/save/ClientValuesStorage.h"
+
+using namespace game;
+using runtime::Json;
+
+namespace {
+// A logged-in facade over a scripted server that answers log commands on
+// `deliver()`, except those scripted to fail.
+struct LoggedIn {
+    ScriptedBackendConnection* connection = nullptr;
+    std::unique_ptr<BackendServer> server;
+    LoggedIn() {
+        auto scripted = std::make_unique<ScriptedBackendConnection>();
+        connection = scripted.get();
+        connection->answerAtOnce = true;
+        connection->on("auth", "version", [](const BackendMessage&) { return BackendResponse(Json{{"data", {{"isUpdateRequired", false}}}}); });
+        connection->on("auth", "login", [](const BackendMessage&) { return BackendResponse(Json{{"data", {{"user", 1}}}}); });
+        for (const char* event : {"history", "learning", "ads", "session", "payment", "payment_data"})
+            connection->on("log", event, [](const BackendMessage& m) {
+                // A record scripted to fail carries "fail" as its value.
+                if (m.data().is_object() && m.data().value("value", Json()) == "fail")
+                    return BackendResponse(Json{{"error", {{"message", "Invalid session key"}}}});
+                return BackendResponse(Json::object());
+            });
+        connection->on("client_values", "update", [](const BackendMessage&) { return BackendResponse(Json::object()); });
+        server = std::make_unique<BackendServer>(std::move(scripted), BackendServer::Hooks{});
+        server->connect(nullptr, "host", nullptr);
+        connection->answerAtOnce = false;
+        ClientValuesStorage::init(Json::object(), std::shared_ptr<IClientValuesProxy>(
+                                                      std::shared_ptr<void>(), server->getProxyByClass<BackendClientValuesProxy>()));
+    }
+    ~LoggedIn() { ClientValuesStorage::reset(); }
+    BackendLogProxy& log() { return *server->getProxyByClass<BackendLogProxy>(); }
+    std::vector<Json> sent(const char* event) const {
+        std::vector<Json> out;
+        for (const auto& m : connection->sentWith("log", event)) out.push_back(m.data());
+        return out;
+    }
+};
+}  // namespace
+
+TEST(BackendLogProxy, QueuedLogsGoOneAtATimeInCallOrderAndTheDirectOnesNeitherWaitNorHold) {
+    LoggedIn f;
+    f.log().onDialogOpened("shop");
+    f.log().onDialogOpened("settings");
+    f.log().onDialogClosed("shop");
+    EXPECT_EQ(f.sent("history").size(), 1u);
+    f.log().logTransactionFullData({{"order", 1}});
+    EXPECT_EQ(f.sent("payment_data").size(), 1u) << "sent at once";
+    EXPECT_TRUE(f.log().busy());
+    EXPECT_EQ(f.log().waiting(), 2u);
+    f.connection->deliver();
+    EXPECT_EQ(f.sent("history").size(), 2u);
+    f.connection->deliver();
+    f.connection->deliver();
+    EXPECT_EQ(f.sent("history"), (std::vector<Json>{{{"action", "dialog_opened"}, {"value", "shop"}},
+                                                    {{"action", "dialog_opened"}, {"value", "settings"}},
+                                                    {{"action", "dialog_closed"}, {"value", "shop"}}}));
+    EXPECT_FALSE(f.log().busy());
+
+    f.log().onAdsEvent(17, 2, "shown", "rewarded");
+    EXPECT_EQ(f.sent("ads").back(), Json({{"id", 17.0}, {"daily_index", 2}, {"status", "shown"}, {"type", "rewarded"}}));
+    for (auto* call : {+[](BackendLogProxy& p) { p.onAppInitialized(); }, +[](BackendLogProxy& p) { p.onLevelPassed(LevelId(1, 1), 5); },
+                       +[](BackendLogProxy& p) { p.onConnectedToBackend("u"); }, +[](BackendLogProxy& p) { p.onFirstPurchase({}); },
+                       +[](BackendLogProxy& p) { p.onPaymentInitialized({}); }}) {
+        const auto before = f.connection->sent().size();
+        call(f.log());
+        EXPECT_EQ(f.connection->sent().size(), before);
+    }
+}
+
+TEST(BackendLogProxy, ALearningActionIsLoggedOncePerPlayerAndAKeptAnswerStillReleasesTheQueue) {
+    LoggedIn f;
+    f.log().onLearningAction(3, "first_card", 100, 1);
+    f.connection->deliver();
+    f.log().onLearningAction(3, "first_card", 200, 2);
+    f.log().onLearningAction(3, "deck", 300, 1);
+    f.connection->deliver();
+    const auto learning = f.sent("learning");
+    ASSERT_EQ(learning.size(), 2u);
+    EXPECT_EQ(learning[0], Json({{"sessionId", 3}, {"action", "first_card"}, {"time", 100}, {"tryId", 1}}));
+    EXPECT_EQ(learning[1]["action"], "deck");
+    EXPECT_EQ(ClientValuesStorage::getValue("learning_first_card_logged"), Json(1));
+    EXPECT_GE(f.connection->sentWith("client_values", "update").size(), 2u);
+
+    // An answer the facade keeps from the proxy (a known server error) releases the next log too.
+    f.log().onPostingResult("post", "fail");
+    f.log().onDialogOpened("after");
+    f.connection->deliver();
+    f.connection->deliver();
+    EXPECT_EQ(f.sent("history").back(), Json({{"action", "dialog_opened"}, {"value", "after"}}));
+    EXPECT_FALSE(f.log().busy());
+}
