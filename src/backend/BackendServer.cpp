@@ -1,10 +1,15 @@
 #include "backend/BackendServer.h"
 
 #include "backend/BackendGameProxy.h"
+#include "backend/proxies/BackendBonusCoinsProxy.h"
+#include "backend/proxies/BackendCheatProxy.h"
 #include "backend/proxies/BackendClientValuesProxy.h"
+#include "backend/proxies/BackendExpertLevelsProxy.h"
+#include "backend/proxies/BackendFreePackProxy.h"
 #include "backend/proxies/BackendInGamePurchaseProxy.h"
 #include "backend/proxies/BackendLogProxy.h"
 #include "backend/proxies/BackendProfileProxy.h"
+#include "backend/proxies/BackendTotemGameProxy.h"
 
 #include "backend/message/BackendProtocol.h"
 #include "common/localization/Localization.h"
@@ -14,13 +19,19 @@ namespace game {
 
 BackendServer::BackendServer(std::unique_ptr<IBackendConnection> connection, Hooks hooks)
     : connection_(std::move(connection)), hooks_(std::move(hooks)) {
-    // In the facade's fixed order; the areas not built yet have no proxy.
+    // In the facade's fixed order; the areas not built yet (friends, market,
+    // mail, viral) have no proxy.
     registerProxy(std::make_unique<BackendAuthProxy>());
     registerProxy(std::make_unique<BackendGameProxy>());
+    registerProxy(std::make_unique<BackendTotemGameProxy>());
     registerProxy(std::make_unique<BackendInGamePurchaseProxy>());
+    registerProxy(std::make_unique<BackendBonusCoinsProxy>());
+    registerProxy(std::make_unique<BackendExpertLevelsProxy>());
     registerProxy(std::make_unique<BackendLogProxy>());
     registerProxy(std::make_unique<BackendClientValuesProxy>());
     registerProxy(std::make_unique<BackendProfileProxy>());
+    registerProxy(std::make_unique<BackendCheatProxy>());
+    registerProxy(std::make_unique<BackendFreePackProxy>());
 }
 
 BackendServer::~BackendServer() { *alive_ = false; }
@@ -33,6 +44,11 @@ void BackendServer::registerProxy(std::unique_ptr<BaseBackendProxy> proxy) {
         if (auto* send = dynamic_cast<BackendProxySendEvent*>(&e)) onSendMessage(send->command);
     });
     proxies_.push_back(std::move(proxy));
+}
+
+bool BackendServer::isKnownErrorText(const std::string& serverText) {
+    return serverText == "Invalid session key" || serverText == "Invalid login data" ||
+           serverText == "No such online user";
 }
 
 std::string BackendServer::knownErrorText(const std::string& serverText) {
@@ -121,9 +137,9 @@ void BackendServer::onAnswer(const BackendProxyEvent& event, const std::optional
     if (response->error().is_object() && response->error().contains("message")) {
         const std::string text = response->errorMessage();
         Log::e("BackendServer", text);
-        const std::string known = knownErrorText(text);
-        if (!known.empty()) {
-            if (hooks_.showReloadDialog) hooks_.showReloadDialog(known);
+        // Known by the server's text, whatever the string table gives for it.
+        if (isKnownErrorText(text)) {
+            if (hooks_.showReloadDialog) hooks_.showReloadDialog(knownErrorText(text));
             swallow();
             return;
         }

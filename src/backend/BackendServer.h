@@ -61,6 +61,8 @@ public:
 
     bool loggedIn() const noexcept { return loggedIn_; }
     IBackendConnection& connection() { return *connection_; }
+    // The three server error texts that end the run in the reload dialog.
+    static bool isKnownErrorText(const std::string& serverText);
     // The reload text for a known server error text, or empty.
     static std::string knownErrorText(const std::string& serverText);
 

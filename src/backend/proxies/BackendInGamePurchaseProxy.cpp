@@ -6,18 +6,24 @@ namespace game {
 
 void BackendInGamePurchaseProxy::buyItem(const IBuyable& item, Callback callback) {
     if (callback_) return;
-    callback_ = callback ? std::move(callback) : [](bool, const runtime::Json&) {};
+    runtime::Json data{{"price", item.price().amount}, {"id", item.id()}, {"type", item.type()}, {"count", item.count()}};
+    // Without a callback the purchase is sent and nothing stays open.
+    if (!callback) {
+        send(BackendProtocol::IN_GAME_PURCHASES_BUY_ITEM, std::move(data));
+        return;
+    }
+    callback_ = std::move(callback);
     send(
-        BackendProtocol::IN_GAME_PURCHASES_BUY_ITEM,
-        {{"price", item.price().amount}, {"id", item.id()}, {"type", item.type()}, {"count", item.count()}},
+        BackendProtocol::IN_GAME_PURCHASES_BUY_ITEM, std::move(data),
         [this](const BackendResponse& r) {
             checkResponseError(r);
             const runtime::Json& data = r.data();
             const bool confirmed = data.is_object() && data.contains("confirmed") && data["confirmed"].is_boolean() &&
                                    data["confirmed"].get<bool>();
-            Callback callback = std::move(callback_);
-            callback_ = nullptr;
+            // Cleared after the call, so a purchase made from inside it is still refused.
+            Callback callback = callback_;
             callback(confirmed, r.error());
+            callback_ = nullptr;
         },
         [this] { callback_ = nullptr; });
 }
