@@ -1,0 +1,78 @@
+// The hub's login, in the process: the start-up loading waits for it, and
+// its payload fills the storages, the player and the client values, which
+// take over what an older build kept on the device only.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/App.h"
+#include "app/Config.h"
+#include "app/MainMobile.h"
+#include "common/save/ClientValuesStorage.h"
+#include "configuration/IslandsStorage.h"
+#include "display/DisplayHost.h"
+#include "platform/runtime/TempFolder.h"
+#include "runtime/Files.h"
+#include "runtime/SharedObject.h"
+
+using namespace game;
+using runtime::Json;
+
+namespace {
+struct AppLogin : ::testing::Test {
+    TempFolder home;
+    std::unique_ptr<display::DisplayHost> host;
+    void SetUp() override {
+        runtime::Files::setInstallFolder(std::filesystem::read_symlink("/proc/self/exe").parent_path());
+        Config::reset();
+        ASSERT_TRUE(Config::loadPacked());
+        display::DisplayHostOptions options;
+        options.window.width = 960;
+        options.window.height = 640;
+        options.window.vsync = false;
+        options.window.highDpi = false;
+        host = display::DisplayHost::create(options);
+        if (!host) GTEST_SKIP() << "no OpenGL ES context";
+    }
+    void TearDown() override {
+        host.reset();
+        Config::reset();
+    }
+    template <typename Done>
+    bool runUntil(Done done, int frames = 2000) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            host->step();
+        }
+        return done();
+    }
+    static std::shared_ptr<runtime::SharedObject> store() {
+        return runtime::SharedObject::open(runtime::Files::storageFolder() / "plk.sol");
+    }
+};
+}  // namespace
+
+TEST_F(AppLogin, TheLoginFillsThePlayerAndTheStoragesAndTakesOverTheDevicesOwnClientValues) {
+    // What an older build kept on this device: its client values, in their own key.
+    store()->set("clientValues", Json{{"legacy_flag", {{"value", 7}}}, {"sound_on", {{"value", false}}}});
+    {
+        MainMobile document(*host);
+        App& app = App::instance();
+        ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
+        EXPECT_TRUE(App::backend().loggedIn());
+        EXPECT_EQ(IslandsStorage::ISLANDS().size(), 13u);
+        EXPECT_EQ(app.player().coinsCount(), 5000u);
+        EXPECT_EQ(app.player().userId(), "local");
+        EXPECT_EQ(ClientValuesStorage::getValue("legacy_flag"), Json(7));
+        // The values reach the emulator's mirror, and the old copy is emptied.
+        ASSERT_TRUE(runUntil([&] {
+            const auto mirror = store()->get("client_values");
+            return mirror && mirror->dump().find("legacy_flag") != std::string::npos;
+        }, 50));
+        EXPECT_EQ(store()->get("clientValues"), Json::object());
+    }
+    // The next start has them from the server's side alone.
+    MainMobile again(*host);
+    ASSERT_TRUE(runUntil([] { return App::instance().state() == App::State::Loaded; }));
+    EXPECT_EQ(ClientValuesStorage::getValue("legacy_flag"), Json(7));
+}
