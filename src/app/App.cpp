@@ -12,6 +12,9 @@
 #include "anim/Settings.h"
 #include "app/AppSounds.h"
 #include "app/Config.h"
+#include "common/configuration/CommonConfig.h"
+#include "configuration/Constants.h"
+#include "game_view/layer/GameLayer.h"
 #include "graphics/particles/ParticleRenderer.h"
 #include "graphics/starling/BitmapFontTexts.h"
 #include "graphics/starling/GafSettings.h"
@@ -417,9 +420,11 @@ void App::init() {
                              "RateUsController", "MobileSocialManager", "InviteFriendsController",
                              "ProgressRecoveryController", "RewardsService", "SendCoinsController",
                              "AskFriendsDialogController", "InboxDialogController", "LivesAnnouncementController",
-                             "HelpDialogController", "TooltipOverlay"})
+                             "HelpDialogController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
     startLevelDialog_ = std::make_unique<StartLevelDialogController>(*player_, networkManager_.get(), &viral_);
+    // The tooltips' overlay, and the dialogs' way to the common HUD once the map has made it.
+    commonHUD_ = std::make_unique<CommonHUDHub>(*layerManager_, *audioEngine_);
     // The dialogs' sounds, the reload of the desktop and the browser the update dialog opens.
     DialogServices::playSound() = [this](const std::string& name) {
         if (audioEngine_) audioEngine_->playSFXFromPool(name);
@@ -593,7 +598,8 @@ void App::onMainLayerCreated() {
     mainLayer_ = mainLayerCreator_ ? mainLayerCreator_->mainLayer() : nullptr;
     if (!mainLayer_) return;
     Log::app("Loading", "the island map is built");
-    // The common HUD sits on the map from now on.
+    // The common HUD of the game type is made now and sits on the map from now on.
+    createCommonHUD();
     if (ICommonHUD* hud = CommonHUD::instance()) hud->moveViewOn(CommonHUDHost(mainLayer_.get()));
 }
 
@@ -645,6 +651,38 @@ void App::LevelRoadWorld::mainLayerStartTotemAnimation(const LevelId& levelId, D
 
 void App::LevelRoadWorld::mainLayerHideTotem() {
     if (app_.mainLayer_) app_.mainLayer_->hideTotem();
+}
+
+void App::createCommonHUD() {
+    if (!commonHUD_ || commonHUDController()) return;
+    CommonHUDEnv env;
+    env.clock = &host_.frameLoop().clock();
+    env.timers = &host_.frameLoop().timers();
+    env.audio = audioEngine_.get();
+    env.debug = CommonConfig::isDebug();
+    env.isMainLayerCurrent = [this] { return mainLayer_ && layerManager_->currentLayer() == mainLayer_; };
+    env.showSettingsDialog = [] { Log::w(LOG_TITLE, "no settings dialog is built"); };
+    env.currentLayer = [this] { return CommonHUDHost(layerManager_->currentLayer()); };
+    env.maxLives = [] { return Constants::MAX_LIVES_COUNT(); };
+    // The free-coins buttons hide on the level's layer.
+    env.hidesFreeCoins = [](const CommonHUDHost& host) { return dynamic_cast<const GameLayer*>(host.layer) != nullptr; };
+    commonHUD_->create(Config::isCoinsGame(), *player_, std::move(env));
+}
+
+void App::LevelRoadWorld::commonHUDVisible(bool visible) {
+    if (auto* hud = app_.commonHUDController()) hud->setVisible(visible);
+}
+
+void App::LevelRoadWorld::commonHUDUnattachView() {
+    if (auto* hud = app_.commonHUDController()) hud->unattachView();
+}
+
+void App::LevelRoadWorld::commonHUDShowPlayerCoins() {
+    if (app_.commonHUD_) app_.commonHUD_->showPlayerCoins();
+}
+
+void App::LevelRoadWorld::commonHUDMoveViewOn(const ILayer* layer) {
+    if (auto* hud = app_.commonHUDController()) hud->moveViewOn(CommonHUDHost(layer));
 }
 
 void App::onFrame() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/BgSoundController.h"
+#include "app/CommonHUDHub.h"
 #include "app/DisplayManager.h"
 #include "app/ExpansionFilesController.h"
 #include "app/GlobalTimer.h"
@@ -123,6 +124,8 @@ public:
     const std::shared_ptr<MainLayer>& mainLayer() const { return mainLayer_; }
     // Shows the map (the main layer becomes the current layer).
     void showMainLayer();
+    // The one common HUD, made when the map is built; null before.
+    CommonHUDController* commonHUDController() const { return commonHUD_ ? commonHUD_->controller() : nullptr; }
     // The hub's start-level step: the selected level, the controller's level and its dialog on screen.
     void showStartLevel(const LevelPreviewPtr& preview, const LevelStars& stars, const LevelId& levelId, bool expert);
     // Shows the first alert's dialog (the map's alert button).
@@ -160,6 +163,7 @@ private:
     void loadingErrorHandler(const OptionalLoadingError& error);
     void startup();
     void onMainLayerCreated();
+    void createCommonHUD();
     void installMapServices();
     void onFrame();
     bool decodePackedLoadingArt();
@@ -180,6 +184,7 @@ private:
     AlertController alerts_;
     ViralDialogController viral_;
     std::unique_ptr<StartLevelDialogController> startLevelDialog_;
+    std::unique_ptr<CommonHUDHub> commonHUD_;
     std::shared_ptr<LoadingProgressDialog> expansionProgress_;
     std::shared_ptr<display::DisplayObjectContainer> gpuRoot_;
     std::shared_ptr<vector::VectorLayer> vectorLayer_;
@@ -235,6 +240,10 @@ private:
         void mainLayerUnlockLevel(const LevelId& levelId, Done done) override;
         void mainLayerStartTotemAnimation(const LevelId& levelId, Done done) override;
         void mainLayerHideTotem() override;
+        void commonHUDVisible(bool visible) override;
+        void commonHUDUnattachView() override;
+        void commonHUDShowPlayerCoins() override;
+        void commonHUDMoveViewOn(const ILayer* layer) override;
 
     private:
         App& app_;

@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
         content::art::makeParticles(out);
         content::art::makeFieldEffects(out);
         content::art::makeGameHud(out);
+        content::art::makeCommonHUD(out);
         if (!scenery.empty()) content::art::makeScenery(out, scenery);
         content::art::makeOverlay(out);
         content::art::makeMap(out);

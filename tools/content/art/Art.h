@@ -25,6 +25,7 @@ void makeFieldEffects(Output& out);
 void makeDialogKit(Output& out);
 void makeDialogViews(Output& out);
 void makeGameHud(Output& out);
+void makeCommonHUD(Output& out);
 // One scenery resource per descriptor of the scenery table (a JSON file).
 void makeScenery(Output& out, const std::filesystem::path& table);
 void makeOverlay(Output& out);

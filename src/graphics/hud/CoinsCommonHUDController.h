@@ -1,0 +1,27 @@
+#pragma once
+
+#include "graphics/hud/CommonHUDController.h"
+#include "graphics/hud/CoinsCommonHUDView.h"
+
+namespace game {
+
+// The coins game's HUD: the free-coins buttons with the countdown to the game bonus.
+class CoinsCommonHUDController : public CommonHUDController {
+public:
+    static constexpr const char* GAME_BONUS_AVAILABLE = "MainLayerNotifications_GAME_BONUS_AVAILABLE";
+
+    CoinsCommonHUDController(Player& player, CommonHUDEnv env);
+    ~CoinsCommonHUDController() override;
+
+    void moveViewOn(const CommonHUDHost& host) override;
+    using CommonHUDController::moveViewOn;
+    void onGameBonusAvailable(bool value);
+    CoinsCommonHUDView& coinsView() const;
+    NotificationHandler notificationHandler(std::string_view method) override;
+
+private:
+    void countdownRun();
+    Countdown countdown_;
+};
+
+}  // namespace game
