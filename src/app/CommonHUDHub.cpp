@@ -53,6 +53,7 @@ CommonHUDHub::~CommonHUDHub() {
     if (DialogServices::tooltips() == tooltips_.get()) DialogServices::tooltips() = nullptr;
     if (dialogHUD_ && DialogServices::hud() == dialogHUD_.get()) DialogServices::hud() = nullptr;
     if (controller_ && CommonHUD::instance() == controller_.get()) CommonHUD::instance() = nullptr;
+    victoryPlate_.reset();
     controller_.reset();
     TooltipOverlay::reset();
     Tooltip::setGameSizeSource(nullptr);
@@ -62,6 +63,7 @@ CommonHUDController& CommonHUDHub::create(bool coinsGame, Player& player, Common
     if (controller_) return *controller_;
     controller_ = createCommonHUDController(coinsGame, player, std::move(env));
     dialogHUD_ = std::make_unique<DialogHUD>(*controller_);
+    victoryPlate_ = std::make_unique<VictoryCoinsPlate>(*controller_);
     DialogServices::hud() = dialogHUD_.get();
     CommonHUD::instance() = controller_.get();
     return *controller_;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/VictoryCoinsPlate.h"
 #include "common/notifications/NotificationObserver.h"
 #include "dialogs/utils/DialogServices.h"
 #include "graphics/hud/CommonHUDController.h"
@@ -27,6 +28,8 @@ public:
     // Makes the one HUD of the game type (once; later calls keep the first).
     CommonHUDController& create(bool coinsGame, Player& player, CommonHUDEnv env);
     CommonHUDController* controller() const { return controller_.get(); }
+    // The HUD's coins plate for a round's victory sequence (`OverlayServices::coinsPlate`); null before `create`.
+    IVictoryCoinsPlate* victoryCoinsPlate() const { return victoryPlate_.get(); }
     TooltipOverlay& tooltipOverlay() const { return *overlay_; }
 
     // The level road's moves of the HUD.
@@ -45,6 +48,7 @@ private:
     std::shared_ptr<TooltipOverlay> overlay_;
     std::unique_ptr<CommonHUDController> controller_;
     std::unique_ptr<DialogHUD> dialogHUD_;
+    std::unique_ptr<VictoryCoinsPlate> victoryPlate_;
     std::unique_ptr<Tooltips> tooltips_;
 };
 
