@@ -212,6 +212,7 @@ App::~App() {
     bgSound_.reset();
     if (levelRoad_) levelRoad_->destroy();
     levelRoad_.reset();
+    roundHub_.reset();
     startLevelDialog_.reset();
     DialogServices::playSound() = nullptr;
     ReloadDialog::reloadHandler() = nullptr;
@@ -435,15 +436,10 @@ void App::init() {
         VAirUtils::getInstance().openURLRestricted(url);
     };
 
-    // The road of a level: the map, its dialogs and the backend that would
-    // serve the level are not built, so the world is a stand-in and no round
-    // can be made yet.
+    // The road of a level: the map's marks, the start-level dialog and the rounds the hub makes.
     levelRoad_ = std::make_unique<LevelRoad>(
         *player_, *totemController_, levelRoadWorld_,
-        [](const LevelId&) -> std::shared_ptr<ILevelRound> {
-            Log::w(LOG_TITLE, "no round is made: no server serves the level");
-            return nullptr;
-        },
+        [this](const LevelId& levelId) { return makeRound(levelId); },
         layerManager_.get());
     levelRoad_->listen();
     // The map's alert button opens the oldest alert.

@@ -146,6 +146,9 @@ public:
 private:
     class BackendLoadingComponent;
     class PlayerBackend;
+    // A round of the level road, made with the services of `RoundHub` (AppRound.cpp).
+    struct RoundHub;
+    std::shared_ptr<ILevelRound> makeRound(const LevelId& levelId);
     void createBackend();
     void connectBackend(BackendLoadingComponent& unit);
     std::shared_ptr<ILoadableComponent> makeBackendLoadingComponent();
@@ -213,6 +216,7 @@ private:
     // The server: the facade (with the connection it owns), the connection
     // when it is the offline-first one, and the loading unit that waits for the login.
     std::unique_ptr<BackendServer> backend_;
+    std::shared_ptr<RoundHub> roundHub_;  // shared: its deleter is made where the type is complete
     MobileBackendConnection* mobileConnection_ = nullptr;
     IClientValuesProxy* clientValuesProxy_ = nullptr;
     std::weak_ptr<BackendLoadingComponent> backendLoading_;

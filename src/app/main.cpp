@@ -39,6 +39,7 @@ struct Options {
     long frames = -1;
     std::string screenshot;
     std::string script;
+    std::string seed;
     int width = 1152;
     int height = 720;
 };
@@ -57,11 +58,22 @@ bool parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--stats") {
             o.stats = true;
-        } else if (a == "--frames" || a == "--screenshot" || a == "--script" || a == "--width" || a == "--height") {
+        } else if (a == "--frames" || a == "--screenshot" || a == "--script" || a == "--seed" || a == "--width" ||
+                   a == "--height") {
             const char* v = value(a.c_str());
             if (!v) return false;
             if (a == "--screenshot" || a == "--script") {
                 (a == "--script" ? o.script : o.screenshot) = v;
+                continue;
+            }
+            if (a == "--seed") {
+                // A whole number the round tool takes too.
+                const std::string text = v;
+                if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) {
+                    std::fprintf(stderr, "velkaro: --seed takes a whole number, not \"%s\"\n", v);
+                    return false;
+                }
+                o.seed = text;
                 continue;
             }
             char* end = nullptr;
@@ -74,9 +86,10 @@ bool parse(int argc, char** argv, Options& o) {
             if (a == "--width") o.width = int(n);
             if (a == "--height") o.height = int(n);
         } else if (a == "--help" || a == "-h") {
-            std::printf("usage: velkaro [--headless] [--stats] [--frames N] [--screenshot FILE] [--script FILE] [--width W] [--height H]\n"
+            std::printf("usage: velkaro [--headless] [--stats] [--seed N] [--frames N] [--screenshot FILE] [--script FILE] [--width W] [--height H]\n"
                         "  --headless     runs offscreen, without a display, then quits\n"
                         "  --stats        shows frames per second and the draw statistics in the corner\n"
+                        "  --seed N       deals every round from seed N, as velkaro-round --seed N does\n"
                         "  --script FILE  plays the input FILE lists (wait N, tap X Y, tap-name PATH, key CODE,\n"
                         "                 shot FILE, expect-name PATH, wait-name PATH [N]) frame by frame on a\n"
                         "                 clock of its own, so a run is the same each time; quits at its end\n"
@@ -204,7 +217,9 @@ int main(int argc, char** argv) {
 
     int status = 0;
     try {
-        game::MainMobile document(*host);
+        game::App::LaunchParameters launch;
+        if (!options.seed.empty()) launch["seed"] = options.seed;
+        game::MainMobile document(*host, std::move(launch));
         // Debug builds show the statistics strip by themselves; a player's build on request.
         if (options.stats) host->setShowStats(true);
         if (script) {

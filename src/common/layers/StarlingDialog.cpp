@@ -20,6 +20,8 @@ double roundHalfUp(double v) { return std::floor(v + 0.5); }
 
 StarlingDialog::StarlingDialog(const std::string& timelineName, bool closable)
     : mainMovieClip_(std::make_shared<SMovieClip>(timelineName)) {
+    // Named after its art, so that scripted runs and tests find it ("StartLevelDialog/btn_play").
+    setName(timelineName);
     init(closable);
 }
 

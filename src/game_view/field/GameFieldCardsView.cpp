@@ -48,6 +48,8 @@ void GameFieldCardsView::prepare(const CardList& cards, const Layers& layers) {
             Log::w("GameFieldCardsView", std::string("no sprite for a card of kind ") + (card ? card->typeName() : "none"));
             continue;
         }
+        // Named by the card's id, so that a scripted run or a test can tap it.
+        sprite->setName("card_" + std::to_string(card->id()));
         sprite->setVisible(false);
         addChild(sprite);
         cards_.push_back(sprite);
@@ -165,6 +167,7 @@ void GameFieldCardsView::restoreCard(const CardPtr& card, CardSpritePtr sprite, 
     if (!sprite) {
         sprite = CardSpriteFactory::createCardSprite(card);
         if (!sprite) return;
+        sprite->setName("card_" + std::to_string(card->id()));
     } else {
         sprite->setX(float(card->x()));
         sprite->setY(float(card->y()));

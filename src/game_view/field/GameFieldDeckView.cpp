@@ -46,6 +46,8 @@ GameFieldDeckView::GameFieldDeckView()
     : backsContainer_(std::make_shared<display::Sprite>()), openedContainer_(std::make_shared<display::Sprite>()),
       openedDeckCardTrigger_(std::make_shared<display::Quad>(1.f, 1.f)),
       topCardSelection_(std::make_shared<ShadowSwapLayerSelection>(0.7, 0)) {
+    // The closed deck: a tap on any of its backs turns a card (scripted runs tap "deck").
+    backsContainer_->setName("deck");
     addChild(backsContainer_);
     openedContainer_->setX(OPENED_POS.x);
     openedContainer_->setY(OPENED_POS.y);

@@ -1,5 +1,7 @@
 #include "graphics/particles/ParticlesLookup.h"
 
+#include "common/logger/Log.h"
+
 namespace game {
 
 struct ParticlesLookup::Entry : runtime::IAnimatable {
@@ -24,7 +26,16 @@ ParticleRenderer* ParticlesLookup::rendererOf(const std::string& childName) cons
 
 void ParticlesLookup::start(const std::shared_ptr<display::DisplayObject>& child) {
     auto holder = std::dynamic_pointer_cast<display::DisplayObjectContainer>(child);
-    auto renderer = std::make_shared<ParticleRenderer>(behaviorName_, holder);
+    std::shared_ptr<ParticleRenderer> renderer;
+    try {
+        renderer = std::make_shared<ParticleRenderer>(behaviorName_, holder);
+    } catch (const std::exception& e) {
+        // Art without the emitter's image loses that effect, not the frame: the
+        // lookup runs every frame and would fail the same way each time.
+        broken_.insert(child->name());
+        Log::e("ParticlesLookup", "no particles \"" + behaviorName_ + "\" on \"" + child->name() + "\": " + e.what());
+        return;
+    }
     renderers_[child->name()] = renderer;
     holder->addChild(renderer);
     renderer->play();
@@ -38,7 +49,7 @@ void ParticlesLookup::update() {
     const auto children = target->children();
     for (const auto& child : children) {
         const std::string& name = child->name();
-        if (name.find(namePrefix_) == std::string::npos) continue;
+        if (name.find(namePrefix_) == std::string::npos || broken_.count(name)) continue;
         if (child->alpha() > 0.01f) {
             auto stopped = stopped_.find(name);
             if (stopped != stopped_.end()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,8 @@ private:
     bool autoTracking_ = false;
     std::map<std::string, std::shared_ptr<ParticleRenderer>> renderers_;
     std::map<std::string, std::shared_ptr<ParticleRenderer>> stopped_;
+    // Holders whose emitter could not be made (no image, unknown behaviour): said once, then left alone.
+    std::set<std::string> broken_;
     std::shared_ptr<Entry> entry_;
 };
 

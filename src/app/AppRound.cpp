@@ -1,0 +1,151 @@
+// The hub's side of a round of cards: what a round reaches outside itself (the
+// backend's game proxy, the player, the screen, sounds and texts) and the
+// factory the level road makes rounds with.
+#include "app/App.h"
+
+#include "app/Config.h"
+
+#include "backend/BackendGameProxy.h"
+#include "backend/crypto/NullableDataCryptographer.h"
+#include "common/layers/ILayer.h"
+#include "common/localization/Localization.h"
+#include "common/logger/Log.h"
+#include "display/KeyboardEvent.h"
+#include "game_management/module/GameModuleServices.h"
+#include "game_management/module/outside/ILayerManager.h"
+#include "game_management/module/outside/OutsideServices.h"
+#include "game_management/module/outside/StackLayerManager.h"
+#include "game_view/FieldSounds.h"
+#include "game_view/ViewEnv.h"
+#include "game_view/background/GameBackgroundDataStorage.h"
+#include "game_view/layer/GameViews.h"
+#include "runtime/Http.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* LOG_TITLE = "Round";
+
+// The round's screen: its game layer goes onto the application's layer manager
+// like any other screen (the map comes back with the previous layer when the
+// round ends); its dialogs go to `dialogs`.
+class HubRoundLayers final : public ILayerManager {
+public:
+    HubRoundLayers(LayerManager& screens, ILayerManager& dialogs) : screens_(screens), dialogs_(dialogs) {}
+
+    LoadingOverlayController& loadingOverlay() override { return dialogs_.loadingOverlay(); }
+    void showLayer(const std::shared_ptr<IGameLayer>& layer) override {
+        dialogs_.showLayer(layer);
+        if (auto screen = std::dynamic_pointer_cast<ILayer>(layer))
+            screens_.showLayer(screen);
+        else
+            Log::w(LOG_TITLE, "a round's layer that is no screen layer is not shown");
+    }
+    void showDialog(const GameDialogPtr& dialog, bool isPriority, bool overOther) override {
+        dialogs_.showDialog(dialog, isPriority, overOther);
+    }
+    void hideDialog(bool withAnimation) override { dialogs_.hideDialog(withAnimation); }
+    void hideDialog(const GameDialogPtr& dialog, bool withAnimation) override {
+        dialogs_.hideDialog(dialog, withAnimation);
+    }
+    GameDialogPtr currentDialog() const override { return dialogs_.currentDialog(); }
+    GameDialogPtr dialogInQueueByKind(const std::string& kind) const override {
+        return dialogs_.dialogInQueueByKind(kind);
+    }
+    void stopAllAndShowDialog(const GameDialogPtr& dialog) override { dialogs_.stopAllAndShowDialog(dialog); }
+
+private:
+    LayerManager& screens_;
+    ILayerManager& dialogs_;
+};
+
+}  // namespace
+
+// Everything a round is given, made once, on the first round of the run, when
+// the backend, the audio engine and the layer manager all exist.
+struct App::RoundHub {
+    RoundHub(App& app)
+        : gameProxy(app.backend_ ? app.backend_->getProxyByClass<BackendGameProxy>() : nullptr),
+          fieldSounds(*app.audioEngine_),
+          layers(*app.layerManager_, dialogs) {
+        services.clock = &runtime::Clock::instance();
+        services.timers = &app.host_.frameLoop().timers();
+        services.random = &app.random_;
+        services.http = &runtime::HttpClient::shared();
+        services.application = &application;
+        services.gameProxy = gameProxy;
+        services.cryptographer = &cryptographer;
+        services.player = app.player_.get();
+        services.layerManager = &layers;
+        services.loc = [](const std::string& key) { return game::loc(key); };
+        AudioEngine* audio = app.audioEngine_.get();
+        services.playSound = [audio](const std::string& name) { audio->playSFXFromPool(name); };
+        services.coinsGame = Config::isCoinsGame();
+        services.learning = &learning;
+        services.viewPreparation = &preparation;
+        services.gameViews = &views;
+        services.makeGameEndCharacter = [] { return std::make_shared<StillGameEndCharacter>(); };
+        services.hubInitialised = true;
+
+        auto overlay = std::make_shared<OverlayServices>();
+        overlay->playSound = services.playSound;
+        overlay->loc = services.loc;
+        overlay->coinsGame = services.coinsGame;
+        overlay->englishLocale = !Localization::isInitialized() || Localization::locale().code() == "en";
+        views.overlayServices = overlay;
+
+        ViewEnv::setTimers(services.timers);
+        ViewEnv::setSounds(&fieldSounds);
+        // A key press reaches the round as the application's key event (the back key leaves it).
+        keyListener = app.host_.stage().addEventListener(display::DisplayEvent::KEY_DOWN, [this](runtime::Event& e) {
+            application.dispatchEventWith(ApplicationEvents::KEY_DOWN, false,
+                                          static_cast<int>(static_cast<display::KeyboardEvent&>(e).keyCode()));
+        });
+        stage = &app.host_.stage();
+    }
+    ~RoundHub() {
+        if (stage) stage->removeEventListener(keyListener);
+        ViewEnv::setSounds(nullptr);
+        ViewEnv::setTimers(nullptr);
+    }
+
+    // The deal's random source of each round when the run names a seed.
+    runtime::SeededRandom roundRandom;
+    BackendGameProxy* gameProxy;
+    NullableDataCryptographer cryptographer;
+    runtime::EventDispatcher application;
+    AudioEngineFieldSounds fieldSounds;
+    PassedRoundLearning learning;
+    SceneryViewPreparation preparation;
+    GameViews views;
+    StackLayerManager dialogs;
+    HubRoundLayers layers;
+    GameModuleServices services;
+    display::Stage* stage = nullptr;
+    runtime::ListenerId keyListener = 0;
+};
+
+std::shared_ptr<ILevelRound> App::makeRound(const LevelId& levelId) {
+    if (!backend_ || !audioEngine_ || !layerManager_ || !player_) {
+        Log::w(LOG_TITLE, "no round is made before the game has loaded");
+        return nullptr;
+    }
+    if (!roundHub_) roundHub_ = std::make_shared<RoundHub>(*this);
+    if (!roundHub_->gameProxy) {
+        Log::w(LOG_TITLE, "no round is made: the backend has no game proxy");
+        return nullptr;
+    }
+    // A run started with a seed deals every round from that seed, as the round tool does,
+    // so a scripted run can play a known winning line.
+    if (auto seed = launchParameters_.find("seed"); seed != launchParameters_.end()) {
+        roundHub_->roundRandom.seed(std::stoull(seed->second));
+        roundHub_->services.random = &roundHub_->roundRandom;
+    }
+    // The game area follows the window; the views lay themselves out in it.
+    ViewEnv::setGameSize(layerManager_->GAME_WIDTH(), layerManager_->GAME_HEIGHT());
+    return GameFacadeRound::factory(roundHub_->services)(levelId);
+}
+
+
+}  // namespace game
