@@ -17,6 +17,7 @@
 #include "game_management/module/outside/StackLayerManager.h"
 #include "game_view/FieldSounds.h"
 #include "game_view/ViewEnv.h"
+#include "game_view/field/CardsLayersParallax.h"
 #include "game_view/background/GameBackgroundDataStorage.h"
 #include "game_view/layer/GameViews.h"
 #include "runtime/Http.h"
@@ -86,6 +87,7 @@ struct App::RoundHub {
         services.viewPreparation = &preparation;
         services.gameViews = &views;
         services.makeGameEndCharacter = [] { return std::make_shared<StillGameEndCharacter>(); };
+        services.makeCardsParallax = [] { return std::make_shared<CardsLayersParallax>(); };
         services.hubInitialised = true;
 
         auto overlay = std::make_shared<OverlayServices>();
