@@ -1,6 +1,9 @@
 #include "map/MapIslandLevelItemView.h"
 
+#include "common/logger/Log.h"
 #include "common/stage3d/StarlingEnv.h"
+#include "graphics/particles/ParticleRenderer.h"
+#include "graphics/particles/ParticlesLookup.h"
 #include "map/MapClipUtils.h"
 #include "map/MapServices.h"
 #include "map/MapTotemView.h"
@@ -40,6 +43,18 @@ MapIslandLevelItemView::MapIslandLevelItemView(std::shared_ptr<anim::MovieClip> 
 }
 
 MapIslandLevelItemView::~MapIslandLevelItemView() { destroy(); }
+
+void MapIslandLevelItemView::disposeIdleParticles() {
+    if (!idleParticles_) return;
+    idleParticles_->removeFromParent();
+    idleParticles_->dispose();
+    idleParticles_.reset();
+}
+
+void MapIslandLevelItemView::endOpenExplosion() {
+    if (openExplosion_) openExplosion_->destroy();
+    openExplosion_.reset();
+}
 
 anim::MovieClip* MapIslandLevelItemView::content() const { return mc_ ? mc_->clip("content") : nullptr; }
 
@@ -87,10 +102,30 @@ void MapIslandLevelItemView::setAsCurrent(const LevelStars&, bool unlock, std::f
             if (auto& play = MapServices::instance().playSound) play(LEVEL_OPEN_SOUND);
         });
     }
+    disposeIdleParticles();
+    if (auto* current = look("current"))
+        if (auto holder = std::dynamic_pointer_cast<display::DisplayObjectContainer>(sharedPartOf(current, "particles"))) {
+            try {
+                idleParticles_ = std::make_shared<ParticleRenderer>("currentLevelIdle", holder);
+                holder->addChild(idleParticles_);
+            } catch (const std::exception& e) {
+                Log::w("MapIslandLevelItemView", std::string("no idle particles: ") + e.what());
+                idleParticles_.reset();
+            }
+        }
     auto* c = content();
     if (unlock && c) {
         std::weak_ptr<bool> alive = alive_;
-        if (auto locked = sharedClipOf(c, "locked")) animator_->playFromTo(locked, 1, locked->totalFrames());
+        if (auto locked = sharedClipOf(c, "locked")) {
+            animator_->playFromTo(locked, 1, locked->totalFrames());
+            try {
+                openExplosion_ = std::make_unique<ParticlesLookup>(locked, "levelOpeningExplosion", "particles");
+                openExplosion_->setAutoTracking(true);
+            } catch (const std::exception& e) {
+                Log::w("MapIslandLevelItemView", std::string("no opening particles: ") + e.what());
+                openExplosion_.reset();
+            }
+        }
         animator_->playFromTo(std::dynamic_pointer_cast<anim::MovieClip>(c->sharedSelf()), std::string("locked"),
                               std::string("current"), [this, alive, callback] {
                                   if (!alive.expired()) idle(callback);
@@ -101,6 +136,8 @@ void MapIslandLevelItemView::setAsCurrent(const LevelStars&, bool unlock, std::f
 }
 
 void MapIslandLevelItemView::idle(std::function<void()> callback) {
+    endOpenExplosion();
+    if (idleParticles_) idleParticles_->play();
     auto* c = content();
     gotoLabel(c, "current");
     if (auto current = sharedClipOf(c, "current")) {
@@ -114,6 +151,8 @@ void MapIslandLevelItemView::idle(std::function<void()> callback) {
 void MapIslandLevelItemView::setAsLocked() {
     look_ = Look::Locked;
     setStoneFilters(false);
+    disposeIdleParticles();
+    endOpenExplosion();
     animator_->stopAll();
     recolour();
     btn_->setEnabled(false);
@@ -125,6 +164,8 @@ void MapIslandLevelItemView::setAsPassed(const LevelStars& levelStars, bool with
                                          std::function<void()> callback) {
     look_ = Look::Passed;
     setStoneFilters(false);
+    disposeIdleParticles();
+    endOpenExplosion();
     animator_->stopAll();
     recolour();
     btn_->setEnabled(true);
@@ -155,11 +196,13 @@ void MapIslandLevelItemView::setOrdinalId(uint32_t ordinalId) {
 
 void MapIslandLevelItemView::play() {
     if (mc_) stopGAFMovieClipRecursively(mc_.get());
+    if (idleParticles_) idleParticles_->resume();
     if (totemView_) totemView_->play();
     animator_->resumeAll();
 }
 
 void MapIslandLevelItemView::pause() {
+    if (idleParticles_) idleParticles_->pause();
     if (totemView_) totemView_->pause();
     animator_->pauseAll();
 }
@@ -196,6 +239,8 @@ void MapIslandLevelItemView::hideTotem() {
 
 void MapIslandLevelItemView::destroy() {
     hideTotem();
+    disposeIdleParticles();
+    endOpenExplosion();
     if (btn_) btn_->destroy();
     btn_.reset();
     if (animator_) animator_->destroy();

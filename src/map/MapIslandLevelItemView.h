@@ -10,9 +10,15 @@
 #include "common/stage3d/GameButton.h"
 #include "model/LevelStars.h"
 
+namespace display {
+class DisplayObjectContainer;
+}
+
 namespace game {
 
 class MapTotemView;
+class ParticleRenderer;
+class ParticlesLookup;
 
 // One level mark on an island's route: a stone with the level's running number
 // in one of three looks (locked, current, passed), red for a hard level and
@@ -50,6 +56,7 @@ public:
     Look look() const { return look_; }
     bool tappable() const { return btn_ && btn_->enabled(); }
     bool hasTotem() const { return totemView_ != nullptr; }
+    bool hasIdleParticles() const { return idleParticles_ != nullptr; }
     const std::shared_ptr<anim::MovieClip>& clip() const { return mc_; }
     GameButton* button() const { return btn_.get(); }
 
@@ -60,6 +67,8 @@ private:
     void setStoneFilters(bool on);
     void idle(std::function<void()> callback);
     void makeTotem();
+    void disposeIdleParticles();
+    void endOpenExplosion();
 
     std::shared_ptr<anim::MovieClip> mc_;
     uint32_t id_;
@@ -71,6 +80,8 @@ private:
     bool hard_ = false;
     Look look_ = Look::Locked;
     std::shared_ptr<MapTotemView> totemView_;
+    std::shared_ptr<ParticleRenderer> idleParticles_;
+    std::unique_ptr<ParticlesLookup> openExplosion_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -1,6 +1,8 @@
 #include "map/MapTotemView.h"
 
+#include "common/logger/Log.h"
 #include "common/stage3d/SMovieClip.h"
+#include "graphics/particles/ParticlesLookup.h"
 #include "common/stage3d/StarlingEnv.h"
 #include "map/MapClipUtils.h"
 #include "map/MapServices.h"
@@ -43,8 +45,18 @@ void MapTotemView::show(std::function<void()> callback) {
             if (alive.expired()) return;
             if (auto& play = MapServices::instance().playSound) play("totem_appear_1_mp3");
         });
+    try {
+        particles_ = std::make_unique<ParticlesLookup>(content, "mapTotem", "particles");
+        particles_->update();
+        particles_->setAutoTracking(true);
+    } catch (const std::exception& e) {
+        Log::w("MapTotemView", std::string("no totem particles: ") + e.what());
+        particles_.reset();
+    }
     animator_->playFromTo(content, 1, std::string("idle"), [this, alive, callback] {
         if (alive.expired()) return;
+        if (particles_) particles_->destroy();
+        particles_.reset();
         idle();
         if (callback) callback();
     });
@@ -77,6 +89,8 @@ void MapTotemView::pause() { animator_->pauseAll(); }
 
 void MapTotemView::dispose() {
     alive_.reset();
+    if (particles_) particles_->destroy();
+    particles_.reset();
     if (animator_) animator_->destroy();
     if (btn_) btn_->destroy();
     btn_.reset();

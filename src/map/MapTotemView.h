@@ -12,6 +12,8 @@ namespace game {
 // The totem standing on a level mark: it rises the first time it is shown in
 // a run, then idles in a loop and can be tapped, and plays its activation when
 // the mini-game starts.
+class ParticlesLookup;
+
 class MapTotemView : public display::Sprite {
 public:
     static constexpr const char* TIMELINE = "MapTotem";
@@ -32,6 +34,7 @@ private:
     std::shared_ptr<anim::MovieClip> mc_;
     std::unique_ptr<GameButton> btn_;
     std::unique_ptr<AnimatorTool> animator_;
+    std::unique_ptr<ParticlesLookup> particles_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -111,6 +111,8 @@ TEST_F(MapRoad, PlayOpensTheMapOnIslandOneAndAMarkOpensTheStartDialog) {
     fs::create_directories(dir);
     display::PngCodec::save(shot, (dir / "map_island_1.png").string());
     MapIslandLevelItemView* first = island.level(1);
+    EXPECT_EQ(first->look(), MapIslandLevelItemView::Look::Current);
+    EXPECT_TRUE(first->hasIdleParticles()) << "the current level glitters";
     const auto [mx, my] = windowPointOf(first->clip()->part("hitbox"));
     const uint32_t stone = shot.getPixel(int(mx), int(my) + 6);
     EXPECT_GT(int(stone & 255), int((stone >> 16) & 255) + 40) << std::hex << stone << ": a blue stone under mark 1";

@@ -117,6 +117,14 @@ void makeParticles(Output& out) {
         // The trail of a played card flying to the streak meter.
         {"StreakMeterCardParticle", 0, 80, -1, 0.45, 0.15, 0, 180, 30, 15, 0, 0, 0, 8, 22, 8, 3, 0, 0, 0,
          {1, 0.85, 0.4, 1}, {1, 0.45, 0.15, 0}, additive},
+        // The map: the glow round the current level, the burst as a level opens
+        // and the sparks of the totem rising.
+        {"currentLevelIdle", 0, 24, -1, 1.2, 0.4, 270, 40, 18, 8, -10, 0, 0, 14, 12, 4, 2, 0, 0, 0,
+         {1, 0.95, 0.6, 0.9}, {1, 0.85, 0.3, 0}, additive},
+        {"levelOpeningExplosion", 1, 50, 0.3, 0.8, 0.2, 0, 180, 0, 0, 0, 0, 0, 0, 16, 6, 3, 60, 0, 80,
+         {1, 0.9, 0.5, 1}, {1, 0.6, 0.2, 0}, additive},
+        {"mapTotem", 0, 40, 0.5, 0.9, 0.3, 270, 60, 120, 40, 160, 0, 0, 10, 16, 6, 3, 0, 0, 0,
+         {0.8, 1, 0.6, 1}, {1, 0.8, 0.3, 0}, additive},
         {"coins_burst", 0, 40, 0.3, 0.9, 0.2, 270, 60, 260, 80, 600, 0, 0, 4, 20, 4, 12, 0, 0, 0,
          {1, 0.85, 0.3, 1}, {0.9, 0.6, 0.1, 0.2}, normal},
     };
