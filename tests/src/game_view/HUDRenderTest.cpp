@@ -3,14 +3,13 @@
 // buttons, and the picture written to the build's screenshots folder.
 #include <cmath>
 
+#include "OverlayFixture.h"
 #include "ViewFixture.h"
 #include "common/layers/ResizeComponent.h"
-#include "common/graphics/BitmapFontProvider.h"
 #include "common/localization/BaseLocProvider.h"
 #include "common/localization/Localization.h"
 #include "display/Bitmap.h"
 #include "display/Texture.h"
-#include "graphics/starling/BitmapFontTexts.h"
 #include "runtime/Files.h"
 #include "display/DisplayHost.h"
 #include "game_management/game/core/cards/UsualCards.h"
@@ -24,68 +23,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PngFactory : public ICTextureFactory {
-public:
-    PngFactory(std::vector<uint8_t> bytes, std::string name) : bytes_(std::move(bytes)), name_(std::move(name)) {}
-    std::shared_ptr<display::Texture> create(double) override { return display::Texture::fromPngBytes(bytes_, name_); }
-    void createAsync(double csf, TextureCallback callback) override {
-        if (callback) callback(create(csf));
-    }
-    void dispose() override {}
-
-private:
-    std::vector<uint8_t> bytes_;
-    std::string name_;
-};
-
 int red(uint32_t argb) { return (argb >> 16) & 255; }
 int green(uint32_t argb) { return (argb >> 8) & 255; }
 int blue(uint32_t argb) { return argb & 255; }
 
 class HUDRenderTest : public viewtest::ViewTest {
 protected:
-    static void SetUpTestSuite() {
-        display::DisplayHostOptions options;
-        options.window.width = 1280;
-        options.window.height = 720;
-        options.window.highDpi = false;
-        options.window.vsync = false;
-        options.color = 0xFF000000;
-        std::string error;
-        host = display::DisplayHost::create(options, runtime::Clock::instance(), &error).release();
-        if (!host) return;
-        // The HUD's texts draw with the generated bitmap fonts, in English.
-        fonts = new BitmapFontProvider();
-        for (const auto& entry : fs::directory_iterator(viewtest::contentDir())) {
-            if (entry.path().extension() != ".fnt") continue;
-            const std::string stem = entry.path().stem().string();
-            const fs::path png = viewtest::generated(stem.substr(0, stem.rfind('_') + 1), ".png");
-            auto image = runtime::Files::readFile(png);
-            auto text = runtime::Files::readFile(entry.path());
-            if (!image || !text) continue;
-            const std::string name = stem.substr(0, stem.rfind('_'));
-            fonts->addImage(name, std::make_shared<PngFactory>(std::vector<uint8_t>(image->begin(), image->end()), name), 1);
-            fonts->addXML(name, std::string(text->begin(), text->end()));
-        }
-        BitmapFontTexts::install(*fonts);
-        const fs::path strings = fs::read_symlink("/proc/self/exe").parent_path() / "content" / "strings" / "strings.json";
-        if (auto table = runtime::Files::readFile(strings))
-            Localization::init(std::make_shared<LocProvider>(std::string(table->begin(), table->end()), "strings.json"), VLocale::EN);
-    }
-    static void TearDownTestSuite() {
-        delete host;
-        host = nullptr;
-        BitmapFontTexts::uninstall();
-        delete fonts;
-        fonts = nullptr;
-    }
+    // The program's one window: the decoded art's textures belong to its context.
+    static void SetUpTestSuite() { host = viewtest::sharedHost(); }
     void SetUp() override {
         viewtest::ViewTest::SetUp();
         for (const char* art : {"game_HUD_", "canyon_day_", "volcano_night_"}) ASSERT_EQ(viewtest::loadArchive(art), "") << art;
+        // The fonts the HUD's texts draw with, and its texts in English.
+        ASSERT_EQ(overlaytest::OverlayContent::instance().error, "");
+        const fs::path strings = fs::read_symlink("/proc/self/exe").parent_path() / "content" / "strings" / "strings.json";
+        auto table = runtime::Files::readFile(strings);
+        ASSERT_TRUE(table);
+        Localization::init(std::make_shared<LocProvider>(std::string(table->begin(), table->end()), "strings.json"), VLocale::EN);
     }
     void TearDown() override {
+        Localization::reset();
         ViewEnv::setGameSize(870, 670);
-        ResizeComponent::setScreenSize(0, 0);
+        ResizeComponent::setDefaultSize(870, 670);
+        ResizeComponent::setScreenSize(870, 670);
         if (root) root->removeFromParent(true);
         root.reset();
         viewtest::ViewTest::TearDown();
@@ -113,7 +73,6 @@ protected:
     }
 
     static inline display::DisplayHost* host = nullptr;
-    static inline BitmapFontProvider* fonts = nullptr;
     std::shared_ptr<display::Sprite> root;
 };
 

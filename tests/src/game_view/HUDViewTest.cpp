@@ -33,7 +33,8 @@ protected:
         if (hud) hud->destroy();
         hud.reset();
         ViewEnv::setGameSize(870, 670);
-        ResizeComponent::setScreenSize(0, 0);
+        ResizeComponent::setDefaultSize(870, 670);
+        ResizeComponent::setScreenSize(870, 670);
         viewtest::ViewTest::TearDown();
     }
     // A screen of that size: the stage shows the 670-unit-high game area on it.
