@@ -2,6 +2,7 @@
 
 #include "display/DisplayObjectContainer.h"
 #include "game_management/game/events/RoundEvents.h"
+#include "game_management/game/m/actions/GameActions.h"
 #include "game_view/ViewEnv.h"
 #include "game_view/overlay/EndGameCoinsAnimationData.h"
 #include "game_view/overlay/OverlayPayloads.h"
@@ -10,6 +11,15 @@ namespace game {
 
 void StandInHUDRelayMediator::initialize() {
     StandInHUDMediator::initialize();
+    // A wild card flies from where the HUD's wild-card button would stand.
+    listen(GameModelActionEvent::ACTIONS_PERFORMED, [](runtime::Event& e) {
+        auto* performed = dynamic_cast<GameModelActionEvent*>(&e);
+        if (!performed) return;
+        static const auto origin = std::make_shared<display::Sprite>();
+        for (const auto& action : performed->actions)
+            if (auto open = std::dynamic_pointer_cast<OpenWildCardAction>(action))
+                open->setSource(ViewComponentData::createFromPoint(display::Point(70, float(ViewEnv::gameHeight() - 90)), *origin));
+    });
     listen(GameHUDEvent::PREPARE_END_GAME_COINS_ANIMATION, [this](runtime::Event& e) {
         const auto* json = std::any_cast<runtime::Json>(&e.data());
         if (!json || !json->contains("animationData")) return;

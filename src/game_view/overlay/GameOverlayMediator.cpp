@@ -9,6 +9,8 @@
 #include "game_management/module/GameModuleServices.h"
 #include "game_view/overlay/EndGameCoinsAnimationData.h"
 #include "game_view/overlay/GameOverlayView.h"
+#include "game_management/game/core/cards/DeckBonusCards.h"
+#include "game_management/game/m/actions/GameActions.h"
 #include "game_view/field/GameFieldMediator.h"
 #include "game_view/field/GameHintsManager.h"
 #include "game_management/module/outside/OutsideServices.h"
@@ -90,6 +92,29 @@ void GameOverlayMediator::initialize() {
     listen(GameOverlayEvent::SHOW_PLAY_ON_BONUS, [this](runtime::Event& e) {
         if (const auto* p = payload<PlayOnBonusPayload>(e.data()))
             for (const auto& [bonus, place] : *p) view_->showGameBonus(bonus, place);
+    });
+    listen(GameModelActionEvent::ACTIONS_PERFORMED, [this](runtime::Event& e) {
+        auto* performed = dynamic_cast<GameModelActionEvent*>(&e);
+        if (!performed) return;
+        for (const auto& action : performed->actions) {
+            auto open = std::dynamic_pointer_cast<OpenWildCardAction>(action);
+            if (!open || typeid(*action) != typeid(OpenWildCardAction)) continue;
+            std::weak_ptr<bool> alive = alive_;
+            std::weak_ptr<OpenWildCardAction> weak = open;
+            // The flight starts once the HUD has given its start and the field its end.
+            open->setReadyHandler([this, alive, weak](const std::any& from, const std::any& to) {
+                const auto* a = std::any_cast<ViewComponentData>(&from);
+                const auto* b = std::any_cast<ViewComponentData>(&to);
+                auto finish = [weak] {
+                    if (auto o = weak.lock()) o->onComplete();
+                };
+                if (!alive.lock() || !a || !b) {
+                    finish();
+                    return;
+                }
+                view_->showWildCardAnimation(std::make_shared<WildCard>(), *a, *b, finish);
+            });
+        }
     });
     listen(StreakMeterEvent::UPDATE, [this](runtime::Event& e) {
         auto* update = dynamic_cast<StreakMeterEvent*>(&e);

@@ -12,6 +12,7 @@
 #include "game_view/overlay/EndGameCoinsAnimationData.h"
 #include "game_view/overlay/OverlayPayloads.h"
 #include "game_view/overlay/StreakEffectOverlay.h"
+#include "game_view/overlay/WildCardAnimation.h"
 #include "graphics/parallax/Parallax.h"
 #include "game_view/overlay/win/WinAnimation.h"
 #include "game_view/overlay/win/WinGirlAnimation.h"
@@ -279,6 +280,15 @@ void GameOverlayView::hideHints() {
     hints_.clear();
 }
 
+void GameOverlayView::showWildCardAnimation(const CardPtr& card, const ViewComponentData& from,
+                                            const ViewComponentData& to, std::function<void()> onComplete) {
+    if (destroyed_) return;
+    if (!wildCardAnimator_)
+        wildCardAnimator_ = std::make_unique<WildCardAnimator>(
+            std::static_pointer_cast<display::DisplayObjectContainer>(shared_from_this()));
+    wildCardAnimator_->showWildCardAnimation(card, from, to, std::move(onComplete));
+}
+
 StreakEffectOverlay& GameOverlayView::streakEffects() {
     if (!streakEffectOverlay_) {
         streakEffectOverlay_ = std::make_shared<StreakEffectOverlay>(services_);
@@ -393,12 +403,21 @@ void GameOverlayView::showEndGameCoinsAnimation(std::shared_ptr<IEndGameCoinsAni
     sequence->start();
 }
 
+void GameOverlayView::dispose() {
+    // Disposed with the level screen: everything it started ends first.
+    destroy();
+    display::Sprite::dispose();
+}
+
 void GameOverlayView::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
     alive_.reset();
     if (gameBonusAnimator_) gameBonusAnimator_->destroy();
     gameBonusAnimator_.reset();
+    // Running wild-card flights end without their completions.
+    if (wildCardAnimator_) wildCardAnimator_->destroy();
+    wildCardAnimator_.reset();
     if (streakEffectOverlay_) {
         streakEffectOverlay_->destroy();
         streakEffectOverlay_->removeFromParent(true);

@@ -30,6 +30,7 @@ class SpecialCardLearningOverlay;
 class StreakLearningOverlay;
 class StreakEffectOverlay;
 class LayersParallax;
+class WildCardAnimator;
 
 // The top-most view of the level screen: titles over the level, the lessons
 // and, at the end of a won level, the half-dark shade, the victory character
@@ -79,6 +80,11 @@ public:
     // The round's device-motion parallax; the first one given is kept.
     void setParallax(std::shared_ptr<LayersParallax> parallax);
 
+    // A wild card flies from the HUD's dock to the deck's open card; the
+    // completion when it lands.
+    void showWildCardAnimation(const CardPtr& card, const ViewComponentData& from, const ViewComponentData& to,
+                               std::function<void()> onComplete);
+
     // The streak meter's effects: a played card's trail, the bonus label.
     void showStreakBonusScore(const ViewComponentData& card, uint32_t bonus);
     void showStreakCardAnimation(const ViewComponentData& checkpoint, const ViewComponentData& card, uint32_t step,
@@ -103,6 +109,7 @@ public:
 
     // Releases everything; nothing it started calls back afterwards. Idempotent.
     void destroy();
+    void dispose() override;
 
 protected:
     void holdTouches();
@@ -125,6 +132,7 @@ private:
     std::shared_ptr<WinAnimation> winAnimation_;
     std::unique_ptr<GameBonusAnimator> gameBonusAnimator_;
     std::shared_ptr<StreakEffectOverlay> streakEffectOverlay_;
+    std::unique_ptr<WildCardAnimator> wildCardAnimator_;
     std::vector<std::shared_ptr<display::DisplayObject>> hints_;
     std::map<int, std::shared_ptr<display::Sprite>> hintContainers_;
     std::shared_ptr<LayersParallax> parallax_;

@@ -6,6 +6,7 @@
 #include "display/Stage.h"
 #include "common/stage3d/GameButton.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
+#include "game_view/field/GameFieldView.h"
 #include "game_view/layer/GameLayer.h"
 #include "game_view/overlay/learning/LessonOverlays.h"
 #include "game_view/layer/GameViews.h"
@@ -217,4 +218,28 @@ TEST_F(OverlayRoundTest, EachLessonPausesTheRoundAndUnpausesInItsOwnOrder) {
     EXPECT_EQ(traced(watched), (std::vector<std::string>{ExternalEvent::PAUSE_GAME, ExternalEvent::UNPAUSE_GAME,
                                                          GameOverlayEvent::SPECIAL_CARD_LEARNING_HIDDEN}));
     EXPECT_FALSE(overlay->touchable());
+}
+
+TEST_F(OverlayRoundTest, AWildCardFliesFromTheHUDToTheDeckAndTheFieldGoesOnWhenItLands) {
+    round->player.updateProfile({{"coins", 500}, {"boosters", {"MagicEye"}}, {"wildCards", 1}});
+    round->startRound();
+    showLayer();
+    auto overlay = round->overlay();
+    auto field = round->layer()->findView<GameFieldView>();
+    ASSERT_TRUE(overlay && field);
+    ASSERT_TRUE(frameUntil([&] {
+        return std::find(round->trace.begin(), round->trace.end(), GameModelEvent::GAME_STARTED) != round->trace.end() &&
+               field->lockCounter() == 0;
+    }));
+    const int childrenBefore = overlay->numChildren();
+    round->send(GameHUDEvent(GameHUDEvent::WILD_CARD_CLICKED));
+    round->trace.clear();
+    frame();
+    EXPECT_GT(field->lockCounter(), 0u) << "the field waits for the flight";
+    EXPECT_GT(overlay->numChildren(), childrenBefore) << "the wild card is in the air";
+    // Once it has landed the field's own steps run: the hints come back.
+    ASSERT_TRUE(frameUntil([&] {
+        return std::find(round->trace.begin(), round->trace.end(), GameOverlayEvent::SHOW_HINTS) != round->trace.end();
+    }, 200));
+    EXPECT_LE(overlay->numChildren(), childrenBefore) << "the flight is gone once it has landed";
 }
