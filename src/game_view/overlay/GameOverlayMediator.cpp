@@ -9,6 +9,7 @@
 #include "game_management/module/GameModuleServices.h"
 #include "game_view/overlay/EndGameCoinsAnimationData.h"
 #include "game_view/overlay/GameOverlayView.h"
+#include "game_view/ViewEnv.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_management/game/m/actions/GameActions.h"
 #include "game_view/field/GameFieldMediator.h"
@@ -58,6 +59,8 @@ void GameOverlayMediator::initialize() {
         if (const auto* p = payload<ShowHintsData>(e.data())) view_->showHints(p->targetCards, p->baseCards);
     });
     listen(GameOverlayEvent::HIDE_HINTS, [this](runtime::Event&) { view_->hideHints(); });
+    listen(GameOverlayEvent::SHOW_LEARNING_TEXT, [this](runtime::Event& e) { onShowLearningText(e.data()); });
+    listen(GameOverlayEvent::HIDE_LEARNING_TEXT, [this](runtime::Event&) { hideLearningText(); });
     listen(GameOverlayEvent::SHOW_TITLE_TEXT, [this](runtime::Event& e) { onShowTitleText(e.data()); });
     listen(GameOverlayEvent::SHOW_SPECIAL_CARD_LEARNING, [this](runtime::Event& e) { onSpecialCardLearning(e.data()); });
     listen(GameOverlayEvent::SHOW_BONUS_LEARNING_TEXT, [this](runtime::Event& e) {
@@ -140,6 +143,53 @@ void GameOverlayMediator::initialize() {
         if (const bool* shown = payload<bool>(e.data())) view_->setVisible(*shown);
     });
     viewListener_ = view_->addEventListener(GameOverlayEvent::WON_ADS_CLICK, [this](runtime::Event& e) { onWonAdsClick(e); });
+}
+
+void GameOverlayMediator::onShowLearningText(const std::any& data) {
+    const auto* json = payload<runtime::Json>(data);
+    if (!json || !json->is_object()) return;
+    std::string text = json->value("text", std::string());
+    if (text.empty()) {
+        const std::string key = json->value("textKey", std::string());
+        text = view_->services()->loc ? view_->services()->loc(key) : (services_ ? services_->text(key) : key);
+    }
+    std::function<void()> click;
+    std::weak_ptr<bool> alive = alive_;
+    if (json->value("closeOnClick", false))
+        click = [this, alive] {
+            if (alive.lock()) hideLearningText();
+        };
+    else if (json->value("swallowClicks", false))
+        click = [] {};
+    view_->showLearningText(text, json->value("movedDown", false), click);
+    const double duration = json->contains("duration") && (*json)["duration"].is_number() ? (*json)["duration"].get<double>() : 0;
+    // A new text's time limit replaces the earlier one's, which never fires.
+    stopLearningTextTimer();
+    if (duration > 0 && duration < 3600 && timers()) {
+        learningTextTimeout_ = timers()->setTimeout([this, alive] {
+            if (!alive.lock()) return;
+            learningTextTimeout_ = 0;
+            hideLearningText();
+        }, int64_t(duration * 1000));
+    }
+}
+
+void GameOverlayMediator::hideLearningText() {
+    stopLearningTextTimer();
+    std::weak_ptr<bool> alive = alive_;
+    view_->hideLearningText([this, alive] {
+        if (alive.lock()) send(GameOverlayEvent(GameOverlayEvent::LEARNING_TEXT_HIDDEN));
+    });
+}
+
+runtime::Timers* GameOverlayMediator::timers() const {
+    if (auto* t = ViewEnv::timers()) return t;
+    return services_ ? services_->timers : nullptr;
+}
+
+void GameOverlayMediator::stopLearningTextTimer() {
+    if (learningTextTimeout_ && timers()) timers()->clear(learningTextTimeout_);
+    learningTextTimeout_ = 0;
 }
 
 void GameOverlayMediator::onShowTitleText(const std::any& data) {
@@ -261,6 +311,7 @@ void GameOverlayMediator::destroy() {
     if (view_ && viewListener_) view_->removeEventListener(viewListener_);
     viewListener_ = 0;
     titlesQueue_.clear();
+    stopLearningTextTimer();
     view_.reset();
 }
 

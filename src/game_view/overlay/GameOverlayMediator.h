@@ -12,6 +12,7 @@
 #include "mvc/Injector.h"
 #include "mvc/Mediator.h"
 #include "runtime/EventDispatcher.h"
+#include "runtime/Timers.h"
 
 namespace game {
 
@@ -42,6 +43,10 @@ private:
     void send(runtime::Event&& event);
     void playSound(const std::string& name) const;
 
+    void onShowLearningText(const std::any& data);
+    void hideLearningText();
+    void stopLearningTextTimer();
+    runtime::Timers* timers() const;
     void onShowTitleText(const std::any& data);
     void showTitle();
     void onSpecialCardLearning(const std::any& data);
@@ -57,6 +62,7 @@ private:
     std::shared_ptr<GameModuleServices> services_;
     std::shared_ptr<ICardsParallax> parallax_;
     std::deque<TitleTextPayload> titlesQueue_;
+    runtime::TimerId learningTextTimeout_ = 0;
     std::vector<runtime::ListenerId> listeners_;
     runtime::ListenerId viewListener_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

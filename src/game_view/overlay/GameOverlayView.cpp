@@ -17,6 +17,7 @@
 #include "game_view/overlay/win/WinAnimation.h"
 #include "game_view/overlay/win/WinGirlAnimation.h"
 #include "game_view/overlay/learning/LessonOverlays.h"
+#include "game_view/overlay/learning/LessonBanner.h"
 #include "game_view/field/cards/CardSpriteFactory.h"
 #include "game_view/field/cards/CardSprite.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
@@ -280,6 +281,36 @@ void GameOverlayView::hideHints() {
     hints_.clear();
 }
 
+void GameOverlayView::showLearningText(const std::string& text, bool movedDown, std::function<void()> click) {
+    if (destroyed_) return;
+    if (!learningTextOverlay_) {
+        learningTextOverlay_ = std::make_shared<LessonBanner>();
+        if (movedDown) learningTextOverlay_->setY(65);
+        addChild(learningTextOverlay_);
+    }
+    learningTextOverlay_->show(text, click);
+    // The banner's taps reach it only while the overlay takes touches.
+    if (learningTextOverlay_->takesTaps() != bannerHoldsTouches_) {
+        bannerHoldsTouches_ = learningTextOverlay_->takesTaps();
+        if (bannerHoldsTouches_)
+            holdTouches();
+        else
+            releaseTouches();
+    }
+}
+
+void GameOverlayView::hideLearningText(std::function<void()> hidden) {
+    if (bannerHoldsTouches_) {
+        bannerHoldsTouches_ = false;
+        releaseTouches();
+    }
+    if (!learningTextOverlay_ || destroyed_) {
+        if (hidden) hidden();
+        return;
+    }
+    learningTextOverlay_->hide(std::move(hidden));
+}
+
 void GameOverlayView::showWildCardAnimation(const CardPtr& card, const ViewComponentData& from,
                                             const ViewComponentData& to, std::function<void()> onComplete) {
     if (destroyed_) return;
@@ -434,6 +465,8 @@ void GameOverlayView::destroy() {
     }
     hideShadow();
     hideHints();
+    if (learningTextOverlay_) learningTextOverlay_->removeFromParent(true);
+    learningTextOverlay_.reset();
     if (parallax_ && parallaxListener_) parallax_->removeEventListener(parallaxListener_);
     parallax_.reset();
     hintContainers_.clear();

@@ -30,6 +30,7 @@ class SpecialCardLearningOverlay;
 class StreakLearningOverlay;
 class StreakEffectOverlay;
 class LayersParallax;
+class LessonBanner;
 class WildCardAnimator;
 
 // The top-most view of the level screen: titles over the level, the lessons
@@ -53,6 +54,15 @@ public:
     // Plays one title; ignored (without its callback) while a title plays.
     void showTitleText(const std::string& text, bool isLongText, std::function<void()> callback = {});
     bool titlePlaying() const { return titleAnimationUtils_ != nullptr; }
+
+    // The tutorial's text banner, made on the first text and kept: a new text
+    // replaces the one shown; with a click action the banner takes taps (and
+    // the overlay takes touches for it while it does).
+    void showLearningText(const std::string& text, bool movedDown, std::function<void()> click);
+    // Calls back once the text has gone, at once when none is shown or there
+    // is no banner yet.
+    void hideLearningText(std::function<void()> hidden);
+    LessonBanner* learningTextOverlay() const { return learningTextOverlay_.get(); }
 
     // Lessons. Each calls its end step once, when the player is done with it.
     // A lesson of a kind already shown builds nothing and ends at once (logged).
@@ -133,6 +143,8 @@ private:
     std::unique_ptr<GameBonusAnimator> gameBonusAnimator_;
     std::shared_ptr<StreakEffectOverlay> streakEffectOverlay_;
     std::unique_ptr<WildCardAnimator> wildCardAnimator_;
+    std::shared_ptr<LessonBanner> learningTextOverlay_;
+    bool bannerHoldsTouches_ = false;
     std::vector<std::shared_ptr<display::DisplayObject>> hints_;
     std::map<int, std::shared_ptr<display::Sprite>> hintContainers_;
     std::shared_ptr<LayersParallax> parallax_;

@@ -8,6 +8,7 @@
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_view/field/GameFieldView.h"
 #include "game_view/layer/GameLayer.h"
+#include "game_view/overlay/learning/LessonBanner.h"
 #include "game_view/overlay/learning/LessonOverlays.h"
 #include "game_view/layer/GameViews.h"
 #include "game_view/overlay/GameOverlayMediator.h"
@@ -242,4 +243,45 @@ TEST_F(OverlayRoundTest, AWildCardFliesFromTheHUDToTheDeckAndTheFieldGoesOnWhenI
         return std::find(round->trace.begin(), round->trace.end(), GameOverlayEvent::SHOW_HINTS) != round->trace.end();
     }, 200));
     EXPECT_LE(overlay->numChildren(), childrenBefore) << "the flight is gone once it has landed";
+}
+
+TEST_F(OverlayRoundTest, LearningTextsEndByTheirTimeOrATapAndEveryHideIsAnswered) {
+    round->startRound();
+    showLayer();
+    auto overlay = round->overlay();
+    ASSERT_TRUE(overlay);
+    auto hiddenCount = [&] {
+        return std::count(round->trace.begin(), round->trace.end(), std::string(GameOverlayEvent::LEARNING_TEXT_HIDDEN));
+    };
+    // Before any banner exists, a hide is still answered, at once.
+    round->send(GameOverlayEvent(GameOverlayEvent::HIDE_LEARNING_TEXT));
+    EXPECT_EQ(hiddenCount(), 1);
+
+    // The greeting: 3 s, closed by a tap; a later text with 5 s replaces it
+    // and its own time limit is the only one that runs.
+    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_LEARNING_TEXT,
+                                 runtime::Json{{"textKey", "tutorial_first_level_1"}, {"duration", 3}, {"closeOnClick", true},
+                                               {"swallowClicks", true}}));
+    ASSERT_TRUE(overlay->learningTextOverlay());
+    EXPECT_TRUE(overlay->touchable()) << "a banner that closes on a tap takes the taps";
+    frameUntil([&] { return false; }, 10);
+    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_LEARNING_TEXT,
+                                 runtime::Json{{"text", "Last words"}, {"duration", 5}}));
+    EXPECT_EQ(overlay->learningTextOverlay()->text(), "Last words");
+    EXPECT_FALSE(overlay->touchable()) << "a text without a click action leaves the taps to the field";
+    frameUntil([&] { return false; }, 30);  // 4 s after the first text
+    EXPECT_EQ(hiddenCount(), 1) << "the first text's 3 s limit was stopped";
+    frameUntil([&] { return hiddenCount() == 2; }, 40);
+    EXPECT_EQ(hiddenCount(), 2) << "hidden after its own 5 s and the banner's fade";
+
+    // A tap on a banner that closes on a tap hides it.
+    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_LEARNING_TEXT,
+                                 runtime::Json{{"text", "Tap me"}, {"closeOnClick", true}}));
+    tap(400, 400);
+    frameUntil([&] { return hiddenCount() == 3; }, 10);
+    EXPECT_EQ(hiddenCount(), 3);
+    // A hide while the banner shows no text is answered at once.
+    round->send(GameOverlayEvent(GameOverlayEvent::HIDE_LEARNING_TEXT));
+    EXPECT_EQ(hiddenCount(), 4);
+    EXPECT_FALSE(overlay->touchable());
 }
