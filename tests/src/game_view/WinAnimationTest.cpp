@@ -6,6 +6,7 @@
 #include "game_view/overlay/win/TotalCoinsView.h"
 #include "game_view/overlay/win/WinAnimation.h"
 #include "game_view/overlay/win/WinGirlAnimation.h"
+#include "graphics/characters/ChamGameEnd.h"
 
 using namespace game;
 using namespace overlaytest;
@@ -233,4 +234,45 @@ TEST_F(WinAnimationTest, TheVictoryCharacterPlaysToItsEndWithTheJingle) {
     EXPECT_EQ(calls, 0);
     run(2);
     EXPECT_EQ(calls, 1) << "150 frames, one a display frame";
+}
+
+TEST(ChamGameEndPlacement, WiderThanSixteenByNineStandsAtTheLeftEdge) {
+    struct Row {
+        double screenW, screenH;
+        double expected;
+    };
+    // The game area is 670 high, its width the screen's aspect ratio times that.
+    for (const Row& row : {Row{2340, 1080, 0}, Row{1920, 1080, (670 * 1920 / 1080.0 - 1920 * 670 / 1080.0) / 2},
+                           Row{1024, 768, (670 * 1024 / 768.0 - 1920 * 670 / 1080.0) / 2}}) {
+        const double gameWidth = 670 * row.screenW / row.screenH;
+        EXPECT_NEAR(ChamGameEnd::xFor(gameWidth, 670, row.screenW, row.screenH), row.expected, 1e-9) << row.screenW;
+    }
+    EXPECT_LT(ChamGameEnd::xFor(670 * 1024 / 768.0, 670, 1024, 768), 0) << "narrower than 16:9: negative";
+}
+
+TEST_F(WinAnimationTest, TheGameEndMascotTurnsSadOnceAndLeavesWithHope) {
+    ChamGameEnd::Placement placement;
+    placement.overlay = stage;
+    ChamGameEnd mascot(placement);
+    mascot.getSad();
+    EXPECT_TRUE(mascot.shown()) << "sad before it was ever shown, it comes in";
+    ASSERT_TRUE(mascot.clip());
+    EXPECT_FALSE(mascot.clip()->touchable());
+    run(1.5);
+    auto* view = mascot.clip()->clip("view");
+    ASSERT_TRUE(view);
+    const int sadFrom = view->getFrameByLabel("toSad");
+    EXPECT_GE(view->currentFrame(), sadFrom) << "it went straight to sad";
+    mascot.getSad();
+    EXPECT_TRUE(mascot.sad());
+    int hidden = 0;
+    mascot.hide([&] { ++hidden; }, true);
+    EXPECT_FALSE(mascot.shown()) << "not shown from the moment it is asked to go";
+    run(1);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(mascot.clip()->visible());
+    EXPECT_EQ(view->currentFrame(), view->getFrameByLabel("outNewGameEnd"));
+    mascot.destroy();
+    mascot.destroy();
+    EXPECT_FALSE(mascot.clip());
 }

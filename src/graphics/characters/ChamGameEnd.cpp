@@ -1,0 +1,119 @@
+#include "graphics/characters/ChamGameEnd.h"
+
+#include "common/logger/Log.h"
+#include "common/stage3d/GAFMCUtils.h"
+#include "common/stage3d/SMovieClip.h"
+#include "display/DisplayObjectContainer.h"
+
+namespace game {
+
+ChamGameEnd::ChamGameEnd(Placement placement) : placement_(std::move(placement)) {}
+
+ChamGameEnd::~ChamGameEnd() { destroy(); }
+
+double ChamGameEnd::xFor(double gameWidth, double gameHeight, double screenWidth, double screenHeight) {
+    // On screens wider than 16:9 the mascot stands at the left edge.
+    if (screenHeight > 0 && screenWidth / screenHeight > 16.0 / 9.0) return 0;
+    return (gameWidth - 1920 * (gameHeight / 1080)) / 2;
+}
+
+bool ChamGameEnd::ensureClip() {
+    if (mc_) return true;
+    if (destroyed_) return false;
+    mc_ = SMovieClip::create("GameEndChameleon");
+    if (!mc_) {
+        Log::w("ChamGameEnd", "no mascot clip: the mascot is not shown");
+        return false;
+    }
+    const double s = placement_.gameHeight / 1080;
+    mc_->setX(float(xFor(placement_.gameWidth, placement_.gameHeight, placement_.screenWidth, placement_.screenHeight)));
+    mc_->setY(float(placement_.gameHeight));
+    mc_->setScaleX(float(s));
+    mc_->setScaleY(float(s));
+    mc_->setTouchable(false);
+    if (auto* v = view()) v->setTouchable(false);
+    if (placement_.overlay) placement_.overlay->addChild(mc_);
+    return true;
+}
+
+anim::MovieClip* ChamGameEnd::view() const { return mc_ ? mc_->clip("view") : nullptr; }
+
+void ChamGameEnd::playSegment(const std::string& from, const std::string& to, std::function<void()> then) {
+    auto* v = view();
+    if (!v) return;
+    if (currentAnim_) currentAnim_->destroy();
+    currentAnim_.reset();
+    if (!from.empty()) v->gotoAndStop(from);
+    auto shared = std::dynamic_pointer_cast<anim::MovieClip>(mc_->getChildByName("view"));
+    if (!shared) return;
+    std::weak_ptr<bool> alive = alive_;
+    currentAnim_ = GAFMCUtils::create(shared);
+    currentAnim_->setPlayChildren(true).setDestroyer(destroyer_);
+    currentAnim_->playUntilFrame(to).then([alive, then] {
+        if (alive.lock() && then) then();
+    });
+}
+
+void ChamGameEnd::appear() {
+    playSegment("", TO_WORRIED, [this] { sad_ ? becomeSad() : becomeWorried(); });
+}
+
+void ChamGameEnd::becomeWorried() { playSegment(TO_WORRIED, WORRIED_START, [this] { idle(); }); }
+
+void ChamGameEnd::becomeSad() { playSegment(WORRIED_TO_SAD, SAD_END, [this] { idle(); }); }
+
+void ChamGameEnd::idle() {
+    if (sad_)
+        playSegment(SAD_START, SAD_END, [this] { idle(); });
+    else
+        playSegment(WORRIED_START, WORRIED_END, [this] { idle(); });
+}
+
+void ChamGameEnd::show() {
+    shown_ = true;
+    if (!ensureClip()) return;
+    if (auto* v = view()) v->gotoAndStop(1);
+    mc_->setVisible(true);
+    appear();
+}
+
+void ChamGameEnd::getSad() {
+    if (sad_) return;
+    sad_ = true;
+    if (!ensureClip()) return;
+    auto* v = view();
+    if (v && v->currentFrame() == 1)
+        show();
+    else
+        becomeSad();
+}
+
+void ChamGameEnd::hide(std::function<void()> onHidden, bool hope) {
+    shown_ = false;
+    if (!mc_) {
+        if (onHidden) onHidden();
+        return;
+    }
+    auto end = [this, onHidden] {
+        if (mc_) mc_->setVisible(false);
+        if (onHidden) onHidden();
+    };
+    if (hope)
+        playSegment(OUT_WITH_HOPE, OUT_WITH_HOPE_END, end);
+    else if (sad_)
+        playSegment(SAD_OUT, SAD_OUT_END, end);
+    else
+        playSegment(WORRIED_OUT, WORRIED_OUT_END, end);
+}
+
+void ChamGameEnd::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    alive_.reset();
+    destroyer_.destroy();
+    currentAnim_.reset();
+    if (mc_) mc_->removeFromParent(true);
+    mc_.reset();
+}
+
+}  // namespace game
