@@ -1,13 +1,17 @@
 // Cold start of the game, headless, as the player pays for it: a fresh process
 // is timed from its spawn to the moment its Play button would accept a tap (the
-// button enabled on the stage, not the moment loading is flagged done), against
-// a fresh process that opens a bare window with its GL context and presents its
-// first frame. The two run paired and interleaved, seven times each; neither
-// side's teardown is counted (each child reports through a pipe, then leaves
-// without tearing down). Prints one line per run, then, last:
-//   startup_play_ms <median spawn to Play>
-//   startup_ratio <median game / median bare window>
+// button enabled on the stage, not the moment loading is flagged done); Play is
+// then pressed through the window at once, and the time runs on to the moment
+// the island map takes a tap on its first level mark (the stage's hit test at
+// the mark lands on it). Each run times, in turn, a bare window (its GL context
+// and first frame), the game on a fresh profile and the game on a profile an
+// earlier run has left behind, seven runs; no side's teardown is counted (each
+// child reports through a pipe, then leaves without tearing down). Every figure
+// is the worse of the two profiles' medians. Prints one line per run, then:
+//   startup_play_ms <spawn to Play>
+//   startup_ratio <spawn to Play / bare window>
 //   startup_peak_mib <largest peak resident memory of the game at Play>
+//   startup_map_ms <spawn to the map taking a tap>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +36,8 @@
 #include "common/stage3d/GameButton.h"
 #include "common/time/TimeManager.h"
 #include "display/DisplayHost.h"
+#include "display/InputScript.h"
+#include "display/Stage.h"
 #include "runtime/Files.h"
 
 extern char** environ;
@@ -57,20 +64,35 @@ long peakKiB() {
     return 0;
 }
 
-// Tells the parent the measured moment has come, then leaves at once: what
-// follows (teardown) is not the player's wait.
-[[noreturn]] void reportReady() {
+// Tells the parent a measured moment has come (`what` and the peak memory so far).
+void report(const char* what) {
     char line[64];
-    const int n = std::snprintf(line, sizeof line, "ready %ld\n", peakKiB());
+    const int n = std::snprintf(line, sizeof line, "%s %ld\n", what, peakKiB());
     if (write(STDOUT_FILENO, line, static_cast<std::size_t>(n)) != n) _exit(3);
-    _exit(0);
 }
+
+// Leaves at once: what follows (teardown) is not the player's wait.
+[[noreturn]] void leave() { _exit(0); }
 
 int bareWindow() {
     auto host = display::DisplayHost::create(options());
     if (!host) return 1;
     host->step();
-    reportReady();
+    report("ready");
+    leave();
+}
+
+// The centre of the shown object named `name`, when a tap there reaches it (or
+// a part of it) through the stage's hit test: nothing covers it and nothing on
+// its way up refuses touches.
+std::optional<display::Point> tappable(display::DisplayHost& host, const std::string& name) {
+    const auto bounds =
+        display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(host.stage(), name);
+    if (!bounds) return std::nullopt;
+    const display::Point centre{bounds->x + bounds->width / 2, bounds->y + bounds->height / 2};
+    for (display::DisplayObject* hit = host.stage().hitTest(centre); hit; hit = hit->parent())
+        if (hit->name() == name) return centre;
+    return std::nullopt;
 }
 
 int gameStart() {
@@ -86,18 +108,36 @@ int gameStart() {
         game::GameButton* play = app.loadingLayer()->playButton();
         return play && play->enabled();
     };
-    for (int i = 0; i < 100000 && !playAccepts(); ++i) host->step();
+    constexpr int kFrames = 100000;
+    int frame = 0;
+    for (; frame < kFrames && !playAccepts(); ++frame) host->step();
     if (!playAccepts()) return 1;
-    reportReady();
+    report("play");
+    // Pressed and let go as a player's finger would, through the window.
+    std::optional<display::Point> at;
+    for (; frame < kFrames && !(at = tappable(*host, "btn_play")); ++frame) host->step();
+    if (!at) return 1;
+    const display::Point w = host->stageToWindow(at->x, at->y);
+    host->window().postPointer(true, w.x, w.y);
+    host->step();
+    host->window().postPointer(false, w.x, w.y);
+    host->step();
+    for (; frame < kFrames && !tappable(*host, "level_1"); ++frame) host->step();
+    if (!tappable(*host, "level_1")) return 1;
+    report("map");
+    leave();
 }
 
 struct Sample {
-    double ms = -1;
-    long peakKiB = 0;
+    double playMs = -1;
+    double mapMs = -1;
+    long playKiB = 0;
+    long mapKiB = 0;
 };
 
-// Runs this program again with `mode`; from spawn to its "ready" line.
-Sample timeChild(const char* self, const char* mode) {
+// Runs this program again with `mode` (and XDG_DATA_HOME at `profile` when one
+// is given); the times from spawn to its "play" / "map" / "ready" lines.
+Sample timeChild(const char* self, const char* mode, const std::string& profile = {}) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -105,38 +145,59 @@ Sample timeChild(const char* self, const char* mode) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     char* args[] = {const_cast<char*>(self), const_cast<char*>(mode), nullptr};
+    std::vector<std::string> envText;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0) envText.emplace_back(*e);
+    if (!profile.empty()) envText.push_back("XDG_DATA_HOME=" + profile);
+    std::vector<char*> env;
+    for (auto& e : envText) env.push_back(e.data());
+    env.push_back(nullptr);
     const auto start = Clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, args, environ);
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, args, env.data());
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     Sample sample;
+    bool done = false;
     if (spawned == 0) {
         std::string text;
         char buffer[128];
         pollfd p{fds[0], POLLIN, 0};
-        while (text.find('\n') == std::string::npos && poll(&p, 1, 60000) > 0) {
+        while (!done && poll(&p, 1, 60000) > 0) {
             const ssize_t n = read(fds[0], buffer, sizeof buffer);
             if (n <= 0) break;
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             text.append(buffer, static_cast<std::size_t>(n));
+            for (size_t eol; (eol = text.find('\n')) != std::string::npos; text.erase(0, eol + 1)) {
+                const std::string line = text.substr(0, eol);
+                const size_t space = line.find(' ');
+                const std::string what = line.substr(0, space);
+                const long kib = space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, nullptr, 10);
+                if (what == "play" || what == "ready") {
+                    sample.playMs = ms;
+                    sample.playKiB = kib;
+                }
+                if (what == "map") {
+                    sample.mapMs = ms;
+                    sample.mapKiB = kib;
+                }
+                if (what == "ready" || what == "map") done = true;
+            }
         }
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         int status = 0;
-        if (text.rfind("ready ", 0) == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-            WEXITSTATUS(status) == 0) {
-            sample.ms = ms;
-            sample.peakKiB = std::strtol(text.c_str() + 6, nullptr, 10);
-        } else if (status == 0) {
-            waitpid(pid, &status, 0);
-        }
+        if (!(waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)) done = false;
     }
     close(fds[0]);
-    return sample;
+    return done ? sample : Sample{};
 }
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+double worse(const std::vector<double>& a, const std::vector<double>& b) {
+    return std::max(median(a), median(b));
 }
 
 }  // namespace
@@ -147,24 +208,50 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) return bareWindow();
     if (argc > 1 && std::strcmp(argv[1], "--game") == 0) return gameStart();
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<double> game, bare;
+    char folder[] = "/tmp/bench_startup_XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::fprintf(stderr, "bench_startup: no temporary folder for the profiles\n");
+        return 1;
+    }
+    const std::filesystem::path profiles = folder;
+    const std::string existing = (profiles / "existing").string();
+    std::filesystem::create_directories(existing);
+    // The existing profile is one a first, uncounted start has played into.
+    if (timeChild(self.c_str(), "--game", existing).mapMs < 0) {
+        std::fprintf(stderr, "bench_startup: no OpenGL ES context, or the map never came up\n");
+        std::filesystem::remove_all(profiles);
+        return 1;
+    }
+    std::vector<double> bare, playFresh, playExisting, mapFresh, mapExisting;
     long peak = 0;
     for (int run = 0; run < kRuns; ++run) {
+        const std::string fresh = (profiles / ("fresh" + std::to_string(run))).string();
+        std::filesystem::create_directories(fresh);
         const Sample b = timeChild(self.c_str(), "--bare");
-        const Sample g = timeChild(self.c_str(), "--game");
-        if (b.ms < 0 || g.ms < 0) {
-            std::fprintf(stderr, "bench_startup: no OpenGL ES context, or Play never came up\n");
+        const Sample f = timeChild(self.c_str(), "--game", fresh);
+        const Sample e = timeChild(self.c_str(), "--game", existing);
+        std::filesystem::remove_all(fresh);
+        if (b.playMs < 0 || f.mapMs < 0 || e.mapMs < 0) {
+            std::fprintf(stderr, "bench_startup: no OpenGL ES context, or Play or the map never came up\n");
+            std::filesystem::remove_all(profiles);
             return 1;
         }
-        bare.push_back(b.ms);
-        game.push_back(g.ms);
-        peak = std::max(peak, g.peakKiB);
-        std::printf("run %d: spawn to Play %.1f ms (peak %.1f MiB), bare window to its first frame %.1f ms\n",
-                    run + 1, g.ms, g.peakKiB / 1024.0, b.ms);
+        bare.push_back(b.playMs);
+        playFresh.push_back(f.playMs);
+        playExisting.push_back(e.playMs);
+        mapFresh.push_back(f.mapMs);
+        mapExisting.push_back(e.mapMs);
+        peak = std::max({peak, f.playKiB, e.playKiB});
+        std::printf("run %d: bare window %.1f ms; fresh profile: Play %.1f ms (peak %.1f MiB), map %.1f ms "
+                    "(peak %.1f MiB); existing profile: Play %.1f ms, map %.1f ms (peak %.1f MiB)\n",
+                    run + 1, b.playMs, f.playMs, f.playKiB / 1024.0, f.mapMs, f.mapKiB / 1024.0, e.playMs, e.mapMs,
+                    e.mapKiB / 1024.0);
     }
-    const double g = median(game), b = median(bare);
-    std::printf("startup_play_ms %.0f\n", g);
-    std::printf("startup_ratio %.2f\n", g / b);
+    std::filesystem::remove_all(profiles);
+    const double play = worse(playFresh, playExisting);
+    std::printf("startup_play_ms %.0f\n", play);
+    std::printf("startup_ratio %.2f\n", play / median(bare));
     std::printf("startup_peak_mib %.0f\n", peak / 1024.0);
+    std::printf("startup_map_ms %.0f\n", worse(mapFresh, mapExisting));
     return 0;
 }
