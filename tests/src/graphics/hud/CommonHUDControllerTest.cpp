@@ -278,6 +278,52 @@ TEST_F(MenuPlate, OnTheMapTheButtonOpensTheSettingsElsewhereThePlate) {
     NotificationCenter::removeObserverForAllNotifications(&counter);
 }
 
+TEST_F(MenuPlate, TheCheatButtonShowsInDebugBuildsOffALevelOnly) {
+    struct Case {
+        bool debug, exit, cheat;
+    };
+    for (const Case& c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false},
+                          Case{false, true, false}}) {
+        CommonHUDEnv e = env();
+        e.debug = c.debug;
+        auto hud = createCommonHUDController(true, player, e);
+        hud->exitAvailability(c.exit);
+        EXPECT_EQ(hud->hudView().plateButton("btn_cheat")->visible(), c.cheat) << c.debug << c.exit;
+        EXPECT_EQ(hud->hudView().plateButton("btn_exit")->visible(), c.exit) << c.debug << c.exit;
+        // The plate's board is the longer one while the exit button is on it.
+        auto* board = hud->hudView().clip()->partByPath("menu.plate.bg");
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(dynamic_cast<anim::MovieClip*>(board)->currentFrame(), c.exit ? 2 : 1);
+    }
+}
+
+TEST_F(MenuPlate, ExitClosesThePlateBeforeItsNotification) {
+    auto hud = createCommonHUDController(true, player, env());
+    hud->moveViewOnCurrentLayer();
+    hud->exitAvailability(true);
+    CommonHUDView& view = hud->hudView();
+    struct Exit : NotificationObserver {
+        CommonHUDView* view = nullptr;
+        int count = 0;
+        bool plateOpenWhenPosted = true;
+        NotificationHandler notificationHandler(std::string_view) override {
+            return [this](const std::any&) {
+                ++count;
+                plateOpenWhenPosted = view->isMenuShown();
+            };
+        }
+    } exit;
+    exit.view = &view;
+    NotificationCenter::addObserver(CommonHUDNotifications::EXIT_GAME_CLICKED, exit, "exit");
+    tap(view.menuButton()->target().get());
+    frames(0.4);
+    ASSERT_TRUE(view.isMenuShown());
+    tap(view.plateButton("btn_exit")->target().get());
+    EXPECT_EQ(exit.count, 1);
+    EXPECT_FALSE(exit.plateOpenWhenPosted);
+    NotificationCenter::removeObserverForAllNotifications(&exit);
+}
+
 class HostMoves : public HUDTest {};
 
 TEST_F(HostMoves, EachHostResolvesToWhereTheViewGoes) {
