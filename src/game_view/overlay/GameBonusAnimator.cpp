@@ -11,6 +11,7 @@
 #include "game_view/ViewEnv.h"
 #include "game_view/field/cards/CardSprite.h"
 #include "game_view/field/cards/CardSpriteFactory.h"
+#include "game_view/field/cards/bonus/RandomBonusCardSprite.h"
 
 namespace game {
 
@@ -61,9 +62,13 @@ void GameBonusAnimator::addBonus(const GameBonusPtr& bonus, const ViewComponentD
             sprite->close();
             picture = sprite;
         } else if (bonus->card()) {
-            auto sprite = CardSpriteFactory::createCardSprite(bonus->card());
-            if (bonus->type() == GameBonus::RANDOM_CARD) sprite->close();
-            picture = sprite;
+            if (bonus->type() == GameBonus::RANDOM_CARD) {
+                auto sprite = CardSprite::make<RandomBonusCardSprite>(bonus->card());
+                sprite->close();
+                picture = sprite;
+            } else {
+                picture = CardSpriteFactory::createCardSprite(bonus->card());
+            }
         } else {
             picture = SMovieClip::create("CardBack");
             if (!picture) picture = std::make_shared<display::Quad>(60, 84, 0x2A4FA0);
@@ -118,10 +123,87 @@ void GameBonusAnimator::playBonusAnimation(const GameBonusPtr& bonus, const std:
         return;
     }
     const ViewComponentData to = *destination;
-    align(card, to, [this, alive, card, to, complete] {
-        if (!alive.lock()) return;
-        fly(card, to, [complete] { complete({}); });
-    });
+    auto flyThere = [this, alive, card, to, complete] {
+        if (alive.lock()) fly(card, to, [complete] { complete({}); });
+    };
+    auto random = std::dynamic_pointer_cast<RandomBonusCardSprite>(card);
+    const double F = GameAnimationConfig::FIELD();
+    if (random && entry.data.animation == 1) {
+        // Won at the streak meter: it grows in while the meter fades, flips at
+        // a steady pace through five faces, its back and its own face, then flies.
+        const AdditionalData data = entry.data;
+        fadeStreakMeter(data, false);
+        card->setScaleX(0);
+        card->setScaleY(0);
+        destroyer_.addChild(std::make_shared<TweenDestroyer>(
+            Motion(card, 0.33 * F).scale(1).rotation(card->rotation() - 2 * kPi).tween()));
+        delayed(0.33 * F + F / 6, [this, card, random, F, data, flyThere] {
+            spin(card, F / 12,
+                 [](int tick, double d) { return tick == 10 ? 0.2 : tick == 12 ? 0.2 / 3 : d; },
+                 [random](int tick) {
+                     if (tick <= 8 && tick % 2 == 0) random->open();
+                     if (tick == 10) random->close();
+                     if (tick == 12) {
+                         random->setShowTrueCard(true);
+                         random->open();
+                     }
+                 },
+                 [this, data, flyThere] {
+                     fadeStreakMeter(data, true);
+                     flyThere();
+                 });
+        });
+        return;
+    }
+    if (random) {
+        // Bought with the play-on offer: to the middle, flipping faster and
+        // faster through four faces, then slower to its back and its own face.
+        align(card, to, [this, alive, card, random, F, flyThere] {
+            if (!alive.lock()) return;
+            destroyer_.addChild(std::make_shared<TweenDestroyer>(
+                Motion(card, 0.4 * F)
+                    .x(std::trunc(ViewEnv::gameWidth() / 2))
+                    .y(std::trunc(ViewEnv::gameHeight() / 2))
+                    .rotation(0)
+                    .onComplete([this, alive, card, random, F, flyThere] {
+                        if (!alive.lock()) return;
+                        spin(card, 0.2 * F,
+                             [](int tick, double d) { return tick <= 7 ? d * 0.8 : d * 1.6; },
+                             [random](int tick) {
+                                 if (tick <= 7 && tick % 2 == 0) random->open();
+                                 if (tick == 10) random->close();
+                                 if (tick == 12) {
+                                     random->setShowTrueCard(true);
+                                     random->open();
+                                 }
+                             },
+                             flyThere);
+                    })
+                    .tween()));
+        });
+        return;
+    }
+    align(card, to, flyThere);
+}
+
+void GameBonusAnimator::spin(const std::shared_ptr<display::DisplayObject>& card, double d,
+                             std::function<double(int, double)> next, std::function<void(int)> at,
+                             std::function<void()> done, int tick, bool narrowing) {
+    if (tick == 0) spinScale_[card.get()] = card->scaleX();
+    const double wide = spinScale_[card.get()];
+    std::weak_ptr<bool> alive = alive_;
+    destroyer_.addChild(std::make_shared<TweenDestroyer>(
+        Motion(card, d).scaleX(narrowing ? 0 : wide).onComplete([this, alive, card, d, next, at, done, tick] {
+            if (!alive.lock()) return;
+            at(tick);
+            if (tick == 13) {
+                spinScale_.erase(card.get());
+                delayed(0.3, done);
+                return;
+            }
+            // After an even tick the card widens, after an odd one it narrows.
+            spin(card, next(tick, d), next, at, done, tick + 1, tick % 2 == 1);
+        }).tween()));
 }
 
 void GameBonusAnimator::align(const std::shared_ptr<display::DisplayObject>& card, const ViewComponentData& to,

@@ -65,12 +65,18 @@ private:
     void align(const std::shared_ptr<display::DisplayObject>& card, const ViewComponentData& to, std::function<void()> then);
     void fly(const std::shared_ptr<display::DisplayObject>& card, const ViewComponentData& to, std::function<void()> landed);
     void deal(const Entry& entry, std::function<void()> done);
+    // Flips the card in place half-turn by half-turn: `next` gives the next
+    // half-turn's time after each tick (numbered from 0), `at` does the tick's
+    // step; after tick 13 and 300 ms, `done`.
+    void spin(const std::shared_ptr<display::DisplayObject>& card, double d, std::function<double(int, double)> next,
+              std::function<void(int)> at, std::function<void()> done, int tick = 0, bool narrowing = true);
     void fadeStreakMeter(const AdditionalData& data, bool in);
 
     std::shared_ptr<display::Sprite> container_;
     std::shared_ptr<display::Quad> shadow_;
     std::map<const GameBonus*, std::pair<GameBonusPtr, Entry>> bonusMap_;
     int bonusCount_ = 0;
+    std::map<const display::DisplayObject*, double> spinScale_;
     Destroyer destroyer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool destroyed_ = false;

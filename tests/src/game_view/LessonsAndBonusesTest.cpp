@@ -10,6 +10,7 @@
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/GameAnimationConfig.h"
 #include "game_view/overlay/GameBonusAnimator.h"
+#include "game_view/field/cards/bonus/RandomBonusCardSprite.h"
 #include "anim/ClipParts.h"
 #include "game_view/overlay/GameOverlayView.h"
 #include "game_view/overlay/StreakEffectOverlay.h"
@@ -347,4 +348,28 @@ TEST_F(LessonsTest, HintMarkersStandOverTheirCardsAndAreReplacedAsAWhole) {
     run(0.1);
     overlay->hideHints();
     EXPECT_EQ(overlay->hintsShown(), 0u);
+}
+
+TEST_F(BonusAnimatorTest, ARandomCardSpinsThroughFacesBeforeItFlies) {
+    GameBonusAnimator animator([this](const std::shared_ptr<display::DisplayObject>& c) { stage->addChild(c); });
+    auto random = bonus(GameBonus::RANDOM_CARD, 1);
+    animator.addBonus(random, at(200, 200));
+    auto sprite = std::dynamic_pointer_cast<RandomBonusCardSprite>(animator.container()->getChildAt(1));
+    ASSERT_TRUE(sprite);
+    double landed = -1;
+    const double start = now;
+    std::vector<const display::Sprite*> fronts;
+    animator.playBonusAnimation(random, at(500, 500), [&](const auto&, const auto&) { landed = now - start; });
+    while (landed < 0 && now < start + 8) {
+        run(1.0 / 60);
+        if (sprite->isUpTurned() && (fronts.empty() || fronts.back() != sprite->currentFront().get()))
+            fronts.push_back(sprite->currentFront().get());
+    }
+    const double F = GameAnimationConfig::FIELD();
+    // Align, to the middle, 14 half-turns (1.7146 F), 300 ms, the flight; each
+    // of the eighteen chained steps starts on the frame after the one before.
+    EXPECT_NEAR(landed, 0.2 + 0.2 * F + 0.4 * F + 1.7146 * F + 0.3 + 0.8 * F + 18.0 / 60 / 2, 0.16);
+    EXPECT_TRUE(sprite->showTrueCard());
+    ASSERT_GE(fronts.size(), 2u);
+    EXPECT_EQ(fronts.back(), sprite->trueFront().get()) << "it lands showing its own face";
 }
