@@ -98,9 +98,10 @@ std::optional<std::vector<ScriptCommand>> parseInputScript(const std::string& te
             c.kind = ScriptCommand::Kind::Tap;
             if (args != 2 || !coordinate(w[1], c.x) || !coordinate(w[2], c.y))
                 return failed(lineNo, "tap takes two numbers of the game area, as in \"tap 435 335\"");
-        } else if (verb == "tap-name" || verb == "expect-name" || verb == "wait-name") {
+        } else if (verb == "tap-name" || verb == "expect-name" || verb == "wait-name" || verb == "locate") {
             c.kind = verb == "tap-name"      ? ScriptCommand::Kind::TapName
                      : verb == "expect-name" ? ScriptCommand::Kind::ExpectName
+                     : verb == "locate"      ? ScriptCommand::Kind::Locate
                                              : ScriptCommand::Kind::WaitName;
             const size_t most = c.kind == ScriptCommand::Kind::WaitName ? 2 : 1;
             if (args < 1 || args > most) return failed(lineNo, verb + " takes the path of a display object");
@@ -121,7 +122,7 @@ std::optional<std::vector<ScriptCommand>> parseInputScript(const std::string& te
             c.text = w[1];
         } else {
             return failed(lineNo, "unknown command \"" + verb +
-                                      "\" (wait, tap, tap-name, key, shot, expect-name, wait-name)");
+                                      "\" (wait, tap, tap-name, key, shot, expect-name, wait-name, locate)");
         }
         out.push_back(std::move(c));
     }
@@ -131,9 +132,9 @@ std::optional<std::vector<ScriptCommand>> parseInputScript(const std::string& te
 ScriptPlayer::ScriptPlayer(DisplayHost& host, std::vector<ScriptCommand> commands, Hooks hooks)
     : host_(host), commands_(std::move(commands)), hooks_(std::move(hooks)) {}
 
-std::optional<Rectangle> ScriptPlayer::find(const std::string& path) const {
-    if (auto r = boundsOfNamePath<DisplayObjectContainer, DisplayObject>(host_.stage(), path)) return r;
-    if (hooks_.findElsewhere) return hooks_.findElsewhere(path);
+std::optional<Rectangle> ScriptPlayer::find(const std::string& path, bool touchable) const {
+    if (auto r = boundsOfNamePath<DisplayObjectContainer, DisplayObject>(host_.stage(), path, touchable)) return r;
+    if (hooks_.findElsewhere) return hooks_.findElsewhere(path, touchable);
     return std::nullopt;
 }
 
@@ -167,13 +168,14 @@ bool ScriptPlayer::beforeFrame() {
         const ScriptCommand& c = commands_[next_];
         if (c.kind == ScriptCommand::Kind::WaitName) {
             if (waitedFor_ == 0 && hooks_.onCommand) hooks_.onCommand(c);
-            if (find(c.text)) {
+            if (find(c.text, true)) {
                 waitedFor_ = 0;
                 ++next_;
                 continue;
             }
             if (++waitedFor_ > c.frames)
-                return fail(c, "nothing named \"" + c.text + "\" was shown within " + std::to_string(c.frames) + " frames");
+                return fail(c, "nothing named \"" + c.text + "\" was shown to take a tap within " +
+                                   std::to_string(c.frames) + " frames");
             return true;
         }
         ++next_;
@@ -189,8 +191,8 @@ bool ScriptPlayer::beforeFrame() {
                 return true;
             }
             case ScriptCommand::Kind::TapName: {
-                const auto r = find(c.text);
-                if (!r) return fail(c, "nothing named \"" + c.text + "\" is shown to tap");
+                const auto r = find(c.text, true);
+                if (!r) return fail(c, "nothing named \"" + c.text + "\" is shown to take a tap");
                 pressAt({r->x + r->width / 2, r->y + r->height / 2});
                 return true;
             }
@@ -205,6 +207,14 @@ bool ScriptPlayer::beforeFrame() {
             case ScriptCommand::Kind::ExpectName:
                 if (!find(c.text)) return fail(c, "nothing named \"" + c.text + "\" is shown");
                 continue;
+            case ScriptCommand::Kind::Locate: {
+                const auto r = find(c.text);
+                if (!r) return fail(c, "nothing named \"" + c.text + "\" is shown to locate");
+                const Point a = host_.stageToWindow(r->x, r->y);
+                const Point b = host_.stageToWindow(r->x + r->width, r->y + r->height);
+                if (hooks_.onLocate) hooks_.onLocate(c.text, Rectangle(a.x, a.y, b.x - a.x, b.y - a.y));
+                continue;
+            }
             case ScriptCommand::Kind::WaitName: break;
         }
     }

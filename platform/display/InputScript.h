@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "display/DisplayObject.h"
 #include "display/Point.h"
 #include "display/Rectangle.h"
 
 namespace display {
 
 class DisplayHost;
-class DisplayObject;
 
 // A scripted run: input played back through the window's own event queue, one
 // command after another, frame by frame. Tests drive the real program with it,
@@ -20,19 +20,23 @@ class DisplayObject;
 //
 //   wait N            lets N frames pass
 //   tap X Y           presses and releases at X, Y of the game area
-//   tap-name PATH     the same at the centre of the display object PATH names
+//   tap-name PATH     the same at the centre of the display object PATH names;
+//                     fails when it is not shown or takes no touches
 //   key CODE          presses and releases a key: its code (192, 16777238 …) or its
 //                     name ("escape", "backquote", "return", "a")
 //   shot FILE         writes the frame as PNG
 //   expect-name PATH  fails the run when PATH names nothing shown
-//   wait-name PATH [N]  waits until PATH names something shown; fails after N
+//   wait-name PATH [N]  waits until PATH names something shown that takes
+//                     touches (a button once it is enabled); fails after N
 //                     frames (default 1800)
+//   locate PATH       tells (through `onLocate`) where PATH is shown, in window
+//                     pixels; fails when it names nothing shown
 //
 // A PATH is names joined by '/'; each name is looked for anywhere below the
 // previous one, so "map/level_1" finds the first object named "level_1" inside the
 // first one named "map". Blank lines and lines starting with '#' are skipped.
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, TapName, Key, Shot, ExpectName, WaitName };
+    enum class Kind { Wait, Tap, TapName, Key, Shot, ExpectName, WaitName, Locate };
     Kind kind = Kind::Wait;
     int line = 0;
     long frames = 0;   // Wait, WaitName
@@ -41,11 +45,14 @@ struct ScriptCommand {
     std::string text;  // TapName, ExpectName, WaitName: the path; Shot: the file
 };
 
+// Whether a display object takes touches itself (each tree answers in its own terms).
+inline bool takesTouches(const DisplayObject& object) { return object.touchable(); }
+
 // Bounds (in the root's global space) of what a name path names below `root`,
-// when it and every object above it are shown. Works on either display tree:
-// `Container` is the tree's container class.
+// when it and every object above it are shown (and, with `touchable`, take
+// touches). Works on either display tree: `Container` is the tree's container class.
 template <class Container, class Object>
-std::optional<Rectangle> boundsOfNamePath(Object& root, const std::string& path) {
+std::optional<Rectangle> boundsOfNamePath(Object& root, const std::string& path, bool touchable = false) {
     // Depth-first: the first object named `name` at or below `node` that is shown.
     auto findNamed = [](auto& self, Object& node, const std::string& name) -> Object* {
         if (!node.visible()) return nullptr;
@@ -75,7 +82,7 @@ std::optional<Rectangle> boundsOfNamePath(Object& root, const std::string& path)
     }
     if (node == &root) return std::nullopt;
     for (auto* up = node; up; up = up->parent())
-        if (!up->visible()) return std::nullopt;
+        if (!up->visible() || (touchable && !takesTouches(*up))) return std::nullopt;
     return node->getBounds(nullptr);
 }
 
@@ -93,10 +100,13 @@ public:
         // Game-area point → stage point (default: the same point).
         std::function<Point(Point)> gameToStage;
         // Finds a named object outside the stage's tree (for example a second
-        // display tree drawn over it): its bounds in stage points when shown.
-        std::function<std::optional<Rectangle>(const std::string& path)> findElsewhere;
+        // display tree drawn over it): its bounds in stage points when shown
+        // (and, with `touchable`, when it takes touches).
+        std::function<std::optional<Rectangle>(const std::string& path, bool touchable)> findElsewhere;
         // Told of each command as it starts, for the run's log.
         std::function<void(const ScriptCommand&)> onCommand;
+        // Where a `locate` found its object: the bounds in window pixels.
+        std::function<void(const std::string& path, const Rectangle& window)> onLocate;
     };
 
     ScriptPlayer(DisplayHost& host, std::vector<ScriptCommand> commands, Hooks hooks);
@@ -110,7 +120,7 @@ public:
 
 private:
     bool fail(const ScriptCommand& c, const std::string& why);
-    std::optional<Rectangle> find(const std::string& path) const;
+    std::optional<Rectangle> find(const std::string& path, bool touchable = false) const;
     void pressAt(Point stagePoint);
 
     DisplayHost& host_;

@@ -91,7 +91,7 @@ bool parse(int argc, char** argv, Options& o) {
                         "  --stats        shows frames per second and the draw statistics in the corner\n"
                         "  --seed N       deals every round from seed N, as velkaro-round --seed N does\n"
                         "  --script FILE  plays the input FILE lists (wait N, tap X Y, tap-name PATH, key CODE,\n"
-                        "                 shot FILE, expect-name PATH, wait-name PATH [N]) frame by frame on a\n"
+                        "                 shot FILE, expect-name PATH, wait-name PATH [N], locate PATH) frame by frame on a\n"
                         "                 clock of its own, so a run is the same each time; quits at its end\n"
                         "  --frames N     runs N frames and quits (headless default: %ld)\n"
                         "  --screenshot FILE  writes the last frame to FILE as PNG\n"
@@ -109,6 +109,15 @@ bool parse(int argc, char** argv, Options& o) {
     }
     return true;
 }
+
+}  // namespace
+
+// The classic tree's objects take touches when the mouse is enabled on them.
+namespace vector {
+inline bool takesTouches(const DisplayObject& object) { return object.mouseEnabled(); }
+}  // namespace vector
+
+namespace {
 
 // Reads a script file; a missing, unreadable or oversized file is said and refused.
 std::optional<std::vector<display::ScriptCommand>> loadScript(const std::string& path) {
@@ -135,14 +144,17 @@ int playScript(display::DisplayHost& host, game::App& app, runtime::ManualClock&
     hooks.gameToStage = [&app](display::Point p) {
         return app.gameRoot() ? app.gameRoot()->localToGlobal(p) : p;
     };
-    hooks.findElsewhere = [&app](const std::string& path) -> std::optional<display::Rectangle> {
+    hooks.findElsewhere = [&app](const std::string& path, bool touchable) -> std::optional<display::Rectangle> {
         const auto& layer = app.vectorLayer();
         if (!layer || !layer->vectorStage()) return std::nullopt;
-        return display::boundsOfNamePath<vector::DisplayObjectContainer, vector::DisplayObject>(*layer->vectorStage(),
-                                                                                               path);
+        return display::boundsOfNamePath<vector::DisplayObjectContainer, vector::DisplayObject>(
+            *layer->vectorStage(), path, touchable);
     };
     hooks.onCommand = [](const display::ScriptCommand& c) {
         if (c.kind == display::ScriptCommand::Kind::Shot) std::fprintf(stderr, "velkaro: script: shot %s\n", c.text.c_str());
+    };
+    hooks.onLocate = [](const std::string& path, const display::Rectangle& r) {
+        std::fprintf(stderr, "velkaro: script: %s at %.0f %.0f %.0f %.0f\n", path.c_str(), r.x, r.y, r.width, r.height);
     };
     display::ScriptPlayer player(host, std::move(commands), std::move(hooks));
     for (long frame = 0; !player.finished() && !host.quitRequested(); ++frame) {

@@ -99,12 +99,20 @@ TEST_F(RenderTest, ScriptTapsAndKeysReachTheGameThroughTheWindow) {
         keys.push_back(static_cast<KeyboardEvent&>(e).keyCode());
     });
 
-    ScriptPlayer player(*host(), parsed("tap-name panel/ok\nwait 2\ntap 35 45\nkey backquote\nkey escape\nkey a\n"), {});
+    ScriptPlayer::Hooks hooks;
+    std::vector<std::string> located;
+    hooks.onLocate = [&](const std::string& path, const Rectangle& r) {
+        located.push_back(path + " " + std::to_string(int(r.x)) + " " + std::to_string(int(r.y)) + " " +
+                          std::to_string(int(r.width)) + " " + std::to_string(int(r.height)));
+    };
+    ScriptPlayer player(*host(), parsed("locate ok\ntap-name panel/ok\nwait 2\ntap 35 45\nkey backquote\nkey escape\nkey a\n"),
+                        hooks);
     play(*host(), player);
     EXPECT_TRUE(player.finished());
     EXPECT_FALSE(player.failed()) << player.error();
     EXPECT_EQ(touches, (std::vector<std::string>{"began@40,40", "ended@40,40", "began@35,45", "ended@35,45"}));
     EXPECT_EQ(keys, (std::vector<uint32_t>{Keyboard::BACKQUOTE, Keyboard::BACK, 'A'}));
+    EXPECT_EQ(located, (std::vector<std::string>{"ok 30 30 20 20"}));
     stage().removeEventListeners(DisplayEvent::KEY_DOWN);
 }
 
@@ -137,7 +145,7 @@ TEST_F(RenderTest, ScriptFailsOnWhatIsNotShownAndWaitsForWhatAppears) {
     ScriptPlayer timedOut(*host(), parsed("wait 1\nwait-name late 5\n"), {});
     play(*host(), timedOut);
     EXPECT_TRUE(timedOut.failed());
-    EXPECT_EQ(timedOut.error(), "line 2: nothing named \"late\" was shown within 5 frames");
+    EXPECT_EQ(timedOut.error(), "line 2: nothing named \"late\" was shown to take a tap within 5 frames");
 
     ScriptPlayer waits(*host(), parsed("wait-name late 50\nexpect-name late\n"), {});
     for (int i = 0; i < 3; ++i) {
@@ -152,5 +160,12 @@ TEST_F(RenderTest, ScriptFailsOnWhatIsNotShownAndWaitsForWhatAppears) {
 
     ScriptPlayer missing(*host(), parsed("expect-name late\ntap-name nowhere\nwait 100\n"), {});
     play(*host(), missing);
-    EXPECT_EQ(missing.error(), "line 2: nothing named \"nowhere\" is shown to tap");
+    EXPECT_EQ(missing.error(), "line 2: nothing named \"nowhere\" is shown to take a tap");
+
+    // A shown object that takes no touches (a disabled button) is waited for, not tapped.
+    late->setTouchable(false);
+    ScriptPlayer untouchable(*host(), parsed("expect-name late\nwait-name late 3\n"), {});
+    play(*host(), untouchable);
+    EXPECT_EQ(untouchable.error(), "line 2: nothing named \"late\" was shown to take a tap within 3 frames");
+    late->setTouchable(true);
 }

@@ -91,8 +91,8 @@ TEST(ProgramOptions, AScriptDrivesTheProgramAndAFailedCommandFailsTheRun) {
     };
     setenv("XDG_DATA_HOME", (home.path + "/data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home.path + "/cache").c_str(), 1);
-    const ProgramRun ok = run("wait-name btn_play 1800\nexpect-name btn_play/btn\nshot " + shot +
-                              "\ntap-name btn_play\nwait 5\n");
+    const ProgramRun ok = run("wait-name btn_play/hitArea 1800\nexpect-name btn_play/btn\nshot " + shot +
+                              "\ntap-name btn_play/hitArea\nwait 5\n");
     if (ok.status == 1 && ok.out.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL ES context";
     EXPECT_EQ(ok.status, 0) << ok.out;
     EXPECT_NE(ok.out.find("velkaro: loaded"), std::string::npos) << ok.out;
