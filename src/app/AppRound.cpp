@@ -89,11 +89,14 @@ struct App::RoundHub {
         services.makeGameEndCharacter = [] { return std::make_shared<StillGameEndCharacter>(); };
         services.makeCardsParallax = [] { return std::make_shared<CardsLayersParallax>(); };
         services.hubInitialised = true;
+        // The coins plate of the common HUD counts the round's coins and takes the victory's flights.
+        services.commonHUD = app.commonHUDController();
 
         auto overlay = std::make_shared<OverlayServices>();
         overlay->playSound = services.playSound;
         overlay->loc = services.loc;
         overlay->coinsGame = services.coinsGame;
+        overlay->coinsPlate = app.commonHUD_ ? app.commonHUD_->victoryCoinsPlate() : nullptr;
         overlay->englishLocale = !Localization::isInitialized() || Localization::locale().code() == "en";
         views.overlayServices = overlay;
 
