@@ -4,7 +4,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -141,7 +141,12 @@ describe('the game page', () => {
 
   test('its picture is not flat and has the desktop\'s layout', async () => {
     const desktopShot = join(scratch, 'desktop.png');
-    execFileSync(join(DEV_BIN, 'velkaro'), ['--headless', '--frames', '400', '--screenshot', desktopShot,
+    // The desktop's picture is taken once its Play takes a tap and its entrance has
+    // settled, on the scripted run's frame clock: a count of frames alone would
+    // catch a loaded machine's desktop still loading.
+    const desktopScript = join(scratch, 'desktop.script');
+    writeFileSync(desktopScript, `wait-name btn_play/hitArea 3600\nwait 90\nshot ${desktopShot}\n`);
+    execFileSync(join(DEV_BIN, 'velkaro'), ['--headless', '--script', desktopScript,
                                           '--width', String(WIDTH), '--height', String(HEIGHT)],
                  { env: DESKTOP_ENV, stdio: 'ignore' });
     const desktopUrl = `data:image/png;base64,${readFileSync(desktopShot).toString('base64')}`;
