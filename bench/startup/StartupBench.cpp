@@ -21,6 +21,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -95,6 +96,19 @@ std::optional<display::Point> tappable(display::DisplayHost& host, const std::st
     return std::nullopt;
 }
 
+// One frame as a player's display shows it: a window presents at most sixty
+// frames a second (vsync), so the next frame starts no sooner than a sixtieth
+// of a second after this one began. The offscreen surface has no vsync, and an
+// unpaced loop would spend every core rendering frames no one would see.
+void frameAt60(display::DisplayHost& host) {
+    static auto next = Clock::now();
+    host.step();
+    next += std::chrono::microseconds(16667);
+    const auto now = Clock::now();
+    if (next > now) std::this_thread::sleep_for(next - now);
+    else next = now;
+}
+
 int gameStart() {
     game::TimeManager::init();
     runtime::Files::setInstallFolder(std::filesystem::read_symlink("/proc/self/exe").parent_path());
@@ -110,19 +124,19 @@ int gameStart() {
     };
     constexpr int kFrames = 100000;
     int frame = 0;
-    for (; frame < kFrames && !playAccepts(); ++frame) host->step();
+    for (; frame < kFrames && !playAccepts(); ++frame) frameAt60(*host);
     if (!playAccepts()) return 1;
     report("play");
     // Pressed and let go as a player's finger would, through the window.
     std::optional<display::Point> at;
-    for (; frame < kFrames && !(at = tappable(*host, "btn_play")); ++frame) host->step();
+    for (; frame < kFrames && !(at = tappable(*host, "btn_play")); ++frame) frameAt60(*host);
     if (!at) return 1;
     const display::Point w = host->stageToWindow(at->x, at->y);
     host->window().postPointer(true, w.x, w.y);
-    host->step();
+    frameAt60(*host);
     host->window().postPointer(false, w.x, w.y);
-    host->step();
-    for (; frame < kFrames && !tappable(*host, "level_1"); ++frame) host->step();
+    frameAt60(*host);
+    for (; frame < kFrames && !tappable(*host, "level_1"); ++frame) frameAt60(*host);
     if (!tappable(*host, "level_1")) return 1;
     report("map");
     leave();
