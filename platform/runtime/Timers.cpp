@@ -20,12 +20,13 @@ TimerId Timers::setInterval(std::function<void()> fn, int64_t intervalMs) {
 
 bool Timers::clear(TimerId id) { return timers_.erase(id) != 0; }
 
-void Timers::update() {
+std::size_t Timers::update() {
     const int64_t now = clock_.monotonicMs();
     std::vector<std::pair<int64_t, TimerId>> due;
     for (const auto& [id, timer] : timers_)
         if (timer.due <= now) due.emplace_back(timer.due, id);
     std::sort(due.begin(), due.end());
+    std::size_t fired = 0;
     for (const auto& [when, id] : due) {
         auto it = timers_.find(id);
         if (it == timers_.end()) continue;  // cleared by an earlier callback
@@ -37,8 +38,10 @@ void Timers::update() {
         } else {
             timers_.erase(it);
         }
+        ++fired;
         if (fn) fn();
     }
+    return fired;
 }
 
 }  // namespace runtime

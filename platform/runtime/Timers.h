@@ -26,8 +26,8 @@ public:
     std::size_t size() const { return timers_.size(); }
     void clearAll() { timers_.clear(); }
 
-    // Fires every timer that is due now.
-    void update();
+    // Fires every timer that is due now; answers how many fired.
+    std::size_t update();
 
 private:
     struct Timer {

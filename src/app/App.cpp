@@ -354,6 +354,7 @@ void App::init() {
     env.loaders = std::make_shared<RMLoaderFactory>(host_.frameLoop().timers(), runtime::HttpClient::shared());
     workers_ = std::make_unique<runtime::WorkerPool>();
     workers_->attach(host_.frameLoop());
+    startupPump_ = std::make_unique<runtime::FramePump>(host_.frameLoop(), workers_.get(), std::chrono::milliseconds(10));
     env.decoder = std::make_shared<ResourceDecoder>(workers_.get());
     std::optional<std::filesystem::path> root;
     if (expansionFiles_->path()) root = std::filesystem::path(*expansionFiles_->path());
@@ -499,6 +500,7 @@ void App::startLoading() {
     lc.setLoadingCompleteCallback([this] { loadingCompleteHandler(); });
     lc.setLoadingErrorCallback([this](const OptionalLoadingError& error) { loadingErrorHandler(error); });
     state_ = State::Loading;
+    if (startupPump_) startupPump_->setOn(true);
     Log::app("Loading", "start-up loading begins");
     lc.startLoading();
 }
@@ -526,6 +528,7 @@ void App::loadingCompleteHandler() {
 }
 
 void App::loadingErrorHandler(const OptionalLoadingError& error) {
+    if (startupPump_) startupPump_->setOn(false);
     loadingFailure_ = error ? error->message : std::string("a loading component failed");
     Log::e("Loading", loc("loading_error_desc") + (error ? " " + error->message : std::string()));
     showReloadDialog(loc("loading_error_desc"));
@@ -607,6 +610,7 @@ void App::showMainLayer() {
     mainLayer_->showTotem();
     if (!mapShownLogged_) {
         mapShownLogged_ = true;
+        if (startupPump_) startupPump_->setOn(false);
         milestone("map shown");
     }
 }

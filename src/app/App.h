@@ -44,6 +44,7 @@
 #include "runtime/Audio.h"
 #include "runtime/NetworkStatus.h"
 #include "runtime/Random.h"
+#include "runtime/FramePump.h"
 #include "runtime/WorkerPool.h"
 #include "tween/TweenManager.h"
 #include "graphics/particles/DisplayParticleProvider.h"
@@ -207,6 +208,9 @@ private:
     // Decodes images off the main thread; it outlives the resource manager, so
     // answers still in flight when the manager goes are dropped, never delivered.
     std::unique_ptr<runtime::WorkerPool> workers_;
+    // From the start of loading until the map is shown, a chain of file loads
+    // and decodes goes on within a frame rather than a frame a link.
+    std::unique_ptr<runtime::FramePump> startupPump_;
     std::vector<ResourceInfo> resourceList_;
     std::unique_ptr<ResourceManager> resourceManager_;
     std::unique_ptr<ResourceProcessor> resourceProcessor_;
