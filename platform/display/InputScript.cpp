@@ -98,17 +98,20 @@ std::optional<std::vector<ScriptCommand>> parseInputScript(const std::string& te
             c.kind = ScriptCommand::Kind::Tap;
             if (args != 2 || !coordinate(w[1], c.x) || !coordinate(w[2], c.y))
                 return failed(lineNo, "tap takes two numbers of the game area, as in \"tap 435 335\"");
-        } else if (verb == "tap-name" || verb == "expect-name" || verb == "wait-name" || verb == "locate") {
+        } else if (verb == "tap-name" || verb == "expect-name" || verb == "wait-name" || verb == "wait-shown" ||
+                   verb == "locate") {
             c.kind = verb == "tap-name"      ? ScriptCommand::Kind::TapName
                      : verb == "expect-name" ? ScriptCommand::Kind::ExpectName
                      : verb == "locate"      ? ScriptCommand::Kind::Locate
+                     : verb == "wait-shown"  ? ScriptCommand::Kind::WaitShown
                                              : ScriptCommand::Kind::WaitName;
-            const size_t most = c.kind == ScriptCommand::Kind::WaitName ? 2 : 1;
+            const bool waits = c.kind == ScriptCommand::Kind::WaitName || c.kind == ScriptCommand::Kind::WaitShown;
+            const size_t most = waits ? 2 : 1;
             if (args < 1 || args > most) return failed(lineNo, verb + " takes the path of a display object");
             c.text = w[1];
             c.frames = kDefaultWaitNameFrames;
             if (args == 2 && !wholeNumber(w[2], kMaxWaitFrames, c.frames))
-                return failed(lineNo, "wait-name's limit is a number of frames");
+                return failed(lineNo, verb + "'s limit is a number of frames");
         } else if (verb == "key") {
             c.kind = ScriptCommand::Kind::Key;
             long code = 0;
@@ -122,7 +125,7 @@ std::optional<std::vector<ScriptCommand>> parseInputScript(const std::string& te
             c.text = w[1];
         } else {
             return failed(lineNo, "unknown command \"" + verb +
-                                      "\" (wait, tap, tap-name, key, shot, expect-name, wait-name, locate)");
+                                      "\" (wait, tap, tap-name, key, shot, expect-name, wait-name, wait-shown, locate)");
         }
         out.push_back(std::move(c));
     }
@@ -166,15 +169,16 @@ bool ScriptPlayer::beforeFrame() {
     }
     while (next_ < commands_.size()) {
         const ScriptCommand& c = commands_[next_];
-        if (c.kind == ScriptCommand::Kind::WaitName) {
+        if (c.kind == ScriptCommand::Kind::WaitName || c.kind == ScriptCommand::Kind::WaitShown) {
+            const bool touches = c.kind == ScriptCommand::Kind::WaitName;
             if (waitedFor_ == 0 && hooks_.onCommand) hooks_.onCommand(c);
-            if (find(c.text, true)) {
+            if (find(c.text, touches)) {
                 waitedFor_ = 0;
                 ++next_;
                 continue;
             }
             if (++waitedFor_ > c.frames)
-                return fail(c, "nothing named \"" + c.text + "\" was shown to take a tap within " +
+                return fail(c, "nothing named \"" + c.text + (touches ? "\" was shown to take a tap within " : "\" was shown within ") +
                                    std::to_string(c.frames) + " frames");
             return true;
         }
@@ -191,8 +195,8 @@ bool ScriptPlayer::beforeFrame() {
                 return true;
             }
             case ScriptCommand::Kind::TapName: {
-                const auto r = find(c.text, true);
-                if (!r) return fail(c, "nothing named \"" + c.text + "\" is shown to take a tap");
+                const auto r = find(c.text);
+                if (!r) return fail(c, "nothing named \"" + c.text + "\" is shown to tap");
                 pressAt({r->x + r->width / 2, r->y + r->height / 2});
                 return true;
             }
@@ -215,7 +219,8 @@ bool ScriptPlayer::beforeFrame() {
                 if (hooks_.onLocate) hooks_.onLocate(c.text, Rectangle(a.x, a.y, b.x - a.x, b.y - a.y));
                 continue;
             }
-            case ScriptCommand::Kind::WaitName: break;
+            case ScriptCommand::Kind::WaitName:
+            case ScriptCommand::Kind::WaitShown: break;
         }
     }
     return true;

@@ -20,8 +20,8 @@ class DisplayHost;
 //
 //   wait N            lets N frames pass
 //   tap X Y           presses and releases at X, Y of the game area
-//   tap-name PATH     the same at the centre of the display object PATH names;
-//                     fails when it is not shown or takes no touches
+//   tap-name PATH     the same at the centre of the display object PATH names
+//                     (what lies there takes the tap, as under a finger)
 //   key CODE          presses and releases a key: its code (192, 16777238 …) or its
 //                     name ("escape", "backquote", "return", "a")
 //   shot FILE         writes the frame as PNG
@@ -29,6 +29,7 @@ class DisplayHost;
 //   wait-name PATH [N]  waits until PATH names something shown that takes
 //                     touches (a button once it is enabled); fails after N
 //                     frames (default 1800)
+//   wait-shown PATH [N] the same for something shown, touches or not
 //   locate PATH       tells (through `onLocate`) where PATH is shown, in window
 //                     pixels; fails when it names nothing shown
 //
@@ -36,7 +37,7 @@ class DisplayHost;
 // previous one, so "map/level_1" finds the first object named "level_1" inside the
 // first one named "map". Blank lines and lines starting with '#' are skipped.
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, TapName, Key, Shot, ExpectName, WaitName, Locate };
+    enum class Kind { Wait, Tap, TapName, Key, Shot, ExpectName, WaitName, WaitShown, Locate };
     Kind kind = Kind::Wait;
     int line = 0;
     long frames = 0;   // Wait, WaitName

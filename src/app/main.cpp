@@ -91,8 +91,9 @@ bool parse(int argc, char** argv, Options& o) {
                         "  --stats        shows frames per second and the draw statistics in the corner\n"
                         "  --seed N       deals every round from seed N, as velkaro-round --seed N does\n"
                         "  --script FILE  plays the input FILE lists (wait N, tap X Y, tap-name PATH, key CODE,\n"
-                        "                 shot FILE, expect-name PATH, wait-name PATH [N], locate PATH) frame by frame on a\n"
-                        "                 clock of its own, so a run is the same each time; quits at its end\n"
+                        "                 shot FILE, expect-name PATH, wait-name PATH [N], wait-shown PATH [N], locate PATH)\n"
+                        "                 frame by frame on a clock of its own, so a run is the same each\n"
+                        "                 time; quits at its end\n"
                         "  --frames N     runs N frames and quits (headless default: %ld)\n"
                         "  --screenshot FILE  writes the last frame to FILE as PNG\n"
                         "  --width W --height H  the window's size in pixels (default %dx%d)\n",

@@ -160,12 +160,12 @@ TEST_F(RenderTest, ScriptFailsOnWhatIsNotShownAndWaitsForWhatAppears) {
 
     ScriptPlayer missing(*host(), parsed("expect-name late\ntap-name nowhere\nwait 100\n"), {});
     play(*host(), missing);
-    EXPECT_EQ(missing.error(), "line 2: nothing named \"nowhere\" is shown to take a tap");
+    EXPECT_EQ(missing.error(), "line 2: nothing named \"nowhere\" is shown to tap");
 
     // A shown object that takes no touches (a disabled button) is waited for, not tapped.
     late->setTouchable(false);
-    ScriptPlayer untouchable(*host(), parsed("expect-name late\nwait-name late 3\n"), {});
+    ScriptPlayer untouchable(*host(), parsed("expect-name late\nwait-shown late 3\ntap-name late\nwait-name late 3\n"), {});
     play(*host(), untouchable);
-    EXPECT_EQ(untouchable.error(), "line 2: nothing named \"late\" was shown to take a tap within 3 frames");
+    EXPECT_EQ(untouchable.error(), "line 4: nothing named \"late\" was shown to take a tap within 3 frames");
     late->setTouchable(true);
 }
