@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "RoundFixture.h"
 #include "common/notifications/NotificationCenter.h"
 #include "configuration/PricesStorage.h"
+#include "model/EngineLog.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_management/levels/Level13HardCode.h"
 
@@ -70,6 +73,41 @@ TEST_F(StorageFixture, PlayOnTablesAndRandomCards) {
     }
     GameBonus none("add_cards", 3, Json(), random);
     EXPECT_EQ(none.toObject(), (Json{{"type", "add_cards"}, {"count", 3}, {"card", nullptr}}));
+}
+
+TEST_F(StorageFixture, TheShippedTablesGiveABonusAtEveryCheckPointAndAnOfferForEveryPlayOn) {
+    // The login payload of a first start, as the local server answers it.
+    std::ifstream in(std::string(VELKARO_SOURCE_DIR) + "/content/server/first_start.json");
+    ASSERT_TRUE(in) << "no first-start document";
+    const Json doc = Json::parse(in, nullptr, false);
+    ASSERT_TRUE(doc.is_object());
+    GameBonusStorage::init(doc["data"]["bonuses"]);
+    std::vector<std::string> warnings;
+    EngineLog::setSink([&](const std::string& text) { warnings.push_back(text); });
+    // Fields whose uncovered cards are of one colour, of both, or none at all:
+    // the colour filter must always leave something to give.
+    const std::vector<std::vector<CardPtr>> fields = {
+        {uncovered(CardSuit::HEARTS)}, {uncovered(CardSuit::CLUBS)},
+        {uncovered(CardSuit::DIAMONDS), uncovered(CardSuit::SPADES)}, {}};
+    for (uint32_t checkPoint = 1; checkPoint <= 8; ++checkPoint)
+        for (const auto& field : fields)
+            for (int draw = 0; draw < 10; ++draw) {
+                auto bonus = GameBonusStorage::calculateStreakBonus(checkPoint, field, random);
+                ASSERT_TRUE(bonus) << "check point " << checkPoint;
+                EXPECT_GE(bonus->count(), 1u);
+                if (bonus->type() != "add_cards") {
+                    EXPECT_TRUE(bonus->card()) << bonus->type();
+                }
+            }
+    for (uint32_t attempt = 0; attempt <= 4; ++attempt)
+        for (const auto& [onlyWC, simple] : std::vector<std::pair<bool, bool>>{{false, false}, {true, false}, {false, true}}) {
+            auto offer = GameBonusStorage::calculatePlayOnBonuses(attempt, onlyWC, simple, random);
+            ASSERT_FALSE(offer.empty()) << "attempt " << attempt << " only_wc " << onlyWC << " simple " << simple;
+            // One card left and no wild card at hand: the offer is a wild card.
+            EXPECT_EQ(offer.front()->type(), onlyWC ? "wild_card" : "add_cards");
+        }
+    EngineLog::setSink(nullptr);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 TEST(LevelThirteen, DeckAndBonusProbabilityGrowWithAttempts) {
