@@ -213,6 +213,8 @@ App::~App() {
     if (levelRoad_) levelRoad_->destroy();
     levelRoad_.reset();
     roundHub_.reset();
+    roundStartLevel_.reset();
+    roundLayers_.reset();
     startLevelDialog_.reset();
     DialogServices::playSound() = nullptr;
     ReloadDialog::reloadHandler() = nullptr;
@@ -427,6 +429,8 @@ void App::init() {
     startLevelDialog_ = std::make_unique<StartLevelDialogController>(*player_, networkManager_.get(), &viral_);
     // The tooltips' overlay, and the dialogs' way to the common HUD once the map has made it.
     commonHUD_ = std::make_unique<CommonHUDHub>(*layerManager_, *audioEngine_);
+    roundStartLevel_ = std::make_unique<RoundStartLevelDialog>(*startLevelDialog_);
+    roundLayers_ = std::make_unique<RoundLayerManager>(*layerManager_);
     // The dialogs' sounds, the reload of the desktop and the browser the update dialog opens.
     DialogServices::playSound() = [this](const std::string& name) {
         if (audioEngine_) audioEngine_->playSFXFromPool(name);

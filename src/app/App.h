@@ -24,6 +24,8 @@
 #include "dialogs/alert/AlertDialog.h"
 #include "dialogs/alert/IAlert.h"
 #include "dialogs/check_connection/ConnectionAbortedDialogController.h"
+#include "dialogs/round/RoundLayerManager.h"
+#include "dialogs/round/RoundStartLevelDialog.h"
 #include "dialogs/start_level/StartLevelDialogController.h"
 #include "dialogs/viral/ViralDialogController.h"
 #include "common/audio/AudioEngine.h"
@@ -127,6 +129,10 @@ public:
     void showMainLayer();
     // The one common HUD, made when the map is built; null before.
     CommonHUDController* commonHUDController() const { return commonHUD_ ? commonHUD_->controller() : nullptr; }
+    // What a round is given of the dialogs (its `layerManager` and `startLevelDialog`):
+    // its dialogs on the layer manager, and the start-level dialog it retries with.
+    RoundLayerManager& roundLayerManager() { return *roundLayers_; }
+    RoundStartLevelDialog& roundStartLevelDialog() { return *roundStartLevel_; }
     // The hub's start-level step: the selected level, the controller's level and its dialog on screen.
     void showStartLevel(const LevelPreviewPtr& preview, const LevelStars& stars, const LevelId& levelId, bool expert);
     // Shows the first alert's dialog (the map's alert button).
@@ -189,6 +195,8 @@ private:
     ViralDialogController viral_;
     std::unique_ptr<StartLevelDialogController> startLevelDialog_;
     std::unique_ptr<CommonHUDHub> commonHUD_;
+    std::unique_ptr<RoundStartLevelDialog> roundStartLevel_;
+    std::unique_ptr<RoundLayerManager> roundLayers_;
     std::shared_ptr<LoadingProgressDialog> expansionProgress_;
     std::shared_ptr<display::DisplayObjectContainer> gpuRoot_;
     std::shared_ptr<vector::VectorLayer> vectorLayer_;

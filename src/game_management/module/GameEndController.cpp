@@ -47,21 +47,27 @@ void GameEndController::showNoTurns(int32_t cardsLeft, std::optional<Price> more
                                     std::optional<std::vector<GameBonusPtr>> moreCardBonuses, BuyHandler buyHandler,
                                     ExitHandler exitHandler) {
     if (destroyed_) return;
-    if (!noTurnsDialog_) {
+    buyHandler_ = std::move(buyHandler);
+    exitHandler_ = std::move(exitHandler);
+    // An open dialog is reused; its content is set before a new one is shown,
+    // so the dialog on the screen is made with it.
+    const bool fresh = !noTurnsDialog_;
+    if (fresh) {
         noTurnsDialog_ = std::make_shared<GameDialog>(GameDialog::NO_TURNS);
         noTurnsDialog_->buttons["playOn"] = [this](const std::any& data) { onNoTurnsPlayOn(data); };
         noTurnsDialog_->buttons["end"] = [this](const std::any&) { onNoTurnsEnd(); };
         noTurnsDialog_->destroyOnHide = true;
-        if (services_.layerManager) services_.layerManager->showDialog(noTurnsDialog_);
+    }
+    noTurnsDialog_->content = {{"cardsLeft", cardsLeft}, {"price", moreCardPrice ? moreCardPrice->amount : 0},
+                               {"bonuses", moreCardBonuses ? moreCardBonuses->size() : 0}};
+    noTurnsDialog_->data = moreCardBonuses;
+    if (services_.layerManager) {
+        if (fresh) services_.layerManager->showDialog(noTurnsDialog_);
+        else services_.layerManager->contentChanged(noTurnsDialog_);
     }
     ensureCharacter();
     characterWanted_ = true;
     if (character_) character_->show();
-    noTurnsDialog_->content = {{"cardsLeft", cardsLeft}, {"price", moreCardPrice ? moreCardPrice->amount : 0},
-                               {"bonuses", moreCardBonuses ? moreCardBonuses->size() : 0}};
-    noTurnsDialog_->data = moreCardBonuses;
-    buyHandler_ = std::move(buyHandler);
-    exitHandler_ = std::move(exitHandler);
 }
 
 void GameEndController::onNoTurnsPlayOn(const std::any& data) {
@@ -185,8 +191,7 @@ void GameEndController::confirm(bool retry, bool next, bool share) {
 }
 
 void GameEndController::onDialogShown(const std::any& data) {
-    GameDialogPtr dialog;
-    if (auto p = std::any_cast<GameDialogPtr>(&data)) dialog = *p;
+    const GameDialogPtr dialog = services_.layerManager ? services_.layerManager->dialogOf(data) : nullptr;
     if (!isEndDialog(dialog)) ++dialogsAbove_;
     if (character_ && character_->shown() && dialogsAbove_ > 0 && characterWanted_) character_->hide(nullptr, false);
 }

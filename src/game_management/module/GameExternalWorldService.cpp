@@ -201,7 +201,7 @@ void GameExternalWorldService::setExitAvailable(bool available) {
     exitAvailable_ = available;
     if (!available && services_.layerManager) {
         GameDialogPtr current = services_.layerManager->currentDialog();
-        if (current && current->isKind(GameDialog::EXIT_GAME)) services_.layerManager->hideDialog();
+        if (current && current->isKind(GameDialog::EXIT_GAME)) services_.layerManager->hideDialog(current);
     }
 }
 

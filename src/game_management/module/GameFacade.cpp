@@ -155,7 +155,11 @@ void GameFacade::onLevelFailed(const std::string& detail) {
                                               services_.text("level_request_error") + "\n" + detail);
     alert->destroyOnHide = true;
     ILayerManager* layers = services_.layerManager;
-    alert->buttons["confirm"] = [layers](const std::any&) { layers->hideDialog(); };
+    // That alert, never whichever dialog is on top by then.
+    std::weak_ptr<GameDialog> weakAlert = alert;
+    alert->buttons["confirm"] = [layers, weakAlert](const std::any&) {
+        if (auto shown = weakAlert.lock()) layers->hideDialog(shown);
+    };
     std::weak_ptr<bool> alive = alive_;
     alert->hiddenHandlers.push_back([this, alive](GameDialog&) {
         if (!alive.lock()) return;

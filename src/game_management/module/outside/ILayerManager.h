@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <memory>
 #include <string>
 
@@ -11,9 +12,10 @@ class LoadingOverlayController;
 class IGameLayer;
 
 // The screen's layer and dialogs as a round uses them. Showing and hiding a
-// dialog posts "LayerManagerNotifications_dialogShown" (with the dialog),
+// dialog posts "LayerManagerNotifications_dialogShown", then
 // "LayerManagerNotifications_dialogsHiding" (while the dialog being hidden is
-// still the current one) and "LayerManagerNotifications_dialogsHidden".
+// still the current one) and "LayerManagerNotifications_dialogsHidden". What
+// the shown notification carries is the manager's own; `dialogOf` reads it.
 class ILayerManager {
 public:
     static constexpr const char* DIALOG_SHOWN = "LayerManagerNotifications_dialogShown";
@@ -35,6 +37,11 @@ public:
     virtual GameDialogPtr dialogInQueueByKind(const std::string& kind) const = 0;
     // Drops every dialog and shows this one alone (the reload dialog).
     virtual void stopAllAndShowDialog(const GameDialogPtr& dialog) = 0;
+    // The round's dialog that a "LayerManagerNotifications_dialogShown" names,
+    // or none when the shown dialog is not one the round opened.
+    virtual GameDialogPtr dialogOf(const std::any& shownData) const = 0;
+    // The dialog's content has changed while it is shown or waiting.
+    virtual void contentChanged(const GameDialogPtr& dialog) = 0;
 };
 
 }  // namespace game

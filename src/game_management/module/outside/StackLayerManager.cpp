@@ -63,6 +63,11 @@ GameDialogPtr StackLayerManager::dialogInQueueByKind(const std::string& kind) co
     return nullptr;
 }
 
+GameDialogPtr StackLayerManager::dialogOf(const std::any& shownData) const {
+    const auto* dialog = std::any_cast<GameDialogPtr>(&shownData);
+    return dialog ? *dialog : nullptr;
+}
+
 void StackLayerManager::stopAllAndShowDialog(const GameDialogPtr& dialog) {
     waiting_.clear();
     shown_.clear();

@@ -22,6 +22,10 @@ public:
     GameDialogPtr currentDialog() const override { return shown_.empty() ? nullptr : shown_.back(); }
     GameDialogPtr dialogInQueueByKind(const std::string& kind) const override;
     void stopAllAndShowDialog(const GameDialogPtr& dialog) override;
+    // The notification carries the dialog itself.
+    GameDialogPtr dialogOf(const std::any& shownData) const override;
+    void contentChanged(const GameDialogPtr& dialog) override { ++contentChanges_; }
+    std::size_t contentChanges() const { return contentChanges_; }
 
     std::shared_ptr<IGameLayer> shownLayer() const { return layer_.lock(); }
     const std::vector<GameDialogPtr>& shownDialogs() const { return shown_; }
@@ -37,6 +41,7 @@ private:
     std::vector<GameDialogPtr> shown_;
     std::deque<GameDialogPtr> waiting_;
     std::vector<GameDialogPtr> history_;
+    std::size_t contentChanges_ = 0;
 };
 
 }  // namespace game
