@@ -17,9 +17,10 @@ std::vector<std::string> distinct(const std::vector<std::string>& names) {
 }  // namespace
 
 std::vector<std::string> ResourceDataStorage::preloadResources() const {
-    std::vector<std::string> list = call(sources_.fontResources);
-    list.push_back("info_dialogs");
-    return list;
+    // The information dialogs (alerts, reload, loading progress) draw art packed
+    // in the application, so that they show even when loading fails: they have
+    // no resource to preload.
+    return call(sources_.fontResources);
 }
 
 std::vector<std::string> ResourceDataStorage::bitmapFontsResources() const {

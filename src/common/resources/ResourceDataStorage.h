@@ -32,7 +32,8 @@ public:
     static std::vector<std::string> gameResources() { return {"game_HUD", "cards", "card_animations", "mini_game"}; }
     static std::vector<std::string> dialogsToPreloadResources() { return {"start_win_loose_level_dialog", "help_dialog"}; }
 
-    // The configured font resources, then "info_dialogs".
+    // The configured font resources (the information dialogs' art is packed in
+    // the application).
     std::vector<std::string> preloadResources() const;
     std::vector<std::string> bitmapFontsResources() const;
     // Distinct names, first occurrence first.

@@ -41,14 +41,14 @@ TEST(ResourceDataStorage, GroupsAreFreshListsFromTheirSources) {
     std::vector<std::string> main = ResourceDataStorage::mainResources();
     main.push_back("changed");
     EXPECT_EQ(ResourceDataStorage::mainResources(), (std::vector<std::string>{"main_layer", "common_HUD"}));
-    EXPECT_EQ(groups.preloadResources(), (std::vector<std::string>{"font_a", "font_b", "info_dialogs"}));
+    EXPECT_EQ(groups.preloadResources(), (std::vector<std::string>{"font_a", "font_b"}));
     EXPECT_EQ(groups.backgroundResources(), (std::vector<std::string>{"bg_day", "bg_night"}));
     for (const char* name : {"comics", "intro_3", "story_7"}) EXPECT_TRUE(groups.isComicsResource(name)) << name;
     EXPECT_FALSE(groups.isComicsResource("intro_9"));
     // Sources left empty answer empty groups, never fail.
     ResourceDataStorage none{ResourceGroupSources{}};
     EXPECT_TRUE(none.getIslandsPreviewIds(true).empty());
-    EXPECT_EQ(none.preloadResources(), std::vector<std::string>{"info_dialogs"});
+    EXPECT_TRUE(none.preloadResources().empty());
 }
 
 }  // namespace
