@@ -564,6 +564,16 @@ bool App::LevelRoadWorld::isStartLevelDialogCurrent() const {
     return dialog && app_.layerManager_ && app_.layerManager_->currentDialog() == dialog;
 }
 
+void App::runStartupDialogs(std::function<void()> onComplete) {
+    // A new queue each run; it keeps itself alive while it waits for dialogs to close.
+    auto queue = std::make_shared<StartupDialogsController>(*layerManager_, 3, &random_);
+    for (const auto& source : startupSources_)
+        if (source) queue->addProvider(source);
+    queue->addRandomProvider(randomStartupSources_);
+    queue->onCompleteHandler = std::move(onComplete);
+    queue->show();
+}
+
 void App::showAlertDialog() {
     if (IAlert* alert = alerts_.getAlertFirst()) layerManager_->showDialog(alert->getDialog());
 }

@@ -26,6 +26,7 @@
 #include "dialogs/check_connection/ConnectionAbortedDialogController.h"
 #include "dialogs/round/RoundLayerManager.h"
 #include "dialogs/round/RoundStartLevelDialog.h"
+#include "dialogs/startup/StartupDialogsController.h"
 #include "dialogs/start_level/StartLevelDialogController.h"
 #include "dialogs/viral/ViralDialogController.h"
 #include "common/audio/AudioEngine.h"
@@ -133,6 +134,16 @@ public:
     // its dialogs on the layer manager, and the start-level dialog it retries with.
     RoundLayerManager& roundLayerManager() { return *roundLayers_; }
     RoundStartLevelDialog& roundStartLevelDialog() { return *roundStartLevel_; }
+    // The start-up dialogs of the map's first showing in a session: a new queue
+    // of three over the sources in their order of offering (then one of the
+    // random sources), shown one at a time; `onComplete` (the map's totem
+    // step) runs once the last has closed, at once when none has anything to show.
+    void runStartupDialogs(std::function<void()> onComplete);
+    // The sources in their order: lives announcement, inbox, daily bonus, sale,
+    // background download, free coins (none of their controllers is built yet),
+    // and the random ones (the send-coins selector).
+    std::vector<StartupDialogsController::ProviderPtr>& startupDialogSources() { return startupSources_; }
+    std::vector<StartupDialogsController::ProviderPtr>& randomStartupDialogSources() { return randomStartupSources_; }
     // The hub's start-level step: the selected level, the controller's level and its dialog on screen.
     void showStartLevel(const LevelPreviewPtr& preview, const LevelStars& stars, const LevelId& levelId, bool expert);
     // Shows the first alert's dialog (the map's alert button).
@@ -197,6 +208,7 @@ private:
     std::unique_ptr<CommonHUDHub> commonHUD_;
     std::unique_ptr<RoundStartLevelDialog> roundStartLevel_;
     std::unique_ptr<RoundLayerManager> roundLayers_;
+    std::vector<StartupDialogsController::ProviderPtr> startupSources_, randomStartupSources_;
     std::shared_ptr<LoadingProgressDialog> expansionProgress_;
     std::shared_ptr<display::DisplayObjectContainer> gpuRoot_;
     std::shared_ptr<vector::VectorLayer> vectorLayer_;

@@ -16,6 +16,7 @@
 #include "dialogs/alert/AlertDialog.h"
 #include "dialogs/check_connection/ConnectionAbortedDialog.h"
 #include "dialogs/start_level/StartLevelDialog.h"
+#include "dialogs/startup/IStartupDialogProvider.h"
 #include "display/DisplayHost.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
@@ -143,4 +144,54 @@ TEST_F(AppDialogs, ConnectionLostHoldsTheActionAndTheReloadRunsTheLoadingAgain) 
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     app.showConnectionAbortedDialog([] {}, false);
     EXPECT_NE(std::dynamic_pointer_cast<ConnectionAbortedDialog>(App::lm().currentDialog()), nullptr);
+}
+
+namespace {
+
+// A start-up source whose dialog is an alert.
+struct AlertSource : IStartupDialogProvider {
+    explicit AlertSource(std::string title, bool forced = false) : title(std::move(title)), forced(forced) {}
+    bool isNeedToShowStartupDialog() override { return true; }
+    std::shared_ptr<IDialog> createStartupDialog() override {
+        dialog = std::make_shared<AlertDialog>(title, "start-up");
+        return dialog;
+    }
+    bool force() const override { return forced; }
+    std::string title;
+    bool forced;
+    std::shared_ptr<AlertDialog> dialog;
+};
+
+}  // namespace
+
+TEST_F(AppDialogs, TheStartUpDialogsComeOneAtATimeThenTheMapsStepRuns) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
+    int completed = 0;
+    // No source has anything to show: the map's step runs at once.
+    app.runStartupDialogs([&] { ++completed; });
+    EXPECT_EQ(completed, 1);
+
+    // Four sources, the last forced: it pushes the first ordinary one out of the three places.
+    std::vector<std::shared_ptr<AlertSource>> sources = {std::make_shared<AlertSource>("lives"),
+                                                         std::make_shared<AlertSource>("inbox"),
+                                                         std::make_shared<AlertSource>("bonus"),
+                                                         std::make_shared<AlertSource>("download", true)};
+    for (const auto& s : sources) app.startupDialogSources().push_back(s);
+    app.runStartupDialogs([&] { ++completed; });
+    std::vector<std::string> seen;
+    for (int shown = 0; shown < 3; ++shown) {
+        auto current = std::dynamic_pointer_cast<AlertDialog>(App::lm().currentDialog());
+        ASSERT_NE(current, nullptr) << "dialog " << shown;
+        EXPECT_EQ(App::lm().currentDialogs().size(), 1u) << "one at a time";
+        for (const auto& s : sources)
+            if (s->dialog == current) seen.push_back(s->title);
+        EXPECT_EQ(completed, 1);
+        App::lm().hideDialog(*current, false);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"inbox", "bonus", "download"}));
+    EXPECT_EQ(completed, 2);
+    EXPECT_TRUE(App::lm().currentDialogs().empty());
+    app.startupDialogSources().clear();
 }
