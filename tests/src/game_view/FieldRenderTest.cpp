@@ -145,25 +145,10 @@ TEST_F(FieldRenderTest, DealtLevelOfTheFirstIslandAt720p) {
         model.prepareLevel(std::make_shared<LevelData>(LevelData::fromText(std::string(text->begin(), text->end()))),
                            LevelId(1, 6));
         const double w = ViewEnv::gameWidth();
-        // Today's level files place their cards in absolute design units and list
-        // their layers from the peak tops down; the field view takes places
-        // relative to the field's middle and layer 0 as the topmost. Until the
-        // files follow that, the picture re-centres the places and turns the
-        // layer list round.
-        CardList cards = model.cards();
-        Layers layers = model.cardLayers();
-        int32_t minY = 1 << 30, maxY = -(1 << 30);
-        for (const auto& c : cards) {
-            minY = std::min(minY, c->y());
-            maxY = std::max(maxY, c->y());
-        }
-        for (const auto& c : cards) {
-            c->setX(c->x() - 435);
-            c->setY(c->y() - (minY + maxY) / 2);
-        }
-        if (!layers.empty() && !layers.front().empty() && !layers.back().empty() &&
-            model.getCard(layers.front().front())->y() < model.getCard(layers.back().front())->y())
-            std::reverse(layers.begin(), layers.end());
+        // The level file's places are relative to the field's origin and its
+        // first layer is the topmost: the picture takes them as they are.
+        const CardList cards = model.cards();
+        const Layers layers = model.cardLayers();
         auto field = std::make_shared<GameFieldCardsView>();
         field->setX(float(int(w / 2)));
         field->setY(float(int(670 / 2) - 30));

@@ -11,8 +11,11 @@ namespace content::levels {
 
 namespace {
 
-// Layout units: the 870 x 670 game area; the field's cards are about 60 x 84.
-constexpr double kStepX = 62, kStepY = 46, kTopY = 110, kCentreX = 435, kFieldHeight = 300;
+// Layout units of the 870 x 670 game area; the field's cards are about 60 x 84.
+// A level's places are relative to the field's origin, which the field view puts
+// at the middle of the area's width and 30 units above its middle height: the
+// rows are centred on it.
+constexpr double kStepX = 62, kStepY = 46, kFieldHeight = 300;
 
 struct Slot {
     uint32_t id;
@@ -25,7 +28,8 @@ std::vector<Slot> peaksLayout(const Layout& layout) {
     const int P = layout.peaks, R = layout.rows;
     const int bottomCount = P * (R - 1) + 1;
     const double stepY = std::min(kStepY, kFieldHeight / (R - 1));
-    const double x0 = kCentreX - (bottomCount - 1) * kStepX / 2;
+    const double x0 = -(bottomCount - 1) * kStepX / 2;
+    const double top = -(R - 1) * stepY / 2;
     std::vector<std::vector<uint32_t>> rowIds(R);
     std::vector<Slot> slots;
     uint32_t next = 1;
@@ -36,12 +40,12 @@ std::vector<Slot> peaksLayout(const Layout& layout) {
         for (int k = 0; k < P; ++k)
             for (int i = 0; i <= r; ++i) {
                 double x = x0 + (k * (R - 1) + i + (R - 1 - r) * 0.5) * kStepX;
-                slots.push_back(Slot{next, x, kTopY + r * stepY, r, {}});
+                slots.push_back(Slot{next, x, top + r * stepY, r, {}});
                 peakRows[k][r].push_back(next);
                 rowIds[r].push_back(next++);
             }
     for (int g = 0; g < bottomCount; ++g) {
-        slots.push_back(Slot{next, x0 + g * kStepX, kTopY + (R - 1) * stepY, R - 1, {}});
+        slots.push_back(Slot{next, x0 + g * kStepX, top + (R - 1) * stepY, R - 1, {}});
         rowIds[R - 1].push_back(next++);
     }
     auto slotOf = [&](uint32_t id) -> Slot& { return slots[id - 1]; };
@@ -225,6 +229,7 @@ runtime::Json makeLevel(const LevelPlan& plan, uint32_t variant) {
     std::vector<Slot> slots = peaksLayout(plan.layout);
     const int R = plan.layout.rows;
     runtime::Json cards = runtime::Json::array();
+    // Rows from the peaks' tops (row 0) down to the open bottom row (row R - 1).
     std::vector<runtime::Json> layers(R, runtime::Json::array());
     for (const Slot& s : slots) {
         runtime::Json card = {{"id", s.id}, {"x", std::lround(s.x)}, {"y", std::lround(s.y)}, {"rotate", 0}};
@@ -232,6 +237,12 @@ runtime::Json makeLevel(const LevelPlan& plan, uint32_t variant) {
         cards.push_back(card);
         layers[s.row].push_back(s.id);
     }
+    // The file lists its layers from the topmost down: the first list is the
+    // open bottom row, which lies over all others, the last the peaks' tops.
+    // Rule layer numbers count from 1 in that list.
+    runtime::Json fileLayers = runtime::Json::array();
+    for (int r = R - 1; r >= 0; --r) fileLayers.push_back(layers[size_t(r)]);
+    constexpr int kOpenRowLayerNumber = 1;
 
     // Special cards go where they are seen early but not at once: sealed cards
     // and removers on the row above the bottom, bombs higher up (uncovered late,
@@ -331,7 +342,7 @@ runtime::Json makeLevel(const LevelPlan& plan, uint32_t variant) {
     runtime::Json rules = runtime::Json::array();
     rules.push_back({{"ruleName", "CardValueMappingRule"}, {"data", values}});
     if (!types.empty()) rules.push_back({{"ruleName", "CardTypeMappingRule"}, {"data", types}});
-    if (plan.coinsCard) rules.push_back({{"ruleName", "CoinsCardRule"}, {"data", {{"probability", 1}, {"layers", {R}}}}});
+    if (plan.coinsCard) rules.push_back({{"ruleName", "CoinsCardRule"}, {"data", {{"probability", 1}, {"layers", {kOpenRowLayerNumber}}}}});
 
     // Deck bonus cards: equal weights over the kinds the island has brought.
     std::vector<const char*> kinds;
@@ -359,7 +370,7 @@ runtime::Json makeLevel(const LevelPlan& plan, uint32_t variant) {
         {"cards_price_on_finish", 1},
         {"sm_bonus", plan.smBonus},
         {"cards", cards},
-        {"layers", layers},
+        {"layers", fileLayers},
         {"generation_rules", rules},
         {"bonus_cards", bonusCards},
         {"boosters", plan.boosters},

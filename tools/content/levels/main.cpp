@@ -7,8 +7,8 @@
 // 1..200. The level's stars are then set from the best plays found, and the best
 // line for seed 1 is stored with the level's figures, replayed through the engine
 // to check its win and score. The files go to LEVELS_DIR/encrypted/<island>/
-// <level>.1.json, the folder packed with the game; a run over every level also
-// writes LEVELS_DIR/README.md with the table of the islands.
+// <level>.1.json, the folder packed with the game, each as soon as it is done;
+// once every level has its file, LEVELS_DIR/README.md gets the islands' table.
 #include "levels/LevelDesigner.h"
 #include "levels/LevelSolver.h"
 
@@ -43,6 +43,16 @@ constexpr uint32_t kScoreDeals = 10;     // deals whose best plays set the stars
 constexpr double kThirdStarShare = 0.9;  // of the best plays of a usual deal
 constexpr double kStarSpread = 2.3;      // the third star at least this many times the first
 constexpr uint64_t kSolutionSeed = 1;
+constexpr uint32_t kVariants = 4;        // layouts of values looked at per deck size
+constexpr uint32_t kMoreVariants = 12;   // ... and when those are too easy for random play
+
+// The most deals (of kDeals) that random legal play may win on a level of the
+// island before the designer looks further: the share falls two points an island
+// from 48 % on island 2, so the islands grow harder one after another.
+uint32_t randomWinsCeiling(uint32_t island) {
+    const double share = 0.50 - 0.02 * double(island - 1);
+    return uint32_t(std::lround(share * kDeals));
+}
 
 struct Designed {
     const LevelPlan* plan = nullptr;
@@ -118,11 +128,21 @@ Designed designPlan(const LevelPlan& plan, const LevelPlan& original) {
     auto dealOf = [&](const std::string& text, uint64_t seed) { return dealRound(text, plan.island, plan.level, seed, kPlayerTime); };
     const uint32_t quickNeed = uint32_t(std::ceil(kQuickDeals * (kWinnableShare - 0.03)));
     const uint32_t fullNeed = uint32_t(std::ceil(kDeals * kWinnableShare));
+    // The engine sets the deck of level 13 of island 1 itself: only the values can change there.
+    const bool fixedDeck = plan.island == 1 && plan.level == 13;
+    const std::vector<uint32_t> extras = fixedDeck ? std::vector<uint32_t>{0} : std::vector<uint32_t>{0, 2, 4, 6, 9, 12, 15, 19, 23, 28, 34};
+    const uint32_t variants = fixedDeck ? 16 : kVariants;
     // A design must win most of a first batch of deals, leave room for three
     // stars above the cleared field's score, and then win 90 % of all its deals.
     auto attempt = [&](uint32_t extra, uint32_t variant, Candidate& c) {
         LevelPlan p = plan;
         p.deckCards += extra;
+        if (variant >= variants) {
+            // The further layouts break their runs of values sooner and more often.
+            p.runMax = std::max(3, p.runMax - 1);
+            p.runMin = std::max(2, std::min(p.runMin, p.runMax - 1));
+            p.noise = std::min(0.4, p.noise + 0.05);
+        }
         c.level = makeLevel(p, variant);
         c.text = c.level.dump();
         if (countWins(c.text, plan, 1, kQuickDeals, kQuickDeals - quickNeed, kQuickNodeLimit, nullptr, nullptr) < quickNeed) return false;
@@ -142,16 +162,18 @@ Designed designPlan(const LevelPlan& plan, const LevelPlan& original) {
         for (uint32_t seed = 1; seed <= kDeals; ++seed) c.randomWins += randomPlayWins(dealOf(c.text, seed), seed) ? 1 : 0;
         return true;
     };
-    // The engine sets the deck of level 13 of island 1 itself: only the values can change there.
-    const bool fixedDeck = plan.island == 1 && plan.level == 13;
-    const std::vector<uint32_t> extras = fixedDeck ? std::vector<uint32_t>{0} : std::vector<uint32_t>{0, 2, 4, 6, 9, 12, 15, 19, 23, 28, 34};
-    const uint32_t variants = fixedDeck ? 16 : 4;
+    // Past the first island, a design that random play wins more often than the
+    // island's ceiling allows looks at more layouts of values with the same deck,
+    // with shorter runs.
+    const uint32_t ceiling = randomWinsCeiling(plan.island);
+    const uint32_t moreVariants = fixedDeck || plan.island == 1 ? variants : kMoreVariants;
     // Smallest deck first; of the layouts of values that pass with it, the one
     // that random play wins least.
     Candidate chosen;
     bool found = false;
     for (uint32_t extra : extras) {
-        for (uint32_t variant = 0; variant < variants; ++variant) {
+        for (uint32_t variant = 0; variant < moreVariants; ++variant) {
+            if (variant >= variants && (!found || chosen.randomWins <= ceiling)) break;
             Candidate c;
             if (!attempt(extra, variant, c)) continue;
             if (!found || c.randomWins < chosen.randomWins) chosen = std::move(c);
@@ -291,12 +313,34 @@ void writeReadme(const fs::path& dir, const std::vector<Designed>& levels) {
     std::ofstream(dir / "README.md") << md.str();
 }
 
+// The figures of every level file under `dir` that parses; levels without a
+// readable file are left out.
+std::vector<Designed> designedFiles(const fs::path& dir) {
+    std::vector<Designed> out;
+    for (const LevelPlan& plan : allPlans()) {
+        std::ifstream in(dir / levelPath(plan.island, plan.level), std::ios::binary);
+        if (!in) continue;
+        const runtime::Json level = runtime::Json::parse(in, nullptr, false);
+        if (!level.is_object() || !level.contains("figures") || !level["figures"].is_object()) continue;
+        const runtime::Json& f = level["figures"];
+        Designed d;
+        d.plan = &plan;
+        d.ok = true;
+        d.deck = level.value("deck_cards_count", 0u);
+        d.score = f.value("score", int64_t(0));
+        d.winnable = f.value("winnable_deals", 0u);
+        d.randomWins = f.value("random_play_wins", 0u);
+        out.push_back(d);
+    }
+    return out;
+}
+
 void usage(FILE* to) {
     std::fprintf(to,
                  "usage: velkaro-levels [--threads N] LEVELS_DIR [ISLAND | ISLAND-LEVEL ...]\n"
                  "Designs the level files of the islands (all of them when none is named) into\n"
-                 "LEVELS_DIR/encrypted/<island>/<level>.1.json; a run over every level also writes\n"
-                 "LEVELS_DIR/README.md.\n");
+                 "LEVELS_DIR/encrypted/<island>/<level>.1.json; once every level has its file,\n"
+                 "LEVELS_DIR/README.md gets the islands' table.\n");
 }
 
 bool parseLevelName(const std::string& s, uint32_t& island, uint32_t& level) {
@@ -380,6 +424,13 @@ int main(int argc, char** argv) {
             for (std::size_t i; (i = next++) < todo.size();) {
                 results[i] = design(*todo[i]);
                 std::lock_guard<std::mutex> lock(printing);
+                // Each level is written as soon as it is designed, so a long run
+                // that is stopped keeps the levels it has finished.
+                if (results[i].ok) {
+                    fs::path file = dir / levelPath(results[i].plan->island, results[i].plan->level);
+                    fs::create_directories(file.parent_path());
+                    std::ofstream(file, std::ios::binary) << results[i].text;
+                }
                 std::printf("%s\n", results[i].report.c_str());
                 std::fflush(stdout);
             }
@@ -387,16 +438,13 @@ int main(int argc, char** argv) {
     for (auto& t : pool) t.join();
 
     int failures = 0;
-    for (const Designed& d : results) {
-        if (!d.ok) {
-            ++failures;
-            continue;
-        }
-        fs::path file = dir / levelPath(d.plan->island, d.plan->level);
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << d.text;
+    for (const Designed& d : results) failures += d.ok ? 0 : 1;
+    // The islands' table covers every level: once each has its file (from this
+    // run or an earlier one), it is written again from the files' figures.
+    if (failures == 0) {
+        std::vector<Designed> all = designedFiles(dir);
+        if (all.size() == allPlans().size()) writeReadme(dir, all);
     }
-    if (only.empty() && failures == 0) writeReadme(dir, results);
     if (failures) std::fprintf(stderr, "velkaro-levels: %d level(s) could not be designed\n", failures);
     return failures == 0 ? 0 : 1;
 }
