@@ -585,7 +585,7 @@ void App::startup() {
         Log::app("Startup", "the player pressed Play; the island map was not built");
         return;
     }
-    showMainLayer();
+    showMainLayer(true);
 }
 
 void App::installMapServices() {
@@ -616,12 +616,20 @@ void App::onMainLayerCreated() {
     if (ICommonHUD* hud = CommonHUD::instance()) hud->moveViewOn(CommonHUDHost(mainLayer_.get()));
 }
 
-void App::showMainLayer() {
+void App::showMainLayer(bool withStartUpDialogs) {
     if (!mainLayer_ || !layerManager_) return;
     if (layerManager_->currentLayer() != mainLayer_) layerManager_->showLayer(mainLayer_);
     mainLayer_->setInboxAmount(0);
     mainLayer_->setAlertAmount(uint32_t(alerts_.amount()));
-    mainLayer_->showTotem();
+    if (withStartUpDialogs) {
+        // The map's totem step waits for the start-up dialogs.
+        std::weak_ptr<MainLayer> map = mainLayer_;
+        runStartupDialogs([map] {
+            if (auto layer = map.lock()) layer->showTotem();
+        });
+    } else {
+        mainLayer_->showTotem();
+    }
     if (!mapShownLogged_) {
         mapShownLogged_ = true;
         if (startupPump_) startupPump_->setOn(false);

@@ -126,8 +126,9 @@ public:
     StartLevelDialogController& startLevelDialogController() { return *startLevelDialog_; }
     // The island map's screen, once the start-up loading has built it.
     const std::shared_ptr<MainLayer>& mainLayer() const { return mainLayer_; }
-    // Shows the map (the main layer becomes the current layer).
-    void showMainLayer();
+    // Shows the map (the main layer becomes the current layer); with the
+    // start-up dialogs, the map's totem step follows them.
+    void showMainLayer(bool withStartUpDialogs = false);
     // The one common HUD, made when the map is built; null before.
     CommonHUDController* commonHUDController() const { return commonHUD_ ? commonHUD_->controller() : nullptr; }
     // What a round is given of the dialogs (its `layerManager` and `startLevelDialog`):

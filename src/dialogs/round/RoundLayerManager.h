@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/layers/IDialog.h"
+#include "game_management/module/outside/IGameLayer.h"
 #include "game_management/module/outside/ILayerManager.h"
 
 namespace game {
@@ -40,7 +41,7 @@ public:
 
     LoadingOverlayController& loadingOverlay() override;
     // The game layer's screen form is the field's, not the dialogs': it is kept.
-    void showLayer(const std::shared_ptr<GameLayer>& layer) override { layer_ = layer; }
+    void showLayer(const std::shared_ptr<IGameLayer>& layer) override { layer_ = layer; }
     void showDialog(const GameDialogPtr& dialog, bool isPriority = false, bool overOther = false) override;
     void hideDialog(bool withAnimation = true) override;
     void hideDialog(const GameDialogPtr& dialog, bool withAnimation = true) override;
@@ -55,7 +56,7 @@ public:
 
     // The dialog on the screen for a round's dialog, while it is shown or waiting.
     std::shared_ptr<IDialog> screenDialogOf(const GameDialogPtr& dialog) const;
-    std::shared_ptr<GameLayer> shownLayer() const { return layer_.lock(); }
+    std::shared_ptr<IGameLayer> shownLayer() const { return layer_.lock(); }
 
 private:
     struct Entry {
@@ -71,7 +72,7 @@ private:
 
     LayerManager& layers_;
     std::vector<Entry> entries_;
-    std::weak_ptr<GameLayer> layer_;
+    std::weak_ptr<IGameLayer> layer_;
     mutable GameDialogPtr foreign_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
