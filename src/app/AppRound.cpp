@@ -14,7 +14,6 @@
 #include "game_management/module/GameModuleServices.h"
 #include "game_management/module/outside/ILayerManager.h"
 #include "game_management/module/outside/OutsideServices.h"
-#include "game_management/module/outside/StackLayerManager.h"
 #include "game_view/FieldSounds.h"
 #include "game_view/ViewEnv.h"
 #include "game_view/field/CardsLayersParallax.h"
@@ -30,7 +29,7 @@ constexpr const char* LOG_TITLE = "Round";
 
 // The round's screen: its game layer goes onto the application's layer manager
 // like any other screen (the map comes back with the previous layer when the
-// round ends); its dialogs go to `dialogs`.
+// round ends); its dialogs go to `dialogs`, the game's own dialogs on the same manager.
 class HubRoundLayers final : public ILayerManager {
 public:
     HubRoundLayers(LayerManager& screens, ILayerManager& dialogs) : screens_(screens), dialogs_(dialogs) {}
@@ -55,6 +54,8 @@ public:
         return dialogs_.dialogInQueueByKind(kind);
     }
     void stopAllAndShowDialog(const GameDialogPtr& dialog) override { dialogs_.stopAllAndShowDialog(dialog); }
+    GameDialogPtr dialogOf(const std::any& shownData) const override { return dialogs_.dialogOf(shownData); }
+    void contentChanged(const GameDialogPtr& dialog) override { dialogs_.contentChanged(dialog); }
 
 private:
     LayerManager& screens_;
@@ -69,7 +70,7 @@ struct App::RoundHub {
     RoundHub(App& app)
         : gameProxy(app.backend_ ? app.backend_->getProxyByClass<BackendGameProxy>() : nullptr),
           fieldSounds(*app.audioEngine_),
-          layers(*app.layerManager_, dialogs) {
+          layers(*app.layerManager_, *app.roundLayers_) {
         services.clock = &runtime::Clock::instance();
         services.timers = &app.host_.frameLoop().timers();
         services.random = &app.random_;
@@ -78,6 +79,8 @@ struct App::RoundHub {
         services.gameProxy = gameProxy;
         services.cryptographer = &cryptographer;
         services.player = app.player_.get();
+        // A lost round offers the map's start-level dialog again.
+        services.startLevelDialog = app.roundStartLevel_.get();
         services.layerManager = &layers;
         services.loc = [](const std::string& key) { return game::loc(key); };
         AudioEngine* audio = app.audioEngine_.get();
@@ -124,7 +127,6 @@ struct App::RoundHub {
     PassedRoundLearning learning;
     SceneryViewPreparation preparation;
     GameViews views;
-    StackLayerManager dialogs;
     HubRoundLayers layers;
     GameModuleServices services;
     display::Stage* stage = nullptr;
