@@ -75,8 +75,16 @@ anim::MovieClip* TotalCoinsView::skip() const { return view_ ? view_->clip("skip
 void TotalCoinsView::adsProbability(bool offered) {
     adsProbability_ = offered;
     if (auto* s = skip()) s->gotoAndStop(offered ? 2 : 1);
-    // A tap on the continue button falls through to the sequence's tap zone.
-    if (continueBtn_ && continueBtn_->target()) continueBtn_->target()->setTouchable(false);
+}
+
+void TotalCoinsView::setContinueHandler(std::function<void()> handler) {
+    // The button lies over the sequence's tap zone, so it answers the tap itself:
+    // a tap on it would otherwise reach neither.
+    if (!continueBtn_) return;
+    if (handler)
+        continueBtn_->setSelectHandler(std::move(handler));
+    else
+        continueBtn_->clearSelectHandler();
 }
 
 void TotalCoinsView::setAdsHandler(std::function<void()> handler) {

@@ -35,6 +35,8 @@ public:
 
     void adsProbability(bool offered);
     void setAdsHandler(std::function<void()> handler);
+    // What a tap on the continue button does (the sequence's own tap: skip or go on).
+    void setContinueHandler(std::function<void()> handler);
     void show();
     void idle();
     void onAdsShown();

@@ -73,6 +73,9 @@ WinAnimation::WinAnimation(std::shared_ptr<IEndGameCoinsAnimationData> animation
     totalCoins_->setAdsHandler([this, alive] {
         if (alive.lock()) onAdsClicked();
     });
+    totalCoins_->setContinueHandler([this, alive] {
+        if (alive.lock()) onTap();
+    });
     skippable_ = !adsAvailable;
 
     clickableZone_ = std::make_shared<display::Quad>(float(width), float(height), 0x000000);

@@ -1,0 +1,312 @@
+// The whole road in the real program, driven as a player drives it: the boot
+// screen, Play, the island map, a level mark, the start-level dialog, a round
+// played by taps on its cards and deck, the victory and the way back to the map.
+// Each run is `velkaro --headless --script` on a profile of its own; pictures of
+// every step are kept in build/<preset>/screenshots/road/.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "display/Bitmap.h"
+#include "display/Point.h"
+#include "platform/runtime/TempFolder.h"
+#include "runtime/Files.h"
+#include "runtime/Json.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GameRun {
+    int status = -1;
+    std::string out;
+};
+
+// The level's stored winning line for its seed (written by the level generator).
+struct Line {
+    uint64_t seed = 0;
+    std::vector<std::string> moves;  // "c<id>" a field card, "d" the deck
+};
+
+Line storedLine(int island, int level) {
+    const fs::path file = fs::path(VELKARO_SOURCE_DIR) / "content/levels/encrypted" / std::to_string(island) /
+                          (std::to_string(level) + ".1.json");
+    std::ifstream in(file);
+    const auto doc = nlohmann::json::parse(in);
+    Line line;
+    line.seed = doc.at("figures").at("seed").get<uint64_t>();
+    std::istringstream moves(doc.at("figures").at("solution").get<std::string>());
+    for (std::string m; moves >> m;) line.moves.push_back(m);
+    return line;
+}
+
+int deckCards(int island, int level) {
+    const fs::path file = fs::path(VELKARO_SOURCE_DIR) / "content/levels/encrypted" / std::to_string(island) /
+                          (std::to_string(level) + ".1.json");
+    std::ifstream in(file);
+    return nlohmann::json::parse(in).at("deck_cards_count").get<int>();
+}
+
+fs::path shotPath(const std::string& name) {
+    const fs::path dir = fs::path(VELKARO_SCREENSHOT_DIR) / "road";
+    fs::create_directories(dir);
+    return dir / (name + ".png");
+}
+
+display::Bitmap loadShot(const std::string& name) {
+    display::Bitmap bitmap;
+    std::string error;
+    auto bytes = runtime::Files::readFile(shotPath(name));
+    if (!bytes || !display::PngCodec::decode(bytes->data(), bytes->size(), name, bitmap, error))
+        ADD_FAILURE() << "no picture " << shotPath(name) << " " << error;
+    return bitmap;
+}
+
+// A player's profile: the saves and caches of one player, kept across runs.
+class Profile {
+public:
+    std::string environment() const {
+        return "XDG_DATA_HOME='" + (folder_.path() / "data").string() + "' XDG_CACHE_HOME='" +
+               (folder_.path() / "cache").string() + "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
+    }
+    std::string writeScript(const std::vector<std::string>& lines) const {
+        const fs::path file = folder_.path() / ("run" + std::to_string(++runs_) + ".script");
+        std::ofstream out(file);
+        for (const auto& l : lines) out << l << "\n";
+        return file.string();
+    }
+    // Plays `lines` in the program, headless, every round dealt from `seed`.
+    GameRun play(const std::vector<std::string>& lines, uint64_t seed = 1) const {
+        const std::string command = environment() + "'" + VELKARO_GAME_PROGRAM + "' --headless --seed " +
+                                    std::to_string(seed) + " --script '" + writeScript(lines) + "' 2>&1";
+        GameRun run;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+        const int raw = pclose(pipe);
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return run;
+    }
+    const fs::path& folder() const { return folder_.path(); }
+
+private:
+    TempFolder folder_;
+    mutable int runs_ = 0;
+};
+
+// The milestone lines of a run, in their order, without their times.
+std::vector<std::string> milestones(const std::string& out) {
+    std::vector<std::string> found;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        for (const char* kind : {"loaded", "logged in", "map shown", "level started", "level ended"}) {
+            const std::string head = std::string("velkaro: ") + kind;
+            if (line.rfind(head, 0) != 0) continue;
+            std::string text = line.substr(9);
+            if (auto time = text.rfind(" ("); time != std::string::npos) text.resize(time);
+            found.push_back(text);
+        }
+    }
+    return found;
+}
+
+// The centre of what a `locate` command found, in pixels of the run's pictures.
+display::Point located(const std::string& out, const std::string& path, int nth = 1) {
+    const std::string head = "velkaro: script: " + path + " at ";
+    size_t at = std::string::npos;
+    for (int i = 0; i < nth; ++i) {
+        at = out.find(head, at == std::string::npos ? 0 : at + 1);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "no location of " << path << " in:\n" << out;
+            return {};
+        }
+    }
+    float x = 0, y = 0, w = 0, h = 0;
+    std::istringstream(out.substr(at + head.size())) >> x >> y >> w >> h;
+    return {x + w / 2, y + h / 2};
+}
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb pixel(const display::Bitmap& shot, display::Point p) {
+    const uint32_t argb = shot.getPixel(int(p.x), int(p.y));
+    return {int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF)};
+}
+// Whether the mark around `centre` shows the blue stone of an open level (current
+// or passed); a locked mark is a grey stone with a dark lock.
+bool blueStone(const display::Bitmap& shot, display::Point centre) {
+    for (int dy = -14; dy <= 14; dy += 2)
+        for (int dx = -20; dx <= 20; dx += 2) {
+            const int x = int(centre.x) + dx, y = int(centre.y) + dy;
+            if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+            const Rgb c = pixel(shot, {float(x), float(y)});
+            if (c.b > 150 && c.b > c.r + 60) return true;
+        }
+    return false;
+}
+
+// How many of the picture's sampled pixels differ from its first one: a flat
+// picture (black, or one colour) shows nothing.
+int distinctSamples(const display::Bitmap& shot) {
+    int distinct = 0;
+    const uint32_t first = shot.getPixel(0, 0);
+    for (int y = 0; y < shot.height; y += 37)
+        for (int x = 0; x < shot.width; x += 41) distinct += shot.getPixel(x, y) != first;
+    return distinct;
+}
+
+void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+// From the boot screen to the map, ready for a tap.
+std::vector<std::string> toTheMap() {
+    return {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea", "wait-name level_1 1200", "wait 90"};
+}
+
+// From the map through the start-level dialog into a dealt round of level 1.
+std::vector<std::string> intoLevelOne() {
+    return {"tap-name level_1", "wait-name StartLevelDialogShort/btn_play 600", "wait 60",
+            "shot " + shotPath("3-start-level").string(), "tap-name StartLevelDialogShort/btn_play",
+            "wait-name deck 900", "wait 300", "shot " + shotPath("4-deal").string()};
+}
+
+// Each move waits until its card or the deck takes a tap (the field takes none
+// while a motion runs), then taps it.
+std::vector<std::string> playLine(const Line& line) {
+    std::vector<std::string> out;
+    for (const auto& m : line.moves) {
+        const std::string name = m == "d" ? "deck" : "card_" + m.substr(1);
+        append(out, {"wait-name " + name + " 900", "tap-name " + name, "wait 20"});
+    }
+    return out;
+}
+
+
+}  // namespace
+
+// A new player opens the map with level 1 current, plays it to a win by taps,
+// sees the victory and comes back to the map with level 2 current; a restart
+// of the same profile finds the progress as it was.
+TEST(Road, AFreshProfileWinsLevelOneByTapsAndARestartKeepsTheProgress) {
+    Profile profile;
+    const Line line = storedLine(1, 1);
+    std::vector<std::string> script = {"wait-name btn_play/hitArea 2400", "shot " + shotPath("1-boot").string(),
+                                       "tap-name btn_play/hitArea", "wait-name level_1 1200", "wait 90",
+                                       "shot " + shotPath("2-map").string(), "locate level_1", "locate level_2"};
+    append(script, intoLevelOne());
+    append(script, playLine(line));
+    append(script, {"wait-shown btn_continue 2400", "wait 90", "shot " + shotPath("5-victory").string(),
+                    "tap-name btn_continue", "wait-name level_2 1200", "wait 600",
+                    "shot " + shotPath("6-map-after").string(), "locate level_1", "locate level_2"});
+    const GameRun first = profile.play(script, line.seed);
+    ASSERT_EQ(first.status, 0) << first.out;
+    const auto steps = milestones(first.out);
+    ASSERT_GE(steps.size(), 5u) << first.out;
+    EXPECT_EQ(steps[0].rfind("logged in: user", 0), 0u) << first.out;
+    EXPECT_EQ(steps[1], "loaded");
+    EXPECT_EQ(steps[2], "map shown");
+    EXPECT_EQ(steps[3], "level started: island 1, level 1");
+    EXPECT_EQ(steps[4], "level ended: won");
+
+    const display::Bitmap boot = loadShot("1-boot");
+    EXPECT_GT(distinctSamples(boot), 100) << "the boot screen is flat";
+    const display::Bitmap map = loadShot("2-map");
+    EXPECT_TRUE(blueStone(map, located(first.out, "level_1"))) << "level 1 is the current mark";
+    EXPECT_FALSE(blueStone(map, located(first.out, "level_2"))) << "level 2 is locked";
+    const display::Bitmap victory = loadShot("5-victory");
+    EXPECT_GT(distinctSamples(victory), 100);
+    const display::Bitmap after = loadShot("6-map-after");
+    EXPECT_TRUE(blueStone(after, located(first.out, "level_2", 2))) << "level 2 is current after the win";
+    EXPECT_TRUE(blueStone(after, located(first.out, "level_1", 2))) << "level 1 is passed, not locked";
+
+    // The same player starts the game again: the saved progress and coins are back.
+    std::vector<std::string> again = toTheMap();
+    append(again, {"shot " + shotPath("7-restart-map").string(), "locate level_2"});
+    const GameRun second = profile.play(again);
+    ASSERT_EQ(second.status, 0) << second.out;
+    const display::Bitmap restarted = loadShot("7-restart-map");
+    EXPECT_TRUE(blueStone(restarted, located(second.out, "level_2"))) << "level 2 is still current";
+    const auto login = milestones(second.out);
+    ASSERT_FALSE(login.empty());
+    EXPECT_EQ(login[0].rfind("logged in: user", 0), 0u) << second.out;
+}
+
+// A player who only turns the deck runs out of turns: the no-turns dialog
+// offers to play on, the player declines, the round is lost (a life spent) and
+// the start-level dialog offers the level again; closing it shows the map.
+TEST(Road, ALostRoundOffersTheNoTurnsDialogAndLeadsBackToTheMap) {
+    Profile profile;
+    std::vector<std::string> lose = toTheMap();
+    append(lose, intoLevelOne());
+    for (int i = 0; i < deckCards(1, 1); ++i) append(lose, {"wait-name deck 600", "tap-name deck", "wait 20"});
+    append(lose, {"wait-shown NoTurnsDialog/close_btn 1800", "wait 30", "shot " + shotPath("9-no-turns").string(),
+                  "tap-name NoTurnsDialog/close_btn", "wait-shown StartLevelDialogShort/close_btn 1800", "wait 30",
+                  "shot " + shotPath("10-retry").string(), "tap-name StartLevelDialogShort/close_btn",
+                  "wait-name level_1 1200", "wait 60", "shot " + shotPath("11-map-after-loss").string()});
+    const GameRun lost = profile.play(lose);
+    ASSERT_EQ(lost.status, 0) << lost.out;
+    const auto steps = milestones(lost.out);
+    ASSERT_GE(steps.size(), 5u) << lost.out;
+    EXPECT_EQ(steps[3], "level started: island 1, level 1");
+    EXPECT_EQ(steps[4], "level ended: lost");
+    EXPECT_GT(distinctSamples(loadShot("9-no-turns")), 100);
+}
+
+// The game is killed in the middle of a round; the next start finds its saves
+// whole (nothing moved aside as damaged) and plays on from the map.
+TEST(Road, AKillInTheMiddleOfARoundLeavesTheSavesWhole) {
+    Profile profile;
+    std::vector<std::string> script = toTheMap();
+    append(script, intoLevelOne());
+    const Line line = storedLine(1, 1);
+    append(script, {line.moves[0] == "d" ? "tap-name deck" : "tap-name card_" + line.moves[0].substr(1), "wait 30",
+                    "tap-name deck", "wait 100000"});
+    const std::string command = profile.environment() + "exec '" + VELKARO_GAME_PROGRAM + "' --headless --seed " +
+                                std::to_string(line.seed) + " --script '" + profile.writeScript(script) + "' > '" +
+                                (profile.folder() / "killed.log").string() + "' 2>&1";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Killed once the round is on and a card and a deck turn are sent.
+    std::string log;
+    for (int i = 0; i < 1200 && log.find("level started") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::ifstream in(profile.folder() / "killed.log");
+        log.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_NE(log.find("level started"), std::string::npos) << log;
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the kill:\n" << log;
+
+    std::vector<std::string> again = toTheMap();
+    append(again, {"shot " + shotPath("8-after-kill").string(), "expect-name level_1"});
+    const GameRun restart = profile.play(again);
+    EXPECT_EQ(restart.status, 0) << restart.out;
+    EXPECT_EQ(restart.out.find("damaged"), std::string::npos) << restart.out;
+    EXPECT_EQ(restart.out.find(".corrupt"), std::string::npos) << restart.out;
+    const auto steps = milestones(restart.out);
+    ASSERT_GE(steps.size(), 3u) << restart.out;
+    EXPECT_EQ(steps[2], "map shown");
+    for (const auto& entry : fs::recursive_directory_iterator(profile.folder() / "data"))
+        EXPECT_EQ(entry.path().string().find(".corrupt"), std::string::npos) << entry.path();
+}
