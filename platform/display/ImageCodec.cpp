@@ -42,6 +42,15 @@ bool ImageCodec::decode(const uint8_t* data, std::size_t size, const std::string
                 error = name + ": GIF image too large";
                 return false;
             }
+            // The logical screen's size comes first: the decoder allocates its canvas (and
+            // more than one of it) from these two numbers before reading any frame.
+            if (size >= 10) {
+                const std::uint64_t sw = data[6] | (data[7] << 8), sh = data[8] | (data[9] << 8);
+                if (const char* why = Bitmap::refusedSize(sw, sh)) {
+                    error = name + ": GIF image of " + std::to_string(sw) + "x" + std::to_string(sh) + " refused (" + why + ")";
+                    return false;
+                }
+            }
             int w = 0, h = 0, channels = 0;
             stbi_uc* pixels = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
             if (!pixels) {

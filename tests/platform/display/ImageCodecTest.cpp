@@ -76,6 +76,8 @@ TEST(ImageCodec, BrokenFilesAreNamedErrors) {
     std::vector<uint8_t> gifHuge = kRedGif;  // a screen of 65535×65535
     gifHuge[6] = gifHuge[7] = gifHuge[8] = gifHuge[9] = 0xFF;
     const std::vector<uint8_t> gifHeaderOnly = cut(kRedGif, 6);
+    std::vector<uint8_t> gifWide = kRedGif;  // a screen of 14649×14649: gigabytes of canvas before any frame
+    gifWide[6] = gifWide[7] = gifWide[8] = gifWide[9] = 0x39;
     std::vector<uint8_t> jpegJunk = jpeg;
     for (size_t i = 20; i < jpegJunk.size(); ++i) jpegJunk[i] = uint8_t(i * 7);
     struct Case {
@@ -90,7 +92,8 @@ TEST(ImageCodec, BrokenFilesAreNamedErrors) {
         {"cut.jpg", cut(jpeg, jpeg.size() / 2), "damaged JPEG"},
         {"header.jpg", cut(jpeg, 3), "damaged JPEG"},
         {"junk.jpg", jpegJunk, "junk.jpg"},
-        {"huge.gif", gifHuge, "damaged GIF"},
+        {"huge.gif", gifHuge, "huge.gif: GIF image of 65535x65535 refused"},
+        {"wide.gif", gifWide, "wide.gif: GIF image of 14649x14649 refused (more than 4096x4096 pixels)"},
         {"cut.gif", gifHeaderOnly, "damaged GIF"},
     };
     for (const auto& c : cases) {
