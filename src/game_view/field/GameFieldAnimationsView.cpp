@@ -7,7 +7,7 @@
 #include "game_view/GameAnimationConfig.h"
 #include "game_view/ViewEnv.h"
 #include "game_view/field/animations/KeyCardAnimationView.h"
-#include "game_view/field/cards/special/IRemovableOverlay.h"
+#include "game_view/field/cards/behaviour/IRemovableOverlay.h"
 
 namespace game {
 

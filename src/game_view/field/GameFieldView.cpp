@@ -18,7 +18,7 @@
 #include "game_view/field/GameFieldEffectsView.h"
 #include "game_view/field/animations/KeyCardAnimationView.h"
 #include "game_view/field/cards/CardSpriteFactory.h"
-#include "game_view/field/cards/special/BombCardSprite.h"
+#include "game_view/field/cards/behaviour/BombCardSprite.h"
 #include "runtime/Json.h"
 
 namespace game {

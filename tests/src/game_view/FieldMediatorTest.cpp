@@ -25,7 +25,7 @@
 #include "game_view/field/GameFieldView.h"
 #include "game_view/field/animations/KeyCardAnimationView.h"
 #include "game_view/field/cards/CardSpriteFactory.h"
-#include "game_view/field/cards/special/LockedCardSprite.h"
+#include "game_view/field/cards/behaviour/LockedCardSprite.h"
 
 using namespace game;
 

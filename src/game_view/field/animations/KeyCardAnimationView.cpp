@@ -5,7 +5,7 @@
 #include "common/utils/Random.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/ViewEnv.h"
-#include "game_view/field/cards/special/IRemovableOverlay.h"
+#include "game_view/field/cards/behaviour/IRemovableOverlay.h"
 
 namespace game {
 

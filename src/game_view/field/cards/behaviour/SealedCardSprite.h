@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game_view/field/cards/UsualCardSprite.h"
-#include "game_view/field/cards/special/IRemovableOverlay.h"
+#include "game_view/field/cards/behaviour/IRemovableOverlay.h"
 
 namespace game {
 
