@@ -12,7 +12,7 @@
 #include "game_view/field/cards/LuckyCardSprite.h"
 #include "game_view/field/cards/UsualCardSprite.h"
 #include "game_view/field/cards/bonus/AllBonusCardSprites.h"
-#include "game_view/field/cards/behaviour/AllSpecialCardSprites.h"
+#include "game_view/field/cards/behaviour/AllBehaviourCardSprites.h"
 #include "graphics/starling/PieFillQuad.h"
 #include "display/TouchProcessor.h"
 #include "runtime/Random.h"

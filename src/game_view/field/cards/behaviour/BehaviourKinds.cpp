@@ -8,7 +8,7 @@
 #include "game_management/game/core/cards/TimerCards.h"
 #include "game_management/game/core/cards/UsualCards.h"
 #include "game_view/ViewEnv.h"
-#include "game_view/field/cards/behaviour/AllSpecialCardSprites.h"
+#include "game_view/field/cards/behaviour/AllBehaviourCardSprites.h"
 #include "graphics/starling/PieFillQuad.h"
 
 namespace game {
