@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_set>
+#include <utility>
 
 namespace content::levels {
 
@@ -108,23 +108,82 @@ double numberOr(const runtime::Json& o, const char* key, double def) {
     return it != o.end() && it->is_number() ? it->get<double>() : def;
 }
 
-// The field cards playable now, those lying on most cards first.
+// The field cards playable now, those lying on most cards first (ties keep the
+// field order), or shuffled among themselves by `shuffle`; the deck steps follow.
 void orderedMoves(const RoundState& state, std::vector<Move>& out, runtime::SeededRandom* shuffle) {
     state.moves(out);
-    auto plays = std::stable_partition(out.begin(), out.end(), [](const Move& m) { return m.kind == Move::Kind::PlayCard; });
-    const auto& rules = state.rules();
-    auto weight = [&](const Move& m) {
-        const int slot = rules.slotOf(m.cardId);
-        return __builtin_popcountll(rules.slots[size_t(slot)].covers & state.alive());
-    };
+    // The state offers its field cards first, then the deck steps.
+    std::size_t plays = 0;
+    while (plays < out.size() && out[plays].kind == Move::Kind::PlayCard) ++plays;
+    if (plays < 2) return;
     if (shuffle) {
-        std::vector<Move> head(out.begin(), plays);
-        runtime::shuffle(head, *shuffle);
-        std::copy(head.begin(), head.end(), out.begin());
-    } else {
-        std::stable_sort(out.begin(), plays, [&](const Move& a, const Move& b) { return weight(a) > weight(b); });
+        // Fisher-Yates over the field cards, draw for draw as runtime::shuffle.
+        for (std::size_t i = plays; i > 1; --i) std::swap(out[i - 1], out[shuffle->below(uint32_t(i))]);
+        return;
+    }
+    const auto& rules = state.rules();
+    int weights[64];
+    for (std::size_t i = 0; i < plays; ++i) {
+        const int slot = rules.slotOf(out[i].cardId);
+        weights[i] = __builtin_popcountll(rules.slots[size_t(slot)].covers & state.alive());
+    }
+    // A stable insertion sort: few cards are playable at once.
+    for (std::size_t i = 1; i < plays; ++i) {
+        const Move m = out[i];
+        const int w = weights[i];
+        std::size_t j = i;
+        for (; j > 0 && weights[j - 1] < w; --j) {
+            out[j] = out[j - 1];
+            weights[j] = weights[j - 1];
+        }
+        out[j] = m;
+        weights[j] = w;
     }
 }
+
+// The positions a search has reached: an open-addressing set of 128-bit keys
+// whose empty places are all-zero keys (an all-zero key is kept on the side).
+// Each thread keeps one and empties only the places it filled, so a short search
+// costs little and a long one allocates nothing new.
+class SeenPositions {
+public:
+    void clear() {
+        for (uint32_t at : filled_) table_[at] = PositionKey{};
+        filled_.clear();
+        zero_ = false;
+    }
+    // True when the key was not there before.
+    bool insert(const PositionKey& k) {
+        if (k.a == 0 && k.b == 0) return !std::exchange(zero_, true);
+        if ((filled_.size() + 1) * 2 > table_.size()) grow();
+        return place(k);
+    }
+
+private:
+    bool place(const PositionKey& k) {
+        const std::size_t mask = table_.size() - 1;
+        for (std::size_t at = std::size_t(k.a ^ (k.b >> 17)) & mask;; at = (at + 1) & mask) {
+            PositionKey& there = table_[at];
+            if (there == k) return false;
+            if (there.a == 0 && there.b == 0) {
+                there = k;
+                filled_.push_back(uint32_t(at));
+                return true;
+            }
+        }
+    }
+    void grow() {
+        std::vector<PositionKey> old;
+        old.swap(table_);
+        table_.assign(old.empty() ? std::size_t(1) << 16 : old.size() * 2, PositionKey{});
+        filled_.clear();
+        for (const PositionKey& k : old)
+            if (k.a != 0 || k.b != 0) place(k);
+    }
+    std::vector<PositionKey> table_;
+    std::vector<uint32_t> filled_;
+    bool zero_ = false;
+};
 
 }  // namespace
 
@@ -149,6 +208,8 @@ RoundState dealRound(const std::string& levelJson, uint32_t island, uint32_t lev
         }
         rules->slots.push_back(s);
     }
+    rules->indexSlots();
+    rules->indexTimers();
     for (size_t i = 0; i < cards.size(); ++i)
         for (uint32_t cover : cards[i]->lockedBy()) {
             const int j = rules->slotOf(cover);
@@ -184,46 +245,59 @@ Solution solve(const RoundState& start, std::size_t nodeLimit, uint64_t orderSee
         result.score = start.score();
         return result;
     }
-    std::unordered_set<PositionKey, PositionKeyHash> seen;
-    seen.reserve(std::min<std::size_t>(nodeLimit, 1 << 16));
+    thread_local SeenPositions seen;
+    seen.clear();
     std::unique_ptr<runtime::SeededRandom> shuffle;
     if (orderSeed != 0) shuffle = std::make_unique<runtime::SeededRandom>(orderSeed);
+    // The line searched: a state per depth, and the steps still to try at each
+    // depth, all kept in one list (the deepest depth's at its end).
     struct Frame {
-        RoundState state;
-        std::vector<Move> options;
-        std::size_t next = 0;
+        uint32_t begin = 0, end = 0, next = 0;
     };
-    std::vector<Frame> stack;
-    std::vector<Move> path;
-    stack.push_back(Frame{start, {}, 0});
-    orderedMoves(stack.back().state, stack.back().options, shuffle.get());
+    thread_local std::vector<RoundState> states;
+    thread_local std::vector<Frame> frames;
+    thread_local std::vector<Move> steps, offered;
+    states.clear();
+    frames.clear();
+    steps.clear();
+    auto enter = [&](const RoundState& state) {
+        orderedMoves(state, offered, shuffle.get());
+        const uint32_t begin = uint32_t(steps.size());
+        steps.insert(steps.end(), offered.begin(), offered.end());
+        frames.push_back(Frame{begin, uint32_t(steps.size()), begin});
+    };
+    states.push_back(start);
+    enter(states.back());
     seen.insert(start.key());
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        if (top.next >= top.options.size()) {
-            stack.pop_back();
-            if (!path.empty()) path.pop_back();
+    while (!frames.empty()) {
+        Frame& top = frames.back();
+        if (top.next >= top.end) {
+            steps.resize(top.begin);
+            frames.pop_back();
+            states.pop_back();
             continue;
         }
         if (++result.nodes > nodeLimit) {
             result.outcome = Solution::Outcome::GaveUp;
             return result;
         }
-        const Move move = top.options[top.next++];
-        RoundState next = top.state;
+        const Move move = steps[top.next++];
+        // The next depth's state starts as a copy of this one's.
+        states.push_back(states.back());
+        RoundState& next = states.back();
         next.apply(move);
         if (next.won()) {
-            path.push_back(move);
             result.outcome = Solution::Outcome::Won;
-            result.moves = path;
+            for (std::size_t d = 0; d < frames.size(); ++d) result.moves.push_back(steps[frames[d].next - 1]);
             result.score = next.score();
             result.deckCardsOpened = next.deckCardsOpened();
             return result;
         }
-        if (next.lost() || !seen.insert(next.key()).second) continue;
-        path.push_back(move);
-        stack.push_back(Frame{std::move(next), {}, 0});
-        orderedMoves(stack.back().state, stack.back().options, shuffle.get());
+        if (next.lost() || !seen.insert(next.key())) {
+            states.pop_back();
+            continue;
+        }
+        enter(next);
     }
     result.outcome = Solution::Outcome::Lost;
     return result;

@@ -89,10 +89,27 @@ void ShownCards::push_back(const DeckCard& c) {
     h2_ = h2_ * kP2 + word(c);
 }
 
-int RoundRules::slotOf(uint32_t id) const {
+int RoundRules::linearSlotOf(uint32_t id) const {
     for (size_t i = 0; i < slots.size(); ++i)
         if (slots[i].id == id) return int(i);
     return -1;
+}
+
+void RoundRules::indexSlots() {
+    slotById.clear();
+    uint32_t top = 0;
+    for (const Slot& s : slots) top = std::max(top, s.id);
+    // Ids far beyond the field's size keep the plain search.
+    if (slots.size() > 64 || top > 4096) return;
+    slotById.assign(size_t(top) + 1, int8_t(-1));
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slotById[slots[i].id] < 0) slotById[slots[i].id] = int8_t(i);
+}
+
+void RoundRules::indexTimers() {
+    timerSlots = 0;
+    for (size_t i = 0; i < slots.size() && i < 64; ++i)
+        if (slots[i].timer >= 0) timerSlots |= 1ULL << i;
 }
 
 RoundState::RoundState(std::shared_ptr<const RoundRules> rules, runtime::SeededRandom random, std::vector<game::SuitValue> pack,
@@ -250,6 +267,7 @@ DeckCard RoundState::plainFromPack() {
     --packLeft_;
     if (packLeft_ == 0) {
         std::vector<game::SuitValue> fresh;
+        fresh.reserve(52);
         for (uint32_t suit : game::CardSuit::values())
             for (uint32_t value : game::CardValue::VALUES()) fresh.push_back({suit, value});
         refillDraws_ = draws_;
@@ -427,9 +445,10 @@ void RoundState::afterStep(uint64_t uncoveredNow) {
         won_ = true;
         return;
     }
-    for (size_t i = 0; i < rules_->slots.size(); ++i) {
-        const auto& s = rules_->slots[i];
-        if (s.timer < 0 || !(alive_ >> i & 1) || !uncovered(int(i))) continue;
+    for (uint64_t bits = rules_->timerSlots & alive_; bits; bits &= bits - 1) {
+        const int i = lowestBit(bits);
+        const auto& s = rules_->slots[size_t(i)];
+        if (!uncovered(i)) continue;
         uint8_t& t = timers_[size_t(s.timer)];
         const bool bomb = s.kind == FieldKind::Bomb;
         const int period = bomb ? rules_->bombSteps : rules_->removerSteps;

@@ -93,7 +93,20 @@ struct RoundRules {
     // and an uncovered remover takes a closed deck card every `removerSteps` steps.
     int bombSteps = 0;
     int removerSteps = 0;
-    int slotOf(uint32_t id) const;
+    // The slot of a card id, -1 for none; looked up in `slotById` once
+    // `indexSlots` has filled it after the last slot was added.
+    int slotOf(uint32_t id) const {
+        if (id < slotById.size()) return slotById[id];
+        return slotById.empty() ? linearSlotOf(id) : -1;
+    }
+    void indexSlots();
+    std::vector<int8_t> slotById;
+    // The bits of the bombs' and removers' slots, set by `indexTimers`.
+    void indexTimers();
+    uint64_t timerSlots = 0;
+
+private:
+    int linearSlotOf(uint32_t id) const;
 };
 
 // The 128 bits that name a position for the search.
