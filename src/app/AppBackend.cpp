@@ -12,6 +12,7 @@
 #include "backend/proxies/BackendClientValuesProxy.h"
 #include "backend/proxies/BackendInGamePurchaseProxy.h"
 #include "backend/proxies/BackendProfileProxy.h"
+#include "backend/proxies/BackendViralProxy.h"
 #include "common/configuration/CommonConfig.h"
 #include "common/logger/Log.h"
 #include "common/logger/Milestone.h"
@@ -231,7 +232,7 @@ void App::connectBackend(BackendLoadingComponent& unit) {
     // One handshake a facade: a reload after a failed one starts over on a new facade.
     if (backendConnectStarted_) createBackend();
     backendConnectStarted_ = true;
-    runtime::Json social = nullptr;
+    runtime::Json social = player_ ? BackendViralProxy::getPlayerSocialData(*player_) : runtime::Json();
     backend_->connect(std::move(social), CommonConfig::serverHost(),
                       [this](const runtime::Json& data) { onConnectedToBackend(data); });
 }

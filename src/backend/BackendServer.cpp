@@ -6,10 +6,14 @@
 #include "backend/proxies/BackendClientValuesProxy.h"
 #include "backend/proxies/BackendExpertLevelsProxy.h"
 #include "backend/proxies/BackendFreePackProxy.h"
+#include "backend/proxies/BackendFriendsProxy.h"
 #include "backend/proxies/BackendInGamePurchaseProxy.h"
 #include "backend/proxies/BackendLogProxy.h"
+#include "backend/proxies/BackendMailProxy.h"
+#include "backend/proxies/BackendMarketProxy.h"
 #include "backend/proxies/BackendProfileProxy.h"
 #include "backend/proxies/BackendTotemGameProxy.h"
+#include "backend/proxies/BackendViralProxy.h"
 
 #include "backend/message/BackendProtocol.h"
 #include "common/localization/Localization.h"
@@ -19,18 +23,21 @@ namespace game {
 
 BackendServer::BackendServer(std::unique_ptr<IBackendConnection> connection, Hooks hooks)
     : connection_(std::move(connection)), hooks_(std::move(hooks)) {
-    // In the facade's fixed order; the areas not built yet (friends, market,
-    // mail, viral) have no proxy.
+    // In the facade's fixed order.
     registerProxy(std::make_unique<BackendAuthProxy>());
     registerProxy(std::make_unique<BackendGameProxy>());
     registerProxy(std::make_unique<BackendTotemGameProxy>());
     registerProxy(std::make_unique<BackendInGamePurchaseProxy>());
     registerProxy(std::make_unique<BackendBonusCoinsProxy>());
+    registerProxy(std::make_unique<BackendFriendsProxy>());
+    registerProxy(std::make_unique<BackendMarketProxy>());
+    registerProxy(std::make_unique<BackendMailProxy>());
     registerProxy(std::make_unique<BackendExpertLevelsProxy>());
     registerProxy(std::make_unique<BackendLogProxy>());
     registerProxy(std::make_unique<BackendClientValuesProxy>());
     registerProxy(std::make_unique<BackendProfileProxy>());
     registerProxy(std::make_unique<BackendCheatProxy>());
+    registerProxy(std::make_unique<BackendViralProxy>());
     registerProxy(std::make_unique<BackendFreePackProxy>());
 }
 
@@ -95,6 +102,11 @@ void BackendServer::connect(runtime::Json socialData, const std::string& serverH
             if (hooks_.loggedIn) hooks_.loggedIn();
         });
     });
+}
+
+void BackendServer::socialConnect(const Player& player, const runtime::Json& loginParams,
+                                  std::function<void(const runtime::Json&, const std::optional<ProgressRecoveryPoint>&)> callback) {
+    getProxyByClass<BackendViralProxy>()->socialConnect(player, loginParams, std::move(callback));
 }
 
 void BackendServer::failLogin() {

@@ -9,8 +9,11 @@
 #include "backend/message/BackendProxyEvent.h"
 #include "backend/proxies/BackendAuthProxy.h"
 #include "backend/proxies/BaseBackendProxy.h"
+#include "model/ProgressRecoveryPoint.h"
 
 namespace game {
+
+class Player;
 
 // The one way the game talks to its server: owns the connection and the area
 // proxies, runs the start-up handshake (version check, then login), holds
@@ -50,6 +53,8 @@ public:
             if (auto* found = dynamic_cast<Proxy*>(p.get())) return found;
         return nullptr;
     }
+    // The registered proxies, in registration order.
+    const std::vector<std::unique_ptr<BaseBackendProxy>>& proxies() const { return proxies_; }
     void setOnProfileUpdate(std::function<void(const runtime::Json& profile)> handler) {
         onProfileUpdate_ = std::move(handler);
     }
@@ -58,6 +63,11 @@ public:
     // without a social id. A host without a scheme gets "https://".
     void connect(runtime::Json socialData, const std::string& serverHost,
                  std::function<void(const runtime::Json& data)> connectCallback);
+
+    // The social connect, through the viral proxy: the callback gets the
+    // answer's data and the recovery point it offered, if any.
+    void socialConnect(const Player& player, const runtime::Json& loginParams,
+                       std::function<void(const runtime::Json& data, const std::optional<ProgressRecoveryPoint>& point)> callback);
 
     bool loggedIn() const noexcept { return loggedIn_; }
     IBackendConnection& connection() { return *connection_; }

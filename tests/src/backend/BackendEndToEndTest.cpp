@@ -6,6 +6,9 @@
 #include "backend/BackendGameProxy.h"
 #include "backend/BackendServer.h"
 #include "backend/mobile/MobileBackendSetup.h"
+#include "backend/proxies/BackendFriendsProxy.h"
+#include "backend/proxies/BackendMailProxy.h"
+#include "backend/proxies/BackendMarketProxy.h"
 #include "backend/mobile/emulator/LocalEmulatorServer.h"
 #include "common/network/NetworkStatusEvent.h"
 #include "configuration/Constants.h"
@@ -170,4 +173,35 @@ TEST(BackendEndToEnd, AColdStartWithNoNetworkLogsInPlaysARoundAndTheNextStartHas
     EXPECT_EQ(again.profiles.front()["coins"], 5120);
     EXPECT_EQ(again.loginData["progress"]["1"]["1"]["stars"], 3);
     EXPECT_EQ(IslandsStorage::ISLANDS().size(), 13u);
+}
+
+// With no network the emulator answers the inbox and the products; the
+// friends' commands and asking for a life need the server, which in this
+// build is the local one: it answers them with nothing, so the friends'
+// progress comes back empty and no alert is raised.
+TEST(BackendEndToEnd, MailMarketAndFriendsAreAnsweredWithNoNetwork) {
+    Device device;
+    GameRun run(device);
+    run.connect();
+    ASSERT_TRUE(run.until([&] { return !run.loginData.is_null(); }));
+    auto& mail = *run.server->getProxyByClass<BackendMailProxy>();
+    auto& market = *run.server->getProxyByClass<BackendMarketProxy>();
+    auto& friends = *run.server->getProxyByClass<BackendFriendsProxy>();
+
+    std::optional<Json> inbox, progress;
+    mail.getInbox([&](const Json& data) { inbox = data; });
+    std::optional<std::size_t> products;
+    market.requestProducts({}, [&](const std::vector<Product>& list) { products = list.size(); });
+    friends.updateFriendsList({{{"uid", "7"}}}, 3, [&](const Json& list) { progress = list; });
+    // Refused while the first waits.
+    friends.updateFriendsList({}, 0, [&](const Json&) { ADD_FAILURE() << "a second list update went out"; });
+    mail.askLife({"7"});
+    ASSERT_TRUE(run.until([&] { return inbox && products && progress; }));
+    for (const char* key : {"rewards", "requestsTo", "requestsFrom"}) EXPECT_TRUE(inbox->contains(key)) << inbox->dump();
+    EXPECT_EQ(*products, 0u);
+    EXPECT_EQ(*progress, Json::array());
+    EXPECT_EQ(device.network.alerts, 0);
+    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "sent friends/list_update"), 1);
+    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "sent mail/ask_life"), 1);
+    ASSERT_TRUE(run.until([&] { return run.connection->inner->queue().size() == 0 && !run.connection->inner->isBusy(); }));
 }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "runtime/Json.h"
+
+namespace game {
+
+// A price in a store's money: the amount, the currency code and the store's
+// own price text (none when the store gave none).
+struct ProductPrice {
+    double amount = 0;
+    std::string currency;
+    std::optional<std::string> locale;
+    bool operator==(const ProductPrice&) const = default;
+};
+
+// What a store product gives: coins, boosters by id, wild cards and hours of
+// infinite lives.
+struct ProductPack {
+    uint32_t coins = 0;
+    runtime::Json boosters;  // booster id to count, null when none
+    uint32_t wildCards = 0;
+    uint32_t infiniteHours = 0;
+};
+
+// One store product as the server and the store describe it.
+class Product {
+public:
+    static constexpr std::size_t MAX_TEXT_LENGTH = 4096;
+
+    // Reads a product record (`code`, `id`, `name`, `description`,
+    // `attributes`, `price` as {value, currency, price_locale} or a bare
+    // amount beside the record's `currency`, `old_count`, `old_price`,
+    // `discount_percent`, `bonus_percent`, `hit`, `profitable`, `percent`,
+    // `pack`). None, with `error` saying which member is wrong, when the
+    // record is not an object, a text is not a text or too long, or a number
+    // is not finite or out of its range.
+    static std::optional<Product> fromRecord(const runtime::Json& record, std::string& error);
+
+    const std::string& id() const { return id_; }
+    const std::string& code() const { return code_; }
+    const std::string& name() const { return name_; }
+    const std::string& description() const { return description_; }
+    const runtime::Json& attributes() const { return attributes_; }
+    const ProductPrice& price() const { return price_; }
+    const std::optional<ProductPrice>& oldPrice() const { return oldPrice_; }
+    uint32_t oldCount() const { return oldCount_; }
+    double discountPercent() const { return discountPercent_; }
+    double bonusPercent() const { return bonusPercent_; }
+    double percent() const { return percent_; }
+    bool hit() const { return hit_; }
+    bool profitable() const { return profitable_; }
+    const ProductPack& pack() const { return pack_; }
+    // The record it was read from, for the shop's views.
+    const runtime::Json& record() const { return record_; }
+
+private:
+    std::string id_, code_, name_, description_;
+    runtime::Json attributes_;
+    ProductPrice price_;
+    std::optional<ProductPrice> oldPrice_;
+    uint32_t oldCount_ = 0;
+    double discountPercent_ = 0, bonusPercent_ = 0, percent_ = 0;
+    bool hit_ = false, profitable_ = false;
+    ProductPack pack_;
+    runtime::Json record_;
+};
+
+}  // namespace game
