@@ -152,8 +152,16 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
 
     // The desktop has no native extensions to start; the platform's own reports go to the log.
     hooks_.install("platform diagnostics", routePlatformDiagnosticsToLog, [] { runtime::setDiagnosticSink({}); });
-    hooks_.install("HTTP client on the frame loop", [this] { runtime::HttpClient::shared().attach(host_.frameLoop()); },
-                   [] { runtime::HttpClient::shared().detach(); });
+    hooks_.install(
+        "HTTP client on the frame loop",
+        [this] {
+            runtime::HttpClient::shared().setMaxBodyBytes(CommonConfig::httpMaxBodyBytes());
+            runtime::HttpClient::shared().attach(host_.frameLoop());
+        },
+        [] {
+            runtime::HttpClient::shared().detach();
+            runtime::HttpClient::shared().setMaxBodyBytes(0);
+        });
 
     tweens_ = std::make_shared<tween::TweenManager>();
     host_.juggler().add(tweens_);

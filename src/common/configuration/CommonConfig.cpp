@@ -1,5 +1,7 @@
 #include "common/configuration/CommonConfig.h"
 
+#include <charconv>
+
 #include "common/logger/Log.h"
 #include "runtime/Files.h"
 #include "runtime/PlatformInfo.h"
@@ -98,5 +100,21 @@ std::string CommonConfig::bugTrackerUrl() { return read("bug_tracker", "url"); }
 std::string CommonConfig::uploadUrl() { return read("upload_url", "host"); }
 std::string CommonConfig::zenDeskHelpUrl() { return read("support", "help_url"); }
 std::string CommonConfig::zenDeskReportUrl() { return read("support", "report_url"); }
+
+
+
+uint64_t CommonConfig::httpMaxBodyBytes() {
+    constexpr uint64_t MAX_MIB = 4096;
+    const std::string text = read("http", "max_body_mib");
+    if (text.empty()) return 0;
+    uint64_t mib = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), mib);
+    if (ec != std::errc{} || end != text.data() + text.size() || mib == 0 || mib > MAX_MIB) {
+        Log::w("ConfigError", "build configuration: http max_body_mib \"" + text +
+                                  "\" is not a whole number from 1 to 4096; the default limit is used");
+        return 0;
+    }
+    return mib << 20;
+}
 
 }  // namespace game

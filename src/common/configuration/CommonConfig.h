@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -76,6 +77,10 @@ public:
     static std::string uploadUrl();
     static std::string zenDeskHelpUrl();
     static std::string zenDeskReportUrl();
+    // The most bytes one HTTP answer may carry, from `<http max_body_mib="N"/>`
+    // (N a whole number of MiB, 1 to 4096). Without it 0, the HTTP client's own
+    // default; a value out of range or not a whole number is logged and gives 0.
+    static uint64_t httpMaxBodyBytes();
 
 protected:
     // The document's root element (null before `load` or after a failed one).

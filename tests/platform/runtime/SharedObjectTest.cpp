@@ -280,3 +280,55 @@ TEST(SharedObject, ABatchTheDiskRefusesReachesItsEndAndLeavesTheContentOfTheDisk
     EXPECT_FALSE(store->has("b"));
     EXPECT_FALSE(store->inBatch());
 }
+
+TEST(SharedObject, TwoProcessesWritingOneStoreNeverFailNorLeaveADamagedFile) {
+    // Two games are kept off one profile by its lock; a tool or a second
+    // writer that bypasses it must still find every write taken and the file
+    // whole at any instant. Each child writes its own key many times, reopens
+    // the store now and then (opening clears what dead writers left), and
+    // reads the file back after every write.
+    TempFolder tmp;
+    const fs::path file = tmp.path() / "plk.sol";
+    SharedObject::open(file)->set("seed", 1);
+    constexpr int WRITES = 150;
+    std::vector<pid_t> children;
+    for (const char* key : {"a", "b"}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            int failures = 0;
+            auto store = SharedObject::open(file);
+            for (int n = 0; n < WRITES; ++n) {
+                try {
+                    store->set(key, n);
+                } catch (const std::exception&) {
+                    ++failures;
+                }
+                std::ifstream in(file, std::ios::binary);
+                const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                if (!SharedObject::decode(Bytes(text.begin(), text.end()))) ++failures;
+                if (n % 25 == 24) {
+                    store.reset();
+                    store = SharedObject::open(file);
+                }
+            }
+            _exit(failures > 100 ? 100 : failures);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "failed writes or damaged reads in writer " << child;
+    }
+    CapturedDiagnostics diag;
+    auto store = SharedObject::open(file);
+    EXPECT_TRUE(diag.errors.empty());
+    // The last write of one of the two is what the file holds.
+    EXPECT_TRUE(store->get("a") == Json(WRITES - 1) || store->get("b") == Json(WRITES - 1)) << store->data().dump();
+    // Nothing set aside as damaged, no temporary file left behind.
+    for (const auto& entry : fs::directory_iterator(tmp.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "plk.sol" || name == "plk.sol.last") << name;
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/configuration/CommonConfig.h"
+#include "common/logger/Log.h"
 #include "common/logger/Logger.h"
 #include "runtime/PlatformInfo.h"
 
@@ -114,4 +115,32 @@ TEST(CommonConfig, TheDesktopBuildConfigurationIsStandaloneWithTheEmulator) {
     EXPECT_FALSE(CommonConfig::serverHost().empty());
     EXPECT_FALSE(CommonConfig::appName().empty());
     EXPECT_NE(CommonConfig::zenDeskReportUrl().find("{0}"), std::string::npos);
+}
+
+TEST(CommonConfig, TheHttpBodyLimitIsAWholeNumberOfMebibytesInRange) {
+    struct Case {
+        const char* element;
+        uint64_t bytes;
+        bool warns;
+    } cases[] = {
+        {"", 0, false},
+        {R"(<http/>)", 0, false},
+        {R"(<http max_body_mib="64"/>)", 64ull << 20, false},
+        {R"(<http max_body_mib="1"/>)", 1ull << 20, false},
+        {R"(<http max_body_mib="4096"/>)", 4096ull << 20, false},
+        {R"(<http max_body_mib="0"/>)", 0, true},
+        {R"(<http max_body_mib="4097"/>)", 0, true},
+        {R"(<http max_body_mib="99999999999999999999999"/>)", 0, true},
+        {R"(<http max_body_mib="-5"/>)", 0, true},
+        {R"(<http max_body_mib="12.5"/>)", 0, true},
+        {R"(<http max_body_mib="64 MiB"/>)", 0, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(CommonConfig::load(std::string("<build>") + c.element + "</build>")) << c.element;
+        Log::i("marker");
+        EXPECT_EQ(CommonConfig::httpMaxBodyBytes(), c.bytes) << c.element;
+        EXPECT_EQ(lastLog().find("max_body_mib") != std::string::npos, c.warns) << c.element << ": " << lastLog();
+    }
+    ASSERT_TRUE(CommonConfig::loadPacked());
+    EXPECT_EQ(CommonConfig::httpMaxBodyBytes(), 64ull << 20) << "the packed configuration sets the limit";
 }
