@@ -158,6 +158,20 @@ bool blueStone(const display::Bitmap& shot, display::Point centre) {
     return false;
 }
 
+// How many pixels around `centre` show the big coin's counter text (light
+// yellow on the dark plate): none when the plate is empty.
+int counterTextPixels(const display::Bitmap& shot, display::Point centre) {
+    int found = 0;
+    for (int dy = -18; dy <= 18; ++dy)
+        for (int dx = -90; dx <= 90; ++dx) {
+            const int x = int(centre.x) + dx, y = int(centre.y) + dy;
+            if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+            const Rgb c = pixel(shot, {float(x), float(y)});
+            found += c.r > 200 && c.g > 190 && c.b > 110 && c.b < 215;
+        }
+    return found;
+}
+
 // How many of the picture's sampled pixels differ from its first one: a flat
 // picture (black, or one colour) shows nothing.
 int distinctSamples(const display::Bitmap& shot) {
@@ -210,7 +224,7 @@ TEST(Road, AFreshProfileWinsLevelOneByTapsAndARestartKeepsTheProgress) {
     append(script, intoLevelOne());
     append(script, playLine(line));
     append(script, {"wait-shown btn_continue 2400", "wait 90", "shot " + shotPath("5-victory").string(),
-                    "tap-name btn_continue", "wait-name level_2 1200", "wait 600",
+                    "locate tf_coins", "tap-name btn_continue", "wait-name level_2 1200", "wait 600",
                     "shot " + shotPath("6-map-after").string(), "locate level_1", "locate level_2"});
     const GameRun first = profile.play(script, line.seed);
     ASSERT_EQ(first.status, 0) << first.out;
@@ -229,6 +243,8 @@ TEST(Road, AFreshProfileWinsLevelOneByTapsAndARestartKeepsTheProgress) {
     EXPECT_FALSE(blueStone(map, located(first.out, "level_2"))) << "level 2 is locked";
     const display::Bitmap victory = loadShot("5-victory");
     EXPECT_GT(distinctSamples(victory), 100);
+    // The three new stars' coins are counted on the big coin's plate.
+    EXPECT_GT(counterTextPixels(victory, located(first.out, "tf_coins")), 150) << "the victory's plate shows no coins";
     const display::Bitmap after = loadShot("6-map-after");
     EXPECT_TRUE(blueStone(after, located(first.out, "level_2", 2))) << "level 2 is current after the win";
     EXPECT_TRUE(blueStone(after, located(first.out, "level_1", 2))) << "level 1 is passed, not locked";
