@@ -10,6 +10,7 @@
 #include "app/BgSoundController.h"
 #include "app/CommonHUDHub.h"
 #include "app/DisplayManager.h"
+#include "app/AppPaymentLog.h"
 #include "app/ExpansionFilesController.h"
 #include "app/GlobalTimer.h"
 #include "app/LevelRoad.h"
@@ -248,6 +249,8 @@ private:
     bool backendConnectStarted_ = false;
     std::unique_ptr<IPlayerBackend> playerBackend_;
     std::unique_ptr<Player> player_;
+    // The purchase log's connections (made with the player, gone before it).
+    std::unique_ptr<AppPaymentLog> paymentLog_;
     std::unique_ptr<TotemController> totemController_;
     // The level road's world: the map and the start-level dialog are the real
     // ones, the rest stand-ins.

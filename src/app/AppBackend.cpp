@@ -251,7 +251,7 @@ void App::updateUserProgress(const runtime::Json& data) {
     // In the fixed order: constants, client values, prices, bonuses, islands,
     // progress and expert progress; the services of the later steps (rewards
     // and requests, sale, ads, lucky card, market, free pack, lives
-    // announcement, payment log) are not built, the totem is.
+    // announcement) are not built, the totem and the payment log are.
     Constants::init(member(data, "constants"));
 
     std::vector<ClientValue> migrated;
@@ -276,6 +276,7 @@ void App::updateUserProgress(const runtime::Json& data) {
         if (!member(data, "expertProgress").is_null()) player_->updateExpertProgress(member(data, "expertProgress"));
     }
     if (totemController_ && !member(data, "totem").is_null()) totemController_->update(member(data, "totem"));
+    if (paymentLog_) paymentLog_->applyLogin(data);
 }
 
 }  // namespace game

@@ -77,6 +77,7 @@ struct App::RoundHub {
         services.http = &runtime::HttpClient::shared();
         services.application = &application;
         services.gameProxy = gameProxy;
+        services.paymentLog = app.paymentLog_ ? &app.paymentLog_->log() : nullptr;
         services.cryptographer = &cryptographer;
         services.player = app.player_.get();
         // A lost round offers the map's start-level dialog again.

@@ -12,7 +12,9 @@ class GameModel;
 class IPaymentLog {
 public:
     virtual ~IPaymentLog() = default;
-    virtual void setGameModel(const GameModel*) {}
+    virtual void setGameModel(GameModel*) {}
+    // The round's model is being destroyed: whatever kept it must let it go.
+    virtual void forgetGameModel(const GameModel*) {}
     virtual void openNextDeckCard() {}
     virtual void buyItem(const IBuyable&) {}
     virtual void useBooster(const IBuyable&) {}

@@ -48,6 +48,8 @@ void GameModel::forward(runtime::EventDispatcher& source, const char* type) {
 void GameModel::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    // The purchase log may still hold this model (or have it queued): it lets go now.
+    if (services_.paymentLog) services_.paymentLog->forgetGameModel(this);
     for (auto& [source, id] : listeners_) source->removeEventListener(id);
     listeners_.clear();
     if (scores_) scores_->destroy();

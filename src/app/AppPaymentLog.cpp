@@ -1,0 +1,41 @@
+#include "app/AppPaymentLog.h"
+
+#include "backend/BackendServer.h"
+#include "backend/proxies/BackendLogProxy.h"
+#include "configuration/Constants.h"
+#include "player/Player.h"
+
+namespace game {
+
+AppPaymentLog::AppPaymentLog(PaymentLog& log, Player& player, const std::unique_ptr<BackendServer>& backend)
+    : log_(log), player_(player), backend_(backend) {
+    log_.setPlayer(&player_);
+    log_.setAnalytics(this);
+    player_.setPaymentLog(&log_);
+}
+
+AppPaymentLog::~AppPaymentLog() {
+    player_.setPaymentLog(nullptr);
+    log_.setAnalytics(nullptr);
+    log_.setPlayer(nullptr);
+}
+
+void AppPaymentLog::applyLogin(const runtime::Json& payload) {
+    const bool withStats = payload.is_object() && payload.contains("stats");
+    if (withStats && Constants::PAYMENT_LOG_ENABLED()) {
+        log_.init(payload["stats"], payload.value("paidMoney", runtime::Json()), payload.value("timestamp", runtime::Json()));
+    } else {
+        // Nothing waits for a start that this server does not give.
+        log_.disable();
+    }
+}
+
+void AppPaymentLog::logInGamePurchaseData(const runtime::Json& record) {
+    if (auto* proxy = backend_ ? backend_->getProxyByClass<BackendLogProxy>() : nullptr) proxy->logInGamePurchaseData(record);
+}
+
+void AppPaymentLog::logTransactionFullData(const runtime::Json& record) {
+    if (auto* proxy = backend_ ? backend_->getProxyByClass<BackendLogProxy>() : nullptr) proxy->logTransactionFullData(record);
+}
+
+}  // namespace game
