@@ -139,12 +139,14 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
     hooks_.assign("animation juggler", anim::Settings::juggler, host_.frameLoop().sharedJuggler());
     hooks_.assign("animation warnings", anim::Settings::warningOutput,
                   [](const std::string& message) { Log::w("animation player", message); });
-    // Archive conversions spread over frames: each step runs on the next one.
+    // Archive conversions go step by step, each step a zero-delay timer: a
+    // frame runs one step, or, while the start-up pump is on, as many as fit
+    // in its time budget, so the archives of start-up do not take a frame a step.
     hooks_.install(
         "archive conversion scheduler",
         [this] {
             anim::Converter::setDefaultScheduler(
-                [this](anim::Converter::Task task) { host_.frameLoop().callNextFrame(std::move(task)); });
+                [this](anim::Converter::Task task) { host_.frameLoop().timers().setTimeout(std::move(task), 0); });
         },
         [] { anim::Converter::setDefaultScheduler(nullptr); });
     hooks_.assign("text input switch", ui::TextInput::textInputSwitch,
