@@ -615,6 +615,7 @@ void App::installMapServices() {
     mapServices_.createAtlas = [this](const std::string& name, std::function<void()> done) {
         providers_->textureAtlas.createAtlas(name, std::move(done));
     };
+    mapServices_.islandPreview = &providers_->islandPreview;
     MapServices::install(&mapServices_);
 }
 

@@ -12,6 +12,7 @@ namespace game {
 
 class IBGLoadingController;
 class PlayerProgress;
+class PreviewTextureProvider;
 
 // What the map asks of the services above it (the hub owns them): the player's
 // progress, the totem level, the background download and its dialog, the
@@ -42,6 +43,8 @@ struct MapServices {
     std::function<void(const std::string&, std::function<void()>)> createAtlas;
     std::function<bool(const std::string&)> cancelResourceLoading;
     std::function<void(const std::string&)> disposeResource;
+    // The still pictures islands show while their full background is not there.
+    PreviewTextureProvider* islandPreview = nullptr;
 
     // The installed services; a default one when none is installed.
     static MapServices& instance();

@@ -1,6 +1,7 @@
 #include "map/StarlingMapIslandBgView.h"
 
 #include "anim/MovieClip.h"
+#include "common/graphics/PreviewTextureProvider.h"
 #include "common/stage3d/SMovieClip.h"
 #include "common/stage3d/StarlingEnv.h"
 #include "map/InteractiveObject.h"
@@ -19,9 +20,56 @@ StarlingMapIslandBgView::StarlingMapIslandBgView(runtime::Json viewData, bool lo
     : viewData_(std::move(viewData)), locked_(locked) {
     baseLayer_ = std::make_shared<display::Sprite>();
     addChild(baseLayer_);
+    setupPreview();
 }
 
-StarlingMapIslandBgView::~StarlingMapIslandBgView() { alive_.reset(); }
+StarlingMapIslandBgView::~StarlingMapIslandBgView() {
+    alive_.reset();
+    stopWaitingForPreview();
+}
+
+// Shows the preview of the current lock state: the image is made on the first
+// texture and only swaps textures afterwards; without a texture the view waits
+// for the provider to report that preview ready.
+void StarlingMapIslandBgView::setupPreview() {
+    PreviewTextureProvider* provider = MapServices::instance().islandPreview;
+    if (!provider) return;
+    const std::string id = PreviewTextureProvider::getPreviewIdByIsland(resourceName(), locked_);
+    std::shared_ptr<display::Texture> texture = provider->getTexture(id);
+    if (texture) {
+        if (!preview_) {
+            preview_ = std::make_shared<display::Image>(texture);
+            preview_->setTouchable(false);
+            preview_->setVisible(requestState_ != REQUESTED);
+            baseLayer_->addChild(preview_);
+        } else {
+            preview_->setTexture(texture);
+        }
+        lastPreviewTextureId_ = id;
+        return;
+    }
+    if (isWaitingPreviewTexture_) return;
+    isWaitingPreviewTexture_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    previewListener_ = provider->addReadyEventListener(
+        [this, alive](runtime::Event& event) {
+            if (alive.expired()) return;
+            const std::string* ready = std::any_cast<std::string>(&event.data());
+            const std::string current = PreviewTextureProvider::getPreviewIdByIsland(resourceName(), locked_);
+            if (!ready || *ready != current) return;
+            stopWaitingForPreview();
+            setupPreview();
+        },
+        id);
+}
+
+void StarlingMapIslandBgView::stopWaitingForPreview() {
+    if (!isWaitingPreviewTexture_) return;
+    isWaitingPreviewTexture_ = false;
+    if (PreviewTextureProvider* provider = MapServices::instance().islandPreview)
+        if (previewListener_) provider->removeReadyEventListener(previewListener_);
+    previewListener_ = 0;
+}
 
 std::string StarlingMapIslandBgView::resourceName() const { return viewData_.value("bad", std::string()); }
 
@@ -119,7 +167,9 @@ void StarlingMapIslandBgView::buildClip() {
     if (mc_) return;
     mc_ = SMovieClip::create(MapIslandViewDataContainer::backgroundClipName(resourceName()), false);
     if (!mc_) return;
-    baseLayer_->addChildAt(mc_, 0);
+    // The clip lies beneath the preview, which it hides.
+    baseLayer_->addChildAt(mc_, preview_ ? std::max(0, baseLayer_->getChildIndex(preview_.get())) : 0);
+    if (preview_) preview_->setVisible(false);
     anim::MovieClip* island = mc_->clip("island");
     if (island)
         if (auto* routes = island->part("routesContainer"))
@@ -179,6 +229,11 @@ void StarlingMapIslandBgView::freeView() {
             requestState_ = NO_REQUESTED;
             freeClip();
             if (services.disposeResource) services.disposeResource(resourceName());
+            if (preview_) {
+                preview_->setVisible(true);
+                preview_->setAlpha(1);
+            }
+            setupPreview();
             break;
         case REQUESTING_RESOURCE:
             if (RM_LOADING_QUEUE().cancelTask(resLoadingTaskId_)) {
@@ -212,17 +267,22 @@ void StarlingMapIslandBgView::lock() {
     if (locked_) return;
     locked_ = true;
     freeView();
+    // The locked picture also replaces the other while a load is still finishing.
+    setupPreview();
 }
 
 void StarlingMapIslandBgView::unlock() {
     if (!locked_) return;
     locked_ = false;
     if (!isRequesting_) requestView();
+    setupPreview();
 }
 
 void StarlingMapIslandBgView::dispose() {
     cancelDelay();
+    stopWaitingForPreview();
     freeClip();
+    if (preview_) preview_->setVisible(true);
     if (resLoadingTaskId_) RM_LOADING_QUEUE().removeTask(resLoadingTaskId_);
     resLoadingTaskId_ = 0;
     onRoutesContainerCreated = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/DisplayObjectContainer.h"
+#include "display/Mesh.h"
 #include "map/LimitedTaskQueue.h"
 #include "runtime/Json.h"
 
@@ -16,8 +17,8 @@ namespace game {
 
 // The background of one island screen: the full animated clip while the island
 // rests and is unlocked, streamed through one queue shared by every island
-// (one load at a time, two waiting, the newest wins); otherwise nothing, or a
-// still preview when one is registered.
+// (one load at a time, two waiting, the newest wins); otherwise a still
+// preview of the island, its locked picture while the island is locked.
 class StarlingMapIslandBgView : public display::Sprite {
 public:
     enum RequestState { NO_REQUESTED = 0, REQUESTING_RESOURCE = 1, REQUESTING_TEXTURE = 2, REQUESTED = 3 };
@@ -45,6 +46,9 @@ public:
     std::function<void(const std::shared_ptr<display::DisplayObjectContainer>&)> onRoutesContainerRemoving;
 
     const std::shared_ptr<anim::MovieClip>& clip() const { return mc_; }
+    // The preview picture (none until its texture exists) and the id it shows.
+    const std::shared_ptr<display::Image>& preview() const { return preview_; }
+    const std::string& previewId() const { return lastPreviewTextureId_; }
     std::string resourceName() const;
 
 private:
@@ -54,11 +58,17 @@ private:
     void buildClip();
     void freeClip();
     void cancelDelay();
+    void setupPreview();
+    void stopWaitingForPreview();
 
     runtime::Json viewData_;
     bool locked_;
     std::shared_ptr<anim::MovieClip> mc_;
     std::shared_ptr<display::Sprite> baseLayer_;
+    std::shared_ptr<display::Image> preview_;
+    std::string lastPreviewTextureId_;
+    bool isWaitingPreviewTexture_ = false;
+    uint64_t previewListener_ = 0;
     std::shared_ptr<display::DisplayObjectContainer> routesContainer_;
     RequestState requestState_ = NO_REQUESTED;
     std::function<void()> requestHandler_;

@@ -16,7 +16,7 @@ void PNGTextureFactory::createAsync(double csf, TextureCallback callback) {
 
 std::shared_ptr<display::Texture> ATFTextureFactory::create(double csf) {
     if (!hasData()) return nullptr;
-    std::shared_ptr<display::Texture> texture = display::Texture::fromContainerBytes(*textureData_, name_, float(csf));
+    std::shared_ptr<display::Texture> texture = display::Texture::fromContainerBytes(*textureData_, name_, float(csf * scale_));
     if (useOnce_) dispose();
     return texture;
 }

@@ -44,12 +44,14 @@ private:
 // `premultipliedAlpha` records what the caller expects of it.
 class ATFTextureFactory : public ICTextureFactory {
 public:
+    // `scale` is the texture's own scale (pixels per point), multiplied into the content scale.
     ATFTextureFactory(std::shared_ptr<runtime::Bytes> textureData, bool premultipliedAlpha, bool useOnce = true,
-                      std::string name = "texture")
+                      std::string name = "texture", double scale = 1)
         : textureData_(std::move(textureData)),
           premultipliedAlpha_(premultipliedAlpha),
           useOnce_(useOnce),
-          name_(std::move(name)) {}
+          name_(std::move(name)),
+          scale_(scale > 0 ? scale : 1) {}
     std::shared_ptr<display::Texture> create(double csf) override;
     // The texture is handed to the GPU on its first draw, so it answers before it returns.
     void createAsync(double csf, TextureCallback callback) override;
@@ -62,6 +64,7 @@ private:
     bool premultipliedAlpha_;
     bool useOnce_;
     std::string name_;
+    double scale_;
 };
 
 // Keeps the texture its factory made and lets one asynchronous creation run at

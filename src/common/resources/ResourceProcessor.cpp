@@ -209,7 +209,8 @@ void IslandPreviewProcessor::process(const std::string& name, ProcessingDone cal
         callback();
         return;
     }
-    previews_->registerTexture(name, std::make_shared<ATFTextureFactory>(res.bytes(), true, false, name));
+    const double scale = scaleOf_ ? scaleOf_(name) : 1.0;
+    previews_->registerTexture(name, std::make_shared<ATFTextureFactory>(res.bytes(), true, false, name, scale));
     if (previewsToLoad_ && std::find(previewsToLoad_->begin(), previewsToLoad_->end(), name) != previewsToLoad_->end())
         previews_->createAtlas(name, [callback] { callback(); });
     else
@@ -223,7 +224,13 @@ ResourceProcessor::ResourceProcessor(ResourceProcessorContext context) : context
     processorMap_["zip"] = std::make_unique<GAFResourceProcessor>(context_);
     processorMap_["fnt"] = std::make_unique<FNTResourceProcessor>(context_);
     processorMap_["pex"] = std::make_unique<PEXResourceProcessor>(context_);
-    auto preview = std::make_unique<IslandPreviewProcessor>(context_.islandPreview);
+    // A preview drawn at a texture scale of its own (its file's scale in the resource list).
+    auto preview = std::make_unique<IslandPreviewProcessor>(context_.islandPreview, [this](const std::string& name) {
+        const auto* manager = dynamic_cast<const ResourceManager*>(context_.resourceManager);
+        const ResourceInfo* info = manager ? manager->resourceByName(name) : nullptr;
+        if (!info || info->paths.empty() || !context_.textureScale) return 1.0;
+        return context_.textureScale(info->paths.front());
+    });
     islandPreview_ = preview.get();
     commonProcessors_.push_back(std::move(preview));
 }

@@ -87,7 +87,10 @@ private:
 // Registers island preview textures and makes at once those listed for immediate use.
 class IslandPreviewProcessor : public IResourceProcessor {
 public:
-    explicit IslandPreviewProcessor(PreviewTextureProvider* previews) : previews_(previews) {}
+    // `scaleOf` answers a preview's texture scale from its resource name (1 when empty).
+    explicit IslandPreviewProcessor(PreviewTextureProvider* previews,
+                                    std::function<double(const std::string&)> scaleOf = {})
+        : previews_(previews), scaleOf_(std::move(scaleOf)) {}
     void process(const std::string& name, ProcessingDone callback, const ResourceContent& res,
                  const std::optional<std::string>& path) override;
     void cancel(const std::string&, const std::optional<std::string>&) override {}
@@ -95,6 +98,7 @@ public:
 
 private:
     PreviewTextureProvider* previews_;
+    std::function<double(const std::string&)> scaleOf_;
     std::optional<std::vector<std::string>> previewsToLoad_;
 };
 

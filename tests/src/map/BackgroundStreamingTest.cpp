@@ -8,7 +8,13 @@
 #include <vector>
 
 #include "anim/MovieClip.h"
+#include "common/graphics/PreviewTextureProvider.h"
+#include "common/graphics/TextureFactories.h"
+#include "common/resources/ResourceProcessor.h"
+#include "display/CompressedTexture.h"
+#include "display/Texture.h"
 #include "map/StarlingMapIslandBgView.h"
+#include "runtime/Xml.h"
 
 using namespace game;
 using State = StarlingMapIslandBgView::RequestState;
@@ -159,4 +165,134 @@ TEST_F(BackgroundStreaming, AFreeWhileTheAtlasesAreBuiltEndsInNoClip) {
     finishAtlas("lake_island");
     ASSERT_NE(lake.clip(), nullptr);
     EXPECT_FALSE(lake.clip()->inPlay());
+}
+
+namespace {
+
+// A one-colour preview texture in the GPU container form, at the size the
+// provider cuts the shown part from.
+std::shared_ptr<runtime::Bytes> previewBytes() {
+    display::CompressedTexture texture;
+    texture.width = 910;
+    texture.height = 670;
+    texture.levels.push_back(std::vector<uint8_t>(size_t(910) * 670 * 4, 0xFF));
+    return std::make_shared<runtime::Bytes>(display::CompressedTexture::encode(texture));
+}
+
+class IslandPreviews : public BackgroundStreaming {
+protected:
+    void SetUp() override {
+        BackgroundStreaming::SetUp();
+        services.islandPreview = &previews;
+    }
+    void registerPreview(const std::string& id) {
+        previews.registerTexture(id, std::make_shared<ATFTextureFactory>(previewBytes(), true, false, id));
+    }
+    PreviewTextureProvider previews;
+};
+
+}  // namespace
+
+TEST_F(IslandPreviews, TheStillPictureStandsInForTheFullBackgroundAndFollowsTheLock) {
+    for (const char* id : {"lake_island_preview_locked", "lake_island_preview_unlocked"}) registerPreview(id);
+    auto& lake = view("lake_island", true);
+    ASSERT_NE(lake.preview(), nullptr) << "a locked island shows its locked picture";
+    EXPECT_EQ(lake.previewId(), "lake_island_preview_locked");
+    EXPECT_TRUE(lake.preview()->visible());
+    EXPECT_FALSE(lake.preview()->touchable());
+    EXPECT_FLOAT_EQ(lake.preview()->width(), 870) << "the shown part of the picture is the design screen";
+    const auto* lockedPicture = lake.preview().get();
+
+    lake.unlock();
+    EXPECT_EQ(lake.previewId(), "lake_island_preview_unlocked");
+    EXPECT_EQ(lake.preview().get(), lockedPicture) << "one image; only its texture changes";
+    step(0.3);
+    finishLoad("lake_island");
+    EXPECT_TRUE(lake.preview()->visible()) << "the picture stays while the background streams in";
+    finishAtlas("lake_island");
+    ASSERT_NE(lake.clip(), nullptr);
+    EXPECT_FALSE(lake.preview()->visible()) << "the full clip hides the picture";
+    const auto* layer = lake.clip()->parent();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_LT(layer->getChildIndex(lake.clip().get()), layer->getChildIndex(lake.preview().get()))
+        << "the clip lies beneath the picture";
+
+    lake.freeView();
+    EXPECT_TRUE(lake.preview()->visible()) << "letting the background go brings the picture back";
+    EXPECT_FLOAT_EQ(lake.preview()->alpha(), 1);
+    lake.lock();
+    EXPECT_EQ(lake.previewId(), "lake_island_preview_locked");
+    EXPECT_TRUE(lake.preview()->visible());
+}
+
+TEST_F(IslandPreviews, APictureMadeLaterShowsWhenItsOwnIdIsReported) {
+    auto& lake = view("lake_island");
+    EXPECT_EQ(lake.preview(), nullptr) << "no texture yet: the island shows the sea";
+    registerPreview("tomb_island_preview_unlocked");
+    previews.createAtlas("tomb_island_preview_unlocked", {});
+    EXPECT_EQ(lake.preview(), nullptr) << "another island's picture is not this island's";
+    registerPreview("lake_island_preview_unlocked");
+    previews.createAtlas("lake_island_preview_unlocked", {});
+    ASSERT_NE(lake.preview(), nullptr);
+    EXPECT_EQ(lake.previewId(), "lake_island_preview_unlocked");
+    EXPECT_TRUE(lake.preview()->visible());
+    // A view gone before its picture arrives is not called.
+    registerPreview("whirlpool_island_preview_unlocked");
+    auto& whirlpool = view("whirlpool_island");
+    whirlpool.dispose();
+    views.pop_back();
+    previews.createAtlas("whirlpool_island_preview_unlocked", {});
+}
+
+// The generator's previews, read as the game reads them: listed at a texture
+// scale of one half, so that a picture of half the pixels fills the design screen,
+// and the locked one toned sepia.
+TEST_F(IslandPreviews, TheGeneratedPreviewsFillTheScreenAndTheLockedOneIsSepia) {
+    const std::filesystem::path packed = maptest::binDir() / "content" / "packed";
+    auto list = runtime::Files::readFile(packed / ".." / "config" / "build.xml");
+    ASSERT_TRUE(list.has_value());
+    const auto doc = runtime::XmlDocument::parse(std::string(list->begin(), list->end()));
+    std::map<std::string, std::string> files;
+    for (const auto& res : doc.root().child("resources").children("res")) {
+        const std::string name = res.attribute("name");
+        if (name.find("_preview_") == std::string::npos) continue;
+        EXPECT_EQ(res.attribute("originalHD"), "true") << name << " is drawn at half its size";
+        files[name] = res.attribute("path");
+    }
+    EXPECT_EQ(files.size(), 26u) << "a locked and an unlocked picture for each of the 13 islands";
+
+    IslandPreviewProcessor processor(&previews, [](const std::string&) { return 0.5; });
+    for (const char* id : {"lake_island_preview_locked", "lake_island_preview_unlocked"}) {
+        auto bytes = runtime::Files::readFile(packed / files[id]);
+        ASSERT_TRUE(bytes.has_value()) << id;
+        bool processed = false;
+        processor.process(id, ProcessingDone([&] { processed = true; }),
+                          ResourceContent::ofBytes(std::move(*bytes)), std::nullopt);
+        EXPECT_TRUE(processed);
+    }
+    auto& lake = view("lake_island", true);
+    ASSERT_NE(lake.preview(), nullptr);
+    EXPECT_FLOAT_EQ(lake.preview()->width(), 870);
+    EXPECT_FLOAT_EQ(lake.preview()->height(), 670);
+
+    // The land at the screen's centre: opaque, and in the locked picture red over green over blue.
+    auto pixelAtCentre = [&](const std::string& id) {
+        auto bytes = runtime::Files::readFile(packed / files[id]);
+        display::CompressedTexture texture;
+        std::string error;
+        EXPECT_TRUE(display::CompressedTexture::parse(*bytes, id, texture, error)) << error;
+        EXPECT_EQ(texture.width, 455);
+        EXPECT_EQ(texture.height, 335);
+        const auto rgba = display::CompressedTexture::decodeToRgba(texture.format, texture.width, texture.height,
+                                                                   texture.levels.at(0));
+        const size_t at = (size_t(335 / 2) * 455 + (20 + 435) / 2) * 4;
+        return std::vector<int>{rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
+    };
+    const auto locked = pixelAtCentre("lake_island_preview_locked");
+    const auto unlocked = pixelAtCentre("lake_island_preview_unlocked");
+    EXPECT_EQ(locked[3], 255);
+    EXPECT_EQ(unlocked[3], 255);
+    EXPECT_GT(locked[0], locked[1]);
+    EXPECT_GT(locked[1], locked[2]);
+    EXPECT_GT(unlocked[1], unlocked[0]) << "the lake island's land is green";
 }

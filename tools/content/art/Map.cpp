@@ -1,8 +1,9 @@
 // The island map: the menu clip over the map ("MainLayer"), the island lock,
 // the player's mark, the page dot, the totem, the expert arrow, the decor
 // between islands, one route clip per island (its level marks along a dotted
-// path) in the archive "map", and one background archive per island, named
-// after the island's background resource, holding its "<Camel>Bg" clip.
+// path) in the archive "map", one background archive per island, named after
+// the island's background resource, holding its "<Camel>Bg" clip, and each
+// island's two still previews ("<resource>_preview_locked" and "_unlocked").
 #include "art/Art.h"
 #include "art/Buttons.h"
 #include "core/Fonts.h"
@@ -993,6 +994,44 @@ void addMapPictures(AtlasBuilder& atlas, const std::vector<std::string>& decorId
     for (const std::string& id : decorIds) atlas.add("map_decor_" + id, drawDecor(id, seed += 17));
 }
 
+// The still picture an island shows while its full background is not there:
+// the shallows and the land of the background at half size, with a margin of
+// 20 points on the left and right, as a GPU texture container (RGBA8888,
+// premultiplied, one level). The locked picture is toned sepia, as the locked
+// route and marks are.
+Bytes previewTexture(const Canvas& shallows, const Canvas& land, bool locked) {
+    constexpr double kExtrude = 20;
+    const int w = int((kW + 2 * kExtrude) / 2), h = int(kH / 2);
+    CanvasPtr c = makeCanvas(w, h);
+    cairo_t* cr = c->cr();
+    cairo_scale(cr, 0.5, 0.5);
+    for (const Canvas* layer : {&shallows, &land}) {
+        cairo_set_source_surface(cr, layer->surface(), kExtrude, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+    }
+    Bytes out{'G', 'T', 'X', '1', 0, 1, 0, 0};
+    auto u32 = [&out](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    u32(uint32_t(w));
+    u32(uint32_t(h));
+    u32(uint32_t(w * h * 4));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = c->pixel(x, y);
+            double a = (p >> 24) & 0xFF, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (locked) {
+                const double sum = r + g + b;
+                r = std::min(a, 0.4 * sum);
+                g = std::min(a, 0.35 * sum);
+                b = std::min(a, 0.3 * sum);
+            }
+            for (double v : {r, g, b, a}) out.push_back(uint8_t(std::lround(v)));
+        }
+    return out;
+}
+
 }  // namespace
 
 void makeMap(Output& out) {
@@ -1102,8 +1141,13 @@ void makeMap(Output& out) {
     // One background per island, under the island's resource name.
     for (const Theme& theme : all) {
         AtlasBuilder bgAtlas(std::string(theme.bad) + "_bg");
-        bgAtlas.add("island_land", drawIsland(theme), false);
-        bgAtlas.add("island_shallows", drawShallows(theme), false);
+        CanvasPtr land = drawIsland(theme), shallows = drawShallows(theme);
+        for (bool locked : {true, false}) {
+            const std::string id = std::string(theme.bad) + "_preview_" + (locked ? "locked" : "unlocked");
+            out.addResource(id, {out.addFile(id, "gtx", previewTexture(*shallows, *land, locked))}, false, true);
+        }
+        bgAtlas.add("island_land", land, false);
+        bgAtlas.add("island_shallows", shallows, false);
         bgAtlas.add("island_critter", drawCritter(theme.accent, 56));
         AtlasFiles bgFiles = bgAtlas.build();
         AnimArchive bg(theme.bad, 30, kW, kH);

@@ -45,9 +45,9 @@ std::string Output::addFile(const std::string& base, const std::string& extensio
     return addFile(base, extension, Bytes(text.begin(), text.end()));
 }
 
-void Output::addResource(const std::string& name, const std::vector<std::string>& files, bool font) {
+void Output::addResource(const std::string& name, const std::vector<std::string>& files, bool font, bool halfScale) {
     if (!resourceNames_.insert(name).second) throw std::logic_error("resource added twice: " + name);
-    resources_.push_back(Resource{name, files, font});
+    resources_.push_back(Resource{name, files, font, halfScale});
 }
 
 void Output::addFixed(const std::string& relativePath, const Bytes& data) { write(relativePath, data); }
@@ -60,7 +60,8 @@ void Output::finish() {
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resources>\n";
     for (const Resource& r : resources_) {
-        xml << "  <res name=\"" << xmlEscape(r.name) << "\"" << (r.font ? " font=\"true\"" : "");
+        xml << "  <res name=\"" << xmlEscape(r.name) << "\"" << (r.font ? " font=\"true\"" : "")
+            << (r.halfScale ? " originalHD=\"true\"" : "");
         if (r.files.size() == 1) {
             xml << " path=\"" << xmlEscape(r.files[0]) << "\"/>\n";
             continue;

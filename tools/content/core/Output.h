@@ -28,8 +28,11 @@ public:
     std::string addFile(const std::string& base, const std::string& extension, const Bytes& data);
     std::string addFile(const std::string& base, const std::string& extension, const std::string& text);
 
-    // Registers a resource with its files (file names from addFile).
-    void addResource(const std::string& name, const std::vector<std::string>& files, bool font = false);
+    // Registers a resource with its files (file names from addFile). A resource
+    // drawn at half its size in points is marked originalHD, which the game reads
+    // as a texture scale of 0.5.
+    void addResource(const std::string& name, const std::vector<std::string>& files, bool font = false,
+                     bool halfScale = false);
 
     // Writes a file under a fixed relative path (for example "boot/compass_png.png").
     void addFixed(const std::string& relativePath, const Bytes& data);
@@ -45,6 +48,7 @@ private:
         std::string name;
         std::vector<std::string> files;
         bool font;
+        bool halfScale;
     };
     void write(const std::string& relativePath, const Bytes& data);
 
