@@ -1,6 +1,7 @@
 #include "runtime/Json.h"
 
 #include <exception>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -110,6 +111,45 @@ std::size_t tooDeepAt(std::string_view text, std::size_t maxDepth) {
     return std::string_view::npos;
 }
 
+// The first array or map whose count the reader would take for another: the
+// reader keeps counts in a size_t, so on a 32-bit machine 2^32 + 1 entries
+// read as 1, and a count equal to the size type's largest value reads as "no
+// count" (an indefinite-length item). No input holds that many entries, so
+// such a count is refused here, the same on every machine. CBOR needs no
+// stack to be read item by item: every item is a head (type, argument) and,
+// for byte and text strings, the bytes the argument counts. Anything this
+// pass cannot read further (a cut head, a reserved code) is left to the reader,
+// which says what is wrong.
+std::optional<JsonError> countBeyondTheSizeType(const std::uint8_t* data, std::size_t size) {
+    constexpr std::uint64_t LARGEST_COUNT = std::numeric_limits<std::size_t>::max() - 1;
+    std::size_t at = 0;
+    while (at < size) {
+        const std::size_t head = at;
+        const unsigned major = data[at] >> 5, info = data[at] & 0x1f;
+        ++at;
+        std::uint64_t argument = info;
+        if (info >= 24 && info <= 27) {
+            const std::size_t width = std::size_t(1) << (info - 24);
+            if (size - at < width) return std::nullopt;
+            argument = 0;
+            for (std::size_t i = 0; i < width; ++i) argument = argument << 8 | data[at + i];
+            at += width;
+        } else if (info >= 28 && info != 31) {
+            return std::nullopt;
+        }
+        if (info == 31) continue;  // an indefinite length, or the break that ends one
+        if ((major == 4 || major == 5) && argument > LARGEST_COUNT)
+            return JsonError{std::string(major == 4 ? "array" : "object") + " of " + std::to_string(argument) +
+                                 " elements in " + std::to_string(size) + " bytes",
+                             head};
+        if (major == 2 || major == 3) {
+            if (argument > size - at) return std::nullopt;
+            at += static_cast<std::size_t>(argument);
+        }
+    }
+    return std::nullopt;
+}
+
 template <typename Run>
 std::optional<Json> run(std::size_t size, JsonError* error, const JsonLimits& limits, Run&& parse) {
     Json root;
@@ -142,6 +182,10 @@ std::optional<Json> parseJson(std::string_view text, JsonError* error, const Jso
 
 std::optional<Json> parseCbor(const std::uint8_t* data, std::size_t size, JsonError* error,
                               const JsonLimits& limits) {
+    if (auto refused = countBeyondTheSizeType(data, size)) {
+        if (error) *error = std::move(*refused);
+        return std::nullopt;
+    }
     return run(size, error, limits, [&](BoundedBuilder& b) {
         return Json::sax_parse(data, data + size, &b, nlohmann::detail::input_format_t::cbor, /*strict=*/true);
     });

@@ -6,6 +6,7 @@
 #include "runtime/Json.h"
 
 using namespace runtime;
+using namespace std::string_literals;
 
 namespace {
 std::string nestedArrays(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
@@ -73,6 +74,18 @@ TEST(BoundedJson, CborCountsAndNestingAreBoundedByTheInput) {
         // A map and an array that claim 2^63 entries in a few bytes.
         {"huge map", bytes("\xbb\x7f\xff\xff\xff\xff\xff\xff\xff"), "elements in 9 bytes"},
         {"huge array", bytes("\x9b\x7f\xff\xff\xff\xff\xff\xff\xff"), "elements in 9 bytes"},
+        // Counts that a 32-bit size would cut to what follows (2^32 + 1 read as 1)
+        // or to its "no count" value (read as an indefinite length up to the
+        // break), and the 64-bit size's own "no count" value.
+        {"2^32 + 1 entries holding one", bytes("\x9b\x00\x00\x00\x01\x00\x00\x00\x01\x01"s),
+         "array of 4294967297 elements in 10 bytes"},
+        {"a map of 2^32 + 1 entries holding one", bytes("\xbb\x00\x00\x00\x01\x00\x00\x00\x01\x61\x61\x01"s),
+         "object of 4294967297 elements in 12 bytes"},
+        {"2^32 - 1 entries, then a break", bytes("\x9a\xff\xff\xff\xff\x01\xff"), "array of 4294967295 elements in 7 bytes"},
+        {"2^64 - 1 entries, then a break", bytes("\x9b\xff\xff\xff\xff\xff\xff\xff\xff\x01\xff"),
+         "array of 18446744073709551615 elements in 11 bytes"},
+        {"2^32 + 1 entries inside a map", bytes("\xa1\x61\x61\x9b\x00\x00\x00\x01\x00\x00\x00\x01\x01"s),
+         "array of 4294967297 elements in 13 bytes"},
         {"deep arrays", std::vector<std::uint8_t>(100000, 0x81), "nesting deeper than 64"},
         {"cut string", bytes("\x78\xff" "abc"), "parse error"},
         {"tag", bytes("\xc1\x00"), "parse error"},
@@ -89,4 +102,10 @@ TEST(BoundedJson, CborCountsAndNestingAreBoundedByTheInput) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, doc);
     EXPECT_TRUE(decoded->at("a")[2].is_binary());
+    // Bytes inside a byte string that look like a huge count are data.
+    const auto lookalike = bytes("\x82\x49\x9b\xff\xff\xff\xff\xff\xff\xff\xff\x01");
+    const auto read = parseCbor(lookalike.data(), lookalike.size());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->at(1), 1);
+    EXPECT_EQ(read->at(0).get_binary().size(), 9u);
 }
