@@ -10,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <string_view>
 #include <stdexcept>
 #include <system_error>
 
@@ -61,6 +63,14 @@ void writeAll(int fd, const Bytes& bytes, const fs::path& file) {
 }
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
+Files::Durability Files::durability() { return Durability::Durable; }
+
+void Files::whenDurable(DurableDone done) {
+    if (done) done({});
+}
+#endif
+
 fs::path Files::storageFolder() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
 
 fs::path Files::cacheFolder() { return xdgFolder("XDG_CACHE_HOME", ".cache"); }
@@ -89,30 +99,100 @@ std::optional<Bytes> Files::readFile(const fs::path& file) {
     return bytes;
 }
 
+long Files::writerId() {
+#ifdef __EMSCRIPTEN__
+    // Every page of the browser build is process 42: each visit draws a number
+    // of its own instead, so the temporaries of an earlier visit are told from
+    // this one's.
+    static const long id = [] {
+        std::random_device entropy;
+        const long drawn = static_cast<long>(entropy() & 0x7fffffff);
+        return drawn > 0 ? drawn : 1;
+    }();
+    return id;
+#else
+    return static_cast<long>(::getpid());
+#endif
+}
+
 fs::path Files::temporaryFileFor(const fs::path& file) {
     static std::atomic<unsigned long> sequence{0};
     fs::path tmp = file;
-    tmp += ":" + std::to_string(::getpid()) + ":" + std::to_string(++sequence) + ".tmp";
+    tmp += ":" + std::to_string(writerId()) + ":" + std::to_string(++sequence) + ".tmp";
     return tmp;
 }
 
+namespace {
+bool allDigits(std::string_view s) {
+    if (s.empty() || s.size() > 18) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The writer named by a temporary's file name "<file>:<writer>:<number>.tmp",
+// and the name of the file it was to become; no writer (0) for other names.
+long temporaryWriter(const std::string& name, std::string* target) {
+    constexpr std::string_view SUFFIX = ".tmp";
+    if (name.size() <= SUFFIX.size() || name.compare(name.size() - SUFFIX.size(), SUFFIX.size(), SUFFIX) != 0) return 0;
+    const std::string_view stem(name.data(), name.size() - SUFFIX.size());
+    const std::size_t numberAt = stem.rfind(':');
+    if (numberAt == std::string_view::npos || numberAt == 0 || !allDigits(stem.substr(numberAt + 1))) return 0;
+    const std::size_t writerAt = stem.rfind(':', numberAt - 1);
+    if (writerAt == std::string_view::npos || writerAt == 0) return 0;
+    const std::string_view writer = stem.substr(writerAt + 1, numberAt - writerAt - 1);
+    if (!allDigits(writer)) return 0;
+    const long id = std::strtol(std::string(writer).c_str(), nullptr, 10);
+    if (id <= 0) return 0;
+    if (target) *target = std::string(stem.substr(0, writerAt));
+    return id;
+}
+
+bool writerHasEnded(long id) {
+#ifdef __EMSCRIPTEN__
+    // The page is the only writer of its storage folder while it runs (its
+    // copy in memory, read from IndexedDB at the start), so a temporary of any
+    // other visit is left from one that has ended.
+    return id != Files::writerId();
+#else
+    // A writer that still runs may be between its write and its rename.
+    return ::kill(static_cast<pid_t>(id), 0) != 0 && errno == ESRCH;
+#endif
+}
+
+bool removeIfStale(const fs::path& path, const std::string* ofFile) {
+    std::string target;
+    const long writer = temporaryWriter(path.filename().string(), &target);
+    if (writer == 0 || (ofFile && target != *ofFile) || !writerHasEnded(writer)) return false;
+    std::error_code ignored;
+    return fs::remove(path, ignored);
+}
+}  // namespace
+
 void Files::removeStaleTemporaries(const fs::path& file) {
-    const std::string prefix = file.filename().string() + ":";
+    const std::string name = file.filename().string();
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (name.compare(name.size() - 4, 4, ".tmp") != 0) continue;
-        const std::string owner = name.substr(prefix.size(), name.find(':', prefix.size()) - prefix.size());
-        char* stop = nullptr;
-        const long pid = std::strtol(owner.c_str(), &stop, 10);
-        if (owner.empty() || *stop || pid <= 0) continue;
-        // A writer that still runs may be between its write and its rename.
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        std::error_code ignored;
-        fs::remove(it->path(), ignored);
+    bool removed = false;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        removed |= removeIfStale(it->path(), &name);
+#ifdef __EMSCRIPTEN__
+    if (removed) requestStorageSync();
+#endif
+}
+
+std::size_t Files::removeStaleTemporariesIn(const fs::path& folder) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (it->is_regular_file(kind) && removeIfStale(it->path(), nullptr)) ++removed;
     }
+#ifdef __EMSCRIPTEN__
+    if (removed > 0) requestStorageSync();
+#endif
+    return removed;
 }
 
 void Files::writeFileDurably(const fs::path& file, const Bytes& bytes) {

@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "runtime/Crypto.h"
+#include "runtime/Files.h"
 #include "runtime/Json.h"
 
 namespace runtime {
@@ -16,7 +18,9 @@ namespace runtime {
 //
 // One file a store, "<name>.sol" in the storage folder (see Files). Every
 // `set` and `remove` reaches the disk before it returns: a crash at any point
-// leaves the previous or the new content, never a mix. Each write first keeps
+// leaves the previous or the new content, never a mix. (In the browser it
+// reaches the page's copy of the folder, which IndexedDB holds a moment later:
+// `whenDurable` says when.) Each write first keeps
 // the content it replaces as "<name>.sol.last", the last good copy. A file
 // that does not decode (any damage: bad signature, cut, absurd counts, deep
 // nesting) is not overwritten: it is renamed with a ".corrupt" suffix,
@@ -57,6 +61,10 @@ public:
     // error reaches the caller (the batch is over either way).
     void endBatch();
     bool inBatch() const noexcept { return batchDepth_ > 0; }
+    // Calls `done` once what was written so far lasts a restart, with an empty
+    // error, or with what went wrong: at once on the desktop, whose writes are
+    // on the disk when they return; in the browser once IndexedDB holds them.
+    void whenDurable(Files::DurableDone done) const { Files::whenDurable(std::move(done)); }
     // How many times the content has been written to the disk.
     uint64_t flushCount() const noexcept { return flushes_; }
 

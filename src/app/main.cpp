@@ -212,6 +212,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velkaro: %s\n", lockError.c_str());
         return 1;
     }
+    // What writers that have ended left half-written holds nothing a save promised.
+    runtime::Files::removeStaleTemporariesIn(runtime::Files::storageFolder());
 
     display::DisplayHostOptions hostOptions;
     hostOptions.window.title = "Velkaro";

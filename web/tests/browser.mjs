@@ -56,11 +56,15 @@ async function openPage(path) {
   const page = await context.newPage();
   await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
   const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const warnings = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+    if (m.type() === 'warn') warnings.push(m.text());
+  });
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
   await page.goto(`${base}/${path}`, { waitUntil: 'load' });
-  return { page, errors, close: () => context.close() };
+  return { page, errors, warnings, close: () => context.close() };
 }
 
 // The game's own log, as its page callback answers it (the levels up to `level`).
@@ -184,6 +188,54 @@ describe('the game page', () => {
   });
 });
 
+describe('the game page\'s saves', () => {
+  const FOLDER = '/home/web_user/.local/share/velkaro';
+  // Temporaries that visits which ended mid-write left (pages were all process
+  // 42 once), beside files that only look like them.
+  const LEFT = ['plk.sol:42:1.tmp', 'plk.sol.last:42:2.tmp', 'extra/notes.bin:1234:3.tmp'];
+  const KEPT = ['notes:1:2.txt', 'extra/notes.bin'];
+
+  // The storage folder's files as IndexedDB holds them.
+  const storedFiles = (page) => page.evaluate((folder) => new Promise((done, fail) => {
+    const open = indexedDB.open(folder);
+    open.onerror = () => fail(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const keys = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').getAllKeys();
+      keys.onerror = () => fail(keys.error);
+      keys.onsuccess = () => { db.close(); done(keys.result.map((k) => k.slice(folder.length + 1))); };
+    };
+  }), FOLDER);
+  const started = (page) => page.waitForFunction(() => typeof window.printLogs === 'function', { timeout: LOAD_TIMEOUT_MS });
+
+  test('the temporaries an ended visit left are gone at the next start, from IndexedDB too', async () => {
+    const visit = await openPage('velkaro.html');
+    try {
+      await started(visit.page);
+      await visit.page.evaluate(async (folder, files) => {
+        await Module.velkaroStorage.whenSynced();
+        FS.mkdirTree(folder + '/extra');
+        for (const f of files) FS.writeFile(`${folder}/${f}`, 'left behind');
+        await new Promise((done, fail) => FS.syncfs(false, (e) => (e ? fail(e) : done())));
+      }, FOLDER, [...LEFT, ...KEPT]);
+      const before = await storedFiles(visit.page);
+      for (const f of [...LEFT, ...KEPT]) assert.ok(before.includes(f), `${f} was not stored`);
+
+      await visit.page.reload({ waitUntil: 'load' });
+      await started(visit.page);
+      const present = await visit.page.evaluate((folder, files) =>
+        files.filter((f) => FS.analyzePath(`${folder}/${f}`).exists), FOLDER, [...LEFT, ...KEPT]);
+      assert.deepEqual(present, KEPT);
+      await visit.page.evaluate(() => Module.velkaroStorage.whenSynced());
+      const after = await storedFiles(visit.page);
+      for (const f of LEFT) assert.ok(!after.includes(f), `${f} is still in IndexedDB`);
+      for (const f of KEPT) assert.ok(after.includes(f), `${f} went from IndexedDB`);
+    } finally {
+      await visit.close();
+    }
+  });
+});
+
 describe('the game page on a high-density screen', () => {
   test('draws at the device\'s pixel ratio and follows a resized window', async () => {
     const context = await browser.createBrowserContext();
@@ -215,11 +267,16 @@ describe('the test harness page', () => {
   });
   after(async () => { await harness?.close(); });
 
-  test('a value saved comes back after the page is reloaded', async () => {
+  const saved = () => harness.page.evaluate(() => window.harnessSaved());
+
+  test('a value saved comes back after the page is reloaded as soon as its save says it lasts', async () => {
     const value = { text: `kept ${Date.now()}`, list: [1, 2.5, 'three'], nested: { yes: true } };
-    assert.equal(await harness.page.evaluate((v) => window.harnessStore('visit', v), value), true);
-    // Written to IndexedDB before the page goes away.
-    await harness.page.evaluate(() => Module.velkaroStorage.whenSynced());
+    // Written, but not yet in IndexedDB: the store says so rather than that it lasts.
+    assert.deepEqual(await harness.page.evaluate((v) => window.harnessStore('visit', v), value),
+                     { written: true, lasting: false });
+    // The store's own word that it lasts, then at once away.
+    await harness.page.waitForFunction(() => window.harnessSaved().lasting === 1, { timeout: 30_000, polling: 20 });
+    assert.deepEqual(await saved(), { lasting: 1, failed: [], state: 'durable' });
     await harness.page.reload({ waitUntil: 'load' });
     await harness.page.waitForFunction(() => window.harnessReady === true, { timeout: 60_000 });
     assert.deepEqual(await harness.page.evaluate(() => window.harnessRead('visit')), value);
@@ -254,6 +311,35 @@ describe('the test harness page', () => {
       }
     }
     assert.deepEqual(harness.errors, []);
+  });
+
+  test('a save IndexedDB refuses is a failure, and the next save brings it in', async () => {
+    // IndexedDB refuses every copy, as a full disk would.
+    await harness.page.evaluate(() => {
+      window.workingGetDB = IDBFS.getDB;
+      IDBFS.getDB = (name, callback) => setTimeout(() => callback(new Error('the disk is full')), 0);
+    });
+    const lastingBefore = (await saved()).lasting;
+    assert.deepEqual(await harness.page.evaluate(() => window.harnessStore('refused', 'kept in the page')),
+                     { written: true, lasting: false });
+    await harness.page.waitForFunction(() => window.harnessSaved().failed.length === 1, { timeout: 30_000, polling: 20 });
+    const failed = await saved();
+    assert.equal(failed.lasting, lastingBefore);
+    assert.equal(failed.state, 'failed');
+    assert.match(failed.failed[0], /IndexedDB.*the disk is full/);
+    // Reported where the program reports what goes wrong (the page's standard error).
+    assert.ok(harness.warnings.some((e) => e.includes('the disk is full')), 'the failure was not reported');
+    // The value is still the page's; the next save copies it too.
+    assert.equal(await harness.page.evaluate(() => window.harnessRead('refused')), 'kept in the page');
+    await harness.page.evaluate(() => { IDBFS.getDB = window.workingGetDB; });
+    await harness.page.evaluate(() => window.harnessStore('next', 2));
+    await harness.page.waitForFunction((n) => window.harnessSaved().lasting === n, { timeout: 30_000, polling: 20 },
+                                       lastingBefore + 1);
+    assert.equal((await saved()).state, 'durable');
+    await harness.page.reload({ waitUntil: 'load' });
+    await harness.page.waitForFunction(() => window.harnessReady === true, { timeout: 60_000 });
+    assert.equal(await harness.page.evaluate(() => window.harnessRead('refused')), 'kept in the page');
+    assert.equal(await harness.page.evaluate(() => window.harnessRead('next')), 2);
   });
 });
 

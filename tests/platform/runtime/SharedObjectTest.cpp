@@ -128,7 +128,62 @@ TEST(SharedObject, TemporaryNamesDifferForEveryWriteAndFromEveryPlainName) {
     EXPECT_NE(a, b);
     EXPECT_EQ(a.parent_path(), file.parent_path());
     EXPECT_NE(a.filename().string().find(':'), std::string::npos);
-    EXPECT_NE(a.filename().string().find(std::to_string(getpid())), std::string::npos);
+    EXPECT_NE(a.filename().string().find(":" + std::to_string(Files::writerId()) + ":"), std::string::npos);
+#ifndef __EMSCRIPTEN__
+    EXPECT_EQ(Files::writerId(), static_cast<long>(getpid()));
+#endif
+}
+
+namespace {
+// The id of a writer that has ended: a child process that has exited on the
+// desktop; in the browser, any visit but this one.
+long endedWriter() {
+#ifdef __EMSCRIPTEN__
+    return Files::writerId() == 1 ? 2 : Files::writerId() - 1;
+#else
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+#endif
+}
+}  // namespace
+
+TEST(SharedObject, AtStartTheTemporariesOfEndedWritersGoFromTheWholeFolder) {
+    TempFolder tmp;
+    const fs::path folder = Files::storageFolder();
+    const std::string ended = std::to_string(endedWriter()), live = std::to_string(Files::writerId());
+    struct Case {
+        const char* name;
+        bool stale;
+    } cases[] = {
+        {"plk.sol:ENDED:1.tmp", true},
+        {"plk.sol.last:ENDED:12.tmp", true},
+        {"levels/island_2.json:ENDED:3.tmp", true},  // a file no store opens
+        {"a/b/c.bin:ENDED:4.tmp", true},
+        {"plk.sol:LIVE:1.tmp", false},               // this process's own write
+        {"plk.sol", false},
+        {"notes:ENDED:1.txt", false},
+        {"plk.sol:x:1.tmp", false},
+        {"plk.sol:0:1.tmp", false},
+        {":ENDED:1.tmp", false},
+        {"plk.sol:ENDED:.tmp", false},
+        {"plk.sol:ENDED.tmp", false},
+    };
+    auto place = [&](std::string name) {
+        for (auto [word, id] : {std::pair{"ENDED", ended}, std::pair{"LIVE", live}})
+            if (auto at = name.find(word); at != std::string::npos) name.replace(at, std::string(word).size(), id);
+        return folder / name;
+    };
+    std::size_t stale = 0;
+    for (const auto& c : cases) {
+        writeText(place(c.name), "left behind");
+        stale += c.stale ? 1 : 0;
+    }
+    EXPECT_EQ(Files::removeStaleTemporariesIn(folder), stale);
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(place(c.name)), !c.stale) << c.name;
+    EXPECT_EQ(Files::removeStaleTemporariesIn(folder), 0u);
+    EXPECT_EQ(Files::removeStaleTemporariesIn(folder / "missing"), 0u);
 }
 
 TEST(SharedObject, ADamagedFileGoesAsideAndTheLastGoodCopyIsUsed) {
