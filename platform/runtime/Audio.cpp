@@ -1,7 +1,8 @@
 #include "runtime/Audio.h"
 
-// The desktop plays through SDL's mixer. The browser build has no mixer: it
-// takes the silent output, which keeps positions and completions by the clock.
+// The desktop plays through SDL's mixer; the browser build through Web Audio
+// (AudioWeb.cpp). Either falls back to the silent output, which keeps positions
+// and completions by the clock.
 #ifndef __EMSCRIPTEN__
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -14,6 +15,7 @@
 #include "runtime/Diagnostics.h"
 #include "runtime/Files.h"
 #include "runtime/FrameLoop.h"
+#include "runtime/SoundTimeline.h"
 
 namespace runtime {
 
@@ -22,31 +24,11 @@ constexpr int64_t DEFAULT_LENGTH_MS = 1000;
 
 uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 
-// Time on the clock since a channel started, turned into its place in the sound.
-struct Timeline {
-    int64_t startedAt = 0;
-    int64_t startMs = 0;
-    int64_t lengthMs = 0;
-    int loops = 0;
-
-    int64_t segment() const { return std::max<int64_t>(0, lengthMs - startMs); }
-    bool ended(int64_t now) const {
-        if (segment() == 0) return true;
-        if (loops >= Sound::LOOP_FOREVER) return false;
-        return now - startedAt >= segment() * (int64_t(loops) + 1);
-    }
-    int64_t position(int64_t now) const {
-        if (segment() == 0) return std::min(startMs, lengthMs);
-        if (ended(now)) return lengthMs;
-        return startMs + (now - startedAt) % segment();
-    }
-};
-
 // --- silent output -------------------------------------------------------
 
 class SilentChannel final : public SoundChannel {
 public:
-    SilentChannel(const Clock& clock, Timeline t) : clock_(clock), t_(t) {}
+    SilentChannel(const Clock& clock, SoundTimeline t) : clock_(clock), t_(t) {}
     int64_t positionMs() const override { return playing_ ? t_.position(clock_.monotonicMs()) : stoppedAt_; }
     void stop() override {
         if (!playing_) return;
@@ -61,7 +43,7 @@ public:
 
 private:
     const Clock& clock_;
-    Timeline t_;
+    SoundTimeline t_;
     int64_t stoppedAt_ = 0;
 };
 
@@ -88,7 +70,7 @@ public:
     }
     std::shared_ptr<SoundChannel> start(const Sound& s, int64_t startMs, int loops, double volume) {
         if (playing_.size() >= CHANNELS) return nullptr;
-        Timeline t{clock_.monotonicMs(), std::max<int64_t>(0, startMs), s.lengthMs(), std::max(0, loops)};
+        SoundTimeline t{clock_.monotonicMs(), std::max<int64_t>(0, startMs), s.lengthMs(), std::max(0, loops)};
         auto ch = std::make_shared<SilentChannel>(clock_, t);
         ch->setVolume(volume);
         track(ch);
@@ -156,7 +138,7 @@ public:
 
 class MixerChannel final : public SoundChannel {
 public:
-    MixerChannel(const Clock& clock, Timeline t, std::shared_ptr<MixerSound> sound, Mix_Chunk* view, int channel)
+    MixerChannel(const Clock& clock, SoundTimeline t, std::shared_ptr<MixerSound> sound, Mix_Chunk* view, int channel)
         : clock_(clock), t_(t), sound_(std::move(sound)), view_(view), channel_(channel) {}
     ~MixerChannel() override { release(); }
     int64_t positionMs() const override { return playing_ ? t_.position(clock_.monotonicMs()) : stoppedAt_; }
@@ -185,7 +167,7 @@ private:
         view_ = nullptr;
     }
     const Clock& clock_;
-    Timeline t_;
+    SoundTimeline t_;
     std::shared_ptr<MixerSound> sound_;
     Mix_Chunk* view_;
     int channel_;
@@ -251,7 +233,7 @@ public:
             Mix_FreeChunk(view);
             return nullptr;
         }
-        Timeline t{clock_.monotonicMs(), startMs, s->lengthMs(), std::max(0, loops)};
+        SoundTimeline t{clock_.monotonicMs(), startMs, s->lengthMs(), std::max(0, loops)};
         auto channel = std::make_shared<MixerChannel>(clock_, t, s, view, ch);
         channel->setVolume(volume);
         track(channel);
@@ -288,8 +270,14 @@ std::shared_ptr<SoundChannel> MixerSound::play(int64_t startMs, int loops, doubl
 
 void SoundChannel::setVolume(double v) { volume_ = std::clamp(v, 0.0, 1.0); }
 
+#ifdef __EMSCRIPTEN__
+// The page's Web Audio output (AudioWeb.cpp); null where the page has none.
+std::unique_ptr<AudioOutput> openWebAudio(const Clock& clock);
+#endif
+
 std::unique_ptr<AudioOutput> AudioOutput::open(const Clock& clock) {
 #ifdef __EMSCRIPTEN__
+    if (auto web = openWebAudio(clock)) return web;
     return silent(clock);
 #else
     auto mixer = std::make_unique<MixerOutput>(clock);

@@ -37,7 +37,9 @@ before(async () => {
   browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
+    // Sound waits for the player's first gesture, as in a player's browser.
     args: ['--no-sandbox', '--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
+           '--autoplay-policy=document-user-activation-required',
            '--disable-background-networking', '--disable-component-update', '--no-first-run',
            '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
            '--disable-backgrounding-occluded-windows'],
@@ -185,6 +187,59 @@ describe('the game page', () => {
     const after = await milestones();
     assert.deepEqual(after.slice(after.indexOf('loaded') + 1), ['map shown']);
     assert.deepEqual(game.errors, []);
+  });
+
+  test('that click started the sound: the map\'s music reaches the speakers', async () => {
+    // What leaves the game's mixer, as the analyser before the speakers sees it.
+    const loudest = () => game.page.evaluate(() => {
+      const a = Module.velkaroAudio;
+      if (a.context.state !== 'running') return 0;
+      const samples = new Float32Array(a.analyser.fftSize);
+      a.analyser.getFloatTimeDomainData(samples);
+      return samples.reduce((m, v) => Math.max(m, Math.abs(v)), 0);
+    });
+    await game.page.waitForFunction(() => Module.velkaroAudio.context.state === 'running', { timeout: 10_000 });
+    const heard = await game.page.waitForFunction(() => {
+      const a = Module.velkaroAudio;
+      const samples = new Float32Array(a.analyser.fftSize);
+      a.analyser.getFloatTimeDomainData(samples);
+      return samples.some((v) => Math.abs(v) > 0.001);
+    }, { timeout: 30_000, polling: 100 }).then(() => true, () => false);
+    const counts = await game.page.evaluate(() => ({ started: Module.velkaroAudio.started,
+                                                      time: Module.velkaroAudio.context.currentTime }));
+    assert.ok(heard, `no sound reaches the speakers (loudest sample ${await loudest()}, ${counts.started} sources started)`);
+    assert.ok(counts.started >= 1);
+    assert.ok(counts.time > 0, 'the audio context\'s clock stands still');
+    assert.deepEqual(game.errors, []);
+  });
+});
+
+describe('the game page\'s sound', () => {
+  test('stands still until the player\'s first press, which starts it', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+      // Looked at without a gesture: puppeteer's own page calls count as one, and
+      // a page that has had one may start its sound at once.
+      const cdp = await page.createCDPSession();
+      const look = async (expression) =>
+        (await cdp.send('Runtime.evaluate', { expression, returnByValue: true, userGesture: false })).result.value;
+      const waitFor = async (expression, timeout) => {
+        const end = Date.now() + timeout;
+        while (!(await look(expression))) {
+          if (Date.now() > end) throw new Error(`waited in vain for ${expression}`);
+          await new Promise((done) => setTimeout(done, 250));
+        }
+      };
+      await page.goto(`${base}/velkaro.html`, { waitUntil: 'load' });
+      await waitFor('!!(window.Module && Module.velkaroAudio)', LOAD_TIMEOUT_MS);
+      assert.equal(await look('Module.velkaroAudio.context.state'), 'suspended');
+      await page.mouse.click(8, 8);
+      await waitFor("Module.velkaroAudio.context.state === 'running'", 10_000);
+    } finally {
+      await context.close();
+    }
   });
 });
 
