@@ -12,6 +12,8 @@
 #include "anim/Settings.h"
 #include "app/AppSounds.h"
 #include "app/Config.h"
+#include "app/LoginStandIns.h"
+#include "model/analytics/Analytics.h"
 #include "common/configuration/CommonConfig.h"
 #include "configuration/Constants.h"
 #include "game_view/layer/GameLayer.h"
@@ -415,7 +417,10 @@ void App::init() {
     audioEngine_ = std::make_unique<AudioEngine>(*tweens_);
     // The server's facade over the offline-first connection; client values
     // (sound switches, counters, lesson flags) go to it.
-    hooks_.install("client values", [this] { createBackend(); }, [] { ClientValuesStorage::reset(); });
+    hooks_.install("client values", [this] { createBackend(); }, [] {
+        ClientValuesStorage::reset();
+        Analytics::reset();
+    });
 
     // 5. The player.
     player_ = std::make_unique<Player>(playerBackend());
@@ -426,17 +431,16 @@ void App::init() {
     });
 
     // 6–11. The services and controllers in their fixed order.
-    for (const char* name : {"PaymentService", "LearningController", "MarketController", "LuckyCardService",
-                             "ExpertLevelsController"})
+    for (const char* name : {"PaymentService", "LearningController", "ExpertLevelsController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
     totemController_ = std::make_unique<TotemController>([this] { return player_->progress().currentLevel(); });
     installMapServices();
-    for (const char* name : {"NarrativeManager", "PLKAdsManager", "FreePackController", "WinGameBonusCoinsController",
+    for (const char* name : {"NarrativeManager", "FreePackController", "WinGameBonusCoinsController",
                              "RateUsController", "MobileSocialManager", "InviteFriendsController",
-                             "ProgressRecoveryController", "RewardsService", "SendCoinsController",
-                             "AskFriendsDialogController", "InboxDialogController", "LivesAnnouncementController",
-                             "HelpDialogController"})
+                             "ProgressRecoveryController", "SendCoinsController", "AskFriendsDialogController",
+                             "InboxDialogController", "HelpDialogController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
+    loginStandIns_ = std::make_unique<LoginStandIns>();
     startLevelDialog_ = std::make_unique<StartLevelDialogController>(*player_, networkManager_.get(), &viral_);
     // The tooltips' overlay, and the dialogs' way to the common HUD once the map has made it.
     commonHUD_ = std::make_unique<CommonHUDHub>(*layerManager_, *audioEngine_);
@@ -462,6 +466,7 @@ void App::init() {
     NotificationCenter::addObserver("MainLayerNotifications_ALERT_CLICKED", *this, "showAlertDialog");
 
     state_ = State::Initialised;
+    Analytics::instance().onAppInitialized();
     Log::i("Device: " + DeviceInfoService::instance().deviceModel());
     startLoading();
 }

@@ -61,6 +61,8 @@
 
 namespace game {
 
+struct LoginStandIns;
+
 class MobileBackendConnection;
 
 // The resource providers the hub owns for the whole run.
@@ -108,6 +110,8 @@ public:
     StarlingLoadingLayer* loadingLayer() const { return loadingLayer_.get(); }
     LoadingController* loadingController() const { return loadingController_.get(); }
     const std::vector<std::unique_ptr<StandInService>>& standInServices() const { return standIns_; }
+    // The stand-ins that keep the login's gifts, sale, shop pages, ad counters and conversion reward.
+    const LoginStandIns& loginStandIns() const { return *loginStandIns_; }
     // The start-up loading units in registration order: what, its weight and its priority.
     struct LoadingStep {
         std::string name;
@@ -287,6 +291,7 @@ private:
     std::shared_ptr<MainLayer> mainLayer_;
     bool mapShownLogged_ = false;
     std::vector<std::unique_ptr<StandInService>> standIns_;
+    std::unique_ptr<LoginStandIns> loginStandIns_;
     runtime::SeededRandom random_;
     std::unique_ptr<BgSoundController> bgSound_;
     std::vector<LoadingStep> loadingPlan_;

@@ -5,12 +5,14 @@
 
 
 #include "app/Config.h"
+#include "app/LoginStandIns.h"
 #include "backend/BackendGameProxy.h"
 #include "backend/mobile/MobileBackendSetup.h"
 #include "backend/mobile/emulator/LocalEmulatorServer.h"
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
 #include "backend/proxies/BackendClientValuesProxy.h"
 #include "backend/proxies/BackendInGamePurchaseProxy.h"
+#include "backend/proxies/BackendLogProxy.h"
 #include "backend/proxies/BackendProfileProxy.h"
 #include "backend/proxies/BackendViralProxy.h"
 #include "common/configuration/CommonConfig.h"
@@ -24,6 +26,7 @@
 #include "configuration/PricesStorage.h"
 #include "dialogs/check_connection/ConnectionAbortedDialog.h"
 #include "game_management/game/core/bonuses/GameBonus.h"
+#include "model/analytics/Analytics.h"
 #include "runtime/Files.h"
 #include "runtime/Http.h"
 
@@ -184,7 +187,12 @@ void App::createBackend() {
     hooks.loginFailed = [this] {
         if (auto unit = backendLoading_.lock()) unit->failed("the login failed");
     };
+    hooks.onActionPerformed = [] { Analytics::instance().onActionPerformed(); };
+    // The log proxy is the analytics hub's first child; a facade made again
+    // after a failed handshake takes the place of the one it replaces.
+    if (backend_) Analytics::instance().removeChild(backend_->getProxyByClass<BackendLogProxy>());
     backend_ = std::make_unique<BackendServer>(std::move(connection), std::move(hooks));
+    Analytics::instance().addChild(backend_->getProxyByClass<BackendLogProxy>());
     backend_->setOnProfileUpdate([this](const runtime::Json& profile) {
         if (player_) player_->updateProfile(profile);
     });
@@ -249,9 +257,11 @@ void App::onConnectedToBackend(const runtime::Json& data) {
 
 void App::updateUserProgress(const runtime::Json& data) {
     // In the fixed order: constants, client values, prices, bonuses, islands,
-    // progress and expert progress; the services of the later steps (rewards
-    // and requests, sale, ads, lucky card, market, free pack, lives
-    // announcement) are not built, the totem and the payment log are.
+    // progress and expert progress, rewards and requests, sale, lucky card,
+    // market, ads, lives announcement, totem, the analytics hub and the
+    // payment log. The learning state, the viral and inbox controllers and the
+    // free pack are not built; the services of rewards, sale, lucky card,
+    // market, ads and lives announcement are stand-ins that keep their part.
     Constants::init(member(data, "constants"));
 
     std::vector<ClientValue> migrated;
@@ -275,7 +285,17 @@ void App::updateUserProgress(const runtime::Json& data) {
         player_->updateProgress(member(data, "progress"));
         if (!member(data, "expertProgress").is_null()) player_->updateExpertProgress(member(data, "expertProgress"));
     }
+    if (loginStandIns_) {
+        LoginStandIns& s = *loginStandIns_;
+        s.rewards.update(member(data, "requestsToUser"), member(data, "requestsFromUser"), member(data, "rewards"));
+        s.sale = StandInSaleControllerFactory::createSale(member(data, "sale"));
+        s.luckyCard.update(s.sale.get());
+        s.market.onConnectedToBackend(member(data, "market"), s.sale.get());
+        s.ads.onBackendLogin();
+        s.livesAnnouncement.update();
+    }
     if (totemController_ && !member(data, "totem").is_null()) totemController_->update(member(data, "totem"));
+    Analytics::instance().onConnectedToBackend(player_ ? player_->userId() : std::string());
     if (paymentLog_) paymentLog_->applyLogin(data);
 }
 

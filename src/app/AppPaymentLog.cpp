@@ -1,7 +1,7 @@
 #include "app/AppPaymentLog.h"
 
 #include "backend/BackendServer.h"
-#include "backend/proxies/BackendLogProxy.h"
+#include "model/analytics/Analytics.h"
 #include "configuration/Constants.h"
 #include "player/Player.h"
 
@@ -30,12 +30,9 @@ void AppPaymentLog::applyLogin(const runtime::Json& payload) {
     }
 }
 
-void AppPaymentLog::logInGamePurchaseData(const runtime::Json& record) {
-    if (auto* proxy = backend_ ? backend_->getProxyByClass<BackendLogProxy>() : nullptr) proxy->logInGamePurchaseData(record);
-}
+// The records go to the analytics hub, whose log proxy sends them to the server's log area.
+void AppPaymentLog::logInGamePurchaseData(const runtime::Json& record) { Analytics::instance().logInGamePurchaseData(record); }
 
-void AppPaymentLog::logTransactionFullData(const runtime::Json& record) {
-    if (auto* proxy = backend_ ? backend_->getProxyByClass<BackendLogProxy>() : nullptr) proxy->logTransactionFullData(record);
-}
+void AppPaymentLog::logTransactionFullData(const runtime::Json& record) { Analytics::instance().logTransactionFullData(record); }
 
 }  // namespace game

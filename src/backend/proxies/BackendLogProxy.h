@@ -7,6 +7,7 @@
 
 #include "backend/proxies/BaseBackendProxy.h"
 #include "model/LevelId.h"
+#include "model/analytics/IAnalyticsServices.h"
 
 namespace game {
 
@@ -14,8 +15,15 @@ namespace game {
 // All but the two purchase-context records go one at a time: a command waits
 // for the answer of the one before it (any answer, or one the facade kept
 // from the proxy, releases the next). Learning actions are reported once per
-// player, marked in the client values.
-class BackendLogProxy : public BaseBackendProxy {
+// player, marked in the client values. It is the analytics hub's first child.
+class BackendLogProxy : public BaseBackendProxy,
+                        public IAnalyticsService,
+                        public ICommonAnalytics,
+                        public IViralAnalytics,
+                        public IProgressAnalytics,
+                        public IDialogsAnalytics,
+                        public ITransactionsAnalytics,
+                        public IAdsAnalytics {
 public:
     static constexpr const char* INVITABLE_FRIENDS_GOT = "invitable_friends_got";
     static constexpr const char* DIALOG_OPENED = "dialog_opened";
@@ -24,26 +32,26 @@ public:
 
     BackendLogProxy() : BaseBackendProxy("BackendLogProxy") {}
 
-    void onLearningAction(uint32_t sessionId, const std::string& action, uint32_t time = 0, uint32_t tryId = 0);
-    void onInvitableFriendsGot(uint32_t count) { history(INVITABLE_FRIENDS_GOT, count); }
-    void onDialogOpened(const std::string& dialogName) { history(DIALOG_OPENED, dialogName); }
-    void onDialogClosed(const std::string& dialogName) { history(DIALOG_CLOSED, dialogName); }
-    void onPostingResult(const std::string& postType, const std::string& result) { history(postType, result); }
+    void onLearningAction(uint32_t sessionId, const std::string& action, uint32_t time = 0, uint32_t tryId = 0) override;
+    void onInvitableFriendsGot(uint32_t count) override { history(INVITABLE_FRIENDS_GOT, count); }
+    void onDialogOpened(const std::string& dialogName) override { history(DIALOG_OPENED, dialogName); }
+    void onDialogClosed(const std::string& dialogName) override { history(DIALOG_CLOSED, dialogName); }
+    void onPostingResult(const std::string& postType, const std::string& result) override { history(postType, result); }
     // `sessionData`: {start, length, end}.
-    void onSessionEnded(const runtime::Json& sessionData) { log("session", sessionData); }
-    void onPaymentDismissed(const runtime::Json& paymentData) { history(PAYMENT_DISMISSED, paymentData); }
-    void onPaymentSuccess(const runtime::Json& paymentData) { log("payment", paymentData); }
-    void onPaymentFail(const runtime::Json& paymentData) { log("payment", paymentData); }
-    void onAdsEvent(double id, int32_t dailyIndex, const std::string& event, const std::string& meta);
+    void onSessionEnded(const runtime::Json& sessionData) override { log("session", sessionData); }
+    void onPaymentDismissed(const runtime::Json& paymentData) override { history(PAYMENT_DISMISSED, paymentData); }
+    void onPaymentSuccess(const runtime::Json& paymentData) override { log("payment", paymentData); }
+    void onPaymentFail(const runtime::Json& paymentData) override { log("payment", paymentData); }
+    void onAdsEvent(double id, int32_t dailyIndex, const std::string& event, const std::string& meta) override;
     // Sent at once, outside the queue.
-    void logInGamePurchaseData(const runtime::Json& data);
-    void logTransactionFullData(const runtime::Json& data);
+    void logInGamePurchaseData(const runtime::Json& data) override;
+    void logTransactionFullData(const runtime::Json& data) override;
     // Analytics calls the server does not log.
-    void onAppInitialized() {}
-    void onConnectedToBackend(const std::string&) {}
-    void onLevelPassed(const LevelId&, int32_t) {}
-    void onFirstPurchase(const runtime::Json&) {}
-    void onPaymentInitialized(const runtime::Json&) {}
+    void onAppInitialized() override {}
+    void onConnectedToBackend(const std::string&) override {}
+    void onLevelPassed(const LevelId&, int32_t) override {}
+    void onFirstPurchase(const runtime::Json&) override {}
+    void onPaymentInitialized(const runtime::Json&) override {}
 
     bool busy() const { return busy_; }
     std::size_t waiting() const { return logsQueue_.size(); }

@@ -7,6 +7,8 @@
 
 #include "app/App.h"
 #include "app/Config.h"
+#include "app/LoginStandIns.h"
+#include "model/analytics/Analytics.h"
 #include "app/MainMobile.h"
 #include "common/save/ClientValuesStorage.h"
 #include "configuration/IslandsStorage.h"
@@ -75,4 +77,23 @@ TEST_F(AppLogin, TheLoginFillsThePlayerAndTheStoragesAndTakesOverTheDevicesOwnCl
     MainMobile again(*host);
     ASSERT_TRUE(runUntil([] { return App::instance().state() == App::State::Loaded; }));
     EXPECT_EQ(ClientValuesStorage::getValue("legacy_flag"), Json(7));
+}
+
+// The login's gifts, sale, shop pages and the day's ad counters reach the
+// services that keep them; the log proxy is the analytics hub's child.
+TEST_F(AppLogin, TheLoginsPartsReachTheServicesThatKeepThem) {
+    // What the device kept: the day's ad counters.
+    store()->set("clientValues", Json{{"ads_manager_ads_shown", {{"value", 2}}}, {"ads_manager_next_day", {{"value", 1.8e12}}}});
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
+    const LoginStandIns& kept = app.loginStandIns();
+    EXPECT_EQ(kept.ads.adsShownToday(), 2u);
+    EXPECT_EQ(kept.ads.nextDay(), 1.8e12);
+    EXPECT_EQ(kept.market.currentPage(), "main");
+    EXPECT_FALSE(kept.sale) << "the first start offers no sale";
+    EXPECT_FALSE(kept.market.saleType());
+    EXPECT_TRUE(kept.rewards.rewards().is_array());
+    EXPECT_TRUE(kept.rewards.requestsToUser().is_array());
+    EXPECT_EQ(Analytics::instance().childrenCount(), 1u);
 }

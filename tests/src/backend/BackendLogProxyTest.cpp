@@ -5,6 +5,7 @@
 #include "backend/proxies/BackendClientValuesProxy.h"
 #include "backend/proxies/BackendLogProxy.h"
 #include "common/save/ClientValuesStorage.h"
+#include "model/analytics/Analytics.h"
 
 using namespace game;
 using runtime::Json;
@@ -96,4 +97,54 @@ TEST(BackendLogProxy, ALearningActionIsLoggedOncePerPlayerAndAKeptAnswerStillRel
     f.connection->deliver();
     EXPECT_EQ(f.sent("history").back(), Json({{"action", "dialog_opened"}, {"value", "after"}}));
     EXPECT_FALSE(f.log().busy());
+}
+
+namespace {
+// A child that implements the dialogs group alone.
+struct DialogsOnly : IAnalyticsService, IDialogsAnalytics {
+    std::vector<std::string> heard;
+    void onDialogOpened(const std::string& name) override { heard.push_back("opened " + name); }
+    void onDialogClosed(const std::string& name) override { heard.push_back("closed " + name); }
+};
+}  // namespace
+
+// The hub hands each call to the children of its group, in the order added:
+// the log proxy queues its history records and sends them one per answer,
+// while a child of one group hears only that group.
+TEST(Analytics, EachCallReachesTheChildrenOfItsGroupInTheOrderTheyWereAdded) {
+    LoggedIn f;
+    Analytics::reset();
+    Analytics& hub = Analytics::instance();
+    hub.onDialogOpened("Early");  // no child yet: reaches nobody
+    DialogsOnly dialogs;
+    hub.addChild(&f.log());
+    hub.addChild(&dialogs);
+    hub.addChild(&dialogs);  // once only
+    EXPECT_EQ(hub.childrenCount(), 2u);
+
+    hub.onDialogOpened("ShopDialog");
+    hub.onDialogOpened("InboxDialog");
+    hub.onDialogClosed("ShopDialog");
+    EXPECT_EQ(dialogs.heard, (std::vector<std::string>{"opened ShopDialog", "opened InboxDialog", "closed ShopDialog"}));
+    EXPECT_EQ(f.sent("history").size(), 1u) << "one history record in flight";
+    // A purchase-context record goes at once, beside the queue.
+    hub.logTransactionFullData({{"purchase", "coins_5000"}});
+    EXPECT_EQ(f.sent("payment_data").size(), 1u);
+    // What the server does not log sends nothing, and the dialogs child has none of it.
+    hub.onAppInitialized();
+    hub.onConnectedToBackend("u1");
+    hub.onLevelPassed(LevelId(1, 2), 900);
+    hub.onFirstPurchase({{"a", 1}});
+    hub.onPaymentInitialized({{"a", 1}});
+    for (int i = 0; i < 3; ++i) f.connection->deliver();
+    std::vector<Json> values;
+    for (const auto& record : f.sent("history")) values.push_back(record["value"]);
+    EXPECT_EQ(values, (std::vector<Json>{"ShopDialog", "InboxDialog", "ShopDialog"}));
+    EXPECT_EQ(f.connection->sent().size(), 2u + 3u + 1u) << "the handshake, three history records, one purchase record";
+
+    // A child that leaves hears nothing more.
+    hub.removeChild(&dialogs);
+    hub.onDialogOpened("Later");
+    EXPECT_EQ(dialogs.heard.size(), 3u);
+    Analytics::reset();
 }

@@ -1,0 +1,67 @@
+#include "app/LoginStandIns.h"
+
+#include <cmath>
+
+#include "common/save/ClientValuesStorage.h"
+
+namespace game {
+
+namespace {
+
+runtime::Json boundedList(const runtime::Json& list, const char* name) {
+    if (!list.is_array()) {
+        if (!list.is_null()) Log::w("RewardsService", std::string("the login's ") + name + " is not a list");
+        return runtime::Json::array();
+    }
+    if (list.size() <= StandInRewardsService::MAX_RECORDS) return list;
+    Log::w("RewardsService", std::string("the login's ") + name + " is cut to " +
+                                 std::to_string(StandInRewardsService::MAX_RECORDS) + " records");
+    return runtime::Json(list.begin(), list.begin() + StandInRewardsService::MAX_RECORDS);
+}
+
+}  // namespace
+
+void StandInRewardsService::update(const runtime::Json& requestsToUser, const runtime::Json& requestsFromUser,
+                                   const runtime::Json& rewards) {
+    requestsToUser_ = boundedList(requestsToUser, "requestsToUser");
+    requestsFromUser_ = boundedList(requestsFromUser, "requestsFromUser");
+    rewards_ = boundedList(rewards, "rewards");
+}
+
+std::unique_ptr<StandInSale> StandInSaleControllerFactory::createSale(const runtime::Json& saleData) {
+    if (!saleData.is_object()) return nullptr;
+    const auto type = saleData.find("type");
+    if (type == saleData.end() || !type->is_string()) return nullptr;
+    const std::string& name = type->get_ref<const std::string&>();
+    for (const char* known : {"UsualSale", "NonPayingSale", "LuckyCardSale", "StarterPackSale", "FlashSale"})
+        if (name == known) return std::make_unique<StandInSale>(name, saleData);
+    return nullptr;
+}
+
+void StandInAdsManager::onBackendLogin() {
+    adsShownToday_ = 0;
+    nextDay_.reset();
+    if (!ClientValuesStorage::isInitialized()) return;
+    if (const auto shown = ClientValuesStorage::getValue(ADS_SHOWN_KEY); shown && shown->is_number()) {
+        const double n = shown->get<double>();
+        adsShownToday_ = std::isfinite(n) && n > 0 && n < 4294967295.0 ? uint32_t(n) : 0;
+    }
+    if (const auto next = ClientValuesStorage::getValue(NEXT_DAY_KEY); next && next->is_number() &&
+                                                                       std::isfinite(next->get<double>()))
+        nextDay_ = next->get<double>();
+}
+
+void StandInLivesAnnouncementController::update() {
+    conversionReward_.reset();
+    for (const auto& reward : rewards_.rewards()) {
+        if (!reward.is_object() || reward.value("type", runtime::Json()) != CONVERSION_REWARD) continue;
+        const auto taken = reward.find("taken");
+        if (taken != reward.end() && ((taken->is_boolean() && taken->get<bool>()) ||
+                                      (taken->is_number() && taken->get<double>() != 0)))
+            continue;
+        conversionReward_ = reward;
+        return;
+    }
+}
+
+}  // namespace game

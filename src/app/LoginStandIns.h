@@ -1,0 +1,160 @@
+#pragma once
+
+// The services that take their part of a login answer and are not built yet.
+// Each has the smallest interface the hub calls while it applies the answer,
+// and a plainly named stand-in that keeps what it was given, so the dialogs
+// built later can read it. The README lists them.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/StandIns.h"
+#include "runtime/Json.h"
+
+namespace game {
+
+// The friends' gifts and requests of the login answer.
+class IRewardsService {
+public:
+    virtual ~IRewardsService() = default;
+    // Each list as the answer has it; an absent one is empty.
+    virtual void update(const runtime::Json& requestsToUser, const runtime::Json& requestsFromUser,
+                        const runtime::Json& rewards) = 0;
+    virtual const runtime::Json& rewards() const = 0;
+};
+
+class StandInRewardsService final : public StandInService, public IRewardsService {
+public:
+    // Longer lists are cut to this many records.
+    static constexpr std::size_t MAX_RECORDS = 1000;
+    StandInRewardsService() : StandInService("RewardsService: keeps the login's gifts and requests") {}
+    void update(const runtime::Json& requestsToUser, const runtime::Json& requestsFromUser,
+                const runtime::Json& rewards) override;
+    const runtime::Json& rewards() const override { return rewards_; }
+    const runtime::Json& requestsToUser() const { return requestsToUser_; }
+    const runtime::Json& requestsFromUser() const { return requestsFromUser_; }
+
+private:
+    runtime::Json requestsToUser_ = runtime::Json::array();
+    runtime::Json requestsFromUser_ = runtime::Json::array();
+    runtime::Json rewards_ = runtime::Json::array();
+};
+
+// The sale the login answer offers: one of the five kinds, with its record.
+class StandInSale final : public StandInService {
+public:
+    StandInSale(std::string type, runtime::Json data)
+        : StandInService("Sale: keeps the login's " + type), type_(std::move(type)), data_(std::move(data)) {}
+    const std::string& type() const { return type_; }
+    const runtime::Json& data() const { return data_; }
+
+private:
+    std::string type_;
+    runtime::Json data_;
+};
+
+// Builds the sale of a login answer's `sale` by its `type`: "UsualSale",
+// "NonPayingSale", "LuckyCardSale", "StarterPackSale" or "FlashSale"; none
+// for null or any other type.
+struct StandInSaleControllerFactory {
+    static std::unique_ptr<StandInSale> createSale(const runtime::Json& saleData);
+};
+
+// The lucky-card service learns the current sale after each login.
+class ILuckyCardSaleService {
+public:
+    virtual ~ILuckyCardSaleService() = default;
+    virtual void update(const StandInSale* sale) = 0;
+};
+
+class StandInLuckyCardService final : public StandInService, public ILuckyCardSaleService {
+public:
+    StandInLuckyCardService() : StandInService("LuckyCardService: keeps whether a lucky-card sale waits") {}
+    void update(const StandInSale* sale) override { luckyCardSaleWaiting_ = sale && sale->type() == "LuckyCardSale"; }
+    bool luckyCardSaleWaiting() const { return luckyCardSaleWaiting_; }
+
+private:
+    bool luckyCardSaleWaiting_ = false;
+};
+
+// The shop's pages and the current sale.
+class IMarketController {
+public:
+    virtual ~IMarketController() = default;
+    virtual void onConnectedToBackend(const runtime::Json& marketData, const StandInSale* sale) = 0;
+};
+
+class StandInMarketController final : public StandInService, public IMarketController {
+public:
+    StandInMarketController() : StandInService("MarketController: keeps the login's shop pages") {}
+    void onConnectedToBackend(const runtime::Json& marketData, const StandInSale* sale) override {
+        pages_ = marketData;
+        currentPage_ = "main";
+        saleType_ = sale ? std::optional<std::string>(sale->type()) : std::nullopt;
+    }
+    const runtime::Json& pages() const { return pages_; }
+    const std::string& currentPage() const { return currentPage_; }
+    const std::optional<std::string>& saleType() const { return saleType_; }
+
+private:
+    runtime::Json pages_;
+    std::string currentPage_;
+    std::optional<std::string> saleType_;
+};
+
+// The ads manager reloads its counters at each login.
+class IAdsLoginService {
+public:
+    virtual ~IAdsLoginService() = default;
+    virtual void onBackendLogin() = 0;
+};
+
+class StandInAdsManager final : public StandInService, public IAdsLoginService {
+public:
+    static constexpr const char* ADS_SHOWN_KEY = "ads_manager_ads_shown";
+    static constexpr const char* NEXT_DAY_KEY = "ads_manager_next_day";
+    StandInAdsManager() : StandInService("PLKAdsManager: keeps the day's ad counters, shows no ads") {}
+    // Ads shown today and the next day boundary, from the client values.
+    void onBackendLogin() override;
+    uint32_t adsShownToday() const { return adsShownToday_; }
+    const std::optional<double>& nextDay() const { return nextDay_; }
+
+private:
+    uint32_t adsShownToday_ = 0;
+    std::optional<double> nextDay_;
+};
+
+// Finds the reward left for coins converted into lives.
+class ILivesAnnouncementController {
+public:
+    virtual ~ILivesAnnouncementController() = default;
+    virtual void update() = 0;
+};
+
+class StandInLivesAnnouncementController final : public StandInService, public ILivesAnnouncementController {
+public:
+    static constexpr const char* CONVERSION_REWARD = "conversion_reward";
+    explicit StandInLivesAnnouncementController(const IRewardsService& rewards)
+        : StandInService("LivesAnnouncementController: keeps the conversion reward, shows no dialog"), rewards_(rewards) {}
+    // The first untaken reward of the conversion's type, or none.
+    void update() override;
+    const std::optional<runtime::Json>& conversionReward() const { return conversionReward_; }
+
+private:
+    const IRewardsService& rewards_;
+    std::optional<runtime::Json> conversionReward_;
+};
+
+// The stand-ins the hub keeps for the run, in the order it applies a login.
+struct LoginStandIns {
+    StandInRewardsService rewards;
+    std::unique_ptr<StandInSale> sale;
+    StandInLuckyCardService luckyCard;
+    StandInMarketController market;
+    StandInAdsManager ads;
+    StandInLivesAnnouncementController livesAnnouncement{rewards};
+};
+
+}  // namespace game
