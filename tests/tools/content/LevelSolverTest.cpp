@@ -187,8 +187,21 @@ TEST(LevelSolver, LostMeansNoLineWinsAndGaveUpIsNoAnswer) {
                 const RoundState start = dealRound(text, 2, 1, seed);
                 const Solution s = solve(start, 1000000);
                 ASSERT_NE(s.outcome, Solution::Outcome::GaveUp);
-                EXPECT_EQ(s.won(), anyWin(start)) << "variant " << variant << ", seed " << seed;
+                const bool wins = anyWin(start);
+                EXPECT_EQ(s.won(), wins) << "variant " << variant << ", seed " << seed;
                 (s.won() ? won : lost)++;
+                // Searches cut short and started again in other orders never
+                // call a deal lost that can be won, nor won one that cannot.
+                const Solution restarted = solveWithRestarts(start, 40, 6);
+                if (restarted.outcome != Solution::Outcome::GaveUp) {
+                    EXPECT_EQ(restarted.won(), wins) << "restarted, variant " << variant << ", seed " << seed;
+                }
+                if (restarted.won()) {
+                    RoundState replay = start;
+                    for (const Move& m : restarted.moves) ASSERT_TRUE(replay.apply(m));
+                    EXPECT_TRUE(replay.won());
+                    EXPECT_EQ(replay.score(), restarted.score);
+                }
             }
         }
     }
@@ -199,7 +212,12 @@ TEST(LevelSolver, LostMeansNoLineWinsAndGaveUpIsNoAnswer) {
     LevelPlan big;
     big.layout = {3, 4};
     big.deckCards = 30;
-    EXPECT_EQ(solve(dealRound(makeLevel(big).dump(), 2, 1, 1), 3).outcome, Solution::Outcome::GaveUp);
+    const RoundState bigStart = dealRound(makeLevel(big).dump(), 2, 1, 1);
+    EXPECT_EQ(solve(bigStart, 3).outcome, Solution::Outcome::GaveUp);
+    // ... and so does every restart, whose positions all count.
+    const Solution restarted = solveWithRestarts(bigStart, 3, 4);
+    EXPECT_EQ(restarted.outcome, Solution::Outcome::GaveUp);
+    EXPECT_EQ(restarted.nodes, 5u * 4u);
 }
 
 TEST(LevelSolver, StepsTextRoundTripsAndRejectsOtherWords) {

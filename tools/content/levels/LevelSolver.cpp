@@ -303,9 +303,19 @@ Solution solve(const RoundState& start, std::size_t nodeLimit, uint64_t orderSee
     return result;
 }
 
+Solution solveWithRestarts(const RoundState& start, std::size_t nodeLimit, int restarts) {
+    Solution result = solve(start, nodeLimit, 0);
+    for (int i = 1; i <= restarts && result.outcome == Solution::Outcome::GaveUp; ++i) {
+        const std::size_t before = result.nodes;
+        result = solve(start, nodeLimit, 0x7f4a7c15d1b54a32ULL + uint64_t(i) * 0x9e3779b97f4a7c15ULL);
+        result.nodes += before;
+    }
+    return result;
+}
+
 Solution bestLine(const RoundState& start, int tries, std::size_t nodeLimit) {
     Solution best = solve(start, nodeLimit, 0);
-    for (int i = 1; i < tries && best.won(); ++i) {
+    for (int i = 1; i < tries; ++i) {
         Solution s = solve(start, nodeLimit, 0x51ed270b27a3ULL + uint64_t(i) * 0x9e3779b97f4a7c15ULL);
         if (s.won() && (!best.won() || s.score > best.score)) best = std::move(s);
     }

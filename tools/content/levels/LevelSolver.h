@@ -40,7 +40,15 @@ struct Solution {
 // then the deck; another seed shuffles the field cards among themselves.
 Solution solve(const RoundState& start, std::size_t nodeLimit, uint64_t orderSeed = 0);
 
-// The best-scoring of several winning lines, each found with another order.
+// Searches in the usual order and then, while no search has settled the deal, in
+// `restarts` shuffled orders, each within `nodeLimit` positions: a search caught
+// in a large part of the positions that loses often finds a win at once in
+// another order. Won with the first line found, Lost once a search has walked
+// every position, else GaveUp; `nodes` counts the positions of all the searches.
+Solution solveWithRestarts(const RoundState& start, std::size_t nodeLimit, int restarts);
+
+// The best-scoring of the winning lines found in `tries` orders, the usual one
+// first; not won when no order finds a line.
 Solution bestLine(const RoundState& start, int tries, std::size_t nodeLimit);
 
 // Plays a random offered step, the deck only when nothing else is offered, to the

@@ -36,22 +36,27 @@ namespace {
 constexpr uint32_t kDeals = 200;         // seeds 1..200 measure the winnable share
 constexpr uint32_t kQuickDeals = 40;     // a first look that drops hopeless designs early
 constexpr double kWinnableShare = 0.90;
-constexpr std::size_t kNodeLimit = 150000;  // a deal not settled within it counts as lost
-constexpr std::size_t kQuickNodeLimit = 60000;
+// A deal is searched in the usual order and then in up to kRestarts shuffled
+// orders, each within kNodeLimit positions; a deal none of them settles counts as lost.
+constexpr std::size_t kNodeLimit = 40000;
+constexpr int kRestarts = 8;
 constexpr std::size_t kLineNodeLimit = 60000;  // for the best lines, on deals that are won quickly
 constexpr uint32_t kScoreDeals = 10;     // deals whose best plays set the stars
 constexpr double kThirdStarShare = 0.9;  // of the best plays of a usual deal
 constexpr double kStarSpread = 2.3;      // the third star at least this many times the first
 constexpr uint64_t kSolutionSeed = 1;
 constexpr uint32_t kVariants = 4;        // layouts of values looked at per deck size
-constexpr uint32_t kMoreVariants = 12;   // ... and when those are too easy for random play
+constexpr uint32_t kMoreVariants = 28;   // ... and when those are too easy for random play
+constexpr uint32_t kVariantsPerShortening = 8;  // further layouts of each run shortening
+constexpr std::size_t kFurtherProofs = 6;       // further layouts proved at most
 
 // The most deals (of kDeals) that random legal play may win on a level of the
 // island before the designer looks further: the share falls two points an island
-// from 48 % on island 2, so the islands grow harder one after another.
+// from 30 % on island 2, below the lessons of island 1, so the islands grow harder
+// one after another.
 uint32_t randomWinsCeiling(uint32_t island) {
-    const double share = 0.50 - 0.02 * double(island - 1);
-    return uint32_t(std::lround(share * kDeals));
+    const double share = 0.32 - 0.02 * double(island - 1);
+    return uint32_t(std::lround(std::max(0.0, share) * kDeals));
 }
 
 struct Designed {
@@ -68,11 +73,11 @@ struct Designed {
 // The deals of seeds from..to that the search wins; it stops early once more
 // than `maxLosses` are not won.
 uint32_t countWins(const std::string& text, const LevelPlan& plan, uint32_t from, uint32_t to, uint32_t maxLosses,
-                   std::size_t nodeLimit, uint32_t* gaveUp, uint32_t* fewestDeck) {
+                   uint32_t* gaveUp, uint32_t* fewestDeck) {
     uint32_t wins = 0;
     for (uint32_t seed = from; seed <= to; ++seed) {
         if (seed - from - wins > maxLosses) break;
-        Solution s = solve(dealRound(text, plan.island, plan.level, seed, kPlayerTime), nodeLimit);
+        Solution s = solveWithRestarts(dealRound(text, plan.island, plan.level, seed, kPlayerTime), kNodeLimit, kRestarts);
         if (s.won()) {
             ++wins;
             if (fewestDeck) *fewestDeck = std::min(*fewestDeck, s.deckCardsOpened);
@@ -132,20 +137,27 @@ Designed designPlan(const LevelPlan& plan, const LevelPlan& original) {
     const bool fixedDeck = plan.island == 1 && plan.level == 13;
     const std::vector<uint32_t> extras = fixedDeck ? std::vector<uint32_t>{0} : std::vector<uint32_t>{0, 2, 4, 6, 9, 12, 15, 19, 23, 28, 34};
     const uint32_t variants = fixedDeck ? 16 : kVariants;
-    // A design must win most of a first batch of deals, leave room for three
-    // stars above the cleared field's score, and then win 90 % of all its deals.
-    auto attempt = [&](uint32_t extra, uint32_t variant, Candidate& c) {
+    // A layout of values with its deck: the level file and the deals of seeds
+    // 1..kDeals that random legal play wins, which is cheap to learn.
+    auto sketch = [&](uint32_t extra, uint32_t variant, Candidate& c) {
         LevelPlan p = plan;
         p.deckCards += extra;
         if (variant >= variants) {
-            // The further layouts break their runs of values sooner and more often.
-            p.runMax = std::max(3, p.runMax - 1);
+            // The further layouts break their runs of values sooner and more
+            // often, more so the further they lie.
+            const int shorter = 1 + int((variant - variants) / kVariantsPerShortening);
+            p.runMax = std::max(2, p.runMax - shorter);
             p.runMin = std::max(2, std::min(p.runMin, p.runMax - 1));
-            p.noise = std::min(0.4, p.noise + 0.05);
+            p.noise = std::min(0.4, p.noise + 0.05 * shorter);
         }
         c.level = makeLevel(p, variant);
         c.text = c.level.dump();
-        if (countWins(c.text, plan, 1, kQuickDeals, kQuickDeals - quickNeed, kQuickNodeLimit, nullptr, nullptr) < quickNeed) return false;
+        for (uint32_t seed = 1; seed <= kDeals; ++seed) c.randomWins += randomPlayWins(dealOf(c.text, seed), seed) ? 1 : 0;
+    };
+    // A design must win most of a first batch of deals, leave room for three
+    // stars above the cleared field's score, and then win 90 % of all its deals.
+    auto prove = [&](Candidate& c) {
+        if (countWins(c.text, plan, 1, kQuickDeals, kQuickDeals - quickNeed, nullptr, nullptr) < quickNeed) return false;
         c.best = bestLine(dealOf(c.text, kSolutionSeed), 8, kLineNodeLimit);
         if (!c.best.won()) return false;
         std::vector<int64_t> bests{c.best.score};
@@ -157,10 +169,8 @@ Designed designPlan(const LevelPlan& plan, const LevelPlan& original) {
         c.median = bests[bests.size() / 2];
         c.firstStar = int64_t(std::trunc(1.09555 * double(plan.smBonus) / 100.0)) * int64_t(c.level["cards"].size());
         if (double(std::min(c.best.score, c.median)) * kThirdStarShare < kStarSpread * double(c.firstStar)) return false;
-        c.wins = countWins(c.text, plan, 1, kDeals, kDeals - fullNeed, kNodeLimit, &c.gaveUp, &c.fewestDeck);
-        if (c.wins < fullNeed) return false;
-        for (uint32_t seed = 1; seed <= kDeals; ++seed) c.randomWins += randomPlayWins(dealOf(c.text, seed), seed) ? 1 : 0;
-        return true;
+        c.wins = countWins(c.text, plan, 1, kDeals, kDeals - fullNeed, &c.gaveUp, &c.fewestDeck);
+        return c.wins >= fullNeed;
     };
     // Past the first island, a design that random play wins more often than the
     // island's ceiling allows looks at more layouts of values with the same deck,
@@ -168,17 +178,45 @@ Designed designPlan(const LevelPlan& plan, const LevelPlan& original) {
     const uint32_t ceiling = randomWinsCeiling(plan.island);
     const uint32_t moreVariants = fixedDeck || plan.island == 1 ? variants : kMoreVariants;
     // Smallest deck first; of the layouts of values that pass with it, the one
-    // that random play wins least.
+    // that random play wins least, or on the first island, whose levels teach
+    // the game, the one it wins most. A layout that could not be chosen over the
+    // one chosen so far is not proved.
+    const bool gentle = plan.island == 1;
+    auto better = [&](const Candidate& c, const Candidate& than) {
+        return gentle ? c.randomWins > than.randomWins : c.randomWins < than.randomWins;
+    };
     Candidate chosen;
     bool found = false;
     for (uint32_t extra : extras) {
-        for (uint32_t variant = 0; variant < moreVariants; ++variant) {
-            if (variant >= variants && (!found || chosen.randomWins <= ceiling)) break;
+        for (uint32_t variant = 0; variant < variants; ++variant) {
             Candidate c;
-            if (!attempt(extra, variant, c)) continue;
-            if (!found || c.randomWins < chosen.randomWins) chosen = std::move(c);
+            sketch(extra, variant, c);
+            if (found && !better(c, chosen)) continue;
+            if (!prove(c)) continue;
+            chosen = std::move(c);
             found = true;
             if (fixedDeck) break;
+        }
+        if (found && chosen.randomWins > ceiling && moreVariants > variants) {
+            // The further layouts in the order of their random wins, fewest
+            // first (in layout order among equals): the first that passes is the
+            // one random play wins least.
+            std::vector<Candidate> further;
+            for (uint32_t variant = variants; variant < moreVariants; ++variant) {
+                Candidate c;
+                sketch(extra, variant, c);
+                if (c.randomWins < chosen.randomWins) further.push_back(std::move(c));
+            }
+            std::stable_sort(further.begin(), further.end(),
+                             [](const Candidate& a, const Candidate& b) { return a.randomWins < b.randomWins; });
+            // Only the few that random play wins least are proved: the hardest
+            // often miss the winnable share, and each proof is costly.
+            if (further.size() > kFurtherProofs) further.resize(kFurtherProofs);
+            for (Candidate& c : further)
+                if (prove(c)) {
+                    chosen = std::move(c);
+                    break;
+                }
         }
         if (found) break;
     }
@@ -364,7 +402,7 @@ bool parseLevelName(const std::string& s, uint32_t& island, uint32_t& level) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    unsigned threads = std::max(1u, std::min(6u, std::thread::hardware_concurrency()));
+    unsigned threads = std::max(1u, std::min(5u, std::thread::hardware_concurrency()));
     fs::path dir;
     std::vector<std::pair<uint32_t, uint32_t>> only;
     for (int i = 1; i < argc; ++i) {
