@@ -251,7 +251,8 @@ void App::onConnectedToBackend(const runtime::Json& data) {
     if (userId.empty()) userId = "none";
     // A milestone of the start-up (never with the session key).
     const std::string line = "logged in: user " + userId + ", " + std::to_string(IslandsStorage::ISLANDS().size()) +
-                             " islands, " + std::to_string(player_ ? player_->coinsCount() : 0) + " coins";
+                             " islands, " + std::to_string(player_ ? player_->coinsCount() : 0) + " coins, " +
+                             std::to_string(player_ ? player_->lives().count() : 0) + " lives";
     milestone(line);
 }
 

@@ -203,7 +203,9 @@ void LevelRoad::onLevelEnd(const LevelEndData& data) {
         Log::w(kLog, "a level end without a round is ignored");
         return;
     }
-    milestone(std::string("level ended: ") + (data.won ? "won" : "lost"));
+    // With what the server's verdict left the player (the round's coins credited, a life spent).
+    milestone(std::string("level ended: ") + (data.won ? "won" : "lost") + ", " +
+              std::to_string(player_.coinsCount()) + " coins, " + std::to_string(player_.lives().count()) + " lives");
     if (!world_.isFirstLevelPassed()) {
         destroyCurrentGame();
         StartLevelData first;

@@ -26,7 +26,7 @@ std::string runGame(const std::string& args, int& status) {
     return out;
 }
 
-// The login's milestone line without its time: "logged in: user ..., N islands, N coins".
+// The login's milestone line without its time: "logged in: user ..., N islands, N coins, N lives".
 std::string loginLine(const std::string& out) {
     const auto at = out.find("velkaro: logged in: ");
     if (at == std::string::npos) return {};
@@ -43,7 +43,7 @@ TEST(AppBackend, AFreshProfileLogsInThroughTheLocalServerAndTheNextStartUsesTheS
     const std::string first = runGame("--headless --frames 600", status);
     if (status == 1 && first.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL ES context";
     ASSERT_EQ(status, 0) << first;
-    EXPECT_EQ(loginLine(first), "logged in: user local, 13 islands, 5000 coins") << first;
+    EXPECT_EQ(loginLine(first), "logged in: user local, 13 islands, 5000 coins, 5 lives") << first;
     EXPECT_EQ(first.find("session"), std::string::npos) << "no session key is ever logged";
 
     // The mirror is the next login's source: a balance changed in it is what the player has.
@@ -54,5 +54,5 @@ TEST(AppBackend, AFreshProfileLogsInThroughTheLocalServerAndTheNextStartUsesTheS
     }
     const std::string second = runGame("--headless --frames 600", status);
     ASSERT_EQ(status, 0) << second;
-    EXPECT_EQ(loginLine(second), "logged in: user local, 13 islands, 1234 coins") << second;
+    EXPECT_EQ(loginLine(second), "logged in: user local, 13 islands, 1234 coins, 5 lives") << second;
 }

@@ -182,6 +182,24 @@ int distinctSamples(const display::Bitmap& shot) {
     return distinct;
 }
 
+// Where the common HUD shows the player's coins: the plate's digits at the top left.
+struct Area {
+    int x, y, width, height;
+};
+Area coinsPlate() { return {120, 30, 220, 50}; }
+
+// How many pixels of `area` differ between two pictures of the same size.
+int differingPixels(const display::Bitmap& a, const display::Bitmap& b, Area area) {
+    if (a.width != b.width || a.height != b.height) {
+        ADD_FAILURE() << "pictures of different sizes";
+        return -1;
+    }
+    int differing = 0;
+    for (int y = area.y; y < area.y + area.height && y < a.height; ++y)
+        for (int x = area.x; x < area.x + area.width && x < a.width; ++x) differing += a.getPixel(x, y) != b.getPixel(x, y);
+    return differing;
+}
+
 void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
     to.insert(to.end(), more.begin(), more.end());
 }
@@ -230,11 +248,13 @@ TEST(Road, AFreshProfileWinsLevelOneByTapsAndARestartKeepsTheProgress) {
     ASSERT_EQ(first.status, 0) << first.out;
     const auto steps = milestones(first.out);
     ASSERT_GE(steps.size(), 5u) << first.out;
-    EXPECT_EQ(steps[0].rfind("logged in: user", 0), 0u) << first.out;
+    // A fresh player has the first start's 5000 coins and a full set of lives; the
+    // win pays 40 coins for each of the three stars reached, and costs no life.
+    EXPECT_EQ(steps[0], "logged in: user local, 13 islands, 5000 coins, 5 lives") << first.out;
     EXPECT_EQ(steps[1], "loaded");
     EXPECT_EQ(steps[2], "map shown");
     EXPECT_EQ(steps[3], "level started: island 1, level 1");
-    EXPECT_EQ(steps[4], "level ended: won");
+    EXPECT_EQ(steps[4], "level ended: won, 5120 coins, 5 lives");
 
     const display::Bitmap boot = loadShot("1-boot");
     EXPECT_GT(distinctSamples(boot), 100) << "the boot screen is flat";
@@ -246,6 +266,9 @@ TEST(Road, AFreshProfileWinsLevelOneByTapsAndARestartKeepsTheProgress) {
     // The three new stars' coins are counted on the big coin's plate.
     EXPECT_GT(counterTextPixels(victory, located(first.out, "tf_coins")), 150) << "the victory's plate shows no coins";
     const display::Bitmap after = loadShot("6-map-after");
+    // The common HUD's coins plate shows the credited balance: the same plate as on
+    // the way in, now with other digits.
+    EXPECT_GT(differingPixels(map, after, coinsPlate()), 30) << "the coins plate still shows the old balance";
     EXPECT_TRUE(blueStone(after, located(first.out, "level_2", 2))) << "level 2 is current after the win";
     EXPECT_TRUE(blueStone(after, located(first.out, "level_1", 2))) << "level 1 is passed, not locked";
 
@@ -258,7 +281,9 @@ TEST(Road, AFreshProfileWinsLevelOneByTapsAndARestartKeepsTheProgress) {
     EXPECT_TRUE(blueStone(restarted, located(second.out, "level_2"))) << "level 2 is still current";
     const auto login = milestones(second.out);
     ASSERT_FALSE(login.empty());
-    EXPECT_EQ(login[0].rfind("logged in: user", 0), 0u) << second.out;
+    EXPECT_EQ(login[0], "logged in: user local, 13 islands, 5120 coins, 5 lives") << second.out;
+    // (a few pixels of the plate's shine may differ, never its digits)
+    EXPECT_LT(differingPixels(after, restarted, coinsPlate()), 12) << "the coins plate shows the credited balance again";
 }
 
 // A player who only turns the deck runs out of turns: the no-turns dialog
@@ -278,7 +303,7 @@ TEST(Road, ALostRoundOffersTheNoTurnsDialogAndLeadsBackToTheMap) {
     const auto steps = milestones(lost.out);
     ASSERT_GE(steps.size(), 5u) << lost.out;
     EXPECT_EQ(steps[3], "level started: island 1, level 1");
-    EXPECT_EQ(steps[4], "level ended: lost");
+    EXPECT_EQ(steps[4], "level ended: lost, 5000 coins, 4 lives");
     EXPECT_GT(distinctSamples(loadShot("9-no-turns")), 100);
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "ModuleFixture.h"
+#include "configuration/Constants.h"
 #include "platform/runtime/TempFolder.h"
 
 using namespace round_test;
@@ -105,6 +106,35 @@ TEST(GameFacade, AWholeRoundThroughTheModule) {
     EXPECT_TRUE(context->isDestroyed());
     EXPECT_FALSE(context->injector().hasMapping<GameModel>());
     EXPECT_EQ(context->mediatorMap().mediatorCount(), 0u);
+}
+
+// A new player's first win earns coins: under the constants a first start logs in
+// with, every star reached for the first time pays, and the end report says how much.
+TEST(GameFacade, AFirstWinUnderTheFirstStartConstantsReportsTheCoinsOfItsStars) {
+    std::ifstream in(std::string(VELKARO_SOURCE_DIR) + "/content/server/first_start.json");
+    const runtime::Json doc = runtime::Json::parse(in, nullptr, false);
+    ASSERT_TRUE(doc.is_object()) << "no first-start document";
+    Constants::reset();
+    Constants::init(doc["data"]["constants"]);
+    ASSERT_GT(Constants::coinsForSMStar(), 0) << "a star reached for the first time pays nothing";
+
+    ModuleRound round;
+    round.startRound();
+    auto model = round.model();
+    ASSERT_TRUE(model);
+    round.playToTheEnd();
+    ASSERT_TRUE(model->won());
+    ASSERT_TRUE(round.runUntil([&] { return round.notifications.has(MainLayerNotifications::LEVEL_END); }));
+    const auto ends = round.connection.sentWith("game", "end");
+    ASSERT_EQ(ends.size(), 1u);
+    const runtime::Json& result = ends[0].data()["result"];
+    const uint32_t stars = model->starMeter().currentStars().amount();
+    ASSERT_GT(stars, 0u);
+    const uint64_t score = result["score"].get<uint64_t>();
+    const uint64_t expected = stars * uint64_t(Constants::coinsForSMStar()) + std::min<uint64_t>(score / 1000, 25);
+    EXPECT_EQ(result["coins"], expected);
+    EXPECT_EQ(model->gameFinishInfo().getTotalCoinsReward(), int32_t(expected)) << "the win screen counts the same";
+    Constants::reset();
 }
 
 TEST(GameFacade, ALostRoundAndARejectedRound) {
