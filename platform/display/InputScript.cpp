@@ -112,6 +112,11 @@ std::optional<std::vector<ScriptCommand>> parseInputScript(const std::string& te
             c.frames = kDefaultWaitNameFrames;
             if (args == 2 && !wholeNumber(w[2], kMaxWaitFrames, c.frames))
                 return failed(lineNo, verb + "'s limit is a number of frames");
+        } else if (verb == "wait-input") {
+            c.kind = ScriptCommand::Kind::WaitInput;
+            c.frames = kDefaultWaitNameFrames;
+            if (args > 1 || (args == 1 && !wholeNumber(w[1], kMaxWaitFrames, c.frames)))
+                return failed(lineNo, "wait-input's limit is a number of frames");
         } else if (verb == "key") {
             c.kind = ScriptCommand::Kind::Key;
             long code = 0;
@@ -125,7 +130,7 @@ std::optional<std::vector<ScriptCommand>> parseInputScript(const std::string& te
             c.text = w[1];
         } else {
             return failed(lineNo, "unknown command \"" + verb +
-                                      "\" (wait, tap, tap-name, key, shot, expect-name, wait-name, wait-shown, locate)");
+                                      "\" (wait, tap, tap-name, key, shot, expect-name, wait-name, wait-shown, locate, wait-input)");
         }
         out.push_back(std::move(c));
     }
@@ -182,6 +187,20 @@ bool ScriptPlayer::beforeFrame() {
                                    std::to_string(c.frames) + " frames");
             return true;
         }
+        if (c.kind == ScriptCommand::Kind::WaitInput) {
+            if (waitedFor_ == 0) {
+                if (hooks_.onCommand) hooks_.onCommand(c);
+                inputBefore_ = host_.window().outsideReleases();
+            }
+            if (host_.window().outsideReleases() > inputBefore_) {
+                waitedFor_ = 0;
+                ++next_;
+                continue;
+            }
+            if (++waitedFor_ > c.frames)
+                return fail(c, "no click or key came from outside within " + std::to_string(c.frames) + " frames");
+            return true;
+        }
         ++next_;
         if (hooks_.onCommand) hooks_.onCommand(c);
         switch (c.kind) {
@@ -220,7 +239,8 @@ bool ScriptPlayer::beforeFrame() {
                 continue;
             }
             case ScriptCommand::Kind::WaitName:
-            case ScriptCommand::Kind::WaitShown: break;
+            case ScriptCommand::Kind::WaitShown:
+            case ScriptCommand::Kind::WaitInput: break;
         }
     }
     return true;

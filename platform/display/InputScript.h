@@ -32,15 +32,19 @@ class DisplayHost;
 //   wait-shown PATH [N] the same for something shown, touches or not
 //   locate PATH       tells (through `onLocate`) where PATH is shown, in window
 //                     pixels; fails when it names nothing shown
+//   wait-input [N]    waits until a press from outside the script (a mouse
+//                     button or key of the window system) is let go; fails after
+//                     N frames (default 1800). A test driving the real window from
+//                     outside plays its clicks and keys between the script's steps.
 //
 // A PATH is names joined by '/'; each name is looked for anywhere below the
 // previous one, so "map/level_1" finds the first object named "level_1" inside the
 // first one named "map". Blank lines and lines starting with '#' are skipped.
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, TapName, Key, Shot, ExpectName, WaitName, WaitShown, Locate };
+    enum class Kind { Wait, Tap, TapName, Key, Shot, ExpectName, WaitName, WaitShown, Locate, WaitInput };
     Kind kind = Kind::Wait;
     int line = 0;
-    long frames = 0;   // Wait, WaitName
+    long frames = 0;   // Wait, WaitName, WaitShown, WaitInput
     float x = 0, y = 0;  // Tap
     uint32_t keyCode = 0;  // Key
     std::string text;  // TapName, ExpectName, WaitName: the path; Shot: the file
@@ -130,6 +134,8 @@ private:
     size_t next_ = 0;
     long waitLeft_ = 0;
     long waitedFor_ = 0;
+    // The window's count of outside releases when a `wait-input` began.
+    long inputBefore_ = 0;
     // A tap is pressed in one frame and released in the next, as a finger would.
     int pendingRelease_ = 0;
     Point releaseAt_{};

@@ -188,6 +188,8 @@ void Window::pollEvents(std::vector<InputEvent>& out) {
                 break;
             default: continue;
         }
+        if (in.type == InputEvent::Type::KeyUp || (in.type == InputEvent::Type::PointerUp && in.pointerId == 0))
+            ++polledReleases_;
         out.push_back(in);
     }
 }
@@ -229,7 +231,7 @@ void Window::postPointer(bool down, float x, float y) {
     e.button.clicks = 1;
     e.button.x = move.motion.x;
     e.button.y = move.motion.y;
-    SDL_PushEvent(&e);
+    if (SDL_PushEvent(&e) == 1 && !down) ++postedReleases_;
 }
 
 bool Window::postKey(uint32_t keyCode, bool down) {
@@ -256,7 +258,7 @@ bool Window::postKey(uint32_t keyCode, bool down) {
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = sym;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-    SDL_PushEvent(&e);
+    if (SDL_PushEvent(&e) == 1 && !down) ++postedReleases_;
     return true;
 }
 

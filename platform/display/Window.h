@@ -62,11 +62,16 @@ public:
     // false when no key of the keyboard gives that code.
     void postPointer(bool down, float x, float y);
     bool postKey(uint32_t keyCode, bool down);
+    // How many presses (mouse button or key) from outside the program have been let
+    // go so far: the releases read from the queue less those `post…` put there.
+    // Counts right between frames, once the queue has been read.
+    long outsideReleases() const { return polledReleases_ - postedReleases_; }
 
 private:
     Window() = default;
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    long polledReleases_ = 0, postedReleases_ = 0;
 };
 
 }  // namespace display

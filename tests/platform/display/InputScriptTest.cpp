@@ -2,6 +2,8 @@
 
 #include "RenderFixture.h"
 
+#include <SDL.h>
+
 #include "display/InputScript.h"
 #include "display/KeyboardEvent.h"
 #include "display/DisplayObjectContainer.h"
@@ -64,6 +66,8 @@ TEST(InputScript, AFaultyLineIsRefusedNamingItsLine) {
         {"tap-name\n", "line 1: tap-name takes"},
         {"expect-name a b\n", "line 1: expect-name takes"},
         {"wait-name a x\n", "line 1: wait-name's limit"},
+        {"wait-input 5 6\n", "line 1: wait-input's limit"},
+        {"wait-input soon\n", "line 1: wait-input's limit"},
         {"shot\n", "line 1: shot takes"},
         {"click 3 4\n", "line 1: unknown command \"click\""},
     };
@@ -168,4 +172,39 @@ TEST_F(RenderTest, ScriptFailsOnWhatIsNotShownAndWaitsForWhatAppears) {
     play(*host(), untouchable);
     EXPECT_EQ(untouchable.error(), "line 4: nothing named \"late\" was shown to take a tap within 3 frames");
     late->setTouchable(true);
+}
+
+// A test that drives the real window from outside (a mouse or keyboard of the
+// window system) lets the script go on with `wait-input`: the script's own taps
+// and keys never end the wait, a release from outside does.
+TEST_F(RenderTest, ScriptWaitsForAPressFromOutsideTheScript) {
+    const auto outside = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEBUTTONUP) {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = SDL_RELEASED;
+            e.button.x = e.button.y = 3;
+        } else {
+            e.key.state = SDL_RELEASED;
+            e.key.keysym.sym = SDLK_a;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    for (const Uint32 release : {Uint32(SDL_MOUSEBUTTONUP), Uint32(SDL_KEYUP)}) {
+        ScriptPlayer player(*host(), parsed("tap 5 5\nkey escape\nwait-input 50\nwait 1\n"), {});
+        for (int i = 0; i < 10; ++i) {
+            ASSERT_TRUE(player.beforeFrame()) << player.error();
+            host()->step();
+        }
+        EXPECT_FALSE(player.finished()) << "the script's own tap and key do not count";
+        outside(release);
+        host()->step();
+        play(*host(), player);
+        EXPECT_TRUE(player.finished()) << release;
+        EXPECT_FALSE(player.failed()) << player.error();
+    }
+    ScriptPlayer nobody(*host(), parsed("wait 1\nwait-input 4\n"), {});
+    play(*host(), nobody);
+    EXPECT_EQ(nobody.error(), "line 2: no click or key came from outside within 4 frames");
 }
