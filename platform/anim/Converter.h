@@ -27,6 +27,9 @@ public:
 
     using Task = std::function<void()>;
     using Scheduler = std::function<void(Task)>;
+    // Runs `work` away from the main thread (a worker), then `then` on the
+    // main thread once the work is done.
+    using Offload = std::function<void(Task work, Task then)>;
 
     // `scheduler` runs a task later on the main thread; empty takes the default.
     explicit Converter(Scheduler scheduler = {});
@@ -35,6 +38,12 @@ public:
     // The scheduler converters use when given none (the application sets the
     // frame loop's next-frame queue). Without one, conversions run at once.
     static void setDefaultScheduler(Scheduler scheduler);
+    // With an offload, an asynchronous conversion reads and parses the archive
+    // on a worker (it touches nothing but its own bytes there) and delivers on
+    // the main thread; the scheduler is not used. Converters made afterwards
+    // take the default offload; empty means none.
+    static void setDefaultOffload(Offload offload);
+    void setOffload(Offload offload) { offload_ = std::move(offload); }
 
     void setParseAsync(bool value) { async_ = value; }
     bool parseAsync() const { return async_; }
@@ -53,15 +62,20 @@ public:
 
 private:
     struct Work;
+    // Runs the work's next step before the delivery; throws on a bad archive.
+    static void prepareStep(Work& w);
     void runStep();
     void schedule();
+    void offload();
+    void deliver();
     void finish(bool ok);
 
     Scheduler scheduler_;
+    Offload offload_;
     bool async_ = true;
     bool running_ = false;
     bool disposed_ = false;
-    std::unique_ptr<Work> work_;
+    std::shared_ptr<Work> work_;
     std::shared_ptr<bool> alive_;
     Bundle bundle_;
     std::string error_;

@@ -61,6 +61,9 @@ App* current = nullptr;
 [[noreturn]] void notInitialized() { throw std::logic_error("AppController is not initialized"); }
 
 constexpr const char* LOG_TITLE = "App";
+// Resources loading at once: during start-up, and afterwards.
+constexpr unsigned kStartupLoaders = 8;
+constexpr unsigned kLoaders = 3;
 
 // Sounds come from the loaded resources.
 class ResourceSoundFabric : public ISoundFabric {
@@ -141,16 +144,30 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
     hooks_.assign("animation juggler", anim::Settings::juggler, host_.frameLoop().sharedJuggler());
     hooks_.assign("animation warnings", anim::Settings::warningOutput,
                   [](const std::string& message) { Log::w("animation player", message); });
-    // Archive conversions go step by step, each step a zero-delay timer: a
-    // frame runs one step, or, while the start-up pump is on, as many as fit
-    // in its time budget, so the archives of start-up do not take a frame a step.
+    // Decoding and conversions that would stall a frame run on workers; their
+    // results come back on the main thread in the frame loop.
+    workers_ = std::make_unique<runtime::WorkerPool>();
+    workers_->attach(host_.frameLoop());
+    // Archive conversions read and parse on a worker and deliver on the main
+    // thread. Without the workers they go step by step, each step a zero-delay
+    // timer: a frame runs one step, or, while the start-up pump is on, as many
+    // as fit in its time budget.
     hooks_.install(
         "archive conversion scheduler",
         [this] {
             anim::Converter::setDefaultScheduler(
                 [this](anim::Converter::Task task) { host_.frameLoop().timers().setTimeout(std::move(task), 0); });
+            anim::Converter::setDefaultOffload([this](anim::Converter::Task work, anim::Converter::Task then) {
+                workers_->submit([work = std::move(work), then = std::move(then)] {
+                    work();
+                    return then;
+                });
+            });
         },
-        [] { anim::Converter::setDefaultScheduler(nullptr); });
+        [] {
+            anim::Converter::setDefaultScheduler(nullptr);
+            anim::Converter::setDefaultOffload(nullptr);
+        });
     hooks_.assign("text input switch", ui::TextInput::textInputSwitch,
                   [this](bool on) { host_.window().setTextInput(on); });
 
@@ -366,8 +383,6 @@ void App::init() {
     ResourceLoadingEnvironment env;
     env.timers = &host_.frameLoop().timers();
     env.loaders = std::make_shared<RMLoaderFactory>(host_.frameLoop().timers(), runtime::HttpClient::shared());
-    workers_ = std::make_unique<runtime::WorkerPool>();
-    workers_->attach(host_.frameLoop());
     startupPump_ = std::make_unique<runtime::FramePump>(host_.frameLoop(), workers_.get(), std::chrono::milliseconds(10));
     env.decoder = std::make_shared<ResourceDecoder>(workers_.get());
     std::optional<std::filesystem::path> root;
@@ -520,6 +535,9 @@ void App::startLoading() {
     lc.setLoadingCompleteCallback([this] { loadingCompleteHandler(); });
     lc.setLoadingErrorCallback([this](const OptionalLoadingError& error) { loadingErrorHandler(error); });
     state_ = State::Loading;
+    // Start-up reads packed files and converts on workers: more of them at
+    // once keeps the workers busy; the map's showing brings back the usual few.
+    resourceManager_->maxLoadersAmount = kStartupLoaders;
     if (startupPump_) startupPump_->setOn(true);
     Log::app("Loading", "start-up loading begins");
     lc.startLoading();
@@ -650,6 +668,7 @@ void App::showMainLayer(bool withStartUpDialogs) {
     if (!mapShownLogged_) {
         mapShownLogged_ = true;
         if (startupPump_) startupPump_->setOn(false);
+        if (resourceManager_) resourceManager_->maxLoadersAmount = kLoaders;
         milestone("map shown");
     }
 }

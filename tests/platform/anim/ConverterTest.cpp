@@ -9,6 +9,7 @@
 #include "anim/DescriptionParser.h"
 #include "AnimFixtures.h"
 #include "runtime/Random.h"
+#include "runtime/WorkerPool.h"
 
 using animtest::json;
 
@@ -166,6 +167,61 @@ TEST(Converter, DisposeCancelsWithoutEvents) {
     }
     q.drain();
     EXPECT_EQ(o.completes + o.errors, 0);
+}
+
+// Reading and parsing on workers: nothing is answered before the main thread
+// takes the results (the pool's delivery), the frame queue is never used, a
+// bad archive still answers one error naming its file, and a converter
+// disposed or destroyed while its work runs hears nothing.
+TEST(Converter, OffloadedConversionsAnswerOnTheMainThreadOnly) {
+    runtime::WorkerPool pool(2);
+    const anim::Converter::Offload offload = [&pool](anim::Converter::Task work, anim::Converter::Task then) {
+        pool.submit([work = std::move(work), then = std::move(then)] {
+            work();
+            return then;
+        });
+    };
+    auto settle = [&pool] {
+        pool.waitIdle();
+        pool.deliver();
+    };
+    FrameQueue q;
+    Outcome good, bad, disposed, destroyed;
+    anim::Converter a(q.scheduler()), b(q.scheduler()), c(q.scheduler());
+    for (anim::Converter* each : {&a, &b, &c}) each->setOffload(offload);
+    watch(a, good);
+    watch(b, bad);
+    watch(c, disposed);
+    a.convert(animtest::archiveOf(nestedDescription(), "folder/win_popup.json"), "win_popup.zip");
+    auto broken = animtest::archiveOf(animtest::atlasDescription());
+    broken.resize(broken.size() / 2);
+    b.convert(broken, "broken.zip");
+    c.convert(animtest::archiveOf(animtest::atlasDescription()));
+    {
+        anim::Converter d(q.scheduler());
+        d.setOffload(offload);
+        watch(d, destroyed);
+        d.convert(animtest::archiveOf(animtest::atlasDescription()));
+    }
+    c.dispose();
+    pool.waitIdle();
+    EXPECT_EQ(good.completes + good.errors + bad.completes + bad.errors, 0);  // not before the main thread takes them
+    EXPECT_TRUE(a.busy());
+    pool.deliver();
+    EXPECT_TRUE(q.tasks.empty());
+    ASSERT_EQ(good.completes, 1) << a.errorMessage();
+    EXPECT_EQ(good.errors, 0);
+    ASSERT_EQ(a.bundle().assets.size(), 1u);
+    EXPECT_EQ(a.bundle().assets[0].id, "win_popup");
+    EXPECT_EQ(a.bundle().assets[0].timelines.size(), 2u);
+    EXPECT_EQ(bad.completes, 0);
+    EXPECT_EQ(bad.errors, 1);
+    EXPECT_EQ(bad.message.rfind("broken.zip: ", 0), 0u) << bad.message;
+    EXPECT_EQ(disposed.completes + disposed.errors, 0);
+    EXPECT_EQ(destroyed.completes + destroyed.errors, 0);
+    settle();
+    EXPECT_EQ(good.completes, 1);
+    EXPECT_EQ(bad.errors, 1);
 }
 
 TEST(DescriptionParser, RejectsBadFieldsWithTheirPath) {
