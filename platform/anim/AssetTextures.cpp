@@ -19,8 +19,10 @@ std::shared_ptr<display::Texture> AssetTextures::atlasImage(const AtlasSource& a
     auto it = images_.find(atlas.id);
     if (it != images_.end()) return it->second;
     std::string error;
-    auto tex = display::Texture::fromPngBytes(atlas.image, data_.assetId + "/" + atlas.source,
-                                              static_cast<float>(data_.contentScaleFactor), &error);
+    // Decoded when first drawn: a clip made but never shown (an island off
+    // screen, a dialog not open yet) keeps only the file's bytes.
+    auto tex = display::Texture::fromPngBytesOnFirstDraw(atlas.image, data_.assetId + "/" + atlas.source,
+                                                         static_cast<float>(data_.contentScaleFactor), &error);
     if (!tex) Settings::warn("animation " + data_.assetId + ": atlas \"" + atlas.id + "\" cannot be decoded: " + error);
     images_[atlas.id] = tex;
     return tex;

@@ -32,6 +32,10 @@ class PngCodec {
 public:
     static bool decode(const uint8_t* data, std::size_t size, const std::string& name, Bitmap& out,
                        std::string& error);
+    // Reads only the header: the picture's size, refused as `decode` would
+    // refuse it; false with the error otherwise.
+    static bool readSize(const uint8_t* data, std::size_t size, const std::string& name, int& width, int& height,
+                         std::string& error);
     static std::vector<uint8_t> encode(const Bitmap& bitmap);
     static bool save(const Bitmap& bitmap, const std::string& path);
 };

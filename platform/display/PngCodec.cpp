@@ -40,6 +40,31 @@ bool PngCodec::decode(const uint8_t* data, std::size_t size, const std::string& 
     return true;
 }
 
+bool PngCodec::readSize(const uint8_t* data, std::size_t size, const std::string& name, int& width, int& height,
+                        std::string& error) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!data || size == 0) {
+        error = name + ": empty file, not a PNG image";
+        return false;
+    }
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        error = name + ": not a PNG image (" + image.message + ")";
+        png_image_free(&image);
+        return false;
+    }
+    const png_uint_32 w = image.width, h = image.height;
+    png_image_free(&image);
+    if (const char* why = Bitmap::refusedSize(w, h)) {
+        error = name + ": unsupported PNG size " + std::to_string(w) + "x" + std::to_string(h) + " (" + why + ")";
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 std::vector<uint8_t> PngCodec::encode(const Bitmap& bitmap) {
     std::vector<uint8_t> result;
     if (bitmap.isEmpty()) return result;

@@ -51,6 +51,30 @@ bool PngCodec::decode(const uint8_t* data, std::size_t size, const std::string& 
     return true;
 }
 
+bool PngCodec::readSize(const uint8_t* data, std::size_t size, const std::string& name, int& width, int& height,
+                        std::string& error) {
+    if (!data || size == 0) {
+        error = name + ": empty file, not a PNG image";
+        return false;
+    }
+    if (size > std::size_t(INT_MAX)) {
+        error = name + ": not a PNG image (too large a file)";
+        return false;
+    }
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, int(size), &w, &h, &channels)) {
+        error = name + ": not a PNG image (" + stbi_failure_reason() + ")";
+        return false;
+    }
+    if (const char* why = Bitmap::refusedSize(std::uint64_t(w), std::uint64_t(h))) {
+        error = name + ": unsupported PNG size " + std::to_string(w) + "x" + std::to_string(h) + " (" + why + ")";
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
 namespace {
 void append(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);

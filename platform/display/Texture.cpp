@@ -12,11 +12,8 @@ bool Texture::isDisposed() const {
     return !r || r->disposed();
 }
 
-std::shared_ptr<Texture> Texture::fromBitmap(const Bitmap& bitmap, float scale, bool mipmaps) {
-    if (bitmap.isEmpty() || bitmap.pixels.size() != std::size_t(bitmap.width) * bitmap.height * 4) return nullptr;
-    if (scale <= 0) scale = 1;
-    auto texture = std::make_shared<ConcreteTexture>(bitmap.width, bitmap.height, scale);
-    std::vector<uint8_t> pm(bitmap.pixels);
+namespace {
+void premultiply(std::vector<uint8_t>& pm) {
     for (std::size_t i = 0; i < pm.size(); i += 4) {
         const unsigned a = pm[i + 3];
         if (a == 255) continue;
@@ -24,7 +21,31 @@ std::shared_ptr<Texture> Texture::fromBitmap(const Bitmap& bitmap, float scale, 
         pm[i + 1] = static_cast<uint8_t>((pm[i + 1] * a + 127) / 255);
         pm[i + 2] = static_cast<uint8_t>((pm[i + 2] * a + 127) / 255);
     }
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::fromBitmap(const Bitmap& bitmap, float scale, bool mipmaps) {
+    if (bitmap.isEmpty() || bitmap.pixels.size() != std::size_t(bitmap.width) * bitmap.height * 4) return nullptr;
+    if (scale <= 0) scale = 1;
+    auto texture = std::make_shared<ConcreteTexture>(bitmap.width, bitmap.height, scale);
+    std::vector<uint8_t> pm(bitmap.pixels);
+    premultiply(pm);
     texture->setPremultipliedPixels(std::move(pm), mipmaps);
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::fromPngBytesOnFirstDraw(std::vector<uint8_t> bytes, const std::string& name,
+                                                          float scale, std::string* error) {
+    int width = 0, height = 0;
+    std::string message;
+    if (!PngCodec::readSize(bytes.data(), bytes.size(), name, width, height, message)) {
+        reportError(message);
+        if (error) *error = message;
+        return nullptr;
+    }
+    if (scale <= 0) scale = 1;
+    auto texture = std::make_shared<ConcreteTexture>(width, height, scale);
+    texture->setPngFile(std::move(bytes), name);
     return texture;
 }
 
@@ -82,6 +103,8 @@ void ConcreteTexture::dispose() {
     pixels_.clear();
     pixels_.shrink_to_fit();
     levels_.clear();
+    png_.clear();
+    png_.shrink_to_fit();
 }
 
 void ConcreteTexture::setPremultipliedPixels(std::vector<uint8_t> pixels, bool mipmaps) {
@@ -92,6 +115,11 @@ void ConcreteTexture::setPremultipliedPixels(std::vector<uint8_t> pixels, bool m
 void ConcreteTexture::setLevels(PixelFormat format, std::vector<std::vector<uint8_t>> levels) {
     format_ = format;
     levels_ = std::move(levels);
+}
+
+void ConcreteTexture::setPngFile(std::vector<uint8_t> bytes, std::string name) {
+    png_ = std::move(bytes);
+    pngName_ = std::move(name);
 }
 
 void ConcreteTexture::adoptHandle(const std::shared_ptr<RenderBackend>& backend, TextureHandle handle) {
@@ -106,6 +134,20 @@ TextureHandle ConcreteTexture::handle(const std::shared_ptr<RenderBackend>& back
         if (backendRaw_ == backend.get() && !backend_.expired()) return handle_;
         // A backend that no longer exists (or another one): its handle is gone.
         handle_ = 0;
+    }
+    if (!png_.empty()) {
+        Bitmap bitmap;
+        std::string message;
+        const bool decoded = PngCodec::decode(png_.data(), png_.size(), pngName_, bitmap, message);
+        png_.clear();
+        png_.shrink_to_fit();
+        if (decoded && bitmap.width == pixelWidth_ && bitmap.height == pixelHeight_) {
+            premultiply(bitmap.pixels);
+            pixels_ = std::move(bitmap.pixels);
+        } else {
+            reportError(decoded ? pngName_ + ": the picture is not the size its header gave" : message);
+            pixels_.assign(std::size_t(pixelWidth_) * std::size_t(pixelHeight_) * 4, 0);
+        }
     }
     if (format_) {
         if (backend->supportsFormat(*format_)) {

@@ -46,6 +46,12 @@ public:
     // Decodes a PNG file's bytes. On failure: null, the error reported and stored in `error`.
     static std::shared_ptr<Texture> fromPngBytes(const std::vector<uint8_t>& bytes, const std::string& name,
                                                  float scale = 1, std::string* error = nullptr);
+    // A PNG file's texture decoded on its first draw, so a picture never drawn
+    // costs only its file's bytes. The header is checked now (null, the error
+    // reported and stored in `error`, as `fromPngBytes`); a body that then does
+    // not decode is reported at that draw and shows transparent.
+    static std::shared_ptr<Texture> fromPngBytesOnFirstDraw(std::vector<uint8_t> bytes, const std::string& name,
+                                                            float scale = 1, std::string* error = nullptr);
     // Reads a GPU texture container (see CompressedTexture.h); same failure rules.
     static std::shared_ptr<Texture> fromContainerBytes(const std::vector<uint8_t>& bytes, const std::string& name,
                                                        float scale = 1, std::string* error = nullptr);
@@ -87,6 +93,10 @@ public:
     // Filled before the first upload (factory functions).
     void setPremultipliedPixels(std::vector<uint8_t> pixels, bool mipmaps);
     void setLevels(PixelFormat format, std::vector<std::vector<uint8_t>> levels);
+    // A PNG file decoded at the first upload (its size already read from it).
+    void setPngFile(std::vector<uint8_t> bytes, std::string name);
+    // Whether a PNG file still waits for its first upload.
+    bool awaitsDecoding() const { return !png_.empty(); }
     // Adopts a handle made elsewhere (render textures).
     void adoptHandle(const std::shared_ptr<RenderBackend>& backend, TextureHandle handle);
 
@@ -99,6 +109,8 @@ private:
     std::vector<uint8_t> pixels_;
     std::optional<PixelFormat> format_;
     std::vector<std::vector<uint8_t>> levels_;
+    std::vector<uint8_t> png_;
+    std::string pngName_;
     std::weak_ptr<RenderBackend> backend_;
     const RenderBackend* backendRaw_ = nullptr;  // to compare without locking
     TextureHandle handle_ = 0;

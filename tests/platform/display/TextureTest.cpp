@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,57 @@ std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height) {
     return png;
 }
 }  // namespace
+
+// A PNG texture decoded on its first draw: its size comes from the header at
+// once, its pixels (premultiplied) only with the first upload, after which the
+// file's bytes are let go; a bad header is refused at once, a damaged body is
+// reported at the draw and shows transparent.
+TEST(Texture, PngDecodedOnFirstDrawTakesItsSizeNowAndItsPixelsAtTheUpload) {
+    Bitmap b(3, 2, 0xFF102030);
+    b.setPixel(2, 1, 0x80FFFFFF);
+    const std::vector<uint8_t> png = PngCodec::encode(b);
+    auto backend = std::make_shared<RecordingBackend>();
+    ErrorCapture errors;
+
+    auto t = Texture::fromPngBytesOnFirstDraw(png, "later.png", 2);
+    ASSERT_TRUE(t);
+    EXPECT_FLOAT_EQ(t->width(), 1.5f);
+    EXPECT_FLOAT_EQ(t->height(), 1);
+    ASSERT_TRUE(t->root()->awaitsDecoding());
+    EXPECT_TRUE(backend->lastUpload.empty());
+    EXPECT_NE(t->root()->handle(backend), 0u);
+    EXPECT_FALSE(t->root()->awaitsDecoding());
+    ASSERT_EQ(backend->lastUpload.size(), 3u * 2 * 4);
+    EXPECT_EQ(backend->lastUpload[0], 0x10);
+    const std::size_t last = (1 * 3 + 2) * 4;  // (2, 1): half-transparent white, premultiplied
+    EXPECT_EQ(backend->lastUpload[last], 128);
+    EXPECT_EQ(backend->lastUpload[last + 3], 128);
+    EXPECT_TRUE(errors.messages.empty());
+
+    const std::vector<std::vector<uint8_t>> badHeaders = {{}, {1, 2, 3}, pngClaiming(16385, 1)};
+    for (const auto& bytes : badHeaders) {
+        std::string error;
+        EXPECT_EQ(Texture::fromPngBytesOnFirstDraw(bytes, "broken.png", 1, &error), nullptr);
+        EXPECT_NE(error.find("broken.png"), std::string::npos) << error;
+    }
+    EXPECT_EQ(errors.messages.size(), badHeaders.size());
+
+    // The pixel data damaged behind an intact header.
+    std::vector<uint8_t> damaged = png;
+    const std::string tag = "IDAT";
+    auto at = std::search(damaged.begin(), damaged.end(), tag.begin(), tag.end());
+    ASSERT_NE(at, damaged.end());
+    for (auto p = at + 4; p < damaged.end() - 12; ++p) *p ^= 0x5A;
+    errors.messages.clear();
+    auto d = Texture::fromPngBytesOnFirstDraw(damaged, "damaged.png");
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(errors.messages.empty());
+    EXPECT_NE(d->root()->handle(backend), 0u);
+    ASSERT_EQ(errors.messages.size(), 1u);
+    EXPECT_NE(errors.messages[0].find("damaged.png"), std::string::npos) << errors.messages[0];
+    ASSERT_EQ(backend->lastUpload.size(), 3u * 2 * 4);
+    EXPECT_EQ(backend->lastUpload[3], 0);  // transparent
+}
 
 TEST(Texture, ImagesBeyondThePixelLimitAreRefusedBeforeDecoding) {
     struct Row {
