@@ -14,9 +14,23 @@ void DeviceMotion::dispatchSample(double w, double x, double y, double z) {
     dispatchEventWith(UPDATE_QUATERNION, false, std::vector<double>{w, x, y, z});
 }
 
-DeviceMotion& DeviceMotion::instance() {
+DeviceMotion& DeviceMotion::instance() { return installed ? *installed : platformMotion(); }
+
+#ifndef __EMSCRIPTEN__
+DeviceMotion& DeviceMotion::platformMotion() {
     static DesktopDeviceMotion desktop;
-    return installed ? *installed : desktop;
+    return desktop;
+}
+#endif
+
+std::array<double, 4> DeviceMotion::orientationQuaternion(double alpha, double beta, double gamma) {
+    const double toHalfRadians = M_PI / 360;
+    const double cz = std::cos(alpha * toHalfRadians), sz = std::sin(alpha * toHalfRadians);
+    const double cx = std::cos(beta * toHalfRadians), sx = std::sin(beta * toHalfRadians);
+    const double cy = std::cos(gamma * toHalfRadians), sy = std::sin(gamma * toHalfRadians);
+    // qz(alpha) × qx(beta) × qy(gamma)
+    return {cz * cx * cy - sz * sx * sy, cz * sx * cy - sz * cx * sy, cz * cx * sy + sz * sx * cy,
+            sz * cx * cy + cz * sx * sy};
 }
 
 void DeviceMotion::setInstance(DeviceMotion* motion) { installed = motion; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "runtime/EventDispatcher.h"
@@ -32,8 +33,14 @@ public:
     // Dispatches one sample.
     void dispatchSample(double w, double x, double y, double z);
 
-    // The program's sensor: the desktop stand-in unless another was installed.
+    // The program's sensor: the platform's (the browser's orientation events in
+    // the web build, the desktop stand-in elsewhere) unless another was installed.
     static DeviceMotion& instance();
+    // The platform's own sensor.
+    static DeviceMotion& platformMotion();
+    // The orientation quaternion (w, x, y, z) of a device turned by the browser's
+    // orientation angles in degrees: alpha about z, then beta about x, then gamma about y.
+    static std::array<double, 4> orientationQuaternion(double alpha, double beta, double gamma);
     // Installs `motion` (nullptr restores the stand-in); the caller keeps it alive.
     static void setInstance(DeviceMotion* motion);
 };

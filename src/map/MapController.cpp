@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "anim/Animator.h"
+#include "anim/Settings.h"
 #include "configuration/IslandsStorage.h"
 #include "map/MapIslandViewDataContainer.h"
 #include "map/MapServices.h"
@@ -43,10 +45,22 @@ MapController::MapController(std::shared_ptr<anim::MovieClip> title) {
     if (!services.bgLoadingComplete()) selectedIslandId_ = std::min(selectedIslandId_, PRELOADED_ISLANDS);
     islandTitleView_ = std::make_unique<IslandTitleView>(std::move(title), int(servers.size()));
     setTitle();
+    // The device-motion parallax, advanced by the shared animator; it starts once
+    // every island view is built.
+    parallax_ = MapParallaxFactory::create();
+    if (const auto& animator = anim::Settings::animator()) animator->resume(parallax_.get());
+    parallax_->addEventListener(Parallax::CHANGE, [this](runtime::Event&) {
+        if (parallax_) onParallaxChange(parallax_->getX(), parallax_->getY());
+    });
 }
 
 MapController::~MapController() {
     alive_.reset();
+    if (parallax_) {
+        if (const auto& animator = anim::Settings::animator()) animator->remove(parallax_.get());
+        parallax_->destroy();
+        parallax_.reset();
+    }
     if (view_) view_->dispose();
 }
 
@@ -74,6 +88,7 @@ void MapController::onAllViewsInited() {
     updateLockedLabels();
     if (auto callback = std::move(allViewsInitedCallback_)) callback();
     parallaxRunning_ = true;
+    if (parallax_) parallax_->start();
     viewTweenTargetX_ = viewStartOffsetX_ = view_->stripX();
 }
 
@@ -267,14 +282,17 @@ void MapController::setMapVisibility(bool value) {
 }
 
 void MapController::pauseParallax() {
-    if (++parallaxCount_ == 1) parallaxRunning_ = false;
+    if (++parallaxCount_ != 1) return;
+    parallaxRunning_ = false;
+    if (parallax_) parallax_->stop();
 }
 
 void MapController::resumeParallax() {
-    if (--parallaxCount_ <= 0) {
-        parallaxCount_ = 0;
-        parallaxRunning_ = true;
-    }
+    if (--parallaxCount_ > 0) return;
+    parallaxCount_ = 0;
+    parallaxRunning_ = true;
+    // Each start takes the device's present attitude as the new zero point.
+    if (parallax_) parallax_->start();
 }
 
 void MapController::onParallaxChange(double x, double y) {

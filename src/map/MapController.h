@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "graphics/parallax/Parallax.h"
 #include "map/IntermediateObjectsView.h"
 #include "map/IslandTitleView.h"
 #include "map/MapIslandController.h"
@@ -75,6 +76,7 @@ public:
     void resumeParallax();
     int parallaxPauseCount() const { return parallaxCount_; }
     bool parallaxRunning() const { return parallaxRunning_; }
+    Parallax* parallax() const { return parallax_.get(); }
     // A device-motion reading (each in -1..1) reaching the camera.
     void onParallaxChange(double x, double y);
 
@@ -105,6 +107,7 @@ private:
     std::array<double, 3> lastVelocities_{0, 0, 0};
     double maxLastVelocity_ = 0;
     std::function<void()> allViewsInitedCallback_;
+    std::unique_ptr<Parallax> parallax_;
     int parallaxCount_ = 0;
     bool parallaxRunning_ = false;
     std::optional<LevelId> totemLevel_;

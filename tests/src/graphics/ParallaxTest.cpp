@@ -182,3 +182,29 @@ TEST(Parallax, DesktopStandInTiltsByThePointer) {
     EXPECT_NEAR(e.x, 0.4, 1e-9);
     EXPECT_NEAR(e.y, 0, 1e-9);
 }
+
+// The browser's orientation angles (degrees; alpha about z, beta about x, gamma
+// about y) as the quaternion the parallax reads back as turns about each axis.
+TEST(Parallax, BrowserOrientationAnglesBecomeTurnsAboutEachAxis) {
+    struct Case {
+        const char* what;
+        double alpha, beta, gamma;
+        double x, y, z;  // radians read back
+    };
+    const std::vector<Case> cases = {
+        {"level", 0, 0, 0, 0, 0, 0},
+        {"tilted forward", 0, 30, 0, M_PI / 6, 0, 0},
+        {"tilted to the right", 0, 0, -20, 0, -M_PI / 9, 0},
+        {"turned about the vertical", 90, 0, 0, 0, 0, M_PI / 2},
+    };
+    for (const Case& c : cases) {
+        const auto q = native::DeviceMotion::orientationQuaternion(c.alpha, c.beta, c.gamma);
+        EXPECT_NEAR(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3], 1, 1e-12) << c.what;
+        game::Quaternion turned(q[1], q[2], q[3], q[0]);
+        game::Vector3D e;
+        turned.toEulerAngles(e);
+        EXPECT_NEAR(e.x, c.x, 1e-9) << c.what;
+        EXPECT_NEAR(e.y, c.y, 1e-9) << c.what;
+        EXPECT_NEAR(e.z, c.z, 1e-9) << c.what;
+    }
+}

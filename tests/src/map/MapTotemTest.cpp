@@ -5,8 +5,11 @@
 // has been released.
 #include "MapFixture.h"
 
+#include <cmath>
+
 #include "map/MapController.h"
 #include "map/MapTotemView.h"
+#include "native/DeviceMotion.h"
 
 using namespace game;
 
@@ -94,4 +97,55 @@ TEST_F(MapTotem, TheParallaxRunsWhenEveryPauseIsReleased) {
     map->pauseParallax();
     map->onParallaxChange(1, 1);
     EXPECT_DOUBLE_EQ(map->view()->camera().y(), -0.25 * 1300);
+}
+
+namespace {
+
+// A motion sensor the test turns by hand.
+class HandTurnedMotion final : public native::DeviceMotion {
+public:
+    bool isSupported() const override { return true; }
+    void registerSensor(const native::DeviceMotionOptions&) override { registered = true; }
+    void unregisterSensor() override { registered = false; }
+    void release() override { registered = false; }
+    bool isRegistered() const override { return registered; }
+    // The device turned by `angle` radians about the screen's x axis.
+    void turn(double angle) { dispatchSample(std::cos(angle / 2), std::sin(angle / 2), 0, 0); }
+    bool registered = false;
+};
+
+}  // namespace
+
+// The sensor's turns reach the camera through the map's own parallax, which
+// follows the sensor only while no pause is held.
+TEST_F(MapTotem, TheDeviceTurningMovesTheCameraOnlyWhileTheParallaxRuns) {
+    HandTurnedMotion motion;
+    native::DeviceMotion::setInstance(&motion);
+    auto map = makeMap();
+    ASSERT_NE(map->parallax(), nullptr);
+    EXPECT_TRUE(map->parallax()->started());
+    EXPECT_TRUE(motion.registered) << "the sensor is asked for once every island view is built";
+    const double restingX = map->view()->camera().x();
+    // The first samples set the reference and the zero point; later turns move the spring.
+    motion.turn(0);
+    motion.turn(0);
+    for (int i = 1; i <= 20; ++i) {
+        motion.turn(0.02 * i);
+        frame();
+    }
+    const double movedX = map->view()->camera().x();
+    EXPECT_GT(std::fabs(movedX - restingX), 1) << "the turn moved the camera";
+
+    map->pauseParallax();  // a dialog opens over the map
+    EXPECT_FALSE(motion.registered) << "a paused parallax lets the sensor go";
+    const double pausedX = map->view()->camera().x();
+    for (int i = 1; i <= 20; ++i) {
+        motion.turn(-0.02 * i);
+        frame();
+    }
+    EXPECT_DOUBLE_EQ(map->view()->camera().x(), pausedX) << "no turn reaches a paused map";
+    map->resumeParallax();
+    EXPECT_TRUE(motion.registered);
+    map.reset();
+    native::DeviceMotion::setInstance(nullptr);
 }
