@@ -627,6 +627,59 @@ CanvasPtr drawArrow(bool left, State state) {
     return c;
 }
 
+// The expert levels' chest, closed or with its lid lifted by `open` (0 … 1).
+CanvasPtr drawChest(double open) {
+    CanvasPtr c = makeCanvas(140, 130);
+    cairo_t* cr = c->cr();
+    if (open > 0) {
+        cairo_arc(cr, 70, 62, 40 * open, 0, 2 * M_PI);
+        setColor(cr, Rgb{0xFFF2A0}, 0.8 * open);
+        cairo_fill(cr);
+    }
+    roundedRect(cr, 14, 58, 112, 66, 10);
+    fillVertical(cr, 58, 124, Rgb{0xA8642A}, Rgb{0x6E3A14}, true);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, Rgb{0x3E1F08});
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 14, 58);
+    cairo_rotate(cr, -0.5 * open);
+    roundedRect(cr, 0, -34, 112, 38, 14);
+    fillVertical(cr, -34, 4, Rgb{0xC07A36}, Rgb{0x86461A}, true);
+    setColor(cr, Rgb{0x3E1F08});
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 48, -34, 16, 38);
+    setColor(cr, Rgb{0xF2C230});
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_rectangle(cr, 62, 58, 16, 66);
+    setColor(cr, Rgb{0xF2C230});
+    cairo_fill(cr);
+    cairo_arc(cr, 70, 76, 9, 0, 2 * M_PI);
+    setColor(cr, Rgb{0x8A6A10});
+    cairo_fill(cr);
+    return c;
+}
+
+// The arrow above the chest, pointing down at it.
+CanvasPtr drawDownArrow() {
+    CanvasPtr c = makeCanvas(90, 110);
+    cairo_t* cr = c->cr();
+    cairo_move_to(cr, 28, 4);
+    cairo_line_to(cr, 62, 4);
+    cairo_line_to(cr, 62, 56);
+    cairo_line_to(cr, 84, 56);
+    cairo_line_to(cr, 45, 104);
+    cairo_line_to(cr, 6, 56);
+    cairo_line_to(cr, 28, 56);
+    cairo_close_path(cr);
+    fillVertical(cr, 4, 104, Rgb{0x9BE86A}, Rgb{0x3F9E2A}, true);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, Rgb{0x1F5A12});
+    cairo_stroke(cr);
+    return c;
+}
+
 CanvasPtr drawBadge() { return drawDot(54, Rgb{0xE53935}); }
 
 // A round menu button with a symbol: a letter, or "envelope" and "arrow", drawn as shapes.
@@ -989,7 +1042,8 @@ void addMapPictures(AtlasBuilder& atlas, const std::vector<std::string>& decorId
     atlas.add("map_mark_frame", drawMarkFrame(64));
     atlas.add("map_mark_tail", drawTail(30));
     atlas.add("map_totem", drawTotem());
-    atlas.add("map_expert_arrow", drawArrow(false, State::Out));
+    atlas.add("map_expert_arrow", drawDownArrow());
+    for (int i = 0; i <= 4; ++i) atlas.add("map_chest_" + std::to_string(i), drawChest(i / 4.0));
     uint32_t seed = 5;
     for (const std::string& id : decorIds) atlas.add("map_decor_" + id, drawDecor(id, seed += 17));
 }
@@ -1091,7 +1145,28 @@ void makeMap(Output& out) {
         totem.frame(1, {Place(totem.clip(content, "content"))});
         totem.bounds(-22, -90, 44, 90);
     }
-    picture(archive, "ArrowExpertLevelUnlock", "map_expert_arrow", -60, -150);
+    // The expert levels' chest button: its "state" holds the chest, which bobs
+    // in its "idle" loop and opens in "start", and the progress text.
+    {
+        picture(archive, "ArrowExpertLevelUnlock", "map_expert_arrow", -45, -110);
+        AnimTimeline& chest = archive.timeline("", 40);
+        std::vector<int> lids;
+        for (int i = 0; i <= 4; ++i) lids.push_back(chest.texture("map_chest_" + std::to_string(i)));
+        for (int f = 1; f <= 30; ++f)
+            chest.frame(f, {Place(lids[0], Matrix::at(-70, -70 + 3 * std::sin((f - 1) * 2 * M_PI / 30)))});
+        for (int f = 31; f <= 40; ++f) chest.frame(f, {Place(lids[std::min(4, (f - 31) / 2)], Matrix::at(-70, -70))});
+        chest.sequence("idle", 1, 30);
+        chest.sequence("start", 31, 40);
+        chest.stopAt(40);
+        AnimTimeline& progress = archive.timeline("", 1);
+        progress.frame(1, {Place(progress.texture("map_sale_timer", "plate"), Matrix::at(-90, -35)),
+                           Place(progress.text("value", textSpec(170, 34, "0 / 0")), Matrix::at(-85, -22))});
+        AnimTimeline& state = archive.timeline("", 1);
+        state.frame(1, {Place(state.clip(chest, "chest")), Place(state.clip(progress, "progress"), Matrix::at(0, 80))});
+        AnimTimeline& button = archive.timeline("ExpertLevelsButton", 1);
+        button.frame(1, {Place(button.clip(state, "state"))});
+        button.bounds(-70, -70, 140, 140);
+    }
     for (const std::string& id : decorIds) {
         AnimTimeline& t = archive.timeline("Intermediate_" + id, 1);
         const bool cloud = id.rfind("Cloud", 0) == 0;
