@@ -20,7 +20,10 @@ constexpr const char* LOGIN_CLICKED = "SocialNotificationLOGIN_CLICKED";
 }  // namespace
 
 MainLayer::MainLayer(std::function<void()> viewInitedCallback, std::function<void()> allViewsInitedCallback) {
-    view_ = SMovieClip::create(TIMELINE, false);
+    // Advanced by the shared animator, so that the buttons' own clips (the
+    // download button's running animation) move; the menu clip itself stands
+    // on its frame.
+    view_ = SMovieClip::create(TIMELINE);
     if (!view_) throw std::invalid_argument("no timeline MainLayer: the map's art is not loaded");
     if (auto* sale = view_->part("sale_timer")) sale->setVisible(false);
     view_->setScale(float(VIEW_SCALE));
