@@ -1,6 +1,7 @@
 #include "app/TotemController.h"
 
 #include "common/save/ClientValuesStorage.h"
+#include "common/logger/Log.h"
 #include "configuration/Constants.h"
 
 namespace game {
@@ -8,12 +9,22 @@ namespace game {
 void TotemController::update(const runtime::Json& totem) {
     levelId_.reset();
     if (!totem.is_object()) return;
-    const auto island = totem.find("island");
-    const auto level = totem.find("level");
-    if (island == totem.end() || level == totem.end() || !island->is_number_integer() || !level->is_number_integer() ||
-        island->get<int64_t>() < 0 || level->get<int64_t>() < 0)
-        return;
-    levelId_ = LevelId(island->get<uint32_t>(), level->get<uint32_t>());
+    // A whole number of the level's range; one outside it names no level of the
+    // map, so there is no totem rather than a wrapped one.
+    const auto numberOf = [&](const char* key) -> std::optional<uint32_t> {
+        auto it = totem.find(key);
+        if (it == totem.end() || !it->is_number_integer()) return std::nullopt;
+        const bool inRange = it->is_number_unsigned() ? it->get<uint64_t>() <= 4294967295u
+                                                      : it->get<int64_t>() >= 0 && it->get<int64_t>() <= 4294967295;
+        if (!inRange) {
+            Log::w("TotemController", std::string("totem.") + key + ": " + it->dump() + " is out of range, no totem");
+            return std::nullopt;
+        }
+        return uint32_t(it->get<uint64_t>());
+    };
+    const auto island = numberOf("island");
+    const auto level = numberOf("level");
+    if (island && level) levelId_ = LevelId(*island, *level);
 }
 
 bool TotemController::isTotemGameAvailable() const {

@@ -1,17 +1,21 @@
 #include "backend/BackendGameProxy.h"
 
 #include "common/logger/Log.h"
+#include "common/utils/ServerNumbers.h"
 
 namespace game {
 
 namespace {
+// No level deals a deck larger than this; a server's extra cards are held to it.
+constexpr uint64_t MAX_ADDITIONAL_DECK_CARDS = 1000;
+
 uint64_t unsignedOf(const runtime::Json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_number()) return 0;
     if (it->is_number_unsigned()) return it->get<uint64_t>();
     if (it->is_number_integer()) return it->get<int64_t>() > 0 ? uint64_t(it->get<int64_t>()) : 0;
-    double d = it->get<double>();
-    return d > 0 ? uint64_t(d) : 0;
+    const double d = it->get<double>();
+    return d <= 0 ? 0 : d >= 18446744073709549568.0 ? UINT64_MAX : uint64_t(d);
 }
 bool flagOf(const runtime::Json& object, const char* key) {
     auto it = object.find(key);
@@ -57,8 +61,9 @@ void BackendGameProxy::requestLevel(const LevelId& levelId, uint32_t price, Leve
             if (answer.data().is_object()) {
                 if (auto it = answer.data().find("url"); it != answer.data().end() && it->is_string())
                     url = it->get<std::string>();
-                if (auto it = answer.data().find("additional_deck_cards"); it != answer.data().end() && it->is_number())
-                    addCards = it->get<int32_t>();
+                if (auto it = answer.data().find("additional_deck_cards"); it != answer.data().end())
+                    addCards = int32_t(serverCount(*it, MAX_ADDITIONAL_DECK_CARDS, "request_level.additional_deck_cards")
+                                           .value_or(0));
                 freeCards = flagOf(answer.data(), "free_additional_cards_available");
             }
             // Cleared after the call, so a request made from inside it is still seen as waiting.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "common/logger/Log.h"
 
 namespace game {
 
@@ -44,18 +47,26 @@ const runtime::Json* find(const runtime::Json& o, const char* key) {
     return it == o.end() ? nullptr : &*it;
 }
 
+// A number held to [low, high]: a value outside is mended to the nearest end, with a warning.
+double clampedNumber(const runtime::Json& v, const char* key, double low, double high) {
+    const double d = std::trunc(v.get<double>());
+    if (d >= low && d <= high) return d;
+    Log::w("Constants", std::string(key) + ": " + v.dump() + " is out of range, taken as " +
+                            std::to_string(int64_t(d < low ? low : high)));
+    return d < low ? low : high;
+}
+
 // Whole numbers are cut; negative counts clamp at 0 for unsigned fields.
 uint32_t readUnsigned(const runtime::Json& o, const char* key, uint32_t def) {
     auto v = find(o, key);
     if (!v || zeroLike(*v) || !v->is_number()) return def;
-    const double d = v->get<double>();
-    return static_cast<uint32_t>(std::clamp(std::trunc(d), 0.0, 4294967295.0));
+    return static_cast<uint32_t>(clampedNumber(*v, key, 0.0, 4294967295.0));
 }
 
 int32_t readSigned(const runtime::Json& o, const char* key, int32_t def) {
     auto v = find(o, key);
     if (!v || zeroLike(*v) || !v->is_number()) return def;
-    return static_cast<int32_t>(std::clamp(std::trunc(v->get<double>()), -2147483648.0, 2147483647.0));
+    return static_cast<int32_t>(clampedNumber(*v, key, -2147483648.0, 2147483647.0));
 }
 
 bool readBool(const runtime::Json& o, const char* key, bool def) {
@@ -77,7 +88,7 @@ void Constants::init(const runtime::Json& c, int64_t nowEpochMs) {
     v.inited = true;
     // Only a missing key takes the default islands count; 0 or null stays 0.
     if (auto islands = find(c, "islands_count")) {
-        v.islandsCount = islands->is_number() ? static_cast<uint32_t>(std::clamp(std::trunc(islands->get<double>()), 0.0, 4294967295.0)) : 0;
+        v.islandsCount = islands->is_number() ? static_cast<uint32_t>(clampedNumber(*islands, "islands_count", 0.0, 4294967295.0)) : 0;
     }
     v.maxLives = readUnsigned(c, "max_lives_count", 5);
     v.minExpertKey = readUnsigned(c, "min_level_num_for_expert_levels", 72);

@@ -7,6 +7,7 @@
 #include "common/notifications/NotificationCenter.h"
 #include "configuration/Constants.h"
 #include "configuration/GameType.h"
+#include "common/utils/ServerNumbers.h"
 #include "model/EngineLog.h"
 
 namespace game {
@@ -15,8 +16,7 @@ namespace {
 
 uint32_t unsignedOf(const runtime::Json& v) {
     if (!v.is_number()) return 0;
-    const double d = std::trunc(v.get<double>());
-    return d <= 0 ? 0 : d >= 4294967295.0 ? 4294967295u : uint32_t(d);
+    return uint32_t(serverCount(v, 4294967295u, "islands").value_or(0));
 }
 
 struct Catalogue {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/utils/ServerNumbers.h"
 #include "configuration/GameType.h"
 
 namespace game {
@@ -21,17 +22,18 @@ Values& values() {
     return v;
 }
 
+// A price: a whole number of coins, at most 9e15 (exact in a double); a
+// negative one is free.
 int64_t amountOf(const runtime::Json& v) {
     if (!v.is_number()) return 0;
-    const double d = std::trunc(v.get<double>());
-    return std::isfinite(d) ? static_cast<int64_t>(std::clamp(d, -9.0e15, 9.0e15)) : 0;
+    return int64_t(serverCount(v, 9000000000000000u, "prices").value_or(0));
 }
 
 std::optional<std::vector<int64_t>> readList(const runtime::Json& prices, const char* key) {
     auto it = prices.find(key);
     if (it == prices.end() || !it->is_array()) return std::nullopt;
     std::vector<int64_t> list;
-    for (const auto& entry : *it) list.push_back(std::max<int64_t>(0, amountOf(entry)));
+    for (const auto& entry : *it) list.push_back(amountOf(entry));
     return list;
 }
 
@@ -46,7 +48,7 @@ uint32_t readReward(const runtime::Json& rewards, const char* key, uint32_t def)
     if (!rewards.is_object()) return def;
     auto it = rewards.find(key);
     if (it == rewards.end() || !it->is_number() || it->get<double>() == 0) return def;
-    return static_cast<uint32_t>(std::clamp(std::trunc(it->get<double>()), 0.0, 4294967295.0));
+    return uint32_t(serverCount(*it, 4294967295u, std::string("rewards.") + key).value_or(def));
 }
 
 }  // namespace

@@ -4,26 +4,16 @@
 
 #include "common/binding/Binding.h"
 #include "common/save/ClientValuesStorage.h"
+#include "common/utils/ServerNumbers.h"
 #include "configuration/Constants.h"
 
 namespace game {
 
 namespace {
-// A whole number of milliseconds from a number or numeric text; 0 otherwise.
-uint64_t millisOf(const runtime::Json& v) {
-    double d = 0;
-    if (v.is_number()) d = v.get<double>();
-    else if (v.is_string()) {
-        try {
-            size_t used = 0;
-            d = std::stod(v.get<std::string>(), &used);
-            if (used != v.get<std::string>().size()) d = 0;
-        } catch (...) {
-            d = 0;
-        }
-    }
-    if (!std::isfinite(d) || d <= 0) return 0;  // negative waits clamp at 0
-    return uint64_t(std::min(std::trunc(d), 4294967295.0));
+// A whole number of milliseconds from a number or numeric text, at most the
+// timer's range; 0 otherwise.
+uint64_t millisOf(const runtime::Json& v, const char* field) {
+    return serverCount(v, 4294967295u, std::string("lives.") + field).value_or(0);
 }
 }  // namespace
 
@@ -47,13 +37,14 @@ uint32_t LivesController::neededCount() const {
 void LivesController::update(const runtime::Json& lives) {
     claimed_ = false;
     const runtime::Json l = lives.is_object() ? lives : runtime::Json::object();
-    infiniteTimeLeft_ = uint32_t(millisOf(l.value("infiniteTimeLeft", runtime::Json())));
+    infiniteTimeLeft_ = uint32_t(millisOf(l.value("infiniteTimeLeft", runtime::Json()), "infiniteTimeLeft"));
     const auto free = l.value("refillFree", runtime::Json());
     refillFree_ = free.is_boolean() ? free.get<bool>() : free.is_number() && free.get<double>() != 0;
     const int32_t old = count();
     const auto c = l.value("count", runtime::Json());
-    lives_.setValue(int64_t(c.is_number() ? std::max(0.0, std::trunc(c.get<double>())) : 0.0));
-    const uint64_t wait = infiniteTimeLeft_ != 0 ? infiniteTimeLeft_ : millisOf(l.value("nextTime", runtime::Json()));
+    // The count is read as a signed 32-bit number: a larger one would wrap below 0.
+    lives_.setValue(int64_t(c.is_number() ? serverCount(c, 2147483647u, "lives.count").value_or(0) : 0));
+    const uint64_t wait = infiniteTimeLeft_ != 0 ? infiniteTimeLeft_ : millisOf(l.value("nextTime", runtime::Json()), "nextTime");
     cancelTimer();
     if ((count() < int32_t(Constants::MAX_LIVES_COUNT()) && wait != 0) || isInfiniteLives()) {
         nextLifeTime_ = uint64_t(clock_.monotonicMs()) + wait;

@@ -8,6 +8,7 @@
 #include "common/localization/Localization.h"
 #include "common/logger/Log.h"
 #include "common/notifications/NotificationCenter.h"
+#include "common/utils/ServerNumbers.h"
 #include "configuration/IslandsStorage.h"
 #include "configuration/PricesStorage.h"
 
@@ -15,19 +16,9 @@ namespace game {
 
 namespace {
 
-uint32_t unsignedOf(const runtime::Json& v) {
-    double d = 0;
-    if (v.is_number()) d = v.get<double>();
-    else if (v.is_string()) {
-        try {
-            d = std::stod(v.get<std::string>());
-        } catch (...) {
-            d = 0;
-        }
-    }
-    if (!std::isfinite(d)) return 0;
-    d = std::trunc(d);
-    return d <= 0 ? 0 : d >= 2147483647.0 ? 2147483647u : uint32_t(d);  // negative counts clamp at 0
+// A count of the profile answer, held to what the player's counters take.
+uint32_t unsignedOf(const runtime::Json& v, const char* field) {
+    return uint32_t(serverCount(v, 2147483647u, std::string("profile.") + field).value_or(0));
 }
 
 std::string textOf(const runtime::Json& v) { return v.is_string() ? v.get<std::string>() : v.is_null() ? std::string() : v.dump(); }
@@ -69,7 +60,7 @@ void Player::updateProfile(const runtime::Json& profile) {
     if (!profile.is_object()) return;
     for (const auto& [key, value] : profile.items()) {
         if (key == "coins") {
-            coins_.setValue(int64_t(unsignedOf(value)));
+            coins_.setValue(int64_t(unsignedOf(value, "coins")));
             Binding::fieldUpdated(*this, "coinsCount");
         } else if (key == "lives") {
             lives_->update(value);
@@ -82,9 +73,9 @@ void Player::updateProfile(const runtime::Json& profile) {
         } else if (key == "vmpt") {
             paymentType_ = textOf(value);
         } else if (key == "wildCards") {
-            updateWildCards(unsignedOf(value));
+            updateWildCards(unsignedOf(value, "wildCards"));
         } else if (key == "session_num") {
-            sessionIdx_ = unsignedOf(value);
+            sessionIdx_ = unsignedOf(value, "session_num");
         } else if (key == "userId") {
             userId_ = textOf(value);
             // Error reports name the player by the server's id.

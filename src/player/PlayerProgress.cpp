@@ -3,26 +3,19 @@
 #include <cmath>
 
 #include "common/notifications/NotificationCenter.h"
+#include "common/utils/ServerNumbers.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 
 namespace game {
 
 namespace {
-uint32_t numberOf(const runtime::Json& v) {
-    if (v.is_number()) {
-        const double d = std::trunc(v.get<double>());
-        return d <= 0 ? 0 : d >= 4294967295.0 ? 4294967295u : uint32_t(d);
-    }
-    return 0;
+uint32_t numberOf(const runtime::Json& v, const char* field = "progress") {
+    return v.is_number() ? uint32_t(serverCount(v, 4294967295u, field).value_or(0)) : 0;
 }
+// An island or level key; one out of range is refused (0), never wrapped onto another level.
 uint32_t keyNumber(const std::string& key) {
-    try {
-        const long long v = std::stoll(key);
-        return v < 0 ? 0 : uint32_t(v);
-    } catch (...) {
-        return 0;
-    }
+    return serverKeyNumber(key, 4294967295u, "progress").value_or(0);
 }
 }  // namespace
 
@@ -36,8 +29,8 @@ void PlayerProgress::init(const runtime::Json& progress) {
             for (const auto& [levelKey, record] : levels.items()) {
                 Record r;
                 if (record.is_object()) {
-                    r.score = numberOf(record.value("score", runtime::Json()));
-                    r.stars = LevelStars::createFromMask(numberOf(record.value("stars", runtime::Json())));
+                    r.score = numberOf(record.value("score", runtime::Json()), "progress.score");
+                    r.stars = LevelStars::createFromMask(numberOf(record.value("stars", runtime::Json()), "progress.stars"));
                 }
                 table_[islandKey][levelKey] = r;
             }
@@ -47,6 +40,8 @@ void PlayerProgress::init(const runtime::Json& progress) {
             for (const auto& [levelKey, r] : levels) {
                 if (r.stars.mask() == 0) continue;
                 const uint32_t island = keyNumber(islandKey);
+                // A key that names no level (not a number, or out of range) passes nothing.
+                if (island == 0 || keyNumber(levelKey) == 0) continue;
                 if (!found || island > lastIsland) {
                     lastIsland = island;
                     lastLevel = 0;

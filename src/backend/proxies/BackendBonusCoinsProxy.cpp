@@ -1,16 +1,17 @@
 #include "backend/proxies/BackendBonusCoinsProxy.h"
 
 #include "backend/message/BackendProtocol.h"
+#include "common/utils/ServerNumbers.h"
 
 namespace game {
 
 namespace {
+// A number of the answer: coins or milliseconds, held to 32 bits.
 uint64_t unsignedMember(const runtime::Json& data, const char* key) {
     if (!data.is_object()) return 0;
     auto it = data.find(key);
-    if (it == data.end() || !it->is_number()) return 0;
-    const double v = it->get<double>();
-    return v > 0 && v < 1.8e19 ? uint64_t(v) : 0;
+    if (it == data.end()) return 0;
+    return serverCount(*it, 4294967295u, std::string("bonus_coins.") + key).value_or(0);
 }
 
 // Sends with the single-flight pattern: `stored` holds the caller's callback

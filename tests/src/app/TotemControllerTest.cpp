@@ -25,8 +25,12 @@ TEST(TotemController, TotemLevelAndAvailability) {
     EXPECT_TRUE(totem.isTotemLevel(LevelId(2, 5))) << "still the totem level";
 
     // Not available from the server (the hub passes null) or malformed: no totem level.
+    // A level beyond 32 bits once wrapped onto a real one (2^32 + 2 read as island 2).
     for (const runtime::Json& payload : {runtime::Json(nullptr), runtime::Json{{"island", 2}},
-                                         runtime::Json{{"island", -1}, {"level", 3}}}) {
+                                         runtime::Json{{"island", -1}, {"level", 3}},
+                                         *runtime::parseJson(R"({"island": 4294967298, "level": 5})"),
+                                         *runtime::parseJson(R"({"island": 2, "level": 18446744073709551615})"),
+                                         *runtime::parseJson(R"({"island": 2, "level": 5.5})")}) {
         totem.update(payload);
         EXPECT_FALSE(totem.hasTotem()) << payload.dump();
         EXPECT_FALSE(totem.isTotemGameAvailable());
