@@ -71,8 +71,13 @@ void ClipImage::dispose() {
 std::function<std::shared_ptr<display::DisplayObject>(ClipTextField&)> ClipTextField::rendererFactory =
     [](ClipTextField& f) -> std::shared_ptr<display::DisplayObject> { return makeBitmapText(f); };
 
+display::TextField* ClipTextField::drawnText() const {
+    if (input_) return input_->textField();
+    return dynamic_cast<display::TextField*>(renderer_.get());
+}
+
 double ClipTextField::textWidth() {
-    auto* tf = dynamic_cast<display::TextField*>(renderer_.get());
+    auto* tf = drawnText();
     if (!tf) return 0;
     // Measured as if the field had no width limit.
     display::TextField probe(100000, static_cast<float>(height_ > 0 ? height_ : 100000), tf->text(), tf->format());
@@ -80,7 +85,8 @@ double ClipTextField::textWidth() {
 }
 
 double ClipTextField::textHeight() {
-    auto* tf = dynamic_cast<display::TextField*>(renderer_.get());
+    if (input_) input_->validate();
+    auto* tf = drawnText();
     return tf ? tf->textBounds().height : 0;
 }
 
@@ -141,12 +147,39 @@ std::shared_ptr<ClipTextField> ClipTextField::copy() const {
 
 void ClipTextField::refresh() {
     if (!rendererFactory) return;
+    if (isInput()) return refreshInput();
     if (renderer_) {
         renderer_->removeFromParent(true);
         renderer_.reset();
     }
     renderer_ = rendererFactory(*this);
     if (renderer_) addChild(renderer_);
+}
+
+void ClipTextField::refreshInput() {
+    if (!input_) {
+        input_ = std::make_shared<ui::TextInput>();
+        input_->setPadding(2);
+        input_->addEventListener(ui::TextInput::CHANGE, [this](runtime::Event&) { text_ = input_->text(); });
+        addChild(input_);
+        renderer_ = input_;
+    }
+    // The look comes from the factory, as for a field that only shows text.
+    if (auto drawn = rendererFactory(*this)) {
+        if (auto* tf = dynamic_cast<display::TextField*>(drawn.get())) {
+            const display::TextFormat& f = tf->format();
+            input_->textFormat = ui::BitmapFontTextFormat{f.font, f.size, f.color, f.horizontalAlign};
+        }
+    }
+    input_->setEditable(settings_.editable);
+    input_->setSelectable(settings_.selectable);
+    input_->setRestrict(settings_.restrict);
+    input_->setMaxChars(settings_.maxChars > 0 ? std::size_t(settings_.maxChars) : 0);
+    input_->setDisplayAsPassword(settings_.displayAsPassword);
+    input_->verticalAlign = verticalAlign_ == "center" ? "middle" : verticalAlign_;
+    input_->setSize(static_cast<float>(std::max(1.0, width_)), static_cast<float>(std::max(1.0, height_)));
+    if (input_->text() != text_) input_->setText(text_);
+    input_->invalidate();
 }
 
 }  // namespace anim

@@ -8,6 +8,7 @@
 #include "anim/TimelineData.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Mesh.h"
+#include "ui/TextInput.h"
 
 namespace anim {
 
@@ -79,7 +80,11 @@ private:
 
 // A text-field part: the settings of the timeline and the text shown.
 // Text is drawn by a child made by `Settings`' text renderer factory, when
-// one is set (the bitmap-font text field of the display list).
+// one is set (the bitmap-font text field of the display list). A field the
+// timeline marks editable or selectable is a text input instead: the bitmap-font
+// editor, drawn in the font the factory chooses, which takes the focus on a tap
+// and then the keys of the window (caret, selection, typing within the field's
+// allowed characters and length); what is typed becomes the field's text.
 class ClipTextField : public display::Sprite, public ClipPart {
 public:
     ClipTextField(TextFieldSettings settings, double scale, double contentScaleFactor);
@@ -114,8 +119,14 @@ public:
     double textWidth();
     double textHeight();
 
+    // The editor of an editable or selectable field, else null.
+    const std::shared_ptr<ui::TextInput>& input() const { return input_; }
+    bool isInput() const { return settings_.editable || settings_.selectable; }
+
 private:
     void refresh();
+    void refreshInput();
+    display::TextField* drawnText() const;
     TextFieldSettings settings_;
     TextFormatSettings format_;
     double scale_, contentScaleFactor_;
@@ -125,6 +136,7 @@ private:
     FilterSettings filterSettings_;
     std::optional<std::pair<double, double>> pivot_;
     std::shared_ptr<display::DisplayObject> renderer_;
+    std::shared_ptr<ui::TextInput> input_;
 };
 
 }  // namespace anim

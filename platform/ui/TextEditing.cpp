@@ -92,7 +92,7 @@ std::string TextEditing::text() const { return encode(chars_); }
 
 void TextEditing::setText(const std::string& utf8) {
     std::u32string next = decode(utf8);
-    caret_ = next.size();
+    caret_ = anchor_ = next.size();
     if (next == chars_) return;
     chars_ = std::move(next);
     changed();
@@ -105,7 +105,38 @@ std::string TextEditing::displayText() const {
     return out;
 }
 
-void TextEditing::setCaret(std::size_t index) { caret_ = index > chars_.size() ? chars_.size() : index; }
+void TextEditing::setCaret(std::size_t index, bool extend) {
+    caret_ = index > chars_.size() ? chars_.size() : index;
+    if (!extend) anchor_ = caret_;
+}
+
+void TextEditing::moveLeft(bool extend) {
+    // Without `extend` a selection collapses to its start.
+    if (!extend && hasSelection()) return setCaret(selectionBegin());
+    setCaret(caret_ == 0 ? 0 : caret_ - 1, extend);
+}
+
+void TextEditing::moveRight(bool extend) {
+    if (!extend && hasSelection()) return setCaret(selectionEnd());
+    setCaret(caret_ + 1, extend);
+}
+
+std::string TextEditing::selectedText() const {
+    return encode(chars_.substr(selectionBegin(), selectionEnd() - selectionBegin()));
+}
+
+void TextEditing::setSelection(std::size_t begin, std::size_t end) {
+    anchor_ = begin > chars_.size() ? chars_.size() : begin;
+    caret_ = end > chars_.size() ? chars_.size() : end;
+}
+
+bool TextEditing::eraseSelection() {
+    if (!hasSelection()) return false;
+    const std::size_t from = selectionBegin();
+    chars_.erase(from, selectionEnd() - from);
+    caret_ = anchor_ = from;
+    return true;
+}
 
 bool TextEditing::insert(const std::string& utf8) {
     if (!editable) return false;
@@ -115,27 +146,42 @@ bool TextEditing::insert(const std::string& utf8) {
         if (!restrict_.empty() && !restrict_.allows(c)) continue;
         add.push_back(c);
     }
+    const bool erased = !add.empty() && eraseSelection();
     if (maxChars > 0) {
         std::size_t room = chars_.size() >= maxChars ? 0 : maxChars - chars_.size();
         if (add.size() > room) add.resize(room);
     }
-    if (add.empty()) return false;
+    if (add.empty()) {
+        if (erased) changed();
+        return erased;
+    }
     chars_.insert(caret_, add);
     caret_ += add.size();
+    anchor_ = caret_;
     changed();
     return true;
 }
 
 bool TextEditing::backspace() {
-    if (!editable || caret_ == 0) return false;
+    if (!editable) return false;
+    if (eraseSelection()) {
+        changed();
+        return true;
+    }
+    if (caret_ == 0) return false;
     chars_.erase(caret_ - 1, 1);
-    --caret_;
+    anchor_ = --caret_;
     changed();
     return true;
 }
 
 bool TextEditing::deleteForward() {
-    if (!editable || caret_ >= chars_.size()) return false;
+    if (!editable) return false;
+    if (eraseSelection()) {
+        changed();
+        return true;
+    }
+    if (caret_ >= chars_.size()) return false;
     chars_.erase(caret_, 1);
     changed();
     return true;

@@ -51,15 +51,27 @@ public:
     std::string displayText() const;
 
     std::size_t caret() const { return caret_; }
-    void setCaret(std::size_t index);
-    void moveLeft() { setCaret(caret_ == 0 ? 0 : caret_ - 1); }
-    void moveRight() { setCaret(caret_ + 1); }
-    void home() { setCaret(0); }
-    void end() { setCaret(chars_.size()); }
+    // Moves the caret; with `extend` the selection runs from its anchor to the
+    // new caret, else the selection collapses onto the caret.
+    void setCaret(std::size_t index, bool extend = false);
+    void moveLeft(bool extend = false);
+    void moveRight(bool extend = false);
+    void home(bool extend = false) { setCaret(0, extend); }
+    void end(bool extend = false) { setCaret(chars_.size(), extend); }
 
-    // Typed or pasted text at the caret: refused characters are dropped,
-    // the rest cut at the limit. Returns whether the text changed.
+    // The selection: the characters between the anchor and the caret.
+    std::size_t selectionBegin() const { return anchor_ < caret_ ? anchor_ : caret_; }
+    std::size_t selectionEnd() const { return anchor_ < caret_ ? caret_ : anchor_; }
+    bool hasSelection() const { return anchor_ != caret_; }
+    std::string selectedText() const;
+    // Selects [begin, end) (clamped to the text); the caret stands at `end`.
+    void setSelection(std::size_t begin, std::size_t end);
+    void selectAll() { setSelection(0, chars_.size()); }
+
+    // Typed or pasted text at the caret, in place of the selection: refused
+    // characters are dropped, the rest cut at the limit. Returns whether the text changed.
     bool insert(const std::string& utf8);
+    // Remove the selection, or else the character before (after) the caret.
     bool backspace();
     bool deleteForward();
 
@@ -72,7 +84,9 @@ public:
 private:
     void changed();
     std::u32string chars_;
+    bool eraseSelection();
     std::size_t caret_ = 0;
+    std::size_t anchor_ = 0;  // where the selection started; the caret is its other end
     Restrict restrict_;
     std::string restrictPattern_;
 };

@@ -37,6 +37,15 @@ public:
     void setRestrict(const std::string& pattern) { editing_.setRestrict(pattern); }
     bool displayAsPassword() const { return editing_.displayAsPassword; }
     void setDisplayAsPassword(bool value);
+    // A selectable input takes the focus and moves its caret and selection
+    // even when it is not editable; an editable one is always selectable.
+    bool isSelectable() const { return selectable_ || editing_.editable; }
+    void setSelectable(bool value) { selectable_ = value; }
+    // Selects [begin, end) in characters; the caret stands at `end`.
+    void setSelection(std::size_t begin, std::size_t end) { editing_.setSelection(begin, end); invalidate(); }
+    void selectAll() { editing_.selectAll(); invalidate(); }
+    // The colour of the band behind the selected text.
+    uint32_t selectionColor = 0x3366CC;
 
     // Shown, dimmed, while the input is empty.
     std::string prompt;
@@ -55,12 +64,14 @@ public:
 
     // Composed text from the platform (UTF-8).
     void handleTextInput(const std::string& utf8);
-    // A key of the display list; false when the input does not use it.
-    bool handleKey(uint32_t keyCode, uint32_t charCode);
+    // A key of the display list; false when the input does not use it. Shift
+    // with the caret keys extends the selection; Ctrl+A selects everything.
+    bool handleKey(uint32_t keyCode, uint32_t charCode, bool shift = false, bool ctrl = false);
 
     const TextEditing& editing() const { return editing_; }
     display::TextField* textField() const { return field_.get(); }
     display::Quad* caret() const { return caret_.get(); }
+    display::Quad* selection() const { return selection_.get(); }
 
 protected:
     void draw() override;
@@ -69,6 +80,8 @@ private:
     TextEditing editing_;
     std::shared_ptr<display::TextField> field_;
     std::shared_ptr<display::Quad> caret_;
+    std::shared_ptr<display::Quad> selection_;
+    bool selectable_ = false;
     std::shared_ptr<display::Quad> hitArea_;  // transparent: the whole box takes touches
 };
 
