@@ -1,5 +1,6 @@
 #include "mvc/Context.h"
 
+#include <string>
 #include <utility>
 
 namespace mvc {
@@ -13,12 +14,47 @@ Context::Context()
     injector_.mapValue<MediatorMap>(mediatorMap_);
     // Not owning: the context owns the injector.
     injector_.mapValue<Context>(std::shared_ptr<Context>(std::shared_ptr<Context>(), this));
+    // Not owning either: the view manager is the context's own member.
+    injector_.mapValue<ViewManager>(std::shared_ptr<ViewManager>(std::shared_ptr<ViewManager>(), &viewManager_));
+    // Once active, the mediator map follows the containers as they come and go.
+    viewManager_.onAdded = [this](const std::shared_ptr<IViewRoot>& container) {
+        if (state_ == State::Active) mediatorMap_->attach(container);
+    };
+    viewManager_.onRemoved = [this](const std::shared_ptr<IViewRoot>& container) {
+        if (container != view_) mediatorMap_->detach(container.get());
+    };
+}
+
+Context& Context::addLogTarget(std::shared_ptr<ILogTarget> target) {
+    if (target) log_->targets.push_back(std::move(target));
+    return *this;
+}
+
+Context& Context::install(std::shared_ptr<IExtension> extension) {
+    if (!extension || isDestroyed()) return *this;
+    for (const auto& installed : extensions_)
+        if (std::string(installed->name()) == extension->name()) return *this;
+    if (state_ != State::Created) {
+        logger_.warn(std::string("extension ") + extension->name() + " installed after initialising: refused");
+        return *this;
+    }
+    extensions_.push_back(extension);
+    logger_.debug(std::string("installing ") + extension->name());
+    extension->extend(*this);
+    return *this;
+}
+
+std::vector<std::string> Context::extensions() const {
+    std::vector<std::string> names;
+    for (const auto& e : extensions_) names.emplace_back(e->name());
+    return names;
 }
 
 Context::~Context() { destroy(); }
 
 Context& Context::setContextView(std::shared_ptr<IViewRoot> view) {
     if (isDestroyed()) return *this;
+    if (view_ && view_ != view && !viewManager_.contains(view_.get())) mediatorMap_->detach(view_.get());
     view_ = std::move(view);
     injector_.mapValue<IViewRoot>(view_);
     if (state_ == State::Active) mediatorMap_->attach(view_);
@@ -72,6 +108,8 @@ void Context::initialize() {
     if (isDestroyed()) return;
     state_ = State::Active;
     if (view_) mediatorMap_->attach(view_);
+    for (const auto& container : viewManager_.containers()) mediatorMap_->attach(container);
+    logger_.debug("initialized");
     runHooks(afterInit_);
 }
 
@@ -88,6 +126,8 @@ void Context::destroy() {
     pending_.clear();
     configs_.clear();
     view_.reset();
+    viewManager_.clear();
+    extensions_.clear();
     state_ = State::Destroyed;
     runHooks(afterDestroy_);
 }

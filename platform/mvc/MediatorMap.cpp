@@ -13,11 +13,12 @@ void MediatorMap::addMapping(Mapping m) {
     for (const auto& existing : mappings_)
         if (existing.view == m.view && existing.mediator == m.mediator) return;  // mapped already
     mappings_.push_back(std::move(m));
-    if (!root_) return;
-    // Views already in the tree get the new mapping's mediator now.
+    if (roots_.empty()) return;
+    // Views already in the trees get the new mapping's mediator now.
     const Mapping mapping = mappings_.back();
     std::vector<std::shared_ptr<IView>> views;
-    root_->forEachView([&views](const std::shared_ptr<IView>& v) { views.push_back(v); });
+    const auto roots = roots_;
+    for (const auto& r : roots) r.root->forEachView([&views](const std::shared_ptr<IView>& v) { views.push_back(v); });
     for (const auto& v : views) mediateWith(mapping, v);
 }
 
@@ -30,20 +31,32 @@ void MediatorMap::removeMappings(std::type_index view, std::type_index mediator,
 }
 
 void MediatorMap::attach(std::shared_ptr<IViewRoot> root) {
-    detach();
-    if (!root) return;
-    root_ = std::move(root);
-    watch_ = root_->watch([this](const std::shared_ptr<IView>& v) { mediate(v); },
+    if (!root || isAttached(root.get())) return;
+    Root r{root, 0};
+    r.watch = root->watch([this](const std::shared_ptr<IView>& v) { mediate(v); },
                           [this](const std::shared_ptr<IView>& v) { unmediate(v.get()); });
+    roots_.push_back(r);
     std::vector<std::shared_ptr<IView>> views;
-    root_->forEachView([&views](const std::shared_ptr<IView>& v) { views.push_back(v); });
+    root->forEachView([&views](const std::shared_ptr<IView>& v) { views.push_back(v); });
     for (const auto& v : views) mediate(v);
 }
 
+bool MediatorMap::isAttached(const IViewRoot* root) const {
+    return std::any_of(roots_.begin(), roots_.end(), [&](const Root& r) { return r.root.get() == root; });
+}
+
+void MediatorMap::detach(const IViewRoot* root) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](const Root& r) { return r.root.get() == root; });
+    if (it == roots_.end()) return;
+    if (it->watch) it->root->unwatch(it->watch);
+    roots_.erase(it);
+}
+
 void MediatorMap::detach() {
-    if (root_ && watch_) root_->unwatch(watch_);
-    root_.reset();
-    watch_ = 0;
+    auto roots = std::move(roots_);
+    roots_.clear();
+    for (auto& r : roots)
+        if (r.watch) r.root->unwatch(r.watch);
 }
 
 bool MediatorMap::paired(const IView* view, std::type_index viewType, std::type_index mediatorType) const {

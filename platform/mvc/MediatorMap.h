@@ -57,9 +57,13 @@ public:
         return false;
     }
 
-    // Starts looking after the tree below `root` (mediating what is there now).
+    // Starts looking after the tree below `root` (mediating what is there now),
+    // besides the trees it looks after already; a root attached twice counts once.
     void attach(std::shared_ptr<IViewRoot> root);
+    // Stops looking after one tree (its mediators stay), or after all of them.
+    void detach(const IViewRoot* root);
     void detach();
+    bool isAttached(const IViewRoot* root) const;
 
     // Builds the mediators of the mapped classes for a view (also outside any tree).
     void mediate(const std::shared_ptr<IView>& view);
@@ -105,8 +109,11 @@ private:
     Injector& injector_;
     std::vector<Mapping> mappings_;
     std::vector<Pair> pairs_;
-    std::shared_ptr<IViewRoot> root_;
-    IViewRoot::WatchId watch_ = 0;
+    struct Root {
+        std::shared_ptr<IViewRoot> root;
+        IViewRoot::WatchId watch = 0;
+    };
+    std::vector<Root> roots_;
 };
 
 }  // namespace mvc

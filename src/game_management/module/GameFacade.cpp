@@ -7,6 +7,7 @@
 #include "common/loading/LoadingOverlayController.h"
 #include "common/logger/Log.h"
 #include "common/notifications/NotificationCenter.h"
+#include "common/services/MVCSBundleEx.h"
 #include "game_management/module/ContextRoundBus.h"
 #include "game_management/module/GameBackendService.h"
 #include "game_management/module/GameContextConfig.h"
@@ -26,6 +27,7 @@ GameFacade::GameFacade(GameModuleServices& services) : services_(services) {
     if (services_.gameViews) gameLayer_ = services_.gameViews->createGameLayer();
     if (!gameLayer_) gameLayer_ = StandInGameLayer::withStandInViews();
     context_ = std::make_shared<mvc::Context>();
+    MVCSBundleEx().extend(*context_);
     bus_ = std::make_shared<ContextRoundBus>(context_->injector().getInstance<runtime::EventDispatcher>());
     destroyer_->addChild(std::make_shared<ContextDestroyer>(context_));
     context_->afterInitializing([this] { contextInited(); });

@@ -98,9 +98,22 @@ TEST(GameFacade, AWholeRoundThroughTheModule) {
         GameHUDEvent::APPLY_BOOSTERS, GameModelEvent::GAME_END, GameModelEvent::GAME_WON, GameViewEvent::GAME_COMPLETE,
         GameViewEvent::END_ANIMATION_FINISHED, GameModelEvent::FINISH_GAME}));
 
+    // The round's context carries the game's framework bundle: the debug log
+    // level, the extensions in the framework's order, the context view given
+    // to the view manager.
+    auto context = round.facade->context();
+    EXPECT_EQ(context->logLevel(), 32);
+    EXPECT_EQ(context->extensions(),
+              (std::vector<std::string>{"ConsoleLoggingExtension", "VigilanceExtension", "InjectableLoggerExtension",
+                                        "ContextViewExtension", "EventDispatcherExtension", "ModularityExtension",
+                                        "DirectCommandMapExtension", "EventCommandMapExtension", "LocalEventMapExtension",
+                                        "ViewManagerExtension", "StageObserverExtension", "MediatorMapExtension",
+                                        "ViewProcessorMapExtension", "StageCrawlerExtension"}));
+    EXPECT_TRUE(context->viewManager().contains(context->contextView().get()));
+    EXPECT_TRUE(context->injector().hasMapping<mvc::Logger>());
+
     // Teardown: the destroy event goes through the context, nothing is left mapped.
     round.trace.clear();
-    auto context = round.facade->context();
     round.facade->destroy();
     EXPECT_EQ(round.trace, std::vector<std::string>{ExternalEvent::DESTROY});
     EXPECT_TRUE(context->isDestroyed());
