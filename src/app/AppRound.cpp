@@ -7,6 +7,7 @@
 
 #include "backend/BackendGameProxy.h"
 #include "backend/crypto/NullableDataCryptographer.h"
+#include "common/layers/DisplayContent.h"
 #include "common/layers/ILayer.h"
 #include "common/localization/Localization.h"
 #include "common/logger/Log.h"
@@ -16,9 +17,10 @@
 #include "game_management/module/outside/OutsideServices.h"
 #include "game_view/FieldSounds.h"
 #include "game_view/ViewEnv.h"
-#include "game_view/field/CardsLayersParallax.h"
 #include "game_view/background/GameBackgroundDataStorage.h"
+#include "game_view/field/CardsLayersParallax.h"
 #include "game_view/layer/GameViews.h"
+#include "graphics/characters/ChamGameEnd.h"
 #include "runtime/Http.h"
 
 namespace game {
@@ -70,7 +72,8 @@ struct App::RoundHub {
     RoundHub(App& app)
         : gameProxy(app.backend_ ? app.backend_->getProxyByClass<BackendGameProxy>() : nullptr),
           fieldSounds(*app.audioEngine_),
-          layers(*app.layerManager_, *app.roundLayers_) {
+          layers(*app.layerManager_, *app.roundLayers_),
+          screens(app.layerManager_.get()) {
         services.clock = &runtime::Clock::instance();
         services.timers = &app.host_.frameLoop().timers();
         services.random = &app.random_;
@@ -90,7 +93,18 @@ struct App::RoundHub {
         services.learning = &learning;
         services.viewPreparation = &preparation;
         services.gameViews = &views;
-        services.makeGameEndCharacter = [] { return std::make_shared<StillGameEndCharacter>(); };
+        // The game-end mascot stands on the screen's overlay, above every layer and dialog.
+        mascotHost->setTouchable(false);
+        screens->addChildToOverlay(mascotContent);
+        services.makeGameEndCharacter = [this] {
+            ChamGameEnd::Placement placement;
+            placement.overlay = mascotHost;
+            placement.gameWidth = screens->GAME_WIDTH();
+            placement.gameHeight = screens->GAME_HEIGHT();
+            placement.screenWidth = screens->size().screenWidth();
+            placement.screenHeight = screens->size().screenHeight();
+            return std::make_shared<ChamGameEnd>(placement);
+        };
         services.makeCardsParallax = [] { return std::make_shared<CardsLayersParallax>(); };
         services.hubInitialised = true;
         // The coins plate of the common HUD counts the round's coins and takes the victory's flights.
@@ -115,6 +129,7 @@ struct App::RoundHub {
     }
     ~RoundHub() {
         if (stage) stage->removeEventListener(keyListener);
+        screens->removeChildFromOverlay(mascotContent);
         ViewEnv::setSounds(nullptr);
         ViewEnv::setTimers(nullptr);
     }
@@ -129,6 +144,9 @@ struct App::RoundHub {
     SceneryViewPreparation preparation;
     GameViews views;
     HubRoundLayers layers;
+    LayerManager* screens;
+    std::shared_ptr<display::Sprite> mascotHost = std::make_shared<display::Sprite>();
+    DisplayContent mascotContent{mascotHost};
     GameModuleServices services;
     display::Stage* stage = nullptr;
     runtime::ListenerId keyListener = 0;

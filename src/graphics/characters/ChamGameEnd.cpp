@@ -25,6 +25,7 @@ bool ChamGameEnd::ensureClip() {
         Log::w("ChamGameEnd", "no mascot clip: the mascot is not shown");
         return false;
     }
+    mc_->setName("GameEndChameleon");
     const double s = placement_.gameHeight / 1080;
     mc_->setX(float(xFor(placement_.gameWidth, placement_.gameHeight, placement_.screenWidth, placement_.screenHeight)));
     mc_->setY(float(placement_.gameHeight));

@@ -172,6 +172,17 @@ int counterTextPixels(const display::Bitmap& shot, display::Point centre) {
     return found;
 }
 
+// Whether the game-end mascot's green shows around `centre`.
+bool mascotGreen(const display::Bitmap& shot, display::Point centre) {
+    int found = 0;
+    for (int dy = -10; dy <= 10; dy += 2)
+        for (int dx = -10; dx <= 10; dx += 2) {
+            const Rgb c = pixel(shot, {centre.x + float(dx), centre.y + float(dy)});
+            found += c.g > 120 && c.g > c.r + 50 && c.g > c.b + 50;
+        }
+    return found > 30;
+}
+
 // How many of the picture's sampled pixels differ from its first one: a flat
 // picture (black, or one colour) shows nothing.
 int distinctSamples(const display::Bitmap& shot) {
@@ -294,10 +305,12 @@ TEST(Road, ALostRoundOffersTheNoTurnsDialogAndLeadsBackToTheMap) {
     std::vector<std::string> lose = toTheMap();
     append(lose, intoLevelOne());
     for (int i = 0; i < deckCards(1, 1); ++i) append(lose, {"wait-name deck 600", "tap-name deck", "wait 20"});
-    append(lose, {"wait-shown NoTurnsDialog/close_btn 1800", "wait 30", "shot " + shotPath("9-no-turns").string(),
-                  "tap-name NoTurnsDialog/close_btn", "wait-shown StartLevelDialogShort/close_btn 1800", "wait 30",
-                  "shot " + shotPath("10-retry").string(), "tap-name StartLevelDialogShort/close_btn",
-                  "wait-name level_1 1200", "wait 60", "shot " + shotPath("11-map-after-loss").string()});
+    append(lose, {"wait-shown NoTurnsDialog/close_btn 1800", "wait 30",
+                  "shot " + shotPath("9-no-turns").string(), "locate GameEndChameleon",
+                  "tap-name NoTurnsDialog/close_btn", "wait-shown StartLevelDialogShort/close_btn 1800",
+                  "wait 30", "shot " + shotPath("10-retry").string(), "locate GameEndChameleon",
+                  "tap-name StartLevelDialogShort/close_btn", "wait-name level_1 1200", "wait 60",
+                  "shot " + shotPath("11-map-after-loss").string()});
     const GameRun lost = profile.play(lose);
     ASSERT_EQ(lost.status, 0) << lost.out;
     const auto steps = milestones(lost.out);
@@ -305,6 +318,12 @@ TEST(Road, ALostRoundOffersTheNoTurnsDialogAndLeadsBackToTheMap) {
     EXPECT_EQ(steps[3], "level started: island 1, level 1");
     EXPECT_EQ(steps[4], "level ended: lost, 5000 coins, 4 lives");
     EXPECT_GT(distinctSamples(loadShot("9-no-turns")), 100);
+    // The mascot stands at the bottom above the dialogs, worried, then sad with the retry.
+    const display::Point worried = located(lost.out, "GameEndChameleon"),
+                         sad = located(lost.out, "GameEndChameleon", 2);
+    EXPECT_TRUE(mascotGreen(loadShot("9-no-turns"), worried)) << "no mascot beside the no-turns dialog";
+    EXPECT_TRUE(mascotGreen(loadShot("10-retry"), sad)) << "no mascot beside the retry dialog";
+    EXPECT_GT(worried.y, 360) << "the mascot stands in the lower half";
 }
 
 // The game is killed in the middle of a round; the next start finds its saves
