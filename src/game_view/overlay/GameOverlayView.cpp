@@ -5,6 +5,7 @@
 #include "anim/ClipParts.h"
 #include "common/logger/Log.h"
 #include "common/stage3d/GAFMCUtils.h"
+#include "common/stage3d/LocalizationStarling.h"
 #include "common/stage3d/SMovieClip.h"
 #include "display/Mesh.h"
 #include "game_management/game/events/RoundEvents.h"
@@ -126,6 +127,8 @@ void GameOverlayView::showWildCardLearning(const ViewComponentData& target, bool
         auto sprite = CardSpriteFactory::createCardSprite(std::make_shared<WildCard>());
         return std::static_pointer_cast<display::DisplayObject>(sprite);
     });
+    // The big card's name in the player's language.
+    LocalizationStarling::translateResources(subject.get());
     // The big card starts exactly as wide as the HUD's wild card.
     const display::Rectangle b = target.getLocalBounds(*this);
     const double own = subject->width() > 0 ? subject->width() : 1;
@@ -142,12 +145,11 @@ void GameOverlayView::showUndoLearning(const ViewComponentData& target, bool cou
         if (end) end();
         return;
     }
-    auto subject = clipOr("GameUndoBtn", [] {
-        auto quad = std::make_shared<display::Quad>(90, 90, 0x3FAE3A);
-        quad->setPivotX(45);
-        quad->setPivotY(45);
-        return std::static_pointer_cast<display::DisplayObject>(quad);
-    });
+    auto subject = clipOr("GameUndoBtn", [] { return std::make_shared<display::Quad>(90, 90, 0x3FAE3A); });
+    // The button turns about its centre.
+    const display::Rectangle own = subject->getBounds(subject.get());
+    subject->setPivotX(own.x + own.width / 2);
+    subject->setPivotY(own.y + own.height / 2);
     showFlyingLesson(undoLearningOverlay_,
                      std::make_shared<FlyingLessonOverlay>(subject, target.pivot(), 0.63, 1, couldSkip, true,
                                                            "help_dialog_undo_title", "help_dialog_undo_desc", services_),

@@ -103,6 +103,7 @@ public:
     GameBonusAnimator* gameBonusAnimator() const { return gameBonusAnimator_.get(); }
     FlyingLessonOverlay* bonusCardLearning() const { return bonusCardLearningOverlay_.get(); }
     FlyingLessonOverlay* undoLearning() const { return undoLearningOverlay_.get(); }
+    FlyingLessonOverlay* wildCardLearning() const { return wildCardLearningOverlay_.get(); }
     SpecialCardLearningOverlay* specialCardLearning() const { return specialCardLearningOverlay_.get(); }
 
     // The shade, then the victory character; the shade stays after it.

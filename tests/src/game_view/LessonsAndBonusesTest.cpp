@@ -4,14 +4,17 @@
 #include <cmath>
 
 #include "OverlayFixture.h"
+#include "anim/ClipParts.h"
+#include "common/localization/BaseLocProvider.h"
+#include "common/localization/Localization.h"
 #include "common/stage3d/GameButton.h"
+#include "common/stage3d/SMovieClip.h"
 #include "display/Bitmap.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/GameAnimationConfig.h"
-#include "game_view/overlay/GameBonusAnimator.h"
 #include "game_view/field/cards/bonus/RandomBonusCardSprite.h"
-#include "anim/ClipParts.h"
+#include "game_view/overlay/GameBonusAnimator.h"
 #include "game_view/overlay/GameOverlayView.h"
 #include "game_view/overlay/StreakEffectOverlay.h"
 #include "game_view/overlay/learning/LessonOverlays.h"
@@ -128,6 +131,70 @@ TEST_F(LessonsTest, TheWildCardStartsAsWideAsItsButtonAndShowsNoShadeInFlight) {
     ASSERT_TRUE(overlay->touchHolders() == 1);
     run(1.2);
     EXPECT_EQ(ends, 0);
+}
+
+// Each lesson flies the big picture the art draws for it: the wild card with
+// its name in the player's language and as wide as its button at the start,
+// the undo button turned about its centre, each deck bonus card its own.
+TEST_F(LessonsTest, EachLessonFliesItsOwnBigPicture) {
+    auto table = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content/strings/strings.json");
+    ASSERT_TRUE(table);
+    Localization::init(
+        std::make_shared<LocProvider>(std::string(table->begin(), table->end()), "strings.json"),
+        VLocale::RU);
+    struct Row {
+        std::string linkage;
+        std::function<FlyingLessonOverlay*()> show;
+    };
+    auto bonus = [&](CardPtr card) {
+        return [this, card] {
+            overlay->showBonusCardLearning(card, {500, 600}, [] {});
+            return overlay->bonusCardLearning();
+        };
+    };
+    const std::vector<Row> rows = {
+        {"WildCardBig",
+         [&] {
+             overlay->showWildCardLearning(target(60, 580, 100, 140), false, [] {});
+             return overlay->wildCardLearning();
+         }},
+        {"GameUndoBtn",
+         [&] {
+             overlay->showUndoLearning(target(700, 600, 72, 72), false, [] {});
+             return overlay->undoLearning();
+         }},
+        {"BonusHurricaneCardBig", bonus(std::make_shared<BonusHurricaneCard>())},
+        {"BonusBlackHurricaneCardBig", bonus(std::make_shared<BonusBlackHurricaneCard>())},
+        {"BonusRedHurricaneCardBig", bonus(std::make_shared<BonusRedHurricaneCard>())},
+        {"BonusGoldenCardBig", bonus(std::make_shared<BonusGoldenCard>())},
+        {"BonusFlowerCardBig", bonus(std::make_shared<BonusFlowerCard>())},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.linkage);
+        FlyingLessonOverlay* lesson = row.show();
+        ASSERT_TRUE(lesson);
+        auto* clip = dynamic_cast<SMovieClip*>(lesson->subject().get());
+        ASSERT_TRUE(clip) << "the lesson flies no clip of the art";
+        EXPECT_EQ(clip->timeline()->linkage(), row.linkage);
+        const display::Rectangle own = clip->getBounds(clip);
+        EXPECT_GT(own.width, 60);
+        if (row.linkage == "WildCardBig") {
+            EXPECT_NEAR(lesson->startScale() * own.width, 100, 0.5) << "as wide as the button";
+            auto* label = dynamic_cast<anim::ClipTextField*>(clip->part("tf__wild_card_label"));
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->text(), "Джокер");
+        }
+        if (row.linkage == "GameUndoBtn") {
+            // Its origin is its corner; the lesson turns it about its centre.
+            EXPECT_NEAR(clip->pivotX(), own.x + own.width / 2, 0.5);
+            EXPECT_NEAR(clip->pivotY(), own.y + own.height / 2, 0.5);
+            EXPECT_NEAR(0.63 * own.width, 72, 2) << "as large as the HUD's button at the start";
+        }
+        run(1.4);
+        press(lesson->messageCard()->confirmButton());
+        run(1.5);
+    }
+    Localization::reset();
 }
 
 TEST_F(LessonsTest, AStreakLessonHoldsTheMeterAndGivesItBackOnce) {

@@ -62,7 +62,7 @@ private:
             auto parsed = runtime::parseJson(std::string(text->begin(), text->end()));
             if (parsed && parsed->contains("loc")) strings_ = (*parsed)["loc"];
         }
-        for (const char* prefix : {"game_overlay_", "dialog_kit_"}) {
+        for (const char* prefix : {"game_overlay_", "dialog_kit_", "game_HUD_"}) {
             const std::string e = viewtest::loadArchive(prefix);
             if (!e.empty()) error += e + "; ";
         }

@@ -8,6 +8,7 @@
 #include "display/DisplayHost.h"
 #include "display/Mesh.h"
 #include "game_view/overlay/GameOverlayView.h"
+#include "game_view/overlay/learning/LessonOverlays.h"
 #include "game_view/overlay/win/TotalCoinsView.h"
 #include "game_view/overlay/win/WinAnimation.h"
 
@@ -125,5 +126,38 @@ TEST_F(OverlayRenderTest, ALessonDarkensTheScreenAroundItsCard) {
     // The card's blue panel at the middle of the screen.
     const uint32_t panel = pixelAt(shot, {640, 500});
     EXPECT_GT(blue(panel), red(panel) + 40) << std::hex << panel;
+    overlay->destroy();
+}
+
+TEST_F(OverlayRenderTest, TheWildCardLessonShowsTheBigCardAboveItsPanel) {
+    if (!host) GTEST_SKIP() << "no OpenGL ES context";
+    root = std::make_shared<display::Sprite>();
+    const float scale = 720.f / 670.f;
+    root->setScale(scale);
+    host->stage().addChild(root);
+    ViewEnv::setGameSize(1280 / scale, 670);
+    auto overlay = std::make_shared<GameOverlayView>(services);
+    root->addChild(overlay);
+    // The HUD's wild card at the bottom right, where the card starts.
+    auto button = std::make_shared<display::Quad>(70, 98, 0x404040);
+    button->setX(float(ViewEnv::gameWidth() - 90));
+    button->setY(560);
+    root->addChild(button);
+    overlay->showWildCardLearning(ViewComponentData::create(*button), false, [] {});
+    run(2.0);
+    const display::Bitmap shot = host->screenshot();
+    save(shot, "lesson-wild-card.png");
+    auto* subject = overlay->wildCardLearning()->subject().get();
+    const display::Rectangle card = subject->getBounds(nullptr);
+    const display::Point centre(card.x + card.width / 2, card.y + card.height / 2);
+    EXPECT_NEAR(centre.x, 640, 2) << "over the middle of the screen";
+    EXPECT_LT(centre.y, 360) << "above the panel";
+    // The big card's paper, then the red quarter of its disc right of the star.
+    const uint32_t paper = pixelAt(shot, {centre.x, card.y + card.height * 0.08f});
+    EXPECT_GT(red(paper), 220) << std::hex << paper;
+    EXPECT_GT(blue(paper), 220) << std::hex << paper;
+    const uint32_t quarter = pixelAt(shot, {centre.x + card.width * 0.33f, centre.y});
+    EXPECT_GT(red(quarter), 180) << std::hex << quarter;
+    EXPECT_LT(green(quarter), 120) << std::hex << quarter;
     overlay->destroy();
 }

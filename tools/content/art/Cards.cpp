@@ -20,7 +20,14 @@ const Rgb kBlack{0x1C1F2A};
 const Rgb kGold{0xE2B23C};
 const Rgb kCream{0xFFFDF6};
 
-CanvasPtr card() { return makeCanvas(kWidth, kHeight); }
+// Pictures are drawn in card pixels; a scale above 1 draws the same picture finer.
+double drawScale = 1;
+
+CanvasPtr card() {
+    CanvasPtr c = makeCanvas(int(std::lround(kWidth * drawScale)), int(std::lround(kHeight * drawScale)));
+    cairo_scale(c->cr(), drawScale, drawScale);
+    return c;
+}
 
 void cardPath(cairo_t* cr, double inset = 0) {
     roundedRect(cr, 1 + inset, 1 + inset, W - 2 - 2 * inset, H - 2 - 2 * inset, kRadius - inset * 0.5);
@@ -526,6 +533,50 @@ CanvasPtr drawExplosion(int step, int steps) {
     return c;
 }
 
+// The deck bonus cards and the wild card.
+void addBonusAndWild(std::vector<Picture>& all) {
+    all.emplace_back("bonus_hurricane",
+                     drawSpecial(Rgb{0xEAF3FA}, Rgb{0xC3D7E8}, Rgb{0x4A6C8C},
+                                 [](cairo_t* cr) { spiral(cr, Rgb{0x3D6E9E}, W / 2, H / 2); }));
+    all.emplace_back("bonus_hurricane_black",
+                     drawSpecial(Rgb{0xE4E4E8}, Rgb{0xA9AAB3}, Rgb{0x2A2B33}, [](cairo_t* cr) {
+                         spiral(cr, Rgb{0x1C1F2A}, W / 2, H / 2 + 8);
+                         glyphAt(cr, "\u2660\u2663", W / 2, 26, 22, kBlack);
+                     }));
+    all.emplace_back("bonus_hurricane_red",
+                     drawSpecial(Rgb{0xFDE8E8}, Rgb{0xF2B1B1}, Rgb{0x9E1B24}, [](cairo_t* cr) {
+                         spiral(cr, kRed, W / 2, H / 2 + 8);
+                         glyphAt(cr, "\u2665\u2666", W / 2, 26, 22, kRed);
+                     }));
+    all.emplace_back("bonus_flower", drawSpecial(Rgb{0xEFFAE8}, Rgb{0xC6EBB0}, Rgb{0x4F9A3A}, flower));
+    all.emplace_back("bonus_golden",
+                     drawSpecial(Rgb{0xFFF3C4}, Rgb{0xE9B949}, Rgb{0x9C6B05}, [](cairo_t* cr) {
+                         star(cr, W / 2, H / 2, 44, 19);
+                         fillVertical(cr, H / 2 - 44, H / 2 + 44, Rgb{0xFFF1A8}, Rgb{0xD99A0B}, true);
+                         cairo_set_line_width(cr, 2.5);
+                         setColor(cr, Rgb{0x8A5A00});
+                         cairo_stroke(cr);
+                     }));
+    all.emplace_back("wild_card", drawSpecial(Rgb{0xFFFFFF}, Rgb{0xF2F2F2}, Rgb{0x7A4FC4}, [](cairo_t* cr) {
+                         // Four suit colours around a star: the card that fits any rank.
+                         static const uint32_t colors[] = {0xE94B5A, 0x3B7DD8, 0x3BB273, 0xF2A93B};
+                         for (int i = 0; i < 4; ++i) {
+                             cairo_move_to(cr, W / 2, H / 2);
+                             cairo_arc(cr, W / 2, H / 2, 48, i * M_PI / 2 - M_PI / 4,
+                                       (i + 1) * M_PI / 2 - M_PI / 4);
+                             cairo_close_path(cr);
+                             setColor(cr, Rgb{colors[i]});
+                             cairo_fill(cr);
+                         }
+                         star(cr, W / 2, H / 2, 34, 15);
+                         setColor(cr, Rgb{0xFFFFFF});
+                         cairo_fill_preserve(cr);
+                         cairo_set_line_width(cr, 2);
+                         setColor(cr, Rgb{0x5A3A9A});
+                         cairo_stroke(cr);
+                     }));
+}
+
 }  // namespace
 
 const char* suitName(int suit) {
@@ -576,41 +627,7 @@ std::vector<Picture> drawAll() {
     all.emplace_back("special_victim", drawSpecial(Rgb{0xE6F4FF}, Rgb{0xB5DBF7}, Rgb{0x2B6FB0}, fish));
     all.emplace_back("special_key", drawSpecial(Rgb{0xF1E6FF}, Rgb{0xD2B8F2}, Rgb{0x6B3FA0},
                                                 [](cairo_t* cr) { key(cr, Rgb{0xD9A520}); }));
-    all.emplace_back("bonus_hurricane", drawSpecial(Rgb{0xEAF3FA}, Rgb{0xC3D7E8}, Rgb{0x4A6C8C},
-                                                    [](cairo_t* cr) { spiral(cr, Rgb{0x3D6E9E}, W / 2, H / 2); }));
-    all.emplace_back("bonus_hurricane_black", drawSpecial(Rgb{0xE4E4E8}, Rgb{0xA9AAB3}, Rgb{0x2A2B33}, [](cairo_t* cr) {
-        spiral(cr, Rgb{0x1C1F2A}, W / 2, H / 2 + 8);
-        glyphAt(cr, "\u2660\u2663", W / 2, 26, 22, kBlack);
-    }));
-    all.emplace_back("bonus_hurricane_red", drawSpecial(Rgb{0xFDE8E8}, Rgb{0xF2B1B1}, Rgb{0x9E1B24}, [](cairo_t* cr) {
-        spiral(cr, kRed, W / 2, H / 2 + 8);
-        glyphAt(cr, "\u2665\u2666", W / 2, 26, 22, kRed);
-    }));
-    all.emplace_back("bonus_flower", drawSpecial(Rgb{0xEFFAE8}, Rgb{0xC6EBB0}, Rgb{0x4F9A3A}, flower));
-    all.emplace_back("bonus_golden", drawSpecial(Rgb{0xFFF3C4}, Rgb{0xE9B949}, Rgb{0x9C6B05}, [](cairo_t* cr) {
-        star(cr, W / 2, H / 2, 44, 19);
-        fillVertical(cr, H / 2 - 44, H / 2 + 44, Rgb{0xFFF1A8}, Rgb{0xD99A0B}, true);
-        cairo_set_line_width(cr, 2.5);
-        setColor(cr, Rgb{0x8A5A00});
-        cairo_stroke(cr);
-    }));
-    all.emplace_back("wild_card", drawSpecial(Rgb{0xFFFFFF}, Rgb{0xF2F2F2}, Rgb{0x7A4FC4}, [](cairo_t* cr) {
-        // Four suit colours around a star: the card that fits any rank.
-        static const uint32_t colors[] = {0xE94B5A, 0x3B7DD8, 0x3BB273, 0xF2A93B};
-        for (int i = 0; i < 4; ++i) {
-            cairo_move_to(cr, W / 2, H / 2);
-            cairo_arc(cr, W / 2, H / 2, 48, i * M_PI / 2 - M_PI / 4, (i + 1) * M_PI / 2 - M_PI / 4);
-            cairo_close_path(cr);
-            setColor(cr, Rgb{colors[i]});
-            cairo_fill(cr);
-        }
-        star(cr, W / 2, H / 2, 34, 15);
-        setColor(cr, Rgb{0xFFFFFF});
-        cairo_fill_preserve(cr);
-        cairo_set_line_width(cr, 2);
-        setColor(cr, Rgb{0x5A3A9A});
-        cairo_stroke(cr);
-    }));
+    addBonusAndWild(all);
     all.emplace_back("lucky_card", drawSpecial(Rgb{0xF3FBEF}, Rgb{0xD3EFC4}, Rgb{0x2E7D3E}, clover));
     all.emplace_back("remover_back", drawSpecial(Rgb{0xE4E0F8}, Rgb{0xB8B0E6}, Rgb{0x4B3A78}, storm));
     for (int i = 0; i < 4; ++i) {
@@ -630,6 +647,17 @@ std::vector<Picture> drawAll() {
     }
     all.emplace_back("card_glow", drawGlow());
     return all;
+}
+
+std::vector<Picture> drawBig(const std::vector<std::string>& names, double scale) {
+    std::vector<Picture> drawn, big;
+    drawScale = scale;
+    addBonusAndWild(drawn);
+    drawScale = 1;
+    for (auto& [name, picture] : drawn)
+        for (const auto& wanted : names)
+            if (name == wanted) big.emplace_back("big_" + name, picture);
+    return big;
 }
 
 CanvasPtr composeFace(int suit, int value, int bgFrame) {
@@ -712,6 +740,14 @@ void burst(AnimArchive& archive, const std::string& linkage, const std::string& 
 void makeCards(Output& out) {
     AtlasBuilder atlas("cards");
     for (const auto& [name, picture] : cards::drawAll()) atlas.add(name, picture);
+    // The lessons' big cards, drawn twice as fine as they show.
+    const double bigWildWidth = 120, bigBonusWidth = 81;
+    const std::vector<std::string> bonuses = {"bonus_hurricane", "bonus_hurricane_black",
+                                              "bonus_hurricane_red", "bonus_flower", "bonus_golden"};
+    for (const auto& [name, picture] : cards::drawBig({"wild_card"}, 2 * bigWildWidth / cards::kWidth))
+        atlas.add(name, picture);
+    for (const auto& [name, picture] : cards::drawBig(bonuses, 2 * bigBonusWidth / cards::kWidth))
+        atlas.add(name, picture);
     AtlasFiles files = atlas.build();
     AnimArchive archive("cards");
     archive.useAtlas(files);
@@ -767,6 +803,32 @@ void makeCards(Output& out) {
     single(archive, "BonusGoldenCard", "bonus_golden");
     single(archive, "WildCard", "wild_card");
     single(archive, "LuckyCard", "lucky_card");
+
+    // The big cards fly into a lesson, centred on their origin. The wild card
+    // carries its name, which the game puts in the player's language.
+    auto big = [&](const std::string& linkage, const std::string& region, double width, bool label) {
+        const double height = width * cards::kHeight / cards::kWidth;
+        AnimTimeline& t = archive.timeline(linkage, 1);
+        std::vector<Place> places{
+            Place{t.texture(region), Matrix::scaled(0.5, 0.5, -width / 2, -height / 2)}};
+        if (label) {
+            TextFieldSpec name;
+            name.width = width - 16;
+            name.height = 26;
+            name.size = 20;
+            name.text = "Wild";
+            name.color = 0x5A3A9A;
+            places.push_back(
+                Place{t.text("tf__wild_card_label", name), Matrix::at(-(width - 16) / 2, height / 2 - 36)});
+        }
+        t.frame(1, places);
+        t.bounds(-width / 2, -height / 2, width, height);
+    };
+    big("WildCardBig", "big_wild_card", bigWildWidth, true);
+    const char* bonusLinkages[] = {"BonusHurricaneCardBig", "BonusBlackHurricaneCardBig",
+                                   "BonusRedHurricaneCardBig", "BonusFlowerCardBig", "BonusGoldenCardBig"};
+    for (std::size_t i = 0; i < bonuses.size(); ++i)
+        big(bonusLinkages[i], "big_" + bonuses[i], bigBonusWidth, false);
     single(archive, "SpecialCardRemoverBack", "remover_back");
     breathing(archive, "SpecialCardHunter", "special_hunter", 0.05, 24);
     breathing(archive, "SpecialCardLockOverlay", "overlay_lock", 0.03, 40);

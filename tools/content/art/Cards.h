@@ -35,6 +35,10 @@ using Picture = std::pair<std::string, CanvasPtr>;
 // glow is larger by kGlowPad on every side).
 std::vector<Picture> drawAll();
 
+// Some of the bonus cards and the wild card ("bonus_golden", "wild_card"…)
+// drawn `scale` times finer, named "big_" + the picture's name.
+std::vector<Picture> drawBig(const std::vector<std::string>& names, double scale);
+
 // A suited face drawn as the combined clip shows it, for previews.
 CanvasPtr composeFace(int suit, int value, int bgFrame = 1);
 

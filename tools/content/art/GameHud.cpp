@@ -593,6 +593,9 @@ AnimTimeline& wildCardButton(AnimArchive& archive) {
 
 // ---- Undo, help and the sale countdown -------------------------------------
 
+// The undo lesson's button in game units: 0.63 of it is the HUD's 116 of 1080.
+constexpr int kUndoBig = 114;
+
 AnimTimeline& undoButton(AnimArchive& archive) {
     AnimTimeline& face = archive.timeline("", 1);
     face.frame(1, {Place(face.texture("hud_undo_out"), centred(116, 116))});
@@ -699,6 +702,8 @@ void makeGameHud(Output& out) {
     atlas.add("hud_undo_out", roundButton(116, Rgb{0x2F7FD1}, "undo", 0));
     atlas.add("hud_undo_over", roundButton(116, Rgb{0x2F7FD1}, "undo", 0.2));
     atlas.add("hud_undo_tag", plate(120, 44, Rgb{0x1D3E73}, 18, kGold));
+    // The undo lesson's button, drawn twice as fine as it shows.
+    atlas.add("hud_undo_big", roundButton(2 * kUndoBig, Rgb{0x2F7FD1}, "undo", 0));
     atlas.add("hud_help_round", roundButton(116, Rgb{0x4CAF3E}, "?", 0));
     atlas.add("hud_help_label_plate", plate(170, 44, Rgb{0x2E6B24}, 18, Rgb{0xFFFFFF}));
     atlas.add("hud_sale_plate", plate(250, 64, Rgb{0xC8361E}, 26, kGold));
@@ -756,6 +761,14 @@ void makeGameHud(Output& out) {
         animation.stopAt(20);
         AnimTimeline& blink = archive.timeline("WildCardBlink", 1);
         blink.frame(1, {Place(blink.clip(animation, "animation"))});
+    }
+    // The undo button that flies into its lesson, outside the HUD: at the
+    // lesson's start scale it is as large as the HUD's button on screen. Its
+    // origin is its top left corner; the lesson turns it about its centre.
+    {
+        AnimTimeline& undoBig = archive.timeline("GameUndoBtn", 1);
+        undoBig.frame(1, {Place(undoBig.texture("hud_undo_big"), Matrix::scaled(0.5, 0.5))});
+        undoBig.bounds(0, 0, kUndoBig, kUndoBig);
     }
     emitterClip(archive, "WildFlyParticles", "hud_fly_spark", 32);
     emitterClip(archive, "StreakMeterExplosion", "hud_ember", 28);
