@@ -61,6 +61,14 @@ void GameOverlayMediator::initialize() {
     listen(GameOverlayEvent::HIDE_HINTS, [this](runtime::Event&) { view_->hideHints(); });
     listen(GameOverlayEvent::SHOW_LEARNING_TEXT, [this](runtime::Event& e) { onShowLearningText(e.data()); });
     listen(GameOverlayEvent::HIDE_LEARNING_TEXT, [this](runtime::Event&) { hideLearningText(); });
+    listen(GameOverlayEvent::SHOW_LEARNING_CHAMELEON, [this](runtime::Event& e) {
+        // No payload: not moved down.
+        const auto* json = payload<runtime::Json>(e.data());
+        const bool movedDown = json && json->is_object() && json->contains("movedDown") &&
+                               (*json)["movedDown"].is_boolean() && (*json)["movedDown"].get<bool>();
+        view_->showLearningChameleon(movedDown);
+    });
+    listen(GameOverlayEvent::HIDE_LEARNING_CHAMELEON, [this](runtime::Event&) { view_->hideLearningChameleon(); });
     listen(GameOverlayEvent::SHOW_TITLE_TEXT, [this](runtime::Event& e) { onShowTitleText(e.data()); });
     listen(GameOverlayEvent::SHOW_SPECIAL_CARD_LEARNING, [this](runtime::Event& e) { onSpecialCardLearning(e.data()); });
     listen(GameOverlayEvent::SHOW_BONUS_LEARNING_TEXT, [this](runtime::Event& e) {

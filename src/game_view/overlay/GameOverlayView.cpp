@@ -18,6 +18,7 @@
 #include "game_view/overlay/win/WinAnimation.h"
 #include "game_view/overlay/win/WinGirlAnimation.h"
 #include "game_view/overlay/learning/LessonOverlays.h"
+#include "game_view/overlay/learning/LearningChameleonView.h"
 #include "game_view/overlay/learning/LessonBanner.h"
 #include "game_view/field/cards/CardSpriteFactory.h"
 #include "game_view/field/cards/CardSprite.h"
@@ -301,6 +302,30 @@ void GameOverlayView::showLearningText(const std::string& text, bool movedDown, 
     }
 }
 
+void GameOverlayView::showLearningChameleon(bool movedDown) {
+    if (destroyed_) return;
+    // The banner lies below the mascot.
+    if (!learningTextOverlay_) {
+        learningTextOverlay_ = std::make_shared<LessonBanner>();
+        if (movedDown) learningTextOverlay_->setY(65);
+        addChild(learningTextOverlay_);
+    }
+    if (!chameleonMade_) {
+        chameleonMade_ = true;
+        learningChameleon_ = LearningChameleonView::create();
+        if (learningChameleon_) {
+            learningChameleon_->setX(CHAMELEON_X);
+            learningChameleon_->setY(CHAMELEON_Y);
+            addChild(learningChameleon_);
+        }
+    }
+    if (learningChameleon_) learningChameleon_->show(movedDown);
+}
+
+void GameOverlayView::hideLearningChameleon() {
+    if (learningChameleon_ && !destroyed_) learningChameleon_->hide();
+}
+
 void GameOverlayView::hideLearningText(std::function<void()> hidden) {
     if (bannerHoldsTouches_) {
         bannerHoldsTouches_ = false;
@@ -469,6 +494,8 @@ void GameOverlayView::destroy() {
     hideHints();
     if (learningTextOverlay_) learningTextOverlay_->removeFromParent(true);
     learningTextOverlay_.reset();
+    if (learningChameleon_) learningChameleon_->removeFromParent(true);
+    learningChameleon_.reset();
     if (parallax_ && parallaxListener_) parallax_->removeEventListener(parallaxListener_);
     parallax_.reset();
     hintContainers_.clear();

@@ -31,6 +31,7 @@ class StreakLearningOverlay;
 class StreakEffectOverlay;
 class LayersParallax;
 class LessonBanner;
+class LearningChameleonView;
 class WildCardAnimator;
 
 // The top-most view of the level screen: titles over the level, the lessons
@@ -45,6 +46,7 @@ public:
     static constexpr const char* TITLE_CLIP = "BonusCardAnimationOverlay";
     static constexpr const char* LONG_TITLE_CLIP = "BonusCardAnimationLongLabelOverlay";
     static constexpr float SHADE_ALPHA = 0.5f;
+    static constexpr float CHAMELEON_X = 100, CHAMELEON_Y = 150;
 
     explicit GameOverlayView(std::shared_ptr<const OverlayServices> services = {});
     ~GameOverlayView() override;
@@ -63,6 +65,11 @@ public:
     // is no banner yet.
     void hideLearningText(std::function<void()> hidden);
     LessonBanner* learningTextOverlay() const { return learningTextOverlay_.get(); }
+    // The tutorial's mascot, made once at `CHAMELEON_POSITION` above the banner
+    // (made first, empty, when there is none); each show passes `movedDown` on.
+    void showLearningChameleon(bool movedDown);
+    void hideLearningChameleon();
+    LearningChameleonView* learningChameleon() const { return learningChameleon_.get(); }
 
     // Lessons. Each calls its end step once, when the player is done with it.
     // A lesson of a kind already shown builds nothing and ends at once (logged).
@@ -145,6 +152,8 @@ private:
     std::shared_ptr<StreakEffectOverlay> streakEffectOverlay_;
     std::unique_ptr<WildCardAnimator> wildCardAnimator_;
     std::shared_ptr<LessonBanner> learningTextOverlay_;
+    std::shared_ptr<LearningChameleonView> learningChameleon_;
+    bool chameleonMade_ = false;
     bool bannerHoldsTouches_ = false;
     std::vector<std::shared_ptr<display::DisplayObject>> hints_;
     std::map<int, std::shared_ptr<display::Sprite>> hintContainers_;

@@ -13,6 +13,7 @@
 #include "game_view/layer/GameViews.h"
 #include "game_view/overlay/GameOverlayMediator.h"
 #include "game_view/overlay/GameOverlayView.h"
+#include "game_view/overlay/learning/LearningChameleonView.h"
 #include "game_view/overlay/OverlayPayloads.h"
 #include "game_view/overlay/win/WinAnimation.h"
 #include "src/round_module/ModuleFixture.h"
@@ -284,4 +285,57 @@ TEST_F(OverlayRoundTest, LearningTextsEndByTheirTimeOrATapAndEveryHideIsAnswered
     round->send(GameOverlayEvent(GameOverlayEvent::HIDE_LEARNING_TEXT));
     EXPECT_EQ(hiddenCount(), 4);
     EXPECT_FALSE(overlay->touchable());
+}
+
+// The tutorial's mascot from the level scripts' events: made once above the
+// banner, shown lower by 60 for each show asked to move down, leaving and
+// coming back, played back in when a show comes while it leaves.
+TEST_F(OverlayRoundTest, TheTutorialMascotComesAndGoesOnTheScriptsEvents) {
+    round->startRound();
+    showLayer();
+    auto overlay = round->overlay();
+    ASSERT_TRUE(overlay);
+    const bool touchableBefore = overlay->touchable();
+    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_LEARNING_CHAMELEON));
+    LearningChameleonView* mascot = overlay->learningChameleon();
+    ASSERT_TRUE(mascot);
+    ASSERT_TRUE(overlay->learningTextOverlay()) << "the banner is made with the mascot";
+    EXPECT_GT(overlay->getChildIndex(mascot), overlay->getChildIndex(overlay->learningTextOverlay()));
+    EXPECT_FLOAT_EQ(mascot->x(), 100);
+    EXPECT_FLOAT_EQ(mascot->y(), 150);
+    EXPECT_EQ(mascot->state(), LearningChameleonView::STATE_SHOWING);
+    EXPECT_TRUE(mascot->content()->visible());
+    EXPECT_FLOAT_EQ(mascot->content()->y(), 0) << "no payload: not moved down";
+    frameUntil([&] { return false; }, 5);
+    EXPECT_EQ(mascot->state(), LearningChameleonView::STATE_SHOWN);
+    EXPECT_EQ(overlay->touchable(), touchableBefore) << "the mascot leaves the taps to the field";
+
+    // A show while shown only moves it down.
+    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_LEARNING_CHAMELEON, runtime::Json{{"movedDown", true}}));
+    EXPECT_EQ(mascot->state(), LearningChameleonView::STATE_SHOWN);
+    EXPECT_FLOAT_EQ(mascot->content()->y(), 60);
+
+    round->send(GameOverlayEvent(GameOverlayEvent::HIDE_LEARNING_CHAMELEON));
+    EXPECT_EQ(mascot->state(), LearningChameleonView::STATE_HIDING);
+    frameUntil([&] { return false; }, 5);
+    EXPECT_EQ(mascot->state(), LearningChameleonView::STATE_HIDDEN);
+    EXPECT_FALSE(mascot->content()->visible());
+    EXPECT_EQ(mascot->content()->currentFrame(), 1) << "back to its first frame";
+
+    // Shown again (the same mascot, lower again), then a show while it leaves.
+    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_LEARNING_CHAMELEON, runtime::Json{{"movedDown", true}}));
+    EXPECT_EQ(overlay->learningChameleon(), mascot);
+    EXPECT_FLOAT_EQ(mascot->content()->y(), 120);
+    frameUntil([&] { return false; }, 5);
+    round->send(GameOverlayEvent(GameOverlayEvent::HIDE_LEARNING_CHAMELEON));
+    frame();
+    ASSERT_EQ(mascot->state(), LearningChameleonView::STATE_HIDING);
+    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_LEARNING_CHAMELEON));
+    EXPECT_EQ(mascot->state(), LearningChameleonView::STATE_SHOWING);
+    frameUntil([&] { return false; }, 3);
+    EXPECT_EQ(mascot->state(), LearningChameleonView::STATE_SHOWN);
+    EXPECT_TRUE(mascot->content()->visible());
+    const int loop = mascot->content()->getFrameByLabel("loop"), out = mascot->content()->getFrameByLabel("out");
+    EXPECT_GE(mascot->content()->currentFrame(), loop);
+    EXPECT_LT(mascot->content()->currentFrame(), out) << "idling in its loop";
 }

@@ -8,6 +8,7 @@
 #include "display/DisplayHost.h"
 #include "display/Mesh.h"
 #include "game_view/overlay/GameOverlayView.h"
+#include "game_view/overlay/learning/LearningChameleonView.h"
 #include "game_view/overlay/learning/LessonOverlays.h"
 #include "game_view/overlay/win/TotalCoinsView.h"
 #include "game_view/overlay/win/WinAnimation.h"
@@ -159,5 +160,30 @@ TEST_F(OverlayRenderTest, TheWildCardLessonShowsTheBigCardAboveItsPanel) {
     const uint32_t quarter = pixelAt(shot, {centre.x + card.width * 0.33f, centre.y});
     EXPECT_GT(red(quarter), 180) << std::hex << quarter;
     EXPECT_LT(green(quarter), 120) << std::hex << quarter;
+    overlay->destroy();
+}
+
+TEST_F(OverlayRenderTest, TheTutorialMascotStandsBesideTheBanner) {
+    if (!host) GTEST_SKIP() << "no OpenGL ES context";
+    root = std::make_shared<display::Sprite>();
+    const float scale = 720.f / 670.f;
+    root->setScale(scale);
+    host->stage().addChild(root);
+    ViewEnv::setGameSize(1280 / scale, 670);
+    auto overlay = std::make_shared<GameOverlayView>(services);
+    root->addChild(overlay);
+    overlay->showLearningText("Tap a card one above or below the open card", false, {});
+    overlay->showLearningChameleon(false);
+    run(1.0);
+    const display::Bitmap shot = host->screenshot();
+    save(shot, "lesson-mascot.png");
+    // The mascot's green at its place, (100, 150) of the game area.
+    const uint32_t body = pixelAt(shot, {100 * scale, 150 * scale});
+    EXPECT_GT(green(body), red(body) + 40) << std::hex << body;
+    EXPECT_GT(green(body), blue(body) + 40) << std::hex << body;
+    overlay->hideLearningChameleon();
+    run(1.0);
+    const uint32_t gone = pixelAt(host->screenshot(), {100 * scale, 150 * scale});
+    EXPECT_EQ(gone, kTable) << std::hex << gone;
     overlay->destroy();
 }

@@ -524,6 +524,38 @@ void gameEndChameleon(AnimArchive& archive) {
     cham.bounds(0, -420, 520, 420);
 }
 
+// The tutorial's mascot beside the text banner, its origin at its middle: it
+// pops up into place up to "loop", bobs and leans in its loop, and sinks away
+// from "out" to its end.
+void learningChameleon(AnimArchive& archive) {
+    const int loop = 16, out = 46, last = 60;
+    const double size = 0.42;  // of the 360 x 420 mascot picture
+    AnimTimeline& content = archive.timeline("", last);
+    int calm = content.texture("ov_cham_0");
+    auto at = [&](int f, double scale, double y, double alpha, double lean = 0) {
+        content.frame(f, {Place(calm, centred(360, 420, 0, y, size * scale, lean), alpha)});
+    };
+    for (int f = 1; f < loop; ++f) {
+        const double p = (f - 1) / double(loop - 2);
+        at(f, pop(p), 40 * (1 - ease(p)), std::min(1.0, p * 3));
+    }
+    for (int f = loop; f < out; ++f) {
+        const double p = (f - loop) / double(out - loop);
+        at(f, 1, -5 * std::sin(p * 2 * M_PI), 1, 0.05 * std::sin(p * 4 * M_PI));
+    }
+    for (int f = out; f <= last; ++f) {
+        const double p = (f - out) / double(last - out);
+        at(f, 1 - 0.4 * p, 50 * p * p, 1 - p);
+    }
+    content.sequence("loop", loop, out - 1);
+    content.sequence("out", out, last);
+    content.stopAt(last);
+    AnimTimeline& cham = archive.timeline("LearningChameleon", 1);
+    cham.frame(1, {Place(cham.clip(content, "content"))});
+    cham.stopAt(1);
+    cham.bounds(-360 * size / 2, -420 * size / 2, 360 * size, 420 * size);
+}
+
 // A title: a ribbon that pops in with its text, stays and fades.
 void titleClip(AnimArchive& archive, const std::string& linkage, int width, const std::string& region) {
     TextFieldSpec text;
@@ -696,6 +728,7 @@ void makeOverlay(Output& out) {
     winBigCoin(archive);
     winGirl(archive);
     gameEndChameleon(archive);
+    learningChameleon(archive);
     titleClip(archive, "BonusCardAnimationOverlay", 620, "ov_ribbon_title");
     titleClip(archive, "BonusCardAnimationLongLabelOverlay", 860, "ov_ribbon_title_long");
     lessonCard(archive);

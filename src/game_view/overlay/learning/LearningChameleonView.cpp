@@ -1,0 +1,132 @@
+#include "game_view/overlay/learning/LearningChameleonView.h"
+
+#include <functional>
+
+#include "common/graphics/GafStorage.h"
+#include "common/logger/Log.h"
+#include "common/stage3d/GAFMCUtils.h"
+
+namespace game {
+
+namespace {
+
+void collect(const anim::MovieClip& clip, std::map<const anim::MovieClip*, int>& frames) {
+    frames[&clip] = clip.currentFrame();
+    for (int i = 0; i < clip.numChildMovieClips(); ++i)
+        if (const anim::MovieClip* child = clip.getChildMovieClipAt(i)) collect(*child, frames);
+}
+
+}  // namespace
+
+std::shared_ptr<LearningChameleonView> LearningChameleonView::create() {
+    if (!GafStorage::instance().getTimeline(CLIP)) {
+        Log::w("LearningChameleonView", "no mascot clip: the tutorial's mascot is not shown");
+        return nullptr;
+    }
+    return std::make_shared<LearningChameleonView>();
+}
+
+LearningChameleonView::LearningChameleonView() : SMovieClip(CLIP, false) {
+    setTouchable(false);
+    content_ = std::dynamic_pointer_cast<anim::MovieClip>(getChildByName("content"));
+    if (!content_) {
+        Log::w("LearningChameleonView", "the mascot clip has no content");
+        return;
+    }
+    content_->stop(true);
+    beginning_ = saveFrames();
+    content_->setVisible(false);
+    stepper_ = GAFMCUtils::create(content_);
+    stepper_->setAutoDestroy(false).setSkipFrames(false).setPlayChildren(true);
+}
+
+LearningChameleonView::~LearningChameleonView() {
+    alive_.reset();
+}
+
+LearningChameleonView::Frames LearningChameleonView::saveFrames() const {
+    Frames frames;
+    if (content_) collect(*content_, frames);
+    return frames;
+}
+
+void LearningChameleonView::restoreFrames(const Frames& frames) {
+    // Walks the clips there are now, so a clip gone since is never touched.
+    std::function<void(anim::MovieClip&)> walk = [&](anim::MovieClip& clip) {
+        if (auto at = frames.find(&clip); at != frames.end()) clip.gotoAndStop(at->second);
+        for (int i = 0; i < clip.numChildMovieClips(); ++i)
+            if (anim::MovieClip* child = clip.getChildMovieClipAt(i)) walk(*child);
+    };
+    if (content_) walk(*content_);
+}
+
+void LearningChameleonView::show(bool movedDown) {
+    if (disposed_ || !stepper_) return;
+    content_->setVisible(true);
+    if (movedDown) content_->setY(content_->y() + MOVE_DOWN);
+    std::weak_ptr<bool> alive = alive_;
+    if (state_ == STATE_HIDDEN) {
+        stepper_->playUntilFrame("loop").then([this, alive] {
+            if (alive.lock()) shownStep();
+        });
+    } else if (state_ == STATE_HIDING) {
+        // Back the way it was leaving, to where it began to leave.
+        stepper_->playUntilFrame("out").then([this, alive] {
+            if (alive.lock()) backShownStep();
+        });
+    } else {
+        return;
+    }
+    state_ = STATE_SHOWING;
+}
+
+void LearningChameleonView::shownStep() {
+    state_ = STATE_SHOWN;
+    if (!loopSaved_) {
+        loop_ = saveFrames();
+        loopSaved_ = true;
+    } else {
+        restoreFrames(loop_);
+    }
+    loopIdle();
+}
+
+void LearningChameleonView::backShownStep() {
+    state_ = STATE_SHOWN;
+    content_->gotoAndStop("loop");
+    restoreFrames(loop_);
+    loopIdle();
+}
+
+void LearningChameleonView::loopIdle() {
+    stepper_->loop(content_->getFrameByLabel("out") - 1, true);
+}
+
+void LearningChameleonView::hide() {
+    // A mascot that is not shown has nothing to play out.
+    if (disposed_ || !stepper_ || state_ == STATE_HIDDEN || state_ == STATE_HIDING) return;
+    state_ = STATE_HIDING;
+    stepper_->stop();
+    content_->gotoAndStop("out");
+    std::weak_ptr<bool> alive = alive_;
+    stepper_->playUntilFrame(content_->totalFrames()).then([this, alive] {
+        if (!alive.lock()) return;
+        state_ = STATE_HIDDEN;
+        content_->setVisible(false);
+        restoreFrames(beginning_);
+    });
+}
+
+void LearningChameleonView::dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    alive_.reset();
+    if (stepper_) stepper_->destroy();
+    stepper_.reset();
+    beginning_.clear();
+    loop_.clear();
+    content_.reset();
+    SMovieClip::dispose();
+}
+
+}  // namespace game
