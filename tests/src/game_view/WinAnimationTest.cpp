@@ -7,6 +7,8 @@
 #include "game_view/overlay/win/WinAnimation.h"
 #include "game_view/overlay/win/WinGirlAnimation.h"
 #include "graphics/characters/ChamGameEnd.h"
+#include "graphics/particles/ParticleRenderer.h"
+#include "graphics/particles/ParticlesLookup.h"
 
 using namespace game;
 using namespace overlaytest;
@@ -226,12 +228,21 @@ TEST_F(WinAnimationTest, TheVictoryCharacterEndsOnATouchOnce) {
 }
 
 TEST_F(WinAnimationTest, TheVictoryCharacterPlaysToItsEndWithTheJingle) {
+    // The sparks follow the art on the animation clock.
+    ParticleRenderer::juggler = juggler;
+    struct ClockBack {
+        ~ClockBack() { ParticleRenderer::juggler.reset(); }
+    } clockBack;
     int calls = 0;
     auto girl = std::make_shared<WinGirlAnimation>([&] { ++calls; }, services);
     stage->addChild(girl);
     EXPECT_EQ(soundTime("win_mp3"), 0);
     run(1);
     EXPECT_EQ(calls, 0);
+    // Both bursts of sparks fly from the art's placeholders.
+    ASSERT_TRUE(girl->particles1() && girl->particles2());
+    EXPECT_TRUE(girl->particles1()->rendererOf("particles_1")) << "no sparks from the first placeholder";
+    EXPECT_TRUE(girl->particles2()->rendererOf("particles_2")) << "no sparks from the second placeholder";
     run(2);
     EXPECT_EQ(calls, 1) << "150 frames, one a display frame";
 }

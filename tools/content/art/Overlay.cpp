@@ -445,15 +445,19 @@ void winBigCoin(AnimArchive& archive) {
 // bottom with its arms up while sparks burst behind it and the greeting pops.
 void winGirl(AnimArchive& archive) {
     const int frames = 150;
-    // Particle placeholders: faded in while sparks should fly.
+    // Particle placeholders: each holder "particles_<n>" holds the image the
+    // sparks start from, faded in while they should fly.
+    AnimTimeline& holder = archive.timeline("", 1);
+    holder.frame(1, {Place(holder.texture("ov_spark"), Matrix::at(-20, -20))});
+    holder.stopAt(1);
     AnimTimeline& particles1 = archive.timeline("", frames);
     AnimTimeline& particles2 = archive.timeline("", frames);
-    int p1 = particles1.texture("ov_spark", "particles_1");
-    int p2 = particles2.texture("ov_spark", "particles_2");
+    int p1 = particles1.clip(holder, "particles_1");
+    int p2 = particles2.clip(holder, "particles_2");
     for (int f = 1; f <= frames; ++f) {
         const bool on = f >= 12 && f <= frames - 30;
-        particles1.frame(f, {Place(p1, Matrix::at(-20, -20), on ? 1 : 0)});
-        particles2.frame(f, {Place(p2, Matrix::at(-20, -20), f >= 30 && f <= frames - 20 ? 1 : 0)});
+        particles1.frame(f, {Place(p1, Matrix::at(0, 0), on ? 1 : 0)});
+        particles2.frame(f, {Place(p2, Matrix::at(0, 0), f >= 30 && f <= frames - 20 ? 1 : 0)});
     }
     AnimTimeline& back = archive.timeline("", 1);
     back.frame(1, {Place(back.texture("ov_glow_big"), Matrix::at(960 - 450, 560 - 450)),

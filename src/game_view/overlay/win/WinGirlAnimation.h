@@ -33,6 +33,8 @@ public:
     void destroy() override;
 
     const std::shared_ptr<anim::MovieClip>& clip() const { return winAnimation_; }
+    ParticlesLookup* particles1() const { return particlesLookup1_.get(); }
+    ParticlesLookup* particles2() const { return particlesLookup2_.get(); }
 
 private:
     void complete();
