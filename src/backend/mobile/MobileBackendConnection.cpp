@@ -104,7 +104,17 @@ void MobileBackendConnection::batched(const std::function<void()>& work) {
         batch.commit();
         if (batchDepth_ == 0) due.swap(afterSave_);
     }
-    for (auto& deliver : due) deliver();
+    if (due.empty()) return;
+    // The answers go out once their batch lasts a restart: at once on a disk, after the
+    // copy into the browser's storage there. A copy that failed has been logged by the
+    // store and is tried again with the next write; the game holds the values, so the
+    // answers go out then too rather than leave the game waiting on them.
+    std::weak_ptr<bool> alive = alive_;
+    save_.whenSaved([alive, due = std::move(due)](const std::string&) {
+        auto token = alive.lock();
+        if (!token || !*token) return;
+        for (const auto& deliver : due) deliver();
+    });
 }
 
 AbstractEmulatorHandler::Callback MobileBackendConnection::deliverAfterSave(Callback callback,

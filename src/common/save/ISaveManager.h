@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,14 @@ public:
     // disk of its own has nothing to gather. Use SaveBatch rather than these.
     virtual void beginBatch() {}
     virtual void endBatch() {}
+    // Calls `done` once everything written so far lasts a restart, with an
+    // empty text, or with what went wrong when it will not (the values are
+    // still held and the next write tries again). A disk's writes last when
+    // they return, so by default at once; the browser's storage copies them
+    // later and calls back between frames.
+    virtual void whenSaved(std::function<void(const std::string& error)> done) {
+        if (done) done({});
+    }
 };
 
 }  // namespace game

@@ -26,6 +26,9 @@ public:
     void write(const std::string& key, runtime::Json value) override;
     void beginBatch() override { store_->beginBatch(); }
     void endBatch() override { store_->endBatch(); }
+    void whenSaved(std::function<void(const std::string& error)> done) override {
+        store_->whenDurable(std::move(done));
+    }
     // How many times the store has been written to the disk.
     uint64_t flushCount() const { return store_->flushCount(); }
 

@@ -187,6 +187,32 @@ TEST(MobileBackendConnection, OfflineCommandsAreAnsweredNextFrameSavedAndSentAsO
     EXPECT_EQ(f.connection->queue().size(), 0u) << "an answered item leaves the save";
 }
 
+TEST(MobileBackendConnection, LocalAnswersWaitUntilTheirSaveLastsARestart) {
+    // A storage that copies its writes later (the browser's): the answers of a
+    // batch go out when the copy has ended, in order, whether it succeeded or
+    // failed; a connection gone by then answers nothing.
+    for (const std::string error : {"", "the storage refused the copy"}) {
+        OfflineFirst f;
+        Calls calls;
+        f.store.holdSaves();
+        f.connection->sendMessage(BackendMessage("game", "start", 1), calls.record());
+        f.frame();
+        f.connection->sendMessage(BackendMessage("log", "history", 2), calls.record());
+        f.frame();
+        EXPECT_TRUE(calls.answers.empty()) << "answered before the save lasts";
+        f.store.releaseSaves(error);
+        EXPECT_EQ(calls.answers, std::vector<Json>({{{"local", 1}}, {{"local", 2}}})) << error;
+    }
+    OfflineFirst f;
+    Calls calls;
+    f.store.holdSaves();
+    f.connection->sendMessage(BackendMessage("game", "start", 1), calls.record());
+    f.frame();
+    f.connection.reset();
+    f.store.releaseSaves();
+    EXPECT_TRUE(calls.answers.empty());
+}
+
 TEST(MobileBackendConnection, RestoredCommandsGoFirstAfterARestart) {
     OfflineFirst f;
     Calls calls;

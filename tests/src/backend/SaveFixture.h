@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
+#include <functional>
 
 #include "common/save/ISaveManager.h"
 #include "common/save/SharedObjectSaveManager.h"
@@ -23,6 +25,14 @@ public:
     // How many writes reached the store since the last call.
     int takeWrites() { return std::exchange(counting_->writes, 0); }
     const std::filesystem::path& folder() const { return temp_.path(); }
+    // From here `whenSaved` waits, as a storage that copies later does, until
+    // `releaseSaves` ends the copy (with `error` when it failed).
+    void holdSaves() { counting_->holdSaves = true; }
+    void releaseSaves(const std::string& error = {}) {
+        auto held = std::exchange(counting_->held, {});
+        counting_->holdSaves = false;
+        for (auto& done : held) done(error);
+    }
     // How many times the store went to the disk since it was opened.
     uint64_t flushes() const { return counting_->inner.flushCount(); }
 
@@ -38,6 +48,13 @@ private:
         }
         void beginBatch() override { inner.beginBatch(); }
         void endBatch() override { inner.endBatch(); }
+        void whenSaved(std::function<void(const std::string&)> done) override {
+            if (holdSaves) held.push_back(std::move(done));
+            else inner.whenSaved(std::move(done));
+        }
+        // A storage that copies later, as the browser's does: `whenSaved` waits for `releaseSaves`.
+        bool holdSaves = false;
+        std::vector<std::function<void(const std::string&)>> held;
     };
     void open() { counting_ = std::make_unique<Counting>(); }
 
