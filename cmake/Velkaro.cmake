@@ -83,7 +83,11 @@ function(velkaro_library target)
 endfunction()
 
 function(velkaro_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  # TIMEOUT: seconds a test of the target may take (120 unless given).
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   if(ARG_SOURCES STREQUAL "GLOB")
     file(GLOB_RECURSE ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT ARG_SOURCES)
@@ -99,7 +103,7 @@ function(velkaro_test target)
   # A test that skips itself (no GPU context, say) shows as skipped, not as passed.
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 120
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT ${ARG_TIMEOUT}
                SKIP_REGULAR_EXPRESSION "[[]  SKIPPED ")
 endfunction()
 

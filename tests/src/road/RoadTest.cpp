@@ -1,18 +1,24 @@
 // The whole road in the real program, driven as a player drives it: the boot
 // screen, Play, the island map, a level mark, the start-level dialog, a round
 // played by taps on its cards and deck, the victory and the way back to the map.
-// Each run is `velkaro --headless --script` on a profile of its own; pictures of
-// every step are kept in build/<preset>/screenshots/road/.
+// Each run is `velkaro --headless --script` on a profile of its own, and once
+// more in a real window under Xvfb, driven by xdotool; pictures of every step
+// are kept in build/<preset>/screenshots/road/.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -369,4 +375,297 @@ TEST(Road, AKillInTheMiddleOfARoundLeavesTheSavesWhole) {
     EXPECT_EQ(steps[2], "map shown");
     for (const auto& entry : fs::recursive_directory_iterator(profile.folder() / "data"))
         EXPECT_EQ(entry.path().string().find(".corrupt"), std::string::npos) << entry.path();
+}
+
+namespace {
+
+// A screen of its own for one test: an Xvfb server on a display number it picks
+// itself, stopped with the test.
+class VirtualScreen {
+public:
+    explicit VirtualScreen(const fs::path& log) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            error_ = "no pipe for Xvfb";
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out >= 0) {
+                dup2(out, 1);
+                dup2(out, 2);
+            }
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid_ < 0) {
+            close(fds[0]);
+            error_ = "no process for Xvfb";
+            return;
+        }
+        // Xvfb writes its display number once it accepts clients (a minute at most on a busy machine).
+        std::string number;
+        pollfd ready{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&ready, 1, 60'000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+            std::ifstream in(log);
+            error_ = "Xvfb did not start (is the xvfb package installed?): " +
+                     std::string(std::istreambuf_iterator<char>(in), {});
+            stop();
+            return;
+        }
+        display_ = ":" + number;
+    }
+    ~VirtualScreen() { stop(); }
+    // Empty when the server runs.
+    const std::string& error() const { return error_; }
+    const std::string& display() const { return display_; }
+
+private:
+    void stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    pid_t pid_ = -1;
+    std::string display_, error_;
+};
+
+// The game in a real window on that screen, started with a script that only
+// waits and says where things are; the test presses what a player would press
+// through the window system (xdotool) and photographs the screen (import).
+class WindowedGame {
+public:
+    WindowedGame(const VirtualScreen& screen, const Profile& profile, const std::vector<std::string>& script,
+                 uint64_t seed)
+        : display_(screen.display()), log_(profile.folder() / "window.log") {
+        const std::string command = profile.environment() + "DISPLAY=" + display_ + " SDL_VIDEODRIVER=x11 exec '" +
+                                    VELKARO_GAME_PROGRAM + "' --seed " + std::to_string(seed) + " --script '" +
+                                    profile.writeScript(script) + "' > '" + log_.string() + "' 2>&1";
+        pid_ = fork();
+        if (pid_ == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~WindowedGame() {
+        if (pid_ > 0 && status_ < 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    std::string out() const {
+        std::ifstream in(log_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Waits (a few minutes at most: a loaded machine draws slowly) until the
+    // run's terminal shows `text` for the `nth` time; false when it ended or
+    // the time ran out first.
+    bool waitFor(const std::string& text, int nth = 1) {
+        for (int tick = 0; tick < 3000; ++tick) {
+            const std::string now = out();
+            size_t at = 0;
+            int seen = 0;
+            while ((at = now.find(text, at)) != std::string::npos && ++seen < nth) at += text.size();
+            if (seen >= nth) return true;
+            if (ended()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    // Where the script's next `locate PATH` found it, in the window's pixels.
+    std::optional<display::Point> where(const std::string& path) {
+        const int nth = ++located_[path];
+        if (!waitFor("velkaro: script: " + path + " at ", nth)) return std::nullopt;
+        return located(out(), path, nth);
+    }
+    // The game's window, found once it has appeared.
+    bool findWindow() {
+        for (int tick = 0; tick < 600 && window_.empty(); ++tick) {
+            window_ = tool("xdotool search --name '^Velkaro$' | head -n 1");
+            while (!window_.empty() && std::isspace(static_cast<unsigned char>(window_.back()))) window_.pop_back();
+            if (window_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (window_.empty()) return false;
+        std::istringstream geometry(tool("xdotool getwindowgeometry --shell " + window_));
+        for (std::string line; std::getline(geometry, line);) {
+            if (line.rfind("X=", 0) == 0) origin_.x = std::stof(line.substr(2));
+            if (line.rfind("Y=", 0) == 0) origin_.y = std::stof(line.substr(2));
+        }
+        return true;
+    }
+    // The window's top left corner on the screen.
+    display::Point origin() const { return origin_; }
+    // A left click at a point of the window, as the mouse of the window system gives it.
+    bool click(display::Point p) {
+        return run("xdotool mousemove --window " + window_ + " " + std::to_string(int(p.x)) + " " +
+                   std::to_string(int(p.y)) + " click 1");
+    }
+    // A key of the keyboard (an X key name: Escape, grave …) to the window under the pointer.
+    bool key(const std::string& name) { return run("xdotool key " + name); }
+    // A picture of the whole screen.
+    bool photograph(const fs::path& file) { return run("import -window root '" + file.string() + "'"); }
+    // Waits for the run's end; its exit status, -1 when it did not end in time.
+    int finish() {
+        for (int tick = 0; tick < 3000 && !ended(); ++tick) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return status_;
+    }
+
+private:
+    bool ended() {
+        if (status_ >= 0) return true;
+        int raw = 0;
+        if (waitpid(pid_, &raw, WNOHANG) != pid_) return false;
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+        return true;
+    }
+    bool run(const std::string& command) {
+        return std::system(("DISPLAY=" + display_ + " " + command + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    std::string tool(const std::string& command) {
+        std::string text;
+        FILE* pipe = popen(("DISPLAY=" + display_ + " " + command + " 2>/dev/null").c_str(), "r");
+        if (!pipe) return text;
+        char buffer[512];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+        pclose(pipe);
+        return text;
+    }
+
+    std::string display_;
+    fs::path log_;
+    pid_t pid_ = -1;
+    int status_ = -1;
+    std::string window_;
+    display::Point origin_{};
+    std::map<std::string, int> located_;
+};
+
+// The script's side of a step the test plays from outside: say where PATH is,
+// then wait for the click or key.
+std::vector<std::string> offer(const std::string& path) { return {"locate " + path, "wait-input 1000000"}; }
+
+display::Point plus(display::Point a, display::Point b) { return {a.x + b.x, a.y + b.y}; }
+
+// The mean of red, green and blue over `area`.
+double brightness(const display::Bitmap& shot, Area area) {
+    double sum = 0;
+    long n = 0;
+    for (int y = area.y; y < area.y + area.height && y < shot.height; ++y)
+        for (int x = area.x; x < area.x + area.width && x < shot.width; ++x, ++n) {
+            const Rgb c = pixel(shot, {float(x), float(y)});
+            sum += (c.r + c.g + c.b) / 3.0;
+        }
+    return n ? sum / n : 0;
+}
+
+}  // namespace
+
+// The fresh player's road once more in a real window, with the mouse and the
+// keyboard of the window system: SDL's own event mapping and the window's
+// placement of the game area are on the path, which scripted taps skip.
+TEST(Road, AFreshProfileWinsLevelOneInARealWindowByClicksAndKeys) {
+    Profile profile;
+    VirtualScreen screen(profile.folder() / "xvfb.log");
+    if (!screen.error().empty()) GTEST_SKIP() << "no real window can be tested here: " << screen.error();
+
+    const Line line = storedLine(1, 1);
+    std::vector<std::string> script = {"wait-name btn_play/hitArea 2400", "wait 30"};
+    append(script, offer("btn_play/hitArea"));
+    append(script, {"wait-name level_1 1200", "wait 90", "locate level_2"});
+    append(script, offer("level_1"));
+    append(script, {"wait-name StartLevelDialogShort/btn_play 600", "wait 60"});
+    append(script, offer("StartLevelDialogShort/btn_play"));
+    append(script, {"wait-name deck 900", "wait 300"});
+    std::vector<std::string> names;
+    for (const auto& m : line.moves) {
+        names.push_back(m == "d" ? "deck" : "card_" + m.substr(1));
+        append(script, {"wait-name " + names.back() + " 900"});
+        append(script, offer(names.back()));
+        append(script, {"wait 20"});
+    }
+    append(script, {"wait-shown btn_continue 2400", "wait 90"});
+    append(script, offer("btn_continue"));
+    append(script, {"wait-name level_2 1200", "wait 600", "locate level_1"});
+    append(script, offer("level_2"));
+    // The backquote key opens the debug console over the map; a second press closes it.
+    append(script, {"wait 30"});
+    append(script, offer("level_2"));
+
+    WindowedGame game(screen, profile, script, line.seed);
+    const auto step = [&](const std::string& path) -> display::Point {
+        const auto p = game.where(path);
+        if (!p) ADD_FAILURE() << "the run never showed " << path << ":\n" << game.out();
+        return p.value_or(display::Point{});
+    };
+    const display::Point play = step("btn_play/hitArea");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(game.findWindow()) << "no window named Velkaro on the screen";
+    ASSERT_TRUE(game.photograph(shotPath("window-1-boot")));
+    ASSERT_TRUE(game.click(play));
+
+    const display::Point level2 = step("level_2");
+    const display::Point level1 = step("level_1");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(game.photograph(shotPath("window-2-map")));
+    ASSERT_TRUE(game.click(level1));
+    const display::Point start = step("StartLevelDialogShort/btn_play");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(game.photograph(shotPath("window-3-start-level")));
+    ASSERT_TRUE(game.click(start));
+    for (size_t i = 0; i < names.size(); ++i) {
+        const display::Point card = step(names[i]);
+        ASSERT_FALSE(HasFailure()) << "move " << i + 1 << " of " << names.size();
+        if (i == 0) {
+            ASSERT_TRUE(game.photograph(shotPath("window-4-deal")));
+        }
+        ASSERT_TRUE(game.click(card));
+    }
+    const display::Point next = step("btn_continue");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(game.photograph(shotPath("window-5-victory")));
+    ASSERT_TRUE(game.click(next));
+    const display::Point passed = step("level_1");
+    const display::Point current = step("level_2");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(game.photograph(shotPath("window-6-map-after")));
+    ASSERT_TRUE(game.key("grave"));
+    step("level_2");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(game.photograph(shotPath("window-7-console")));
+    ASSERT_TRUE(game.key("grave"));
+    ASSERT_EQ(game.finish(), 0) << game.out();
+
+    const std::string out = game.out();
+    const auto steps = milestones(out);
+    ASSERT_GE(steps.size(), 5u) << out;
+    EXPECT_EQ(steps[0], "logged in: user local, 13 islands, 5000 coins, 5 lives");
+    EXPECT_EQ(steps[2], "map shown");
+    EXPECT_EQ(steps[3], "level started: island 1, level 1");
+    EXPECT_EQ(steps[4], "level ended: won, 5120 coins, 5 lives");
+
+    // The pictures are the screen's: the window lies at its place on it.
+    const display::Point at = game.origin();
+    EXPECT_GT(distinctSamples(loadShot("window-1-boot")), 100) << "the boot screen is flat";
+    const display::Bitmap map = loadShot("window-2-map");
+    EXPECT_TRUE(blueStone(map, plus(at, level1))) << "level 1 is the current mark";
+    EXPECT_FALSE(blueStone(map, plus(at, level2))) << "level 2 is locked";
+    EXPECT_GT(distinctSamples(loadShot("window-5-victory")), 100);
+    const display::Bitmap after = loadShot("window-6-map-after");
+    EXPECT_TRUE(blueStone(after, plus(at, current))) << "level 2 is current after the win";
+    EXPECT_TRUE(blueStone(after, plus(at, passed))) << "level 1 is passed, not locked";
+    // The console's shade over the window's upper half: the key reached the game.
+    const Area upper{int(at.x), int(at.y), 1152, 300};
+    EXPECT_LT(brightness(loadShot("window-7-console"), upper), brightness(after, upper) * 0.8)
+        << "the backquote key opened no console";
 }
