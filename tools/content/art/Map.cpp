@@ -477,14 +477,36 @@ CanvasPtr drawIsland(const Theme& t) {
     return c;
 }
 
-// The shallow water round an island: its "water" part.
+// How far a blob of unit radii reaches along x and along y.
+Pt blobReach(uint32_t seed, double wobble) {
+    Noise n{seed};
+    double amp[4], phase[4];
+    for (int k = 0; k < 4; ++k) {
+        amp[k] = n.range(0.2, 1.0) * wobble / (k + 1);
+        phase[k] = n.range(0, 2 * M_PI);
+    }
+    Pt reach{0, 0};
+    for (int i = 0; i <= 180; ++i) {
+        const double a = i * 2 * M_PI / 180;
+        double r = 1;
+        for (int k = 0; k < 4; ++k) r += amp[k] * std::sin((k + 2) * a + phase[k]);
+        reach.x = std::max(reach.x, std::fabs(r * std::cos(a)));
+        reach.y = std::max(reach.y, std::fabs(r * std::sin(a)));
+    }
+    return reach;
+}
+
+// The shallow water round an island: its "water" part. Its rings keep within
+// the design screen, so that no edge of the picture cuts them straight.
 CanvasPtr drawShallows(const Theme& t) {
     CanvasPtr c = makeCanvas(int(kW), int(kH));
     cairo_t* cr = c->cr();
-    blob(cr, kCx, kCy + 8, t.rx + 34, t.ry + 30, t.seed, 0.07);
+    const Pt reach = blobReach(t.seed, 0.07);
+    const double maxRx = (kCx - 3) / reach.x, maxRy = (kCy - 8 - 3) / reach.y;
+    blob(cr, kCx, kCy + 8, std::min(t.rx + 34, maxRx), std::min(t.ry + 30, maxRy), t.seed, 0.07);
     setColor(cr, Rgb{0x8EF0F5}, 0.55);
     cairo_fill(cr);
-    blob(cr, kCx, kCy + 4, t.rx + 14, t.ry + 12, t.seed, 0.07);
+    blob(cr, kCx, kCy + 4, std::min(t.rx + 14, maxRx - 10), std::min(t.ry + 12, maxRy - 6), t.seed, 0.07);
     setColor(cr, Rgb{0xFFFFFF}, 0.5);
     cairo_fill(cr);
     return c;
