@@ -12,6 +12,7 @@
 #include "anim/Settings.h"
 #include "app/AppSounds.h"
 #include "app/Config.h"
+#include "app/AnalyticsDialogsObserver.h"
 #include "app/LoginStandIns.h"
 #include "model/analytics/Analytics.h"
 #include "common/configuration/CommonConfig.h"
@@ -456,6 +457,8 @@ void App::init() {
                              "InboxDialogController", "HelpDialogController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
     loginStandIns_ = std::make_unique<LoginStandIns>();
+    analyticsDialogs_ = std::make_unique<AnalyticsDialogsObserver>(
+        [this] { return layerManager_ ? layerManager_->currentDialog() : nullptr; });
     startLevelDialog_ = std::make_unique<StartLevelDialogController>(*player_, networkManager_.get(), &viral_);
     // The tooltips' overlay, and the dialogs' way to the common HUD once the map has made it.
     commonHUD_ = std::make_unique<CommonHUDHub>(*layerManager_, *audioEngine_);

@@ -62,6 +62,7 @@
 namespace game {
 
 struct LoginStandIns;
+class AnalyticsDialogsObserver;
 
 class MobileBackendConnection;
 
@@ -292,6 +293,7 @@ private:
     bool mapShownLogged_ = false;
     std::vector<std::unique_ptr<StandInService>> standIns_;
     std::unique_ptr<LoginStandIns> loginStandIns_;
+    std::unique_ptr<AnalyticsDialogsObserver> analyticsDialogs_;
     runtime::SeededRandom random_;
     std::unique_ptr<BgSoundController> bgSound_;
     std::vector<LoadingStep> loadingPlan_;

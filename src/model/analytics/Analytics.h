@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/analytics/DialogsTracker.h"
 #include "model/analytics/IAnalyticsServices.h"
 
 namespace game {
@@ -50,6 +51,8 @@ public:
     // Player activity, marked for every server message sent. The play
     // session it would lengthen is not kept yet, so it changes nothing.
     void onActionPerformed() {}
+    // Reports dialogs opened and closed, and remembers where the shop was opened from.
+    DialogsTracker& dialogsTracker() { return dialogsTracker_; }
     // The install-attribution service's device id: empty, as no such service is a child.
     std::string appsFlyerUID() const { return {}; }
 
@@ -59,6 +62,7 @@ private:
     void forward(Call call);
 
     std::vector<IAnalyticsService*> children_;
+    DialogsTracker dialogsTracker_{*this};
 };
 
 }  // namespace game

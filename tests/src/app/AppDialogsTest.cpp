@@ -14,6 +14,7 @@
 #include "common/notifications/NotificationCenter.h"
 #include "configuration/IslandsStorage.h"
 #include "dialogs/alert/AlertDialog.h"
+#include "model/analytics/Analytics.h"
 #include "dialogs/check_connection/ConnectionAbortedDialog.h"
 #include "dialogs/start_level/StartLevelDialog.h"
 #include "dialogs/startup/IStartupDialogProvider.h"
@@ -194,4 +195,30 @@ TEST_F(AppDialogs, TheStartUpDialogsComeOneAtATimeThenTheMapsStepRuns) {
     EXPECT_EQ(completed, 2);
     EXPECT_TRUE(App::lm().currentDialogs().empty());
     app.startupDialogSources().clear();
+}
+
+namespace {
+// Hears what the analytics hub hands to the dialogs group.
+struct DialogsProbe : IAnalyticsService, IDialogsAnalytics {
+    std::vector<std::string> heard;
+    void onDialogOpened(const std::string& name) override { heard.push_back("opened " + name); }
+    void onDialogClosed(const std::string& name) override { heard.push_back("closed " + name); }
+};
+}  // namespace
+
+// A dialog shown and hidden reaches the analytics hub by its class name,
+// beside the game server's log proxy.
+TEST_F(AppDialogs, ShownAndHiddenDialogsReachTheAnalyticsHubByName) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
+    DialogsProbe probe;
+    Analytics::instance().addChild(&probe);
+    auto alert = std::make_shared<AlertDialog>("title", "text");
+    App::lm().showDialog(alert);
+    ASSERT_TRUE(runUntil([&] { return !probe.heard.empty(); }, 200));
+    // Closing by its animation tells of the dialog that begins to hide.
+    App::lm().hideDialog(*alert, true);
+    EXPECT_EQ(probe.heard, (std::vector<std::string>{"opened AlertDialog", "closed AlertDialog"}));
+    Analytics::instance().removeChild(&probe);
 }

@@ -1,0 +1,50 @@
+#include "app/AnalyticsDialogsObserver.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include "common/layers/LayerManager.h"
+#include "common/layers/LayerManagerNotifications.h"
+#include "common/notifications/NotificationCenter.h"
+#include "model/analytics/Analytics.h"
+
+namespace game {
+
+AnalyticsDialogsObserver::AnalyticsDialogsObserver(std::function<std::shared_ptr<IDialog>()> currentDialog)
+    : currentDialog_(std::move(currentDialog)) {
+    NotificationCenter::addObserver(LayerManagerNotifications::DIALOG_SHOWN, *this, "onDialogShown");
+    NotificationCenter::addObserver(LayerManagerNotifications::DIALOGS_HIDING, *this, "onDialogsHiding");
+}
+
+AnalyticsDialogsObserver::~AnalyticsDialogsObserver() { NotificationCenter::removeObserverForAllNotifications(this); }
+
+NotificationHandler AnalyticsDialogsObserver::notificationHandler(std::string_view method) {
+    static const NotificationHandlers<AnalyticsDialogsObserver> handlers{
+        {"onDialogShown", &AnalyticsDialogsObserver::onDialogShown},
+        {"onDialogsHiding", &AnalyticsDialogsObserver::onDialogsHiding}};
+    return handlers.bind(*this, method);
+}
+
+std::string AnalyticsDialogsObserver::dialogName(const IDialog* dialog) {
+    if (!dialog) return {};
+    const char* mangled = typeid(*dialog).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    const auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+void AnalyticsDialogsObserver::onDialogShown(const std::any& data) {
+    const auto* shown = std::any_cast<DialogShownData>(&data);
+    Analytics::instance().dialogsTracker().onDialogOpened(dialogName(shown ? shown->dialog.get() : nullptr));
+}
+
+void AnalyticsDialogsObserver::onDialogsHiding() {
+    Analytics::instance().dialogsTracker().onDialogClosed(dialogName(currentDialog_ ? currentDialog_().get() : nullptr));
+}
+
+}  // namespace game
