@@ -20,7 +20,9 @@ public:
 };
 }  // namespace
 
-void ConsoleLoggingExtension::extend(Context& context) { context.addLogTarget(std::make_shared<TraceTarget>()); }
+void ConsoleLoggingExtension::extend(Context& context) {
+    if (trace_) context.addLogTarget(std::make_shared<TraceTarget>());
+}
 
 void VigilanceExtension::extend(Context& context) {
     if (raise_) context.addLogTarget(std::make_shared<VigilanceTarget>());

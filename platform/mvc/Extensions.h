@@ -6,11 +6,16 @@
 
 namespace mvc {
 
-// Log lines of the context go to the debug trace output.
+// Log lines of the context go to the debug trace output. Off (a player's
+// build), the extension is installed in its place but traces nothing.
 class ConsoleLoggingExtension : public IExtension {
 public:
+    explicit ConsoleLoggingExtension(bool trace = true) : trace_(trace) {}
     const char* name() const override { return "ConsoleLoggingExtension"; }
     void extend(Context& context) override;
+
+private:
+    bool trace_;
 };
 
 // Vigilance: a warning (or worse) logged in the context raises a

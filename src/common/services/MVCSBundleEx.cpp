@@ -8,7 +8,9 @@ namespace game {
 void MVCSBundleEx::extend(mvc::Context& context) const {
     using K = mvc::BuiltInExtension::Kind;
     context.setLogLevel(mvc::LogLevel::DEBUG);
-    context.install<mvc::ConsoleLoggingExtension>();
+    // The debug trace and vigilance are for developers: a player's build keeps
+    // the extensions in their order but neither traces nor raises.
+    context.install<mvc::ConsoleLoggingExtension>(CommonConfig::isDebug());
     context.install<mvc::VigilanceExtension>(CommonConfig::isDebug());
     context.install<mvc::InjectableLoggerExtension>();
     for (K kind : {K::ContextView, K::EventDispatcher, K::Modularity, K::DirectCommandMap, K::EventCommandMap,

@@ -101,6 +101,19 @@ TEST(ContextExtensions, InstalledOnceInOrderAndRefusedOnceRunning) {
     EXPECT_EQ(traced.front(), "[DEBUG] Context: installing EventDispatcherExtension")
         << "the console target logs from the moment it is installed";
     EXPECT_EQ(traced.back(), "[WARN] Context: extension InjectableLoggerExtension installed after initialising: refused");
+
+    // Off, as in a player's build: installed in its place, nothing traced.
+    traced.clear();
+    runtime::setTraceSink([&](const std::string& line) { traced.push_back(line); });
+    Context quiet;
+    quiet.setLogLevel(LogLevel::DEBUG);
+    quiet.install<mvc::ConsoleLoggingExtension>(false);
+    quiet.install<mvc::BuiltInExtension>(mvc::BuiltInExtension::Kind::EventDispatcher);
+    quiet.initialize();
+    quiet.getLogger("x").warn("unseen");
+    runtime::setTraceSink(nullptr);
+    EXPECT_EQ(quiet.extensions().front(), "ConsoleLoggingExtension");
+    EXPECT_TRUE(traced.empty()) << traced.front();
 }
 
 // The context view tied to the view manager, and a second container beside it:
