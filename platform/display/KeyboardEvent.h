@@ -47,11 +47,18 @@ public:
     bool ctrlKey() const { return ctrl_; }
     bool altKey() const { return alt_; }
     std::shared_ptr<runtime::Event> clone() const override { return std::make_shared<KeyboardEvent>(*this); }
+    // Set by the one handler that acts on the key in a pass over the display
+    // list (a dialog closing on the back key), so the later handlers of that
+    // pass leave it alone. Apart from the default action, which the
+    // application stops for the system whoever acts on the key.
+    void take() noexcept { taken_ = true; }
+    bool taken() const noexcept { return taken_; }
 
 private:
     uint32_t keyCode_;
     uint32_t charCode_;
     bool shift_, ctrl_, alt_;
+    bool taken_ = false;
 };
 
 }  // namespace display

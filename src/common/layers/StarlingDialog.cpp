@@ -147,13 +147,16 @@ void StarlingDialog::onBackBtn() {
 
 void StarlingDialog::onKeyDown(runtime::Event& event) {
     auto& key = static_cast<display::KeyboardEvent&>(event);
-    if (key.keyCode() != display::Keyboard::BACK || key.isDefaultPrevented() || destroyed_) return;
+    // Whether the application stopped the key's default action for the system
+    // does not matter here: only another dialog taking it in this pass does.
+    if (key.keyCode() != display::Keyboard::BACK || key.taken() || destroyed_) return;
     LayerManager* lm = LayerManager::instance();
     if (!lm) return;
     std::shared_ptr<IDialog> current = lm->currentDialog();
     if (current.get() != static_cast<IDialog*>(this)) return;
     // One press closes one dialog: the next dialog to become current in this
     // same pass over the stage sees the key as taken.
+    key.take();
     key.preventDefault();
     onBackBtn();
 }

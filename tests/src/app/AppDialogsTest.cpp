@@ -19,6 +19,8 @@
 #include "dialogs/start_level/StartLevelDialog.h"
 #include "dialogs/startup/IStartupDialogProvider.h"
 #include "display/DisplayHost.h"
+#include "display/KeyboardEvent.h"
+#include "display/Window.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
 
@@ -116,6 +118,24 @@ TEST_F(AppDialogs, ALevelMarkOpensTheStartLevelDialogAndPlayAsksForTheRound) {
     NotificationCenter::postNotification("MainLayerNotifications_ALERT_CLICKED");
     EXPECT_NE(std::dynamic_pointer_cast<UpdateAvailableDialog>(App::lm().currentDialog()), nullptr);
     EXPECT_EQ(app.alertController().amount(), 1u);
+}
+
+TEST_F(AppDialogs, TheBackKeyThroughTheWindowClosesTheOpenDialog) {
+    // The application stops the back key's default action for the system on
+    // the stage, before the dialogs hear the key: the open dialog still closes
+    // on it (Escape on the desktop).
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
+    IslandsStorage::init(Json::array({{{"id", 1}, {"levels", Json::array({{{"id", 1}, {"price", 0}}})}}}));
+    NotificationCenter::postNotification(LevelRoadNotifications::START_LEVEL_CLICKED, LevelId(1, 1));
+    auto dialog = std::dynamic_pointer_cast<StartLevelDialog>(App::lm().currentDialog());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(runUntil([&] { return dialog->shown; }, 200));
+
+    ASSERT_TRUE(host->window().postKey(display::Keyboard::BACK, true));
+    ASSERT_TRUE(host->window().postKey(display::Keyboard::BACK, false));
+    EXPECT_TRUE(runUntil([&] { return App::lm().currentDialogs().empty(); }));
 }
 
 TEST_F(AppDialogs, ConnectionLostHoldsTheActionAndTheReloadRunsTheLoadingAgain) {
