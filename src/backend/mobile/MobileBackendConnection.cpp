@@ -123,13 +123,21 @@ AbstractEmulatorHandler::Callback MobileBackendConnection::deliverAfterSave(Call
     return [this, alive, callback = std::move(callback), keep = std::move(keep)](const BackendResponse& answer) {
         if (!callback) return;
         auto token = alive.lock();
+        if (!token || !*token) {
+            callback(answer, std::nullopt);
+            return;
+        }
         // An answer given inside a batch waits for it to reach the disk; one
-        // given later (a handler that answers asynchronously) was saved as it went.
-        if (token && *token && batchDepth_ > 0) {
+        // given later (a handler that answers asynchronously) was saved as it
+        // went, and waits for what it saved to last, as a batch's answers do.
+        if (batchDepth_ > 0) {
             afterSave_.push_back([callback, answer] { callback(answer, std::nullopt); });
             return;
         }
-        callback(answer, std::nullopt);
+        save_.whenSaved([alive, callback, answer](const std::string&) {
+            auto living = alive.lock();
+            if (living && *living) callback(answer, std::nullopt);
+        });
     };
 }
 

@@ -102,6 +102,8 @@ struct OfflineFirst {
 
     // With the emulator's own handler table instead of the test's echoes.
     bool emulatorHandlers = false;
+    // More handlers, added to the table when it is made.
+    std::function<void(MobileBackendConnection::Services&, ServerEmulatorData&)> addHandlers;
 
     explicit OfflineFirst(bool withEmulatorHandlers = false) : emulatorHandlers(withEmulatorHandlers) { open(); }
     void open() {
@@ -119,6 +121,7 @@ struct OfflineFirst {
             services.handlers["auth/version"] = std::make_unique<ConnectionRequiredEmulatorHandler>(*data);
             services.handlers["mail/ask_life"] = std::make_unique<ConnectionRequiredEmulatorHandler>(*data);
         }
+        if (addHandlers) addHandlers(services, *data);
         services.delayedCall = &dc;
         services.network = &network;
         services.application = &application;
@@ -211,6 +214,36 @@ TEST(MobileBackendConnection, LocalAnswersWaitUntilTheirSaveLastsARestart) {
     f.connection.reset();
     f.store.releaseSaves();
     EXPECT_TRUE(calls.answers.empty());
+}
+
+TEST(MobileBackendConnection, AnAnswerGivenAfterItsCommandWaitsForWhatItSavedToLast) {
+    // A handler that answers later than its command saved as it went; its
+    // answer waits for that save to last, as a batch's answers do.
+    struct LateHandler : AbstractEmulatorHandler {
+        using AbstractEmulatorHandler::AbstractEmulatorHandler;
+        Callback later;
+        void onServerRespond(const BackendResponse&, BackendMessage&, Callback callback) override {
+            later = std::move(callback);
+        }
+        void answerNow() { respond(later, {{"late", 1}}); }
+    };
+    OfflineFirst f;
+    LateHandler* handler = nullptr;
+    f.addHandlers = [&](MobileBackendConnection::Services& services, ServerEmulatorData& data) {
+        auto made = std::make_unique<LateHandler>(data);
+        handler = made.get();
+        services.handlers["game/late"] = std::move(made);
+    };
+    f.open();
+    Calls calls;
+    f.connection->sendMessage(BackendMessage("game", "late", 1), calls.record());
+    f.frame();
+    ASSERT_TRUE(handler && handler->later);
+    f.store.holdSaves();
+    handler->answerNow();
+    EXPECT_TRUE(calls.answers.empty()) << "answered before the save lasts";
+    f.store.releaseSaves();
+    EXPECT_EQ(calls.answers, std::vector<Json>({{{"late", 1}}}));
 }
 
 TEST(MobileBackendConnection, RestoredCommandsGoFirstAfterARestart) {
