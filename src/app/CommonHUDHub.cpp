@@ -63,7 +63,7 @@ CommonHUDController& CommonHUDHub::create(bool coinsGame, Player& player, Common
     if (controller_) return *controller_;
     controller_ = createCommonHUDController(coinsGame, player, std::move(env));
     dialogHUD_ = std::make_unique<DialogHUD>(*controller_);
-    victoryPlate_ = std::make_unique<VictoryCoinsPlate>(*controller_);
+    victoryPlate_ = std::make_unique<CommonHUDCoinsPlate>(*controller_);
     DialogServices::hud() = dialogHUD_.get();
     CommonHUD::instance() = controller_.get();
     return *controller_;

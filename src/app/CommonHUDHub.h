@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/VictoryCoinsPlate.h"
+#include "game_view/overlay/win/CommonHUDCoinsPlate.h"
 #include "common/notifications/NotificationObserver.h"
 #include "dialogs/utils/DialogServices.h"
 #include "graphics/hud/CommonHUDController.h"
@@ -48,7 +48,7 @@ private:
     std::shared_ptr<TooltipOverlay> overlay_;
     std::unique_ptr<CommonHUDController> controller_;
     std::unique_ptr<DialogHUD> dialogHUD_;
-    std::unique_ptr<VictoryCoinsPlate> victoryPlate_;
+    std::unique_ptr<CommonHUDCoinsPlate> victoryPlate_;
     std::unique_ptr<Tooltips> tooltips_;
 };
 
