@@ -58,8 +58,10 @@ struct AppDialogs : ::testing::Test {
         Config::reset();
         IslandsStorage::reset();
     }
+    // A guard against a hang, not a deadline: loading waits on worker threads, so how many
+    // frames it takes depends on how busy the machine is (700 to 1500 on an idle one).
     template <typename Done>
-    bool runUntil(Done done, int frames = 2000) {
+    bool runUntil(Done done, int frames = 20000) {
         for (int i = 0; i < frames; ++i) {
             if (done()) return true;
             host->step();

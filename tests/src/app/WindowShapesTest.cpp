@@ -40,8 +40,10 @@ protected:
         options.window.resizable = true;
         return display::DisplayHost::create(options);
     }
+    // A guard against a hang, not a deadline: loading waits on worker threads, so how many
+    // frames it takes depends on how busy the machine is (700 to 1500 on an idle one).
     template <typename Done>
-    static bool runUntil(display::DisplayHost& host, Done done, int frames = 2000) {
+    static bool runUntil(display::DisplayHost& host, Done done, int frames = 20000) {
         for (int i = 0; i < frames; ++i) {
             if (done()) return true;
             host.step();
