@@ -9,25 +9,18 @@ namespace display {
 
 bool PngCodec::decode(const uint8_t* data, std::size_t size, const std::string& name, Bitmap& out,
                       std::string& error) {
+    // The header and its size are checked before any pixel is unpacked.
+    int width = 0, height = 0;
+    if (!readSize(data, size, name, width, height, error)) return false;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!data || size == 0) {
-        error = name + ": empty file, not a PNG image";
-        return false;
-    }
     if (!png_image_begin_read_from_memory(&image, data, size)) {
         error = name + ": not a PNG image (" + image.message + ")";
         png_image_free(&image);
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
-    if (const char* why = Bitmap::refusedSize(image.width, image.height)) {
-        error = name + ": unsupported PNG size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                " (" + why + ")";
-        png_image_free(&image);
-        return false;
-    }
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
         error = name + ": damaged PNG image (" + image.message + ")";

@@ -21,24 +21,9 @@ namespace display {
 
 bool PngCodec::decode(const uint8_t* data, std::size_t size, const std::string& name, Bitmap& out,
                       std::string& error) {
-    if (!data || size == 0) {
-        error = name + ": empty file, not a PNG image";
-        return false;
-    }
-    if (size > std::size_t(INT_MAX)) {
-        error = name + ": not a PNG image (too large a file)";
-        return false;
-    }
+    // The header and its size are checked before any pixel is unpacked.
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, int(size), &w, &h, &channels)) {
-        error = name + ": not a PNG image (" + stbi_failure_reason() + ")";
-        return false;
-    }
-    // The size is checked before any pixel is unpacked.
-    if (const char* why = Bitmap::refusedSize(std::uint64_t(w), std::uint64_t(h))) {
-        error = name + ": unsupported PNG size " + std::to_string(w) + "x" + std::to_string(h) + " (" + why + ")";
-        return false;
-    }
+    if (!readSize(data, size, name, w, h, error)) return false;
     stbi_uc* pixels = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
     if (!pixels) {
         error = name + ": damaged PNG image (" + stbi_failure_reason() + ")";
