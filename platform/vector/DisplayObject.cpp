@@ -14,6 +14,58 @@ namespace vector {
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 
+// Above 0 while a mask's shapes are drawn: they go to the stencil as they are.
+int drawingMask = 0;
+
+void renderContent(display::Painter& painter, DisplayObject& child) {
+    if (child.scrollRect()) {
+        if (painter.pushClipRect(*child.scrollRect())) child.render(painter);
+        painter.popClipRect();
+    } else {
+        child.render(painter);
+    }
+}
+
+// Draws the object into an offscreen picture over its bounds (whole pixels of
+// what can be seen), then lets each filter draw it: into a further picture,
+// and the last one into the current target with the object's alpha.
+void renderFiltered(display::Painter& painter, DisplayObject& child) {
+    Rectangle bounds =
+        painter.modelviewMatrix().transformRect(child.contentBounds()).intersection(painter.targetArea());
+    if (bounds.isEmpty()) return;
+    const float scale = painter.targetScale();
+    const float x0 = std::floor(bounds.x * scale) / scale, y0 = std::floor(bounds.y * scale) / scale;
+    const float x1 = std::ceil(bounds.right() * scale) / scale, y1 = std::ceil(bounds.bottom() * scale) / scale;
+    bounds = Rectangle(x0, y0, x1 - x0, y1 - y0);
+    const int pw = std::max(1, static_cast<int>(std::lround(bounds.width * scale)));
+    const int ph = std::max(1, static_cast<int>(std::lround(bounds.height * scale)));
+    display::TemporaryTarget input = painter.acquireTarget(pw, ph);
+    if (!input.framebuffer) {
+        // No offscreen picture to be had: the object unfiltered rather than not at all.
+        painter.releaseTarget(input);
+        renderContent(painter, child);
+        return;
+    }
+    painter.beginTarget(input, bounds);
+    renderContent(painter, child);
+    painter.endTarget();
+    const auto& filters = child.filters();
+    for (std::size_t i = 0; i + 1 < filters.size(); ++i) {
+        display::TemporaryTarget next = painter.acquireTarget(pw, ph);
+        if (!next.framebuffer) {
+            painter.releaseTarget(next);
+            continue;
+        }
+        painter.beginTarget(next, bounds);
+        filters[i]->apply(painter, input, bounds);
+        painter.endTarget();
+        painter.releaseTarget(input);
+        input = next;
+    }
+    filters.back()->apply(painter, input, bounds);
+    painter.releaseTarget(input);
+}
+
 void renderChild(display::Painter& painter, DisplayObject& child) {
     if (!child.visible() || child.alpha() <= 0 || child.isMask()) return;
     painter.pushState(child.transformMatrix(), child.alpha());
@@ -21,17 +73,17 @@ void renderChild(display::Painter& painter, DisplayObject& child) {
     if (child.mask()) {
         drawMask = [&painter, &child] {
             painter.pushState(child.maskMatrix(), 1);
+            ++drawingMask;
             child.mask()->render(painter);
+            --drawingMask;
             painter.popState();
         };
         painter.pushMask(drawMask);
     }
-    if (child.scrollRect()) {
-        if (painter.pushClipRect(*child.scrollRect())) child.render(painter);
-        painter.popClipRect();
-    } else {
-        child.render(painter);
-    }
+    if (!child.filters().empty() && drawingMask == 0)
+        renderFiltered(painter, child);
+    else
+        renderContent(painter, child);
     if (drawMask) painter.popMask(drawMask);
     painter.popState();
 }
@@ -39,6 +91,12 @@ void renderChild(display::Painter& painter, DisplayObject& child) {
 
 DisplayObject::~DisplayObject() {
     if (mask_ && mask_->maskOf_ == this) mask_->maskOf_ = nullptr;
+}
+
+void DisplayObject::setFilters(const std::vector<std::shared_ptr<const BitmapFilter>>& filters) {
+    filters_.clear();
+    for (const auto& filter : filters)
+        if (filter) filters_.push_back(filter->clone());
 }
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {

@@ -9,6 +9,7 @@
 #include "display/Point.h"
 #include "display/Rectangle.h"
 #include "runtime/EventDispatcher.h"
+#include "vector/BitmapFilter.h"
 
 namespace display {
 class Painter;
@@ -55,6 +56,14 @@ public:
     // Drawn from a cached bitmap when set; kept as a hint (the GPU redraws cheaply).
     bool cacheAsBitmap() const { return cacheAsBitmap_; }
     void setCacheAsBitmap(bool v) { cacheAsBitmap_ = v; }
+    // The filters the object is drawn through, in order: the object keeps copies of
+    // those given (null entries are left out), so a filter changed afterwards
+    // changes nothing until it is given again. They apply wherever the object is
+    // drawn as a part of another: on the stage and inside what a bitmap draws
+    // (not to the very object a bitmap is asked to draw, which is taken without
+    // its place, alpha or filters), but not while it is drawn as a mask.
+    const std::vector<std::shared_ptr<const BitmapFilter>>& filters() const { return filters_; }
+    void setFilters(const std::vector<std::shared_ptr<const BitmapFilter>>& filters);
     // Clips the object to a rectangle of its own space.
     const std::optional<Rectangle>& scrollRect() const { return scrollRect_; }
     void setScrollRect(std::optional<Rectangle> r) { scrollRect_ = r; }
@@ -116,6 +125,7 @@ private:
     bool visible_ = true, mouseEnabled_ = true, cacheAsBitmap_ = false;
     std::string name_;
     std::optional<Rectangle> scrollRect_;
+    std::vector<std::shared_ptr<const BitmapFilter>> filters_;
     DisplayObjectContainer* parent_ = nullptr;
     std::shared_ptr<DisplayObject> mask_;
     DisplayObject* maskOf_ = nullptr;

@@ -5,6 +5,7 @@
 #include "display/DisplayHost.h"
 #include "display/Mesh.h"
 #include "vector/BitmapData.h"
+#include "vector/ColorMatrixFilter.h"
 #include "vector/MovieLibrary.h"
 #include "vector/Shape.h"
 #include "vector/Sprite.h"
@@ -143,4 +144,93 @@ TEST_F(VectorRender, MasksCutDrawingAndPointer) {
     EXPECT_EQ(vstage().targetAt(4, 4), nullptr);
     content->setMask(nullptr);
     EXPECT_FALSE(mask->isMask());
+}
+
+namespace {
+// Colour and alpha within `tolerance` each.
+::testing::AssertionResult nearArgb(uint32_t got, uint32_t expected, int tolerance = 3) {
+    for (int shift : {24, 16, 8, 0})
+        if (std::abs(static_cast<int>((got >> shift) & 255) - static_cast<int>((expected >> shift) & 255)) > tolerance)
+            return ::testing::AssertionFailure() << std::hex << got << " is not " << expected;
+    return ::testing::AssertionSuccess();
+}
+
+const std::vector<float> kSepia = {0.4f, 0.4f, 0.4f, 0, 0, 0.35f, 0.35f, 0.35f, 0, 0, 0.3f, 0.3f, 0.3f, 0, 0,
+                                   0,    0,    0,    1, 0, 0,     0,     0,     0, 1};
+
+std::shared_ptr<Shape> square(uint32_t argb, float size = 8) {
+    auto shape = std::make_shared<Shape>();
+    shape->graphics().beginFill(argb & 0xFFFFFF, ((argb >> 24) & 255) / 255.f);
+    shape->graphics().drawRect(0, 0, size, size);
+    shape->graphics().endFill();
+    return shape;
+}
+}  // namespace
+
+// Pixels drawn into a bitmap through a colour matrix: the matrix works on
+// straight colours, so a half-transparent pixel keeps its alpha and is tinted
+// like an opaque one, and an offset adds its own value whatever the alpha.
+TEST_F(VectorRender, ColorMatrixFilterTableThroughBitmapDraw) {
+    struct Case {
+        const char* what;
+        std::vector<float> matrix;
+        uint32_t in, out;
+    };
+    const std::vector<Case> cases = {
+        {"red under sepia", kSepia, 0xFFFF0000, 0xFF66594D},
+        {"grey under sepia", kSepia, 0xFF808080, 0xFF9A8673},
+        {"half-transparent red under sepia", kSepia, 0x80FF0000, 0x8066594D},
+        {"offset on half-transparent black", {1, 0, 0, 0, 64, 0, 1, 0, 0, 64, 0, 0, 1, 0, 64, 0, 0, 0, 1, 0},
+         0x80000000, 0x80404040},
+        {"alpha row halves opaque blue", {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0.5f, 0},
+         0xFF0000FF, 0x800000FF},
+        {"colour into alpha", {0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 1, 0, 0, 0, 0}, 0xFFFF0000,
+         0xFFFFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ColorMatrixFilter filter(c.matrix);
+        EXPECT_TRUE(nearArgb(filter.apply(c.in), c.out, 1));
+        // The filtered square inside a holder: what a bitmap draws is the holder's content.
+        DisplayObjectContainer holder;
+        auto shape = square(c.in);
+        shape->setX(2);
+        shape->setY(2);
+        shape->setFilters({std::make_shared<ColorMatrixFilter>(c.matrix)});
+        holder.addChild(shape);
+        BitmapData data(12, 12, true, 0x00000000);
+        ASSERT_TRUE(data.draw(holder));
+        EXPECT_TRUE(nearArgb(data.getPixel32(5, 5), c.out));
+        EXPECT_EQ(data.getPixel32(0, 0) >> 24, 0u);  // outside the square, nothing
+    }
+}
+
+// On the stage: the filtered object keeps its place and alpha, filters apply
+// in order, and the object keeps copies of the filters it was given.
+TEST_F(VectorRender, FiltersOnTheStage) {
+    host()->stage().addChild(std::make_shared<display::Quad>(64, 64, 0x00FF00));
+    auto sepia = std::make_shared<ColorMatrixFilter>(kSepia);
+    auto left = square(0xFFFF0000, 16);
+    left->setX(4);
+    left->setY(4);
+    left->setFilters({sepia});
+    sepia->setMatrix({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0});  // not seen by `left`
+    auto right = std::make_shared<Sprite>();
+    right->addChild(square(0xFFFF0000, 16));
+    right->setX(40);
+    right->setY(4);
+    right->setAlpha(0.5f);
+    // Sepia, then only the red channel kept: the second works on what the first made.
+    right->setFilters({std::make_shared<ColorMatrixFilter>(kSepia),
+                       std::make_shared<ColorMatrixFilter>(std::vector<float>{
+                           1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0})});
+    vstage().addChild(left);
+    vstage().addChild(right);
+    const display::Bitmap b = host()->screenshot();
+    EXPECT_TRUE(near(b.getPixel(12, 12), 0x66594D));
+    EXPECT_TRUE(near(b.getPixel(48, 12), 0x338000));  // (102, 0, 0) at half over green
+    EXPECT_TRUE(near(b.getPixel(30, 12), 0x00FF00));
+    EXPECT_TRUE(near(b.getPixel(12, 30), 0x00FF00));
+    left->setFilters({});
+    EXPECT_TRUE(near(host()->screenshot().getPixel(12, 12), 0xFF0000));
 }
