@@ -13,6 +13,7 @@
 #include "app/AppSounds.h"
 #include "app/Config.h"
 #include "app/AnalyticsDialogsObserver.h"
+#include "app/RemoteLogsShell.h"
 #include "app/LoginStandIns.h"
 #include "model/analytics/Analytics.h"
 #include "common/configuration/CommonConfig.h"
@@ -218,6 +219,10 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
     networkManager_ = std::make_unique<NetworkManager>(*networkInfo_, connectionAbortedDialog_);
     connectionAbortedDialog_.setNetworkManager(networkManager_.get());
     globalTimer_ = std::make_unique<GlobalTimer>(host_.frameLoop().clock());
+    remoteLogs_ = std::make_unique<RemoteLogsShell>(RemoteLogsShell::Hooks{
+        Config::loadingTrackerHost(), Config::version(), launchParameters_, globalTimer_.get(),
+        [this] { return player_.get(); }, [this] { return layerManager_->currentLayer(); },
+        [this] { return layerManager_->currentDialog() != nullptr; }, {}});
 
     frameListener_ = host_.frameLoop().frameEvents().addEventListener(runtime::FrameLoop::ENTER_FRAME,
                                                                      [this](runtime::Event&) { onFrame(); });
@@ -237,6 +242,7 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
 }
 
 App::~App() {
+    remoteLogs_.reset();
     if (frameListener_) host_.frameLoop().frameEvents().removeEventListener(frameListener_);
     NotificationCenter::removeObserverForAllNotifications(this);
     bgSound_.reset();
@@ -543,12 +549,16 @@ void App::startLoading() {
     resourceManager_->maxLoadersAmount = kStartupLoaders;
     if (startupPump_) startupPump_->setOn(true);
     Log::app("Loading", "start-up loading begins");
+    // Told before the units start, so a loading that ends at once still ends its reports.
+    RemoteLogsTracker::startLoading(&lc);
     lc.startLoading();
 }
 
 void App::loadingCompleteHandler() {
     milestone("loaded");
     state_ = State::Loaded;
+    RemoteLogsTracker::startTrackingFPS();
+    RemoteLogsTracker::finishLoading();
     ResourceSoundFabric fabric(*resourceManager_, *audioOutput_);
     audioEngine_->loadSounds(AppSounds::LIST(), fabric);
     hooks_.install(
@@ -572,6 +582,7 @@ void App::loadingErrorHandler(const OptionalLoadingError& error) {
     if (startupPump_) startupPump_->setOn(false);
     loadingFailure_ = error ? error->message : std::string("a loading component failed");
     Log::e("Loading", loc("loading_error_desc") + (error ? " " + error->message : std::string()));
+    RemoteLogsTracker::errorLoading(error);
     showReloadDialog(loc("loading_error_desc"));
 }
 
@@ -748,9 +759,10 @@ void App::LevelRoadWorld::commonHUDMoveViewOn(const ILayer* layer) {
 
 void App::onFrame() {
     // Per frame, in order: the frame scheduler, the vector-clip rasterizer and
-    // the remote-log tracker (not built yet).
+    // the remote-log tracker.
     globalTimer_->update();
     AnimationRasterizator::onEnterFrame();
+    RemoteLogsTracker::onEnterFrame();
 }
 
 }  // namespace game

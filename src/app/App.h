@@ -63,6 +63,7 @@ namespace game {
 
 struct LoginStandIns;
 class AnalyticsDialogsObserver;
+class RemoteLogsShell;
 
 class MobileBackendConnection;
 
@@ -294,6 +295,7 @@ private:
     std::vector<std::unique_ptr<StandInService>> standIns_;
     std::unique_ptr<LoginStandIns> loginStandIns_;
     std::unique_ptr<AnalyticsDialogsObserver> analyticsDialogs_;
+    std::unique_ptr<RemoteLogsShell> remoteLogs_;
     runtime::SeededRandom random_;
     std::unique_ptr<BgSoundController> bgSound_;
     std::vector<LoadingStep> loadingPlan_;

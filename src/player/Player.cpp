@@ -8,9 +8,11 @@
 #include "common/localization/Localization.h"
 #include "common/logger/Log.h"
 #include "common/notifications/NotificationCenter.h"
+#include "common/services/ZenDeskHelper.h"
 #include "common/utils/ServerNumbers.h"
 #include "configuration/IslandsStorage.h"
 #include "configuration/PricesStorage.h"
+#include "model/analytics/RemoteLogsTracker.h"
 
 namespace game {
 
@@ -78,7 +80,10 @@ void Player::updateProfile(const runtime::Json& profile) {
             sessionIdx_ = unsignedOf(value, "session_num");
         } else if (key == "userId") {
             userId_ = textOf(value);
-            // Error reports name the player by the server's id.
+            // This build stands where the phones do: the server's id names the
+            // player to the help desk, the remote-log tracker and error reports.
+            ZenDeskHelper::setSocialId(userId_);
+            RemoteLogsTracker::setUserId(userId_);
             if (BugTracker::isInitialized()) BugTracker::instance()->addStatField("social_id", userId_);
         }
     }

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "common/binding/Binding.h"
+#include "common/bug_tracker/BugTracker.h"
+#include "common/bug_tracker/BugTrackerError.h"
+#include "common/configuration/CommonConfig.h"
+#include "common/loading/LoadingController.h"
+#include "common/services/ZenDeskHelper.h"
 #include "common/notifications/NotificationCenter.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "configuration/PricesStorage.h"
 #include "common/localization/Localization.h"
+#include "model/analytics/RemoteLogsTracker.h"
 #include "player/Player.h"
 
 using namespace game;
@@ -92,6 +98,50 @@ TEST(PlayerModel, ProfileKeys) {
     EXPECT_EQ(player.wildCardsCount(), 0u);
     EXPECT_EQ(wild.count, 3);
     Binding::unbind(id);
+}
+
+// The server's id of the player reaches everything that names the player to
+// outside services, as the profile of an answer brings it (and a later one
+// replaces it): the help desk's report page, the loading tracker's reports and
+// every later error report.
+TEST(PlayerModel, TheServersUserIdNamesThePlayerToTheHelpDeskTrackerAndErrorReports) {
+    ASSERT_TRUE(CommonConfig::load(R"(<build><application name="plk"/>
+        <support help_url="https://help.example/hc" report_url="https://help.example/new"/></build>)"));
+    ZenDeskHelper::reset();
+    std::vector<runtime::HttpRequest> sent;
+    RemoteLogsTracker::Environment env;
+    env.host = "https://tracker.test";
+    env.send = [&](runtime::HttpRequest request, RemoteLogsTracker::Complete complete) {
+        sent.push_back(request);
+        runtime::HttpResponse answer;
+        answer.status = 200;
+        answer.body = runtime::toBytes(R"({"id": 3})");
+        complete(answer);
+    };
+    RemoteLogsTracker::install(env);
+    runtime::HttpClient http;
+    {
+        BugTracker tracker("", "1", "plk", std::nullopt, &http);
+        Player player;
+        EXPECT_EQ(ZenDeskHelper::generateReportUrl().find("vmid="), std::string::npos) << "no id before the profile";
+        player.updateProfile(Json{{"coins", 5}, {"userId", "u 7&vmpt=x"}});
+        const std::string url = ZenDeskHelper::generateReportUrl();
+        EXPECT_NE(url.find("&vmid=u%207%26vmpt%3Dx"), std::string::npos) << url;
+        EXPECT_EQ(tracker.buildReport(BugTrackerError("1", "E", "m"), {})["social_id"], "u 7&vmpt=x");
+        LoadingController loading;
+        RemoteLogsTracker::startLoading(&loading);
+        ASSERT_EQ(sent.size(), 2u) << "the session, then the first report";
+        ASSERT_FALSE(sent[1].form.empty());
+        EXPECT_EQ(sent[1].form[0], (std::pair<std::string, std::string>("userId", "u 7&vmpt=x")));
+        RemoteLogsTracker::finishLoading();
+
+        player.updateProfile(Json{{"userId", 9001}});  // a number is taken as its text
+        EXPECT_NE(ZenDeskHelper::generateReportUrl().find("&vmid=9001"), std::string::npos);
+        EXPECT_EQ(tracker.buildReport(BugTrackerError("1", "E", "m"), {})["social_id"], "9001");
+    }
+    RemoteLogsTracker::reset();
+    ZenDeskHelper::reset();
+    CommonConfig::load("<build/>");
 }
 
 namespace {
