@@ -126,7 +126,7 @@ void NoTurnsDialog::fillSlot(const std::string& name, const GameBonusPtr& bonus)
     const std::string type = bonus ? bonus->type() : std::string(GameBonus::WILD_CARD);
     slot->gotoAndStop(type);
     if (type != GameBonus::WILD_CARD) return;
-    if (auto wild = SMovieClip::create("WildCard")) {
+    if (auto wild = SMovieClip::create("NoTurnsWildCard")) {
         wild->stop(true);
         LocalizationStarling::translateResources(wild.get());
         wild->setScale(1.3f);

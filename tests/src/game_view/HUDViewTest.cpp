@@ -124,6 +124,40 @@ TEST_F(HUDViewTest, ButtonsStandBesideTheDecksPilePoint) {
     }
 }
 
+TEST_F(HUDViewTest, TheWildCardPanelWithItsPriceStaysInsideTheScreen) {
+    // Every archive of a running game is loaded, the dialogs' too: a clip of
+    // another archive under the card's name would swell the panel's picture.
+    for (const char* art : {"dialog_views_", "dialog_kit_", "game_overlay_"})
+        ASSERT_EQ(viewtest::loadArchive(art), "") << art;
+    for (auto [w, h] : {std::pair{1152.0, 720.0}, {1280.0, 720.0}, {1024.0, 768.0}, {960.0, 640.0}, {1920.0, 1080.0}}) {
+        screen(w, h);
+        auto view = make();
+        view->setWildCardPrice(Price(2000, Currency::COINS));
+        view->setWildCardCount(0);
+        view->show({});
+        step(2);
+        const display::Rectangle screenArea(0, 0, float(ViewEnv::gameWidth()), 670);
+        auto* wild = view->wildCardButton()->target().get();
+        const display::Rectangle panel = wild->getBounds(stage.get());
+        EXPECT_GE(panel.x, screenArea.x) << w << "x" << h;
+        EXPECT_GE(panel.y, screenArea.y) << w << "x" << h;
+        EXPECT_LE(panel.x + panel.width, screenArea.width) << w << "x" << h << ": the panel's right edge";
+        EXPECT_LE(panel.y + panel.height, screenArea.height) << w << "x" << h << ": the panel's bottom edge";
+        // The price plate is what the player reads: it shows, inside the panel.
+        auto* price = view->view()->partByPath("btn_wild_card.content.price");
+        ASSERT_TRUE(price);
+        EXPECT_GT(price->alpha(), 0.99f) << w << "x" << h;
+        const display::Rectangle plate = price->getBounds(stage.get());
+        EXPECT_LE(plate.y + plate.height, screenArea.height) << w << "x" << h;
+        // The picture of the card fills the frame and no more.
+        auto* card = view->view()->partByPath("btn_wild_card.content.card_container.anim_container.thumb");
+        ASSERT_TRUE(card);
+        EXPECT_LT(card->getBounds(stage.get()).height, panel.height) << w << "x" << h;
+        view->destroy();
+        hud.reset();
+    }
+}
+
 TEST_F(HUDViewTest, AppearRunsItsFourSteps130MsApartAndCallsBackAfterTheWildCard) {
     auto view = make();
     view->setVisible(false);

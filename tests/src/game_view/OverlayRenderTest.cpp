@@ -26,20 +26,9 @@ constexpr uint32_t kTable = 0xFF1E6B45;
 
 class OverlayRenderTest : public overlaytest::OverlayTest {
 protected:
-    static void SetUpTestSuite() {
-        display::DisplayHostOptions options;
-        options.window.width = 1280;
-        options.window.height = 720;
-        options.window.highDpi = false;
-        options.window.vsync = false;
-        options.color = kTable;
-        std::string error;
-        host = display::DisplayHost::create(options, runtime::Clock::instance(), &error).release();
-    }
-    static void TearDownTestSuite() {
-        delete host;
-        host = nullptr;
-    }
+    // The program's one window: the shared art store's textures belong to the
+    // context that first draws them, and other suites draw the same atlases.
+    static void SetUpTestSuite() { host = viewtest::sharedHost(); }
     void TearDown() override {
         ViewEnv::setGameSize(870, 670);
         if (root) root->removeFromParent(true);

@@ -45,7 +45,7 @@ class SceneryViewTest : public viewtest::ViewTest {
 protected:
     void SetUp() override {
         viewtest::ViewTest::SetUp();
-        for (const char* art : {"volcano_day_", "jump_day_", "lions_day_", "game_HUD_", "dialog_views_"})
+        for (const char* art : {"volcano_day_", "jump_day_", "lions_day_", "game_HUD_", "cards_"})
             ASSERT_EQ(viewtest::loadArchive(art), "") << art;
     }
     std::shared_ptr<StarlingGameBackgroundView> make(const std::string& res, std::shared_ptr<ISceneryParallax> parallax = nullptr) {

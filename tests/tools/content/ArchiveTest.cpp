@@ -326,3 +326,18 @@ TEST(GeneratedArchives, EverySceneryOfTheTableHasItsClipWithTheStartFramesAndAnI
         EXPECT_GT(clip.sequence("idle")->startFrame, framesCount) << res;
     }
 }
+
+TEST(GeneratedArchives, NoTwoArchivesNameTheSameClip) {
+    // The game finds clips by name across every loaded archive, the one loaded
+    // last winning, and releasing an archive forgets its names: a name two
+    // archives define shows one archive's picture where the other's belongs.
+    std::map<std::string, std::string> owner;
+    for (const fs::path& file : archives()) {
+        Converted c = convert(file);
+        if (!c.ok) continue;
+        for (const auto& [linkage, config] : c.byLinkage) {
+            auto [it, fresh] = owner.emplace(linkage, file.filename().string());
+            EXPECT_TRUE(fresh) << "\"" << linkage << "\" is named by " << it->second << " and " << file.filename();
+        }
+    }
+}

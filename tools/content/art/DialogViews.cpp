@@ -161,24 +161,6 @@ CanvasPtr drawBonusCard(int width, int height, Rgb color, const std::string& sig
     return c;
 }
 
-CanvasPtr drawArrow(int width, int height) {
-    CanvasPtr c = makeCanvas(width, height);
-    cairo_t* cr = c->cr();
-    cairo_move_to(cr, width * 0.3, 0);
-    cairo_line_to(cr, width * 0.7, 0);
-    cairo_line_to(cr, width * 0.7, height * 0.55);
-    cairo_line_to(cr, width, height * 0.55);
-    cairo_line_to(cr, width / 2.0, height);
-    cairo_line_to(cr, 0, height * 0.55);
-    cairo_line_to(cr, width * 0.3, height * 0.55);
-    cairo_close_path(cr);
-    fillVertical(cr, 0, height, Rgb{0xFFE27A}, Rgb{0xF08A24}, true);
-    cairo_set_line_width(cr, 3);
-    setColor(cr, Rgb{0x8A4A08});
-    cairo_stroke(cr);
-    return c;
-}
-
 struct BoosterLook {
     const char* id;
     uint32_t color;
@@ -219,7 +201,6 @@ void makeDialogViews(Output& out) {
     atlas.add("sl_tick", drawBadge(62, Rgb{0x52B43F}, true));
     atlas.add("sl_count", drawBadge(62, Rgb{0xF08A24}, false));
     atlas.add("sl_plate", drawPanel(760, 250));
-    atlas.add("sl_arrow", drawArrow(70, 90));
     atlas.add("sl_transparent", makeCanvas(4, 4), false);
     for (const BoosterLook& b : kBoosters) atlas.add(std::string("icon_") + b.id, drawBoosterIcon(180, Rgb{b.color}, b.sign));
     for (const BonusLook& b : kBonuses) atlas.add(std::string("bonus_") + b.type, drawBonusCard(150, 210, Rgb{b.color}, b.sign));
@@ -366,15 +347,13 @@ void makeDialogViews(Output& out) {
         t.stopAt(showFrames + 1);
         t.bounds(-panelW / 2.0, -panelH / 2.0 - 80, panelW, panelH + 80);
 
-        AnimTimeline& arrow = archive.timeline("LearningArrow", 20);
-        int arrowPart = arrow.texture("sl_arrow");
-        for (int f = 1; f <= 20; ++f)
-            arrow.frame(f, {Place(arrowPart, Matrix::at(-35, -90 - 12 * std::sin((f - 1) / 20.0 * 2 * M_PI)))});
     }
 
     // ---- The no-turns dialog ----------------------------------------------------
     {
-        AnimTimeline& wild = archive.timeline("WildCard", 1);
+        // The dialog's own large wild card: the card clip "WildCard" is the
+        // field's, at the field's size.
+        AnimTimeline& wild = archive.timeline("NoTurnsWildCard", 1);
         TextFieldSpec wildLabel = bodyText(130, 40, 28, false);
         wildLabel.color = 0xFFFFFF;
         wild.frame(1, {Place(wild.texture("bonus_wild_card"), Matrix::at(-75, -105)),
