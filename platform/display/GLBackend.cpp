@@ -94,6 +94,7 @@ GLBackend::GLBackend() {
     if (max > 0) maxTextureSize_ = max;
     const auto* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     etc1_ = ext && std::strstr(ext, "GL_OES_compressed_ETC1_RGB8_texture");
+    uintIndices_ = ext && std::strstr(ext, "GL_OES_element_index_uint");
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -110,6 +111,8 @@ GLBackend::~GLBackend() {
     for (auto& [key, info] : programs_) glDeleteProgram(info.id);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
+    if (quadIbo16_) glDeleteBuffers(1, &quadIbo16_);
+    if (quadIbo32_) glDeleteBuffers(1, &quadIbo32_);
 }
 
 std::string GLBackend::rendererName() const {
@@ -277,15 +280,19 @@ void GLBackend::setProjection(float sx, float sy, float ox, float oy) {
 
 void GLBackend::clear(float r, float g, float b, float a) {
     glClearColor(r, g, b, a);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GLBackend::clearStencil() {
     glClearStencil(0);
     glStencilMask(0xFF);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // The surface's depth and stencil share one packed buffer: clearing both
     // together is a plain fill, while stencil alone is a masked read-modify-write
     // of every pixel (several times dearer on software rasterisers).
     glClearDepthf(1.0f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void GLBackend::setScissor(bool enabled, int x, int y, int width, int height) {
@@ -357,6 +364,7 @@ void GLBackend::setSampling(TextureHandle texture, bool smoothing) {
 
 void GLBackend::draw(const DrawCommand& c) {
     if (!c.vertexCount || !c.indexCount) return;
+    if (c.quads && c.vertexCount % 4 != 0) return;
     const ProgramInfo& p = program(c.program, c.alphaTest);
     if (currentProgram_ != p.id) {
         glUseProgram(p.id);
@@ -401,16 +409,80 @@ void GLBackend::draw(const DrawCommand& c) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.vertexCount * sizeof(GpuVertex)), c.vertices,
                  GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.indexCount * sizeof(uint16_t)), c.indices,
-                 GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(0));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(8));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(16));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_SHORT, nullptr);
+    if (!c.quads) {
+        pointAttributes(0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.indexCount * sizeof(uint16_t)), c.indices,
+                     GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_SHORT, nullptr);
+        return;
+    }
+    drawQuads(c.vertexCount / 4);
+}
+
+void GLBackend::pointAttributes(std::size_t firstVertex) {
+    const std::size_t at = firstVertex * sizeof(GpuVertex);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(at));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(at + 8));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(at + 16));
+}
+
+namespace {
+template <class Index>
+std::vector<Index> quadIndices(std::size_t quads) {
+    std::vector<Index> idx(quads * 6);
+    for (std::size_t q = 0; q < quads; ++q) {
+        const auto b = static_cast<Index>(q * 4);
+        Index* o = &idx[q * 6];
+        o[0] = b;
+        o[1] = static_cast<Index>(b + 1);
+        o[2] = static_cast<Index>(b + 2);
+        o[3] = static_cast<Index>(b + 1);
+        o[4] = static_cast<Index>(b + 3);
+        o[5] = static_cast<Index>(b + 2);
+    }
+    return idx;
+}
+constexpr std::size_t kQuadsPerShortIndexBuffer = 65536 / 4;
+}  // namespace
+
+void GLBackend::drawQuads(std::size_t quads) {
+    // The quads' indices never change: they live in index buffers made once (16-bit
+    // for as many quads as those reach, 32-bit past that where the GPU takes them).
+    if (quads > kQuadsPerShortIndexBuffer && uintIndices_ && !shortIndicesOnly_) {
+        if (!quadIbo32_ || quadIbo32Quads_ < quads) {
+            std::size_t capacity = kQuadsPerShortIndexBuffer * 2;
+            while (capacity < quads) capacity *= 2;
+            if (!quadIbo32_) glGenBuffers(1, &quadIbo32_);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo32_);
+            const std::vector<uint32_t> idx = quadIndices<uint32_t>(capacity);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                         GL_STATIC_DRAW);
+            quadIbo32Quads_ = capacity;
+        }
+        pointAttributes(0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo32_);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+        return;
+    }
+    if (!quadIbo16_) {
+        glGenBuffers(1, &quadIbo16_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo16_);
+        const std::vector<uint16_t> idx = quadIndices<uint16_t>(kQuadsPerShortIndexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
+                     GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo16_);
+    // Without 32-bit indices, a long run of quads is drawn in pieces the 16-bit
+    // buffer reaches, each from its own place in the one vertex buffer.
+    for (std::size_t first = 0; first < quads; first += kQuadsPerShortIndexBuffer) {
+        const std::size_t count = std::min(kQuadsPerShortIndexBuffer, quads - first);
+        pointAttributes(first * 4);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+    }
 }
 
 void GLBackend::copyToTexture(TextureHandle texture, int x, int y, int width, int height) {

@@ -24,6 +24,7 @@ public:
     void setViewport(int x, int y, int width, int height) override;
     void setProjection(float sx, float sy, float ox, float oy) override;
     void clear(float r, float g, float b, float a) override;
+    void clearStencil() override;
     void setScissor(bool enabled, int x, int y, int width, int height) override;
     void setStencil(StencilMode mode, int ref) override;
     void draw(const DrawCommand& command) override;
@@ -35,6 +36,9 @@ public:
 
     // The driver's description, for logs.
     std::string rendererName() const;
+    // Draws long runs of quads with 16-bit indices only, in pieces, as on GPUs
+    // without 32-bit indices (a driver that misreports them, and tests).
+    void limitToShortIndices(bool limit) { shortIndicesOnly_ = limit; }
 
 private:
     struct ProgramInfo {
@@ -44,12 +48,18 @@ private:
     const ProgramInfo& program(Program kind, bool alphaTest);
     void applyBlend(BlendMode mode, Program program);
     void setSampling(TextureHandle texture, bool smoothing);
+    // Points the vertex attributes at the bound vertex buffer from `firstVertex` on.
+    void pointAttributes(std::size_t firstVertex);
+    void drawQuads(std::size_t quads);
 
     std::map<int, ProgramInfo> programs_;
     std::map<RenderTargetHandle, std::pair<unsigned, unsigned>> targets_;  // fbo → (texture, stencil renderbuffer)
     std::map<TextureHandle, int> sampling_;                                // texture → filter last set
     std::map<TextureHandle, bool> mipmapped_;
     unsigned vbo_ = 0, ibo_ = 0;
+    unsigned quadIbo16_ = 0, quadIbo32_ = 0;  // the quads' fixed indices, made on first use
+    std::size_t quadIbo32Quads_ = 0;
+    bool uintIndices_ = false, shortIndicesOnly_ = false;
     float proj_[4] = {1, 1, 0, 0};
     int maxTextureSize_ = 2048;
     bool etc1_ = false;

@@ -10,15 +10,6 @@ Matrix Matrix::rotation(float radians) {
     return {cs, sn, -sn, cs, 0, 0};
 }
 
-Matrix Matrix::concat(const Matrix& m) const {
-    return {m.a * a + m.c * b,
-            m.b * a + m.d * b,
-            m.a * c + m.c * d,
-            m.b * c + m.d * d,
-            m.a * tx + m.c * ty + m.tx,
-            m.b * tx + m.d * ty + m.ty};
-}
-
 Matrix Matrix::inverted() const {
     const float det = a * d - b * c;
     if (det == 0) return {0, 0, 0, 0, -tx, -ty};

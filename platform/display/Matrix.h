@@ -25,7 +25,10 @@ struct Matrix {
     bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
 
     // This transformation followed by `m` (m · this).
-    Matrix concat(const Matrix& m) const;
+    Matrix concat(const Matrix& m) const {
+        return {m.a * a + m.c * b,         m.b * a + m.d * b,         m.a * c + m.c * d,
+                m.b * c + m.d * d,         m.a * tx + m.c * ty + m.tx, m.b * tx + m.d * ty + m.ty};
+    }
     // `m` followed by this transformation (this · m).
     Matrix prepend(const Matrix& m) const { return m.concat(*this); }
     // The inverse; a singular matrix inverts to one that maps everything to its translation's inverse.

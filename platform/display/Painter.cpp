@@ -13,6 +13,8 @@ namespace display {
 
 namespace {
 constexpr std::size_t kMaxBatchVertices = 65535;
+// Quads need no indices, so a batch of them is bound only by its buffer's size.
+constexpr std::size_t kMaxQuadBatchVertices = std::size_t(1) << 18;
 constexpr std::size_t kMaxPooledTargets = 8;
 
 BlendMode resolved(BlendMode mode) { return mode == BlendMode::Auto ? BlendMode::Normal : mode; }
@@ -118,8 +120,13 @@ void Painter::flush() {
     DrawCommand cmd;
     cmd.vertices = vertices_.data();
     cmd.vertexCount = vertices_.size();
-    cmd.indices = indices_.data();
-    cmd.indexCount = indices_.size();
+    if (quadsOnly_) {
+        cmd.quads = true;
+        cmd.indexCount = vertices_.size() / 4 * 6;
+    } else {
+        cmd.indices = indices_.data();
+        cmd.indexCount = indices_.size();
+    }
     cmd.texture = key_.texture;
     cmd.smoothing = key_.smoothing;
     cmd.blendMode = key_.blend;
@@ -129,6 +136,7 @@ void Painter::flush() {
     ++stats_.batches;
     vertices_.clear();
     indices_.clear();
+    quadsOnly_ = true;
 }
 
 void Painter::batchMesh(const Mesh& mesh) {
@@ -136,6 +144,32 @@ void Painter::batchMesh(const Mesh& mesh) {
     if (verts.empty()) return;
     batchVertices(verts, mesh.indices(), mesh.texture().get(), mesh.smoothing());
 }
+
+namespace {
+// Whether `idx` draws `vertexCount` vertices as quads of four, each as the
+// triangles 0 1 2 and 1 3 2: the shape of images, quads, nine-slices and text.
+bool isQuadList(const std::vector<uint16_t>& idx, std::size_t vertexCount) {
+    if (vertexCount % 4 != 0 || idx.size() != vertexCount / 4 * 6) return false;
+    const uint16_t* i = idx.data();
+    for (std::size_t base = 0; base < vertexCount; base += 4, i += 6)
+        if (i[0] != base || i[1] != base + 1 || i[2] != base + 2 || i[3] != base + 1 || i[4] != base + 3 ||
+            i[5] != base + 2)
+            return false;
+    return true;
+}
+
+void appendQuadIndices(uint16_t* out, std::size_t firstVertex, std::size_t vertexCount) {
+    for (std::size_t v = firstVertex, end = firstVertex + vertexCount; v < end; v += 4, out += 6) {
+        const auto b = static_cast<uint16_t>(v);
+        out[0] = b;
+        out[1] = static_cast<uint16_t>(b + 1);
+        out[2] = static_cast<uint16_t>(b + 2);
+        out[3] = static_cast<uint16_t>(b + 1);
+        out[4] = static_cast<uint16_t>(b + 3);
+        out[5] = static_cast<uint16_t>(b + 2);
+    }
+}
+}  // namespace
 
 void Painter::batchVertices(const std::vector<MeshVertex>& verts, const std::vector<uint16_t>& idx,
                             const Texture* texture, bool smoothing) {
@@ -153,18 +187,36 @@ void Painter::batchVertices(const std::vector<MeshVertex>& verts, const std::vec
     key.blend = resolved(state_.blend);
     key.program = handle ? Program::Textured : Program::Colored;
     key.alphaTest = drawingMask_;
-    if (!(key == key_) || vertices_.size() + verts.size() > kMaxBatchVertices) {
+    if (!(key == key_)) {
         flush();
         key_ = key;
     }
-    const auto base = static_cast<uint16_t>(vertices_.size());
+    // A batch of nothing but quads keeps no indices (the backend knows their
+    // pattern) and may pass the 16-bit limit; the first mesh of another shape
+    // writes the quads' indices out and holds the batch to that limit.
+    const std::size_t n = verts.size();
+    const bool quads = isQuadList(idx, n);
+    if (quads && quadsOnly_) {
+        if (vertices_.size() + n > kMaxQuadBatchVertices) flush();
+    } else {
+        if (vertices_.size() + n > kMaxBatchVertices) flush();
+        if (!quads && quadsOnly_) {
+            appendQuadIndices(indices_.append(vertices_.size() / 4 * 6), 0, vertices_.size());
+            quadsOnly_ = false;
+        }
+    }
+    const std::size_t base = vertices_.size();
     const Matrix& m = state_.mv;
     const Matrix uv = texture ? texture->uvToRoot() : Matrix();
     const bool plainUv = uv.isIdentity();
     const float alpha = drawingMask_ ? 1.f : state_.alpha;
-    GpuVertex* out = vertices_.append(verts.size());
+    GpuVertex* out = vertices_.append(n);
     const MeshVertex* in = verts.data();
-    const MeshVertex* const end = in + verts.size();
+    const MeshVertex* const end = in + n;
+    // Vertices of a mesh mostly share one colour: convert it once.
+    uint32_t lastColor = ~verts[0].color;
+    float lastAlpha = -1;
+    uint8_t r = 0, g = 0, b = 0, a8 = 0;
     for (; in != end; ++in) {
         const MeshVertex& v = *in;
         out->x = m.a * v.x + m.c * v.y + m.tx;
@@ -176,16 +228,30 @@ void Painter::batchVertices(const std::vector<MeshVertex>& verts, const std::vec
             out->u = uv.a * v.u + uv.c * v.v + uv.tx;
             out->v = uv.b * v.u + uv.d * v.v + uv.ty;
         }
-        const float a = v.alpha * alpha;
-        out->r = static_cast<uint8_t>(((v.color >> 16) & 255) * a + 0.5f);
-        out->g = static_cast<uint8_t>(((v.color >> 8) & 255) * a + 0.5f);
-        out->b = static_cast<uint8_t>((v.color & 255) * a + 0.5f);
-        out->a = static_cast<uint8_t>(a * 255.f + 0.5f);
+        if (v.color != lastColor || v.alpha != lastAlpha) {
+            lastColor = v.color;
+            lastAlpha = v.alpha;
+            const float k = v.alpha * alpha;
+            r = static_cast<uint8_t>(((v.color >> 16) & 255) * k + 0.5f);
+            g = static_cast<uint8_t>(((v.color >> 8) & 255) * k + 0.5f);
+            b = static_cast<uint8_t>((v.color & 255) * k + 0.5f);
+            a8 = static_cast<uint8_t>(k * 255.f + 0.5f);
+        }
+        out->r = r;
+        out->g = g;
+        out->b = b;
+        out->a = a8;
         ++out;
     }
+    if (quadsOnly_) return;
     uint16_t* iout = indices_.append(idx.size());
+    if (quads) {
+        appendQuadIndices(iout, base, n);
+        return;
+    }
     const uint16_t* iin = idx.data();
-    for (std::size_t i = 0, n = idx.size(); i < n; ++i) iout[i] = static_cast<uint16_t>(iin[i] + base);
+    const auto b16 = static_cast<uint16_t>(base);
+    for (std::size_t i = 0, count = idx.size(); i < count; ++i) iout[i] = static_cast<uint16_t>(iin[i] + b16);
 }
 
 bool Painter::pushClipRect(const Rectangle& localRect) {
@@ -224,6 +290,16 @@ void Painter::drawStencil(const std::function<void()>& drawMask, StencilMode mod
 
 void Painter::pushMask(const std::function<void()>& drawMask, bool inverted) {
     Target& t = targets_.back();
+    if (!t.stencilCleared) {
+        // The stencil is zeroed on a target's first mask, not each frame: a
+        // frame without masks never pays for it. The whole target, whatever
+        // the clip, so later masks under other clips find it clean as well.
+        flush();
+        t.stencilCleared = true;
+        backend_->setScissor(false, 0, 0, 0, 0);
+        backend_->clearStencil();
+        applyScissor();
+    }
     ++t.stencilDepth;
     drawStencil(drawMask, StencilMode::Increment, t.stencilDepth);
     backend_->setStencil(StencilMode::Equal, inverted ? t.stencilDepth - 1 : t.stencilDepth);

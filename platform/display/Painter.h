@@ -164,6 +164,7 @@ private:
         bool flipped = false;                 // offscreen: rows top first
         std::vector<Rectangle> clips;         // in points
         int stencilDepth = 0;
+        bool stencilCleared = false;          // zeroed since the target began
         State saved;                          // the painter's state before the target began
     };
 
@@ -179,6 +180,7 @@ private:
     BatchKey key_;
     BatchBuffer<GpuVertex> vertices_;
     BatchBuffer<uint16_t> indices_;
+    bool quadsOnly_ = true;  // the batch holds only quads and no indices
     bool drawingMask_ = false;
     RenderStats stats_;
     RenderStats lastStats_;

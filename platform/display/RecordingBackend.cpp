@@ -42,9 +42,11 @@ void RecordingBackend::setScissor(bool enabled, int x, int y, int width, int hei
 }
 
 void RecordingBackend::draw(const DrawCommand& c) {
-    Draw d{c.texture, c.texture2, c.blendMode, c.program, c.alphaTest, c.vertexCount, c.indexCount, target_,
+    Draw d{c.texture, c.texture2, c.blendMode, c.program, c.alphaTest, c.vertexCount, c.indexCount, c.quads, target_,
            stencil_, stencilRef_, scissor_, {scissorRect_[0], scissorRect_[1], scissorRect_[2], scissorRect_[3]},
-           std::vector<GpuVertex>(c.vertices, c.vertices + c.vertexCount)};
+           std::vector<GpuVertex>(c.vertices, c.vertices + c.vertexCount),
+           c.indices ? std::vector<uint16_t>(c.indices, c.indices + c.indexCount) : std::vector<uint16_t>(),
+           stencilClears};
     draws.push_back(std::move(d));
 }
 

@@ -19,12 +19,15 @@ public:
         bool alphaTest;
         std::size_t vertexCount;
         std::size_t indexCount;
+        bool quads;
         RenderTargetHandle target;
         StencilMode stencil;
         int stencilRef;
         bool scissor;
         int scissorRect[4];
         std::vector<GpuVertex> vertices;  // a copy, for checks of positions and colours
+        std::vector<uint16_t> indices;    // a copy; empty for quads
+        int stencilClearsBefore;          // stencil clears so far in this recording
     };
 
     TextureHandle createTexture(int width, int height, const uint8_t* pixels, bool mipmaps) override;
@@ -38,6 +41,10 @@ public:
     void setViewport(int x, int y, int width, int height) override;
     void setProjection(float sx, float sy, float ox, float oy) override {}
     void clear(float r, float g, float b, float a) override { ++clears; }
+    void clearStencil() override {
+        ++stencilClears;
+        if (scissor_) ++scissoredStencilClears;
+    }
     void setScissor(bool enabled, int x, int y, int width, int height) override;
     void setStencil(StencilMode mode, int ref) override {
         stencil_ = mode;
@@ -51,12 +58,14 @@ public:
 
     std::vector<Draw> draws;
     int clears = 0;
+    int stencilClears = 0;
+    int scissoredStencilClears = 0;  // clears that a scissor limited
     int copies = 0;
     // Live textures: handle → (width, height); uploaded pixel data of the last texture.
     std::map<TextureHandle, std::pair<int, int>> textures;
     std::vector<uint8_t> lastUpload;
     int liveRenderTargets() const { return static_cast<int>(targets_.size()); }
-    void reset() { draws.clear(); clears = copies = 0; }
+    void reset() { draws.clear(); clears = stencilClears = scissoredStencilClears = copies = 0; }
 
 private:
     TextureHandle next_ = 0;

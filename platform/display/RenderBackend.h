@@ -41,8 +41,12 @@ enum class PixelFormat { RGBA8888, RGB565, RGBA4444, ETC1 };
 struct DrawCommand {
     const GpuVertex* vertices = nullptr;
     std::size_t vertexCount = 0;
+    // Triangles by index. With `quads`, there are no indices: every four vertices
+    // are a quad (0 1 2, 1 3 2), `indices` is null and `indexCount` is six a quad;
+    // such a command may hold more than 65,536 vertices.
     const uint16_t* indices = nullptr;
     std::size_t indexCount = 0;
+    bool quads = false;
     TextureHandle texture = 0;
     TextureHandle texture2 = 0;  // Overlay: the destination copy
     bool smoothing = true;
@@ -74,7 +78,10 @@ public:
     virtual void setViewport(int x, int y, int width, int height) = 0;
     // Target-space (x, y) maps to clip space (x·sx + ox, y·sy + oy).
     virtual void setProjection(float sx, float sy, float ox, float oy) = 0;
+    // Fills the bound target's colour (inside the scissor, when it is on).
     virtual void clear(float r, float g, float b, float a) = 0;
+    // Zeroes the bound target's stencil (inside the scissor, when it is on).
+    virtual void clearStencil() = 0;
     // In the bound target's pixels, bottom-left origin, as GL counts them.
     virtual void setScissor(bool enabled, int x, int y, int width, int height) = 0;
     virtual void setStencil(StencilMode mode, int ref) = 0;

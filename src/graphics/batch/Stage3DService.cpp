@@ -91,6 +91,7 @@ void Stage3DService::render(bool gotoNextFrame, display::Bitmap* bitmap) {
     gl.setProjection(static_cast<float>(2 / size_.width()), static_cast<float>(2 / size_.height()), -1, 1);
     gl.setStencil(display::StencilMode::Off, 0);
     gl.clear(1, 1, 1, 1);
+    gl.clearStencil();  // the batches' masks count on a zeroed stencil
     RenderList* quads = root_->render();
     if (!quads || quads->empty()) return;
     currentBatchesCount_ = 0;

@@ -84,14 +84,96 @@ TEST(Batching, AlternatingAtlasesBreakEveryTime) {
     EXPECT_EQ(f.frame().drawCalls, 10);
 }
 
-TEST(Batching, FullBufferFlushesBeforeSixteenBitIndicesOverflow) {
+TEST(Batching, QuadsNeedNoIndicesAndOtherShapesFlushBeforeSixteenBitIndicesOverflow) {
     Fixture f;
     auto atlas = f.atlas(0xFFFFFFFF);
     for (int i = 0; i < 20000; ++i) f.stage.addChild(std::make_shared<Image>(atlas->getTexture("a")));
     const RenderStats& stats = f.frame();
     EXPECT_EQ(stats.vertices, 80000);
-    EXPECT_EQ(stats.drawCalls, 2);
-    for (auto& d : f.backend->draws) EXPECT_LE(d.vertexCount, 65535u);
+    EXPECT_EQ(stats.drawCalls, 1);
+    ASSERT_EQ(f.backend->draws.size(), 1u);
+    EXPECT_TRUE(f.backend->draws[0].quads);
+    EXPECT_EQ(f.backend->draws[0].indexCount, 120000u);
+
+    // A mesh of another shape needs real indices: the quads before it are flushed,
+    // and no indexed batch passes what 16-bit indices reach.
+    std::vector<MeshVertex> fan(3);
+    fan[1].x = 10;
+    fan[2].y = 10;
+    auto atlasTexture = atlas->getTexture("a");
+    f.stage.addChild(std::make_shared<Mesh>(fan, std::vector<uint16_t>{0, 1, 2}, atlasTexture));
+    for (int i = 0; i < 20000; ++i) f.stage.addChild(std::make_shared<Image>(atlas->getTexture("a")));
+    f.frame();
+    EXPECT_EQ(f.painter.lastFrameStats().vertices, 160003);
+    bool indexed = false;
+    for (auto& d : f.backend->draws) {
+        if (d.quads) continue;
+        indexed = true;
+        EXPECT_LE(d.vertexCount, 65535u);
+        for (uint16_t i : d.indices) EXPECT_LT(i, d.vertexCount);
+    }
+    EXPECT_TRUE(indexed);
+}
+
+TEST(Batching, QuadsBeforeAnotherShapeGetTheirIndicesWrittenOut) {
+    Fixture f;
+    auto atlas = f.atlas(0xFFFFFFFF);
+    auto texture = atlas->getTexture("a");
+    // Two images, a triangle, then an image again: one batch, indexed from the triangle on.
+    f.stage.addChild(std::make_shared<Image>(texture));
+    f.stage.addChild(std::make_shared<Image>(texture));
+    std::vector<MeshVertex> tri(3);
+    tri[1].x = 10;
+    tri[2].y = 10;
+    f.stage.addChild(std::make_shared<Mesh>(tri, std::vector<uint16_t>{2, 1, 0}, texture));
+    f.stage.addChild(std::make_shared<Image>(texture));
+    f.frame();
+    ASSERT_EQ(f.backend->draws.size(), 1u);
+    const auto& d = f.backend->draws[0];
+    EXPECT_FALSE(d.quads);
+    EXPECT_EQ(d.vertexCount, 15u);
+    EXPECT_EQ(d.indices, (std::vector<uint16_t>{0, 1, 2, 1, 3, 2, 4, 5, 6, 5, 7, 6, 10, 9, 8, 11, 12, 13, 12, 14, 13}));
+
+    // A mesh of quads whose triangles run otherwise keeps its own indices.
+    f.stage.removeChildren(0, -1, true);
+    std::vector<MeshVertex> corners(4);
+    corners[1].x = corners[3].x = 10;
+    corners[2].y = corners[3].y = 10;
+    f.stage.addChild(std::make_shared<Image>(texture));
+    f.stage.addChild(std::make_shared<Mesh>(corners, std::vector<uint16_t>{0, 1, 3, 0, 3, 2}, texture));
+    f.frame();
+    ASSERT_EQ(f.backend->draws.size(), 1u);
+    EXPECT_EQ(f.backend->draws[0].indices, (std::vector<uint16_t>{0, 1, 2, 1, 3, 2, 4, 5, 7, 4, 7, 6}));
+}
+
+TEST(Batching, StencilIsClearedOnlyInFramesThatMask) {
+    Fixture f;
+    auto content = std::make_shared<Sprite>();
+    content->addChild(std::make_shared<Quad>(100, 100));
+    f.stage.addChild(content);
+    f.frame();
+    EXPECT_EQ(f.backend->stencilClears, 0);
+
+    // Two masked objects, one under a clip: one clear, of the whole target (no
+    // scissor), before the first mask draws into the stencil.
+    content->setMask(std::make_shared<Quad>(50, 50));
+    auto clipped = std::make_shared<Sprite>();
+    clipped->setClipRect(Rectangle(0, 0, 20, 20));
+    auto inner = std::make_shared<Sprite>();
+    inner->addChild(std::make_shared<Quad>(30, 30));
+    inner->setMask(std::make_shared<Quad>(10, 10));
+    clipped->addChild(inner);
+    f.stage.addChild(clipped);
+    f.frame();
+    EXPECT_EQ(f.backend->stencilClears, 1);
+    EXPECT_EQ(f.backend->scissoredStencilClears, 0);
+    for (const auto& d : f.backend->draws) {
+        if (d.stencil != StencilMode::Off) {
+            EXPECT_EQ(d.stencilClearsBefore, 1);
+        }
+    }
+    f.frame();
+    EXPECT_EQ(f.backend->stencilClears, 1);
 }
 
 TEST(Batching, VerticesCarryTransformPremultipliedAlphaAndTint) {

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "display/DisplayObjectContainer.h"
+#include "display/GLBackend.h"
+#include "display/Painter.h"
 #include "display/Mesh.h"
 #include "display/RenderTexture.h"
 #include "display/TextureAtlas.h"
@@ -231,4 +233,64 @@ TEST_F(RenderTest, MeshDrawsItsTrianglesOnly) {
     EXPECT_TRUE(pixelNear(b, 45, 45, 0x000000));  // outside the arc, inside the bounds
     EXPECT_EQ(stage().hitTest({20, 20}), mesh.get());
     EXPECT_EQ(stage().hitTest({45, 45}), &stage());
+}
+
+TEST_F(RenderTest, TwentyThousandQuadsInOneBatchReachTheLast) {
+    // Past what 16-bit indices reach: 20,000 red dots, then green squares at the end
+    // of the batch, drawn with 32-bit indices and then in 16-bit pieces.
+    auto white = Texture::fromColor(4, 4, 0xFFFFFFFF);
+    for (int i = 0; i < 20000; ++i) {
+        auto dot = std::make_shared<Image>(white);
+        dot->setScale(0.25f);
+        dot->setColor(0xFF0000);
+        stage().addChild(dot);
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto square = std::make_shared<Image>(white);
+        square->setX(8.f + 14 * i);
+        square->setY(40);
+        square->setScale(2);
+        square->setColor(0x00FF00);
+        stage().addChild(square);
+    }
+    auto* gl = dynamic_cast<GLBackend*>(host()->painter().backend().get());
+    ASSERT_NE(gl, nullptr);
+    for (bool shortOnly : {false, true}) {
+        gl->limitToShortIndices(shortOnly);
+        const Bitmap b = shot();
+        EXPECT_EQ(host()->painter().lastFrameStats().drawCalls, 1);
+        EXPECT_TRUE(pixelNear(b, 0, 0, 0xFF0000)) << shortOnly;
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(pixelNear(b, 12 + 14 * i, 44, 0x00FF00)) << shortOnly << " " << i;
+        EXPECT_TRUE(pixelNear(b, 30, 20, 0x000000)) << shortOnly;
+    }
+    gl->limitToShortIndices(false);
+}
+
+TEST_F(RenderTest, MasksStayRightFrameAfterFrameAndUnderClips) {
+    // A masked square under a clip, then one outside it: each shows only inside its
+    // mask, in every frame (the stencil is cleared on the first mask of a frame).
+    auto clipped = std::make_shared<Sprite>();
+    clipped->setClipRect(Rectangle(0, 0, 32, 64));
+    auto left = std::make_shared<Sprite>();
+    left->addChild(quad(0, 0, 32, 64, 0xFF0000));
+    left->setMask(quad(4, 4, 8, 8, 0xFFFFFF));
+    clipped->addChild(left);
+    stage().addChild(clipped);
+    auto right = std::make_shared<Sprite>();
+    right->addChild(quad(32, 0, 32, 64, 0x0000FF));
+    right->setMask(quad(40, 40, 8, 8, 0xFFFFFF));
+    stage().addChild(right);
+    for (int frame = 0; frame < 3; ++frame) {
+        const Bitmap b = shot();
+        EXPECT_TRUE(pixelNear(b, 8, 8, 0xFF0000)) << frame;
+        EXPECT_TRUE(pixelNear(b, 20, 20, 0x000000)) << frame;
+        EXPECT_TRUE(pixelNear(b, 44, 44, 0x0000FF)) << frame;
+        EXPECT_TRUE(pixelNear(b, 44, 8, 0x000000)) << frame;
+    }
+    // Without masks the same tree draws whole.
+    left->setMask(nullptr);
+    right->setMask(nullptr);
+    const Bitmap b = shot();
+    EXPECT_TRUE(pixelNear(b, 20, 20, 0xFF0000));
+    EXPECT_TRUE(pixelNear(b, 44, 8, 0x0000FF));
 }
