@@ -16,76 +16,103 @@ using nlohmann::json;
 
 constexpr int MAX_FRAMES = 100000;
 
-[[noreturn]] void fail(const std::string& path, const std::string& what) {
-    throw FormatError(path.empty() ? what : path + ": " + what);
+// Where a value stands in the description: a chain of keys and indices kept on
+// the stack beside the parsing and put into words ("timelines[0].frames[2].alpha")
+// only for an error, so a good description costs no text. A Path points at its
+// parent: a named Path is made from a named parent, never from a temporary one.
+class Path {
+public:
+    Path() = default;
+    Path(const Path& parent, const char* key) : parent_(&parent), key_(key) {}
+    Path(const Path& parent, const std::string& key) : parent_(&parent), name_(&key) {}
+    Path(const Path& parent, std::size_t index) : parent_(&parent), index_(index) {}
+
+    std::string str() const {
+        if (!parent_) return {};
+        std::string s = parent_->str();
+        if (!key_ && !name_) return s + "[" + std::to_string(index_) + "]";
+        const char* k = key_ ? key_ : name_->c_str();
+        return s.empty() ? std::string(k) : s + "." + k;
+    }
+
+private:
+    const Path* parent_ = nullptr;
+    const char* key_ = nullptr;
+    const std::string* name_ = nullptr;
+    std::size_t index_ = 0;
+};
+
+[[noreturn]] void fail(const Path& path, const std::string& what) {
+    const std::string where = path.str();
+    throw FormatError(where.empty() ? what : where + ": " + what);
 }
 
-std::string at(const std::string& path, const char* key) { return path.empty() ? key : path + "." + key; }
-std::string at(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
+Path at(const Path& path, const char* key) { return Path(path, key); }
+Path at(const Path& path, std::size_t i) { return Path(path, i); }
 
 const json* field(const json& obj, const char* key) {
     auto it = obj.find(key);
     return it == obj.end() || it->is_null() ? nullptr : &*it;
 }
 
-const json& required(const json& obj, const std::string& path, const char* key) {
+const json& required(const json& obj, const Path& path, const char* key) {
     const json* v = field(obj, key);
     if (!v) fail(at(path, key), "missing");
     return *v;
 }
 
-double number(const json& v, const std::string& path) {
+double number(const json& v, const Path& path) {
     if (!v.is_number()) fail(path, "expected a number");
     double d = v.get<double>();
     if (!std::isfinite(d)) fail(path, "expected a finite number");
     return d;
 }
 
-double numberOr(const json& obj, const std::string& path, const char* key, double dflt) {
+double numberOr(const json& obj, const Path& path, const char* key, double dflt) {
     const json* v = field(obj, key);
     return v ? number(*v, at(path, key)) : dflt;
 }
 
-int integer(const json& v, const std::string& path) {
+int integer(const json& v, const Path& path) {
     double d = number(v, path);
     if (d != std::floor(d) || d < -2147483647.0 || d > 2147483647.0) fail(path, "expected an integer");
     return static_cast<int>(d);
 }
 
-int integerOr(const json& obj, const std::string& path, const char* key, int dflt) {
+int integerOr(const json& obj, const Path& path, const char* key, int dflt) {
     const json* v = field(obj, key);
     return v ? integer(*v, at(path, key)) : dflt;
 }
 
-bool boolOr(const json& obj, const std::string& path, const char* key, bool dflt) {
+bool boolOr(const json& obj, const Path& path, const char* key, bool dflt) {
     const json* v = field(obj, key);
     if (!v) return dflt;
     if (!v->is_boolean()) fail(at(path, key), "expected true or false");
     return v->get<bool>();
 }
 
-std::string text(const json& v, const std::string& path) {
+std::string text(const json& v, const Path& path) {
     if (!v.is_string()) fail(path, "expected a text");
     return v.get<std::string>();
 }
 
-std::string textOr(const json& obj, const std::string& path, const char* key, const std::string& dflt) {
+std::string textOr(const json& obj, const Path& path, const char* key, const std::string& dflt) {
     const json* v = field(obj, key);
     return v ? text(*v, at(path, key)) : dflt;
 }
 
-const json& object(const json& v, const std::string& path) {
+const json& object(const json& v, const Path& path) {
     if (!v.is_object()) fail(path, "expected an object");
     return v;
 }
 
-const json* arrayField(const json& obj, const std::string& path, const char* key) {
+const json* arrayField(const json& obj, const Path& path, const char* key) {
     const json* v = field(obj, key);
     if (v && !v->is_array()) fail(at(path, key), "expected an array");
     return v;
 }
 
-uint32_t color(const json& obj, const std::string& path, const char* key) {
+uint32_t color(const json& obj, const Path& path, const char* key) {
     const json* v = field(obj, key);
     if (!v) return 0;
     double d = number(*v, at(path, key));
@@ -93,20 +120,20 @@ uint32_t color(const json& obj, const std::string& path, const char* key) {
     return static_cast<uint32_t>(d);
 }
 
-Matrix matrix(const json& v, const std::string& path) {
+Matrix matrix(const json& v, const Path& path) {
     if (!v.is_array() || v.size() != 6) fail(path, "expected a matrix of 6 numbers");
     double m[6];
     for (std::size_t i = 0; i < 6; ++i) m[i] = number(v[i], at(path, i));
     return {m[0], m[1], m[2], m[3], m[4], m[5]};
 }
 
-Rect rect(const json& v, const std::string& path) {
+Rect rect(const json& v, const Path& path) {
     object(v, path);
     return {numberOr(v, path, "x", 0), numberOr(v, path, "y", 0), numberOr(v, path, "width", 0),
             numberOr(v, path, "height", 0)};
 }
 
-FilterEntry filter(const json& v, const std::string& path) {
+FilterEntry filter(const json& v, const Path& path) {
     object(v, path);
     std::string type = text(required(v, path, "type"), at(path, "type"));
     FilterEntry f;
@@ -135,7 +162,7 @@ FilterEntry filter(const json& v, const std::string& path) {
     return f;
 }
 
-std::string paramText(const json& v, const std::string& path) {
+std::string paramText(const json& v, const Path& path) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
     if (v.is_number_integer()) return std::to_string(v.get<long long>());
@@ -143,7 +170,7 @@ std::string paramText(const json& v, const std::string& path) {
     fail(path, "expected a text, number or boolean");
 }
 
-TextFieldSettings textField(const json& v, const std::string& path) {
+TextFieldSettings textField(const json& v, const Path& path) {
     object(v, path);
     TextFieldSettings t;
     t.id = integer(required(v, path, "id"), at(path, "id"));
@@ -160,13 +187,13 @@ TextFieldSettings textField(const json& v, const std::string& path) {
     t.multiline = boolOr(v, path, "multiline", false);
     t.embedFonts = boolOr(v, path, "embedFonts", false);
     if (const json* p = field(v, "pivot")) {
-        std::string pp = at(path, "pivot");
+        const Path pp = at(path, "pivot");
         object(*p, pp);
         t.pivotX = numberOr(*p, pp, "x", 0);
         t.pivotY = numberOr(*p, pp, "y", 0);
     }
     if (const json* f = field(v, "format")) {
-        std::string fp = at(path, "format");
+        const Path fp = at(path, "format");
         object(*f, fp);
         auto& fm = t.format;
         fm.font = textOr(*f, fp, "font", "");
@@ -188,7 +215,7 @@ TextFieldSettings textField(const json& v, const std::string& path) {
     return t;
 }
 
-AnimationObject animationObject(const json& v, const std::string& path) {
+AnimationObject animationObject(const json& v, const Path& path) {
     object(v, path);
     AnimationObject o;
     o.instanceId = integer(required(v, path, "instance"), at(path, "instance"));
@@ -207,14 +234,14 @@ AnimationObject animationObject(const json& v, const std::string& path) {
     }
     o.mask = boolOr(v, path, "mask", false);
     if (const json* m = field(v, "maxSize")) {
-        std::string mp = at(path, "maxSize");
+        const Path mp = at(path, "maxSize");
         object(*m, mp);
         o.maxSize = Size{numberOr(*m, mp, "width", 0), numberOr(*m, mp, "height", 0)};
     }
     return o;
 }
 
-TimelineConfig timeline(const json& v, const std::string& path) {
+TimelineConfig timeline(const json& v, const Path& path) {
     object(v, path);
     TimelineConfig t;
     t.id = integer(required(v, path, "id"), at(path, "id"));
@@ -226,8 +253,9 @@ TimelineConfig timeline(const json& v, const std::string& path) {
 
     if (const json* tfs = arrayField(v, path, "textFields")) {
         std::set<int> ids;
+        const Path list = at(path, "textFields");
         for (std::size_t i = 0; i < tfs->size(); ++i) {
-            std::string p = at(at(path, "textFields"), i);
+            const Path p = at(list, i);
             t.textFields.push_back(textField((*tfs)[i], p));
             if (!ids.insert(t.textFields.back().id).second) fail(at(p, "id"), "repeated text field id");
         }
@@ -235,8 +263,9 @@ TimelineConfig timeline(const json& v, const std::string& path) {
 
     std::set<int> instanceIds;
     if (const json* objs = arrayField(v, path, "objects")) {
+        const Path list = at(path, "objects");
         for (std::size_t i = 0; i < objs->size(); ++i) {
-            std::string p = at(at(path, "objects"), i);
+            const Path p = at(list, i);
             AnimationObject o = animationObject((*objs)[i], p);
             if (!instanceIds.insert(o.instanceId).second) fail(at(p, "instance"), "repeated instance id");
             if (o.type == ObjectType::TextField && !t.textField(o.textFieldId))
@@ -246,10 +275,10 @@ TimelineConfig timeline(const json& v, const std::string& path) {
     }
 
     if (const json* names = field(v, "names")) {
-        std::string np = at(path, "names");
+        const Path np = at(path, "names");
         object(*names, np);
         for (auto it = names->begin(); it != names->end(); ++it) {
-            std::string p = np + "." + it.key();
+            const Path p(np, it.key());
             int id = 0;
             try {
                 std::size_t used = 0;
@@ -265,8 +294,9 @@ TimelineConfig timeline(const json& v, const std::string& path) {
     t.frames.resize(static_cast<std::size_t>(t.frameCount));
     if (const json* frames = arrayField(v, path, "frames")) {
         int previous = 0;
+        const Path list = at(path, "frames");
         for (std::size_t i = 0; i < frames->size(); ++i) {
-            std::string p = at(at(path, "frames"), i);
+            const Path p = at(list, i);
             const json& f = object((*frames)[i], p);
             int number = integer(required(f, p, "frame"), at(p, "frame"));
             if (number < 1 || number > t.frameCount) fail(at(p, "frame"), "outside 1 to frameCount");
@@ -276,8 +306,9 @@ TimelineConfig timeline(const json& v, const std::string& path) {
                 if (previous > 0) t.frames[k - 1].instances = t.frames[previous - 1].instances;
             Frame& frame = t.frames[number - 1];
             if (const json* insts = arrayField(f, p, "instances")) {
+                const Path instances = at(p, "instances");
                 for (std::size_t k = 0; k < insts->size(); ++k) {
-                    std::string ip = at(at(p, "instances"), k);
+                    const Path ip = at(instances, k);
                     const json& in = object((*insts)[k], ip);
                     FrameInstance fi;
                     fi.id = integer(required(in, ip, "id"), at(ip, "id"));
@@ -299,8 +330,9 @@ TimelineConfig timeline(const json& v, const std::string& path) {
                 }
             }
             if (const json* acts = arrayField(f, p, "actions")) {
+                const Path actions = at(p, "actions");
                 for (std::size_t k = 0; k < acts->size(); ++k) {
-                    std::string ap = at(at(p, "actions"), k);
+                    const Path ap = at(actions, k);
                     const json& a = object((*acts)[k], ap);
                     int type = integer(required(a, ap, "type"), at(ap, "type"));
                     if (type < 0 || type > 4) fail(at(ap, "type"), "expected an action 0 to 4");
@@ -321,8 +353,9 @@ TimelineConfig timeline(const json& v, const std::string& path) {
     }
 
     if (const json* seqs = arrayField(v, path, "sequences")) {
+        const Path list = at(path, "sequences");
         for (std::size_t i = 0; i < seqs->size(); ++i) {
-            std::string p = at(at(path, "sequences"), i);
+            const Path p = at(list, i);
             const json& s = object((*seqs)[i], p);
             Sequence seq{text(required(s, p, "id"), at(p, "id")), integer(required(s, p, "start"), at(p, "start")),
                          integer(required(s, p, "end"), at(p, "end"))};
@@ -355,27 +388,29 @@ AssetData parseDescription(std::string_view text_, const std::string& assetId) {
         throw FormatError("the description is not valid JSON (byte " + std::to_string(error.offset) + "): " +
                           error.message);
     json root = std::move(*parsed);
-    object(root, "");
+    const Path top;
+    object(root, top);
     AssetData a;
     a.assetId = assetId;
-    a.version = integer(required(root, "", "version"), "version");
-    if (a.version != 1) fail("version", "unsupported version " + std::to_string(a.version));
+    a.version = integer(required(root, top, "version"), at(top, "version"));
+    if (a.version != 1) fail(at(top, "version"), "unsupported version " + std::to_string(a.version));
     if (const json* s = field(root, "stage")) {
-        object(*s, "stage");
-        StageSettings st{numberOr(*s, "stage", "fps", 0), numberOr(*s, "stage", "width", 0),
-                         numberOr(*s, "stage", "height", 0)};
-        if (st.fps <= 0) fail("stage.fps", "must be above 0");
+        const Path sp = at(top, "stage");
+        object(*s, sp);
+        StageSettings st{numberOr(*s, sp, "fps", 0), numberOr(*s, sp, "width", 0), numberOr(*s, sp, "height", 0)};
+        if (st.fps <= 0) fail(at(sp, "fps"), "must be above 0");
         a.stage = st;
     }
-    a.scale = numberOr(root, "", "scale", 1);
-    a.contentScaleFactor = numberOr(root, "", "contentScaleFactor", 1);
-    if (a.scale <= 0) fail("scale", "must be above 0");
-    if (a.contentScaleFactor <= 0) fail("contentScaleFactor", "must be above 0");
+    a.scale = numberOr(root, top, "scale", 1);
+    a.contentScaleFactor = numberOr(root, top, "contentScaleFactor", 1);
+    if (a.scale <= 0) fail(at(top, "scale"), "must be above 0");
+    if (a.contentScaleFactor <= 0) fail(at(top, "contentScaleFactor"), "must be above 0");
 
-    if (const json* atl = arrayField(root, "", "atlases")) {
+    if (const json* atl = arrayField(root, top, "atlases")) {
         std::set<std::string> ids;
+        const Path list = at(top, "atlases");
         for (std::size_t i = 0; i < atl->size(); ++i) {
-            std::string p = at("atlases", i);
+            const Path p = at(list, i);
             const json& e = object((*atl)[i], p);
             AtlasSource src;
             src.id = text(required(e, p, "id"), at(p, "id"));
@@ -385,9 +420,10 @@ AssetData parseDescription(std::string_view text_, const std::string& assetId) {
             a.atlases.push_back(std::move(src));
         }
     }
-    if (const json* els = arrayField(root, "", "elements")) {
+    if (const json* els = arrayField(root, top, "elements")) {
+        const Path list = at(top, "elements");
         for (std::size_t i = 0; i < els->size(); ++i) {
-            std::string p = at("elements", i);
+            const Path p = at(list, i);
             const json& e = object((*els)[i], p);
             RegionElement el;
             el.region = text(required(e, p, "region"), at(p, "region"));
@@ -397,11 +433,12 @@ AssetData parseDescription(std::string_view text_, const std::string& assetId) {
         }
     }
 
-    const json* tls = arrayField(root, "", "timelines");
-    if (!tls || tls->empty()) fail("timelines", "at least one timeline is needed");
+    const Path timelines = at(top, "timelines");
+    const json* tls = arrayField(root, top, "timelines");
+    if (!tls || tls->empty()) fail(timelines, "at least one timeline is needed");
     std::set<int> ids;
     for (std::size_t i = 0; i < tls->size(); ++i) {
-        std::string p = at("timelines", i);
+        const Path p = at(timelines, i);
         a.timelines.push_back(timeline((*tls)[i], p));
         if (!ids.insert(a.timelines.back().id).second) fail(at(p, "id"), "repeated timeline id");
     }
@@ -410,14 +447,14 @@ AssetData parseDescription(std::string_view text_, const std::string& assetId) {
         for (std::size_t k = 0; k < a.timelines[i].objects.size(); ++k) {
             const auto& o = a.timelines[i].objects[k];
             if (o.type == ObjectType::Timeline && !a.timeline(o.timelineId))
-                fail(at(at(at("timelines", i), "objects"), k) + ".timeline",
+                fail(at(at(at(at(timelines, i), "objects"), k), "timeline"),
                      "no timeline " + std::to_string(o.timelineId) + " in this archive");
         }
     std::map<int, int> state;  // 0 unvisited, 1 on the path, 2 done
     std::function<void(const TimelineConfig&)> visit = [&](const TimelineConfig& t) {
         int& s = state[t.id];
         if (s == 2) return;
-        if (s == 1) fail("timelines", "timeline " + std::to_string(t.id) + " contains itself");
+        if (s == 1) fail(timelines, "timeline " + std::to_string(t.id) + " contains itself");
         s = 1;
         for (const auto& o : t.objects)
             if (o.type == ObjectType::Timeline) visit(*a.timeline(o.timelineId));

@@ -22,7 +22,20 @@ struct Failure {
     std::string message;
 };
 
-uint32_t colorOf(const Json& v, const std::string& where) {
+// Where a value stands ("symbol \"a\" frame 2 child 3"): a chain on the stack,
+// put into words only for an error, so a good file costs no text.
+struct Place {
+    const Place* parent = nullptr;
+    const std::string* symbol = nullptr;  // the chain's start: a symbol's name
+    const char* kind = nullptr;           // " graphics ", " frame ", " child "
+    int number = 0;
+    std::string str() const {
+        if (!parent) return "symbol \"" + *symbol + "\"";
+        return parent->str() + kind + std::to_string(number);
+    }
+};
+
+uint32_t colorOf(const Json& v, const Place& where) {
     if (v.is_number_unsigned() || v.is_number_integer()) return static_cast<uint32_t>(v.get<int64_t>()) & 0xFFFFFF;
     if (v.is_string()) {
         std::string s = v.get<std::string>();
@@ -30,29 +43,29 @@ uint32_t colorOf(const Json& v, const std::string& where) {
         if (s.size() == 6 && s.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos)
             return static_cast<uint32_t>(std::stoul(s, nullptr, 16));
     }
-    throw Failure{where + ": a colour must be \"#RRGGBB\" or a number"};
+    throw Failure{where.str() + ": a colour must be \"#RRGGBB\" or a number"};
 }
 
-float number(const Json& obj, const char* key, float fallback, const std::string& where) {
+float number(const Json& obj, const char* key, float fallback, const Place& where) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
-    if (!it->is_number()) throw Failure{where + ": \"" + key + "\" must be a number"};
+    if (!it->is_number()) throw Failure{where.str() + ": \"" + key + "\" must be a number"};
     const double d = it->get<double>();
-    if (!std::isfinite(d)) throw Failure{where + ": \"" + key + "\" must be finite"};
+    if (!std::isfinite(d)) throw Failure{where.str() + ": \"" + key + "\" must be finite"};
     return static_cast<float>(d);
 }
 
-std::string text(const Json& obj, const char* key, const std::string& fallback, const std::string& where) {
+std::string text(const Json& obj, const char* key, const std::string& fallback, const Place& where) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
-    if (!it->is_string()) throw Failure{where + ": \"" + key + "\" must be a string"};
+    if (!it->is_string()) throw Failure{where.str() + ": \"" + key + "\" must be a string"};
     return it->get<std::string>();
 }
 
-bool flag(const Json& obj, const char* key, bool fallback, const std::string& where) {
+bool flag(const Json& obj, const char* key, bool fallback, const Place& where) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
-    if (!it->is_boolean()) throw Failure{where + ": \"" + key + "\" must be true or false"};
+    if (!it->is_boolean()) throw Failure{where.str() + ": \"" + key + "\" must be true or false"};
     return it->get<bool>();
 }
 }  // namespace
@@ -87,18 +100,18 @@ bool MovieLibrary::load(const std::string& source, const std::string& fileName) 
         if (symbols == doc.end() || !symbols->is_object()) throw Failure{"no \"symbols\" object"};
         static const std::set<std::string> types = {"movieclip", "sprite", "shape", "button", "text", "bitmap"};
         for (auto it = symbols->begin(); it != symbols->end(); ++it) {
-            const std::string where = "symbol \"" + it.key() + "\"";
+            const Place where{nullptr, &it.key()};
             const Json& s = it.value();
-            if (!s.is_object()) throw Failure{where + ": must be an object"};
+            if (!s.is_object()) throw Failure{where.str() + ": must be an object"};
             Symbol sym;
             sym.type = text(s, "type", "", where);
-            if (!types.count(sym.type)) throw Failure{where + ": unknown type \"" + sym.type + "\""};
+            if (!types.count(sym.type)) throw Failure{where.str() + ": unknown type \"" + sym.type + "\""};
             if (auto g = s.find("graphics"); g != s.end()) {
-                if (!g->is_array()) throw Failure{where + ": \"graphics\" must be a list"};
+                if (!g->is_array()) throw Failure{where.str() + ": \"graphics\" must be a list"};
                 int n = 0;
                 for (const Json& op : *g) {
-                    const std::string w = where + " graphics " + std::to_string(++n);
-                    if (!op.is_object()) throw Failure{w + ": must be an object"};
+                    const Place w{&where, nullptr, " graphics ", ++n};
+                    if (!op.is_object()) throw Failure{w.str() + ": must be an object"};
                     GraphicsOp o;
                     o.op = text(op, "op", "", w);
                     static const std::map<std::string, std::vector<const char*>> args = {
@@ -107,10 +120,10 @@ bool MovieLibrary::load(const std::string& source, const std::string& fileName) 
                         {"rect", {"x", "y", "width", "height"}}, {"roundRect", {"x", "y", "width", "height", "radius"}},
                         {"circle", {"x", "y", "radius"}}, {"ellipse", {"x", "y", "width", "height"}}};
                     auto known = args.find(o.op);
-                    if (known == args.end()) throw Failure{w + ": unknown op \"" + o.op + "\""};
+                    if (known == args.end()) throw Failure{w.str() + ": unknown op \"" + o.op + "\""};
                     for (std::size_t k = 0; k < known->second.size(); ++k) {
                         if (!op.contains(known->second[k]))
-                            throw Failure{w + ": \"" + o.op + "\" needs \"" + known->second[k] + "\""};
+                            throw Failure{w.str() + ": \"" + o.op + "\" needs \"" + known->second[k] + "\""};
                         o.v[k] = number(op, known->second[k], 0, w);
                     }
                     if (op.contains("color")) o.color = colorOf(op["color"], w);
@@ -121,33 +134,33 @@ bool MovieLibrary::load(const std::string& source, const std::string& fileName) 
             if (sym.type == "movieclip" || sym.type == "sprite") {
                 auto timeline = std::make_shared<Timeline>();
                 auto frames = s.find("frames");
-                if (frames != s.end() && !frames->is_array()) throw Failure{where + ": \"frames\" must be a list"};
+                if (frames != s.end() && !frames->is_array()) throw Failure{where.str() + ": \"frames\" must be a list"};
                 int fi = 0;
                 if (frames != s.end())
                     for (const Json& f : *frames) {
-                        const std::string w = where + " frame " + std::to_string(++fi);
-                        if (!f.is_object()) throw Failure{w + ": must be an object"};
+                        const Place w{&where, nullptr, " frame ", ++fi};
+                        if (!f.is_object()) throw Failure{w.str() + ": must be an object"};
                         TimelineFrame frame;
                         frame.label = text(f, "label", "", w);
                         const float duration = number(f, "duration", 1, w);
-                        if (duration < 1 || duration > 10000) throw Failure{w + ": \"duration\" must be 1 … 10000"};
+                        if (duration < 1 || duration > 10000) throw Failure{w.str() + ": \"duration\" must be 1 … 10000"};
                         auto children = f.find("children");
                         if (children != f.end()) {
-                            if (!children->is_array()) throw Failure{w + ": \"children\" must be a list"};
+                            if (!children->is_array()) throw Failure{w.str() + ": \"children\" must be a list"};
                             int ci = 0;
                             for (const Json& c : *children) {
-                                const std::string cw = w + " child " + std::to_string(++ci);
-                                if (!c.is_object()) throw Failure{cw + ": must be an object"};
+                                const Place cw{&w, nullptr, " child ", ++ci};
+                                if (!c.is_object()) throw Failure{cw.str() + ": must be an object"};
                                 FramePlacement p;
                                 p.depth = static_cast<int>(number(c, "depth", static_cast<float>(ci), cw));
                                 p.symbol = text(c, "symbol", "", cw);
-                                if (p.symbol.empty()) throw Failure{cw + ": needs \"symbol\""};
+                                if (p.symbol.empty()) throw Failure{cw.str() + ": needs \"symbol\""};
                                 p.name = text(c, "name", "", cw);
                                 p.alpha = std::clamp(number(c, "alpha", 1, cw), 0.f, 1.f);
                                 if (auto m = c.find("matrix"); m != c.end()) {
                                     if (!m->is_array() || m->size() != 6 ||
                                         !std::all_of(m->begin(), m->end(), [](const Json& v) { return v.is_number(); }))
-                                        throw Failure{cw + ": \"matrix\" must be six numbers"};
+                                        throw Failure{cw.str() + ": \"matrix\" must be six numbers"};
                                     p.matrix = Matrix((*m)[0].get<float>(), (*m)[1].get<float>(), (*m)[2].get<float>(),
                                                       (*m)[3].get<float>(), (*m)[4].get<float>(), (*m)[5].get<float>());
                                 } else {
@@ -177,11 +190,11 @@ bool MovieLibrary::load(const std::string& source, const std::string& fileName) 
                 sym.over = text(s, "over", "", where);
                 sym.down = text(s, "down", "", where);
                 sym.hit = text(s, "hit", "", where);
-                if (sym.up.empty()) throw Failure{where + ": a button needs \"up\""};
+                if (sym.up.empty()) throw Failure{where.str() + ": a button needs \"up\""};
             } else if (sym.type == "bitmap") {
                 sym.image = text(s, "image", "", where);
                 sym.smoothing = flag(s, "smoothing", true, where);
-                if (sym.image.empty()) throw Failure{where + ": a bitmap needs \"image\""};
+                if (sym.image.empty()) throw Failure{where.str() + ": a bitmap needs \"image\""};
             } else if (sym.type == "text") {
                 sym.text = text(s, "text", "", where);
                 sym.font = text(s, "font", "DejaVu Sans", where);
@@ -194,7 +207,7 @@ bool MovieLibrary::load(const std::string& source, const std::string& fileName) 
                 sym.bold = flag(s, "bold", false, where);
                 sym.wordWrap = flag(s, "wordWrap", false, where);
                 sym.multiline = flag(s, "multiline", false, where);
-                if (sym.size <= 0 || sym.size > 256) throw Failure{where + ": \"size\" must be 1 … 256"};
+                if (sym.size <= 0 || sym.size > 256) throw Failure{where.str() + ": \"size\" must be 1 … 256"};
             }
             symbols_[it.key()] = std::move(sym);
         }

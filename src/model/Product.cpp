@@ -71,14 +71,14 @@ struct Reader {
         const runtime::Json* v = find(key);
         if (!v) return true;
         ProductPrice p;
-        const std::string what = std::string("product member ") + key;
+        const auto what = [key] { return std::string("product member ") + key; };
         if (v->is_number()) {
-            if (!number(*v, 0, 1e12, p.amount)) return fail(what + " is not an amount in range");
+            if (!number(*v, 0, 1e12, p.amount)) return fail(what() + " is not an amount in range");
             if (!text("currency", p.currency)) return false;
         } else if (v->is_object()) {
             Reader inner{*v, error};
             if (const runtime::Json* value = inner.find("value"); value && !number(*value, 0, 1e12, p.amount))
-                return fail(what + ".value is not an amount in range");
+                return fail(what() + ".value is not an amount in range");
             if (!inner.text("currency", p.currency)) return false;
             std::string locale;
             if (inner.find("price_locale")) {
@@ -86,7 +86,7 @@ struct Reader {
                 p.locale = locale;
             }
         } else {
-            return fail(what + " is not a price");
+            return fail(what() + " is not a price");
         }
         out = std::move(p);
         return true;

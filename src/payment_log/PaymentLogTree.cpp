@@ -17,19 +17,28 @@ namespace game {
 
 namespace {
 
+// Where a value stands in the answer, for a warning: a fixed text, or a function
+// that puts it together, called only when there is something to warn of.
+std::string place(const char* where) { return where; }
+template <class Where>
+std::string place(const Where& where) {
+    return where();
+}
+
 // An unsigned count from the server, mended into [0, MAX_COUNT].
-std::optional<uint64_t> countOf(const runtime::Json& v, const std::string& where, std::vector<std::string>& warnings) {
+template <class Where>
+std::optional<uint64_t> countOf(const runtime::Json& v, const Where& where, std::vector<std::string>& warnings) {
     if (!v.is_number()) {
-        warnings.push_back(where + ": not a number, ignored");
+        warnings.push_back(place(where) + ": not a number, ignored");
         return std::nullopt;
     }
     const double d = v.get<double>();
     if (d < 0) {
-        warnings.push_back(where + ": negative (" + v.dump() + "), taken as 0");
+        warnings.push_back(place(where) + ": negative (" + v.dump() + "), taken as 0");
         return 0;
     }
     if (d > double(PaymentLogStats::MAX_COUNT)) {
-        warnings.push_back(where + ": out of range (" + v.dump() + "), taken as " +
+        warnings.push_back(place(where) + ": out of range (" + v.dump() + "), taken as " +
                            std::to_string(PaymentLogStats::MAX_COUNT));
         return PaymentLogStats::MAX_COUNT;
     }
@@ -64,24 +73,29 @@ void readCounts(const runtime::Json& object, const std::string& where, PaymentLo
         warnings.push_back(where + ": not an object, ignored");
         return;
     }
-    auto add = [&](const std::string& name, const runtime::Json& value, const std::string& at) {
+    auto add = [&](const std::string& name, const runtime::Json& value, const auto& at) {
         if (name.empty() || name.size() > PaymentLogStats::MAX_NAME_LENGTH) {
-            warnings.push_back(at + ": name empty or longer than " + std::to_string(PaymentLogStats::MAX_NAME_LENGTH) +
+            warnings.push_back(at() + ": name empty or longer than " + std::to_string(PaymentLogStats::MAX_NAME_LENGTH) +
                                " characters, ignored");
             return;
         }
         if (into.size() >= PaymentLogStats::MAX_NAMES && !into.count(name)) {
-            warnings.push_back(at + ": more than " + std::to_string(PaymentLogStats::MAX_NAMES) + " names, ignored");
+            warnings.push_back(at() + ": more than " + std::to_string(PaymentLogStats::MAX_NAMES) + " names, ignored");
             return;
         }
         if (auto n = countOf(value, at, warnings)) into[name] = std::min(PaymentLogStats::MAX_COUNT, into[name] + *n);
     };
-    for (const auto& [name, value] : object.items()) {
+    for (const auto& item : object.items()) {
+        const std::string& name = item.key();
+        const runtime::Json& value = item.value();
         if (name == "boosters" && value.is_object()) {
-            for (const auto& [booster, count] : value.items()) add(booster, count, where + ".boosters." + booster);
+            for (const auto& entry : value.items()) {
+                const std::string& booster = entry.key();
+                add(booster, entry.value(), [&] { return where + ".boosters." + booster; });
+            }
             continue;
         }
-        add(name, value, where + "." + name);
+        add(name, value, [&] { return where + "." + name; });
     }
 }
 
@@ -92,17 +106,22 @@ void readLevels(const runtime::Json& object, const std::string& where, PaymentLo
         warnings.push_back(where + ": not an object, ignored");
         return;
     }
-    for (const auto& [islandKey, levels] : object.items()) {
+    for (const auto& islandItem : object.items()) {
+        const std::string& islandKey = islandItem.key();
+        const runtime::Json& levels = islandItem.value();
         const auto island = levelNumberOf(islandKey);
         if (!island || !levels.is_object()) {
             warnings.push_back(where + "." + islandKey + ": not an island of levels, ignored");
             continue;
         }
-        for (const auto& [levelKey, data] : levels.items()) {
-            const std::string at = where + "." + islandKey + "." + levelKey;
+        for (const auto& levelItem : levels.items()) {
+            const std::string& levelKey = levelItem.key();
+            const runtime::Json& data = levelItem.value();
+            // The level's place is put into words only for a warning.
+            const auto at = [&] { return where + "." + islandKey + "." + levelKey; };
             const auto level = levelNumberOf(levelKey);
             if (!level || !data.is_object()) {
-                warnings.push_back(at + ": not a level, ignored");
+                warnings.push_back(at() + ": not a level, ignored");
                 continue;
             }
             if (into.size() >= PaymentLogStats::MAX_LEVELS) {
@@ -112,22 +131,22 @@ void readLevels(const runtime::Json& object, const std::string& where, PaymentLo
             }
             PaymentLogStats::LevelData entry;
             if (data.contains("tries"))
-                if (auto n = countOf(data["tries"], at + ".tries", warnings)) entry.tries = *n;
+                if (auto n = countOf(data["tries"], [&] { return at() + ".tries"; }, warnings)) entry.tries = *n;
             if (data.contains("cards_left_chains")) {
                 const auto& chains = data["cards_left_chains"];
                 if (!chains.is_array()) {
-                    warnings.push_back(at + ".cards_left_chains: not a list, ignored");
+                    warnings.push_back(at() + ".cards_left_chains: not a list, ignored");
                 } else {
                     // The newest values are the ones that count; a longer list keeps its tail.
                     std::size_t first = 0;
                     if (chains.size() > PaymentLogStats::MAX_CHAIN_VALUES) {
                         first = chains.size() - PaymentLogStats::MAX_CHAIN_VALUES;
-                        warnings.push_back(at + ".cards_left_chains: more than " +
+                        warnings.push_back(at() + ".cards_left_chains: more than " +
                                            std::to_string(PaymentLogStats::MAX_CHAIN_VALUES) +
                                            " values, the oldest ignored");
                     }
                     for (std::size_t i = first; i < chains.size(); ++i)
-                        if (auto n = countOf(chains[i], at + ".cards_left_chains", warnings))
+                        if (auto n = countOf(chains[i], [&] { return at() + ".cards_left_chains"; }, warnings))
                             entry.chains.push_back(uint32_t(std::min<uint64_t>(*n, 4294967295u)));
                 }
             }

@@ -22,12 +22,14 @@ std::optional<uint32_t> wholeUnsigned(const runtime::Json& v) {
     return static_cast<uint32_t>(d);
 }
 
-std::vector<uint32_t> unsignedList(const runtime::Json& v, const std::string& where, LevelWarnings* warnings) {
+// `where()` names the list in a warning; it is called only when there is one.
+template <class Where>
+std::vector<uint32_t> unsignedList(const runtime::Json& v, const Where& where, LevelWarnings* warnings) {
     std::vector<uint32_t> out;
     if (!v.is_array()) return out;
     for (const auto& e : v) {
         if (auto n = wholeUnsigned(e)) out.push_back(*n);
-        else warn(warnings, where + ": dropped " + e.dump() + " (not a whole number >= 0)");
+        else warn(warnings, where() + ": dropped " + e.dump() + " (not a whole number >= 0)");
     }
     return out;
 }
@@ -158,9 +160,9 @@ CardRangesRule::CardRangesRule(const runtime::Json& data, LevelWarnings* warning
     }
     for (size_t i = 0; i < data.size(); ++i) {
         const auto& c = data[i];
-        const std::string where = std::string(NAME) + ".data[" + std::to_string(i) + "]";
+        const auto where = [i] { return std::string(NAME) + ".data[" + std::to_string(i) + "]"; };
         if (!c.is_object() || !c.contains("layers") || !c["layers"].is_array()) {
-            warn(warnings, where + ": dropped (a component needs a \"layers\" list)");
+            warn(warnings, where() + ": dropped (a component needs a \"layers\" list)");
             continue;
         }
         std::vector<CardRange> ranges;
@@ -168,13 +170,14 @@ CardRangesRule::CardRangesRule(const runtime::Json& data, LevelWarnings* warning
             for (const auto& r : *it) {
                 if (!r.is_object()) continue;
                 CardRange range;
-                range.cardValues = unsignedList(r.value("card_values", runtime::Json()), where + ".card_values", warnings);
+                range.cardValues = unsignedList(r.value("card_values", runtime::Json()),
+                                                [&where] { return where() + ".card_values"; }, warnings);
                 const auto p = r.value("probability", runtime::Json());
                 range.probability = p.is_number() ? p.get<double>() : 0.0;
                 ranges.push_back(std::move(range));
             }
         }
-        addComponent(CardRangeRuleComponent(unsignedList(c["layers"], where + ".layers", warnings), std::move(ranges)));
+        addComponent(CardRangeRuleComponent(unsignedList(c["layers"], [&where] { return where() + ".layers"; }, warnings), std::move(ranges)));
     }
 }
 
@@ -292,7 +295,7 @@ CoinsCardRule::CoinsCardRule(const runtime::Json& data, const Layers& levelLayer
     }
     const auto p = data.value("probability", runtime::Json());
     probability = p.is_number() ? p.get<double>() : 0.0;
-    for (uint32_t layer : unsignedList(data.value("layers", runtime::Json()), std::string(NAME) + ".layers", warnings)) {
+    for (uint32_t layer : unsignedList(data.value("layers", runtime::Json()), [] { return std::string(NAME) + ".layers"; }, warnings)) {
         if (layer >= 1 && layer <= levelLayers.size() && !levelLayers[layer - 1].empty()) layers.push_back(layer);
         else warn(warnings, std::string(NAME) + ".layers: skipped layer " + std::to_string(layer) + " (no such layer, or it is empty)");
     }

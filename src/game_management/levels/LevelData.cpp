@@ -58,9 +58,12 @@ const runtime::Json& member(const runtime::Json& o, const char* key) {
     return it == o.end() ? none : *it;
 }
 
-int32_t cutSigned(const runtime::Json& v, const std::string& where, const char* key) {
+std::string cardPlace(std::size_t i) { return "cards[" + std::to_string(i) + "]"; }
+
+// A member of card `card`: a number cut to 32 bits, or 0 when absent.
+int32_t cutSigned(const runtime::Json& v, std::size_t card, const char* key) {
     if (v.is_null()) return 0;
-    if (!v.is_number()) throw LevelFileError(where + key, "expected a number, got " + typeName(v));
+    if (!v.is_number()) throw LevelFileError(cardPlace(card) + key, "expected a number, got " + typeName(v));
     return static_cast<int32_t>(std::clamp(std::trunc(v.get<double>()), -2147483648.0, 2147483647.0));
 }
 
@@ -134,44 +137,45 @@ LevelData::LevelData(const runtime::Json& file) {
     if (auto cards = findList(file, "cards")) {
         for (size_t i = 0; i < cards->size(); ++i) {
             const auto& c = (*cards)[i];
-            const std::string where = "cards[" + std::to_string(i) + "]";
+            // Where the card stands is put into words only for a warning or an error.
+            const auto where = [i] { return cardPlace(i); };
             if (cards_.size() == MAX_FIELD_CARDS) {
                 w.push_back("cards: more than " + std::to_string(MAX_FIELD_CARDS) + " cards, the " +
-                            std::to_string(cards->size() - i) + " from " + where + " on are dropped");
+                            std::to_string(cards->size() - i) + " from " + where() + " on are dropped");
                 break;
             }
-            if (!c.is_object()) throw LevelFileError(where, "expected a card object, got " + typeName(c));
+            if (!c.is_object()) throw LevelFileError(where(), "expected a card object, got " + typeName(c));
             auto idIt = c.find("id");
-            if (idIt == c.end() || !idIt->is_number()) throw LevelFileError(where + ".id", "missing or not a number");
+            if (idIt == c.end() || !idIt->is_number()) throw LevelFileError(where() + ".id", "missing or not a number");
             const double idValue = std::trunc(idIt->get<double>());
             if (idValue < 0 || idValue > 4294967295.0) {
-                w.push_back(where + ".id: " + idIt->dump() + " is not a valid id, card dropped");
+                w.push_back(where() + ".id: " + idIt->dump() + " is not a valid id, card dropped");
                 continue;
             }
             const uint32_t id = static_cast<uint32_t>(idValue);
             if (!ids.insert(id).second) {
-                w.push_back(where + ".id: duplicate id " + std::to_string(id) + ", card dropped");
+                w.push_back(where() + ".id: duplicate id " + std::to_string(id) + ", card dropped");
                 continue;
             }
             std::vector<uint32_t> lockedBy;
             if (auto lb = c.find("locked_by"); lb != c.end() && !lb->is_null()) {
-                if (!lb->is_array()) throw LevelFileError(where + ".locked_by", "expected a list, got " + typeName(*lb));
+                if (!lb->is_array()) throw LevelFileError(where() + ".locked_by", "expected a list, got " + typeName(*lb));
                 for (const auto& cover : *lb) {
                     // No card has more distinct covers than the field has cards.
                     if (lockedBy.size() == MAX_FIELD_CARDS) {
-                        w.push_back(where + ".locked_by: more than " + std::to_string(MAX_FIELD_CARDS) + " covers, the rest dropped");
+                        w.push_back(where() + ".locked_by: more than " + std::to_string(MAX_FIELD_CARDS) + " covers, the rest dropped");
                         break;
                     }
                     if (!cover.is_number() || std::trunc(cover.get<double>()) < 0) {
-                        w.push_back(where + ".locked_by: dropped " + cover.dump() + " (not an id)");
+                        w.push_back(where() + ".locked_by: dropped " + cover.dump() + " (not an id)");
                         continue;
                     }
                     const uint32_t coverId = static_cast<uint32_t>(std::min(std::trunc(cover.get<double>()), 4294967295.0));
                     if (std::find(lockedBy.begin(), lockedBy.end(), coverId) == lockedBy.end()) lockedBy.push_back(coverId);
                 }
             }
-            cards_.push_back(std::make_shared<Card>(id, cutSigned(member(c, "x"), where, ".x"), cutSigned(member(c, "y"), where, ".y"),
-                                                    cutSigned(member(c, "rotate"), where, ".rotate"), std::move(lockedBy)));
+            cards_.push_back(std::make_shared<Card>(id, cutSigned(member(c, "x"), i, ".x"), cutSigned(member(c, "y"), i, ".y"),
+                                                    cutSigned(member(c, "rotate"), i, ".rotate"), std::move(lockedBy)));
         }
         // A cover naming no card (or the card itself) would keep the card covered for good.
         for (auto& card : cards_) {
@@ -188,12 +192,12 @@ LevelData::LevelData(const runtime::Json& file) {
     if (auto layers = findList(file, "layers")) {
         for (size_t i = 0; i < layers->size(); ++i) {
             const auto& layer = (*layers)[i];
-            const std::string where = "layers[" + std::to_string(i) + "]";
-            if (!layer.is_array()) throw LevelFileError(where, "expected a list of card ids, got " + typeName(layer));
+            const auto where = [i] { return "layers[" + std::to_string(i) + "]"; };
+            if (!layer.is_array()) throw LevelFileError(where(), "expected a list of card ids, got " + typeName(layer));
             std::vector<uint32_t> list;
             for (const auto& id : layer) {
                 if (!id.is_number() || std::trunc(id.get<double>()) < 0) {
-                    w.push_back(where + ": dropped " + id.dump() + " (not an id)");
+                    w.push_back(where() + ": dropped " + id.dump() + " (not an id)");
                     continue;
                 }
                 list.push_back(static_cast<uint32_t>(std::min(std::trunc(id.get<double>()), 4294967295.0)));

@@ -95,7 +95,12 @@ TEST(LevelFile, BadInputs) {
     // Faults that are mended: the level is used, with a warning.
     struct Mended { std::string text, warning; };
     const std::vector<Mended> mended{
-        {R"({"cards": [{"id": 1}, {"id": 1}]})", "duplicate id 1"},
+        {R"({"cards": [{"id": 1}, {"id": 1}]})", "cards[1].id: duplicate id 1"},
+        {R"({"layers": [[1], [2, "x"]]})", "layers[1]: dropped \"x\""},
+        {R"({"generation_rules": [{"ruleName": "CardRangesRule", "data": [{"layers": [0]}, {"layers": [0, -1]}]}]})",
+         "CardRangesRule.data[1].layers: dropped -1"},
+        {R"({"generation_rules": [{"ruleName": "CardRangesRule", "data": [{"layers": [0], "card_ranges": [{"card_values": ["q"]}]}]}]})",
+         "CardRangesRule.data[0].card_values: dropped \"q\""},
         {R"({"cards": [{"id": -4}]})", "not a valid id"},
         {R"({"cards": [{"id": 1, "locked_by": [9]}]})", "names no other card"},
         {R"({"cards": [{"id": 1, "locked_by": [1]}]})", "names no other card"},

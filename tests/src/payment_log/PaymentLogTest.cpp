@@ -9,6 +9,7 @@
 #include "game_management/game/m/GameModel.h"
 #include "game_management/game/m/WildCardManager.h"
 #include "payment_log/PaymentLog.h"
+#include "payment_log/PaymentLogTree.h"
 #include "player/Player.h"
 #include "src/game_management/RoundFixture.h"
 
@@ -325,4 +326,22 @@ TEST(PaymentLog, StatisticsOutOfRangeAreMended) {
     EXPECT_EQ(f.sink.inGame[0]["total"]["purchases"].size(), PaymentLogStats::MAX_NAMES);
     EXPECT_EQ(f.sink.inGame[0]["total"]["cards_left_chains"].size(), PaymentLogStats::MAX_CHAIN_VALUES);
     EXPECT_EQ(f.sink.inGame[0]["total"]["cards_left_chains"].back(), 499);
+}
+
+TEST(PaymentLog, MendedStatisticsWarnWhereTheyStand) {
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {R"({"purchases": {"boosters": {"B": -1}}})", "stats.purchases.boosters.B: negative"},
+        {R"({"spent_for_purchases": {"A": "x"}})", "stats.spent_for_purchases.A: not a number"},
+        {R"({"levels_data": {"2": {"3": {"tries": -4}}}})", "stats.levels_data.2.3.tries: negative"},
+        {R"({"expert_levels_data": {"1": {"7": {"cards_left_chains": [1, "x"]}}}})",
+         "stats.expert_levels_data.1.7.cards_left_chains: not a number"},
+        {R"({"levels_data": {"1": {"x": {}}}})", "stats.levels_data.1.x: not a level"},
+    };
+    for (const auto& [stats, expected] : cases) {
+        std::vector<std::string> warnings;
+        PaymentLogStats::read(Json::parse(stats), 0, Json(), warnings);
+        bool found = false;
+        for (const auto& w : warnings) found = found || w.find(expected) != std::string::npos;
+        EXPECT_TRUE(found) << stats << " warned " << (warnings.empty() ? "nothing" : warnings[0]);
+    }
 }
