@@ -58,11 +58,13 @@ void LoadingOverlayView::show() {
     if (state_ == LoadingOverlayState::SHOWING || state_ == LoadingOverlayState::SHOWN) {
         // A later wish to show wins over a hide that waits for the show to end.
         hideRequested_ = false;
+        if (container_) container_->setTouchable(true);
         return;
     }
     const bool wasHiding = state_ == LoadingOverlayState::HIDING;
     killTweens();
     if (!container_) build();
+    container_->setTouchable(true);
     layerManager_.addChildToOverlay(*content_);
     if (anim::MovieClip* s = spinner()) {
         s->play(true);
@@ -82,6 +84,9 @@ void LoadingOverlayView::show() {
 
 void LoadingOverlayView::hide() {
     if (state_ == LoadingOverlayState::HIDING || state_ == LoadingOverlayState::HIDDEN) return;
+    // Nothing waits under the cover any more: taps reach the screen beneath
+    // while the cover finishes its show and fades away.
+    if (container_) container_->setTouchable(false);
     if (state_ == LoadingOverlayState::SHOWING) {
         if (!canInterruptShowing) {
             hideRequested_ = true;

@@ -20,7 +20,8 @@ class LayerManager;
 // at once and counts as shown after `showingDuration`; hiding fades the cover
 // out over `hidingDuration` and tears it down. A hide that arrives while it is
 // still showing waits for the show to end (unless `canInterruptShowing`); a
-// later show cancels that waiting hide.
+// later show cancels that waiting hide. The cover takes the taps while it is
+// wanted; from the hide on they go through to the screen beneath.
 class LoadingOverlayView : public ILoadingOverlayView {
 public:
     static constexpr double SEE_THROUGH_ALPHA = 0.75;

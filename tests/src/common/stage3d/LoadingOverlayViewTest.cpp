@@ -110,6 +110,30 @@ TEST_F(LoadingOverlayViewTest, AShowAfterAWaitingHideKeepsTheCoverUp) {
     EXPECT_TRUE(view->isShown());
 }
 
+TEST_F(LoadingOverlayViewTest, TheCoverTakesTapsOnlyWhileItIsWanted) {
+    // A tap in the middle of the game area: the cover's, or nothing's (the overlay holds nothing else).
+    auto coverTakesTap = [&] {
+        const display::Point middle{float(lm.GAME_WIDTH() / 2), float(lm.GAME_HEIGHT() / 2)};
+        return view->container() && dm->overlaySprite->hitTest(middle) != nullptr;
+    };
+    view->show();
+    EXPECT_TRUE(coverTakesTap());
+    view->hide();  // waits for the show to end, the cover still up
+    EXPECT_TRUE(view->isShowing());
+    EXPECT_FALSE(coverTakesTap());
+    view->show();  // wanted again
+    EXPECT_TRUE(coverTakesTap());
+    advance(0.8);
+    EXPECT_TRUE(view->isShown());
+    EXPECT_TRUE(coverTakesTap());
+    view->hide();
+    advance(0.3);
+    EXPECT_TRUE(view->isHiding());
+    EXPECT_FALSE(coverTakesTap());
+    view->show();  // back from the fade-out
+    EXPECT_TRUE(coverTakesTap());
+}
+
 TEST_F(LoadingOverlayViewTest, AShowDuringTheFadeOutReusesTheCoverAtFullStrength) {
     view->show();
     advance(0.8);
