@@ -1,6 +1,7 @@
 // Cold start of the game, headless, as the player pays for it: a fresh process
 // is timed from its spawn to the moment its Play button would accept a tap (the
-// button enabled on the stage, not the moment loading is flagged done); Play is
+// button enabled and reached by the stage's hit test, however far the loading
+// behind it has come); Play is
 // then pressed through the window at once, and the time runs on to the moment
 // the island map takes a tap on its first level mark (the stage's hit test at
 // the mark lands on it). Each run times, in turn, a bare window (its GL context
@@ -117,10 +118,13 @@ int gameStart() {
     if (!host) return 1;
     game::MainMobile document(*host);
     game::App& app = game::App::instance();
-    auto playAccepts = [&app] {
-        if (app.state() != game::App::State::Loaded || !app.loadingLayer()) return false;
+    // Play takes a tap once it is enabled and a tap at its centre reaches it
+    // (the rest of the loading may still go on behind it).
+    std::optional<display::Point> at;
+    auto playAccepts = [&app, &host, &at] {
+        if (!app.loadingLayer()) return false;
         game::GameButton* play = app.loadingLayer()->playButton();
-        return play && play->enabled();
+        return play && play->enabled() && (at = tappable(*host, "btn_play"));
     };
     constexpr int kFrames = 100000;
     int frame = 0;
@@ -128,9 +132,6 @@ int gameStart() {
     if (!playAccepts()) return 1;
     report("play");
     // Pressed and let go as a player's finger would, through the window.
-    std::optional<display::Point> at;
-    for (; frame < kFrames && !(at = tappable(*host, "btn_play")); ++frame) frameAt60(*host);
-    if (!at) return 1;
     const display::Point w = host->stageToWindow(at->x, at->y);
     host->window().postPointer(true, w.x, w.y);
     frameAt60(*host);

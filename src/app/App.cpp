@@ -6,6 +6,7 @@
 #include "dialogs/utils/DialogServices.h"
 #include "common/services/VAirUtils.h"
 
+#include <set>
 #include <stdexcept>
 
 #include "anim/Converter.h"
@@ -18,6 +19,7 @@
 #include "model/analytics/Analytics.h"
 #include "common/configuration/CommonConfig.h"
 #include "configuration/Constants.h"
+#include "game_view/background/GameBackgroundDataStorage.h"
 #include "game_view/layer/GameLayer.h"
 #include "graphics/particles/ParticleRenderer.h"
 #include "graphics/starling/BitmapFontTexts.h"
@@ -66,6 +68,8 @@ constexpr const char* LOG_TITLE = "App";
 // Resources loading at once: during start-up, and afterwards.
 constexpr unsigned kStartupLoaders = 8;
 constexpr unsigned kLoaders = 3;
+// The loading overlay's spinner.
+constexpr const char* kOverlayArt = "loading";
 
 // Sounds come from the loaded resources.
 class ResourceSoundFabric : public ISoundFabric {
@@ -403,6 +407,13 @@ void App::init() {
         &GafStorage::instance(), resourceManager_.get(),
         [](const std::string& path) { return Config::getTextureScale(path).value_or(1.0); }});
     resourceProcessor_->installOn(*resourceManager_);
+    hooks_.install(
+        "scenery resources",
+        [this] {
+            GameBackgroundDataStorage::setResources(
+                std::make_shared<ResourceManagerSceneryResources>(*resourceManager_, *resourceProcessor_));
+        },
+        [] { GameBackgroundDataStorage::setResources(nullptr); });
     // Vector movies hand their symbols to the factory of the classic dialogs,
     // layers and the vector-clip rasterizer.
     symbols_ = std::make_unique<SWFStorage>([](const std::string& message) { Log::e("Vector movie", message); });
@@ -502,8 +513,17 @@ void App::startLoading() {
 
     std::vector<std::string> preload = knownResources(groups.preloadResources());
     std::vector<std::string> main, atlases;
+    // A level's scenery is loaded when its round starts (the round waits for it), not at start-up.
+    const std::vector<std::string> sceneries = GameBackgroundDataStorage::sceneryResources();
+    const std::set<std::string> later(sceneries.begin(), sceneries.end());
     for (const ResourceInfo& info : resourceList_) {
-        if (std::find(preload.begin(), preload.end(), info.name) == preload.end()) main.push_back(info.name);
+        if (std::find(preload.begin(), preload.end(), info.name) == preload.end() && !later.count(info.name)) {
+            // The loading overlay's art first: a press of Play while loading shows it.
+            if (info.name == kOverlayArt)
+                main.insert(main.begin(), info.name);
+            else
+                main.push_back(info.name);
+        }
         for (const std::string& path : info.paths)
             if (path.size() > 4 && path.compare(path.size() - 4, 4, ".xml") == 0) {
                 atlases.push_back(info.name);
@@ -520,7 +540,11 @@ void App::startLoading() {
     auto standIn = [](const char* name) { return std::make_shared<StandInLoadingComponent>(name); };
     add("payment service", standIn("PaymentService"), 1, LC::PRIORITY_HIGH);
     add("preload queue", std::make_shared<ResourcesLoadingQueue>(resourceManager_.get(), preload), 10, LC::PRIORITY_HIGH);
-    add("social manager", standIn("MobileSocialManager"), 10, LC::PRIORITY_HIGH);
+    // Once the social layer has connected (or not), the game-start choice is
+    // offered while the rest loads behind it.
+    loadingPlan_.push_back({"social manager", 10, LC::PRIORITY_HIGH});
+    loadingController_->registerLoadableComponent(standIn("MobileSocialManager"), 10, [this] { offerGameStart(); },
+                                                  LC::PRIORITY_HIGH);
     add("backend", makeBackendLoadingComponent(), 20, LC::PRIORITY_LOW);
     // The main layer is built from the map's art once the main resources are
     // loaded and the atlases exist, whichever comes last.
@@ -552,6 +576,9 @@ void App::startLoading() {
     // Told before the units start, so a loading that ends at once still ends its reports.
     RemoteLogsTracker::startLoading(&lc);
     lc.startLoading();
+    // Without a social layer the choice is Play alone, known before any unit
+    // is in: the boot screen offers it at once, and the loading goes on behind it.
+    if (Config::isStandalone() && !loadingFailure_) offerGameStart();
 }
 
 void App::loadingCompleteHandler() {
@@ -575,11 +602,50 @@ void App::loadingCompleteHandler() {
     bgSound_ = std::make_unique<BgSoundController>(
         *audioEngine_, [](const std::any&) { return BgSoundController::LayerKind::Other; }, random_);
     bgSound_->start();
-    if (loadingLayer_) loadingLayer_->showGameStartDialog([this] { startup(); });
+    startWhenReady();
+}
+
+void App::offerGameStart() {
+    if (gameStartOffered_ || !loadingLayer_) return;
+    gameStartOffered_ = true;
+    loadingLayer_->showGameStartDialog([this] { onGameStartChosen(); });
+}
+
+void App::onGameStartChosen() {
+    if (startWaiting_) return;
+    startWaiting_ = true;
+    if (state_ == State::Loaded && mainLayer_) {
+        startWhenReady();
+        return;
+    }
+    // Chosen before the loading is done: the loading overlay covers the wait.
+    // Its spinner's art is loaded first (at the head of the main queue, so
+    // usually in already), so that the overlay looks as it always does.
+    Log::app("Startup", "the player pressed Play before the loading is done; the game starts when it is");
+    auto overlay = [this] {
+        if (startWaiting_ && layerManager_ && state_ != State::Started)
+            layerManager_->loadingOverlay().addLoadingProcess(this);
+    };
+    if (resourceManager_ && resourceManager_->hasResourceInfo(kOverlayArt))
+        resourceManager_->load(kOverlayArt, overlay);
+    else
+        overlay();
+}
+
+void App::startWhenReady() {
+    // The main layer is made by the last unit, whose own callback runs after
+    // the loading-complete one: whichever of the two comes last starts the game.
+    if (!startWaiting_ || state_ != State::Loaded || !mainLayer_) return;
+    startWaiting_ = false;
+    if (layerManager_) layerManager_->loadingOverlay().removeLoadingProcess(this);
+    startup();
 }
 
 void App::loadingErrorHandler(const OptionalLoadingError& error) {
     if (startupPump_) startupPump_->setOn(false);
+    // A press of Play that waits for the loading waits no more: the reload dialog shows instead.
+    startWaiting_ = false;
+    if (layerManager_) layerManager_->loadingOverlay().removeLoadingProcess(this);
     loadingFailure_ = error ? error->message : std::string("a loading component failed");
     Log::e("Loading", loc("loading_error_desc") + (error ? " " + error->message : std::string()));
     RemoteLogsTracker::errorLoading(error);
@@ -594,6 +660,10 @@ void App::reloadInProcess() {
     if (!layerManager_ || !loadingLayer_) return;
     Log::app("Loading", "the start-up loading runs again");
     loadingFailure_.reset();
+    startWaiting_ = false;
+    // The game-start choice is offered again as the loading begins again.
+    gameStartOffered_ = false;
+    loadingLayer_->hideGameStartDialog();
     layerManager_->resumeAfterStop();
     if (layerManager_->currentLayer() != loadingLayer_) layerManager_->showLayer(loadingLayer_);
     loadingPlan_.clear();
@@ -663,6 +733,7 @@ void App::onMainLayerCreated() {
     // The common HUD of the game type is made now and sits on the map from now on.
     createCommonHUD();
     if (ICommonHUD* hud = CommonHUD::instance()) hud->moveViewOn(CommonHUDHost(mainLayer_.get()));
+    startWhenReady();
 }
 
 void App::showMainLayer(bool withStartUpDialogs) {

@@ -104,6 +104,8 @@ public:
     State state() const { return state_; }
     // Why the start-up loading failed, once it has; empty until then.
     const std::optional<std::string>& loadingFailure() const { return loadingFailure_; }
+    // Play was pressed and the game starts as soon as loading is done (the loading overlay shows meanwhile).
+    bool startWaiting() const { return startWaiting_; }
     const LaunchParameters& flashVars() const { return launchParameters_; }
     INetworkManager& networkManager() { return *networkManager_; }
     Player& player() { return *player_; }
@@ -190,6 +192,11 @@ private:
     void startLoading();
     void loadingCompleteHandler();
     void loadingErrorHandler(const OptionalLoadingError& error);
+    // Shows the game-start choice on the boot screen, once in a loading run.
+    void offerGameStart();
+    // Play (or a login) was chosen: the game starts now, or when loading is done.
+    void onGameStartChosen();
+    void startWhenReady();
     void startup();
     void onMainLayerCreated();
     void createCommonHUD();
@@ -292,6 +299,9 @@ private:
     std::shared_ptr<MainLayerCreatorComponent> mainLayerCreator_;
     std::shared_ptr<MainLayer> mainLayer_;
     bool mapShownLogged_ = false;
+    // Play was chosen and the game starts once loading is done and the map is built.
+    bool startWaiting_ = false;
+    bool gameStartOffered_ = false;
     std::vector<std::unique_ptr<StandInService>> standIns_;
     std::unique_ptr<LoginStandIns> loginStandIns_;
     std::unique_ptr<AnalyticsDialogsObserver> analyticsDialogs_;

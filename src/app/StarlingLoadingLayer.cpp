@@ -155,15 +155,18 @@ void StarlingLoadingLayer::showGameStartDialog(std::function<void()> callback) {
         shown = {play_.get()};
     else
         shown = {login_.get(), playWithoutLogin_.get()};
-    for (GameButton* button : shown)
-        if (button && button->target() && button->target()->parent()) button->target()->parent()->setVisible(true);
+    // The buttons take a tap at once, while `content` plays the progress out and
+    // the buttons in; their own clips start when it has.
+    for (GameButton* button : shown) {
+        if (!button) continue;
+        if (button->target() && button->target()->parent()) button->target()->parent()->setVisible(true);
+        button->setEnabled(true);
+    }
     auto reveal = [this, shown] {
         if (destroyed_) return;
-        for (GameButton* button : shown) {
-            if (!button) continue;
-            button->setEnabled(true);
-            if (auto* holder = dynamic_cast<anim::MovieClip*>(button->target()->parent())) holder->play();
-        }
+        for (GameButton* button : shown)
+            if (button)
+                if (auto* holder = dynamic_cast<anim::MovieClip*>(button->target()->parent())) holder->play();
     };
     if (auto content = sharedClip(content_))
         GAFMCUtils::create(content)->playOnce().then(reveal);

@@ -16,8 +16,8 @@ namespace game {
 class INetworkManager;
 
 // The first screen: the loading progress, the version, a help button and,
-// once loading is done, the game-start choice (Play, or Log in and Play
-// without login). Its art comes with the application, not from the content
+// once its own units are loaded, the game-start choice (Play, or Log in and
+// Play without login) while the rest of the loading goes on. Its art comes with the application, not from the content
 // server: the "LoadingLayer" animation must be registered before it is built.
 class StarlingLoadingLayer : public AbstractStarlingLayer, public ILoadingView, public NotificationObserver {
 public:

@@ -196,6 +196,20 @@ std::vector<std::string> GameBackgroundDataStorage::resourcesList() {
     return names;
 }
 
+std::vector<std::string> GameBackgroundDataStorage::sceneryResources() {
+    std::vector<std::string> names;
+    const auto doc = parseDocument();
+    if (!doc) return names;
+    auto all = doc->find("descriptors");
+    if (all == doc->end() || !all->is_object()) return names;
+    std::set<std::string> seen;
+    for (auto it = all->begin(); it != all->end(); ++it) {
+        auto d = parseDescriptor(*it);
+        if (d && seen.insert(d->res).second) names.push_back(d->res);
+    }
+    return names;
+}
+
 void GameBackgroundDataStorage::destroyBgDataProvider() {
     auto& s = state();
     if (!s.current) return;

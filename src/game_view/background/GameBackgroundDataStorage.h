@@ -56,6 +56,8 @@ public:
     static std::string levelResName(const LevelId& levelId);
     // Every scenery of the island table, each once.
     static std::vector<std::string> resourcesList();
+    // The resource of every scenery the document describes, whether a level uses it or not.
+    static std::vector<std::string> sceneryResources();
     // Frees the current provider's resource and forgets it; nothing without one.
     static void destroyBgDataProvider();
 

@@ -7,11 +7,15 @@
 #include <filesystem>
 
 #include "app/App.h"
+#include "app/AppSounds.h"
 #include "app/Config.h"
 #include "app/MainMobile.h"
 #include "console/ConsoleOverlay.h"
 #include "anim/Settings.h"
 #include "common/audio/AudioEngine.h"
+#include "common/stage3d/LoadingOverlayView.h"
+#include "dialogs/alert/AlertDialog.h"
+#include "game_view/background/GameBackgroundDataStorage.h"
 #include "common/save/ClientValuesStorage.h"
 #include "graphics/particles/ParticleRenderer.h"
 #include "graphics/vector/SWFStorage.h"
@@ -53,6 +57,30 @@ struct AppStartup : ::testing::Test {
             host->step();
         }
         return done();
+    }
+    // A click in the middle of `object`, as the window reports it: pressed, a frame, let go, a frame.
+    void click(display::DisplayObject* object) {
+        const display::Rectangle bounds = object->getBounds(&host->stage());
+        const float kx = float(host->window().width()) / host->stage().stageWidth();
+        const float ky = float(host->window().height()) / host->stage().stageHeight();
+        display::InputEvent press;
+        press.type = display::InputEvent::Type::PointerDown;
+        press.x = (bounds.x + bounds.width / 2) * kx;
+        press.y = (bounds.y + bounds.height / 2) * ky;
+        host->handleInput(press);
+        host->step();
+        display::InputEvent release = press;
+        release.type = display::InputEvent::Type::PointerUp;
+        host->handleInput(release);
+        host->step();
+    }
+    void clickPlay(App& app) {
+        GameButton* play = app.loadingLayer()->playButton();
+        click(play->hitArea() ? play->hitArea() : play->target().get());
+    }
+    // The loading overlay's view, when it is the usual one.
+    static LoadingOverlayView* overlayView() {
+        return dynamic_cast<LoadingOverlayView*>(App::lm().loadingOverlay().view().get());
     }
 };
 }  // namespace
@@ -124,6 +152,98 @@ TEST_F(AppStartup, LoadsInOrderBehindTheProgressBarThenOffersPlay) {
     host->handleInput(release);
     host->step();
     EXPECT_EQ(app.state(), App::State::Started);
+}
+
+TEST_F(AppStartup, PlayIsOfferedAtOnceAndAPressDuringLoadingWaitsUnderTheOverlayThenOpensTheMap) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    GameButton* play = app.loadingLayer()->playButton();
+    ASSERT_NE(play, nullptr);
+    // The boot screen's own art is all Play needs: it takes a tap while the loading goes on.
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 5));
+    EXPECT_EQ(app.state(), App::State::Loading);
+    EXPECT_FALSE(App::rm().isResLoaded("cards")) << "the rest of the loading goes on behind Play";
+
+    clickPlay(app);
+    ASSERT_NE(app.state(), App::State::Started) << "loading is not done yet";
+    EXPECT_TRUE(app.startWaiting());
+    // The loading overlay comes up as it always looks: the cover and its spinner.
+    ASSERT_TRUE(runUntil([&] { return App::lm().loadingOverlay().processCount() == 1; }, 2000));
+    LoadingOverlayView* overlay = overlayView();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->isHidden());
+    ASSERT_TRUE(overlay->container());
+    EXPECT_EQ(overlay->container()->numChildren(), 2) << "the cover and the spinner";
+    EXPECT_EQ(App::lm().currentLayer().get(), static_cast<ILayer*>(app.loadingLayer()));
+    clickPlay(app);  // a second press while waiting changes nothing
+
+    // Loading completes and the game starts as a press after loading would: the map.
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Started; }));
+    ASSERT_NE(app.mainLayer(), nullptr);
+    EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
+    EXPECT_FALSE(app.startWaiting());
+    EXPECT_EQ(App::lm().loadingOverlay().processCount(), 0u);
+    EXPECT_TRUE(App::rm().isResLoaded("cards"));
+    // The sounds came with the loading, and the music plays.
+    EXPECT_NE(App::ae().getSound(AppSounds::BUTTON_CLICK), nullptr);
+    EXPECT_NE(App::ae().currentMusic(), nullptr);
+    ASSERT_TRUE(runUntil([&] { return overlay->isHidden(); }, 2000));
+    EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer())) << "started once";
+}
+
+TEST_F(AppStartup, ALevelsSceneryIsNotLoadedAtStartUp) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    const std::vector<std::string> sceneries = GameBackgroundDataStorage::sceneryResources();
+    ASSERT_FALSE(sceneries.empty());
+    for (const std::string& name : sceneries) {
+        EXPECT_TRUE(App::rm().hasResourceInfo(name)) << name;
+        EXPECT_FALSE(App::rm().isResLoaded(name)) << name;
+    }
+    // A round asks for its own through the resource manager and waits for it.
+    bool ready = false;
+    GameBackgroundDataStorage::prepareBgDataProvider(LevelId(1, 1), true,
+                                                     [&](std::shared_ptr<GameBackgroundDataProvider>) { ready = true; });
+    ASSERT_TRUE(runUntil([&] { return ready; }));
+    EXPECT_TRUE(App::rm().isResLoaded(GameBackgroundDataStorage::levelResName(LevelId(1, 1))));
+}
+
+TEST_F(AppStartup, ALoadingErrorWhilePlayWaitsEndsInTheReloadDialog) {
+    // An install whose last island archive is cut short: the main queue fails
+    // when it comes to it, well after Play is pressed.
+    TempFolder install;
+    std::filesystem::copy(runtime::Files::installFolder() / "content", install.path() / "content",
+                          std::filesystem::copy_options::recursive);
+    bool cut = false;
+    for (const auto& e : std::filesystem::directory_iterator(install.path() / "content" / "packed")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("pandaria_island_", 0) == 0 && e.path().extension() == ".zip") {
+            std::filesystem::resize_file(e.path(), 1000);
+            cut = true;
+        }
+    }
+    ASSERT_TRUE(cut);
+    runtime::Files::setInstallFolder(install.path());
+    Config::reset();
+    ASSERT_TRUE(Config::loadPacked());
+
+    MainMobile document(*host);
+    App& app = App::instance();
+    GameButton* play = app.loadingLayer()->playButton();
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 5));
+    clickPlay(app);
+    ASSERT_FALSE(app.loadingFailure()) << *app.loadingFailure();
+    ASSERT_TRUE(app.startWaiting());
+    ASSERT_TRUE(runUntil([&] { return app.loadingFailure().has_value(); }));
+    EXPECT_NE(app.loadingFailure()->find("pandaria_island_"), std::string::npos) << *app.loadingFailure();
+    // No more waiting: the overlay goes and the reload dialog stays.
+    EXPECT_FALSE(app.startWaiting());
+    EXPECT_EQ(App::lm().loadingOverlay().processCount(), 0u);
+    EXPECT_NE(std::dynamic_pointer_cast<ReloadDialog>(App::lm().currentDialog()), nullptr);
+    ASSERT_TRUE(runUntil([&] { return !overlayView() || overlayView()->isHidden(); }, 2000));
+    EXPECT_NE(std::dynamic_pointer_cast<ReloadDialog>(App::lm().currentDialog()), nullptr);
+    EXPECT_NE(app.state(), App::State::Started);
 }
 
 TEST_F(AppStartup, TheSoundSwitchesSurviveARestart) {

@@ -92,7 +92,7 @@ TEST(ProgramOptions, AScriptDrivesTheProgramAndAFailedCommandFailsTheRun) {
     setenv("XDG_DATA_HOME", (home.path + "/data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home.path + "/cache").c_str(), 1);
     const ProgramRun ok = run("wait-name btn_play/hitArea 1800\nexpect-name btn_play/btn\nshot " + shot +
-                              "\ntap-name btn_play/hitArea\nwait 5\n");
+                              "\ntap-name btn_play/hitArea\nwait-name level_1 3600\n");
     if (ok.status == 1 && ok.out.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL ES context";
     EXPECT_EQ(ok.status, 0) << ok.out;
     EXPECT_NE(ok.out.find("velkaro: loaded"), std::string::npos) << ok.out;

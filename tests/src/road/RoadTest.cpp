@@ -221,9 +221,10 @@ void append(std::vector<std::string>& to, const std::vector<std::string>& more) 
     to.insert(to.end(), more.begin(), more.end());
 }
 
-// From the boot screen to the map, ready for a tap.
+// From the boot screen to the map, ready for a tap. Play takes a tap while the
+// loading still goes on, so the wait for the map holds the loading's frames too.
 std::vector<std::string> toTheMap() {
-    return {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea", "wait-name level_1 1200", "wait 90"};
+    return {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea", "wait-name level_1 3600", "wait 90"};
 }
 
 // From the map through the start-level dialog into a dealt round of level 1.
@@ -253,8 +254,8 @@ std::vector<std::string> playLine(const Line& line) {
 TEST(Road, AFreshProfileWinsLevelOneByTapsAndARestartKeepsTheProgress) {
     Profile profile;
     const Line line = storedLine(1, 1);
-    std::vector<std::string> script = {"wait-name btn_play/hitArea 2400", "shot " + shotPath("1-boot").string(),
-                                       "tap-name btn_play/hitArea", "wait-name level_1 1200", "wait 90",
+    std::vector<std::string> script = {"wait-name btn_play/hitArea 2400", "wait 30", "shot " + shotPath("1-boot").string(),
+                                       "tap-name btn_play/hitArea", "wait-name level_1 3600", "wait 90",
                                        "shot " + shotPath("2-map").string(), "locate level_1", "locate level_2"};
     append(script, intoLevelOne());
     append(script, playLine(line));
@@ -582,7 +583,7 @@ TEST(Road, AFreshProfileWinsLevelOneInARealWindowByClicksAndKeys) {
     const Line line = storedLine(1, 1);
     std::vector<std::string> script = {"wait-name btn_play/hitArea 2400", "wait 30"};
     append(script, offer("btn_play/hitArea"));
-    append(script, {"wait-name level_1 1200", "wait 90", "locate level_2"});
+    append(script, {"wait-name level_1 3600", "wait 90", "locate level_2"});
     append(script, offer("level_1"));
     append(script, {"wait-name StartLevelDialogShort/btn_play 600", "wait 60"});
     append(script, offer("StartLevelDialogShort/btn_play"));
