@@ -4,6 +4,7 @@
 // dialog covers it. The shipped configuration names no endpoint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
@@ -150,4 +151,20 @@ TEST_F(AppRemoteLogs, LoadingAndTheMapsIslandAreReportedToAConfiguredTracker) {
     ASSERT_TRUE(logs.is_array() && !logs.empty()) << logs;
     EXPECT_EQ(logs[0]["place"], "Island #1") << logs;
     EXPECT_GT(logs[0]["avg"].get<double>(), 0) << logs;
+
+    // Once the dialog has closed, its place goes out and the island's starts again.
+    const auto islandPosts = [&] {
+        std::lock_guard<std::mutex> lock(endpoint.m);
+        return std::count_if(endpoint.posts.begin(), endpoint.posts.end(), [](const auto& post) {
+            auto field = post.second.find("logs");
+            return field != post.second.end() && field->second.find("Island #1") != std::string::npos;
+        });
+    };
+    ASSERT_EQ(islandPosts(), 1);
+    for (int i = 0; i < 30; ++i) host->step();
+    App::lm().hideDialog(false);
+    ASSERT_TRUE(runUntil([&] { return endpoint.find("/fps/77", "logs", "Dialog AlertDialog").has_value(); }, 600));
+    for (int i = 0; i < 30; ++i) host->step();
+    App::lm().showDialog(std::make_shared<AlertDialog>("t", "again"), false, true);
+    ASSERT_TRUE(runUntil([&] { return islandPosts() == 2; }, 600));
 }
