@@ -120,10 +120,10 @@ struct Scene {
         root->setScale(scale);
         host->stage().addChild(root);
         map = std::make_unique<MapController>(nullptr);
-        bool built = false;
-        map->createView({}, [&] { built = true; });
-        for (int i = 0; i < 100 && !built; ++i) advance(0.016);
-        if (!built) return false;
+        map->createView({}, {});
+        // Every island is built (the strip takes input sooner, once its own island is).
+        for (int i = 0; i < 100 && !map->view()->initFinished(); ++i) advance(0.016);
+        if (!map->view()->initFinished()) return false;
         root->addChild(map->sharedView());
         // Every island shows its full background, as the resting one does.
         for (StarlingMapIslandView* view : map->view()->views()) {

@@ -19,7 +19,7 @@ constexpr const char* INVITE_CLICKED = "SocialNotificationINVITE_CLICKED";
 constexpr const char* LOGIN_CLICKED = "SocialNotificationLOGIN_CLICKED";
 }  // namespace
 
-MainLayer::MainLayer(std::function<void()> viewInitedCallback, std::function<void()> allViewsInitedCallback) {
+MainLayer::MainLayer(std::function<void()> viewInitedCallback, std::function<void()> mapReadyCallback) {
     // Advanced by the shared animator, so that the buttons' own clips (the
     // download button's running animation) move; the menu clip itself stands
     // on its frame.
@@ -82,7 +82,16 @@ MainLayer::MainLayer(std::function<void()> viewInitedCallback, std::function<voi
 
     mapController_ = std::make_unique<MapController>(sharedClipOf(view_.get(), "title"));
     mapController_->setIslandSelectedHandler([this] { updateArrows(); });
-    mapController_->createView(std::move(viewInitedCallback), std::move(allViewsInitedCallback));
+    // The views built once the map takes input are not reported: whoever waited for the map is done with it.
+    auto ready = std::make_shared<bool>(false);
+    mapController_->createView(
+        [ready, callback = std::move(viewInitedCallback)] {
+            if (!*ready && callback) callback();
+        },
+        [ready, callback = std::move(mapReadyCallback)] {
+            *ready = true;
+            if (callback) callback();
+        });
     starlingSprite_->addChildAt(mapController_->sharedView(), 0);
 
     updateArrows();
@@ -233,11 +242,19 @@ void MainLayer::destroy() {
 
 void MainLayerCreatorComponent::startLoading(LoadingProgressCallback progressCallback, LoadingErrorCallback errorCallback) {
     BaseLoadingComponent::startLoading(std::move(progressCallback), std::move(errorCallback));
-    // The first view is built inside the layer's constructor and reports 0.
+    // The first view is built inside the layer's constructor and reports 0; the
+    // report of 1 comes when the map takes input.
+    // The layer outlives this unit (a reload of the loading makes a new one while
+    // the map goes on): its reports reach the unit only while the unit lives.
+    std::weak_ptr<bool> alive = alive_;
     try {
         mainLayer_ = std::make_shared<MainLayer>(
-            [this] { setLoadingProgress(mainLayer_ ? mainLayer_->viewInitProgress() : 0); },
-            [this] { setLoadingProgress(1); });
+            [this, alive] {
+                if (!alive.expired()) setLoadingProgress(mainLayer_ ? mainLayer_->viewInitProgress() : 0);
+            },
+            [this, alive] {
+                if (!alive.expired()) setLoadingProgress(1);
+            });
     } catch (const std::exception& e) {
         // Art missing from the build: the loading ends in its error dialog, not in an abort.
         mainLayer_.reset();

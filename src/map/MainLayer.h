@@ -30,7 +30,10 @@ public:
     static constexpr const char* TIMELINE = "MainLayer";
     static constexpr double VIEW_SCALE = 670.0 / 1080.0;
 
-    MainLayer(std::function<void()> viewInitedCallback, std::function<void()> allViewsInitedCallback);
+    // `viewInitedCallback` runs after each island view is built, `mapReadyCallback`
+    // once the map takes input: its island is built and shown, and the other
+    // islands go on being built behind it.
+    MainLayer(std::function<void()> viewInitedCallback, std::function<void()> mapReadyCallback);
     ~MainLayer() override;
 
     void showIsland(uint32_t island, std::function<void()> callback);
@@ -51,6 +54,7 @@ public:
     void onMovedToStack() override;
     void onRestoredFromStack() override;
     double viewInitProgress() const;
+    bool mapReady() const { return mapController_ && mapController_->mapReady(); }
     void showExpertButton() {}
     void hideExpertButton() {}
     void showExpertProgress(const std::string&) {}
@@ -83,8 +87,9 @@ private:
     bool dialogPause_ = false, destroyed_ = false;
 };
 
-// Builds the main layer during start-up loading; its progress is the share of
-// island views built.
+// Builds the main layer during start-up loading. It is done once the map takes
+// input (its progress is the share of island views built until then): the
+// islands out of sight are built behind the shown map, not in the loading.
 class MainLayerCreatorComponent : public BaseLoadingComponent {
 public:
     void startLoading(LoadingProgressCallback progressCallback = {}, LoadingErrorCallback errorCallback = {}) override;
@@ -92,6 +97,7 @@ public:
 
 private:
     std::shared_ptr<MainLayer> mainLayer_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace game

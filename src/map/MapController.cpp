@@ -68,29 +68,40 @@ MapIslandController* MapController::islandController(uint32_t island) const {
     return island >= 1 && island <= islandControllers_.size() ? islandControllers_[island - 1].get() : nullptr;
 }
 
-void MapController::createView(std::function<void()> viewInitedCallback, std::function<void()> allViewsInitedCallback) {
+void MapController::createView(std::function<void()> viewInitedCallback, std::function<void()> mapReadyCallback) {
     if (view_) return;
-    allViewsInitedCallback_ = std::move(allViewsInitedCallback);
+    mapReadyCallback_ = std::move(mapReadyCallback);
     std::vector<MapIslandController*> islands;
     for (auto& c : islandControllers_) islands.push_back(c.get());
     std::weak_ptr<bool> alive = alive_;
-    view_ = std::make_shared<StarlingMapView>(islands, islandController(selectedIslandId_), std::move(viewInitedCallback),
-                                              [this, alive] {
-                                                  if (!alive.expired()) onAllViewsInited();
-                                              });
+    // An island built once the map is in use shows its lock's text at once.
+    auto viewInited = [this, alive, callback = std::move(viewInitedCallback)] {
+        if (!alive.expired() && view_ && view_->ready()) updateLockedLabels();
+        if (callback) callback();
+    };
+    view_ = std::make_shared<StarlingMapView>(
+        islands, islandController(selectedIslandId_), std::move(viewInited),
+        [this, alive] {
+            if (!alive.expired()) onAllViewsInited();
+        },
+        [this, alive] {
+            if (!alive.expired()) onMapReady();
+        });
     view_->setOffsetStartHandler([this] { onOffsetStart(); });
     view_->setOffsetChangedHandler([this](double dx) { onOffsetChanged(dx); });
     view_->setOffsetEndHandler([this](int direction) { onOffsetEnd(direction); });
     viewTweenTargetX_ = viewStartOffsetX_ = view_->stripX();
 }
 
-void MapController::onAllViewsInited() {
+void MapController::onMapReady() {
     updateLockedLabels();
-    if (auto callback = std::move(allViewsInitedCallback_)) callback();
+    viewTweenTargetX_ = viewStartOffsetX_ = view_->stripX();
+    if (auto callback = std::move(mapReadyCallback_)) callback();
     parallaxRunning_ = true;
     if (parallax_) parallax_->start();
-    viewTweenTargetX_ = viewStartOffsetX_ = view_->stripX();
 }
+
+void MapController::onAllViewsInited() { updateLockedLabels(); }
 
 void MapController::onOffsetStart() {
     viewStartOffsetX_ = viewTweenTargetX_ = view_->stripX();
@@ -132,6 +143,7 @@ void MapController::selectIsland(uint32_t island, std::function<void()> callback
         if (callback) callback();
         return;
     }
+    const uint32_t from = selectedIslandId_;
     StarlingMapIslandView* previous = &islandController(selectedIslandId_)->getView();
     bool cancelled = false;
     if (island < 1 || island > uint32_t(numIslands_)) {
@@ -145,6 +157,8 @@ void MapController::selectIsland(uint32_t island, std::function<void()> callback
         cancelled = island == selectedIslandId_;
         selectedIslandId_ = island;
     }
+    // Every island the scroll passes has its place on the strip before it moves.
+    view_->buildRange(int(from) - 1, int(selectedIslandId_) - 1);
     view_->setEnable(false);
     view_->pause();
     StarlingMapIslandView* target = &islandController(selectedIslandId_)->getView();

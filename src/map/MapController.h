@@ -52,7 +52,12 @@ public:
     MapController(const MapController&) = delete;
     MapController& operator=(const MapController&) = delete;
 
-    void createView(std::function<void()> viewInitedCallback, std::function<void()> allViewsInitedCallback);
+    // Makes the map view. `viewInitedCallback` runs after each island view is
+    // built; `mapReadyCallback` once the selected island is built and shown and
+    // the strip takes input (the other islands go on being built behind it).
+    void createView(std::function<void()> viewInitedCallback, std::function<void()> mapReadyCallback);
+    // The strip stands on the selected island and takes input.
+    bool mapReady() const { return view_ && view_->ready(); }
     StarlingMapView* view() const { return view_.get(); }
     const std::shared_ptr<StarlingMapView>& sharedView() const { return view_; }
     void selectIsland(uint32_t island, std::function<void()> callback = {});
@@ -92,6 +97,7 @@ public:
     double maxLastVelocity() const { return maxLastVelocity_; }
 
 private:
+    void onMapReady();
     void onAllViewsInited();
     void setTitle();
     bool allowedByDownload(uint32_t island) const;
@@ -106,7 +112,7 @@ private:
     bool shiftWasStarted_ = false;
     std::array<double, 3> lastVelocities_{0, 0, 0};
     double maxLastVelocity_ = 0;
-    std::function<void()> allViewsInitedCallback_;
+    std::function<void()> mapReadyCallback_;
     std::unique_ptr<Parallax> parallax_;
     int parallaxCount_ = 0;
     bool parallaxRunning_ = false;

@@ -1,5 +1,6 @@
 #include "map/StarlingMapView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/layers/ResizeComponent.h"
@@ -61,11 +62,13 @@ void MapCamera::destroy() {
 // --- the strip -----------------------------------------------------------------------
 
 StarlingMapView::StarlingMapView(std::vector<MapIslandController*> islands, MapIslandController* activeIsland,
-                                 std::function<void()> viewInitedCallback, std::function<void()> allViewsInitedHandler)
+                                 std::function<void()> viewInitedCallback, std::function<void()> allViewsInitedHandler,
+                                 std::function<void()> mapReadyHandler)
     : islands_(std::move(islands)),
       activeIsland_(activeIsland),
       viewInitedCallback_(std::move(viewInitedCallback)),
-      allViewsInitedHandler_(std::move(allViewsInitedHandler)) {
+      allViewsInitedHandler_(std::move(allViewsInitedHandler)),
+      mapReadyHandler_(std::move(mapReadyHandler)) {
     const double scale = ResizeIslandComponent::getScale();
     islandIndent_ = std::floor(1035.749 * scale);
     screenWidth_ = ResizeComponent::currentWidth() > 0 ? ResizeComponent::currentWidth() : 870;
@@ -89,7 +92,24 @@ StarlingMapView::StarlingMapView(std::vector<MapIslandController*> islands, MapI
     rightBound_ = islandIndent_ * (numViews_ - 1 + 0.3333333333333333);
     camera_ = std::make_unique<MapCamera>(this);
     camera_->setOnMove([this] { onCameraMove(); });
-    buildNextView();
+
+    // The active island first, then its neighbours outwards, nearest first
+    // (the one to the right before the one to the left), which a swipe reaches first.
+    viewAt_.assign(std::size_t(numViews_), nullptr);
+    int active = 0;
+    for (int i = 0; i < numViews_; ++i)
+        if (islands_[i] == activeIsland_) active = i;
+    if (numViews_ > 0) buildOrder_.push_back(active);
+    for (int d = 1; d < numViews_; ++d) {
+        if (active + d < numViews_) buildOrder_.push_back(active + d);
+        if (active - d >= 0) buildOrder_.push_back(active - d);
+    }
+    if (numViews_ == 0) {
+        scheduleStep([this] { readyStep(); });
+        return;
+    }
+    buildView(buildOrder_.front());
+    scheduleStep([this] { readyStep(); });
 }
 
 StarlingMapView::~StarlingMapView() { alive_.reset(); }
@@ -107,14 +127,35 @@ void StarlingMapView::scheduleStep(std::function<void()> step) {
     });
 }
 
-void StarlingMapView::buildNextView() {
-    if (viewIdToCreate_ >= numViews_) return;
-    MapIslandController* controller = islands_[viewIdToCreate_];
+int StarlingMapView::nextToBuild() const {
+    for (int index : buildOrder_)
+        if (!viewAt_[index]) return index;
+    return -1;
+}
+
+int StarlingMapView::indexOf(const StarlingMapIslandView* view) const {
+    for (int i = 0; i < numViews_; ++i)
+        if (view && viewAt_[i] == view) return i;
+    return -1;
+}
+
+void StarlingMapView::buildView(int index) {
+    if (index < 0 || index >= numViews_ || viewAt_[index] || index >= int(islands_.size())) return;
+    MapIslandController* controller = islands_[index];
     StarlingMapIslandView& view = controller->getView();
-    view.setX(float(viewIdToCreate_ * islandIndent_));
+    view.setX(float(index * islandIndent_));
     view.setScrollingVisible(false);
-    views_.push_back(&view);
-    viewsContainer_->addChildAt(view.sharedSelf(), 0);
+    viewAt_[index] = &view;
+    views_.insert(std::upper_bound(views_.begin(), views_.end(), &view,
+                                   [this](const StarlingMapIslandView* a, const StarlingMapIslandView* b) {
+                                       return indexOf(a) < indexOf(b);
+                                   }),
+                  &view);
+    // Every later island lies beneath the earlier ones, and every island beneath all decor.
+    int later = 0;
+    for (int i = index + 1; i < numViews_; ++i)
+        if (viewAt_[i]) ++later;
+    viewsContainer_->addChildAt(view.sharedSelf(), later);
     Log::i("Island view created");
     if (controller == activeIsland_) currentIslandView_ = &view;
     if (!controller->isLast())
@@ -122,18 +163,42 @@ void StarlingMapView::buildNextView() {
             decor->setScale(float((670.0 / 1080.0) * ResizeIslandComponent::getScale() / 1.15));
             decor->setX(float(view.x() + screenWidth_ / 2 + islandIndent_ / 2));
             decor->setY(view.y() + 335);
-            viewsContainer_->addChild(decor->sharedSelf());
-            decor_.push_back({decor, decor->getBounds(viewsContainer_.get())});
+            // The decor keeps the islands' order among itself, above all islands.
+            auto at = std::find_if(decor_.begin(), decor_.end(), [index](const Decor& d) { return d.island > index; });
+            const int slot = int(views_.size()) + int(at - decor_.begin());
+            viewsContainer_->addChildAt(decor->sharedSelf(), slot);
+            decor_.insert(at, Decor{decor, decor->getBounds(viewsContainer_.get()), index});
         }
+    ++viewsBuilt_;
+    if (ready_) {
+        // Built behind a strip already in use: it joins the scroll under way and the camera.
+        view.setScrolling(isScrolling_);
+        refreshVisibility();
+        onCameraMove();
+    }
     if (viewInitedCallback_) viewInitedCallback_();
-    ++viewIdToCreate_;
-    if (viewIdToCreate_ >= numViews_)
-        scheduleStep([this] { finish(); });
-    else
-        scheduleStep([this] { buildNextView(); });
 }
 
-void StarlingMapView::finish() {
+void StarlingMapView::buildRange(int from, int to) {
+    if (from > to) std::swap(from, to);
+    for (int i = std::max(0, from); i <= std::min(to, numViews_ - 1); ++i) buildView(i);
+}
+
+void StarlingMapView::buildStep() {
+    const int index = nextToBuild();
+    if (index < 0) {
+        // The rest was built out of turn.
+        finish();
+        return;
+    }
+    buildView(index);
+    if (nextToBuild() < 0)
+        scheduleStep([this] { finish(); });
+    else
+        scheduleStep([this] { buildStep(); });
+}
+
+void StarlingMapView::readyStep() {
     if (currentIslandView_) {
         currentIslandView_->setIdleState(true);
         currentIslandView_->play();
@@ -145,6 +210,19 @@ void StarlingMapView::finish() {
         listening_ = true;
         addEventListener(display::DisplayEvent::TOUCH, [this](runtime::Event& e) { onTouch(e); });
     }
+    ready_ = true;
+    // The handler may scroll the strip, which builds islands out of turn.
+    std::weak_ptr<bool> alive = alive_;
+    if (auto handler = std::move(mapReadyHandler_)) handler();
+    if (alive.expired()) return;
+    if (nextToBuild() < 0)
+        scheduleStep([this] { finish(); });
+    else
+        scheduleStep([this] { buildStep(); });
+}
+
+void StarlingMapView::finish() {
+    if (initFinished_) return;
     islands_.clear();
     activeIsland_ = nullptr;
     viewInitedCallback_ = nullptr;
@@ -209,6 +287,9 @@ void StarlingMapView::endScrolling(StarlingMapIslandView* prev) {
 }
 
 void StarlingMapView::touchBegan() {
+    // A pan moves the strip by at most one island either way: both neighbours get their places first.
+    if (!initFinished_)
+        if (const int index = indexOf(currentIslandView_); index >= 0) buildRange(index - 1, index + 1);
     if (offsetStart_) offsetStart_();
     if (offsetChanged_) offsetChanged_(0);
 }
@@ -227,7 +308,7 @@ void StarlingMapView::touchEnded() {
 
 void StarlingMapView::onTouch(runtime::Event& event) {
     auto* touchEvent = dynamic_cast<display::TouchEvent*>(&event);
-    if (!touchEvent || !initFinished_) return;
+    if (!touchEvent || !ready_) return;
     std::shared_ptr<display::Touch> touch =
         touchId_ >= 0 ? touchEvent->getTouch(this, std::nullopt, touchId_) : touchEvent->getTouch(this);
     if (!touch) return;
@@ -255,11 +336,14 @@ void StarlingMapView::dispose() {
     alive_.reset();
     if (camera_) camera_->destroy();
     decor_.clear();
+    islands_.clear();
+    activeIsland_ = nullptr;
     offsetStart_ = nullptr;
     offsetChanged_ = nullptr;
     offsetEnd_ = nullptr;
     viewInitedCallback_ = nullptr;
     allViewsInitedHandler_ = nullptr;
+    mapReadyHandler_ = nullptr;
     display::Sprite::dispose();
 }
 
