@@ -10,7 +10,13 @@ GameBackgroundMediator::GameBackgroundMediator(mvc::Injector& injector)
       provider_(injector.tryGetInstance<GameBackgroundDataProvider>()) {}
 
 void GameBackgroundMediator::initialize() {
-    if (auto parallax = injector_.tryGetInstance<ISceneryParallax>()) view_->setParallax(parallax);
+    // The scenery moves against the round's device-motion parallax, the one
+    // that moves the card layers; a context may map a scenery source of its own.
+    std::shared_ptr<ISceneryParallax> parallax;
+    if (injector_.hasMapping<ICardsParallax>())
+        parallax = std::dynamic_pointer_cast<ISceneryParallax>(injector_.tryGetInstance<ICardsParallax>());
+    if (!parallax && injector_.hasMapping<ISceneryParallax>()) parallax = injector_.tryGetInstance<ISceneryParallax>();
+    if (parallax) view_->setParallax(parallax);
     auto startAnimation = [this] { return provider_ && provider_->startAnimation() ? *provider_->startAnimation() : std::string(); };
     listenBus(GameBackgroundViewEvent::COULD_INIT_BACKGROUND, [this](runtime::Event&) { view_->init(provider_); }, true);
     listenBus(GameBackgroundViewEvent::COULD_START_ANIMATION,

@@ -34,4 +34,19 @@ void CardsLayersParallax::destroy() {
     layers_.reset();
 }
 
+double CardsLayersParallax::getX() const { return layers_ ? layers_->getX() : 0; }
+
+double CardsLayersParallax::getY() const { return layers_ ? layers_->getY() : 0; }
+
+std::function<void()> CardsLayersParallax::onChange(std::function<void()> listener) {
+    if (!layers_ || !listener) return [] {};
+    const runtime::ListenerId id =
+        layers_->addEventListener(Parallax::CHANGE, [listener = std::move(listener)](runtime::Event&) { listener(); });
+    // The parallax may be destroyed before the listener stops listening.
+    std::weak_ptr<LayersParallax> weak = layers_;
+    return [weak, id] {
+        if (auto layers = weak.lock()) layers->removeEventListener(id);
+    };
+}
+
 }  // namespace game

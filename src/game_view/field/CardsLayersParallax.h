@@ -3,17 +3,22 @@
 #include <memory>
 
 #include "game_management/module/outside/OutsideServices.h"
+#include "game_view/background/StarlingGameBackgroundView.h"
 #include "game_view/field/GameFieldMediator.h"
 #include "graphics/parallax/Parallax.h"
 #include "runtime/Juggler.h"
 
 namespace game {
 
-// The round's card parallax: the layered device-motion parallax that moves the
-// field's card layers. The round's context sets its layer settings, the game
-// layer's mediator advances it on the shared animator, the field mediator
-// starts it when the deal ends and holds it still while the round is paused.
-class CardsLayersParallax : public ICardsParallax, public IFieldParallax, public runtime::IAnimatable {
+// The round's device-motion parallax: the layered parallax that moves the
+// field's card layers, and the tilt the scenery moves against (the other way).
+// The round's context sets its layer settings, the game layer's mediator
+// advances it on the shared animator, the field mediator starts it when the
+// deal ends and holds it still while the round is paused.
+class CardsLayersParallax : public ICardsParallax,
+                            public IFieldParallax,
+                            public ISceneryParallax,
+                            public runtime::IAnimatable {
 public:
     // Over the device's motion by default.
     explicit CardsLayersParallax(std::shared_ptr<LayersParallax> layers = nullptr);
@@ -24,6 +29,11 @@ public:
     void stop() override;
     void advanceTime(double time) override;
     void destroy() override;
+
+    // The scenery's side: the smoothed tilt, and a listener told after every update.
+    double getX() const override;
+    double getY() const override;
+    std::function<void()> onChange(std::function<void()> listener) override;
 
 private:
     std::shared_ptr<LayersParallax> layers_;

@@ -12,10 +12,11 @@ GameLayerMediator::GameLayerMediator(mvc::Injector& injector)
     : view_(injector.getInstance<GameLayer>()), parallax_(injector.tryGetInstance<ICardsParallax>()) {}
 
 void GameLayerMediator::initialize() {
-    // A parallax that moves by time joins the shared animator; it produces
-    // offsets only once it is started (when the deal ends).
+    // A parallax that moves by time joins the shared animator, advanced from
+    // its next tick on (a plain registration would wait for the display tree
+    // to change); it produces offsets only once it is started (when the deal ends).
     animated_ = dynamic_cast<runtime::IAnimatable*>(parallax_.get());
-    if (animated_ && anim::Settings::animator()) anim::Settings::animator()->add(animated_);
+    if (animated_ && anim::Settings::animator()) anim::Settings::animator()->resume(animated_);
 }
 
 void GameLayerMediator::destroy() {
