@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/logger/Log.h"
+#include "display/ImageCodec.h"
 #include "runtime/Files.h"
 
 namespace game {
@@ -105,6 +106,26 @@ std::vector<runtime::Json>& MapIslandViewDataContainer::records() {
 }
 
 void MapIslandViewDataContainer::setRecords(std::vector<runtime::Json> list) { records() = std::move(list); }
+
+std::shared_ptr<const display::Bitmap> MapIslandViewDataContainer::DEFAULT_AVATAR() {
+    static const std::shared_ptr<const display::Bitmap> avatar = []() -> std::shared_ptr<const display::Bitmap> {
+        const auto path = runtime::Files::installFolder() / DEFAULT_AVATAR_PATH;
+        auto bytes = runtime::Files::readFile(path);
+        if (!bytes || bytes->size() > MAX_DOCUMENT_BYTES) {
+            Log::w("MapIslandViewDataContainer",
+                   "the default avatar " + path.string() + (bytes ? " is larger than 1 MiB" : " cannot be read"));
+            return nullptr;
+        }
+        auto bitmap = std::make_shared<display::Bitmap>();
+        std::string error;
+        if (!display::ImageCodec::decode(bytes->data(), bytes->size(), path.string(), *bitmap, error)) {
+            Log::w("MapIslandViewDataContainer", "the default avatar does not decode: " + error);
+            return nullptr;
+        }
+        return bitmap;
+    }();
+    return avatar;
+}
 
 const runtime::Json& MapIslandViewDataContainer::getIslandData(uint32_t island) {
     const auto& list = records();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "configuration/IslandsStorage.h"
+#include "display/Bitmap.h"
 #include "runtime/Json.h"
 
 namespace game {
@@ -34,6 +36,12 @@ public:
     static runtime::Json parseDocument(const std::string& text, std::string* error);
     // Replaces the records (tests; an empty list reads the packed documents again).
     static void setRecords(std::vector<runtime::Json> records);
+
+    // The default avatar packed with the application, relative to the install folder.
+    static constexpr const char* DEFAULT_AVATAR_PATH = "content/packed/boot/default_avatar.png";
+    // Its pixels, read once (the picture never changes); none, with a warning,
+    // when the file is missing, larger than 1 MiB or no image.
+    static std::shared_ptr<const display::Bitmap> DEFAULT_AVATAR();
 
 private:
     static std::vector<runtime::Json>& records();

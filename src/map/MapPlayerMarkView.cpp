@@ -5,7 +5,10 @@
 
 #include "anim/MovieClip.h"
 #include "common/stage3d/SMovieClip.h"
+#include "common/logger/Log.h"
 #include "common/stage3d/StarlingEnv.h"
+#include "display/Mesh.h"
+#include "display/Texture.h"
 #include "tween/TweenManager.h"
 
 namespace game {
@@ -81,29 +84,6 @@ void PlayerMarkAnimatorDefault::moveTo(const display::Point& position, double or
         });
 }
 
-void RemotePhotoSource::init() {
-    if (inited_) throw std::logic_error("Already inited");
-    // No photo is fetched in this build: an address answers the transparent
-    // picture of a failed load, an empty one the default picture (the thumb).
-    inited_ = true;
-    picture_ = url_.empty();
-    if (destroyed_) return;
-    if (auto cb = std::move(callback_)) cb(picture_);
-}
-
-void RemotePhotoSource::whenInited(std::function<void(bool)> callback) {
-    if (inited_) {
-        if (callback) callback(picture_);
-        return;
-    }
-    callback_ = std::move(callback);
-}
-
-void RemotePhotoSource::destroy() {
-    destroyed_ = true;
-    callback_ = nullptr;
-}
-
 MapPlayerMarkView::MapPlayerMarkView(std::unique_ptr<IPlayerMarkAnimator> animator)
     : animator_(animator ? std::move(animator) : std::make_unique<PlayerMarkAnimatorDefault>()) {
     mc_ = SMovieClip::create(TIMELINE, false);
@@ -140,28 +120,76 @@ void MapPlayerMarkView::setPhotoSource(std::unique_ptr<IPhotoSource> source) {
     if (photoSource_) photoSource_->destroy();
     photoSource_ = std::move(source);
     if (!photoSource_) {
-        showPicture(true);
+        showThumb();
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    photoSource_->whenInited([this, alive](bool hasPicture) {
-        if (!alive.expired()) showPicture(hasPicture);
+    IPhotoSource* current = photoSource_.get();
+    photoSource_->whenInited([this, alive, current](const IPhotoSource::Pixels& pixels) {
+        // A source replaced meanwhile has been destroyed and calls nothing; the check keeps it so.
+        if (alive.expired() || photoSource_.get() != current) return;
+        if (pixels)
+            showPixels(pixels);
+        else
+            showThumb();
     });
     photoSource_->init();
 }
 
-void MapPlayerMarkView::showPicture(bool hasPicture) {
-    // The thumb is the default picture; without any picture the frame stands empty.
-    thumbShown_ = hasPicture;
+display::DisplayObjectContainer* MapPlayerMarkView::photoPart() const {
     auto* content = mc_ ? mc_->clip("content") : nullptr;
-    auto* photo = content ? content->clip("photo") : nullptr;
-    if (auto* thumb = photo ? photo->part("thumb") : nullptr) thumb->setVisible(hasPicture);
+    return content ? content->clip("photo") : nullptr;
+}
+
+display::DisplayObject* MapPlayerMarkView::thumbPart() const {
+    auto* photo = dynamic_cast<anim::MovieClip*>(photoPart());
+    return photo ? photo->part("thumb") : nullptr;
+}
+
+void MapPlayerMarkView::showPixels(const IPhotoSource::Pixels& pixels) {
+    auto* photo = photoPart();
+    auto* thumb = thumbPart();
+    if (!photo || !thumb) return;
+    auto texture = display::Texture::fromBitmap(*pixels);
+    if (!texture) {
+        Log::w("MapPlayerMarkView", "the player's photo makes no texture; the thumb shows");
+        showThumb();
+        return;
+    }
+    // The photo takes the thumb's place and size; the thumb waits, hidden, for its return.
+    thumb->setVisible(false);
+    if (photo_) {
+        photo_->setTexture(texture);
+    } else {
+        photo_ = std::make_shared<display::Image>(texture);
+        photo_->setTouchable(false);
+        photo->addChild(photo_);
+    }
+    if (photoTexture_) photoTexture_->dispose();
+    photoTexture_ = texture;
+    const display::Rectangle area = thumb->getBounds(photo);
+    photo_->setX(area.x);
+    photo_->setY(area.y);
+    photo_->setSize(area.width, area.height);
+}
+
+void MapPlayerMarkView::showThumb() {
+    if (photo_) {
+        photo_->removeFromParent(true);
+        photo_.reset();
+    }
+    if (photoTexture_) {
+        photoTexture_->dispose();
+        photoTexture_.reset();
+    }
+    if (auto* thumb = thumbPart()) thumb->setVisible(true);
 }
 
 void MapPlayerMarkView::dispose() {
     alive_.reset();
     if (photoSource_) photoSource_->destroy();
     photoSource_.reset();
+    showThumb();
     if (auto tweens = StarlingEnv::tweens()) tweens->killTweensOf(this);
     mc_.reset();
     display::Sprite::dispose();

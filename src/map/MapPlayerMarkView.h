@@ -7,9 +7,14 @@
 #include "common/destroyer/IDestroyable.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Point.h"
+#include "map/IPhotoSource.h"
 
 namespace anim {
 class MovieClip;
+}
+namespace display {
+class Image;
+class Texture;
 }
 
 namespace game {
@@ -54,31 +59,6 @@ private:
     MapPlayerMarkView* mark_ = nullptr;
 };
 
-// Where the player's picture comes from.
-class IPhotoSource : public IDestroyable {
-public:
-    virtual void init() = 0;
-    // `callback(showThumb)` once the picture is there (at once when it is).
-    virtual void whenInited(std::function<void(bool)> callback) = 0;
-};
-
-// The photo at an address; with an empty address, the default picture. This
-// build fetches no photos, so an address shows the transparent picture of a
-// failed load: the thumb stays hidden behind an empty frame.
-class RemotePhotoSource : public IPhotoSource {
-public:
-    explicit RemotePhotoSource(std::string url) : url_(std::move(url)) {}
-    // Throws std::logic_error "Already inited" once the picture was obtained.
-    void init() override;
-    void whenInited(std::function<void(bool)> callback) override;
-    void destroy() override;
-
-private:
-    std::string url_;
-    bool inited_ = false, destroyed_ = false, picture_ = false;
-    std::function<void(bool)> callback_;
-};
-
 // The player's mark: the framed picture of the player with a tail toward the
 // level, standing on its anchor (its origin).
 class MapPlayerMarkView : public display::Sprite {
@@ -88,6 +68,7 @@ public:
     explicit MapPlayerMarkView(std::unique_ptr<IPlayerMarkAnimator> animator = nullptr);
     ~MapPlayerMarkView() override;
 
+    // None shows the thumb; while a new source loads, the picture shown before stays.
     void setPhotoSource(std::unique_ptr<IPhotoSource> source);
     double orientation() const { return orientation_; }
     void setOrientation(double value);
@@ -97,17 +78,25 @@ public:
     double contentDistance() const { return contentDistance_; }
     display::DisplayObject* contentPart() const;
     display::DisplayObject* tailPart() const;
-    bool showsThumb() const { return thumbShown_; }
+    bool showsThumb() const { return !photo_; }
+    // The image showing the photo's pixels in place of the thumb, or null.
+    display::Image* photoImage() const { return photo_.get(); }
+    IPhotoSource* photoSource() const { return photoSource_.get(); }
 
 private:
-    void showPicture(bool hasPicture);
+    void showPixels(const IPhotoSource::Pixels& pixels);
+    void showThumb();
+    display::DisplayObjectContainer* photoPart() const;
+    display::DisplayObject* thumbPart() const;
 
     std::shared_ptr<anim::MovieClip> mc_;
     std::unique_ptr<IPlayerMarkAnimator> animator_;
     std::unique_ptr<IPhotoSource> photoSource_;
     double orientation_ = MapPlayerMarkOrientation::TOP;
     double contentDistance_ = 0;
-    bool thumbShown_ = true;
+    // The photo's image and the texture the mark made for it; both are the mark's.
+    std::shared_ptr<display::Image> photo_;
+    std::shared_ptr<display::Texture> photoTexture_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -11,6 +11,7 @@
 namespace game {
 
 class IBGLoadingController;
+class ImageLoader;
 class PlayerProgress;
 class PreviewTextureProvider;
 
@@ -33,7 +34,10 @@ struct MapServices {
     std::function<void()> showBgLoadingDialog;
     std::function<bool()> needToShowDownloadButton;
     bool isIPhone = false;
+    // The player's photo address (empty: none) and the loader that fetches it;
+    // without a loader the player's mark shows the default avatar.
     std::function<std::string()> photoURL;
+    ImageLoader* imageLoader = nullptr;
     std::function<void(const std::string&)> playSound;
     std::function<bool()> socialConnected;
     bool socialEnabled = false;

@@ -13,6 +13,8 @@
 #include "display/ColorMatrixFilter.h"
 #include "map/MapClipUtils.h"
 #include "map/MapServices.h"
+#include "map/MapIslandViewDataContainer.h"
+#include "map/RemotePhotoSource.h"
 #include "tween/TweenManager.h"
 
 namespace game {
@@ -267,8 +269,9 @@ display::Point StarlingMapIslandView::anchorOf(uint32_t levelId, double orientat
 }
 
 std::unique_ptr<IPhotoSource> StarlingMapIslandView::makePhotoSource() const {
-    const auto& photo = MapServices::instance().photoURL;
-    return std::make_unique<RemotePhotoSource>(photo ? photo() : std::string());
+    const MapServices& services = MapServices::instance();
+    return std::make_unique<RemotePhotoSource>(services.photoURL ? services.photoURL() : std::string(),
+                                               MapIslandViewDataContainer::DEFAULT_AVATAR(), services.imageLoader);
 }
 
 void StarlingMapIslandView::placeNewPlayerMark(uint32_t levelId) {

@@ -1119,6 +1119,9 @@ void makeMap(Output& out) {
     AtlasBuilder atlas("map");
     addMapPictures(atlas, decorIds);
     AtlasFiles files = atlas.build();
+    // The player's default avatar, packed with the program: the mark's picture
+    // when the player has no photo.
+    out.addFixed("boot/default_avatar.png", encodePng(*drawAvatar(104)));
     AnimArchive archive("map", 60, 870, 670);
     archive.useAtlas(files);
 
