@@ -9,11 +9,9 @@
 // process, a burst of frames each, several times over, and the ratio is that of
 // their medians, so one busy moment of a shared machine cannot decide it. Prints
 // one line per shape, then "display_ratio R": the worst of the six.
-#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -23,6 +21,8 @@
 #include "display/DisplayHost.h"
 #include "display/Mesh.h"
 #include "display/TextureAtlas.h"
+#include "../support/Interleaved.h"
+#include "../support/RawQuads.h"
 
 using namespace display;
 
@@ -44,17 +44,8 @@ struct Shared {
 Shared& shared() {
     static Shared s;
     if (!s.host) {
-        DisplayHostOptions o;
-        o.window.width = kWidth;
-        o.window.height = kHeight;
-        o.window.highDpi = false;
-        o.window.vsync = false;
-        std::string error;
-        s.host = DisplayHost::create(o, runtime::Clock::instance(), &error);
-        if (!s.host) {
-            std::fprintf(stderr, "no display: %s\n", error.c_str());
-            std::exit(1);
-        }
+        s.host = bench::makeHost(kWidth, kHeight);
+        if (!s.host) std::exit(1);
         // 8 × 8 sprites of 24 × 24 in one 256 × 256 atlas, each with a soft edge.
         Bitmap b(256, 256);
         for (int y = 0; y < 256; ++y)
@@ -76,8 +67,6 @@ struct Mover {
     std::shared_ptr<Image> image;
     float vx, vy;
 };
-
-using Clock = std::chrono::steady_clock;
 
 // The display list's side: sprites on the stage, moved and drawn each frame.
 class DisplayListSide {
@@ -123,27 +112,16 @@ private:
 // one glDrawArrays and a minimal program.
 class RawSide {
 public:
-    RawSide(Shared& s, int n, int size) {
+    RawSide(Shared& s, int n, int size) : quads_(kWidth, kHeight, prepare(s), triangles(n, size)) {}
+    void frame() { quads_.frame(); }
+
+private:
+    static TextureHandle prepare(Shared& s) {
         s.host->stage().removeChildren(0, -1, true);
         s.host->render();  // binds the framebuffer and uploads the atlas
-        texture_ = s.atlas->texture()->root()->currentHandle();
-        const char* vsrc = "#version 100\nattribute vec2 p; attribute vec2 t; attribute vec4 c; varying vec2 vt;"
-                           "varying vec4 vc; void main(){ vt=t; vc=c; gl_Position=vec4(p.x/512.0-1.0, 1.0-p.y/384.0, 0, 1);}";
-        const char* fsrc = "#version 100\nprecision mediump float; varying vec2 vt; varying vec4 vc; uniform sampler2D s;"
-                           "void main(){ gl_FragColor = texture2D(s, vt) * vc; }";
-        auto compile = [](GLenum type, const char* src) {
-            GLuint sh = glCreateShader(type);
-            glShaderSource(sh, 1, &src, nullptr);
-            glCompileShader(sh);
-            return sh;
-        };
-        prog_ = glCreateProgram();
-        glAttachShader(prog_, compile(GL_VERTEX_SHADER, vsrc));
-        glAttachShader(prog_, compile(GL_FRAGMENT_SHADER, fsrc));
-        glBindAttribLocation(prog_, 0, "p");
-        glBindAttribLocation(prog_, 1, "t");
-        glBindAttribLocation(prog_, 2, "c");
-        glLinkProgram(prog_);
+        return s.atlas->texture()->root()->currentHandle();
+    }
+    static std::vector<GpuVertex> triangles(int n, int size) {
         std::vector<GpuVertex> verts;
         verts.reserve(static_cast<std::size_t>(n) * 6);
         uint32_t seed = 12345;
@@ -165,44 +143,10 @@ public:
                                     {x + w, y + w, u + d, v + d, 255, 255, 255, 255}};
             for (int k : {0, 1, 2, 1, 3, 2}) verts.push_back(q[k]);
         }
-        count_ = static_cast<GLsizei>(verts.size());
-        glGenBuffers(1, &vbo_);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)), verts.data(),
-                     GL_STATIC_DRAW);
-    }
-    ~RawSide() {
-        glDeleteBuffers(1, &vbo_);
-        glDeleteProgram(prog_);
-        glUseProgram(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    }
-    void frame() {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, kWidth, kHeight);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_STENCIL_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glUseProgram(prog_);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(0));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(8));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(16));
-        glDrawArrays(GL_TRIANGLES, 0, count_);
-        glFinish();
+        return verts;
     }
 
-private:
-    GLuint texture_ = 0, prog_ = 0, vbo_ = 0;
-    GLsizei count_ = 0;
+    bench::RawQuads quads_;
 };
 
 struct Shape {
@@ -223,18 +167,6 @@ std::string key(const Shape& shape) {
     return std::to_string(shape.sprites) + " sprites of " + std::to_string(shape.size) + " px";
 }
 
-template <class Side>
-double burstMs(Side& side) {
-    const auto start = Clock::now();
-    for (int f = 0; f < kFramesPerBurst; ++f) side.frame();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kFramesPerBurst;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // One shape, both sides, interleaved: ours, raw, ours, raw, ... Each side keeps
 // its own scene between bursts (made once, outside the timing).
 void BM_DisplayListAgainstRaw(benchmark::State& state) {
@@ -247,18 +179,18 @@ void BM_DisplayListAgainstRaw(benchmark::State& state) {
             {
                 DisplayListSide side(s, shape.sprites, shape.size);
                 side.frame();  // the first frame uploads the batch buffers
-                ours.push_back(burstMs(side));
+                ours.push_back(bench::burstMs(side, kFramesPerBurst));
                 drawCalls = side.drawCalls();
             }
             {
                 RawSide side(s, shape.sprites, shape.size);
                 side.frame();
-                raw.push_back(burstMs(side));
+                raw.push_back(bench::burstMs(side, kFramesPerBurst));
             }
         }
         Result& r = results()[key(shape)];
-        r.ours = median(ours);
-        r.raw = median(raw);
+        r.ours = bench::median(ours);
+        r.raw = bench::median(raw);
         r.drawCalls = drawCalls;
         state.counters["ours_ms"] = r.ours;
         state.counters["raw_ms"] = r.raw;
