@@ -40,4 +40,15 @@ void writeArchive(Output& out, const AnimArchive& archive);
 // (a card's rank, a button's state): every frame stops the clip.
 void stillFrames(AnimTimeline& timeline, const std::vector<std::string>& regions, double x, double y);
 
+// A thick arrow pointing down, on a 90 x 110 canvas: its shaft 34 wide from the
+// top, its head's wings `inset` in from the sides and its tip `inset` up from
+// the bottom, filled with a vertical gradient and outlined.
+struct PointingArrowLook {
+    double inset = 4;
+    Rgb top, bottom, outline;
+    double lineWidth = 4;
+    bool roundJoins = false;
+};
+CanvasPtr drawPointingArrow(const PointingArrowLook& look);
+
 }  // namespace content::art

@@ -195,26 +195,6 @@ CanvasPtr drawCompass(int size) {
     return c;
 }
 
-CanvasPtr drawArrow() {
-    CanvasPtr c = makeCanvas(90, 110);
-    cairo_t* cr = c->cr();
-    // Points down, at what it shows.
-    cairo_move_to(cr, 28, 4);
-    cairo_line_to(cr, 62, 4);
-    cairo_line_to(cr, 62, 56);
-    cairo_line_to(cr, 86, 56);
-    cairo_line_to(cr, 45, 106);
-    cairo_line_to(cr, 4, 56);
-    cairo_line_to(cr, 28, 56);
-    cairo_close_path(cr);
-    fillVertical(cr, 4, 106, Rgb{0xFFE45C}, Rgb{0xF08A24}, true);
-    cairo_set_line_width(cr, 4);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    setColor(cr, Rgb{0x8A4A0B});
-    cairo_stroke(cr);
-    return c;
-}
-
 CanvasPtr drawCaption(const std::string& text, double size, int width, int height) {
     CanvasPtr c = makeCanvas(width, height);
     TextStyle style;
@@ -381,7 +361,8 @@ void makeWaiting(Output& out) {
     AtlasBuilder atlas("loading");
     atlas.add("spinner", drawSpinner(120, Rgb{0xFFFFFF}));
     atlas.add("compass", drawCompass(128));
-    atlas.add("learning_arrow", drawArrow());
+    // Points down, at what it shows.
+    atlas.add("learning_arrow", drawPointingArrow({4, Rgb{0xFFE45C}, Rgb{0xF08A24}, Rgb{0x8A4A0B}, 4, true}));
     AtlasFiles files = atlas.build();
     AnimArchive archive("loading");
     archive.useAtlas(files);

@@ -683,25 +683,6 @@ CanvasPtr drawChest(double open) {
     return c;
 }
 
-// The arrow above the chest, pointing down at it.
-CanvasPtr drawDownArrow() {
-    CanvasPtr c = makeCanvas(90, 110);
-    cairo_t* cr = c->cr();
-    cairo_move_to(cr, 28, 4);
-    cairo_line_to(cr, 62, 4);
-    cairo_line_to(cr, 62, 56);
-    cairo_line_to(cr, 84, 56);
-    cairo_line_to(cr, 45, 104);
-    cairo_line_to(cr, 6, 56);
-    cairo_line_to(cr, 28, 56);
-    cairo_close_path(cr);
-    fillVertical(cr, 4, 104, Rgb{0x9BE86A}, Rgb{0x3F9E2A}, true);
-    cairo_set_line_width(cr, 5);
-    setColor(cr, Rgb{0x1F5A12});
-    cairo_stroke(cr);
-    return c;
-}
-
 CanvasPtr drawBadge() { return drawDot(54, Rgb{0xE53935}); }
 
 // A round menu button with a symbol: a letter, or "envelope" and "arrow", drawn as shapes.
@@ -1064,7 +1045,8 @@ void addMapPictures(AtlasBuilder& atlas, const std::vector<std::string>& decorId
     atlas.add("map_mark_frame", drawMarkFrame(64));
     atlas.add("map_mark_tail", drawTail(30));
     atlas.add("map_totem", drawTotem());
-    atlas.add("map_expert_arrow", drawDownArrow());
+    // The arrow above the chest, pointing down at it.
+    atlas.add("map_expert_arrow", drawPointingArrow({6, Rgb{0x9BE86A}, Rgb{0x3F9E2A}, Rgb{0x1F5A12}, 5, false}));
     for (int i = 0; i <= 4; ++i) atlas.add("map_chest_" + std::to_string(i), drawChest(i / 4.0));
     uint32_t seed = 5;
     for (const std::string& id : decorIds) atlas.add("map_decor_" + id, drawDecor(id, seed += 17));
