@@ -322,6 +322,13 @@ void Painter::renderObject(DisplayObject& object) {
     state_.alpha *= object.alpha();
     if (object.blendMode() != BlendMode::Auto) state_.blend = object.blendMode();
 
+    // Most objects have no mask, no filter and no overlay blending: draw them straight.
+    if (!object.mask() && !object.filter() && state_.blend != BlendMode::Overlay) {
+        object.render(*this);
+        state_ = saved;
+        return;
+    }
+
     const bool masked = object.mask() && object.mask().get() != &object && !drawingMask_;
     std::function<void()> drawMask;
     if (masked) {
