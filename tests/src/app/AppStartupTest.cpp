@@ -209,21 +209,19 @@ TEST_F(AppStartup, ALevelsSceneryIsNotLoadedAtStartUp) {
     EXPECT_TRUE(App::rm().isResLoaded(GameBackgroundDataStorage::levelResName(LevelId(1, 1))));
 }
 
-TEST_F(AppStartup, ALoadingErrorWhilePlayWaitsEndsInTheReloadDialog) {
+TEST_F(AppStartup, ALoadingErrorWhilePlayWaitsEndsInTheReloadDialogAndTheReloadOffersPlayAgain) {
     // An install whose last island archive is cut short: the main queue fails
     // when it comes to it, well after Play is pressed.
     TempFolder install;
-    std::filesystem::copy(runtime::Files::installFolder() / "content", install.path() / "content",
-                          std::filesystem::copy_options::recursive);
-    bool cut = false;
+    const std::filesystem::path intact = runtime::Files::installFolder() / "content";
+    std::filesystem::copy(intact, install.path() / "content", std::filesystem::copy_options::recursive);
+    std::filesystem::path archive;
     for (const auto& e : std::filesystem::directory_iterator(install.path() / "content" / "packed")) {
         const std::string name = e.path().filename().string();
-        if (name.rfind("pandaria_island_", 0) == 0 && e.path().extension() == ".zip") {
-            std::filesystem::resize_file(e.path(), 1000);
-            cut = true;
-        }
+        if (name.rfind("pandaria_island_", 0) == 0 && e.path().extension() == ".zip") archive = e.path();
     }
-    ASSERT_TRUE(cut);
+    ASSERT_FALSE(archive.empty());
+    std::filesystem::resize_file(archive, 1000);
     runtime::Files::setInstallFolder(install.path());
     Config::reset();
     ASSERT_TRUE(Config::loadPacked());
@@ -244,6 +242,19 @@ TEST_F(AppStartup, ALoadingErrorWhilePlayWaitsEndsInTheReloadDialog) {
     ASSERT_TRUE(runUntil([&] { return !overlayView() || overlayView()->isHidden(); }, 2000));
     EXPECT_NE(std::dynamic_pointer_cast<ReloadDialog>(App::lm().currentDialog()), nullptr);
     EXPECT_NE(app.state(), App::State::Started);
+
+    // The archive mended, the reload runs the loading again: Play is offered
+    // anew, and a press waits once more and then opens the map.
+    std::filesystem::copy_file(intact / "packed" / archive.filename(), archive,
+                               std::filesystem::copy_options::overwrite_existing);
+    app.reloadInProcess();
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 5));
+    EXPECT_EQ(App::lm().currentLayer().get(), static_cast<ILayer*>(app.loadingLayer()));
+    clickPlay(app);
+    EXPECT_TRUE(app.startWaiting() || app.state() == App::State::Started);
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Started; })) << app.loadingFailure().value_or("");
+    EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
+    EXPECT_EQ(App::lm().loadingOverlay().processCount(), 0u);
 }
 
 TEST_F(AppStartup, TheSoundSwitchesSurviveARestart) {
