@@ -2,10 +2,12 @@
 
 #include <limits>
 #include <set>
+#include <utility>
 
 #include "common/logger/Log.h"
 #include "common/resources/ResourceManager.h"
 #include "common/resources/ResourceProcessor.h"
+#include "common/resources/ResourcesLoadingQueue.h"
 #include "runtime/Crypto.h"
 #include "runtime/Files.h"
 #include "runtime/Json.h"
@@ -134,7 +136,18 @@ SceneryDescriptor builtInFallback() {
 }  // namespace
 
 void ResourceManagerSceneryResources::load(const std::string& name, std::function<void()> ready) {
-    manager_.load(name, std::move(ready));
+    // A scenery that fails to load (a damaged archive, a lost download) must not
+    // hold its round back: the round starts on the plain stand-in scenery.
+    auto shared = std::make_shared<std::function<void()>>(std::move(ready));
+    auto queue = std::make_shared<ResourcesLoadingQueue>(&manager_, std::vector<std::string>{name},
+                                                         [shared](const ResourceContent&) {
+                                                             if (auto f = std::exchange(*shared, nullptr)) f();
+                                                         });
+    queue->startLoading({}, [shared, name](const OptionalLoadingError& error) {
+        Log::w(LOG_SOURCE, "scenery " + name + " did not load" + (error ? " (" + error->message + ")" : std::string()) +
+                               "; the round starts without it");
+        if (auto f = std::exchange(*shared, nullptr)) f();
+    });
 }
 
 void ResourceManagerSceneryResources::dispose(const std::string& name) { processor_.disposeResource(name); }

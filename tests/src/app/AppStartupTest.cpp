@@ -303,3 +303,41 @@ TEST_F(AppStartup, AStartUpThatThrowsTakesItsDebugConsoleOffTheStage) {
     EXPECT_EQ(overlays(), shown);
     host->step();
 }
+
+TEST_F(AppStartup, ARoundWhoseSceneryFailsToLoadStillStarts) {
+    // An install whose scenery of level 1-1 is cut short: nothing at start-up
+    // reads it, and the round that asks for it must not wait for good.
+    const std::string scenery = GameBackgroundDataStorage::levelResName(LevelId(1, 1));
+    TempFolder install;
+    std::filesystem::copy(runtime::Files::installFolder() / "content", install.path() / "content",
+                          std::filesystem::copy_options::recursive);
+    bool cut = false;
+    for (const auto& e : std::filesystem::directory_iterator(install.path() / "content" / "packed")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(scenery + "_", 0) == 0 && e.path().extension() == ".zip") {
+            std::filesystem::resize_file(e.path(), 1000);
+            cut = true;
+        }
+    }
+    ASSERT_TRUE(cut) << scenery;
+    runtime::Files::setInstallFolder(install.path());
+    Config::reset();
+    ASSERT_TRUE(Config::loadPacked());
+
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    ASSERT_FALSE(app.loadingFailure());
+    int ready = 0;
+    std::shared_ptr<GameBackgroundDataProvider> provider;
+    GameBackgroundDataStorage::prepareBgDataProvider(LevelId(1, 1), true, [&](std::shared_ptr<GameBackgroundDataProvider> p) {
+        ++ready;
+        provider = std::move(p);
+    });
+    ASSERT_TRUE(runUntil([&] { return ready > 0; })) << "the round waits for a scenery that never comes";
+    EXPECT_EQ(ready, 1);
+    ASSERT_NE(provider, nullptr);
+    EXPECT_EQ(provider->res(), scenery);
+    EXPECT_FALSE(App::rm().isResLoaded(scenery));
+    GameBackgroundDataStorage::destroyBgDataProvider();
+}
