@@ -78,6 +78,23 @@ struct AppStartup : ::testing::Test {
         GameButton* play = app.loadingLayer()->playButton();
         click(play->hitArea() ? play->hitArea() : play->target().get());
     }
+    // Runs from a copy of the install in `install` whose packed archives named
+    // `prefix`... are cut short; false when there is no such archive.
+    bool useInstallWithCutArchives(TempFolder& install, const std::string& prefix) {
+        std::filesystem::copy(runtime::Files::installFolder() / "content", install.path() / "content",
+                              std::filesystem::copy_options::recursive);
+        bool cut = false;
+        for (const auto& e : std::filesystem::directory_iterator(install.path() / "content" / "packed")) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind(prefix, 0) == 0 && e.path().extension() == ".zip") {
+                std::filesystem::resize_file(e.path(), 1000);
+                cut = true;
+            }
+        }
+        runtime::Files::setInstallFolder(install.path());
+        Config::reset();
+        return cut && Config::loadPacked();
+    }
     // The loading overlay's view, when it is the usual one.
     static LoadingOverlayView* overlayView() {
         return dynamic_cast<LoadingOverlayView*>(App::lm().loadingOverlay().view().get());
@@ -137,20 +154,7 @@ TEST_F(AppStartup, LoadsInOrderBehindTheProgressBarThenOffersPlay) {
     EXPECT_TRUE(App::rm().isResLoaded("cards"));
 
     // A click on Play, as the window reports it, starts the game.
-    display::DisplayObject* area = play->hitArea() ? play->hitArea() : play->target().get();
-    const display::Rectangle bounds = area->getBounds(&host->stage());
-    const float kx = float(host->window().width()) / host->stage().stageWidth();
-    const float ky = float(host->window().height()) / host->stage().stageHeight();
-    display::InputEvent press;
-    press.type = display::InputEvent::Type::PointerDown;
-    press.x = (bounds.x + bounds.width / 2) * kx;
-    press.y = (bounds.y + bounds.height / 2) * ky;
-    host->handleInput(press);
-    host->step();
-    display::InputEvent release = press;
-    release.type = display::InputEvent::Type::PointerUp;
-    host->handleInput(release);
-    host->step();
+    clickPlay(app);
     EXPECT_EQ(app.state(), App::State::Started);
 }
 
@@ -309,20 +313,7 @@ TEST_F(AppStartup, ARoundWhoseSceneryFailsToLoadStillStarts) {
     // reads it, and the round that asks for it must not wait for good.
     const std::string scenery = GameBackgroundDataStorage::levelResName(LevelId(1, 1));
     TempFolder install;
-    std::filesystem::copy(runtime::Files::installFolder() / "content", install.path() / "content",
-                          std::filesystem::copy_options::recursive);
-    bool cut = false;
-    for (const auto& e : std::filesystem::directory_iterator(install.path() / "content" / "packed")) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind(scenery + "_", 0) == 0 && e.path().extension() == ".zip") {
-            std::filesystem::resize_file(e.path(), 1000);
-            cut = true;
-        }
-    }
-    ASSERT_TRUE(cut) << scenery;
-    runtime::Files::setInstallFolder(install.path());
-    Config::reset();
-    ASSERT_TRUE(Config::loadPacked());
+    ASSERT_TRUE(useInstallWithCutArchives(install, scenery + "_")) << scenery;
 
     MainMobile document(*host);
     App& app = App::instance();
