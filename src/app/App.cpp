@@ -828,6 +828,10 @@ void App::LevelRoadWorld::commonHUDMoveViewOn(const ILayer* layer) {
     if (auto* hud = app_.commonHUDController()) hud->moveViewOn(CommonHUDHost(layer));
 }
 
+// The round is over and the map is back: its scenery leaves memory, and the
+// next round that needs it loads it again.
+void App::LevelRoadWorld::destroyLevelBackgroundData() { GameBackgroundDataStorage::destroyBgDataProvider(); }
+
 void App::onFrame() {
     // Per frame, in order: the frame scheduler, the vector-clip rasterizer and
     // the remote-log tracker.

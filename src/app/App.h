@@ -289,6 +289,7 @@ private:
         void commonHUDUnattachView() override;
         void commonHUDShowPlayerCoins() override;
         void commonHUDMoveViewOn(const ILayer* layer) override;
+        void destroyLevelBackgroundData() override;
 
     private:
         App& app_;

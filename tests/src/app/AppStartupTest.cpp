@@ -15,7 +15,11 @@
 #include "common/audio/AudioEngine.h"
 #include "common/stage3d/LoadingOverlayView.h"
 #include "dialogs/alert/AlertDialog.h"
+#include "game_management/module/GameFacade.h"
 #include "game_view/background/GameBackgroundDataStorage.h"
+#include "common/notifications/NotificationCenter.h"
+#include "model/MainLayerNotifications.h"
+#include "model/StartLevelData.h"
 #include "common/save/ClientValuesStorage.h"
 #include "graphics/particles/ParticleRenderer.h"
 #include "graphics/vector/SWFStorage.h"
@@ -331,4 +335,39 @@ TEST_F(AppStartup, ARoundWhoseSceneryFailsToLoadStillStarts) {
     EXPECT_EQ(provider->res(), scenery);
     EXPECT_FALSE(App::rm().isResLoaded(scenery));
     GameBackgroundDataStorage::destroyBgDataProvider();
+}
+
+TEST_F(AppStartup, ARoundsSceneryLeavesMemoryWhenTheMapIsBackAndComesBackWithTheNextRound) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    clickPlay(app);
+    ASSERT_EQ(app.state(), App::State::Started);
+    const std::shared_ptr<ILayer> map = std::static_pointer_cast<ILayer>(app.mainLayer());
+    const LevelId level(1, 1);
+    const std::string scenery = GameBackgroundDataStorage::levelResName(level);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_FALSE(App::rm().isResLoaded(scenery));
+        StartLevelData start;
+        start.levelId = level;
+        start.price = Price(0, Currency::COINS);
+        app.levelRoad().startLevel(start);
+        // The round shows over the map with its scenery.
+        ASSERT_TRUE(runUntil([&] { return App::rm().isResLoaded(scenery) && App::lm().currentLayer() != map; }));
+        ASSERT_NE(GameBackgroundDataStorage::current(), nullptr);
+        EXPECT_EQ(GameBackgroundDataStorage::current()->res(), scenery);
+        ASSERT_NE(app.levelRoad().currentGameFacade(), nullptr);
+
+        // The round ends as a finished game ends it: back to the map, and the scenery is freed.
+        LevelEndData end;
+        end.won = false;
+        NotificationCenter::postNotification(MainLayerNotifications::LEVEL_END, end);
+        host->step();
+        EXPECT_EQ(App::lm().currentLayer(), map);
+        EXPECT_FALSE(App::rm().isResLoaded(scenery));
+        EXPECT_EQ(GameBackgroundDataStorage::current(), nullptr);
+        runUntil([] { return false; }, 30);
+    }
 }
