@@ -354,13 +354,17 @@ void MapIslandView::showLockedLabel() {
     }
 }
 
-void MapIslandView::play() {
-    paused_ = false;
+void MapIslandView::forEachLevelButtonState(void (*each)(vector::MovieClip*)) const {
     for (const Level& l : levels_)
         if (auto button = buttonOf(l))
-            ButtonUtils::forEachState(*button, [](const std::shared_ptr<vector::DisplayObject>& state) {
-                playMovieClipRecursively(dynamic_cast<vector::MovieClip*>(state.get()));
+            ButtonUtils::forEachState(*button, [each](const std::shared_ptr<vector::DisplayObject>& state) {
+                each(dynamic_cast<vector::MovieClip*>(state.get()));
             });
+}
+
+void MapIslandView::play() {
+    paused_ = false;
+    forEachLevelButtonState(playMovieClipRecursively);
     if (totemView_) {
         totemView_->play();
         if (audio_) audio_->resumePausableChannels();
@@ -369,11 +373,7 @@ void MapIslandView::play() {
 
 void MapIslandView::pause() {
     paused_ = true;
-    for (const Level& l : levels_)
-        if (auto button = buttonOf(l))
-            ButtonUtils::forEachState(*button, [](const std::shared_ptr<vector::DisplayObject>& state) {
-                stopMovieClipRecursively(dynamic_cast<vector::MovieClip*>(state.get()));
-            });
+    forEachLevelButtonState(stopMovieClipRecursively);
     if (totemView_) {
         totemView_->pause();
         if (audio_) audio_->pausePausableChannels();

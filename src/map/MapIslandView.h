@@ -121,6 +121,8 @@ private:
     void restackMarks();
     std::string photoURL() const;
     void setFiltered(bool on);
+    // Runs `each` on the clip of every state of every level's button.
+    void forEachLevelButtonState(void (*each)(vector::MovieClip*)) const;
 
     uint32_t islandId_;
     runtime::Json viewData_;

@@ -6,15 +6,18 @@
 // the packed first-start answer (13 islands of 18 levels).
 #include <gtest/gtest.h>
 
+#include <any>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "anim/Animator.h"
 #include "anim/Settings.h"
 #include "common/graphics/GafStorage.h"
 #include "common/layers/ResizeComponent.h"
+#include "common/notifications/NotificationObserver.h"
 #include "common/stage3d/StarlingEnv.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
@@ -62,6 +65,25 @@ inline runtime::Json packedIslands() {
     if (!bytes) return runtime::Json::array();
     return runtime::Json::parse(std::string(bytes->begin(), bytes->end()))["data"]["islands"];
 }
+
+// Wins every level before `island`.`level` with one star.
+inline void reach(game::PlayerProgress& progress, uint32_t island, uint32_t level) {
+    for (uint32_t i = 1; i <= island; ++i)
+        for (uint32_t l = 1; l <= 18 && (i < island || l < level); ++l)
+            progress.updateLevelScore(game::LevelId(i, l), 100, game::LevelStars::createFromMask(1));
+}
+
+// The levels the map reports clicked, in order.
+struct ClickRecorder : game::NotificationObserver {
+    std::vector<game::LevelId> clicked;
+    void onClick(const std::any& data) {
+        if (auto* id = std::any_cast<game::LevelId>(&data)) clicked.push_back(*id);
+    }
+    game::NotificationHandler notificationHandler(std::string_view method) override {
+        static const game::NotificationHandlers<ClickRecorder> handlers{{"onClick", &ClickRecorder::onClick}};
+        return handlers.bind(*this, method);
+    }
+};
 
 class MapTest : public ::testing::Test {
 protected:

@@ -15,16 +15,11 @@
 #include "model/MainLayerNotifications.h"
 
 using namespace game;
+using maptest::ClickRecorder;
+using maptest::reach;
 using Look = MapIslandLevelItemView::Look;
 
 namespace {
-
-// Wins every level before `island`.`level` with one star.
-void reach(PlayerProgress& progress, uint32_t island, uint32_t level) {
-    for (uint32_t i = 1; i <= island; ++i)
-        for (uint32_t l = 1; l <= 18 && (i < island || l < level); ++l)
-            progress.updateLevelScore(LevelId(i, l), 100, LevelStars::createFromMask(1));
-}
 
 class MapViewTest : public maptest::MapTest {
 protected:
@@ -35,17 +30,6 @@ protected:
         return map;
     }
     bool allViewsBuilt = false;
-};
-
-struct ClickRecorder : NotificationObserver {
-    std::vector<LevelId> clicked;
-    void onClick(const std::any& data) {
-        if (auto* id = std::any_cast<LevelId>(&data)) clicked.push_back(*id);
-    }
-    NotificationHandler notificationHandler(std::string_view method) override {
-        static const NotificationHandlers<ClickRecorder> handlers{{"onClick", &ClickRecorder::onClick}};
-        return handlers.bind(*this, method);
-    }
 };
 
 }  // namespace
