@@ -371,3 +371,23 @@ TEST_F(AppStartup, ARoundsSceneryLeavesMemoryWhenTheMapIsBackAndComesBackWithThe
         runUntil([] { return false; }, 30);
     }
 }
+
+TEST_F(AppStartup, PlayFadesInFromTransparentOnTheFrameItIsShownAndTakesATapAtOnce) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    GameButton* play = app.loadingLayer()->playButton();
+    ASSERT_NE(play, nullptr);
+    display::DisplayObject* holder = play->target()->parent();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(runUntil([&] { return holder->visible(); }, 5));
+    EXPECT_TRUE(play->enabled());
+    // The frame just drawn, the first with Play shown, starts the fade: no opaque flash over the progress bar.
+    EXPECT_LT(holder->alpha(), 0.1f);
+    float last = holder->alpha();
+    for (int i = 0; i < 30; ++i) {
+        host->step();
+        EXPECT_GE(holder->alpha(), last) << "frame " << i;
+        last = holder->alpha();
+    }
+    EXPECT_FLOAT_EQ(holder->alpha(), 1.f);
+}

@@ -334,7 +334,9 @@ void makeBoot(Output& out) {
         places.emplace_back(spinnerPart, Matrix::at(0, buttonsY - 110));
         places.emplace_back(loginPart, Matrix::scaled(grow, grow, -230, buttonsY), t);
         places.emplace_back(sidePart, Matrix::scaled(grow, grow, 230, buttonsY), t);
-        places.emplace_back(playPart, Matrix::scaled(grow, grow, 0, buttonsY), f == 1 ? 1.0 : t);
+        // Play is placed from the first frame, all but transparent, so that it takes a tap
+        // while the loading goes on; it fades in with the others.
+        places.emplace_back(playPart, Matrix::scaled(grow, grow, 0, buttonsY), f == 1 ? 0.01 : t);
         content.frame(f, places);
     }
     content.stopAt(1);
