@@ -95,7 +95,9 @@ void MapIslandLevelItemView::setAsCurrent(const LevelStars&, bool unlock, std::f
     recolour();
     btn_->setEnabled(true);
     animator_->stopAll();
-    if (auto tweens = StarlingEnv::tweens()) {
+    // The sound greets a level that opens; a mark made current as the map is
+    // built or shown again stays silent (the map may not even be on screen).
+    if (auto tweens = unlock ? StarlingEnv::tweens() : nullptr) {
         std::weak_ptr<bool> alive = alive_;
         tweens->delayedCall(0.4, [alive] {
             if (alive.expired()) return;

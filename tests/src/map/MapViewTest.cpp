@@ -173,6 +173,22 @@ TEST_F(MapViewTest, UnlockingLevelOneOfTheNextIslandScrollsOpensItAndPlacesThePl
     EXPECT_NE(map->islandController(2)->getView().playerMark(), nullptr);
 }
 
+TEST_F(MapViewTest, TheOpeningSoundGreetsAnOpenedLevelButNotTheBuiltMap) {
+    std::vector<std::string> sounds;
+    services.playSound = [&](const std::string& name) { sounds.push_back(name); };
+    reach(progress, 1, 6);
+    auto map = makeMap();
+    step(1.0);
+    EXPECT_TRUE(sounds.empty()) << "the current mark of a map being built is silent: " << sounds.front();
+    progress.updateLevelScore(LevelId(1, 6), 100, LevelStars::createFromMask(3));
+    map->unlockLevel(LevelId(1, 7), {});
+    step(0.3);
+    EXPECT_TRUE(sounds.empty());
+    step(0.2);
+    EXPECT_EQ(sounds, std::vector<std::string>{"free_coins_received_mp3"}) << "0.4 s after the level opens";
+    services.playSound = nullptr;
+}
+
 TEST_F(MapViewTest, TheNextLevelOnTheSameIslandOpensAndThePlayerHopsThereInFortyTwoFrames) {
     reach(progress, 1, 6);
     auto map = makeMap();
