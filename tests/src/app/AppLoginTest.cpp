@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "AppFixture.h"
 #include "app/App.h"
 #include "app/Config.h"
 #include "app/LoginStandIns.h"
@@ -21,35 +22,8 @@ using namespace game;
 using runtime::Json;
 
 namespace {
-struct AppLogin : ::testing::Test {
-    TempFolder home;
-    std::unique_ptr<display::DisplayHost> host;
-    void SetUp() override {
-        runtime::Files::setInstallFolder(std::filesystem::read_symlink("/proc/self/exe").parent_path());
-        Config::reset();
-        ASSERT_TRUE(Config::loadPacked());
-        display::DisplayHostOptions options;
-        options.window.width = 960;
-        options.window.height = 640;
-        options.window.vsync = false;
-        options.window.highDpi = false;
-        host = display::DisplayHost::create(options);
-        if (!host) GTEST_SKIP() << "no OpenGL ES context";
-    }
-    void TearDown() override {
-        host.reset();
-        Config::reset();
-    }
-    // A guard against a hang, not a deadline: loading waits on worker threads, so how many
-    // frames it takes depends on how busy the machine is (700 to 1500 on an idle one).
-    template <typename Done>
-    bool runUntil(Done done, int frames = 20000) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            host->step();
-        }
-        return done();
-    }
+struct AppLogin : test::AppFixture {
+    AppLogin() : AppFixture(960, 640) {}
     static std::shared_ptr<runtime::SharedObject> store() {
         return runtime::SharedObject::open(runtime::Files::storageFolder() / "plk.sol");
     }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "AppFixture.h"
 #include "app/App.h"
 #include "app/Config.h"
 #include "app/MainMobile.h"
@@ -59,36 +60,8 @@ struct Endpoint {
     }
 };
 
-struct AppRemoteLogs : ::testing::Test {
-    TempFolder home;
-    std::unique_ptr<display::DisplayHost> host;
-    void SetUp() override {
-        runtime::Files::setInstallFolder(fs::read_symlink("/proc/self/exe").parent_path());
-        Config::reset();
-        ASSERT_TRUE(Config::loadPacked());
-        display::DisplayHostOptions options;
-        options.window.width = 1152;
-        options.window.height = 720;
-        options.window.vsync = false;
-        options.window.highDpi = false;
-        host = display::DisplayHost::create(options);
-        if (!host) GTEST_SKIP() << "no OpenGL ES context";
-    }
-    void TearDown() override {
-        host.reset();
-        IslandsStorage::reset();
-        Constants::reset();
-        Config::reset();
-    }
-    // A guard against a hang, not a deadline: loading waits on worker threads.
-    template <typename Done>
-    bool runUntil(Done done, int frames = 20000) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            host->step();
-        }
-        return done();
-    }
+struct AppRemoteLogs : test::AppFixture {
+    AppRemoteLogs() : AppFixture(1152, 720) {}
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "AppFixture.h"
 #include "app/App.h"
 #include "app/AppSounds.h"
 #include "app/Config.h"
@@ -31,37 +32,8 @@
 using namespace game;
 
 namespace {
-struct AppStartup : ::testing::Test {
-    TempFolder home;  // the local save of each test starts empty
-    std::unique_ptr<display::DisplayHost> host;
-    void SetUp() override {
-        // The packed content lies beside the programs, as in an installed game.
-        runtime::Files::setInstallFolder(std::filesystem::read_symlink("/proc/self/exe").parent_path());
-        Config::reset();
-        ASSERT_TRUE(Config::loadPacked());
-        display::DisplayHostOptions options;
-        options.window.width = 960;
-        options.window.height = 640;
-        options.window.vsync = false;
-        options.window.highDpi = false;
-        host = display::DisplayHost::create(options);
-        if (!host) GTEST_SKIP() << "no OpenGL ES context";
-    }
-    void TearDown() override {
-        host.reset();
-        Config::reset();
-    }
-    // Frames until `done`, with a bound; loading reads packed files between frames.
-    // A guard against a hang, not a deadline: loading waits on worker threads, so how many
-    // frames it takes depends on how busy the machine is (700 to 1500 on an idle one).
-    template <typename Done>
-    bool runUntil(Done done, int frames = 20000) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            host->step();
-        }
-        return done();
-    }
+struct AppStartup : test::AppFixture {
+    AppStartup() : AppFixture(960, 640) {}
     // A click in the middle of `object`, as the window reports it: pressed, a frame, let go, a frame.
     void click(display::DisplayObject* object) {
         const display::Rectangle bounds = object->getBounds(&host->stage());

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "AppFixture.h"
 #include "app/App.h"
 #include "app/Config.h"
 #include "app/MainMobile.h"
@@ -22,40 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct MapRoad : ::testing::Test {
-    TempFolder home;
-    std::unique_ptr<display::DisplayHost> host;
-    void SetUp() override {
-        runtime::Files::setInstallFolder(fs::read_symlink("/proc/self/exe").parent_path());
-        Config::reset();
-        ASSERT_TRUE(Config::loadPacked());
-        display::DisplayHostOptions options;
-        options.window.width = 1280;
-        options.window.height = 720;
-        options.window.vsync = false;
-        options.window.highDpi = false;
-        host = display::DisplayHost::create(options);
-        if (!host) GTEST_SKIP() << "no OpenGL ES context";
-    }
-    void TearDown() override {
-        host.reset();
-        IslandsStorage::reset();
-        Constants::reset();
-        Config::reset();
-    }
-    // A guard against a hang, not a deadline: loading waits on worker threads, so how many
-    // frames it takes depends on how busy the machine is (700 to 1500 on an idle one).
-    template <typename Done>
-    bool runUntil(Done done, int frames = 20000) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            host->step();
-        }
-        return done();
-    }
-    void steps(int frames) {
-        for (int i = 0; i < frames; ++i) host->step();
-    }
+struct MapRoad : test::AppFixture {
+    MapRoad() : AppFixture(1280, 720) {}
     // The window point of an object's middle.
     std::pair<float, float> windowPointOf(display::DisplayObject* object) {
         const display::Rectangle b = object->getBounds(&host->stage());

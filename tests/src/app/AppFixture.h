@@ -1,0 +1,65 @@
+#pragma once
+
+// The hub's tests run the whole game in the test process: each test starts
+// with an empty local save, reads the packed content that lies beside the
+// programs as in an installed game, and draws into an offscreen window of
+// the shape the test names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/Config.h"
+#include "configuration/Constants.h"
+#include "configuration/IslandsStorage.h"
+#include "display/DisplayHost.h"
+#include "platform/runtime/TempFolder.h"
+#include "runtime/Files.h"
+
+namespace game::test {
+
+struct AppFixture : ::testing::Test {
+    AppFixture(int width, int height) : width_(width), height_(height) {}
+
+    TempFolder home;  // the local save of each test starts empty
+    std::unique_ptr<display::DisplayHost> host;
+
+    void SetUp() override {
+        runtime::Files::setInstallFolder(std::filesystem::read_symlink("/proc/self/exe").parent_path());
+        Config::reset();
+        ASSERT_TRUE(Config::loadPacked());
+        display::DisplayHostOptions options;
+        options.window.width = width_;
+        options.window.height = height_;
+        options.window.vsync = false;
+        options.window.highDpi = false;
+        host = display::DisplayHost::create(options);
+        if (!host) GTEST_SKIP() << "no OpenGL ES context";
+    }
+    void TearDown() override {
+        host.reset();
+        IslandsStorage::reset();
+        Constants::reset();
+        Config::reset();
+    }
+    // Frames until `done`, with a bound. A guard against a hang, not a deadline:
+    // loading waits on worker threads, so how many frames it takes depends on how
+    // busy the machine is (700 to 1500 on an idle one).
+    template <typename Done>
+    bool runUntil(Done done, int frames = 20000) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            host->step();
+        }
+        return done();
+    }
+    void steps(int frames) {
+        for (int i = 0; i < frames; ++i) host->step();
+    }
+
+private:
+    int width_;
+    int height_;
+};
+
+}  // namespace game::test
