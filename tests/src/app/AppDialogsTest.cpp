@@ -64,20 +64,7 @@ TEST_F(AppDialogs, ALevelMarkOpensTheStartLevelDialogAndPlayAsksForTheRound) {
     ASSERT_NE(dialog->boosterButton("MagicEye"), nullptr);
 
     // Play through the window's input mapping.
-    display::DisplayObject* play = dialog->playButton()->target().get();
-    const display::Rectangle bounds = play->getBounds(&host->stage());
-    const float kx = float(host->window().width()) / host->stage().stageWidth();
-    const float ky = float(host->window().height()) / host->stage().stageHeight();
-    display::InputEvent press;
-    press.type = display::InputEvent::Type::PointerDown;
-    press.x = (bounds.x + bounds.width / 2) * kx;
-    press.y = (bounds.y + bounds.height / 2) * ky;
-    host->handleInput(press);
-    host->step();
-    display::InputEvent release = press;
-    release.type = display::InputEvent::Type::PointerUp;
-    host->handleInput(release);
-    host->step();
+    click(dialog->playButton()->target().get());
     ASSERT_EQ(recorder.starts.size(), 1u);
     EXPECT_EQ(recorder.starts[0].levelId, LevelId(1, 1));
     NotificationCenter::removeObserverForAllNotifications(&recorder);

@@ -8,11 +8,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "app/Config.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "display/DisplayHost.h"
+#include "display/DisplayObject.h"
+#include "display/Window.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
 
@@ -55,6 +58,27 @@ struct AppFixture : ::testing::Test {
     }
     void steps(int frames) {
         for (int i = 0; i < frames; ++i) host->step();
+    }
+    // The window point of an object's middle.
+    std::pair<float, float> windowPointOf(display::DisplayObject* object) {
+        const display::Rectangle b = object->getBounds(&host->stage());
+        const float kx = float(host->window().width()) / host->stage().stageWidth();
+        const float ky = float(host->window().height()) / host->stage().stageHeight();
+        return {(b.x + b.width / 2) * kx, (b.y + b.height / 2) * ky};
+    }
+    // A click in the middle of `object`, as the window reports it: pressed, a frame, let go, a frame.
+    void click(display::DisplayObject* object) {
+        const auto [x, y] = windowPointOf(object);
+        display::InputEvent press;
+        press.type = display::InputEvent::Type::PointerDown;
+        press.x = x;
+        press.y = y;
+        host->handleInput(press);
+        host->step();
+        display::InputEvent release = press;
+        release.type = display::InputEvent::Type::PointerUp;
+        host->handleInput(release);
+        host->step();
     }
 
 private:

@@ -34,22 +34,6 @@ using namespace game;
 namespace {
 struct AppStartup : test::AppFixture {
     AppStartup() : AppFixture(960, 640) {}
-    // A click in the middle of `object`, as the window reports it: pressed, a frame, let go, a frame.
-    void click(display::DisplayObject* object) {
-        const display::Rectangle bounds = object->getBounds(&host->stage());
-        const float kx = float(host->window().width()) / host->stage().stageWidth();
-        const float ky = float(host->window().height()) / host->stage().stageHeight();
-        display::InputEvent press;
-        press.type = display::InputEvent::Type::PointerDown;
-        press.x = (bounds.x + bounds.width / 2) * kx;
-        press.y = (bounds.y + bounds.height / 2) * ky;
-        host->handleInput(press);
-        host->step();
-        display::InputEvent release = press;
-        release.type = display::InputEvent::Type::PointerUp;
-        host->handleInput(release);
-        host->step();
-    }
     void clickPlay(App& app) {
         GameButton* play = app.loadingLayer()->playButton();
         click(play->hitArea() ? play->hitArea() : play->target().get());

@@ -25,26 +25,6 @@ namespace {
 
 struct MapRoad : test::AppFixture {
     MapRoad() : AppFixture(1280, 720) {}
-    // The window point of an object's middle.
-    std::pair<float, float> windowPointOf(display::DisplayObject* object) {
-        const display::Rectangle b = object->getBounds(&host->stage());
-        const float kx = float(host->window().width()) / host->stage().stageWidth();
-        const float ky = float(host->window().height()) / host->stage().stageHeight();
-        return {(b.x + b.width / 2) * kx, (b.y + b.height / 2) * ky};
-    }
-    void click(display::DisplayObject* object) {
-        const auto [x, y] = windowPointOf(object);
-        display::InputEvent press;
-        press.type = display::InputEvent::Type::PointerDown;
-        press.x = x;
-        press.y = y;
-        host->handleInput(press);
-        host->step();
-        display::InputEvent release = press;
-        release.type = display::InputEvent::Type::PointerUp;
-        host->handleInput(release);
-        host->step();
-    }
 };
 
 int lightness(uint32_t argb) { return ((argb >> 16) & 255) + ((argb >> 8) & 255) + (argb & 255); }
