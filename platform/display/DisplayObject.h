@@ -149,22 +149,24 @@ protected:
     void invalidateTransform() { transformDirty_ = true; }
 
 private:
-    float x_ = 0, y_ = 0, rotation_ = 0, scaleX_ = 1, scaleY_ = 1, skewX_ = 0, skewY_ = 0, pivotX_ = 0,
-          pivotY_ = 0, alpha_ = 1;
-    bool visible_ = true, touchable_ = true, useHandCursor_ = false, disposed_ = false, maskInverted_ = false;
-    BlendMode blendMode_ = BlendMode::Auto;
-    std::string name_;
-    DisplayObjectContainer* parent_ = nullptr;
-    mutable Matrix matrix_;
-    mutable bool transformDirty_ = false;
-    std::shared_ptr<FragmentFilter> filter_;
-    std::shared_ptr<DisplayObject> mask_;
-
     struct CaptureEntry {
         CaptureListenerId id;
         std::shared_ptr<Listener> fn;
     };
+    // What drawing does not read comes first, so that what it reads each frame
+    // (the transformation, visibility, mask and filter) lies together, next to
+    // the fields of the subclasses.
     std::map<std::string, std::vector<CaptureEntry>, std::less<>> captureListeners_;
+    std::string name_;
+    DisplayObjectContainer* parent_ = nullptr;
+    float x_ = 0, y_ = 0, rotation_ = 0, scaleX_ = 1, scaleY_ = 1, skewX_ = 0, skewY_ = 0, pivotX_ = 0,
+          pivotY_ = 0, alpha_ = 1;
+    bool visible_ = true, touchable_ = true, useHandCursor_ = false, disposed_ = false, maskInverted_ = false;
+    BlendMode blendMode_ = BlendMode::Auto;
+    mutable bool transformDirty_ = false;
+    mutable Matrix matrix_;
+    std::shared_ptr<FragmentFilter> filter_;
+    std::shared_ptr<DisplayObject> mask_;
     bool invokeCaptureListeners(runtime::Event& event);
 };
 

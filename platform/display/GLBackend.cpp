@@ -4,6 +4,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -24,6 +25,16 @@ void main() {
     vColor = aColor;
     gl_Position = vec4(aPos.x * uProj.x + uProj.z, aPos.y * uProj.y + uProj.w, 0.0, 1.0);
 })";
+
+// Where the API allows it, a batch is drawn straight from its own memory: the
+// driver reads the vertices during the draw call, and the frame saves copying the
+// whole batch into a buffer first. WebGL has no client-side arrays, so there the
+// batch goes through a stream buffer.
+#ifdef __EMSCRIPTEN__
+constexpr bool kClientArrays = false;
+#else
+constexpr bool kClientArrays = true;
+#endif
 
 std::string fragmentSource(Program kind, bool alphaTest) {
     std::string s = "#version 100\nprecision mediump float;\nvarying vec2 vUV;\nvarying vec4 vColor;\n"
@@ -406,28 +417,40 @@ void GLBackend::draw(const DrawCommand& c) {
     }
     applyBlend(c.blendMode, c.program);
 
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.vertexCount * sizeof(GpuVertex)), c.vertices,
-                 GL_STREAM_DRAW);
+    if (kClientArrays) {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        vertexBase_ = reinterpret_cast<std::uintptr_t>(c.vertices);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.vertexCount * sizeof(GpuVertex)), c.vertices,
+                     GL_STREAM_DRAW);
+        vertexBase_ = 0;
+    }
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
     if (!c.quads) {
         pointAttributes(0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.indexCount * sizeof(uint16_t)), c.indices,
-                     GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_SHORT, nullptr);
+        const void* indices = c.indices;
+        if (kClientArrays) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        } else {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.indexCount * sizeof(uint16_t)),
+                         c.indices, GL_STREAM_DRAW);
+            indices = nullptr;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_SHORT, indices);
         return;
     }
     drawQuads(c.vertexCount / 4);
 }
 
 void GLBackend::pointAttributes(std::size_t firstVertex) {
-    const std::size_t at = firstVertex * sizeof(GpuVertex);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(at));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(at + 8));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(at + 16));
+    const std::uintptr_t at = vertexBase_ + firstVertex * sizeof(GpuVertex);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<const void*>(at));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<const void*>(at + 8));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<const void*>(at + 16));
 }
 
 namespace {

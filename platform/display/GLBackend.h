@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -48,7 +49,7 @@ private:
     const ProgramInfo& program(Program kind, bool alphaTest);
     void applyBlend(BlendMode mode, Program program);
     void setSampling(TextureHandle texture, bool smoothing);
-    // Points the vertex attributes at the bound vertex buffer from `firstVertex` on.
+    // Points the vertex attributes at the batch's vertices from `firstVertex` on.
     void pointAttributes(std::size_t firstVertex);
     void drawQuads(std::size_t quads);
 
@@ -56,7 +57,9 @@ private:
     std::map<RenderTargetHandle, std::pair<unsigned, unsigned>> targets_;  // fbo → (texture, stencil renderbuffer)
     std::map<TextureHandle, int> sampling_;                                // texture → filter last set
     std::map<TextureHandle, bool> mipmapped_;
-    unsigned vbo_ = 0, ibo_ = 0;
+    unsigned vbo_ = 0, ibo_ = 0;  // the batch's stream buffers where vertices cannot be drawn from memory
+    // Where the attributes point: the batch's memory, or 0 for the bound buffer.
+    std::uintptr_t vertexBase_ = 0;
     unsigned quadIbo16_ = 0, quadIbo32_ = 0;  // the quads' fixed indices, made on first use
     std::size_t quadIbo32Quads_ = 0;
     bool uintIndices_ = false, shortIndicesOnly_ = false;

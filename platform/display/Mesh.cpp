@@ -46,6 +46,7 @@ void Mesh::setGeometry(std::vector<MeshVertex> vertices, std::vector<uint16_t> i
             kept.insert(kept.end(), {indices[i], indices[i + 1], indices[i + 2]});
     vertices_ = std::move(vertices);
     indices_ = std::move(kept);
+    quadsOnly_ = false;
 }
 
 Rectangle Mesh::getBounds(const DisplayObject* targetSpace) const {
@@ -110,6 +111,7 @@ void Quad::setSize(float width, float height) {
     }
     vertices_ = std::move(v);
     indices_ = {0, 1, 2, 1, 3, 2};
+    quadsOnly_ = true;
 }
 
 void Quad::setVertexColor(int corner, uint32_t rgb) {
@@ -184,6 +186,7 @@ void Image::updateGeometry() const {
     builtScaleY_ = scaleY();
     vertices_.clear();
     indices_.clear();
+    quadsOnly_ = true;
     if (!texture_) return;
 
     auto addQuad = [this](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {

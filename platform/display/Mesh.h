@@ -38,6 +38,9 @@ public:
     // Replaces the geometry (pie fills and other custom shapes).
     void setGeometry(std::vector<MeshVertex> vertices, std::vector<uint16_t> indices);
     std::vector<MeshVertex>& mutableVertices() { return vertices_; }
+    // Whether the geometry is quads of four vertices, each drawn as the
+    // triangles 0 1 2 and 1 3 2, so drawing needs not read the indices.
+    bool quadsOnly() const { return quadsOnly_; }
 
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(const Point& localPoint) override;
@@ -47,11 +50,14 @@ public:
 protected:
     // Builds vertices_/indices_ when they depend on other state (images, nine-slices).
     virtual void updateGeometry() const {}
+    // What drawing reads first, the indices (unread for quads) last.
     mutable std::vector<MeshVertex> vertices_;
-    mutable std::vector<uint16_t> indices_;
     std::shared_ptr<Texture> texture_;
     bool smoothing_ = true;
+    // Set by the shapes that only ever build quads; custom geometry clears it.
+    mutable bool quadsOnly_ = false;
     uint32_t tint_ = 0xFFFFFF;
+    mutable std::vector<uint16_t> indices_;
 };
 
 // A rectangle of one colour, or of a colour per corner. Fully transparent quads still hit-test.
@@ -68,7 +74,7 @@ public:
     DisplayObject* hitTest(const Point& localPoint) override;
 
 protected:
-    Quad() = default;
+    Quad() { quadsOnly_ = true; }
     float quadWidth_ = 0, quadHeight_ = 0;
 };
 
@@ -97,10 +103,10 @@ protected:
     void updateGeometry() const override;
 
 private:
+    mutable bool geometryDirty_ = true;
     std::optional<Rectangle> scale9Grid_;
     std::optional<Rectangle> tileGrid_;
     float imageWidth_ = 0, imageHeight_ = 0;
-    mutable bool geometryDirty_ = true;
     mutable float builtScaleX_ = 1, builtScaleY_ = 1;
 };
 

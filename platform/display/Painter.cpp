@@ -142,7 +142,10 @@ void Painter::flush() {
 void Painter::batchMesh(const Mesh& mesh) {
     const auto& verts = mesh.vertices();
     if (verts.empty()) return;
-    batchVertices(verts, mesh.indices(), mesh.texture().get(), mesh.smoothing());
+    if (mesh.quadsOnly())
+        batchQuads(verts, mesh.texture().get(), mesh.smoothing());
+    else
+        batchVertices(verts, mesh.indices(), mesh.texture().get(), mesh.smoothing());
 }
 
 namespace {
@@ -173,7 +176,18 @@ void appendQuadIndices(uint16_t* out, std::size_t firstVertex, std::size_t verte
 
 void Painter::batchVertices(const std::vector<MeshVertex>& verts, const std::vector<uint16_t>& idx,
                             const Texture* texture, bool smoothing) {
-    if (verts.empty() || idx.empty()) return;
+    if (idx.empty()) return;
+    append(verts, isQuadList(idx, verts.size()) ? nullptr : &idx, texture, smoothing);
+}
+
+void Painter::batchQuads(const std::vector<MeshVertex>& verts, const Texture* texture, bool smoothing) {
+    if (verts.size() % 4 != 0) return;
+    append(verts, nullptr, texture, smoothing);
+}
+
+void Painter::append(const std::vector<MeshVertex>& verts, const std::vector<uint16_t>* idx, const Texture* texture,
+                     bool smoothing) {
+    if (verts.empty()) return;
     TextureHandle handle = 0;
     if (texture) {
         ConcreteTexture* root = const_cast<Texture*>(texture)->root();
@@ -195,7 +209,7 @@ void Painter::batchVertices(const std::vector<MeshVertex>& verts, const std::vec
     // pattern) and may pass the 16-bit limit; the first mesh of another shape
     // writes the quads' indices out and holds the batch to that limit.
     const std::size_t n = verts.size();
-    const bool quads = isQuadList(idx, n);
+    const bool quads = idx == nullptr;
     if (quads && quadsOnly_) {
         if (vertices_.size() + n > kMaxQuadBatchVertices) flush();
     } else {
@@ -244,14 +258,14 @@ void Painter::batchVertices(const std::vector<MeshVertex>& verts, const std::vec
         ++out;
     }
     if (quadsOnly_) return;
-    uint16_t* iout = indices_.append(idx.size());
     if (quads) {
-        appendQuadIndices(iout, base, n);
+        appendQuadIndices(indices_.append(n / 4 * 6), base, n);
         return;
     }
-    const uint16_t* iin = idx.data();
+    uint16_t* iout = indices_.append(idx->size());
+    const uint16_t* iin = idx->data();
     const auto b16 = static_cast<uint16_t>(base);
-    for (std::size_t i = 0, count = idx.size(); i < count; ++i) iout[i] = static_cast<uint16_t>(iin[i] + b16);
+    for (std::size_t i = 0, count = idx->size(); i < count; ++i) iout[i] = static_cast<uint16_t>(iin[i] + b16);
 }
 
 bool Painter::pushClipRect(const Rectangle& localRect) {

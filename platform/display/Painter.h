@@ -89,6 +89,9 @@ public:
     // Adds raw vertices (already in the mesh's local space) with a texture (may be null).
     void batchVertices(const std::vector<struct MeshVertex>& vertices, const std::vector<uint16_t>& indices,
                        const class Texture* texture, bool smoothing);
+    // The same for vertices that are quads of four, each drawn as the triangles
+    // 0 1 2 and 1 3 2 (images, quads, nine-slices, text): no indices to read.
+    void batchQuads(const std::vector<struct MeshVertex>& vertices, const class Texture* texture, bool smoothing);
     void flush();
 
     // Clips to a rectangle in the current object's space; false when nothing stays visible.
@@ -181,6 +184,10 @@ private:
     BatchBuffer<GpuVertex> vertices_;
     BatchBuffer<uint16_t> indices_;
     bool quadsOnly_ = true;  // the batch holds only quads and no indices
+
+    // Adds vertices in the current state; `indices` null when they are quads.
+    void append(const std::vector<struct MeshVertex>& vertices, const std::vector<uint16_t>* indices,
+                const class Texture* texture, bool smoothing);
     bool drawingMask_ = false;
     RenderStats stats_;
     RenderStats lastStats_;

@@ -144,6 +144,19 @@ TEST(Batching, QuadsBeforeAnotherShapeGetTheirIndicesWrittenOut) {
     f.frame();
     ASSERT_EQ(f.backend->draws.size(), 1u);
     EXPECT_EQ(f.backend->draws[0].indices, (std::vector<uint16_t>{0, 1, 2, 1, 3, 2, 4, 5, 7, 4, 7, 6}));
+
+    // So does a quad given a shape of its own, until it is sized as a quad again.
+    f.stage.removeChildren(0, -1, true);
+    auto quad = std::make_shared<Quad>(10, 10);
+    quad->setGeometry(corners, {0, 1, 3, 0, 3, 2});
+    f.stage.addChild(quad);
+    f.frame();
+    ASSERT_EQ(f.backend->draws.size(), 1u);
+    EXPECT_EQ(f.backend->draws[0].indices, (std::vector<uint16_t>{0, 1, 3, 0, 3, 2}));
+    quad->setSize(10, 10);
+    f.frame();
+    ASSERT_EQ(f.backend->draws.size(), 1u);
+    EXPECT_TRUE(f.backend->draws[0].quads);
 }
 
 TEST(Batching, StencilIsClearedOnlyInFramesThatMask) {
