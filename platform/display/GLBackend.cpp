@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "display/DisplayErrors.h"
+#include "display/QuadIndices.h"
 
 namespace display {
 
@@ -457,16 +458,7 @@ namespace {
 template <class Index>
 std::vector<Index> quadIndices(std::size_t quads) {
     std::vector<Index> idx(quads * 6);
-    for (std::size_t q = 0; q < quads; ++q) {
-        const auto b = static_cast<Index>(q * 4);
-        Index* o = &idx[q * 6];
-        o[0] = b;
-        o[1] = static_cast<Index>(b + 1);
-        o[2] = static_cast<Index>(b + 2);
-        o[3] = static_cast<Index>(b + 1);
-        o[4] = static_cast<Index>(b + 3);
-        o[5] = static_cast<Index>(b + 2);
-    }
+    writeQuadIndices(idx.data(), 0, quads);
     return idx;
 }
 constexpr std::size_t kQuadsPerShortIndexBuffer = 65536 / 4;

@@ -6,6 +6,7 @@
 #include "display/DisplayObject.h"
 #include "display/FragmentFilter.h"
 #include "display/Mesh.h"
+#include "display/QuadIndices.h"
 #include "display/RenderTexture.h"
 #include "runtime/Diagnostics.h"
 
@@ -161,17 +162,6 @@ bool isQuadList(const std::vector<uint16_t>& idx, std::size_t vertexCount) {
     return true;
 }
 
-void appendQuadIndices(uint16_t* out, std::size_t firstVertex, std::size_t vertexCount) {
-    for (std::size_t v = firstVertex, end = firstVertex + vertexCount; v < end; v += 4, out += 6) {
-        const auto b = static_cast<uint16_t>(v);
-        out[0] = b;
-        out[1] = static_cast<uint16_t>(b + 1);
-        out[2] = static_cast<uint16_t>(b + 2);
-        out[3] = static_cast<uint16_t>(b + 1);
-        out[4] = static_cast<uint16_t>(b + 3);
-        out[5] = static_cast<uint16_t>(b + 2);
-    }
-}
 }  // namespace
 
 void Painter::batchVertices(const std::vector<MeshVertex>& verts, const std::vector<uint16_t>& idx,
@@ -215,7 +205,7 @@ void Painter::append(const std::vector<MeshVertex>& verts, const std::vector<uin
     } else {
         if (vertices_.size() + n > kMaxBatchVertices) flush();
         if (!quads && quadsOnly_) {
-            appendQuadIndices(indices_.append(vertices_.size() / 4 * 6), 0, vertices_.size());
+            writeQuadIndices(indices_.append(vertices_.size() / 4 * 6), 0, vertices_.size() / 4);
             quadsOnly_ = false;
         }
     }
@@ -259,7 +249,7 @@ void Painter::append(const std::vector<MeshVertex>& verts, const std::vector<uin
     }
     if (quadsOnly_) return;
     if (quads) {
-        appendQuadIndices(indices_.append(n / 4 * 6), base, n);
+        writeQuadIndices(indices_.append(n / 4 * 6), base, n / 4);
         return;
     }
     uint16_t* iout = indices_.append(idx->size());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/QuadIndices.h"
 #include "display/Texture.h"
 
 namespace particles {
@@ -70,15 +71,8 @@ void ParticleSystem::rebuildGeometry() {
             v.color = rgb;
             v.alpha = alpha;
         }
-        const auto base = static_cast<uint16_t>(i * 4);
-        uint16_t* idx = &indices_[i * 6];
-        idx[0] = base;
-        idx[1] = static_cast<uint16_t>(base + 1);
-        idx[2] = static_cast<uint16_t>(base + 2);
-        idx[3] = static_cast<uint16_t>(base + 1);
-        idx[4] = static_cast<uint16_t>(base + 3);
-        idx[5] = static_cast<uint16_t>(base + 2);
     }
+    display::writeQuadIndices(indices_.data(), 0, n);
 }
 
 void ParticleSystem::dispose() {
