@@ -1,7 +1,5 @@
 #include "display/FragmentFilter.h"
 
-#include <cmath>
-
 #include "display/DisplayObject.h"
 
 namespace display {
@@ -14,13 +12,9 @@ void FragmentFilter::render(Painter& painter, DisplayObject& object) {
     // Only what can be seen; whole pixels.
     bounds = bounds.intersection(painter.targetArea());
     if (bounds.isEmpty()) return;
-    const float scale = painter.targetScale();
-    const float x0 = std::floor(bounds.x * scale) / scale, y0 = std::floor(bounds.y * scale) / scale;
-    const float x1 = std::ceil(bounds.right() * scale) / scale, y1 = std::ceil(bounds.bottom() * scale) / scale;
-    bounds = Rectangle(x0, y0, x1 - x0, y1 - y0);
-    const int pw = std::max(1, static_cast<int>(std::lround(bounds.width * scale)));
-    const int ph = std::max(1, static_cast<int>(std::lround(bounds.height * scale)));
-    TemporaryTarget input = painter.acquireTarget(pw, ph);
+    const Painter::PixelArea area = painter.pixelArea(bounds);
+    bounds = area.bounds;
+    TemporaryTarget input = painter.acquireTarget(area.pixelWidth, area.pixelHeight);
     if (!input.framebuffer) return;
     painter.beginTarget(input, bounds);
     painter.renderContent(object);

@@ -74,6 +74,17 @@ float Painter::targetScale() const {
 
 Rectangle Painter::targetArea() const { return targets_.empty() ? Rectangle() : targets_.back().area; }
 
+Painter::PixelArea Painter::pixelArea(const Rectangle& area) const {
+    const float scale = targetScale();
+    const float x0 = std::floor(area.x * scale) / scale, y0 = std::floor(area.y * scale) / scale;
+    const float x1 = std::ceil(area.right() * scale) / scale, y1 = std::ceil(area.bottom() * scale) / scale;
+    PixelArea out;
+    out.bounds = Rectangle(x0, y0, x1 - x0, y1 - y0);
+    out.pixelWidth = std::max(1, static_cast<int>(std::lround(out.bounds.width * scale)));
+    out.pixelHeight = std::max(1, static_cast<int>(std::lround(out.bounds.height * scale)));
+    return out;
+}
+
 void Painter::applyTarget() {
     const Target& t = targets_.back();
     backend_->bindRenderTarget(t.framebuffer);
@@ -161,7 +172,6 @@ bool isQuadList(const std::vector<uint16_t>& idx, std::size_t vertexCount) {
             return false;
     return true;
 }
-
 }  // namespace
 
 void Painter::batchVertices(const std::vector<MeshVertex>& verts, const std::vector<uint16_t>& idx,
@@ -462,14 +472,11 @@ void Painter::drawTexturedRect(TextureHandle texture, const Rectangle& rect, Pro
 
 void Painter::renderOverlay(DisplayObject& object) {
     flush();
-    Rectangle bounds = targetBounds(object).intersection(targetArea());
-    if (bounds.isEmpty()) return;
-    const float scale = targetScale();
-    const float x0 = std::floor(bounds.x * scale) / scale, y0 = std::floor(bounds.y * scale) / scale;
-    const float x1 = std::ceil(bounds.right() * scale) / scale, y1 = std::ceil(bounds.bottom() * scale) / scale;
-    bounds = Rectangle(x0, y0, x1 - x0, y1 - y0);
-    const int pw = std::max(1, static_cast<int>(std::lround(bounds.width * scale)));
-    const int ph = std::max(1, static_cast<int>(std::lround(bounds.height * scale)));
+    const Rectangle visible = targetBounds(object).intersection(targetArea());
+    if (visible.isEmpty()) return;
+    const PixelArea area = pixelArea(visible);
+    const Rectangle& bounds = area.bounds;
+    const int pw = area.pixelWidth, ph = area.pixelHeight;
 
     // The destination under the object, copied before the object is drawn.
     const Target& outer = targets_.back();

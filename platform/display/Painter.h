@@ -141,6 +141,14 @@ public:
     void renderContent(DisplayObject& object);
     // The visible area of the current target, in its points.
     Rectangle targetArea() const;
+    // `area` (the current target's points) widened to whole pixels of the
+    // target, and its size in pixels, at least 1 × 1: the place and size of an
+    // offscreen picture of it.
+    struct PixelArea {
+        Rectangle bounds;
+        int pixelWidth = 1, pixelHeight = 1;
+    };
+    PixelArea pixelArea(const Rectangle& area) const;
 
 private:
     struct State {

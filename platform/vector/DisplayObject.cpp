@@ -30,15 +30,12 @@ void renderContent(display::Painter& painter, DisplayObject& child) {
 // what can be seen), then lets each filter draw it: into a further picture,
 // and the last one into the current target with the object's alpha.
 void renderFiltered(display::Painter& painter, DisplayObject& child) {
-    Rectangle bounds =
+    const Rectangle visible =
         painter.modelviewMatrix().transformRect(child.contentBounds()).intersection(painter.targetArea());
-    if (bounds.isEmpty()) return;
-    const float scale = painter.targetScale();
-    const float x0 = std::floor(bounds.x * scale) / scale, y0 = std::floor(bounds.y * scale) / scale;
-    const float x1 = std::ceil(bounds.right() * scale) / scale, y1 = std::ceil(bounds.bottom() * scale) / scale;
-    bounds = Rectangle(x0, y0, x1 - x0, y1 - y0);
-    const int pw = std::max(1, static_cast<int>(std::lround(bounds.width * scale)));
-    const int ph = std::max(1, static_cast<int>(std::lround(bounds.height * scale)));
+    if (visible.isEmpty()) return;
+    const display::Painter::PixelArea area = painter.pixelArea(visible);
+    const Rectangle& bounds = area.bounds;
+    const int pw = area.pixelWidth, ph = area.pixelHeight;
     display::TemporaryTarget input = painter.acquireTarget(pw, ph);
     if (!input.framebuffer) {
         // No offscreen picture to be had: the object unfiltered rather than not at all.
