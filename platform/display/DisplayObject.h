@@ -127,6 +127,16 @@ public:
     bool maskInverted() const { return maskInverted_; }
     void setMaskInverted(bool v) { maskInverted_ = v; }
 
+    // Starts loading what drawing the object reads (its table of functions, its
+    // transformation, flags, mask and filter, and the mesh fields after them), so
+    // that a walk over many children waits for memory once, not once a child.
+    void prefetchForDrawing() const {
+        __builtin_prefetch(this);
+        const char* hot = reinterpret_cast<const char*>(&x_);
+        __builtin_prefetch(hot);
+        __builtin_prefetch(hot + 64);
+        __builtin_prefetch(hot + 128);
+    }
     bool hasVisibleArea() const { return visible_ && alpha_ > 0 && scaleX_ != 0 && scaleY_ != 0 && !disposed_; }
 
     // Draws the object (already transformed by the painter).

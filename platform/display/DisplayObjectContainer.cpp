@@ -163,7 +163,10 @@ DisplayObject* DisplayObjectContainer::hitTest(const Point& localPoint) {
 
 void DisplayObjectContainer::render(Painter& painter) {
     // By index: a child that (wrongly) adds to the tree while drawing cannot break the walk.
+    // Children lie apart in memory: their loads are asked for a few children ahead.
+    constexpr std::size_t kAhead = 6;
     for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (i + kAhead < children_.size()) children_[i + kAhead]->prefetchForDrawing();
         DisplayObject* child = children_[i].get();
         if (child->hasVisibleArea()) painter.renderObject(*child);
     }

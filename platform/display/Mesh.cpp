@@ -23,6 +23,19 @@ uint32_t Mesh::color() const {
 void Mesh::setColor(uint32_t rgb) {
     tint_ = rgb & 0xFFFFFF;
     for (auto& v : vertices_) v.color = tint_;
+    rect_.color = tint_;
+}
+
+void Mesh::noteRect() const {
+    isRect_ = false;
+    if (!quadsOnly_ || vertices_.size() != 4) return;
+    const MeshVertex* v = vertices_.data();
+    for (int i = 1; i < 4; ++i)
+        if (v[i].color != v[0].color || v[i].alpha != v[0].alpha) return;
+    for (int i = 0; i < 4; ++i)
+        if (v[i].x != v[i & 1].x || v[i].y != v[i & 2].y || v[i].u != float(i & 1) || v[i].v != float(i >> 1)) return;
+    rect_ = MeshRect{v[0].x, v[0].y, v[3].x, v[3].y, v[0].color, v[0].alpha};
+    isRect_ = true;
 }
 
 const std::vector<MeshVertex>& Mesh::vertices() const {
@@ -47,6 +60,7 @@ void Mesh::setGeometry(std::vector<MeshVertex> vertices, std::vector<uint16_t> i
     vertices_ = std::move(vertices);
     indices_ = std::move(kept);
     quadsOnly_ = false;
+    isRect_ = false;
 }
 
 Rectangle Mesh::getBounds(const DisplayObject* targetSpace) const {
@@ -80,11 +94,17 @@ DisplayObject* Mesh::hitTest(const Point& p) {
     return nullptr;
 }
 
-void Mesh::render(Painter& painter) { painter.batchMesh(*this); }
+void Mesh::render(Painter& painter) {
+    if (isRect_ && !geometryDirty_)
+        painter.batchRect(rect_, texture_.get(), smoothing_);
+    else
+        painter.batchMesh(*this);
+}
 
 void Mesh::dispose() {
     if (isDisposed()) return;
     texture_.reset();
+    isRect_ = false;
     DisplayObject::dispose();
 }
 
@@ -112,10 +132,13 @@ void Quad::setSize(float width, float height) {
     vertices_ = std::move(v);
     indices_ = {0, 1, 2, 1, 3, 2};
     quadsOnly_ = true;
+    noteRect();
 }
 
 void Quad::setVertexColor(int corner, uint32_t rgb) {
-    if (corner >= 0 && corner < static_cast<int>(vertices_.size())) vertices_[corner].color = rgb & 0xFFFFFF;
+    if (corner < 0 || corner >= static_cast<int>(vertices_.size())) return;
+    vertices_[corner].color = rgb & 0xFFFFFF;
+    if (!geometryDirty_) noteRect();
 }
 
 uint32_t Quad::vertexColor(int corner) const {
@@ -123,8 +146,9 @@ uint32_t Quad::vertexColor(int corner) const {
 }
 
 void Quad::setVertexAlpha(int corner, float alpha) {
-    if (corner >= 0 && corner < static_cast<int>(vertices_.size()))
-        vertices_[corner].alpha = std::clamp(alpha, 0.0f, 1.0f);
+    if (corner < 0 || corner >= static_cast<int>(vertices_.size())) return;
+    vertices_[corner].alpha = std::clamp(alpha, 0.0f, 1.0f);
+    if (!geometryDirty_) noteRect();
 }
 
 DisplayObject* Quad::hitTest(const Point& p) {
@@ -134,7 +158,10 @@ DisplayObject* Quad::hitTest(const Point& p) {
 
 // ---------------------------------------------------------------------------
 
-Image::Image(std::shared_ptr<Texture> texture) { setTexture(std::move(texture)); }
+Image::Image(std::shared_ptr<Texture> texture) {
+    geometryDirty_ = true;
+    setTexture(std::move(texture));
+}
 
 void Image::setTexture(std::shared_ptr<Texture> texture) {
     texture_ = std::move(texture);
@@ -187,6 +214,7 @@ void Image::updateGeometry() const {
     vertices_.clear();
     indices_.clear();
     quadsOnly_ = true;
+    isRect_ = false;
     if (!texture_) return;
 
     auto addQuad = [this](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
@@ -257,6 +285,7 @@ void Image::updateGeometry() const {
         return;
     }
     addQuad(fx, fy, fx + tw, fy + th, 0, 0, 1, 1);
+    noteRect();
 }
 
 }  // namespace display

@@ -18,6 +18,14 @@ struct MeshVertex {
     float alpha = 1;
 };
 
+// A mesh that is one axis-aligned rectangle of one colour and alpha, its
+// texture (if any) spread over it whole: corners (x0, y0) … (x1, y1) in local space.
+struct MeshRect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    uint32_t color = 0xFFFFFF;
+    float alpha = 1;
+};
+
 // Triangles with an optional texture. Indices are 16-bit: a mesh holds at most 65,535 vertices.
 class Mesh : public DisplayObject {
 public:
@@ -37,7 +45,6 @@ public:
     const std::vector<uint16_t>& indices() const;
     // Replaces the geometry (pie fills and other custom shapes).
     void setGeometry(std::vector<MeshVertex> vertices, std::vector<uint16_t> indices);
-    std::vector<MeshVertex>& mutableVertices() { return vertices_; }
     // Whether the geometry is quads of four vertices, each drawn as the
     // triangles 0 1 2 and 1 3 2, so drawing needs not read the indices.
     bool quadsOnly() const { return quadsOnly_; }
@@ -50,13 +57,26 @@ public:
 protected:
     // Builds vertices_/indices_ when they depend on other state (images, nine-slices).
     virtual void updateGeometry() const {}
-    // What drawing reads first, the indices (unread for quads) last.
-    mutable std::vector<MeshVertex> vertices_;
+    // Takes rect_ from the vertices when they are one rectangle (see MeshRect),
+    // in the order 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right with
+    // the texture's corners on them; otherwise drawing reads the vertices.
+    void noteRect() const;
+
+    // What drawing reads lies together, right after the display object's own:
+    // the texture, and for a plain rectangle its corners and colour, so that a
+    // frame of many images reads a few adjacent cache lines an image and no
+    // separate block of vertices.
     std::shared_ptr<Texture> texture_;
+    mutable MeshRect rect_;
+    uint32_t tint_ = 0xFFFFFF;
     bool smoothing_ = true;
     // Set by the shapes that only ever build quads; custom geometry clears it.
     mutable bool quadsOnly_ = false;
-    uint32_t tint_ = 0xFFFFFF;
+    // rect_ stands for the vertices (set only by noteRect).
+    mutable bool isRect_ = false;
+    // The vertices must be built again before they are read.
+    mutable bool geometryDirty_ = false;
+    mutable std::vector<MeshVertex> vertices_;
     mutable std::vector<uint16_t> indices_;
 };
 
@@ -103,7 +123,6 @@ protected:
     void updateGeometry() const override;
 
 private:
-    mutable bool geometryDirty_ = true;
     std::optional<Rectangle> scale9Grid_;
     std::optional<Rectangle> tileGrid_;
     float imageWidth_ = 0, imageHeight_ = 0;

@@ -185,15 +185,13 @@ void Painter::batchQuads(const std::vector<MeshVertex>& verts, const Texture* te
     append(verts, nullptr, texture, smoothing);
 }
 
-void Painter::append(const std::vector<MeshVertex>& verts, const std::vector<uint16_t>* idx, const Texture* texture,
-                     bool smoothing) {
-    if (verts.empty()) return;
+bool Painter::prepareBatch(const Texture* texture, bool smoothing, std::size_t n, bool quads) {
     TextureHandle handle = 0;
     if (texture) {
         ConcreteTexture* root = const_cast<Texture*>(texture)->root();
-        if (!root || root->disposed()) return;
+        if (!root || root->disposed()) return false;
         handle = root->handle(backend_);
-        if (!handle) return;
+        if (!handle) return false;
     }
     BatchKey key;
     key.texture = handle;
@@ -208,8 +206,6 @@ void Painter::append(const std::vector<MeshVertex>& verts, const std::vector<uin
     // A batch of nothing but quads keeps no indices (the backend knows their
     // pattern) and may pass the 16-bit limit; the first mesh of another shape
     // writes the quads' indices out and holds the batch to that limit.
-    const std::size_t n = verts.size();
-    const bool quads = idx == nullptr;
     if (quads && quadsOnly_) {
         if (vertices_.size() + n > kMaxQuadBatchVertices) flush();
     } else {
@@ -219,6 +215,44 @@ void Painter::append(const std::vector<MeshVertex>& verts, const std::vector<uin
             quadsOnly_ = false;
         }
     }
+    return true;
+}
+
+void Painter::batchRect(const MeshRect& rect, const Texture* texture, bool smoothing) {
+    if (!prepareBatch(texture, smoothing, 4, true)) return;
+    const std::size_t base = vertices_.size();
+    const Matrix& m = state_.mv;
+    static const Matrix kIdentity;
+    const Matrix& uv = texture ? texture->uvToRoot() : kIdentity;
+    // The same arithmetic as for stored vertices, so both draw the same pixels.
+    const float k = rect.alpha * (drawingMask_ ? 1.f : state_.alpha);
+    const auto r = static_cast<uint8_t>(((rect.color >> 16) & 255) * k + 0.5f);
+    const auto g = static_cast<uint8_t>(((rect.color >> 8) & 255) * k + 0.5f);
+    const auto b = static_cast<uint8_t>((rect.color & 255) * k + 0.5f);
+    const auto a8 = static_cast<uint8_t>(k * 255.f + 0.5f);
+    const float xs[2] = {rect.x0, rect.x1}, ys[2] = {rect.y0, rect.y1};
+    GpuVertex* out = vertices_.append(4);
+    for (int i = 0; i < 4; ++i, ++out) {
+        const float x = xs[i & 1], y = ys[i >> 1];
+        const float u = static_cast<float>(i & 1), v = static_cast<float>(i >> 1);
+        out->x = m.a * x + m.c * y + m.tx;
+        out->y = m.b * x + m.d * y + m.ty;
+        out->u = uv.a * u + uv.c * v + uv.tx;
+        out->v = uv.b * u + uv.d * v + uv.ty;
+        out->r = r;
+        out->g = g;
+        out->b = b;
+        out->a = a8;
+    }
+    if (!quadsOnly_) writeQuadIndices(indices_.append(6), base, 1);
+}
+
+void Painter::append(const std::vector<MeshVertex>& verts, const std::vector<uint16_t>* idx, const Texture* texture,
+                     bool smoothing) {
+    if (verts.empty()) return;
+    const std::size_t n = verts.size();
+    const bool quads = idx == nullptr;
+    if (!prepareBatch(texture, smoothing, n, quads)) return;
     const std::size_t base = vertices_.size();
     const Matrix& m = state_.mv;
     const Matrix uv = texture ? texture->uvToRoot() : Matrix();

@@ -92,6 +92,9 @@ public:
     // The same for vertices that are quads of four, each drawn as the triangles
     // 0 1 2 and 1 3 2 (images, quads, nine-slices, text): no indices to read.
     void batchQuads(const std::vector<struct MeshVertex>& vertices, const class Texture* texture, bool smoothing);
+    // One rectangle of one colour with the whole texture on it: the four vertices
+    // come from its corners, with nothing else to read.
+    void batchRect(const struct MeshRect& rect, const class Texture* texture, bool smoothing);
     void flush();
 
     // Clips to a rectangle in the current object's space; false when nothing stays visible.
@@ -193,6 +196,10 @@ private:
     BatchBuffer<uint16_t> indices_;
     bool quadsOnly_ = true;  // the batch holds only quads and no indices
 
+    // Readies the batch for `n` more vertices with `texture` (null: colour only),
+    // flushing it on a change of state or when full, and gives the texture's
+    // handle; false when the texture cannot draw.
+    bool prepareBatch(const class Texture* texture, bool smoothing, std::size_t n, bool quads);
     // Adds vertices in the current state; `indices` null when they are quads.
     void append(const std::vector<struct MeshVertex>& vertices, const std::vector<uint16_t>* indices,
                 const class Texture* texture, bool smoothing);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "display/DisplayObjectContainer.h"
@@ -323,4 +324,105 @@ TEST(MovieClip, FlipsFramesWithTheJugglerAndCompletes) {
     clip->stop();
     EXPECT_EQ(clip->currentFrame(), 0);
     EXPECT_THROW(MovieClip({}, 10), std::invalid_argument);
+}
+
+// A plain image or quad is drawn from its rectangle, without reading its stored
+// vertices; whatever was done to it, it must draw exactly what those vertices say.
+TEST(Batching, RectanglesDrawExactlyTheVerticesTheirMeshHolds) {
+    Fixture f;
+    auto atlas = f.atlas(0xFFFFFFFF);
+    atlas->addRegion("trimmed", Rectangle(0, 32, 20, 16), Rectangle(-3, -5, 30, 24));
+    atlas->addRegion("turned", Rectangle(40, 32, 16, 24), std::nullopt, true);
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Mesh>()> make;
+    };
+    const Case cases[] = {
+        {"image", [&] { return std::make_shared<Image>(atlas->getTexture("a")); }},
+        {"trimmed, tinted image",
+         [&] {
+             auto img = std::make_shared<Image>(atlas->getTexture("trimmed"));
+             img->setColor(0x40C0FF);
+             return img;
+         }},
+        {"turned region", [&] { return std::make_shared<Image>(atlas->getTexture("turned")); }},
+        {"another texture after drawing",
+         [&] {
+             auto img = std::make_shared<Image>(atlas->getTexture("a"));
+             img->vertices();
+             img->setTexture(atlas->getTexture("trimmed"));
+             return img;
+         }},
+        {"nine-slice taken off again",
+         [&] {
+             auto img = std::make_shared<Image>(atlas->getTexture("a"));
+             img->setScale9Grid(Rectangle(4, 4, 24, 24));
+             img->setSize(80, 50);
+             img->vertices();
+             img->setScale9Grid(std::nullopt);
+             return img;
+         }},
+        {"tinted after drawing",
+         [&] {
+             auto img = std::make_shared<Image>(atlas->getTexture("a"));
+             img->vertices();
+             img->setColor(0x00FF00);
+             return img;
+         }},
+        {"quad", [] { return std::make_shared<Quad>(30, 12, 0xFF8000); }},
+        {"quad at even alpha",
+         [] {
+             auto q = std::make_shared<Quad>(30, 12, 0xFF8000);
+             for (int corner = 0; corner < 4; ++corner) q->setVertexAlpha(corner, 0.25f);
+             return q;
+         }},
+        {"quad with one corner coloured",
+         [] {
+             auto q = std::make_shared<Quad>(30, 12, 0xFF8000);
+             q->setVertexColor(3, 0x0000FF);
+             return q;
+         }},
+        {"quad resized after a corner's alpha",
+         [] {
+             auto q = std::make_shared<Quad>(30, 12);
+             q->setVertexAlpha(0, 0.5f);
+             q->setSize(8, 8);
+             return q;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.stage.removeChildren(0, -1, true);
+        auto mesh = c.make();
+        mesh->setX(12.5f);
+        mesh->setY(7.25f);
+        mesh->setRotation(0.3f);
+        mesh->setScaleX(1.5f);
+        mesh->setAlpha(0.6f);
+        f.stage.addChild(mesh);
+        f.frame();
+        ASSERT_EQ(f.backend->draws.size(), 1u);
+        const std::vector<GpuVertex> drawn = f.backend->draws[0].vertices;
+
+        f.backend->reset();
+        f.painter.beginFrame(320, 240, Rectangle(0, 0, 320, 240), 320, 240, 0xFF000000);
+        f.painter.pushState(mesh->transformationMatrix(), mesh->alpha(), BlendMode::Auto);
+        f.painter.batchVertices(mesh->vertices(), mesh->indices(), mesh->texture().get(), mesh->smoothing());
+        f.painter.popState();
+        f.painter.endFrame();
+        ASSERT_EQ(f.backend->draws.size(), 1u);
+        const std::vector<GpuVertex>& stored = f.backend->draws[0].vertices;
+        ASSERT_EQ(drawn.size(), stored.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(drawn[i].x, stored[i].x);
+            EXPECT_EQ(drawn[i].y, stored[i].y);
+            EXPECT_EQ(drawn[i].u, stored[i].u);
+            EXPECT_EQ(drawn[i].v, stored[i].v);
+            EXPECT_EQ(drawn[i].r, stored[i].r);
+            EXPECT_EQ(drawn[i].g, stored[i].g);
+            EXPECT_EQ(drawn[i].b, stored[i].b);
+            EXPECT_EQ(drawn[i].a, stored[i].a);
+        }
+    }
 }
