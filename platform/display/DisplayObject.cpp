@@ -33,12 +33,6 @@ DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() = default;
 
-void DisplayObject::setX(float v) {
-    if (x_ != v) { x_ = v; transformDirty_ = true; }
-}
-void DisplayObject::setY(float v) {
-    if (y_ != v) { y_ = v; transformDirty_ = true; }
-}
 void DisplayObject::setRotation(float radians) {
     radians = normalizeAngle(radians);
     if (rotation_ != radians) { rotation_ = radians; transformDirty_ = true; }

@@ -40,9 +40,19 @@ public:
     ~DisplayObject() override;
 
     float x() const { return x_; }
-    void setX(float v);
+    void setX(float v) {
+        if (x_ != v) {
+            x_ = v;
+            transformDirty_ = true;
+        }
+    }
     float y() const { return y_; }
-    void setY(float v);
+    void setY(float v) {
+        if (y_ != v) {
+            y_ = v;
+            transformDirty_ = true;
+        }
+    }
     // Radians, kept within −π … π.
     float rotation() const { return rotation_; }
     void setRotation(float radians);
@@ -93,6 +103,23 @@ public:
 
     // From local to parent space: pivot, scale, skew, rotation, position.
     const Matrix& transformationMatrix() const;
+    // The same by value, for drawing. Inline, so that a matrix just made anew is
+    // used from registers rather than loaded back from the memory it was just
+    // stored to (a stall on every moved object of a frame).
+    Matrix transformationForDrawing() const {
+        if (!transformDirty_) return matrix_;
+        if (rotation_ != 0 || skewX_ != 0 || skewY_ != 0) return transformationMatrix();
+        const Matrix m(scaleX_, 0, 0, scaleY_, x_ - pivotX_ * scaleX_, y_ - pivotY_ * scaleY_);
+        // Field by field: a copy of the whole would go through the stack.
+        matrix_.a = m.a;
+        matrix_.b = m.b;
+        matrix_.c = m.c;
+        matrix_.d = m.d;
+        matrix_.tx = m.tx;
+        matrix_.ty = m.ty;
+        transformDirty_ = false;
+        return m;
+    }
     // Decomposes `m` into position, scale, skew and rotation; the pivot stays and
     // is accounted for, so any matrix — sheared too — is reproduced.
     void setTransformationMatrix(const Matrix& m);

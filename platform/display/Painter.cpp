@@ -188,9 +188,9 @@ void Painter::batchQuads(const std::vector<MeshVertex>& verts, const Texture* te
 bool Painter::prepareBatch(const Texture* texture, bool smoothing, std::size_t n, bool quads) {
     TextureHandle handle = 0;
     if (texture) {
+        // No handle when the texture is disposed or would not upload.
         ConcreteTexture* root = const_cast<Texture*>(texture)->root();
-        if (!root || root->disposed()) return false;
-        handle = root->handle(backend_);
+        handle = root ? root->handle(backend_) : 0;
         if (!handle) return false;
     }
     BatchKey key;
@@ -226,10 +226,16 @@ void Painter::batchRect(const MeshRect& rect, const Texture* texture, bool smoot
     const Matrix& uv = texture ? texture->uvToRoot() : kIdentity;
     // The same arithmetic as for stored vertices, so both draw the same pixels.
     const float k = rect.alpha * (drawingMask_ ? 1.f : state_.alpha);
-    const auto r = static_cast<uint8_t>(((rect.color >> 16) & 255) * k + 0.5f);
-    const auto g = static_cast<uint8_t>(((rect.color >> 8) & 255) * k + 0.5f);
-    const auto b = static_cast<uint8_t>((rect.color & 255) * k + 0.5f);
-    const auto a8 = static_cast<uint8_t>(k * 255.f + 0.5f);
+    // Neighbours mostly share one colour and alpha: convert it when it changes.
+    if (rect.color != rectColor_.color || k != rectColor_.k) {
+        rectColor_.color = rect.color;
+        rectColor_.k = k;
+        rectColor_.r = static_cast<uint8_t>(((rect.color >> 16) & 255) * k + 0.5f);
+        rectColor_.g = static_cast<uint8_t>(((rect.color >> 8) & 255) * k + 0.5f);
+        rectColor_.b = static_cast<uint8_t>((rect.color & 255) * k + 0.5f);
+        rectColor_.a = static_cast<uint8_t>(k * 255.f + 0.5f);
+    }
+    const uint8_t r = rectColor_.r, g = rectColor_.g, b = rectColor_.b, a8 = rectColor_.a;
     const float xs[2] = {rect.x0, rect.x1}, ys[2] = {rect.y0, rect.y1};
     GpuVertex* out = vertices_.append(4);
     for (int i = 0; i < 4; ++i, ++out) {
@@ -366,7 +372,7 @@ void Painter::popMask(const std::function<void()>& drawMask) {
 
 void Painter::renderObject(DisplayObject& object) {
     const State saved = state_;
-    state_.mv = object.transformationMatrix().concat(saved.mv);
+    state_.mv = object.transformationForDrawing().concat(saved.mv);
     state_.alpha *= object.alpha();
     if (object.blendMode() != BlendMode::Auto) state_.blend = object.blendMode();
 

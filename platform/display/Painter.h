@@ -195,6 +195,12 @@ private:
     BatchBuffer<GpuVertex> vertices_;
     BatchBuffer<uint16_t> indices_;
     bool quadsOnly_ = true;  // the batch holds only quads and no indices
+    // The last rectangle's colour and alpha, and their bytes.
+    struct RectColor {
+        uint32_t color = 0;
+        float k = -1;
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+    } rectColor_;
 
     // Readies the batch for `n` more vertices with `texture` (null: colour only),
     // flushing it on a change of state or when full, and gives the texture's

@@ -89,7 +89,9 @@ std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, c
 // ---------------------------------------------------------------------------
 
 ConcreteTexture::ConcreteTexture(int pixelWidth, int pixelHeight, float scale)
-    : pixelWidth_(pixelWidth), pixelHeight_(pixelHeight), scale_(scale > 0 ? scale : 1) {}
+    : pixelWidth_(pixelWidth), pixelHeight_(pixelHeight), scale_(scale > 0 ? scale : 1) {
+    root_ = this;
+}
 
 ConcreteTexture::~ConcreteTexture() { dispose(); }
 
@@ -128,7 +130,7 @@ void ConcreteTexture::adoptHandle(const std::shared_ptr<RenderBackend>& backend,
     handle_ = handle;
 }
 
-TextureHandle ConcreteTexture::handle(const std::shared_ptr<RenderBackend>& backend) {
+TextureHandle ConcreteTexture::upload(const std::shared_ptr<RenderBackend>& backend) {
     if (disposed_ || !backend) return 0;
     if (handle_) {
         if (backendRaw_ == backend.get() && !backend_.expired()) return handle_;
@@ -177,6 +179,7 @@ TextureHandle ConcreteTexture::handle(const std::shared_ptr<RenderBackend>& back
 SubTexture::SubTexture(std::shared_ptr<Texture> parent, const Rectangle& region, std::optional<Rectangle> frame,
                        bool rotated)
     : parent_(std::move(parent)), region_(region), rotated_(rotated) {
+    root_ = parent_ ? parent_->root() : nullptr;
     frame_ = frame;
     // The region in the parent's shown coordinates; a trimmed parent shows its stored
     // region at (−frame.x, −frame.y). Normalise it to the parent's stored region.

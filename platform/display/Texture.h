@@ -34,8 +34,10 @@ public:
     const std::optional<Rectangle>& frame() const { return frame_; }
     // Maps [0,1]² over the stored region (unrotated, without frame) to the root's coordinates.
     const Matrix& uvToRoot() const { return uvToRoot_; }
-    virtual ConcreteTexture* root() = 0;
-    const ConcreteTexture* root() const { return const_cast<Texture*>(this)->root(); }
+    // The texture that owns the GPU memory: itself, or the end of a sub-texture's
+    // chain of parents (which never changes).
+    ConcreteTexture* root() { return root_; }
+    const ConcreteTexture* root() const { return root_; }
     virtual void dispose() = 0;
     bool isDisposed() const;
 
@@ -65,6 +67,7 @@ protected:
     Texture() = default;
     std::optional<Rectangle> frame_;
     Matrix uvToRoot_;
+    ConcreteTexture* root_ = nullptr;
 };
 
 // A texture that owns GPU memory. The pixels wait in memory until the first
@@ -77,7 +80,6 @@ public:
     float regionWidth() const override { return pixelWidth_ / scale_; }
     float regionHeight() const override { return pixelHeight_ / scale_; }
     float scale() const override { return scale_; }
-    ConcreteTexture* root() override { return this; }
     void dispose() override;
     bool disposed() const { return disposed_; }
 
@@ -86,7 +88,11 @@ public:
     bool mipmaps() const { return mipmaps_; }
 
     // The GPU handle on `backend`, uploading on first use; 0 when disposed or the upload failed.
-    TextureHandle handle(const std::shared_ptr<RenderBackend>& backend);
+    // Asked for by every draw: the usual case, already on that backend, is inline.
+    TextureHandle handle(const std::shared_ptr<RenderBackend>& backend) {
+        if (handle_ && !disposed_ && backendRaw_ == backend.get() && !backend_.expired()) return handle_;
+        return upload(backend);
+    }
     // The handle if already on `backend`.
     TextureHandle currentHandle() const { return handle_; }
 
@@ -101,6 +107,8 @@ public:
     void adoptHandle(const std::shared_ptr<RenderBackend>& backend, TextureHandle handle);
 
 private:
+    TextureHandle upload(const std::shared_ptr<RenderBackend>& backend);
+
     int pixelWidth_;
     int pixelHeight_;
     float scale_;
@@ -125,7 +133,6 @@ public:
     float regionWidth() const override { return rotated_ ? region_.height : region_.width; }
     float regionHeight() const override { return rotated_ ? region_.width : region_.height; }
     float scale() const override { return parent_->scale(); }
-    ConcreteTexture* root() override { return parent_->root(); }
     // A sub-texture does not own GPU memory; disposing it only forgets the parent's region.
     void dispose() override {}
 

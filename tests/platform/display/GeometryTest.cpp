@@ -57,6 +57,17 @@ TEST(Matrix, TransformationMatrixFromProperties) {
         Sprite s;
         applyProps(s, c.props);
         expectMatrixNear(s.transformationMatrix(), c.expected);
+        // Drawing takes the matrix by value and leaves the same one stored; a
+        // later move makes it anew.
+        Sprite drawn;
+        applyProps(drawn, c.props);
+        expectMatrixNear(drawn.transformationForDrawing(), c.expected);
+        expectMatrixNear(drawn.transformationMatrix(), c.expected);
+        drawn.setX(drawn.x() + 7);
+        Matrix moved = c.expected;
+        moved.tx += 7;
+        expectMatrixNear(drawn.transformationForDrawing(), moved);
+        expectMatrixNear(drawn.transformationMatrix(), moved);
     }
 }
 
