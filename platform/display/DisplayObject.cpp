@@ -68,7 +68,7 @@ const Matrix& DisplayObject::transformationMatrix() const {
         transformDirty_ = false;
         if (skewX_ == 0 && skewY_ == 0) {
             if (rotation_ == 0) {
-                matrix_ = Matrix(scaleX_, 0, 0, scaleY_, x_ - pivotX_ * scaleX_, y_ - pivotY_ * scaleY_);
+                matrix_ = unturnedMatrix();
                 return matrix_;
             }
             const float cs = std::cos(rotation_), sn = std::sin(rotation_);

@@ -109,7 +109,7 @@ public:
     Matrix transformationForDrawing() const {
         if (!transformDirty_) return matrix_;
         if (rotation_ != 0 || skewX_ != 0 || skewY_ != 0) return transformationMatrix();
-        const Matrix m(scaleX_, 0, 0, scaleY_, x_ - pivotX_ * scaleX_, y_ - pivotY_ * scaleY_);
+        const Matrix m = unturnedMatrix();
         // Field by field: a copy of the whole would go through the stack.
         matrix_.a = m.a;
         matrix_.b = m.b;
@@ -184,6 +184,10 @@ protected:
     // Appends this object and its descendants.
     virtual void collectSubtree(std::vector<std::shared_ptr<DisplayObject>>& out);
     void invalidateTransform() { transformDirty_ = true; }
+    // The transformation without rotation or skew: scale, pivot and position.
+    Matrix unturnedMatrix() const {
+        return Matrix(scaleX_, 0, 0, scaleY_, x_ - pivotX_ * scaleX_, y_ - pivotY_ * scaleY_);
+    }
 
 private:
     struct CaptureEntry {
