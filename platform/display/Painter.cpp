@@ -185,6 +185,15 @@ void Painter::batchQuads(const std::vector<MeshVertex>& verts, const Texture* te
     append(verts, nullptr, texture, smoothing);
 }
 
+Painter::Rgba8 Painter::premultiplied(uint32_t rgb, float k) {
+    Rgba8 c;
+    c.r = static_cast<uint8_t>(((rgb >> 16) & 255) * k + 0.5f);
+    c.g = static_cast<uint8_t>(((rgb >> 8) & 255) * k + 0.5f);
+    c.b = static_cast<uint8_t>((rgb & 255) * k + 0.5f);
+    c.a = static_cast<uint8_t>(k * 255.f + 0.5f);
+    return c;
+}
+
 bool Painter::prepareBatch(const Texture* texture, bool smoothing, std::size_t n, bool quads) {
     TextureHandle handle = 0;
     if (texture) {
@@ -224,18 +233,16 @@ void Painter::batchRect(const MeshRect& rect, const Texture* texture, bool smoot
     const Matrix& m = state_.mv;
     static const Matrix kIdentity;
     const Matrix& uv = texture ? texture->uvToRoot() : kIdentity;
-    // The same arithmetic as for stored vertices, so both draw the same pixels.
+    // The same arithmetic as for stored vertices (and the same colour
+    // conversion), so both draw the same pixels.
     const float k = rect.alpha * (drawingMask_ ? 1.f : state_.alpha);
     // Neighbours mostly share one colour and alpha: convert it when it changes.
     if (rect.color != rectColor_.color || k != rectColor_.k) {
         rectColor_.color = rect.color;
         rectColor_.k = k;
-        rectColor_.r = static_cast<uint8_t>(((rect.color >> 16) & 255) * k + 0.5f);
-        rectColor_.g = static_cast<uint8_t>(((rect.color >> 8) & 255) * k + 0.5f);
-        rectColor_.b = static_cast<uint8_t>((rect.color & 255) * k + 0.5f);
-        rectColor_.a = static_cast<uint8_t>(k * 255.f + 0.5f);
+        rectColor_.bytes = premultiplied(rect.color, k);
     }
-    const uint8_t r = rectColor_.r, g = rectColor_.g, b = rectColor_.b, a8 = rectColor_.a;
+    const Rgba8 c = rectColor_.bytes;
     const float xs[2] = {rect.x0, rect.x1}, ys[2] = {rect.y0, rect.y1};
     GpuVertex* out = vertices_.append(4);
     for (int i = 0; i < 4; ++i, ++out) {
@@ -245,10 +252,10 @@ void Painter::batchRect(const MeshRect& rect, const Texture* texture, bool smoot
         out->y = m.b * x + m.d * y + m.ty;
         out->u = uv.a * u + uv.c * v + uv.tx;
         out->v = uv.b * u + uv.d * v + uv.ty;
-        out->r = r;
-        out->g = g;
-        out->b = b;
-        out->a = a8;
+        out->r = c.r;
+        out->g = c.g;
+        out->b = c.b;
+        out->a = c.a;
     }
     if (!quadsOnly_) writeQuadIndices(indices_.append(6), base, 1);
 }
@@ -270,7 +277,7 @@ void Painter::append(const std::vector<MeshVertex>& verts, const std::vector<uin
     // Vertices of a mesh mostly share one colour: convert it once.
     uint32_t lastColor = ~verts[0].color;
     float lastAlpha = -1;
-    uint8_t r = 0, g = 0, b = 0, a8 = 0;
+    Rgba8 c;
     for (; in != end; ++in) {
         const MeshVertex& v = *in;
         out->x = m.a * v.x + m.c * v.y + m.tx;
@@ -285,16 +292,12 @@ void Painter::append(const std::vector<MeshVertex>& verts, const std::vector<uin
         if (v.color != lastColor || v.alpha != lastAlpha) {
             lastColor = v.color;
             lastAlpha = v.alpha;
-            const float k = v.alpha * alpha;
-            r = static_cast<uint8_t>(((v.color >> 16) & 255) * k + 0.5f);
-            g = static_cast<uint8_t>(((v.color >> 8) & 255) * k + 0.5f);
-            b = static_cast<uint8_t>((v.color & 255) * k + 0.5f);
-            a8 = static_cast<uint8_t>(k * 255.f + 0.5f);
+            c = premultiplied(v.color, v.alpha * alpha);
         }
-        out->r = r;
-        out->g = g;
-        out->b = b;
-        out->a = a8;
+        out->r = c.r;
+        out->g = c.g;
+        out->b = c.b;
+        out->a = c.a;
         ++out;
     }
     if (quadsOnly_) return;

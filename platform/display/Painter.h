@@ -195,16 +195,21 @@ private:
     BatchBuffer<GpuVertex> vertices_;
     BatchBuffer<uint16_t> indices_;
     bool quadsOnly_ = true;  // the batch holds only quads and no indices
+    // A colour 0xRRGGBB at alpha `k`, premultiplied into the bytes a vertex carries.
+    struct Rgba8 {
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+    };
+    static Rgba8 premultiplied(uint32_t rgb, float k);
     // The last rectangle's colour and alpha, and their bytes.
     struct RectColor {
         uint32_t color = 0;
         float k = -1;
-        uint8_t r = 0, g = 0, b = 0, a = 0;
+        Rgba8 bytes;
     } rectColor_;
 
     // Readies the batch for `n` more vertices with `texture` (null: colour only),
-    // flushing it on a change of state or when full, and gives the texture's
-    // handle; false when the texture cannot draw.
+    // flushing it on a change of state or when full; false when the texture
+    // cannot draw.
     bool prepareBatch(const class Texture* texture, bool smoothing, std::size_t n, bool quads);
     // Adds vertices in the current state; `indices` null when they are quads.
     void append(const std::vector<struct MeshVertex>& vertices, const std::vector<uint16_t>* indices,
