@@ -265,6 +265,9 @@ App::~App() {
     if (loadingLayer_) loadingLayer_->destroy();
     loadingLayer_.reset();
     layerManager_.reset();
+    // The network manager goes with the members, before the connection-lost
+    // controller declared ahead of it, whose dialog may still listen to it.
+    connectionAbortedDialog_.detachNetwork();
     if (resourceManager_) resourceManager_->stopLoading();
     resourceProcessor_.reset();
     resourceManager_.reset();

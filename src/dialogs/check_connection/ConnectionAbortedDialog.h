@@ -22,6 +22,8 @@ public:
     ~ConnectionAbortedDialog() override;
 
     bool confirmed() const { return confirmed_; }
+    // Stops following the network's changes (before the network goes).
+    void stopListening();
     bool forced() const { return !closable(); }
     void actionOnClose() override;
     void destroy() override;
@@ -31,7 +33,6 @@ protected:
     void closeAction() override;
 
 private:
-    void stopListening();
     void fireClose();
     Callback confirm_, close_;
     INetworkManager* network_;

@@ -17,6 +17,11 @@ ConnectionAbortedDialogController::ConnectionAbortedDialogController(ShowDialog 
 
 ConnectionAbortedDialogController::~ConnectionAbortedDialogController() { *alive_ = false; }
 
+void ConnectionAbortedDialogController::detachNetwork() {
+    if (dialog_) dialog_->stopListening();
+    network_ = nullptr;
+}
+
 void ConnectionAbortedDialogController::showDialog(std::function<void()> confirmCallback, bool force) {
     callbacks_.insert(callbacks_.begin(), std::move(confirmCallback));
     if (dialog_) return;

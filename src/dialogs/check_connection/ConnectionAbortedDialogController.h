@@ -29,6 +29,9 @@ public:
     ~ConnectionAbortedDialogController() override;
 
     void setNetworkManager(INetworkManager* network) { network_ = network; }
+    // Before the network manager goes: the dialog held stops listening to it
+    // (it may outlive the manager), and later dialogs get none.
+    void detachNetwork();
     void showDialog(std::function<void()> confirmCallback, bool force);
     void showConnectionAbortedDialog(std::function<void()> confirmCallback, bool force) override {
         showDialog(std::move(confirmCallback), force);

@@ -4,6 +4,7 @@
 
 #include "DialogFixtures.h"
 #include "common/network/NetworkManager.h"
+#include "common/network/NetworkStatusEvent.h"
 #include "dialogs/alert/IAlert.h"
 #include "dialogs/check_connection/ConnectionAbortedDialog.h"
 #include "dialogs/check_connection/ConnectionAbortedDialogController.h"
@@ -23,6 +24,8 @@ protected:
     ConnectionAbortedDialog* open() const {
         return dynamic_cast<ConnectionAbortedDialog*>(lm.currentDialog().get());
     }
+
+    ~ConnectionDialogsTest() override { controller.detachNetwork(); }
 
     runtime::FakeNetworkInfo device;
     ConnectionAbortedDialogController controller;
@@ -58,6 +61,19 @@ TEST_F(ConnectionDialogsTest, WaitingActionsRunOldestFirstAndTheDialogReopensWhi
     EXPECT_EQ(controller.dialog(), nullptr);
     advance(0.6);
     EXPECT_TRUE(lm.currentDialogs().empty());
+}
+
+// The dialog may outlive the network manager (the game's teardown destroys the
+// manager first): detached, it no longer listens to the manager.
+TEST_F(ConnectionDialogsTest, ADetachedDialogNoLongerListensToTheNetwork) {
+    device.set(false);
+    network.alertNoInternet(action("waiting"));
+    ASSERT_NE(controller.dialog(), nullptr);
+    EXPECT_TRUE(network.hasEventListener(NetworkStatusEvent::CHANGE));
+    controller.detachNetwork();
+    EXPECT_FALSE(network.hasEventListener(NetworkStatusEvent::CHANGE));
+    device.set(true);
+    EXPECT_TRUE(ran.empty()) << "the network's return no longer confirms it";
 }
 
 TEST_F(ConnectionDialogsTest, ClosingWithoutConfirmingDropsTheWaitAndForcedCannotBeClosed) {
