@@ -11,25 +11,41 @@ ListenerId nextListenerId() {
 }
 }  // namespace
 
-EventDispatcher::EventDispatcher() : alive_(std::make_shared<bool>(true)) {}
+struct EventDispatcher::Table {
+    struct Entry {
+        ListenerId id;
+        std::shared_ptr<Listener> fn;
+    };
+    std::map<std::string, std::vector<Entry>, std::less<>> listeners;
+    // Shared with the dispatches under way; false once the dispatcher is gone.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
 
-EventDispatcher::~EventDispatcher() { *alive_ = false; }
+EventDispatcher::EventDispatcher() = default;
+
+// The table stays until the dispatcher goes (even when its last listener is
+// removed), so a dispatch under way always finds it and the flag it watches.
+EventDispatcher::~EventDispatcher() {
+    if (table_) *table_->alive = false;
+}
 
 ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener) {
     if (!listener) return 0;
     ListenerId id = nextListenerId();
-    listeners_[type].push_back({id, std::make_shared<Listener>(std::move(listener))});
+    if (!table_) table_ = std::make_unique<Table>();
+    table_->listeners[type].push_back({id, std::make_shared<Listener>(std::move(listener))});
     return id;
 }
 
 bool EventDispatcher::removeEventListener(ListenerId id) {
-    if (id == 0) return false;
-    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+    if (id == 0 || !table_) return false;
+    auto& listeners = table_->listeners;
+    for (auto it = listeners.begin(); it != listeners.end(); ++it) {
         auto& list = it->second;
-        auto found = std::find_if(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; });
+        auto found = std::find_if(list.begin(), list.end(), [id](const Table::Entry& e) { return e.id == id; });
         if (found != list.end()) {
             list.erase(found);
-            if (list.empty()) listeners_.erase(it);
+            if (list.empty()) listeners.erase(it);
             return true;
         }
     }
@@ -37,31 +53,35 @@ bool EventDispatcher::removeEventListener(ListenerId id) {
 }
 
 void EventDispatcher::removeEventListeners(const std::string& type) {
+    if (!table_) return;
     if (type.empty())
-        listeners_.clear();
+        table_->listeners.clear();
     else
-        listeners_.erase(type);
+        table_->listeners.erase(type);
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
-    auto it = listeners_.find(type);
-    return it != listeners_.end() && !it->second.empty();
+    if (!table_) return false;
+    auto it = table_->listeners.find(type);
+    return it != table_->listeners.end() && !it->second.empty();
 }
 
 bool EventDispatcher::isRegistered(const std::string& type, ListenerId id) const {
-    auto it = listeners_.find(type);
-    if (it == listeners_.end()) return false;
-    return std::any_of(it->second.begin(), it->second.end(), [id](const Entry& e) { return e.id == id; });
+    if (!table_) return false;
+    auto it = table_->listeners.find(type);
+    if (it == table_->listeners.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [id](const Table::Entry& e) { return e.id == id; });
 }
 
 bool EventDispatcher::invokeListeners(Event& event) {
-    auto it = listeners_.find(event.type());
-    if (it == listeners_.end()) return true;
-    std::vector<Entry> snapshot = it->second;
-    std::shared_ptr<bool> alive = alive_;
+    if (!table_) return true;
+    auto it = table_->listeners.find(event.type());
+    if (it == table_->listeners.end()) return true;
+    const std::vector<Table::Entry> snapshot = it->second;
+    const std::shared_ptr<bool> alive = table_->alive;
     const std::string type = event.type();
     event.setCurrentTarget(this);
-    for (const Entry& entry : snapshot) {
+    for (const Table::Entry& entry : snapshot) {
         if (!isRegistered(type, entry.id)) continue;
         (*entry.fn)(event);
         if (!*alive) return false;

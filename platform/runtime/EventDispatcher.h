@@ -49,12 +49,12 @@ protected:
     bool invokeListeners(Event& event);
 
 private:
-    struct Entry {
-        ListenerId id;
-        std::shared_ptr<Listener> fn;
-    };
-    std::map<std::string, std::vector<Entry>, std::less<>> listeners_;
-    std::shared_ptr<bool> alive_;
+    // The listeners by type, and the flag a dispatch watches to notice that a
+    // listener destroyed the dispatcher. Made with the first listener: most
+    // dispatchers (display objects by the thousand) never get one, and then
+    // carry one pointer instead of an empty table and an allocated flag.
+    struct Table;
+    std::unique_ptr<Table> table_;
 
     bool isRegistered(const std::string& type, ListenerId id) const;
 };
