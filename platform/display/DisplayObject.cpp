@@ -29,6 +29,55 @@ CaptureListenerId nextCaptureId() {
 }
 }  // namespace
 
+struct DisplayObject::Extras {
+    struct CaptureEntry {
+        CaptureListenerId id;
+        std::shared_ptr<Listener> fn;
+    };
+    std::map<std::string, std::vector<CaptureEntry>, std::less<>> captureListeners;
+    std::string name;
+    std::shared_ptr<FragmentFilter> filter;
+    std::shared_ptr<DisplayObject> mask;
+};
+
+DisplayObject::Extras& DisplayObject::extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
+const std::string& DisplayObject::name() const {
+    static const std::string kNone;
+    return extras_ ? extras_->name : kNone;
+}
+
+void DisplayObject::setName(std::string v) {
+    if (v.empty() && !extras_) return;
+    extras().name = std::move(v);
+}
+
+const std::shared_ptr<FragmentFilter>& DisplayObject::filter() const {
+    static const std::shared_ptr<FragmentFilter> kNone;
+    return extras_ ? extras_->filter : kNone;
+}
+
+void DisplayObject::setFilter(std::shared_ptr<FragmentFilter> f) {
+    if (!f && !extras_) return;
+    extras().filter = std::move(f);
+    maskOrFilter_ = extras_->filter || extras_->mask;
+}
+
+const std::shared_ptr<DisplayObject>& DisplayObject::mask() const {
+    static const std::shared_ptr<DisplayObject> kNone;
+    return extras_ ? extras_->mask : kNone;
+}
+
+void DisplayObject::setMask(std::shared_ptr<DisplayObject> m, bool inverted) {
+    maskInverted_ = inverted;
+    if (!m && !extras_) return;
+    extras().mask = std::move(m);
+    maskOrFilter_ = extras_->filter || extras_->mask;
+}
+
 DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() = default;
@@ -184,14 +233,15 @@ Point DisplayObject::globalToLocal(const Point& global) const {
 }
 
 bool DisplayObject::hitTestMask(const Point& localPoint) const {
-    if (!mask_) return true;
+    const std::shared_ptr<DisplayObject>& mask = this->mask();
+    if (!mask) return true;
     Point inMask;
-    if (mask_->parent_ || mask_->isStage()) {
-        inMask = mask_->globalToLocal(localToGlobal(localPoint));
+    if (mask->parent_ || mask->isStage()) {
+        inMask = mask->globalToLocal(localToGlobal(localPoint));
     } else {
-        inMask = mask_->transformationMatrix().inverted().transformPoint(localPoint);
+        inMask = mask->transformationMatrix().inverted().transformPoint(localPoint);
     }
-    const bool inside = mask_->getBounds(mask_.get()).contains(inMask) && mask_->hitTest(inMask) != nullptr;
+    const bool inside = mask->getBounds(mask.get()).contains(inMask) && mask->hitTest(inMask) != nullptr;
     return maskInverted_ ? !inside : inside;
 }
 
@@ -213,41 +263,56 @@ void DisplayObject::dispose() {
     if (disposed_) return;
     disposed_ = true;
     removeEventListeners();
-    captureListeners_.clear();
-    filter_.reset();
-    mask_.reset();
+    // The name stays: a disposed object can still be told apart.
+    if (extras_) {
+        extras_->captureListeners.clear();
+        extras_->filter.reset();
+        extras_->mask.reset();
+    }
+    maskOrFilter_ = false;
 }
 
 CaptureListenerId DisplayObject::addCaptureListener(const std::string& type, Listener listener) {
     if (!listener) return {};
     const CaptureListenerId id = nextCaptureId();
-    captureListeners_[type].push_back({id, std::make_shared<Listener>(std::move(listener))});
+    extras().captureListeners[type].push_back({id, std::make_shared<Listener>(std::move(listener))});
     return id;
 }
 
 bool DisplayObject::removeCaptureListener(CaptureListenerId id) {
-    for (auto it = captureListeners_.begin(); it != captureListeners_.end(); ++it) {
+    if (!extras_) return false;
+    auto& listeners = extras_->captureListeners;
+    for (auto it = listeners.begin(); it != listeners.end(); ++it) {
         auto& list = it->second;
-        auto found = std::find_if(list.begin(), list.end(), [id](const CaptureEntry& e) { return e.id == id; });
+        auto found =
+            std::find_if(list.begin(), list.end(), [id](const Extras::CaptureEntry& e) { return e.id == id; });
         if (found != list.end()) {
             list.erase(found);
-            if (list.empty()) captureListeners_.erase(it);
+            if (list.empty()) listeners.erase(it);
             return true;
         }
     }
     return false;
 }
 
+bool DisplayObject::hasCaptureListener(const std::string& type) const {
+    return extras_ && extras_->captureListeners.count(type);
+}
+
 bool DisplayObject::invokeCaptureListeners(runtime::Event& event) {
-    auto it = captureListeners_.find(event.type());
-    if (it == captureListeners_.end()) return true;
-    const std::vector<CaptureEntry> snapshot = it->second;
+    if (!extras_) return true;
+    // The extras outlive the call: they go only with the object, which the
+    // dispatch holds.
+    auto& listeners = extras_->captureListeners;
+    auto it = listeners.find(event.type());
+    if (it == listeners.end()) return true;
+    const std::vector<Extras::CaptureEntry> snapshot = it->second;
     event.setCurrentTarget(this);
-    for (const CaptureEntry& entry : snapshot) {
-        auto now = captureListeners_.find(event.type());
-        if (now == captureListeners_.end()) break;
+    for (const Extras::CaptureEntry& entry : snapshot) {
+        auto now = listeners.find(event.type());
+        if (now == listeners.end()) break;
         if (std::none_of(now->second.begin(), now->second.end(),
-                         [&](const CaptureEntry& e) { return e.id == entry.id; }))
+                         [&](const Extras::CaptureEntry& e) { return e.id == entry.id; }))
             continue;
         (*entry.fn)(event);
         if (event.isImmediatePropagationStopped()) break;
@@ -270,7 +335,7 @@ bool DisplayObject::dispatchEvent(runtime::Event& event) {
     auto visit = [touch](DisplayObject* node) { return !touch || touch->markVisited(node); };
 
     for (auto it = path.rbegin(); it != path.rend() && !event.isPropagationStopped(); ++it)
-        if ((*it)->captureListeners_.count(event.type())) (*it)->invokeCaptureListeners(event);
+        if ((*it)->hasCaptureListener(event.type())) (*it)->invokeCaptureListeners(event);
     if (!event.isPropagationStopped() && visit(this)) {
         invokeCaptureListeners(event);
         if (!event.isImmediatePropagationStopped()) invokeListeners(event);
@@ -292,7 +357,7 @@ void DisplayObject::broadcastEvent(runtime::Event& event) {
     std::vector<std::shared_ptr<DisplayObject>> all;
     collectSubtree(all);
     for (auto& node : all)
-        if (node->hasEventListener(event.type()) || node->captureListeners_.count(event.type()))
+        if (node->hasEventListener(event.type()) || node->hasCaptureListener(event.type()))
             node->dispatchEvent(event);
 }
 

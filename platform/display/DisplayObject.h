@@ -78,8 +78,8 @@ public:
     void setVisible(bool v) { visible_ = v; }
     bool touchable() const { return touchable_; }
     void setTouchable(bool v) { touchable_ = v; }
-    const std::string& name() const { return name_; }
-    void setName(std::string v) { name_ = std::move(v); }
+    const std::string& name() const;
+    void setName(std::string v);
     BlendMode blendMode() const { return blendMode_; }
     void setBlendMode(BlendMode m) { blendMode_ = m; }
     bool useHandCursor() const { return useHandCursor_; }
@@ -140,29 +140,31 @@ public:
     virtual void dispose();
     bool isDisposed() const { return disposed_; }
 
-    const std::shared_ptr<FragmentFilter>& filter() const { return filter_; }
-    void setFilter(std::shared_ptr<FragmentFilter> f) { filter_ = std::move(f); }
+    const std::shared_ptr<FragmentFilter>& filter() const;
+    void setFilter(std::shared_ptr<FragmentFilter> f);
     // Only what lies inside the mask is drawn (outside, when inverted). A mask without a
     // parent is placed in this object's space; one on the tree uses its own place.
     // Masks nest; a mask inside the content of an inverted mask also lets through
     // the inverted mask's own area.
-    const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
-    void setMask(std::shared_ptr<DisplayObject> m, bool inverted = false) {
-        mask_ = std::move(m);
-        maskInverted_ = inverted;
-    }
+    const std::shared_ptr<DisplayObject>& mask() const;
+    void setMask(std::shared_ptr<DisplayObject> m, bool inverted = false);
     bool maskInverted() const { return maskInverted_; }
     void setMaskInverted(bool v) { maskInverted_ = v; }
 
+    // Whether drawing must go through a mask or a filter.
+    bool hasMaskOrFilter() const { return maskOrFilter_; }
+
     // Starts loading what drawing the object reads (its table of functions, its
-    // transformation, flags, mask and filter, and the mesh fields after them), so
-    // that a walk over many children waits for memory once, not once a child.
+    // transformation and flags, and the mesh fields after them: the first
+    // kDrawingBytes of the object), so that a walk over many children waits for
+    // memory once, not once a child.
+    static constexpr std::size_t kDrawingBytes = 176;
     void prefetchForDrawing() const {
-        __builtin_prefetch(this);
-        const char* hot = reinterpret_cast<const char*>(&x_);
-        __builtin_prefetch(hot);
-        __builtin_prefetch(hot + 64);
-        __builtin_prefetch(hot + 128);
+        const char* p = reinterpret_cast<const char*>(this);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
+        __builtin_prefetch(p + 128);
+        __builtin_prefetch(p + kDrawingBytes - 1);
     }
     bool hasVisibleArea() const { return visible_ && alpha_ > 0 && scaleX_ != 0 && scaleY_ != 0 && !disposed_; }
 
@@ -190,24 +192,26 @@ protected:
     }
 
 private:
-    struct CaptureEntry {
-        CaptureListenerId id;
-        std::shared_ptr<Listener> fn;
-    };
-    // What drawing does not read comes first, so that what it reads each frame
-    // (the transformation, visibility, mask and filter) lies together, next to
-    // the fields of the subclasses.
-    std::map<std::string, std::vector<CaptureEntry>, std::less<>> captureListeners_;
-    std::string name_;
+    // What most objects never have: capture listeners, a name, a mask, a
+    // filter. Made when the first of them is set.
+    struct Extras;
+    Extras& extras();
+    // Each frame draws from the object's first kDrawingBytes: after the
+    // table of functions and five pointers (listeners, owner, extras,
+    // parent), the transformation and flags here, then the drawing fields of
+    // the subclasses. What drawing does not read lives in the extras, so a
+    // frame of many objects reads three or four cache lines an object.
+    std::unique_ptr<Extras> extras_;
     DisplayObjectContainer* parent_ = nullptr;
     float x_ = 0, y_ = 0, rotation_ = 0, scaleX_ = 1, scaleY_ = 1, skewX_ = 0, skewY_ = 0, pivotX_ = 0,
           pivotY_ = 0, alpha_ = 1;
     bool visible_ = true, touchable_ = true, useHandCursor_ = false, disposed_ = false, maskInverted_ = false;
+    // A mask or a filter is set.
+    bool maskOrFilter_ = false;
     BlendMode blendMode_ = BlendMode::Auto;
     mutable bool transformDirty_ = false;
     mutable Matrix matrix_;
-    std::shared_ptr<FragmentFilter> filter_;
-    std::shared_ptr<DisplayObject> mask_;
+    bool hasCaptureListener(const std::string& type) const;
     bool invokeCaptureListeners(runtime::Event& event);
 };
 

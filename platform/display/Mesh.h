@@ -62,10 +62,10 @@ protected:
     // the texture's corners on them; otherwise drawing reads the vertices.
     void noteRect() const;
 
-    // What drawing reads lies together, right after the display object's own:
-    // the texture, and for a plain rectangle its corners and colour, so that a
-    // frame of many images reads a few adjacent cache lines an image and no
-    // separate block of vertices.
+    // What drawing reads lies together, right after the display object's own
+    // and within its kDrawingBytes: the texture, and for a plain rectangle its
+    // corners and colour, so that a frame of many images reads a few adjacent
+    // cache lines an image and no separate block of vertices.
     std::shared_ptr<Texture> texture_;
     mutable MeshRect rect_;
     uint32_t tint_ = 0xFFFFFF;

@@ -380,7 +380,7 @@ void Painter::renderObject(DisplayObject& object) {
     if (object.blendMode() != BlendMode::Auto) state_.blend = object.blendMode();
 
     // Most objects have no mask, no filter and no overlay blending: draw them straight.
-    if (!object.mask() && !object.filter() && state_.blend != BlendMode::Overlay) {
+    if (!object.hasMaskOrFilter() && state_.blend != BlendMode::Overlay) {
         object.render(*this);
         state_ = saved;
         return;
