@@ -106,7 +106,6 @@ GLBackend::GLBackend() {
     if (max > 0) maxTextureSize_ = max;
     const auto* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     etc1_ = ext && std::strstr(ext, "GL_OES_compressed_ETC1_RGB8_texture");
-    uintIndices_ = ext && std::strstr(ext, "GL_OES_element_index_uint");
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -124,7 +123,6 @@ GLBackend::~GLBackend() {
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     if (quadIbo16_) glDeleteBuffers(1, &quadIbo16_);
-    if (quadIbo32_) glDeleteBuffers(1, &quadIbo32_);
 }
 
 std::string GLBackend::rendererName() const {
@@ -455,44 +453,22 @@ void GLBackend::pointAttributes(std::size_t firstVertex) {
 }
 
 namespace {
-template <class Index>
-std::vector<Index> quadIndices(std::size_t quads) {
-    std::vector<Index> idx(quads * 6);
-    writeQuadIndices(idx.data(), 0, quads);
-    return idx;
-}
 constexpr std::size_t kQuadsPerShortIndexBuffer = 65536 / 4;
 }  // namespace
 
 void GLBackend::drawQuads(std::size_t quads) {
-    // The quads' indices never change: they live in index buffers made once (16-bit
-    // for as many quads as those reach, 32-bit past that where the GPU takes them).
-    if (quads > kQuadsPerShortIndexBuffer && uintIndices_ && !shortIndicesOnly_) {
-        if (!quadIbo32_ || quadIbo32Quads_ < quads) {
-            std::size_t capacity = kQuadsPerShortIndexBuffer * 2;
-            while (capacity < quads) capacity *= 2;
-            if (!quadIbo32_) glGenBuffers(1, &quadIbo32_);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo32_);
-            const std::vector<uint32_t> idx = quadIndices<uint32_t>(capacity);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
-                         GL_STATIC_DRAW);
-            quadIbo32Quads_ = capacity;
-        }
-        pointAttributes(0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo32_);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-        return;
-    }
+    // The quads' indices never change: they live in a 16-bit index buffer made once.
     if (!quadIbo16_) {
         glGenBuffers(1, &quadIbo16_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo16_);
-        const std::vector<uint16_t> idx = quadIndices<uint16_t>(kQuadsPerShortIndexBuffer);
+        std::vector<uint16_t> idx(kQuadsPerShortIndexBuffer * 6);
+        writeQuadIndices(idx.data(), 0, kQuadsPerShortIndexBuffer);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
                      GL_STATIC_DRAW);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo16_);
-    // Without 32-bit indices, a long run of quads is drawn in pieces the 16-bit
-    // buffer reaches, each from its own place in the one vertex buffer.
+    // A run of quads longer than the buffer reaches (the painter sends none) is
+    // drawn in pieces, each from its own place in the one vertex buffer.
     for (std::size_t first = 0; first < quads; first += kQuadsPerShortIndexBuffer) {
         const std::size_t count = std::min(kQuadsPerShortIndexBuffer, quads - first);
         pointAttributes(first * 4);
@@ -515,6 +491,8 @@ std::vector<uint8_t> GLBackend::readPixels(int x, int y, int width, int height) 
 }
 
 void GLBackend::finish() { glFinish(); }
+
+void GLBackend::submit() { glFlush(); }
 
 void GLBackend::invalidateState() {
     blendState_ = -1;

@@ -32,14 +32,12 @@ public:
     void copyToTexture(TextureHandle texture, int x, int y, int width, int height) override;
     std::vector<uint8_t> readPixels(int x, int y, int width, int height) override;
     void finish() override;
+    void submit() override;
     void invalidateState() override;
     int maxTextureSize() const override { return maxTextureSize_; }
 
     // The driver's description, for logs.
     std::string rendererName() const;
-    // Draws long runs of quads with 16-bit indices only, in pieces, as on GPUs
-    // without 32-bit indices (a driver that misreports them, and tests).
-    void limitToShortIndices(bool limit) { shortIndicesOnly_ = limit; }
 
 private:
     struct ProgramInfo {
@@ -60,9 +58,7 @@ private:
     unsigned vbo_ = 0, ibo_ = 0;  // the batch's stream buffers where vertices cannot be drawn from memory
     // Where the attributes point: the batch's memory, or 0 for the bound buffer.
     std::uintptr_t vertexBase_ = 0;
-    unsigned quadIbo16_ = 0, quadIbo32_ = 0;  // the quads' fixed indices, made on first use
-    std::size_t quadIbo32Quads_ = 0;
-    bool uintIndices_ = false, shortIndicesOnly_ = false;
+    unsigned quadIbo16_ = 0;  // the quads' fixed indices, made on first use
     float proj_[4] = {1, 1, 0, 0};
     int maxTextureSize_ = 2048;
     bool etc1_ = false;

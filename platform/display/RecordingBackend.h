@@ -54,6 +54,7 @@ public:
     void copyToTexture(TextureHandle texture, int x, int y, int width, int height) override { ++copies; }
     std::vector<uint8_t> readPixels(int x, int y, int width, int height) override;
     void finish() override {}
+    void submit() override { ++submits; }
     int maxTextureSize() const override { return 4096; }
 
     std::vector<Draw> draws;
@@ -61,11 +62,12 @@ public:
     int stencilClears = 0;
     int scissoredStencilClears = 0;  // clears that a scissor limited
     int copies = 0;
+    int submits = 0;
     // Live textures: handle → (width, height); uploaded pixel data of the last texture.
     std::map<TextureHandle, std::pair<int, int>> textures;
     std::vector<uint8_t> lastUpload;
     int liveRenderTargets() const { return static_cast<int>(targets_.size()); }
-    void reset() { draws.clear(); clears = stencilClears = scissoredStencilClears = copies = 0; }
+    void reset() { draws.clear(); clears = stencilClears = scissoredStencilClears = copies = submits = 0; }
 
 private:
     TextureHandle next_ = 0;

@@ -91,6 +91,8 @@ public:
     // RGBA rows of the bound target, bottom row first, as GL reads them.
     virtual std::vector<uint8_t> readPixels(int x, int y, int width, int height) = 0;
     virtual void finish() = 0;
+    // Hands the commands so far to the GPU without waiting for them.
+    virtual void submit() {}
     // Forgets any GPU state the backend remembers, in case other code changed it.
     virtual void invalidateState() {}
     virtual int maxTextureSize() const = 0;

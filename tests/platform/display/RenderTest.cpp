@@ -236,8 +236,8 @@ TEST_F(RenderTest, MeshDrawsItsTrianglesOnly) {
 }
 
 TEST_F(RenderTest, TwentyThousandQuadsInOneBatchReachTheLast) {
-    // Past what 16-bit indices reach: 20,000 red dots, then green squares at the end
-    // of the batch, drawn with 32-bit indices and then in 16-bit pieces.
+    // Far past one piece of a batch: 20,000 red dots, then green squares at the
+    // end of the run, which goes to the GPU in pieces of 4096 quads.
     auto white = Texture::fromColor(4, 4, 0xFFFFFFFF);
     for (int i = 0; i < 20000; ++i) {
         auto dot = std::make_shared<Image>(white);
@@ -253,17 +253,11 @@ TEST_F(RenderTest, TwentyThousandQuadsInOneBatchReachTheLast) {
         square->setColor(0x00FF00);
         stage().addChild(square);
     }
-    auto* gl = dynamic_cast<GLBackend*>(host()->painter().backend().get());
-    ASSERT_NE(gl, nullptr);
-    for (bool shortOnly : {false, true}) {
-        gl->limitToShortIndices(shortOnly);
-        const Bitmap b = shot();
-        EXPECT_EQ(host()->painter().lastFrameStats().drawCalls, 1);
-        EXPECT_TRUE(pixelNear(b, 0, 0, 0xFF0000)) << shortOnly;
-        for (int i = 0; i < 4; ++i) EXPECT_TRUE(pixelNear(b, 12 + 14 * i, 44, 0x00FF00)) << shortOnly << " " << i;
-        EXPECT_TRUE(pixelNear(b, 30, 20, 0x000000)) << shortOnly;
-    }
-    gl->limitToShortIndices(false);
+    const Bitmap b = shot();
+    EXPECT_EQ(host()->painter().lastFrameStats().drawCalls, 5);
+    EXPECT_TRUE(pixelNear(b, 0, 0, 0xFF0000));
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(pixelNear(b, 12 + 14 * i, 44, 0x00FF00)) << i;
+    EXPECT_TRUE(pixelNear(b, 30, 20, 0x000000));
 }
 
 TEST_F(RenderTest, MasksStayRightFrameAfterFrameAndUnderClips) {
