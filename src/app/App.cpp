@@ -310,17 +310,22 @@ bool App::decodePackedLoadingArt() {
         Log::e("LoadingLayer", "the packed boot art does not decode: " + failure);
         return false;
     }
-    // The preloader font: bold, white with a black shadow, size 45, at texture scale 1.
+    // The preloader font: bold, white with a black shadow, size 45. Its page is a
+    // region of the boot art's atlas, so the boot texts batch with the art.
     const std::string face = "Corvella_Bold_clffffff_sh000000_45__0";
-    auto image = runtime::Files::readFile(packed / (face + ".png"));
+    auto page = GafStorage::instance().getTextureRegion("LoadingLayer", "preloader_font");
     auto description = runtime::Files::readFile(packed / (face + ".fnt"));
-    std::string error;
-    auto texture = image ? display::Texture::fromPngBytes(*image, face + ".png", 1, &error) : nullptr;
-    if (!texture || !description) {
-        Log::e("LoadingLayer", "the packed preloader font is missing or broken " + error);
+    if (!page || !description) {
+        Log::e("LoadingLayer", std::string("the packed preloader font is missing: ") +
+                                   (page ? "" : "no region preloader_font in the boot art ") +
+                                   (description ? "" : "no " + face + ".fnt"));
         return true;
     }
-    auto font = std::make_shared<display::BitmapFont>(texture, runtime::toString(*description), face + ".fnt");
+    auto font = std::make_shared<display::BitmapFont>(page, runtime::toString(*description), face + ".fnt");
+    if (!font->valid()) {
+        Log::e("LoadingLayer", "the packed preloader font is broken: " + font->error());
+        return true;
+    }
     display::BitmapFont::registerFont("Preloader", font);
     display::BitmapFont::registerFont("Corvella_Bold", font);
     return true;

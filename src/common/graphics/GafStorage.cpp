@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "anim/AssetTextures.h"
 #include "anim/Converter.h"
 
 namespace game {
@@ -20,6 +21,14 @@ void GafStorage::registerTimeline(const std::string& linkage, std::shared_ptr<an
 std::shared_ptr<anim::Timeline> GafStorage::getTimeline(const std::string& linkage) const {
     auto it = timelines_.find(linkage);
     return it == timelines_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<display::Texture> GafStorage::getTextureRegion(const std::string& linkage,
+                                                               const std::string& region) const {
+    std::shared_ptr<anim::Timeline> timeline = getTimeline(linkage);
+    if (!timeline || timeline->disposed()) return nullptr;
+    std::optional<anim::PartTexture> part = anim::AssetTextures::of(*timeline->state()).get(region);
+    return part ? part->texture : nullptr;
 }
 
 void GafStorage::releaseResource(const std::string& id) {

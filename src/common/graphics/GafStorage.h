@@ -10,6 +10,10 @@
 #include "common/resources/IResourceHolder.h"
 #include "runtime/Crypto.h"
 
+namespace display {
+class Texture;
+}
+
 namespace game {
 
 // The one store of animation timelines, by linkage name, from which clips are built.
@@ -20,6 +24,10 @@ public:
     // A later registration under a linkage replaces the earlier one in the lookup.
     void registerTimeline(const std::string& linkage, std::shared_ptr<anim::Timeline> timeline);
     std::shared_ptr<anim::Timeline> getTimeline(const std::string& linkage) const;
+    // A named region of the atlas of the archive that exports `linkage` (other
+    // art drawn from that atlas shares its texture); null when the timeline or
+    // the region is missing.
+    std::shared_ptr<display::Texture> getTextureRegion(const std::string& linkage, const std::string& region) const;
     // Disposes and forgets the timelines of one asset id.
     void releaseResource(const std::string& id) override;
 

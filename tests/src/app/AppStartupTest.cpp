@@ -14,6 +14,7 @@
 #include "console/ConsoleOverlay.h"
 #include "anim/Settings.h"
 #include "common/audio/AudioEngine.h"
+#include "common/graphics/GafStorage.h"
 #include "common/stage3d/LoadingOverlayView.h"
 #include "dialogs/alert/AlertDialog.h"
 #include "game_management/module/GameFacade.h"
@@ -346,4 +347,34 @@ TEST_F(AppStartup, PlayFadesInFromTransparentOnTheFrameItIsShownAndTakesATapAtOn
         last = holder->alpha();
     }
     EXPECT_FLOAT_EQ(holder->alpha(), 1.f);
+}
+
+// The boot screen as the player sees it once Play is offered: its art and its
+// texts come from one atlas, so the whole boot layer is drawn in one batch (the
+// texts' own texture broke it in three), and the texts still show.
+TEST_F(AppStartup, TheBootScreenDrawsItsArtAndTextsFromOneAtlasInOneBatch) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_NE(app.loadingLayer(), nullptr);
+    GameButton* play = app.loadingLayer()->playButton();
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && play->enabled(); }));
+    steps(40);  // the buttons have faded in and the progress bar is gone
+
+    auto* version = app.loadingLayer()->mainMovieClip()->textField("tf_version");
+    ASSERT_NE(version, nullptr);
+    EXPECT_GT(version->textWidth(), 20) << "the version shows: " << version->text();
+    auto font = display::BitmapFont::get("Preloader");
+    auto art = GafStorage::instance().getTextureRegion("LoadingLayer", "background");
+    ASSERT_TRUE(font && !font->pages().empty() && art);
+    EXPECT_EQ(font->pages().front()->root(), art->root()) << "the font's page lies in the boot art's atlas";
+
+    host->step();
+    const int screen = host->lastFrameStats().drawCalls;
+    app.loadingLayer()->mainMovieClip()->setVisible(false);
+    host->step();
+    const int withoutLayer = host->lastFrameStats().drawCalls;
+    app.loadingLayer()->mainMovieClip()->setVisible(true);
+    EXPECT_EQ(screen, 2);
+    EXPECT_EQ(screen - withoutLayer, 1) << "the boot layer's art and texts in one batch";
 }

@@ -1,6 +1,7 @@
 // Bitmap fonts: face names that record the look, and descriptions that match their page.
 #include "GeneratedContent.h"
 
+#include "anim/Converter.h"
 #include "core/BitmapFont.h"
 #include "core/Fonts.h"
 
@@ -74,15 +75,55 @@ TEST(GeneratedFonts, DescriptionsFitTheirPageAndCoverThePrintableCharacters) {
     EXPECT_GE(fonts, 2);
 }
 
-TEST(GeneratedFonts, TheBootScreenFontIsPackedUnderItsFaceName) {
+// The boot screen's font is packed as its description beside the boot art, whose
+// atlas holds its page as one untrimmed region: the glyphs lie in that region,
+// relative to its corner, and have ink there.
+TEST(GeneratedFonts, TheBootScreenFontsPageIsARegionOfTheBootArtsAtlas) {
     fs::path boot = fixture::builtContent() / "boot";
     const std::string face = "Corvella_Bold_clffffff_sh000000_45__0";
-    ASSERT_TRUE(fs::exists(boot / (face + ".fnt")));
-    ASSERT_TRUE(fs::exists(boot / (face + ".png")));
     pugi::xml_document fnt;
     ASSERT_TRUE(fnt.load_file((boot / (face + ".fnt")).c_str()));
-    EXPECT_EQ(std::string(fnt.child("font").child("info").attribute("face").value()), face);
-    EXPECT_EQ(fnt.child("font").child("info").attribute("size").as_int(), 45);
+    pugi::xml_node font = fnt.child("font");
+    EXPECT_EQ(std::string(font.child("info").attribute("face").value()), face);
+    EXPECT_EQ(font.child("info").attribute("size").as_int(), 45);
+    EXPECT_FALSE(fs::exists(boot / (face + ".png"))) << "the page is not packed twice";
+
+    anim::Converter converter([](anim::Converter::Task task) { task(); });
+    converter.setParseAsync(false);
+    converter.convert(fixture::readFile(boot / "LoadingLayer.zip"), "LoadingLayer.zip");
+    ASSERT_EQ(converter.errorMessage(), "");
+    ASSERT_FALSE(converter.bundle().assets.empty());
+    const anim::AssetData& art = converter.bundle().assets.front().timelines.front()->asset();
+    const anim::AtlasSource* atlas = art.atlasOf("preloader_font");
+    ASSERT_NE(atlas, nullptr);
+    const anim::AtlasRegion& page = atlas->regions.at("preloader_font");
+    if (page.frame) {
+        EXPECT_EQ(page.frame->x, 0);
+        EXPECT_EQ(page.frame->y, 0);
+        EXPECT_EQ(page.frame->width, page.region.width) << "untrimmed";
+        EXPECT_EQ(page.frame->height, page.region.height) << "untrimmed";
+    }
+    EXPECT_EQ(font.child("common").attribute("scaleW").as_int(), page.region.width);
+    EXPECT_EQ(font.child("common").attribute("scaleH").as_int(), page.region.height);
+    auto image = decodePng(atlas->image);
+    ASSERT_TRUE(image);
+    const int left = static_cast<int>(page.region.x), top = static_cast<int>(page.region.y);
+    int inked = 0, glyphs = 0;
+    for (pugi::xml_node ch : font.child("chars").children("char")) {
+        const int x = ch.attribute("x").as_int(), y = ch.attribute("y").as_int();
+        const int w = ch.attribute("width").as_int(), h = ch.attribute("height").as_int();
+        EXPECT_LE(x + w, page.region.width) << ch.attribute("id").value();
+        EXPECT_LE(y + h, page.region.height) << ch.attribute("id").value();
+        if (w == 0 || h == 0) continue;
+        ++glyphs;
+        bool ink = false;
+        for (int dy = 0; dy < h && !ink; ++dy)
+            for (int dx = 0; dx < w && !ink; ++dx)
+                ink = image->pixels[((top + y + dy) * image->width + left + x + dx) * 4 + 3] > 100;
+        inked += ink;
+    }
+    EXPECT_GT(glyphs, 90);
+    EXPECT_EQ(inked, glyphs) << "every glyph's cell in the atlas has ink";
 }
 
 // The faces the game names apart are drawn from different font files, each

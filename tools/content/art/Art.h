@@ -2,6 +2,7 @@
 
 #include "core/Anim.h"
 #include "core/Atlas.h"
+#include "core/BitmapFont.h"
 #include "core/Canvas.h"
 #include "core/Fonts.h"
 #include "core/Output.h"
@@ -15,6 +16,8 @@
 namespace content::art {
 
 void makeFonts(Output& out);
+// The font of the boot screen's texts; its page lies in the boot screen's atlas.
+const BitmapFontSpec& preloaderFont();
 void makeCards(Output& out);
 void makeButtons(Output& out);
 void makeDialogs(Output& out);

@@ -26,8 +26,8 @@ std::vector<BitmapFontSpec> fontSpecs() {
 
 }  // namespace
 
-// The font the boot screen shows before any resource is loaded, packed with the
-// program under its face name.
+// The font the boot screen shows before any resource is loaded; it is packed
+// with the boot art (see makeBoot).
 const BitmapFontSpec& preloaderFont() {
     static const BitmapFontSpec spec{"Corvella_Bold", Typeface::Rounded, 45, 0xFFFFFF, 0x000000, std::nullopt};
     return spec;
@@ -40,10 +40,6 @@ void makeFonts(Output& out) {
         std::string fnt = out.addFile(face, "fnt", files.fnt);
         std::string png = out.addFile(face, "png", files.png);
         out.addResource(spec.resourceName(), {fnt, png}, true);
-        if (face == preloaderFont().faceName()) {
-            out.addFixed("boot/" + face + ".fnt", files.fnt);
-            out.addFixed("boot/" + face + ".png", files.png);
-        }
     }
 }
 

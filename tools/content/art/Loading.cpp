@@ -254,6 +254,12 @@ void makeBoot(Output& out) {
         atlas.add(std::string("label_play_") + l.code, drawCaption(l.play, 50, playWidth, playHeight - 10));
         atlas.add(std::string("label_side_") + l.code, drawCaption(l.playWithoutLogin, 34, sideWidth, sideHeight - 10));
     }
+    // The boot texts' font: its page, whole, is a region of the same atlas, so the
+    // texts and the art are drawn from one texture. The glyph rectangles of the
+    // description are relative to that region.
+    const std::string fontFace = preloaderFont().faceName();
+    BitmapFontFiles font = buildBitmapFont(preloaderFont(), "LoadingLayer.png");
+    atlas.add("preloader_font", font.page, false);
     AtlasFiles files = atlas.build();
 
     AnimArchive archive("LoadingLayer", 30, kFullWidth, kFullHeight);
@@ -356,6 +362,7 @@ void makeBoot(Output& out) {
                     Place(layer.clip(help, "btn_help"), Matrix::at(70, kFullHeight - 70))});
     layer.bounds(0, 0, kFullWidth, kFullHeight);
     out.addFixed("boot/LoadingLayer.zip", archive.build());
+    out.addFixed("boot/" + fontFace + ".fnt", font.fnt);
     out.addFixed("boot/compass_png.png", encodePng(*drawCompass(128)));
 }
 

@@ -132,8 +132,8 @@ BitmapFontFiles buildBitmapFont(const BitmapFontSpec& spec, const std::string& p
     std::vector<PackRect> rects;
     for (const Glyph& g : glyphs) rects.push_back(PackRect{g.cell->width(), g.cell->height(), 0, 0});
     PageSize page = packRects(rects, 2);
-    Canvas sheet(page.width, page.height);
-    for (std::size_t i = 0; i < glyphs.size(); ++i) sheet.paint(*glyphs[i].cell, rects[i].x, rects[i].y);
+    CanvasPtr sheet = makeCanvas(page.width, page.height);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) sheet->paint(*glyphs[i].cell, rects[i].x, rects[i].y);
 
     std::ostringstream fnt;
     fnt << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<font>\n";
@@ -176,7 +176,8 @@ BitmapFontFiles buildBitmapFont(const BitmapFontSpec& spec, const std::string& p
     fnt << "  <kernings count=\"" << kerningCount << "\">\n" << kerningLines.str() << "  </kernings>\n</font>\n";
 
     BitmapFontFiles files;
-    files.png = encodePng(sheet);
+    files.png = encodePng(*sheet);
+    files.page = sheet;
     files.fnt = fnt.str();
     files.glyphs = static_cast<int>(glyphs.size());
     return files;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Canvas.h"
 #include "core/Fonts.h"
 #include "core/Png.h"
 
@@ -27,6 +28,7 @@ struct BitmapFontSpec {
 
 struct BitmapFontFiles {
     Bytes png;
+    CanvasPtr page;  // the picture `png` encodes, for a font whose page goes into an atlas
     std::string fnt;
     int glyphs = 0;
 };

@@ -263,6 +263,31 @@ TEST(GafStorage, LaterLinkageWinsAndReleasingTheEarlierAssetRemovesTheName) {
     cancel();
 }
 
+// A region of a decoded archive's atlas, reached by a timeline the archive
+// exports: it shares one texture with the archive's other regions.
+TEST(GafStorage, TextureRegionsOfADecodedArchiveShareItsAtlas) {
+    GafStorage store;
+    bool decoded = false;
+    GafDecoder::decodeZip(std::make_shared<runtime::Bytes>(animtest::archiveOf(animtest::atlasDescription(), "hero.json")),
+                          [&] { decoded = true; }, {}, false, &store, "hero.zip");
+    ASSERT_TRUE(decoded);
+    auto dot = store.getTextureRegion("clip", "dot");
+    auto bar = store.getTextureRegion("clip", "bar");
+    ASSERT_TRUE(dot && bar);
+    EXPECT_EQ(dot->root(), bar->root());
+    EXPECT_FLOAT_EQ(bar->width(), 4) << "the region keeps its frame";
+    EXPECT_EQ(store.getTextureRegion("clip", "dot"), dot) << "asked again, the same texture";
+
+    struct Case {
+        const char* linkage;
+        const char* region;
+    };
+    for (const Case& c : {Case{"clip", "nothing"}, Case{"nothing", "dot"}, Case{"", "dot"}})
+        EXPECT_FALSE(store.getTextureRegion(c.linkage, c.region)) << c.linkage << " / " << c.region;
+    store.releaseResource("hero");
+    EXPECT_FALSE(store.getTextureRegion("clip", "dot")) << "released with its archive";
+}
+
 TEST(FontDefinitionComparator, DistancesOfTheLookTerms) {
     auto field = [](double size, uint32_t color) {
         TextFieldLook f;
