@@ -97,8 +97,17 @@ bool BitmapFont::parse(const std::string& xml, const std::string& fileName) {
             error_ = where() + " has a negative size";
             return false;
         }
-        if (!pages_.empty() && pages_[ch.page] && ch.region.width > 0 && ch.region.height > 0)
-            ch.texture = Texture::fromTexture(pages_[ch.page], ch.region);
+        if (!pages_.empty() && pages_[ch.page]) {
+            // A page may be a region of a shared atlas: a glyph past its edge would
+            // show the neighbouring art. Written so that NaN fails too.
+            const Texture& page = *pages_[ch.page];
+            const Rectangle& r = ch.region;
+            if (!(r.x >= 0 && r.y >= 0 && r.x + r.width <= page.width() && r.y + r.height <= page.height())) {
+                error_ = where() + " lies outside its page";
+                return false;
+            }
+            if (r.width > 0 && r.height > 0) ch.texture = Texture::fromTexture(pages_[ch.page], r);
+        }
         chars_[ch.id] = std::move(ch);
     }
     for (pugi::xml_node node : font.child("kernings").children("kerning")) {

@@ -96,6 +96,13 @@ TEST(BitmapFont, BadDescriptionsLeaveTheFontEmpty) {
         {"<font><info face='x' size='10'/><common lineHeight='12'/><chars><char id='65' page='3'/></chars></font>",
          "page 3"},
         {"<font><info face='x' size='10'/><common lineHeight='12'/></font>", "no characters"},
+        // The page is 8 x 8.
+        {"<font><info face='x' size='10'/><common lineHeight='12'/><chars><char id='65' x='4' width='8' "
+         "height='4'/></chars></font>",
+         "outside its page"},
+        {"<font><info face='x' size='10'/><common lineHeight='12'/><chars><char id='65' x='nan' width='2' "
+         "height='2'/></chars></font>",
+         "outside its page"},
         {"not xml at all", "blocks.fnt"},
     };
     std::vector<std::string> reported;
