@@ -51,9 +51,10 @@ class SilentOutput;
 
 class SilentSound final : public Sound {
 public:
-    SilentSound(SilentOutput& out, std::weak_ptr<bool> alive, std::string name, int64_t length)
-        : Sound(std::move(name), length), out_(out), outAlive_(std::move(alive)) {}
+    SilentSound(SilentOutput& out, std::weak_ptr<bool> alive, std::string name, int64_t length, bool music)
+        : Sound(std::move(name), length), music_(music), out_(out), outAlive_(std::move(alive)) {}
     std::shared_ptr<SoundChannel> play(int64_t startMs, int loops, double volume) override;
+    const bool music_;
 
 private:
     SilentOutput& out_;
@@ -65,15 +66,22 @@ public:
     explicit SilentOutput(const Clock& clock) : AudioOutput(clock) {}
     bool isSilent() const override { return true; }
     std::shared_ptr<Sound> createSound(const std::string& name, const Bytes& data) override {
-        const int64_t length = wavLengthMs(data);
-        return std::make_shared<SilentSound>(*this, alive_, name, length >= 0 ? length : DEFAULT_LENGTH_MS);
+        return make(name, data, false);
     }
-    std::shared_ptr<SoundChannel> start(const Sound& s, int64_t startMs, int loops, double volume) {
+    // Music keeps the mixer's rule of one at a time, so a silent run behaves the same.
+    std::shared_ptr<Sound> createMusic(const std::string& name, const Bytes& data) override {
+        return make(name, data, true);
+    }
+    std::shared_ptr<SoundChannel> start(const SilentSound& s, int64_t startMs, int loops, double volume) {
+        if (s.music_) {
+            if (auto previous = music_.lock()) previous->stop();
+        }
         if (playing_.size() >= CHANNELS) return nullptr;
         SoundTimeline t{clock_.monotonicMs(), std::max<int64_t>(0, startMs), s.lengthMs(), std::max(0, loops)};
         auto ch = std::make_shared<SilentChannel>(clock_, t);
         ch->setVolume(volume);
         track(ch);
+        if (s.music_) music_ = ch;
         return ch;
     }
 
@@ -84,6 +92,13 @@ protected:
         ch.finish();
         return true;
     }
+
+private:
+    std::shared_ptr<Sound> make(const std::string& name, const Bytes& data, bool music) {
+        const int64_t length = wavLengthMs(data);
+        return std::make_shared<SilentSound>(*this, alive_, name, length >= 0 ? length : DEFAULT_LENGTH_MS, music);
+    }
+    std::weak_ptr<SilentChannel> music_;
 };
 
 std::shared_ptr<SoundChannel> SilentSound::play(int64_t startMs, int loops, double volume) {
@@ -174,6 +189,82 @@ private:
     int64_t stoppedAt_ = 0;
 };
 
+// Music: the file's bytes stay in memory and the mixer decodes them while it
+// plays, so a theme of several minutes never sits decoded whole.
+class MixerMusic final : public Sound, public std::enable_shared_from_this<MixerMusic> {
+public:
+    MixerMusic(MixerOutput& out, std::weak_ptr<bool> alive, std::string name, Bytes data)
+        : Sound(std::move(name), 0), out_(out), outAlive_(std::move(alive)), data_(std::move(data)) {}
+    ~MixerMusic() override {
+        if (music_) Mix_FreeMusic(music_);  // halts it first if it is playing
+    }
+    // Opens the stream over the kept bytes (this reads the header only); false,
+    // said in the log, when the mixer cannot read it.
+    bool load() {
+        if (data_.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+            reportWarning("AudioOutput", "music " + name() + " is too large to play");
+            return false;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(data_.data(), static_cast<int>(data_.size()));
+        music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+        if (!music_) {
+            reportWarning("AudioOutput", "music " + name() + " does not decode: " + Mix_GetError());
+            return false;
+        }
+        lengthMs_ = wavLengthMs(data_);
+        if (lengthMs_ <= 0) {
+            const double seconds = Mix_MusicDuration(music_);
+            lengthMs_ = seconds > 0 ? static_cast<int64_t>(seconds * 1000) : DEFAULT_LENGTH_MS;
+        }
+        return true;
+    }
+    std::shared_ptr<SoundChannel> play(int64_t startMs, int loops, double volume) override;
+
+    MixerOutput& out_;
+    std::weak_ptr<bool> outAlive_;
+    Bytes data_;  // read by the stream while it plays
+    Mix_Music* music_ = nullptr;
+};
+
+// The one playing of music. Its position runs by the clock like the others';
+// `current_` says the mixer's music is still this one.
+class MixerMusicChannel final : public SoundChannel {
+public:
+    MixerMusicChannel(const Clock& clock, SoundTimeline t, std::shared_ptr<MixerMusic> music)
+        : clock_(clock), t_(t), music_(std::move(music)) {}
+    ~MixerMusicChannel() override { release(); }
+    int64_t positionMs() const override { return playing_ ? t_.position(clock_.monotonicMs()) : stoppedAt_; }
+    void setVolume(double v) override {
+        SoundChannel::setVolume(v);
+        if (playing_ && current_) Mix_VolumeMusic(mixVolume(volume_));
+    }
+    void stop() override {
+        if (!playing_) return;
+        stoppedAt_ = positionMs();
+        playing_ = false;
+        release();
+    }
+    bool ended() const { return !current_ || Mix_PlayingMusic() == 0; }
+    void finish() {
+        stoppedAt_ = t_.lengthMs;
+        playing_ = false;
+        release();
+    }
+    static int mixVolume(double v) { return static_cast<int>(v * MIX_MAX_VOLUME + 0.5); }
+
+private:
+    void release() {
+        if (!current_) return;
+        current_ = false;
+        Mix_HaltMusic();
+    }
+    const Clock& clock_;
+    SoundTimeline t_;
+    std::shared_ptr<MixerMusic> music_;
+    bool current_ = true;
+    int64_t stoppedAt_ = 0;
+};
+
 class MixerOutput final : public AudioOutput {
 public:
     explicit MixerOutput(const Clock& clock) : AudioOutput(clock) {}
@@ -217,6 +308,34 @@ public:
         const int64_t length = static_cast<int64_t>(chunk->alen) / bytesPerMs_;
         return std::make_shared<MixerSound>(*this, alive_, name, chunk, length, frameBytes_, bytesPerMs_);
     }
+    std::shared_ptr<Sound> createMusic(const std::string& name, const Bytes& data) override {
+        auto music = std::make_shared<MixerMusic>(*this, alive_, name, data);
+        if (!music->load()) return nullptr;
+        return music;
+    }
+    std::shared_ptr<SoundChannel> startMusic(const std::shared_ptr<MixerMusic>& m, int64_t startMs, int loops,
+                                             double volume) {
+        // The mixer plays one music: the one playing stops first, so halting it
+        // can never cut the new one.
+        if (auto previous = music_.lock()) previous->stop();
+        startMs = std::clamp<int64_t>(startMs, 0, m->lengthMs());
+        // The mixer counts plays (0 and 1 both play once); a sound counts repetitions.
+        const int plays = loops >= Sound::LOOP_FOREVER ? -1 : std::max(0, loops) + 1;
+        const double volume01 = std::clamp(volume, 0.0, 1.0);
+        Mix_VolumeMusic(MixerMusicChannel::mixVolume(volume01));  // before the first samples mix
+        const int started = startMs > 0 ? Mix_FadeInMusicPos(m->music_, plays, 0, startMs / 1000.0)
+                                        : Mix_PlayMusic(m->music_, plays);
+        if (started != 0) {
+            reportWarning("AudioOutput", "music " + m->name() + " does not play: " + Mix_GetError());
+            return nullptr;
+        }
+        SoundTimeline t{clock_.monotonicMs(), startMs, m->lengthMs(), std::max(0, loops)};
+        auto channel = std::make_shared<MixerMusicChannel>(clock_, t, m);
+        channel->setVolume(volume01);
+        track(channel);
+        music_ = channel;
+        return channel;
+    }
     std::shared_ptr<SoundChannel> start(const std::shared_ptr<MixerSound>& s, int64_t startMs, int loops,
                                         double volume) {
         Mix_Chunk* samples = s->chunk();
@@ -242,6 +361,11 @@ public:
 
 protected:
     bool hasEnded(SoundChannel& c) override {
+        if (auto* music = dynamic_cast<MixerMusicChannel*>(&c)) {
+            if (!music->ended()) return false;
+            music->finish();
+            return true;
+        }
         auto& ch = static_cast<MixerChannel&>(c);
         if (!ch.ended()) return false;
         ch.finish();
@@ -249,6 +373,7 @@ protected:
     }
 
 private:
+    std::weak_ptr<MixerMusicChannel> music_;
     static bool fail(const char* what, const char* why) {
         reportWarning("AudioOutput", std::string("no sound (") + what + ": " + why + "); playing silently");
         return false;
@@ -262,6 +387,11 @@ std::shared_ptr<SoundChannel> MixerSound::play(int64_t startMs, int loops, doubl
     if (outAlive_.expired()) return nullptr;
     // The channel keeps the sound's samples alive while it plays.
     return out_.start(shared_from_this(), startMs, loops, volume);
+}
+
+std::shared_ptr<SoundChannel> MixerMusic::play(int64_t startMs, int loops, double volume) {
+    if (outAlive_.expired() || !music_) return nullptr;
+    return out_.startMusic(shared_from_this(), startMs, loops, volume);
 }
 
 #endif  // __EMSCRIPTEN__

@@ -73,6 +73,13 @@ public:
     // Decodes a sound file (WAV, OGG...); null when it does not decode.
     virtual std::shared_ptr<Sound> createSound(const std::string& name, const Bytes& data) = 0;
     std::shared_ptr<Sound> loadSound(const std::string& name, const std::filesystem::path& file);
+    // A long, looping sound (music) that plays as a stream: it is decoded while
+    // it plays instead of whole into memory. One music plays at a time: playing
+    // another stops the one playing, whose completion is then never signalled.
+    // Null when it does not decode. Outputs without streaming make it a sound.
+    virtual std::shared_ptr<Sound> createMusic(const std::string& name, const Bytes& data) {
+        return createSound(name, data);
+    }
 
     // Signals the completions that happened since the last call.
     void update();

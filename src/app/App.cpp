@@ -71,13 +71,15 @@ constexpr unsigned kLoaders = 3;
 // The loading overlay's spinner.
 constexpr const char* kOverlayArt = "loading";
 
-// Sounds come from the loaded resources.
+// Sounds come from the loaded resources; the themes become streamed music.
 class ResourceSoundFabric : public ISoundFabric {
 public:
     ResourceSoundFabric(ResourceManager& rm, runtime::AudioOutput& out) : rm_(rm), out_(out) {}
     std::shared_ptr<runtime::Sound> createSound(const std::string& name) override {
         auto bytes = rm_.getBinary(name);
-        auto sound = bytes ? out_.createSound(name, *bytes) : nullptr;
+        auto sound = !bytes                       ? nullptr
+                     : AppSounds::isMusic(name) ? out_.createMusic(name, *bytes)
+                                                : out_.createSound(name, *bytes);
         if (!sound) Log::w("Sounds", "sound " + name + (bytes ? " cannot be decoded" : " is not loaded") + "; it stays silent");
         return sound;
     }

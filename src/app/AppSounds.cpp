@@ -68,6 +68,10 @@ std::string AppSounds::formatName(const std::string& format, int n) {
 
 const std::vector<std::string>& AppSounds::LIST() { return catalogue().list; }
 
+bool AppSounds::isMusic(const std::string& name) {
+    return name == GAME_THEME_1 || name == GAME_THEME_2 || name == GAME_THEME_3 || name == MAP_THEME_1;
+}
+
 const std::vector<std::string>& AppSounds::family(const std::string& format) {
     static const std::vector<std::string> none;
     auto it = catalogue().families.find(format);

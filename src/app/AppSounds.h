@@ -29,6 +29,8 @@ public:
 
     // Every name in catalogue order.
     static const std::vector<std::string>& LIST();
+    // The looping themes, which play as streams rather than decoded whole.
+    static bool isMusic(const std::string& name);
     // The members of the family kept under `format`; empty for an unknown one.
     static const std::vector<std::string>& family(const std::string& format);
 

@@ -3,8 +3,15 @@
 #include "support/SilentWav.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "runtime/Audio.h"
+#include "runtime/Diagnostics.h"
 #include "runtime/FrameLoop.h"
 
 using namespace runtime;
@@ -112,4 +119,129 @@ TEST(Audio, AMixerDecodesAWavOnItsFirstPlayAndRefusesOneThatDoesNotDecodeThen) {
     EXPECT_EQ(out->playingCount(), 0u);
     // Something that is not a WAV at all is still refused at once.
     EXPECT_FALSE(out->createSound("noise", toBytes("not a sound file at all")));
+}
+
+namespace {
+// Runs the output until `done` holds: the silent one by its clock, a mixer in
+// real time (the dummy driver mixes as fast as a sound card would play).
+template <typename Done>
+bool runUntil(AudioOutput& out, ManualClock& clock, Done done, int64_t limitMs = 3000) {
+    for (int64_t t = 0; t <= limitMs; t += 10) {
+        out.update();
+        if (done()) return true;
+        clock.advance(10);
+        if (!out.isSilent()) SDL_Delay(10);
+    }
+    return false;
+}
+
+// What the mixer's music stream is doing; a silent output has none.
+int streamVolume() { return Mix_VolumeMusic(-1); }
+bool streamPlaying() { return Mix_PlayingMusic() != 0; }
+}  // namespace
+
+TEST(Audio, MusicStreamsOneAtATimeLoopingWithItsVolumeBesideTheEffects) {
+    for (bool mixer : {false, true}) {
+        SCOPED_TRACE(mixer ? "mixer" : "silent");
+        ManualClock clock;
+        auto out = mixer ? AudioOutput::open(clock) : AudioOutput::silent(clock);
+        ASSERT_TRUE(out);
+        ASSERT_EQ(out->isSilent(), !mixer) << "the dummy driver lets the mixer open";
+        auto themeA = out->createMusic("theme_a", wavOf(40));
+        auto themeB = out->createMusic("theme_b", wavOf(200));
+        auto click = out->createSound("click", wavOf(30));
+        ASSERT_TRUE(themeA && themeB && click);
+        EXPECT_EQ(themeA->lengthMs(), 40);
+
+        int aDone = 0, bDone = 0;
+        auto a = themeA->play(0, Sound::LOOP_FOREVER, 0.25);
+        ASSERT_TRUE(a);
+        a->setOnComplete([&] { ++aDone; });
+        if (mixer) {
+            EXPECT_TRUE(streamPlaying());
+            EXPECT_EQ(streamVolume(), MIX_MAX_VOLUME / 4);
+        }
+        a->setVolume(0.5);  // as a fade does, frame by frame
+        if (mixer) {
+            EXPECT_EQ(streamVolume(), MIX_MAX_VOLUME / 2);
+        }
+        auto effect = click->play();
+        ASSERT_TRUE(effect) << "effects play on their own channels beside the music";
+
+        // Many times its length later the looping theme still plays.
+        runUntil(*out, clock, [] { return false; }, 300);
+        EXPECT_TRUE(a->isPlaying());
+        EXPECT_EQ(aDone, 0);
+        EXPECT_FALSE(effect->isPlaying()) << "the effect beside it has ended";
+        if (mixer) {
+            EXPECT_TRUE(streamPlaying());
+        }
+
+        // A second theme replaces the first, whose completion never comes.
+        const uint64_t startedAt = SDL_GetTicks64();
+        const int64_t clockAt = clock.monotonicMs();
+        auto b = themeB->play(0, 1, 1);  // twice through, then done
+        ASSERT_TRUE(b);
+        b->setOnComplete([&] { ++bDone; });
+        EXPECT_FALSE(a->isPlaying());
+        a->setVolume(0.1);  // the replaced one no longer reaches the stream,
+        a->stop();          // and neither stopping nor dropping it halts the new one
+        a.reset();
+        out->update();
+        EXPECT_TRUE(b->isPlaying());
+        if (mixer) {
+            EXPECT_TRUE(streamPlaying());
+            EXPECT_EQ(streamVolume(), MIX_MAX_VOLUME);
+        }
+        ASSERT_TRUE(runUntil(*out, clock, [&] { return bDone > 0; }));
+        const auto twice = mixer ? static_cast<int64_t>(SDL_GetTicks64() - startedAt) : clock.monotonicMs() - clockAt;
+        EXPECT_EQ(bDone, 1);
+        EXPECT_EQ(aDone, 0);
+        EXPECT_FALSE(b->isPlaying());
+        EXPECT_EQ(b->positionMs(), 200);
+        if (mixer) {
+            EXPECT_FALSE(streamPlaying());
+        }
+        EXPECT_EQ(out->playingCount(), 0u);
+
+        // Played once, the same theme ends in about half the time.
+        int onceDone = 0;
+        const uint64_t onceAt = SDL_GetTicks64();
+        const int64_t onceClockAt = clock.monotonicMs();
+        auto once = themeB->play(0, 0, 1);
+        ASSERT_TRUE(once);
+        once->setOnComplete([&] { ++onceDone; });
+        ASSERT_TRUE(runUntil(*out, clock, [&] { return onceDone > 0; }));
+        const auto single = mixer ? static_cast<int64_t>(SDL_GetTicks64() - onceAt) : clock.monotonicMs() - onceClockAt;
+        EXPECT_GT(twice, single * 3 / 2) << "twice " << twice << " ms, once " << single << " ms";
+    }
+}
+
+TEST(Audio, AMixerRefusesMusicThatDoesNotDecodeWithAWarning) {
+    ManualClock clock;
+    auto out = AudioOutput::open(clock);
+    ASSERT_FALSE(out->isSilent()) << "the dummy driver lets the mixer open";
+    std::vector<std::string> warnings;
+    setDiagnosticSink([&](DiagnosticLevel level, const std::string&, const std::string& message) {
+        if (level == DiagnosticLevel::Warning) warnings.push_back(message);
+    });
+    Bytes unreadable = wavOf(200);
+    unreadable[20] = 0x55;  // a sample format the mixer's WAV reader lacks
+    Bytes cut = wavOf(200);
+    cut.resize(20);  // the header ends inside its format chunk
+    const std::pair<const char*, Bytes> cases[] = {
+        {"noise", toBytes("not a sound file at all")}, {"unreadable", unreadable}, {"cut", cut}, {"empty", {}}};
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        warnings.clear();
+        EXPECT_FALSE(out->createMusic(name, bytes));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(std::string("music ") + name + " does not decode"), std::string::npos) << warnings[0];
+    }
+    setDiagnosticSink({});
+    // The output goes on playing music that does decode.
+    auto good = out->createMusic("good", wavOf(100));
+    ASSERT_TRUE(good);
+    EXPECT_TRUE(good->play(0, Sound::LOOP_FOREVER));
+    EXPECT_TRUE(streamPlaying());
 }

@@ -30,6 +30,8 @@
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
 
+#include <SDL_mixer.h>
+
 using namespace game;
 
 namespace {
@@ -152,6 +154,9 @@ TEST_F(AppStartup, PlayIsOfferedAtOnceAndAPressDuringLoadingWaitsUnderTheOverlay
     // The sounds came with the loading, and the music plays.
     EXPECT_NE(App::ae().getSound(AppSounds::BUTTON_CLICK), nullptr);
     EXPECT_NE(App::ae().currentMusic(), nullptr);
+    // The theme plays as the mixer's stream (the dummy driver's mixer under the tests), not as an effect.
+    ASSERT_TRUE(App::ae().musicChannel());
+    EXPECT_TRUE(Mix_PlayingMusic());
     ASSERT_TRUE(runUntil([&] { return overlay->isHidden(); }, 2000));
     EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer())) << "started once";
 }

@@ -13,6 +13,8 @@
 #include "common/save/ClientValuesStorage.h"
 #include "runtime/Clock.h"
 
+#include <SDL_mixer.h>
+
 using namespace game;
 using runtime::Json;
 
@@ -288,4 +290,59 @@ TEST_F(AudioEngineTest, AFadingStopRunsOnceAndAPlainStopCutsIt) {
     EXPECT_FALSE(b->isPlaying());
     EXPECT_EQ(engine->pausableCount(), 0u);
     frames(20);  // the dropped fade touches nothing
+}
+
+TEST_F(AudioEngineTest, ThemesStreamOnTheMixerAndTheirFadesReachTheStream) {
+    auto mixer = runtime::AudioOutput::open(clock);
+    ASSERT_FALSE(mixer->isSilent()) << "the dummy driver lets the mixer open";
+    struct Themes : ISoundFabric {
+        runtime::AudioOutput& out;
+        explicit Themes(runtime::AudioOutput& out) : out(out) {}
+        std::shared_ptr<runtime::Sound> createSound(const std::string& name) override {
+            return name == "click" ? out.createSound(name, wavOf(300)) : out.createMusic(name, wavOf(2'000));
+        }
+    } themes(*mixer);
+    AudioEngine audio(tweens);
+    audio.loadSounds({"map_theme", "game_theme", "click"}, themes);
+    audio.setSavedStates();
+    auto step = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            clock.advance(50);
+            tweens.advanceTime(0.05);
+            mixer->update();
+        }
+    };
+
+    audio.playBGFromPool("map_theme", true);
+    auto mapChannel = audio.musicChannel();
+    ASSERT_TRUE(mapChannel);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0) << "a fade-in starts silent";
+    step(7);
+    const int halfway = Mix_VolumeMusic(-1);
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, MIX_MAX_VOLUME / 2);
+    step(7);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    ASSERT_TRUE(audio.playSFXFromPool("click")) << "effects play beside the streamed music";
+
+    // The map theme fades out before the game theme starts, faded in.
+    audio.playBGFromPool("game_theme", true);
+    step(7);
+    EXPECT_LT(Mix_VolumeMusic(-1), halfway + 1);
+    EXPECT_TRUE(mapChannel->isPlaying()) << "still fading out";
+    step(8);
+    EXPECT_FALSE(mapChannel->isPlaying());
+    ASSERT_TRUE(audio.musicChannel());
+    EXPECT_NE(audio.musicChannel(), mapChannel);
+    EXPECT_EQ(audio.currentMusic()->name(), "game_theme");
+    EXPECT_TRUE(Mix_PlayingMusic());
+    step(14);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+
+    // Music off: it fades out and the stream stops.
+    audio.setBGEnabled(false);
+    step(15);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_EQ(audio.musicChannel(), nullptr);
 }
