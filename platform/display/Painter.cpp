@@ -223,8 +223,9 @@ bool Painter::prepareBatch(const Texture* texture, bool smoothing, std::size_t n
         key_ = key;
     }
     // A batch of nothing but quads keeps no indices (the backend knows their
-    // pattern) and may pass the 16-bit limit; the first mesh of another shape
-    // writes the quads' indices out and holds the batch to that limit.
+    // pattern) and ends at kMaxQuadBatchVertices; the first mesh of another
+    // shape writes the quads' indices out and holds the batch to what 16-bit
+    // indices reach.
     if (quads && quadsOnly_) {
         if (vertices_.size() + n > kMaxQuadBatchVertices) flush();
     } else {

@@ -235,7 +235,7 @@ TEST_F(RenderTest, MeshDrawsItsTrianglesOnly) {
     EXPECT_EQ(stage().hitTest({45, 45}), &stage());
 }
 
-TEST_F(RenderTest, TwentyThousandQuadsInOneBatchReachTheLast) {
+TEST_F(RenderTest, TwentyThousandQuadsInOneRunReachTheLast) {
     // Far past one piece of a batch: 20,000 red dots, then green squares at the
     // end of the run, which goes to the GPU in pieces of 4096 quads.
     auto white = Texture::fromColor(4, 4, 0xFFFFFFFF);
