@@ -17,7 +17,7 @@
 #include "backend/BackendServer.h"
 #include "backend/mobile/MobileBackendSetup.h"
 #include "backend/mobile/emulator/LocalEmulatorServer.h"
-#include "common/save/SharedObjectSaveManager.h"
+#include "core/save/SharedObjectSaveManager.h"
 #include "runtime/Clock.h"
 #include "runtime/SharedObject.h"
 

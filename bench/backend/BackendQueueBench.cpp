@@ -21,8 +21,8 @@
 #include "backend/connection/BackendHttpTransport.h"
 #include "backend/crypto/BackendDataCryptographer.h"
 #include "backend/mobile/save/MobileBackendMessagesQueue.h"
-#include "common/save/SharedObjectSaveManager.h"
-#include "common/utils/JSONToString.h"
+#include "core/save/SharedObjectSaveManager.h"
+#include "core/utils/JSONToString.h"
 #include "runtime/Files.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "game_management/game/m/GameModel.h"
+#include "game_management/game/model/GameModel.h"
 #include "game_management/levels/LevelData.h"
 #include "runtime/Json.h"
 #include "../support/Interleaved.h"

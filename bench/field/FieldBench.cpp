@@ -16,7 +16,7 @@
 
 #include "anim/Animator.h"
 #include "anim/Settings.h"
-#include "common/stage3d/StarlingEnv.h"
+#include "screen/stage3d/StarlingEnv.h"
 #include "display/DisplayHost.h"
 #include "game_management/game/core/cards/UsualCards.h"
 #include "game_view/GameAnimationConfig.h"

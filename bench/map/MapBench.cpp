@@ -14,8 +14,8 @@
 
 #include "anim/Animator.h"
 #include "anim/Settings.h"
-#include "common/layers/ResizeComponent.h"
-#include "common/stage3d/StarlingEnv.h"
+#include "screen/layers/ResizeComponent.h"
+#include "screen/stage3d/StarlingEnv.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "display/DisplayHost.h"

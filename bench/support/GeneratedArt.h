@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "common/graphics/GafStorage.h"
+#include "screen/graphics/GafStorage.h"
 #include "runtime/Files.h"
 
 namespace bench {

@@ -1,5 +1,5 @@
 // The build configuration: read, or refused with a logged error.
-#include "common/configuration/CommonConfig.h"
+#include "core/configuration/CommonConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (game::CommonConfig::load(std::string_view(reinterpret_cast<const char*>(data), size), "build.xml")) {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "common/layers/LayerManager.h"
-#include "common/layers/LayerManagerNotifications.h"
-#include "common/notifications/NotificationCenter.h"
+#include "screen/layers/LayerManager.h"
+#include "screen/layers/LayerManagerNotifications.h"
+#include "core/notifications/NotificationCenter.h"
 #include "model/analytics/Analytics.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "common/notifications/NotificationObserver.h"
+#include "core/notifications/NotificationObserver.h"
 
 namespace game {
 

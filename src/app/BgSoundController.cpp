@@ -1,7 +1,7 @@
 #include "app/BgSoundController.h"
 
 #include "app/AppSounds.h"
-#include "common/notifications/NotificationCenter.h"
+#include "core/notifications/NotificationCenter.h"
 
 namespace game {
 

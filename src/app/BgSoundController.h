@@ -3,8 +3,8 @@
 #include <any>
 #include <functional>
 
-#include "common/audio/AudioEngine.h"
-#include "common/notifications/NotificationObserver.h"
+#include "screen/audio/AudioEngine.h"
+#include "core/notifications/NotificationObserver.h"
 #include "runtime/Random.h"
 
 namespace game {

@@ -1,13 +1,13 @@
 #include "app/CommonHUDHub.h"
 
-#include "common/audio/AudioEngine.h"
-#include "common/layers/IDialog.h"
-#include "common/layers/LayerManager.h"
-#include "common/notifications/NotificationCenter.h"
+#include "screen/audio/AudioEngine.h"
+#include "screen/layers/IDialog.h"
+#include "screen/layers/LayerManager.h"
+#include "core/notifications/NotificationCenter.h"
 #include "graphics/hud/CommonHUDNotifications.h"
 #include "graphics/tooltip/Tooltip.h"
 #include "graphics/vector/SWFStorage.h"
-#include "common/layers/AbstractDialog.h"
+#include "screen/layers/AbstractDialog.h"
 #include "player/Player.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "game_view/overlay/win/CommonHUDCoinsPlate.h"
-#include "common/notifications/NotificationObserver.h"
+#include "core/notifications/NotificationObserver.h"
 #include "dialogs/utils/DialogServices.h"
 #include "graphics/hud/CommonHUDController.h"
 #include "graphics/tooltip/TooltipOverlay.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/configuration/CommonConfig.h"
-#include "common/resources/ResourceInfo.h"
+#include "core/configuration/CommonConfig.h"
+#include "screen/resources/ResourceInfo.h"
 
 namespace game {
 

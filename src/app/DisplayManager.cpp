@@ -1,7 +1,7 @@
 #include "app/DisplayManager.h"
 
-#include "common/layers/FlashDisplayContainer.h"
-#include "common/layers/StarlingDisplayContainer.h"
+#include "screen/layers/FlashDisplayContainer.h"
+#include "screen/layers/StarlingDisplayContainer.h"
 #include "graphics/starling/StarlingService.h"
 
 namespace game {

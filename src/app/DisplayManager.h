@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "common/layers/IDisplayManager.h"
-#include "common/layers/ILayerManagerConfig.h"
+#include "screen/layers/IDisplayManager.h"
+#include "screen/layers/ILayerManagerConfig.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Stage.h"
 #include "vector/DisplayObject.h"

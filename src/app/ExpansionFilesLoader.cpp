@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/loading/BaseLoadingComponent.h"
+#include "core/loading/BaseLoadingComponent.h"
 #include "native/ExpansionFileService.h"
 #include "runtime/EventDispatcher.h"
 

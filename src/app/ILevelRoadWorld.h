@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/destroyer/IDestroyable.h"
+#include "core/destroyer/IDestroyable.h"
 #include "configuration/IslandsStorage.h"
 #include "model/LevelId.h"
 #include "model/LevelStars.h"

@@ -10,8 +10,8 @@
 
 #include "app/ILevelRoadWorld.h"
 #include "app/RewardData.h"
-#include "common/destroyer/IDestroyable.h"
-#include "common/notifications/NotificationObserver.h"
+#include "core/destroyer/IDestroyable.h"
+#include "core/notifications/NotificationObserver.h"
 #include "configuration/IslandsStorage.h"
 #include "model/LevelId.h"
 #include "game_management/module/GameFacade.h"

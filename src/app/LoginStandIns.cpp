@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/save/ClientValuesStorage.h"
+#include "core/save/ClientValuesStorage.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "app/MainMobile.h"
 
 #include "app/Config.h"
-#include "common/logger/DebugConsoleLogOutput.h"
-#include "common/logger/Log.h"
-#include "common/logger/Logger.h"
+#include "core/logger/DebugConsoleLogOutput.h"
+#include "core/logger/Log.h"
+#include "core/logger/Logger.h"
 #include "display/DisplayEvent.h"
 #include "display/KeyboardEvent.h"
 

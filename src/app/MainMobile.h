@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/App.h"
-#include "common/bug_tracker/BugTracker.h"
+#include "core/bug_tracker/BugTracker.h"
 #include "console/Console.h"
 #include "console/ConsoleOverlay.h"
 #include "display/DisplayHost.h"

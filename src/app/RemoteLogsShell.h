@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "common/notifications/NotificationObserver.h"
+#include "core/notifications/NotificationObserver.h"
 #include "model/analytics/RemoteLogsTracker.h"
 
 namespace game {

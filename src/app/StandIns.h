@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "common/destroyer/IDestroyable.h"
-#include "common/loading/BaseLoadingComponent.h"
-#include "common/logger/Log.h"
+#include "core/destroyer/IDestroyable.h"
+#include "core/loading/BaseLoadingComponent.h"
+#include "core/logger/Log.h"
 
 namespace game {
 

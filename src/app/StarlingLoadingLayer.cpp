@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "common/localization/Localization.h"
-#include "common/network/INetworkManager.h"
-#include "common/notifications/NotificationCenter.h"
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/LocalizationStarling.h"
+#include "core/localization/Localization.h"
+#include "core/network/INetworkManager.h"
+#include "core/notifications/NotificationCenter.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/LocalizationStarling.h"
 
 namespace game {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "anim/MovieClip.h"
-#include "common/layers/AbstractStarlingLayer.h"
-#include "common/layers/ResizeComponent.h"
-#include "common/loading/ILoadableComponent.h"
-#include "common/notifications/NotificationObserver.h"
-#include "common/stage3d/GameButton.h"
+#include "screen/layers/AbstractStarlingLayer.h"
+#include "screen/layers/ResizeComponent.h"
+#include "core/loading/ILoadableComponent.h"
+#include "core/notifications/NotificationObserver.h"
+#include "screen/stage3d/GameButton.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "app/TotemController.h"
 
-#include "common/save/ClientValuesStorage.h"
-#include "common/logger/Log.h"
+#include "core/save/ClientValuesStorage.h"
+#include "core/logger/Log.h"
 #include "configuration/Constants.h"
 
 namespace game {

@@ -18,9 +18,9 @@
 
 #include "app/Config.h"
 #include "app/MainMobile.h"
-#include "common/logger/Log.h"
-#include "common/logger/Logger.h"
-#include "common/time/TimeManager.h"
+#include "core/logger/Log.h"
+#include "core/logger/Logger.h"
+#include "core/time/TimeManager.h"
 #include "display/DisplayHost.h"
 #include "display/InputScript.h"
 #include "vector/Stage.h"

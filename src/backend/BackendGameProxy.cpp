@@ -1,7 +1,7 @@
 #include "backend/BackendGameProxy.h"
 
-#include "common/logger/Log.h"
-#include "common/utils/ServerNumbers.h"
+#include "core/logger/Log.h"
+#include "core/utils/ServerNumbers.h"
 
 namespace game {
 

@@ -16,8 +16,8 @@
 #include "backend/proxies/BackendViralProxy.h"
 
 #include "backend/message/BackendProtocol.h"
-#include "common/localization/Localization.h"
-#include "common/logger/Log.h"
+#include "core/localization/Localization.h"
+#include "core/logger/Log.h"
 
 namespace game {
 

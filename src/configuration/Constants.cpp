@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 
 namespace game {
 

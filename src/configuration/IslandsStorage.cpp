@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "common/notifications/NotificationCenter.h"
+#include "core/notifications/NotificationCenter.h"
 #include "configuration/Constants.h"
 #include "configuration/GameType.h"
-#include "common/utils/ServerNumbers.h"
+#include "core/utils/ServerNumbers.h"
 #include "model/EngineLog.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/notifications/NotificationObserver.h"
+#include "core/notifications/NotificationObserver.h"
 #include "model/LevelId.h"
 #include "model/IBuyable.h"
 #include "runtime/Json.h"

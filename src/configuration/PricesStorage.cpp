@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/utils/ServerNumbers.h"
+#include "core/utils/ServerNumbers.h"
 #include "configuration/GameType.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game_view/ArtContract.h"
 
 #include "anim/MovieClip.h"
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 
 namespace game {
 

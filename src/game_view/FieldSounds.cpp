@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "common/audio/AudioEngine.h"
+#include "screen/audio/AudioEngine.h"
 
 namespace game {
 

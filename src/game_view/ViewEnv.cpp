@@ -1,6 +1,6 @@
 #include "game_view/ViewEnv.h"
 
-#include "common/stage3d/StarlingEnv.h"
+#include "screen/stage3d/StarlingEnv.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "map/ExpertLevelsButtonView.h"
 
-#include "common/localization/Localization.h"
-#include "common/stage3d/SMovieClip.h"
-#include "common/stage3d/StarlingEnv.h"
+#include "core/localization/Localization.h"
+#include "screen/stage3d/SMovieClip.h"
+#include "screen/stage3d/StarlingEnv.h"
 #include "graphics/tooltip/TooltipOverlay.h"
 #include "tween/TweenManager.h"
 

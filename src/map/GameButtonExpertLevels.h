@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "common/stage3d/GameButton.h"
+#include "screen/stage3d/GameButton.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/destroyer/IDestroyable.h"
+#include "core/destroyer/IDestroyable.h"
 #include "display/Bitmap.h"
 
 namespace game {

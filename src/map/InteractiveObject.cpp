@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "anim/MovieClip.h"
-#include "common/stage3d/StarlingEnv.h"
-#include "common/utils/Random.h"
+#include "screen/stage3d/StarlingEnv.h"
+#include "core/utils/Random.h"
 #include "display/DisplayEvent.h"
 #include "display/TouchEvent.h"
 #include "runtime/Event.h"

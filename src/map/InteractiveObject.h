@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/destroyer/IDestroyable.h"
-#include "common/stage3d/GAFMCUtils.h"
+#include "core/destroyer/IDestroyable.h"
+#include "screen/stage3d/GAFMCUtils.h"
 #include "display/DisplayObjectContainer.h"
 #include "runtime/Json.h"
 #include "tween/Tween.h"

@@ -1,7 +1,7 @@
 #include "map/IntermediateObjectsView.h"
 
 #include "anim/MovieClip.h"
-#include "common/stage3d/SMovieClip.h"
+#include "screen/stage3d/SMovieClip.h"
 
 namespace game {
 

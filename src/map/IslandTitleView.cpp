@@ -1,9 +1,9 @@
 #include "map/IslandTitleView.h"
 
 #include "anim/MovieClip.h"
-#include "common/localization/Localization.h"
-#include "common/stage3d/SMovieClip.h"
-#include "common/stage3d/StarlingEnv.h"
+#include "core/localization/Localization.h"
+#include "screen/stage3d/SMovieClip.h"
+#include "screen/stage3d/StarlingEnv.h"
 #include "display/Mesh.h"
 #include "display/TextField.h"
 #include "tween/TweenManager.h"

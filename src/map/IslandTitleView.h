@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/localization/ILocalizedComponent.h"
+#include "core/localization/ILocalizedComponent.h"
 #include "display/DisplayObjectContainer.h"
 
 namespace anim {

@@ -4,11 +4,11 @@
 #include <functional>
 #include <memory>
 
-#include "common/layers/AbstractLayer.h"
-#include "common/layers/ResizeComponent.h"
-#include "common/loading/BaseLoadingComponent.h"
-#include "common/notifications/NotificationObserver.h"
-#include "common/stage3d/GameButton.h"
+#include "screen/layers/AbstractLayer.h"
+#include "screen/layers/ResizeComponent.h"
+#include "core/loading/BaseLoadingComponent.h"
+#include "core/notifications/NotificationObserver.h"
+#include "screen/stage3d/GameButton.h"
 #include "map/MapController.h"
 #include "model/LevelId.h"
 #include "model/LevelStars.h"

@@ -1,6 +1,6 @@
 #include "map/MapIslandController.h"
 
-#include "common/notifications/NotificationCenter.h"
+#include "core/notifications/NotificationCenter.h"
 #include "model/MainLayerNotifications.h"
 #include "map/MapIslandViewDataContainer.h"
 #include "map/MapServices.h"

@@ -1,7 +1,7 @@
 #include "map/MapIslandLevelItemView.h"
 
-#include "common/logger/Log.h"
-#include "common/stage3d/StarlingEnv.h"
+#include "core/logger/Log.h"
+#include "screen/stage3d/StarlingEnv.h"
 #include "graphics/particles/ParticleRenderer.h"
 #include "graphics/particles/ParticlesLookup.h"
 #include "map/MapClipUtils.h"

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "anim/MovieClip.h"
-#include "common/destroyer/Destroyer.h"
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/GameButton.h"
+#include "core/destroyer/Destroyer.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/GameButton.h"
 #include "model/LevelStars.h"
 
 namespace display {

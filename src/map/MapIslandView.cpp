@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "common/audio/AudioEngine.h"
-#include "common/display/MovieClipUtils.h"
-#include "common/layers/IDisplayObjectFactory.h"
-#include "common/localization/Localization.h"
-#include "common/logger/Log.h"
-#include "common/notifications/NotificationCenter.h"
-#include "common/stage3d/ButtonUtils.h"
-#include "common/stage3d/StarlingEnv.h"
+#include "screen/audio/AudioEngine.h"
+#include "screen/display/MovieClipUtils.h"
+#include "screen/layers/IDisplayObjectFactory.h"
+#include "core/localization/Localization.h"
+#include "core/logger/Log.h"
+#include "core/notifications/NotificationCenter.h"
+#include "screen/stage3d/ButtonUtils.h"
+#include "screen/stage3d/StarlingEnv.h"
 #include "map/MapIslandViewBg.h"
 #include "map/MapIslandsInfoStorage.h"
 #include "map/MapPlayerMark.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/destroyer/IDestroyable.h"
-#include "common/notifications/NotificationObserver.h"
+#include "core/destroyer/IDestroyable.h"
+#include "core/notifications/NotificationObserver.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Point.h"
 #include "graphics/vector/SepiaFilterMatrix.h"

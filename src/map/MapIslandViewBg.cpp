@@ -1,7 +1,7 @@
 #include "map/MapIslandViewBg.h"
 
 #include "anim/MovieClip.h"
-#include "common/stage3d/SMovieClip.h"
+#include "screen/stage3d/SMovieClip.h"
 #include "graphics/starling/StarlingService.h"
 #include "map/MapIslandViewDataContainer.h"
 #include "map/MapServices.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 #include "display/ImageCodec.h"
 #include "runtime/Files.h"
 

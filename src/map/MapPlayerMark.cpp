@@ -1,8 +1,8 @@
 #include "map/MapPlayerMark.h"
 
 #include "anim/MovieClip.h"
-#include "common/stage3d/SMovieClip.h"
-#include "common/stage3d/StarlingEnv.h"
+#include "screen/stage3d/SMovieClip.h"
+#include "screen/stage3d/StarlingEnv.h"
 #include "display/Mesh.h"
 #include "tween/TweenManager.h"
 

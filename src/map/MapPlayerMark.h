@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/destroyer/IDestroyable.h"
+#include "core/destroyer/IDestroyable.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Point.h"
 

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "anim/MovieClip.h"
-#include "common/stage3d/SMovieClip.h"
-#include "common/logger/Log.h"
-#include "common/stage3d/StarlingEnv.h"
+#include "screen/stage3d/SMovieClip.h"
+#include "core/logger/Log.h"
+#include "screen/stage3d/StarlingEnv.h"
 #include "display/Mesh.h"
 #include "display/Texture.h"
 #include "tween/TweenManager.h"

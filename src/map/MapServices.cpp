@@ -1,6 +1,6 @@
 #include "map/MapServices.h"
 
-#include "common/resources/BGLoadingController.h"
+#include "screen/resources/BGLoadingController.h"
 #include "player/PlayerProgress.h"
 
 namespace game {

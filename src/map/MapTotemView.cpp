@@ -1,9 +1,9 @@
 #include "map/MapTotemView.h"
 
-#include "common/logger/Log.h"
-#include "common/stage3d/SMovieClip.h"
+#include "core/logger/Log.h"
+#include "screen/stage3d/SMovieClip.h"
 #include "graphics/particles/ParticlesLookup.h"
-#include "common/stage3d/StarlingEnv.h"
+#include "screen/stage3d/StarlingEnv.h"
 #include "map/MapClipUtils.h"
 #include "map/MapServices.h"
 #include "tween/TweenManager.h"

@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/GameButton.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/GameButton.h"
 #include "display/DisplayObjectContainer.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "common/logger/Log.h"
-#include "common/resources/ImageLoader.h"
+#include "core/logger/Log.h"
+#include "screen/resources/ImageLoader.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "map/StarlingMapIslandBgView.h"
 
 #include "anim/MovieClip.h"
-#include "common/graphics/PreviewTextureProvider.h"
-#include "common/stage3d/SMovieClip.h"
-#include "common/stage3d/StarlingEnv.h"
+#include "screen/graphics/PreviewTextureProvider.h"
+#include "screen/stage3d/SMovieClip.h"
+#include "screen/stage3d/StarlingEnv.h"
 #include "map/InteractiveObject.h"
 #include "map/MapIslandViewDataContainer.h"
 #include "map/MapServices.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "anim/MovieClip.h"
-#include "common/localization/Localization.h"
-#include "common/logger/Log.h"
-#include "common/notifications/NotificationCenter.h"
-#include "common/stage3d/SMovieClip.h"
-#include "common/stage3d/StarlingEnv.h"
-#include "common/stage3d/StarlingUtil.h"
+#include "core/localization/Localization.h"
+#include "core/logger/Log.h"
+#include "core/notifications/NotificationCenter.h"
+#include "screen/stage3d/SMovieClip.h"
+#include "screen/stage3d/StarlingEnv.h"
+#include "screen/stage3d/StarlingUtil.h"
 #include "display/ColorMatrixFilter.h"
 #include "map/MapClipUtils.h"
 #include "map/MapServices.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "common/layers/ResizeComponent.h"
-#include "common/notifications/NotificationObserver.h"
+#include "screen/layers/ResizeComponent.h"
+#include "core/notifications/NotificationObserver.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Point.h"
 #include "map/IntermediateObjectsView.h"

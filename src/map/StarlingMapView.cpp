@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/layers/ResizeComponent.h"
-#include "common/logger/Log.h"
-#include "common/stage3d/StarlingEnv.h"
+#include "screen/layers/ResizeComponent.h"
+#include "core/logger/Log.h"
+#include "screen/stage3d/StarlingEnv.h"
 #include "display/DisplayEvent.h"
 #include "display/TouchEvent.h"
 #include "map/IntermediateObjectsView.h"

@@ -1,6 +1,6 @@
 #include "model/EngineLog.h"
 
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 
 namespace game {
 

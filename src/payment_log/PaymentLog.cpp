@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "common/logger/Log.h"
-#include "common/notifications/NotificationCenter.h"
-#include "game_management/game/m/WildCardManager.h"
+#include "core/logger/Log.h"
+#include "core/notifications/NotificationCenter.h"
+#include "game_management/game/model/WildCardManager.h"
 
 namespace game {
 

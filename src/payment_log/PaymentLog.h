@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/notifications/NotificationObserver.h"
+#include "core/notifications/NotificationObserver.h"
 #include "game_management/module/outside/OutsideServices.h"
 #include "payment_log/PaymentLogParam.h"
 #include "payment_log/PaymentLogTree.h"

@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "configuration/IslandsStorage.h"
-#include "game_management/game/m/GameModel.h"
+#include "game_management/game/model/GameModel.h"
 #include "player/Player.h"
 
 namespace game {

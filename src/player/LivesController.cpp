@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "common/binding/Binding.h"
-#include "common/save/ClientValuesStorage.h"
-#include "common/utils/ServerNumbers.h"
+#include "core/binding/Binding.h"
+#include "core/save/ClientValuesStorage.h"
+#include "core/utils/ServerNumbers.h"
 #include "configuration/Constants.h"
 
 namespace game {

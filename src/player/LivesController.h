@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "common/binding/BindingSource.h"
-#include "common/utils/CryptInt.h"
+#include "core/binding/BindingSource.h"
+#include "core/utils/CryptInt.h"
 #include "runtime/Clock.h"
 #include "runtime/Json.h"
 #include "runtime/Timers.h"

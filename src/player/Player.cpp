@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/binding/Binding.h"
-#include "common/bug_tracker/BugTracker.h"
-#include "common/localization/Localization.h"
-#include "common/logger/Log.h"
-#include "common/notifications/NotificationCenter.h"
-#include "common/services/ZenDeskHelper.h"
-#include "common/utils/ServerNumbers.h"
+#include "core/binding/Binding.h"
+#include "core/bug_tracker/BugTracker.h"
+#include "core/localization/Localization.h"
+#include "core/logger/Log.h"
+#include "core/notifications/NotificationCenter.h"
+#include "core/services/ZenDeskHelper.h"
+#include "core/utils/ServerNumbers.h"
 #include "configuration/IslandsStorage.h"
 #include "configuration/PricesStorage.h"
 #include "model/analytics/RemoteLogsTracker.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/binding/BindingSource.h"
-#include "common/utils/CryptInt.h"
+#include "core/binding/BindingSource.h"
+#include "core/utils/CryptInt.h"
 #include "model/LevelId.h"
 #include "model/BoosterKind.h"
 #include "model/IBuyable.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "common/notifications/NotificationCenter.h"
-#include "common/utils/ServerNumbers.h"
+#include "core/notifications/NotificationCenter.h"
+#include "core/utils/ServerNumbers.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 

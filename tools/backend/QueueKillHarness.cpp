@@ -10,7 +10,7 @@
 
 #include "backend/crypto/NullableDataCryptographer.h"
 #include "backend/mobile/save/MobileBackendMessagesQueue.h"
-#include "common/save/SharedObjectSaveManager.h"
+#include "core/save/SharedObjectSaveManager.h"
 #include "runtime/Random.h"
 
 namespace game {

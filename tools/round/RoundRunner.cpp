@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "common/utils/Random.h"
+#include "core/utils/Random.h"
 #include "configuration/Constants.h"
 #include "configuration/GameType.h"
 #include "configuration/PricesStorage.h"
 #include "model/EngineLog.h"
 #include "game_management/game/events/RoundEvents.h"
-#include "game_management/game/m/GameModel.h"
+#include "game_management/game/model/GameModel.h"
 #include "player/Player.h"
 #include "runtime/Clock.h"
 #include "runtime/Random.h"

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "../../tools/round/RoundRunner.h"
-#include "common/network/NetworkManager.h"
-#include "common/network/NetworkStatusEvent.h"
+#include "core/network/NetworkManager.h"
+#include "core/network/NetworkStatusEvent.h"
 #include "runtime/Files.h"
 #include "runtime/HostingPage.h"
 #include "runtime/NetworkStatus.h"

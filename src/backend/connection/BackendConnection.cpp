@@ -4,7 +4,7 @@
 #include "backend/connection/BackendLogRedaction.h"
 #include "backend/crypto/BackendDataCryptographer.h"
 #include "backend/crypto/NullableDataCryptographer.h"
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 
 namespace game {
 

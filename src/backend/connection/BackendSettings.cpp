@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "backend/crypto/BackendDataCryptographer.h"
-#include "common/configuration/CommonConfig.h"
-#include "common/logger/Log.h"
+#include "core/configuration/CommonConfig.h"
+#include "core/logger/Log.h"
 #include "runtime/Files.h"
 #include "runtime/Json.h"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "backend/message/BoundedJson.h"
-#include "common/utils/JSONToString.h"
+#include "core/utils/JSONToString.h"
 
 namespace game {
 

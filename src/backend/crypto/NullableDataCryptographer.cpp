@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "common/utils/JSONToString.h"
+#include "core/utils/JSONToString.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "backend/fake/GameValidator.h"
 
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/utils/Random.h"
+#include "core/utils/Random.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/utils/ClassName.h"
+#include "core/utils/ClassName.h"
 
 namespace game {
 

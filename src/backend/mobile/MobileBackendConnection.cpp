@@ -6,9 +6,9 @@
 #include "backend/connection/BackendLogRedaction.h"
 #include "backend/crypto/BackendDataCryptographer.h"
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
-#include "common/logger/Log.h"
-#include "common/network/NetworkStatusEvent.h"
-#include "common/save/SaveBatch.h"
+#include "core/logger/Log.h"
+#include "core/network/NetworkStatusEvent.h"
+#include "core/save/SaveBatch.h"
 
 namespace game {
 

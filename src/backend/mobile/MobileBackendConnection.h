@@ -11,9 +11,9 @@
 #include "backend/mobile/RunWhenActive.h"
 #include "backend/mobile/emulator/handlers/EmulatorHandlerTable.h"
 #include "backend/mobile/save/MobileBackendMessagesQueue.h"
-#include "common/callbacks/DelayedCall.h"
-#include "common/network/INetworkManager.h"
-#include "common/save/ISaveManager.h"
+#include "core/callbacks/DelayedCall.h"
+#include "core/network/INetworkManager.h"
+#include "core/save/ISaveManager.h"
 
 namespace game {
 

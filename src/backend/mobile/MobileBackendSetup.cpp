@@ -11,7 +11,7 @@
 #include "backend/mobile/emulator/data/HttpLevelFilesFetcher.h"
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
 #include "backend/mobile/emulator/handlers/EmulatorHandlerTable.h"
-#include "common/save/SharedObjectSaveManager.h"
+#include "core/save/SharedObjectSaveManager.h"
 
 namespace game {
 

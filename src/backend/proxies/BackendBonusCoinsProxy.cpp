@@ -1,7 +1,7 @@
 #include "backend/proxies/BackendBonusCoinsProxy.h"
 
 #include "backend/message/BackendProtocol.h"
-#include "common/utils/ServerNumbers.h"
+#include "core/utils/ServerNumbers.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "backend/proxies/BaseBackendProxy.h"
-#include "common/save/IClientValuesProxy.h"
+#include "core/save/IClientValuesProxy.h"
 
 namespace game {
 

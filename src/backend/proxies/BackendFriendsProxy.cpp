@@ -1,7 +1,7 @@
 #include "backend/proxies/BackendFriendsProxy.h"
 
 #include "backend/message/BackendProtocol.h"
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "backend/proxies/BackendLogProxy.h"
 
-#include "common/save/ClientValuesStorage.h"
+#include "core/save/ClientValuesStorage.h"
 
 namespace game {
 

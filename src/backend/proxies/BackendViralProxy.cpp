@@ -2,7 +2,7 @@
 
 #include "backend/message/BackendProtocol.h"
 #include "backend/proxies/BackendAuthProxy.h"
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "backend/message/BackendProtocol.h"
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 
 namespace game {
 

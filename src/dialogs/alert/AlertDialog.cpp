@@ -3,12 +3,12 @@
 #include <cmath>
 #include <sstream>
 
-#include "common/layers/LayerManagerNotifications.h"
-#include "common/localization/Localization.h"
-#include "common/logger/Log.h"
-#include "common/stage3d/ButtonUtils.h"
-#include "common/stage3d/StarlingEnv.h"
-#include "common/utils/TextFieldUtils.h"
+#include "screen/layers/LayerManagerNotifications.h"
+#include "core/localization/Localization.h"
+#include "core/logger/Log.h"
+#include "screen/stage3d/ButtonUtils.h"
+#include "screen/stage3d/StarlingEnv.h"
+#include "screen/utils/TextFieldUtils.h"
 #include "dialogs/alert/AlertArt.h"
 #include "dialogs/utils/DialogClosing.h"
 #include "runtime/HostingPage.h"

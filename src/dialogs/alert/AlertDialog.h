@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "common/layers/AbstractDialog.h"
+#include "screen/layers/AbstractDialog.h"
 #include "vector/Shape.h"
 #include "vector/TextField.h"
 

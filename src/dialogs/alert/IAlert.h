@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/layers/IDialog.h"
+#include "screen/layers/IDialog.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "dialogs/check_connection/ConnectionAbortedDialog.h"
 
-#include "common/localization/Localization.h"
-#include "common/logger/Log.h"
-#include "common/network/INetworkManager.h"
-#include "common/network/NetworkStatusEvent.h"
+#include "core/localization/Localization.h"
+#include "core/logger/Log.h"
+#include "core/network/INetworkManager.h"
+#include "core/network/NetworkStatusEvent.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "dialogs/check_connection/ConnectionAbortedDialogController.h"
 
-#include "common/layers/LayerManager.h"
+#include "screen/layers/LayerManager.h"
 #include "dialogs/check_connection/ConnectionAbortedDialog.h"
 
 namespace game {

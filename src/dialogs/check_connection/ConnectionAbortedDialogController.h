@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/network/IConnectionAbortedDialogHost.h"
+#include "core/network/IConnectionAbortedDialogHost.h"
 
 namespace game {
 

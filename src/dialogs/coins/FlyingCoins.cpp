@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "anim/MovieClip.h"
-#include "common/destroyer/DisplayObjectDestroyer.h"
-#include "common/destroyer/TweenDestroyer.h"
-#include "common/logger/Log.h"
-#include "common/stage3d/SMovieClip.h"
-#include "common/stage3d/StarlingEnv.h"
-#include "common/utils/Random.h"
+#include "core/destroyer/DisplayObjectDestroyer.h"
+#include "core/destroyer/TweenDestroyer.h"
+#include "core/logger/Log.h"
+#include "screen/stage3d/SMovieClip.h"
+#include "screen/stage3d/StarlingEnv.h"
+#include "core/utils/Random.h"
 #include "graphics/particles/ParticleRenderer.h"
 #include "tween/TweenManager.h"
 

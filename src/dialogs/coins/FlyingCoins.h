@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "common/destroyer/Destroyer.h"
-#include "common/destroyer/IDestroyable.h"
+#include "core/destroyer/Destroyer.h"
+#include "core/destroyer/IDestroyable.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Point.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/LocalizationStarling.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/LocalizationStarling.h"
 #include "dialogs/utils/ClipHelpers.h"
 #include "dialogs/utils/DialogClosing.h"
 

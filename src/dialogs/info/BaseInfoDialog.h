@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "common/destroyer/Destroyer.h"
-#include "common/layers/StarlingDialog.h"
-#include "common/stage3d/GameButton.h"
+#include "core/destroyer/Destroyer.h"
+#include "screen/layers/StarlingDialog.h"
+#include "screen/stage3d/GameButton.h"
 #include "dialogs/utils/DialogTitleViewHandler.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "dialogs/info/ImageInfoDialog.h"
 
-#include "common/localization/Localization.h"
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/LocalizationStarling.h"
+#include "core/localization/Localization.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/LocalizationStarling.h"
 #include "dialogs/utils/ClipHelpers.h"
 #include "dialogs/utils/DialogClosing.h"
 

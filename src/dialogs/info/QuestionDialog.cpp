@@ -1,7 +1,7 @@
 #include "dialogs/info/QuestionDialog.h"
 
 #include "anim/ClipParts.h"
-#include "common/localization/Localization.h"
+#include "core/localization/Localization.h"
 #include "dialogs/utils/ClipHelpers.h"
 
 namespace game {

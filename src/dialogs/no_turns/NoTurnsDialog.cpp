@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "common/localization/Localization.h"
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/LocalizationStarling.h"
-#include "common/stage3d/SMovieClip.h"
+#include "core/localization/Localization.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/LocalizationStarling.h"
+#include "screen/stage3d/SMovieClip.h"
 #include "dialogs/utils/ClipHelpers.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/layers/LayerManager.h"
-#include "common/layers/LayerManagerNotifications.h"
-#include "common/logger/Log.h"
+#include "screen/layers/LayerManager.h"
+#include "screen/layers/LayerManagerNotifications.h"
+#include "core/logger/Log.h"
 #include "dialogs/alert/AlertDialog.h"
 #include "dialogs/info/QuestionDialog.h"
 #include "dialogs/no_turns/NoTurnsDialog.h"

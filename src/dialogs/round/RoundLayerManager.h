@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/layers/IDialog.h"
+#include "screen/layers/IDialog.h"
 #include "game_management/module/outside/IGameLayer.h"
 #include "game_management/module/outside/ILayerManager.h"
 

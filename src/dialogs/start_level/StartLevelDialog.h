@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "common/destroyer/Destroyer.h"
-#include "common/layers/LocalizedStarlingDialog.h"
-#include "common/stage3d/GameButton.h"
+#include "core/destroyer/Destroyer.h"
+#include "screen/layers/LocalizedStarlingDialog.h"
+#include "screen/stage3d/GameButton.h"
 #include "configuration/IslandsStorage.h"
 #include "game_management/game/core/boosters/Booster.h"
 #include "model/LevelStars.h"

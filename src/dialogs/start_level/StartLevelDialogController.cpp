@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "common/network/INetworkManager.h"
-#include "common/network/NetworkStatusEvent.h"
-#include "common/notifications/NotificationCenter.h"
+#include "core/network/INetworkManager.h"
+#include "core/network/NetworkStatusEvent.h"
+#include "core/notifications/NotificationCenter.h"
 #include "dialogs/viral/ViralDialogController.h"
 #include "player/Player.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/notifications/NotificationObserver.h"
+#include "core/notifications/NotificationObserver.h"
 #include "configuration/IslandsStorage.h"
 #include "dialogs/start_level/StartLevelDialog.h"
 #include "model/LevelId.h"

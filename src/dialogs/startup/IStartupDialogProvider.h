@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "common/layers/IDialog.h"
+#include "screen/layers/IDialog.h"
 
 namespace game {
 

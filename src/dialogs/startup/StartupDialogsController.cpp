@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "common/layers/LayerManager.h"
-#include "common/logger/Log.h"
-#include "common/utils/Random.h"
+#include "screen/layers/LayerManager.h"
+#include "core/logger/Log.h"
+#include "core/utils/Random.h"
 
 namespace game {
 

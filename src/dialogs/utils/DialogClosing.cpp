@@ -1,8 +1,8 @@
 #include "dialogs/utils/DialogClosing.h"
 
-#include "common/layers/LayerManager.h"
-#include "common/layers/LayerManagerNotifications.h"
-#include "common/notifications/NotificationCenter.h"
+#include "screen/layers/LayerManager.h"
+#include "screen/layers/LayerManagerNotifications.h"
+#include "core/notifications/NotificationCenter.h"
 
 namespace game {
 

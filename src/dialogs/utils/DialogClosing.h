@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/layers/IDialog.h"
+#include "screen/layers/IDialog.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "common/destroyer/IDestroyable.h"
+#include "core/destroyer/IDestroyable.h"
 
 namespace display {
 class DisplayObject;

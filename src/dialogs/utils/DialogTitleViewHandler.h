@@ -5,7 +5,7 @@
 #include <string>
 
 #include "anim/MovieClip.h"
-#include "common/destroyer/IDestroyable.h"
+#include "core/destroyer/IDestroyable.h"
 
 namespace game {
 

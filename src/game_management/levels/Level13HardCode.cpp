@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/save/ClientValuesStorage.h"
+#include "core/save/ClientValuesStorage.h"
 
 namespace game {
 

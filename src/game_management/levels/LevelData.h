@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/utils/CryptInt.h"
+#include "core/utils/CryptInt.h"
 #include "game_management/levels/GenerationRules.h"
 #include "runtime/Json.h"
 

@@ -3,8 +3,8 @@
 #include <typeinfo>
 
 #include "backend/BackendGameProxy.h"
-#include "game_management/game/m/GameModel.h"
-#include "game_management/game/m/GamePlayerBudget.h"
+#include "game_management/game/model/GameModel.h"
+#include "game_management/game/model/GamePlayerBudget.h"
 #include "player/Player.h"
 
 namespace game {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "common/destroyer/IDestroyable.h"
+#include "core/destroyer/IDestroyable.h"
 #include "game_management/game/events/IRoundBus.h"
-#include "game_management/game/m/actions/GameActions.h"
+#include "game_management/game/model/actions/GameActions.h"
 #include "model/LevelId.h"
 #include "mvc/Injector.h"
 #include "model/LevelStars.h"

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "game_management/game/events/RoundEvents.h"
-#include "game_management/game/m/GameModel.h"
-#include "game_management/game/m/GamePlayerBudget.h"
+#include "game_management/game/model/GameModel.h"
+#include "game_management/game/model/GamePlayerBudget.h"
 #include "game_management/module/ContextRoundBus.h"
 #include "game_management/module/GameBackendService.h"
 #include "game_management/module/GameExternalWorldService.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <typeindex>
 
-#include "common/destroyer/CommandMapDestroyer.h"
-#include "common/destroyer/Destroyer.h"
-#include "common/destroyer/FunctionDestroyer.h"
+#include "core/destroyer/CommandMapDestroyer.h"
+#include "core/destroyer/Destroyer.h"
+#include "core/destroyer/FunctionDestroyer.h"
 #include "mvc/EventCommandMap.h"
 #include "mvc/IConfig.h"
 #include "mvc/Injector.h"

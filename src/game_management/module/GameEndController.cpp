@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "common/notifications/NotificationCenter.h"
+#include "core/notifications/NotificationCenter.h"
 #include "configuration/IslandsStorage.h"
 #include "game_management/module/GameModuleServices.h"
 #include "game_management/module/outside/ILayerManager.h"

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/destroyer/IDestroyable.h"
-#include "common/notifications/NotificationObserver.h"
+#include "core/destroyer/IDestroyable.h"
+#include "core/notifications/NotificationObserver.h"
 #include "game_management/game/core/bonuses/GameBonus.h"
-#include "game_management/game/m/RoundComponents.h"
+#include "game_management/game/model/RoundComponents.h"
 #include "model/LevelId.h"
 #include "game_management/module/outside/GameDialog.h"
 #include "model/IBuyable.h"

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/destroyer/IDestroyable.h"
-#include "common/notifications/NotificationObserver.h"
+#include "core/destroyer/IDestroyable.h"
+#include "core/notifications/NotificationObserver.h"
 #include "game_management/game/core/bonuses/GameBonus.h"
 #include "game_management/game/events/IRoundBus.h"
-#include "game_management/game/m/RoundComponents.h"
+#include "game_management/game/model/RoundComponents.h"
 #include "game_management/levels/GenerationRules.h"
 #include "game_management/levels/LevelData.h"
 #include "game_management/levels/RoundSetup.h"

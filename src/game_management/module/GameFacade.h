@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/destroyer/Destroyer.h"
-#include "common/destroyer/IDestroyable.h"
-#include "common/notifications/NotificationObserver.h"
-#include "game_management/game/m/RoundComponents.h"
+#include "core/destroyer/Destroyer.h"
+#include "core/destroyer/IDestroyable.h"
+#include "core/notifications/NotificationObserver.h"
+#include "game_management/game/model/RoundComponents.h"
 #include "game_management/levels/LevelData.h"
 #include "model/MainLayerNotifications.h"
 #include "model/LevelId.h"

@@ -4,10 +4,10 @@
 #include <set>
 #include <utility>
 
-#include "common/logger/Log.h"
-#include "common/resources/ResourceManager.h"
-#include "common/resources/ResourceProcessor.h"
-#include "common/resources/ResourcesLoadingQueue.h"
+#include "core/logger/Log.h"
+#include "screen/resources/ResourceManager.h"
+#include "screen/resources/ResourceProcessor.h"
+#include "screen/resources/ResourcesLoadingQueue.h"
 #include "runtime/Crypto.h"
 #include "runtime/Files.h"
 #include "runtime/Json.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "common/logger/Log.h"
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/SMovieClip.h"
-#include "common/utils/Random.h"
+#include "core/logger/Log.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/SMovieClip.h"
+#include "core/utils/Random.h"
 #include "display/Mesh.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/ViewEnv.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "anim/MovieClip.h"
-#include "common/stage3d/DestroyableSprite.h"
+#include "screen/stage3d/DestroyableSprite.h"
 #include "game_management/module/outside/OutsideServices.h"
 #include "game_view/background/SceneryLayout.h"
 #include "game_view/layer/ISceneryView.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/stage3d/GAFMovieClipPool.h"
+#include "screen/stage3d/GAFMovieClipPool.h"
 
 namespace game {
 

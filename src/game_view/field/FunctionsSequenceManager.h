@@ -3,8 +3,8 @@
 #include <deque>
 #include <memory>
 
-#include "common/callbacks/FunctionsSequence.h"
-#include "common/destroyer/IDestroyable.h"
+#include "core/callbacks/FunctionsSequence.h"
+#include "core/destroyer/IDestroyable.h"
 
 namespace game {
 

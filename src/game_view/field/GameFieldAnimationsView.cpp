@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/curves/BezierAnimation.h"
+#include "core/curves/BezierAnimation.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/GameAnimationConfig.h"
 #include "game_view/ViewEnv.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "common/stage3d/DestroyableSprite.h"
+#include "screen/stage3d/DestroyableSprite.h"
 #include "display/Point.h"
 #include "game_view/field/cards/CardSprite.h"
 #include "tween/Tween.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/logger/Log.h"
-#include "common/utils/Random.h"
+#include "core/logger/Log.h"
+#include "core/utils/Random.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/GameAnimationConfig.h"
 #include "game_view/StableOrder.h"

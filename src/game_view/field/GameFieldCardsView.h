@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/stage3d/DestroyableSprite.h"
+#include "screen/stage3d/DestroyableSprite.h"
 #include "display/Point.h"
 #include "game_management/levels/GenerationRules.h"
 #include "game_view/field/ViewComponentData.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "anim/MovieClip.h"
-#include "common/stage3d/SMovieClip.h"
-#include "common/stage3d/StarlingUtil.h"
-#include "common/utils/Random.h"
+#include "screen/stage3d/SMovieClip.h"
+#include "screen/stage3d/StarlingUtil.h"
+#include "core/utils/Random.h"
 #include "display/Mesh.h"
 #include "display/TouchEvent.h"
 #include "game_management/game/events/RoundEvents.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/SMovieClip.h"
-#include "common/utils/Random.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/SMovieClip.h"
+#include "core/utils/Random.h"
 #include "display/Mesh.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/ArtContract.h"

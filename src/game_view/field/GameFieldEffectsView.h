@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "anim/MovieClip.h"
-#include "common/destroyer/Destroyer.h"
-#include "common/stage3d/DestroyableSprite.h"
+#include "core/destroyer/Destroyer.h"
+#include "screen/stage3d/DestroyableSprite.h"
 #include "display/Point.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "common/callbacks/FunctionsSequence.h"
-#include "common/localization/Localization.h"
+#include "core/callbacks/FunctionsSequence.h"
+#include "core/localization/Localization.h"
 #include "game_management/game/core/boosters/Booster.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_management/game/core/cards/TimerCards.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game_management/game/m/GameModel.h"
-#include "game_management/game/m/actions/GameActions.h"
+#include "game_management/game/model/GameModel.h"
+#include "game_management/game/model/actions/GameActions.h"
 #include "game_view/FieldSounds.h"
 #include "game_view/field/GameHintsManager.h"
 #include "mvc/Injector.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "common/localization/Localization.h"
-#include "common/stage3d/StarlingUtil.h"
-#include "common/utils/Random.h"
+#include "core/localization/Localization.h"
+#include "screen/stage3d/StarlingUtil.h"
+#include "core/utils/Random.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_management/game/core/cards/TimerCards.h"
 #include "game_management/game/core/cards/UsualCards.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "common/stage3d/DestroyableSprite.h"
+#include "screen/stage3d/DestroyableSprite.h"
 #include "display/Point.h"
 #include "game_management/game/core/cards/Card.h"
 #include "game_management/levels/GenerationRules.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "common/destroyer/IDestroyable.h"
-#include "game_management/game/m/GameModel.h"
+#include "core/destroyer/IDestroyable.h"
+#include "game_management/game/model/GameModel.h"
 #include "game_view/field/ViewComponentData.h"
 #include "runtime/Event.h"
 #include "runtime/Timers.h"

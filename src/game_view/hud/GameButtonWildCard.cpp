@@ -1,8 +1,8 @@
 #include "game_view/hud/GameButtonWildCard.h"
 
-#include "common/localization/Localization.h"
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/utils/Random.h"
+#include "core/localization/Localization.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "core/utils/Random.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_view/GameAnimationConfig.h"
 #include "game_view/ViewEnv.h"

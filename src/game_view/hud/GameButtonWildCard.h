@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "anim/MovieClip.h"
-#include "common/stage3d/GameButton.h"
+#include "screen/stage3d/GameButton.h"
 #include "game_view/field/ViewComponentData.h"
 #include "game_view/field/cards/CardSprite.h"
 #include "model/IBuyable.h"

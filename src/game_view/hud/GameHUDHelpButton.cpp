@@ -1,7 +1,7 @@
 #include "game_view/hud/GameHUDHelpButton.h"
 
-#include "common/localization/Localization.h"
-#include "common/stage3d/GAFMCUtils.h"
+#include "core/localization/Localization.h"
+#include "screen/stage3d/GAFMCUtils.h"
 #include "game_view/hud/HudParts.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/binding/Binding.h"
+#include "core/binding/Binding.h"
 #include "game_view/RoundMediator.h"
 #include "game_view/hud/StarlingGameHUDView.h"
 #include "model/LevelId.h"

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <sstream>
 
-#include "common/display/MovieClipUtils.h"
-#include "common/layers/IDisplayObjectFactory.h"
-#include "common/logger/Log.h"
-#include "common/stage3d/ButtonUtils.h"
-#include "common/time/TimeUtils.h"
-#include "common/utils/TextFieldUtils.h"
-#include "common/utils/VStringUtils.h"
+#include "screen/display/MovieClipUtils.h"
+#include "screen/layers/IDisplayObjectFactory.h"
+#include "core/logger/Log.h"
+#include "screen/stage3d/ButtonUtils.h"
+#include "core/time/TimeUtils.h"
+#include "screen/utils/TextFieldUtils.h"
+#include "core/utils/VStringUtils.h"
 #include "dialogs/start_level/StartLevelDialog.h"
 #include "game_management/game/core/boosters/Booster.h"
 #include "game_management/game/events/RoundEvents.h"

@@ -1,6 +1,6 @@
 #include "game_view/hud/StarMeterProgress.h"
 
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 
 namespace game {
 

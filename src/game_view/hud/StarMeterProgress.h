@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/curves/PartialFunc.h"
+#include "core/curves/PartialFunc.h"
 
 namespace game {
 

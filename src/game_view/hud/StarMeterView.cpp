@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/GAFMCUtils.h"
 #include "game_view/ViewEnv.h"
 #include "game_view/hud/HudParts.h"
 #include "graphics/particles/ParticleRenderer.h"

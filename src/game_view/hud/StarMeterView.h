@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "anim/MovieClip.h"
-#include "common/destroyer/Destroyer.h"
-#include "common/destroyer/IDestroyable.h"
+#include "core/destroyer/Destroyer.h"
+#include "core/destroyer/IDestroyable.h"
 #include "display/Point.h"
 #include "game_view/hud/StarMeterProgress.h"
 

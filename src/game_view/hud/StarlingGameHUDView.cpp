@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "common/callbacks/FunctionsSequence.h"
-#include "common/logger/Log.h"
-#include "common/layers/ResizeComponent.h"
-#include "common/stage3d/LocalizationStarling.h"
-#include "common/stage3d/SMovieClip.h"
-#include "common/stage3d/StarlingUtil.h"
+#include "core/callbacks/FunctionsSequence.h"
+#include "core/logger/Log.h"
+#include "screen/layers/ResizeComponent.h"
+#include "screen/stage3d/LocalizationStarling.h"
+#include "screen/stage3d/SMovieClip.h"
+#include "screen/stage3d/StarlingUtil.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/ViewEnv.h"
 #include "game_view/hud/GameHUDLayout.h"

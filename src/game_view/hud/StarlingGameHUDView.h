@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "anim/MovieClip.h"
-#include "common/destroyer/Destroyer.h"
-#include "common/stage3d/DestroyableSprite.h"
+#include "core/destroyer/Destroyer.h"
+#include "screen/stage3d/DestroyableSprite.h"
 #include "game_management/module/outside/IGameHUDView.h"
 #include "game_view/field/ViewComponentData.h"
 #include "game_view/hud/GameButtonWildCard.h"

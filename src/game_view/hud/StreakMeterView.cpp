@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/stage3d/GameButton.h"
-#include "common/stage3d/SMovieClip.h"
+#include "screen/stage3d/GameButton.h"
+#include "screen/stage3d/SMovieClip.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/ViewEnv.h"
 #include "game_view/hud/HUDEventData.h"

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "anim/MovieClip.h"
-#include "common/destroyer/Destroyer.h"
-#include "common/destroyer/IDestroyable.h"
-#include "common/stage3d/GAFMCUtils.h"
+#include "core/destroyer/Destroyer.h"
+#include "core/destroyer/IDestroyable.h"
+#include "screen/stage3d/GAFMCUtils.h"
 #include "game_management/game/core/bonuses/GameBonus.h"
-#include "game_management/game/m/StreakMeterData.h"
+#include "game_management/game/model/StreakMeterData.h"
 #include "game_view/field/ViewComponentData.h"
 #include "runtime/Event.h"
 #include "tween/Tween.h"

@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "common/layers/AbstractLayer.h"
+#include "screen/layers/AbstractLayer.h"
 #include "display/DisplayObject.h"
 #include "game_management/module/outside/IGameLayer.h"
 #include "game_view/layer/ISceneryView.h"

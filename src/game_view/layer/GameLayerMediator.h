@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "common/destroyer/IDestroyable.h"
+#include "core/destroyer/IDestroyable.h"
 #include "mvc/Injector.h"
 #include "mvc/Mediator.h"
 

@@ -2,7 +2,7 @@
 
 #include "display/DisplayObjectContainer.h"
 #include "game_management/game/events/RoundEvents.h"
-#include "game_management/game/m/actions/GameActions.h"
+#include "game_management/game/model/actions/GameActions.h"
 #include "game_view/ViewEnv.h"
 #include "game_view/overlay/EndGameCoinsAnimationData.h"
 #include "game_view/overlay/OverlayPayloads.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 #include "display/DisplayObjectContainer.h"
 
 namespace game {

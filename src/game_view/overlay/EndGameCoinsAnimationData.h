@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "display/Point.h"
-#include "game_management/game/m/RoundComponents.h"
+#include "game_management/game/model/RoundComponents.h"
 #include "game_view/field/ViewComponentData.h"
 #include "model/LevelStars.h"
 #include "runtime/Json.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "common/destroyer/TweenDestroyer.h"
-#include "common/logger/Log.h"
-#include "common/stage3d/SMovieClip.h"
+#include "core/destroyer/TweenDestroyer.h"
+#include "core/logger/Log.h"
+#include "screen/stage3d/SMovieClip.h"
 #include "display/Mesh.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_view/GameAnimationConfig.h"

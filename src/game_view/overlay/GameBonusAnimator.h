@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/destroyer/Destroyer.h"
+#include "core/destroyer/Destroyer.h"
 #include "display/DisplayObjectContainer.h"
 #include "game_management/game/core/bonuses/GameBonus.h"
 #include "game_view/field/FieldEventData.h"

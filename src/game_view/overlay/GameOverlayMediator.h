@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/destroyer/IDestroyable.h"
+#include "core/destroyer/IDestroyable.h"
 #include "game_view/overlay/OverlayPayloads.h"
 #include "mvc/Injector.h"
 #include "mvc/Mediator.h"

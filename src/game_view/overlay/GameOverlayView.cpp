@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "anim/ClipParts.h"
-#include "common/logger/Log.h"
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/LocalizationStarling.h"
-#include "common/stage3d/SMovieClip.h"
+#include "core/logger/Log.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/LocalizationStarling.h"
+#include "screen/stage3d/SMovieClip.h"
 #include "display/Mesh.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/ViewEnv.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "common/destroyer/Destroyer.h"
+#include "core/destroyer/Destroyer.h"
 #include "display/DisplayObjectContainer.h"
 #include "game_view/overlay/OverlayServices.h"
 #include "mvc/IView.h"

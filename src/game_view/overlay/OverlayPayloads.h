@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "game_management/game/m/RoundComponents.h"
+#include "game_management/game/model/RoundComponents.h"
 #include "game_view/field/FieldEventData.h"
 #include "game_view/overlay/GameBonusAnimator.h"
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "anim/ClipParts.h"
-#include "common/destroyer/FunctionDestroyer.h"
-#include "common/destroyer/TweenDestroyer.h"
-#include "common/logger/Log.h"
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/SMovieClip.h"
+#include "core/destroyer/FunctionDestroyer.h"
+#include "core/destroyer/TweenDestroyer.h"
+#include "core/logger/Log.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/SMovieClip.h"
 #include "game_view/GameAnimationConfig.h"
 #include "game_view/ViewEnv.h"
 #include "game_view/overlay/OverlayServices.h"

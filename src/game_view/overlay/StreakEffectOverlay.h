@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/destroyer/Destroyer.h"
+#include "core/destroyer/Destroyer.h"
 #include "display/DisplayObjectContainer.h"
 #include "game_view/field/ViewComponentData.h"
 

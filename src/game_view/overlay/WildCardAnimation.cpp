@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/LocalizationStarling.h"
-#include "common/stage3d/SMovieClip.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/LocalizationStarling.h"
+#include "screen/stage3d/SMovieClip.h"
 #include "game_view/GameAnimationConfig.h"
 #include "game_view/ViewEnv.h"
 #include "game_view/field/cards/CardSpriteFactory.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "anim/MovieClip.h"
-#include "common/stage3d/DestroyableSprite.h"
+#include "screen/stage3d/DestroyableSprite.h"
 #include "display/Point.h"
 #include "game_management/game/core/cards/Card.h"
 #include "game_view/field/ViewComponentData.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/utils/MathUtils.h"
+#include "core/utils/MathUtils.h"
 #include "graphics/batch/Stage3DService.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/destroyer/IDestroyable.h"
-#include "common/utils/Size.h"
+#include "core/destroyer/IDestroyable.h"
+#include "core/utils/Size.h"
 #include "display/Bitmap.h"
 #include "display/Point.h"
 #include "display/Rectangle.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "common/utils/MathUtils.h"
+#include "core/utils/MathUtils.h"
 
 namespace game {
 

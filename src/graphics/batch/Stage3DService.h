@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/utils/Size.h"
+#include "core/utils/Size.h"
 #include "display/Bitmap.h"
 #include "display/RenderBackend.h"
 #include "graphics/batch/Atlas.h"

@@ -1,8 +1,8 @@
 #include "graphics/characters/ChamGameEnd.h"
 
-#include "common/logger/Log.h"
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/SMovieClip.h"
+#include "core/logger/Log.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/SMovieClip.h"
 #include "display/DisplayObjectContainer.h"
 
 namespace game {

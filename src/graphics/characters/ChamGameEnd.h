@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "common/destroyer/Destroyer.h"
+#include "core/destroyer/Destroyer.h"
 #include "game_management/module/outside/OutsideServices.h"
 
 namespace anim {

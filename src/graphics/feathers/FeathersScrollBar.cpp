@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/stage3d/SMovieClip.h"
+#include "screen/stage3d/SMovieClip.h"
 #include "graphics/feathers/FeathersButton.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "graphics/hud/CoinsCommonHUDController.h"
 
-#include "common/notifications/NotificationCenter.h"
-#include "common/time/TimeUtils.h"
+#include "core/notifications/NotificationCenter.h"
+#include "core/time/TimeUtils.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "graphics/hud/CoinsCommonHUDView.h"
 
-#include "common/localization/Localization.h"
-#include "common/notifications/NotificationCenter.h"
+#include "core/localization/Localization.h"
+#include "core/notifications/NotificationCenter.h"
 #include "graphics/hud/FreeCoinsButton.h"
 #include "graphics/hud/HUDClips.h"
 #include "graphics/tooltip/Tooltip.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/audio/AudioEngine.h"
-#include "common/notifications/NotificationCenter.h"
-#include "game_management/game/m/GamePlayerBudget.h"
+#include "screen/audio/AudioEngine.h"
+#include "core/notifications/NotificationCenter.h"
+#include "game_management/game/model/GamePlayerBudget.h"
 #include "graphics/hud/CoinsCommonHUDController.h"
 #include "graphics/hud/CommonHUDNotifications.h"
 #include "graphics/hud/LivesCommonHUDController.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "common/binding/Binding.h"
-#include "common/notifications/NotificationObserver.h"
+#include "core/binding/Binding.h"
+#include "core/notifications/NotificationObserver.h"
 #include "game_management/module/outside/IGameHUDView.h"
 #include "game_management/module/outside/OutsideServices.h"
 #include "graphics/hud/CommonHUDView.h"

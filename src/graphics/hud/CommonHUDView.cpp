@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/localization/Localization.h"
-#include "common/logger/Log.h"
-#include "common/stage3d/SMovieClip.h"
-#include "common/stage3d/StarlingEnv.h"
-#include "common/utils/VStringUtils.h"
+#include "core/localization/Localization.h"
+#include "core/logger/Log.h"
+#include "screen/stage3d/SMovieClip.h"
+#include "screen/stage3d/StarlingEnv.h"
+#include "core/utils/VStringUtils.h"
 #include "display/DisplayEvent.h"
 #include "display/Stage.h"
 #include "display/TouchEvent.h"

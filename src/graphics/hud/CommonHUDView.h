@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "anim/MovieClip.h"
-#include "common/destroyer/Destroyer.h"
-#include "common/layers/LocalizedStarlingDialog.h"
-#include "common/layers/ResizeComponent.h"
-#include "common/stage3d/GameButton.h"
+#include "core/destroyer/Destroyer.h"
+#include "screen/layers/LocalizedStarlingDialog.h"
+#include "screen/layers/ResizeComponent.h"
+#include "screen/stage3d/GameButton.h"
 #include "display/Point.h"
 #include "runtime/Clock.h"
 #include "runtime/EventDispatcher.h"

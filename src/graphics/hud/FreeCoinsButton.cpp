@@ -1,6 +1,6 @@
 #include "graphics/hud/FreeCoinsButton.h"
 
-#include "common/localization/Localization.h"
+#include "core/localization/Localization.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "common/localization/ILocalizedComponent.h"
-#include "common/stage3d/GameButton.h"
+#include "core/localization/ILocalizedComponent.h"
+#include "screen/stage3d/GameButton.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "graphics/hud/ICommonHUD.h"
 
-#include "common/layers/AbstractLayer.h"
-#include "common/layers/IDialog.h"
-#include "common/layers/ILayer.h"
+#include "screen/layers/AbstractLayer.h"
+#include "screen/layers/IDialog.h"
+#include "screen/layers/ILayer.h"
 #include "game_management/module/outside/IGameHUDView.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "graphics/hud/LivesCommonHUDController.h"
 
-#include "common/notifications/NotificationCenter.h"
+#include "core/notifications/NotificationCenter.h"
 #include "player/LivesController.h"
 #include "player/Player.h"
 

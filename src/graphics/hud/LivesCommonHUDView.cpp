@@ -1,7 +1,7 @@
 #include "graphics/hud/LivesCommonHUDView.h"
 
-#include "common/localization/Localization.h"
-#include "common/time/TimeUtils.h"
+#include "core/localization/Localization.h"
+#include "core/time/TimeUtils.h"
 #include "graphics/hud/HUDClips.h"
 #include "graphics/tooltip/TooltipOverlay.h"
 

@@ -1,6 +1,6 @@
 #include "graphics/hud/MarketButton.h"
 
-#include "common/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/GAFMCUtils.h"
 #include "graphics/hud/HUDClips.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "common/stage3d/GameButton.h"
+#include "screen/stage3d/GameButton.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "common/destroyer/IDestroyable.h"
+#include "core/destroyer/IDestroyable.h"
 
 namespace game {
 

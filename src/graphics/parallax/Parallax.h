@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/destroyer/IDestroyable.h"
+#include "core/destroyer/IDestroyable.h"
 #include "display/Point.h"
 #include "graphics/parallax/IParallaxComponent.h"
 #include "runtime/EventDispatcher.h"

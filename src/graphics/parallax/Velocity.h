@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "common/destroyer/IDestroyable.h"
+#include "core/destroyer/IDestroyable.h"
 #include "display/Point.h"
 #include "runtime/Juggler.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "common/graphics/PexParticleProvider.h"
+#include "screen/graphics/PexParticleProvider.h"
 #include "graphics/particles/IParticleSystem.h"
 #include "particles/ParticleSystem.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "anim/ClipParts.h"
-#include "common/graphics/BitmapFontProvider.h"
+#include "screen/graphics/BitmapFontProvider.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "common/layers/LayerManager.h"
-#include "common/stage3d/SMovieClip.h"
-#include "common/stage3d/StarlingEnv.h"
-#include "common/stage3d/StarlingUtil.h"
+#include "screen/layers/LayerManager.h"
+#include "screen/stage3d/SMovieClip.h"
+#include "screen/stage3d/StarlingEnv.h"
+#include "screen/stage3d/StarlingUtil.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "anim/MovieClip.h"
-#include "common/destroyer/IDestroyable.h"
-#include "common/layers/IDisplayContent.h"
+#include "core/destroyer/IDestroyable.h"
+#include "screen/layers/IDisplayContent.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Mesh.h"
 #include "display/Rectangle.h"

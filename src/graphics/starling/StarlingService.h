@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/layers/StarlingLayer.h"
+#include "screen/layers/StarlingLayer.h"
 #include "display/Stage.h"
 #include "gesture/DisplayGestures.h"
 #include "gesture/GestureManager.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "common/stage3d/StarlingEnv.h"
+#include "screen/stage3d/StarlingEnv.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "graphics/tooltip/TooltipOverlay.h"
 
-#include "common/notifications/NotificationCenter.h"
+#include "core/notifications/NotificationCenter.h"
 #include "display/Stage.h"
 #include "display/TouchEvent.h"
 #include "graphics/tooltip/Tooltip.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "common/layers/IDisplayContent.h"
-#include "common/notifications/NotificationObserver.h"
+#include "screen/layers/IDisplayContent.h"
+#include "core/notifications/NotificationObserver.h"
 #include "display/DisplayObject.h"
 #include "runtime/EventDispatcher.h"
 #include "vector/DisplayObject.h"

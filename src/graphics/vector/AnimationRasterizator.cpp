@@ -3,7 +3,7 @@
 #include <deque>
 #include <exception>
 
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 #include "runtime/Clock.h"
 
 namespace game {

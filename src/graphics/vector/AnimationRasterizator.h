@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "graphics/vector/FrameData.h"
-#include "common/layers/IDisplayObjectFactory.h"
+#include "screen/layers/IDisplayObjectFactory.h"
 #include "graphics/vector/RasterAnimation.h"
 
 namespace game {

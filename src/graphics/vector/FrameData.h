@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "common/destroyer/IDestroyable.h"
+#include "core/destroyer/IDestroyable.h"
 #include "vector/BitmapData.h"
 #include "vector/MovieClip.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/destroyer/IDestroyable.h"
+#include "core/destroyer/IDestroyable.h"
 #include "graphics/vector/FrameData.h"
 #include "vector/BitmapData.h"
 #include "vector/Sprite.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/localization/Localization.h"
-#include "common/logger/Log.h"
+#include "core/localization/Localization.h"
+#include "core/logger/Log.h"
 #include "graphics/vector/VectorDisplayNode.h"
 
 namespace game {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/audio/IFontFabric.h"
-#include "common/audio/ISoundFabric.h"
-#include "common/layers/IDisplayObjectFactory.h"
+#include "screen/audio/IFontFabric.h"
+#include "screen/audio/ISoundFabric.h"
+#include "screen/layers/IDisplayObjectFactory.h"
 #include "vector/MovieLibrary.h"
 
 namespace game {

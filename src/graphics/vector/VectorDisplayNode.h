@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/localization/IClassicDisplayNode.h"
+#include "core/localization/IClassicDisplayNode.h"
 #include "vector/DisplayObject.h"
 
 namespace game {

@@ -7,9 +7,9 @@
 #include <limits>
 #include <memory>
 
-#include "common/loading/LoadingController.h"
-#include "common/logger/Log.h"
-#include "common/utils/JSONToString.h"
+#include "core/loading/LoadingController.h"
+#include "core/logger/Log.h"
+#include "core/utils/JSONToString.h"
 #include "runtime/Clock.h"
 
 namespace game {

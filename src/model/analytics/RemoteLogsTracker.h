@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/loading/LoadingError.h"
-#include "common/utils/ClassName.h"
+#include "core/loading/LoadingError.h"
+#include "core/utils/ClassName.h"
 #include "model/LevelId.h"
 #include "runtime/Http.h"
 #include "runtime/Json.h"

@@ -11,7 +11,7 @@
 #include "app/LoginStandIns.h"
 #include "model/analytics/Analytics.h"
 #include "app/MainMobile.h"
-#include "common/save/ClientValuesStorage.h"
+#include "core/save/ClientValuesStorage.h"
 #include "configuration/IslandsStorage.h"
 #include "display/DisplayHost.h"
 #include "platform/runtime/TempFolder.h"

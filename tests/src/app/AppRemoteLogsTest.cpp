@@ -12,7 +12,7 @@
 #include "app/App.h"
 #include "app/Config.h"
 #include "app/MainMobile.h"
-#include "common/stage3d/GameButton.h"
+#include "screen/stage3d/GameButton.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "dialogs/alert/AlertDialog.h"

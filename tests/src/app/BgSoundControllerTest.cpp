@@ -8,8 +8,8 @@
 
 #include "app/AppSounds.h"
 #include "app/BgSoundController.h"
-#include "common/notifications/NotificationCenter.h"
-#include "common/save/ClientValuesStorage.h"
+#include "core/notifications/NotificationCenter.h"
+#include "core/save/ClientValuesStorage.h"
 #include "tween/TweenManager.h"
 
 using namespace game;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DisplayManager.h"
-#include "common/layers/DisplayContent.h"
+#include "screen/layers/DisplayContent.h"
 #include "vector/Sprite.h"
 
 using namespace game;

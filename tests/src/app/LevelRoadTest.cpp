@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "../common/layers/LayerFixtures.h"
+#include "../screen/layers/LayerFixtures.h"
 #include "app/Config.h"
 #include "app/LevelRoad.h"
 #include "app/StandInLevelRoadWorld.h"
 #include "app/TotemController.h"
-#include "common/layers/LayerManager.h"
-#include "common/notifications/NotificationCenter.h"
-#include "common/resources/BGLoadingController.h"
+#include "screen/layers/LayerManager.h"
+#include "core/notifications/NotificationCenter.h"
+#include "screen/resources/BGLoadingController.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "game_management/module/GameModuleServices.h"

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "app/MainMobile.h"
-#include "common/logger/LogLevel.h"
-#include "common/logger/Logger.h"
+#include "core/logger/LogLevel.h"
+#include "core/logger/Logger.h"
 
 using game::MainMobile;
 

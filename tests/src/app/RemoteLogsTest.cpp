@@ -7,8 +7,8 @@
 
 #include "app/GlobalTimer.h"
 #include "app/RemoteLogsShell.h"
-#include "common/loading/LoadingController.h"
-#include "common/logger/Logger.h"
+#include "core/loading/LoadingController.h"
+#include "core/logger/Logger.h"
 #include "model/analytics/RemoteLogsTracker.h"
 #include "runtime/Clock.h"
 

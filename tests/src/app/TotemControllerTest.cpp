@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/TotemController.h"
-#include "common/save/ClientValuesStorage.h"
+#include "core/save/ClientValuesStorage.h"
 
 using namespace game;
 

@@ -6,7 +6,7 @@
 
 #include "backend/crypto/BackendDataCryptographer.h"
 #include "backend/crypto/NullableDataCryptographer.h"
-#include "common/utils/JSONToString.h"
+#include "core/utils/JSONToString.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Crypto.h"
 

@@ -10,7 +10,7 @@
 #include "backend/proxies/BackendMailProxy.h"
 #include "backend/proxies/BackendMarketProxy.h"
 #include "backend/mobile/emulator/LocalEmulatorServer.h"
-#include "common/network/NetworkStatusEvent.h"
+#include "core/network/NetworkStatusEvent.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "configuration/PricesStorage.h"

@@ -4,8 +4,8 @@
 #include "backend/connection/BackendConnection.h"
 #include "backend/connection/BackendHttpTransport.h"
 #include "backend/connection/BackendLogRedaction.h"
-#include "common/logger/Logger.h"
-#include "common/utils/JSONToString.h"
+#include "core/logger/Logger.h"
+#include "core/utils/JSONToString.h"
 #include "runtime/Clock.h"
 
 using namespace game;

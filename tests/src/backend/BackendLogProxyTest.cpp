@@ -4,7 +4,7 @@
 #include "backend/ScriptedBackendConnection.h"
 #include "backend/proxies/BackendClientValuesProxy.h"
 #include "backend/proxies/BackendLogProxy.h"
-#include "common/save/ClientValuesStorage.h"
+#include "core/save/ClientValuesStorage.h"
 #include "model/analytics/Analytics.h"
 
 using namespace game;

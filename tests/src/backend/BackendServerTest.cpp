@@ -3,8 +3,8 @@
 #include "backend/BackendGameProxy.h"
 #include "backend/BackendServer.h"
 #include "backend/ScriptedBackendConnection.h"
-#include "common/localization/BaseLocProvider.h"
-#include "common/localization/Localization.h"
+#include "core/localization/BaseLocProvider.h"
+#include "core/localization/Localization.h"
 #include "runtime/Files.h"
 
 using namespace game;

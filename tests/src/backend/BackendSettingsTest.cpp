@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "backend/connection/BackendSettings.h"
-#include "common/configuration/CommonConfig.h"
+#include "core/configuration/CommonConfig.h"
 #include "platform/runtime/TempFolder.h"
 
 using namespace game;

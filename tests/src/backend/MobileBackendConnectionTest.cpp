@@ -9,7 +9,7 @@
 #include "backend/mobile/emulator/handlers/EmulatorHandlerTable.h"
 #include "runtime/Files.h"
 #include "runtime/SharedObject.h"
-#include "common/network/NetworkStatusEvent.h"
+#include "core/network/NetworkStatusEvent.h"
 #include "runtime/Clock.h"
 
 using namespace game;

@@ -7,8 +7,8 @@
 #include <vector>
 #include <functional>
 
-#include "common/save/ISaveManager.h"
-#include "common/save/SharedObjectSaveManager.h"
+#include "core/save/ISaveManager.h"
+#include "core/save/SharedObjectSaveManager.h"
 #include "platform/runtime/TempFolder.h"
 
 // The device's real local save, in a folder of its own for the test. Closing

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DialogFixtures.h"
-#include "common/network/NetworkManager.h"
-#include "common/network/NetworkStatusEvent.h"
+#include "core/network/NetworkManager.h"
+#include "core/network/NetworkStatusEvent.h"
 #include "dialogs/alert/IAlert.h"
 #include "dialogs/check_connection/ConnectionAbortedDialog.h"
 #include "dialogs/check_connection/ConnectionAbortedDialogController.h"

@@ -10,16 +10,16 @@
 #include <memory>
 #include <string>
 
-#include "../common/layers/LayerFixtures.h"
-#include "common/graphics/BitmapFontProvider.h"
-#include "common/graphics/GafStorage.h"
-#include "common/graphics/PexParticleProvider.h"
+#include "../screen/layers/LayerFixtures.h"
+#include "screen/graphics/BitmapFontProvider.h"
+#include "screen/graphics/GafStorage.h"
+#include "screen/graphics/PexParticleProvider.h"
 #include "display/DisplayHost.h"
 #include "graphics/particles/DisplayParticleProvider.h"
 #include "graphics/particles/ParticleRenderer.h"
-#include "common/layers/LayerManager.h"
-#include "common/localization/Localization.h"
-#include "common/stage3d/StarlingEnv.h"
+#include "screen/layers/LayerManager.h"
+#include "core/localization/Localization.h"
+#include "screen/stage3d/StarlingEnv.h"
 #include "display/KeyboardEvent.h"
 #include "display/Texture.h"
 #include "display/TouchProcessor.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogFixtures.h"
-#include "common/notifications/NotificationCenter.h"
+#include "core/notifications/NotificationCenter.h"
 #include "dialogs/alert/AlertDialog.h"
 #include "dialogs/info/QuestionDialog.h"
 #include "dialogs/no_turns/NoTurnsDialog.h"

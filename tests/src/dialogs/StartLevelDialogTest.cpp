@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "DialogFixtures.h"
-#include "common/network/NetworkManager.h"
-#include "common/notifications/NotificationCenter.h"
+#include "core/network/NetworkManager.h"
+#include "core/notifications/NotificationCenter.h"
 #include "dialogs/check_connection/ConnectionAbortedDialogController.h"
 #include "dialogs/start_level/StartLevelDialogController.h"
 #include "dialogs/utils/DialogServices.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "RoundFixture.h"
-#include "common/notifications/NotificationCenter.h"
+#include "core/notifications/NotificationCenter.h"
 #include "configuration/PricesStorage.h"
 #include "model/EngineLog.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"

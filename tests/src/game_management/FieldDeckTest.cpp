@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game_management/game/core/cards/DeckBonusCards.h"
-#include "game_management/game/m/GameDeckModel.h"
-#include "game_management/game/m/GameFieldModel.h"
+#include "game_management/game/model/GameDeckModel.h"
+#include "game_management/game/model/GameFieldModel.h"
 #include "game_management/levels/LevelData.h"
 
 using namespace game;

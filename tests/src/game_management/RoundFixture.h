@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game_management/game/events/RoundEvents.h"
-#include "game_management/game/m/GameModel.h"
+#include "game_management/game/model/GameModel.h"
 #include "player/Player.h"
 
 namespace game::testing {

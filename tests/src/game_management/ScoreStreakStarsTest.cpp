@@ -5,8 +5,8 @@
 #include "configuration/Constants.h"
 #include "configuration/GameType.h"
 #include "configuration/PricesStorage.h"
-#include "game_management/game/m/RoundComponents.h"
-#include "game_management/game/m/StreakMeter.h"
+#include "game_management/game/model/RoundComponents.h"
+#include "game_management/game/model/StreakMeter.h"
 #include "game_management/levels/LevelData.h"
 
 using namespace game;

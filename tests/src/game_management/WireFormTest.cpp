@@ -2,7 +2,7 @@
 
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_management/game/core/cards/TimerCards.h"
-#include "game_management/game/m/actions/GameActions.h"
+#include "game_management/game/model/actions/GameActions.h"
 
 using namespace game;
 using runtime::Json;

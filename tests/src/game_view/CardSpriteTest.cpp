@@ -2,7 +2,7 @@
 
 #include "ViewFixture.h"
 #include "anim/MovieClip.h"
-#include "common/utils/Random.h"
+#include "core/utils/Random.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_management/game/core/cards/TimerCards.h"
 #include "game_management/game/core/cards/UsualCards.h"

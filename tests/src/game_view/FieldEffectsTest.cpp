@@ -1,6 +1,6 @@
 #include "ViewFixture.h"
-#include "common/localization/BaseLocProvider.h"
-#include "common/localization/Localization.h"
+#include "core/localization/BaseLocProvider.h"
+#include "core/localization/Localization.h"
 #include "configuration/GameType.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/field/EffectPools.h"

@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "ViewFixture.h"
-#include "common/localization/BaseLocProvider.h"
-#include "common/localization/Localization.h"
+#include "core/localization/BaseLocProvider.h"
+#include "core/localization/Localization.h"
 #include "display/TouchProcessor.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_management/game/core/cards/TimerCards.h"
 #include "game_management/game/core/cards/UsualCards.h"
 #include "game_management/game/events/RoundEvents.h"
-#include "game_management/game/m/actions/GameActions.h"
+#include "game_management/game/model/actions/GameActions.h"
 #include "game_management/module/ContextRoundBus.h"
 #include "game_view/FieldSounds.h"
 #include "game_view/field/CardsLayersParallax.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ViewFixture.h"
-#include "common/utils/Random.h"
+#include "core/utils/Random.h"
 #include "configuration/Constants.h"
 #include "configuration/PricesStorage.h"
 #include "display/Bitmap.h"
@@ -15,7 +15,7 @@
 #include "game_management/game/core/cards/UsualCards.h"
 #include "game_view/field/cards/CardSpriteFactory.h"
 #include "game_management/game/events/IRoundBus.h"
-#include "game_management/game/m/GameModel.h"
+#include "game_management/game/model/GameModel.h"
 #include "game_management/levels/LevelData.h"
 #include "game_view/field/GameFieldCardsView.h"
 #include "game_view/field/GameFieldDeckView.h"

@@ -4,7 +4,7 @@
 
 #include "OverlayFixture.h"
 #include "display/Stage.h"
-#include "common/stage3d/GameButton.h"
+#include "screen/stage3d/GameButton.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_view/field/GameFieldView.h"
 #include "game_view/layer/GameLayer.h"

@@ -5,9 +5,9 @@
 
 #include "OverlayFixture.h"
 #include "ViewFixture.h"
-#include "common/layers/ResizeComponent.h"
-#include "common/localization/BaseLocProvider.h"
-#include "common/localization/Localization.h"
+#include "screen/layers/ResizeComponent.h"
+#include "core/localization/BaseLocProvider.h"
+#include "core/localization/Localization.h"
 #include "display/Bitmap.h"
 #include "display/Texture.h"
 #include "runtime/Files.h"

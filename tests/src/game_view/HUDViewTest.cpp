@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ViewFixture.h"
-#include "common/layers/ResizeComponent.h"
+#include "screen/layers/ResizeComponent.h"
 #include "display/TouchProcessor.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/hud/GameHUDLayout.h"

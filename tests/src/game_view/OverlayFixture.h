@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ViewFixture.h"
-#include "common/graphics/BitmapFontProvider.h"
-#include "common/graphics/PexParticleProvider.h"
+#include "screen/graphics/BitmapFontProvider.h"
+#include "screen/graphics/PexParticleProvider.h"
 #include "display/TouchProcessor.h"
 #include "game_view/field/ViewComponentData.h"
 #include "game_view/overlay/EndGameCoinsAnimationData.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ViewFixture.h"
-#include "common/utils/Random.h"
+#include "core/utils/Random.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/background/GameBackgroundDataStorage.h"

@@ -2,7 +2,7 @@
 // how taps skip, the ads answer, the final flight into the coins plate, and
 // the victory character.
 #include "OverlayFixture.h"
-#include "common/stage3d/GameButton.h"
+#include "screen/stage3d/GameButton.h"
 #include "game_view/overlay/win/TotalCoinsView.h"
 #include "game_view/overlay/win/WinAnimation.h"
 #include "game_view/overlay/win/WinGirlAnimation.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/layers/AbstractLayer.h"
-#include "common/layers/AbstractStarlingLayer.h"
+#include "screen/layers/AbstractLayer.h"
+#include "screen/layers/AbstractStarlingLayer.h"
 #include "game_management/module/outside/IGameHUDView.h"
 #include "graphics/hud/ICommonHUD.h"
 

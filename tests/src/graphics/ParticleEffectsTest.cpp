@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/graphics/PexParticleProvider.h"
+#include "screen/graphics/PexParticleProvider.h"
 #include "display/Mesh.h"
 #include "display/Texture.h"
 #include "graphics/particles/DisplayParticleProvider.h"

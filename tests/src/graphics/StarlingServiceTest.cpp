@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "common/callbacks/DelayedCall.h"
-#include "common/configuration/CommonConfig.h"
-#include "common/layers/LayerManagerNotifications.h"
-#include "common/notifications/NotificationCenter.h"
-#include "common/stage3d/StarlingEnv.h"
+#include "core/callbacks/DelayedCall.h"
+#include "core/configuration/CommonConfig.h"
+#include "screen/layers/LayerManagerNotifications.h"
+#include "core/notifications/NotificationCenter.h"
+#include "screen/stage3d/StarlingEnv.h"
 #include "display/DisplayHost.h"
 #include "display/Stage.h"
 #include "display/StatsDisplay.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/localization/BaseLocProvider.h"
-#include "common/localization/Localization.h"
-#include "common/logger/Logger.h"
+#include "core/localization/BaseLocProvider.h"
+#include "core/localization/Localization.h"
+#include "core/logger/Logger.h"
 #include "graphics/vector/AnimationRasterizator.h"
 #include "graphics/vector/SWFStorage.h"
 #include "runtime/Clock.h"

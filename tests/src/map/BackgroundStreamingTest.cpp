@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "anim/MovieClip.h"
-#include "common/graphics/PreviewTextureProvider.h"
-#include "common/graphics/TextureFactories.h"
-#include "common/resources/ResourceProcessor.h"
+#include "screen/graphics/PreviewTextureProvider.h"
+#include "screen/graphics/TextureFactories.h"
+#include "screen/resources/ResourceProcessor.h"
 #include "display/CompressedTexture.h"
 #include "display/Texture.h"
 #include "map/StarlingMapIslandBgView.h"

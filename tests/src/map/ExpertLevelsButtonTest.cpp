@@ -5,10 +5,10 @@
 
 #include "anim/ClipParts.h"
 #include "anim/MovieClip.h"
-#include "common/stage3d/SMovieClip.h"
+#include "screen/stage3d/SMovieClip.h"
 #include "display/TouchProcessor.h"
 #include "graphics/tooltip/TooltipOverlay.h"
-#include "common/localization/Localization.h"
+#include "core/localization/Localization.h"
 #include "map/ExpertLevelsButtonView.h"
 
 using namespace game;

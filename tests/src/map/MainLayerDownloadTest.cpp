@@ -5,9 +5,9 @@
 // stage's hit test asks for the download dialog.
 #include "MapFixture.h"
 
-#include "common/notifications/NotificationCenter.h"
-#include "common/notifications/NotificationObserver.h"
-#include "common/resources/BGLoadingController.h"
+#include "core/notifications/NotificationCenter.h"
+#include "core/notifications/NotificationObserver.h"
+#include "screen/resources/BGLoadingController.h"
 #include "display/TouchProcessor.h"
 #include "map/MainLayer.h"
 #include "model/MainLayerNotifications.h"

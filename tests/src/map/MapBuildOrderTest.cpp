@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-#include "common/notifications/NotificationCenter.h"
-#include "common/notifications/NotificationObserver.h"
+#include "core/notifications/NotificationCenter.h"
+#include "core/notifications/NotificationObserver.h"
 #include "display/TouchProcessor.h"
 #include "map/MainLayer.h"
 #include "map/MapController.h"

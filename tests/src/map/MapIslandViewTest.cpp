@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-#include "common/localization/BaseLocProvider.h"
-#include "common/localization/Localization.h"
-#include "common/notifications/NotificationCenter.h"
-#include "common/stage3d/StarlingEnv.h"
+#include "core/localization/BaseLocProvider.h"
+#include "core/localization/Localization.h"
+#include "core/notifications/NotificationCenter.h"
+#include "screen/stage3d/StarlingEnv.h"
 #include "configuration/Constants.h"
 #include "display/DisplayHost.h"
 #include "graphics/vector/SWFStorage.h"

@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-#include "common/notifications/NotificationCenter.h"
-#include "common/stage3d/SMovieClip.h"
+#include "core/notifications/NotificationCenter.h"
+#include "screen/stage3d/SMovieClip.h"
 #include "display/TouchProcessor.h"
-#include "common/notifications/NotificationObserver.h"
+#include "core/notifications/NotificationObserver.h"
 #include "map/MapController.h"
 #include "map/MapIslandController.h"
 #include "model/MainLayerNotifications.h"

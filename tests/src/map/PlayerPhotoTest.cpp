@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "MapFixture.h"
-#include "common/logger/LogLevel.h"
-#include "common/logger/Logger.h"
-#include "common/notifications/NotificationCenter.h"
-#include "common/resources/ImageLoader.h"
+#include "core/logger/LogLevel.h"
+#include "core/logger/Logger.h"
+#include "core/notifications/NotificationCenter.h"
+#include "screen/resources/ImageLoader.h"
 #include "display/JpegCodec.h"
 #include "display/Mesh.h"
 #include "display/Texture.h"

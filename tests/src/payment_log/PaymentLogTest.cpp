@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "common/notifications/NotificationCenter.h"
+#include "core/notifications/NotificationCenter.h"
 #include "configuration/Constants.h"
 #include "configuration/PricesStorage.h"
 #include "game_management/game/core/boosters/Booster.h"
-#include "game_management/game/m/GameModel.h"
-#include "game_management/game/m/WildCardManager.h"
+#include "game_management/game/model/GameModel.h"
+#include "game_management/game/model/WildCardManager.h"
 #include "payment_log/PaymentLog.h"
 #include "payment_log/PaymentLogTree.h"
 #include "player/Player.h"

@@ -2,11 +2,11 @@
 
 #include <map>
 
-#include "common/logger/IConsoleLogOutput.h"
-#include "common/logger/Log.h"
+#include "core/logger/IConsoleLogOutput.h"
+#include "core/logger/Log.h"
 #include "game_management/game/events/RoundEvents.h"
-#include "game_management/game/m/GameModel.h"
-#include "game_management/game/m/GamePlayerBudget.h"
+#include "game_management/game/model/GameModel.h"
+#include "game_management/game/model/GamePlayerBudget.h"
 #include "game_management/module/ContextRoundBus.h"
 #include "game_management/module/GameContextConfig.h"
 #include "game_management/module/GameModuleServices.h"

@@ -2,7 +2,7 @@
 
 #include "backend/BackendGameProxy.h"
 #include "backend/ScriptedBackendConnection.h"
-#include "game_management/game/m/actions/GameActions.h"
+#include "game_management/game/model/actions/GameActions.h"
 #include "game_management/module/GameBackendService.h"
 
 using namespace game;

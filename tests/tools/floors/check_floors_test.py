@@ -9,28 +9,21 @@ import unittest
 
 CHECK = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../../../scripts/check-floors")
 
-COMMON_CMAKE = """
-set(COMMON_CORE_DIRS logger utils)
-set(COMMON_SCREEN_DIRS layers)
-set(COMMON_SCREEN_FILES utils/TextFieldUtils.cpp)
-velkaro_library(game_common DIRS ${COMMON_CORE_DIRS} LIBS platform_runtime)
-velkaro_library(game_screen DIRS ${COMMON_SCREEN_DIRS} LIBS game_common platform_display)
-"""
-
 # A tree that keeps every rule: one file a floor, each including the floor below.
 CLEAN = {
-    "src/common/CMakeLists.txt": COMMON_CMAKE,
-    "src/common/logger/Log.h": '#include "runtime/Clock.h"\n#include <vector>\n',
-    "src/common/utils/TextFieldUtils.h": '#include "common/logger/Log.h"\n',
-    "src/common/utils/TextFieldUtils.cpp": '#include "vector/TextField.h"\n',
-    "src/common/layers/Layer.h": '#include "display/Sprite.h"\n#include "common/utils/TextFieldUtils.h"\n',
-    "src/model/LevelId.h": '#include "common/logger/Log.h"\n',
-    "src/model/CMakeLists.txt": "velkaro_library(game_model LIBS game_common)\n",
+    "src/core/CMakeLists.txt": "velkaro_library(game_core LIBS platform_runtime)\n",
+    "src/core/logger/Log.h": '#include "runtime/Clock.h"\n#include <vector>\n',
+    "src/screen/CMakeLists.txt": "velkaro_library(game_screen LIBS game_core platform_display)\n",
+    "src/screen/utils/TextFieldUtils.h": '#include "core/logger/Log.h"\n',
+    "src/screen/utils/TextFieldUtils.cpp": '#include "vector/TextField.h"\n',
+    "src/screen/layers/Layer.h": '#include "display/Sprite.h"\n#include "screen/utils/TextFieldUtils.h"\n',
+    "src/model/LevelId.h": '#include "core/logger/Log.h"\n',
+    "src/model/CMakeLists.txt": "velkaro_library(game_model LIBS game_core)\n",
     "src/player/Player.h": '#include "model/LevelId.h"\n// #include "app/App.h" in a comment is no include\n',
     "src/game_management/game/Engine.h": '#include "player/Player.h"\n',
     "src/game_management/module/Facade.h": '#include "game_management/game/Engine.h"\n',
     "src/game_management/CMakeLists.txt": "velkaro_library(game_game_management LIBS game_player game_model)\n",
-    "src/dialogs/Dialog.h": '#include "common/layers/Layer.h"\n',
+    "src/dialogs/Dialog.h": '#include "screen/layers/Layer.h"\n',
     "src/game_view/Field.h": '#include "dialogs/Dialog.h"\n',
     "src/map/Map.h": '#include "dialogs/Dialog.h"\n',
     "src/app/App.h": '#include "map/Map.h"\n#include "game_view/Field.h"\n',
@@ -45,8 +38,8 @@ FAULTS = [
      {"src/game_management/game/Engine.h": '#include "game_management/module/Facade.h"\n'},
      "game_game_management (engine) includes"),
     ("the core including the screen half",
-     {"src/common/logger/Log.h": '#include "common/layers/Layer.h"\n'},
-     "game_common includes \"common/layers/Layer.h\" of game_screen"),
+     {"src/core/logger/Log.h": '#include "screen/layers/Layer.h"\n'},
+     "game_core includes \"screen/layers/Layer.h\" of game_screen"),
     ("the game view and the map using each other",
      {"src/map/Map.h": '#include "game_view/Field.h"\n'},
      "on the same floor"),
@@ -64,17 +57,15 @@ FAULTS = [
      {"src/game_management/game/Engine.h": '#include "runtime/Audio.h"\n'}, "below the screen floor"),
     ("a folder on no floor",
      {"src/shop/Shop.h": '#include "model/LevelId.h"\n'}, "src/shop is on no floor: add it to FLOORS"),
-    ("a common folder in neither half",
-     {"src/common/sounds/Sound.h": "\n"}, "add its folder to COMMON_CORE_DIRS"),
     ("a library linking a floor above it",
-     {"src/model/CMakeLists.txt": "velkaro_library(game_model LIBS game_common game_player)\n"},
+     {"src/model/CMakeLists.txt": "velkaro_library(game_model LIBS game_core game_player)\n"},
      "game_model links game_player"),
     ("a library below the screen linking the display",
      {"src/game_management/CMakeLists.txt":
       "velkaro_library(game_game_management\n  LIBS game_player\n  PRIVATE_LIBS platform_display)\n"},
      "links platform_display"),
     ("a link hidden by TARGET_NAME_IF_EXISTS",
-     {"src/model/CMakeLists.txt": "velkaro_library(game_model LIBS $<TARGET_NAME_IF_EXISTS:game_common>)\n"},
+     {"src/model/CMakeLists.txt": "velkaro_library(game_model LIBS $<TARGET_NAME_IF_EXISTS:game_core>)\n"},
      "TARGET_NAME_IF_EXISTS"),
 ]
 

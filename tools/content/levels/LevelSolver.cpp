@@ -4,7 +4,7 @@
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_management/game/core/cards/TimerCards.h"
 #include "game_management/game/core/cards/UsualCards.h"
-#include "game_management/game/m/GameModel.h"
+#include "game_management/game/model/GameModel.h"
 #include "game_management/levels/LevelData.h"
 #include "runtime/Clock.h"
 #include "runtime/Random.h"

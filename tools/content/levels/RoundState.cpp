@@ -1,7 +1,7 @@
 #include "levels/RoundState.h"
 
 #include "game_management/game/core/cards/Card.h"
-#include "game_management/game/m/ScoresCounter.h"
+#include "game_management/game/model/ScoresCounter.h"
 #include "game_management/levels/LevelData.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/configuration/CommonConfig.h"
+#include "core/configuration/CommonConfig.h"
 #include "model/LevelId.h"
 #include "runtime/Json.h"
 

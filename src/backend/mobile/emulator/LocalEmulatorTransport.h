@@ -5,7 +5,7 @@
 
 #include "backend/connection/IBackendTransport.h"
 #include "backend/mobile/emulator/LocalEmulatorServer.h"
-#include "common/callbacks/DelayedCall.h"
+#include "core/callbacks/DelayedCall.h"
 
 namespace game {
 

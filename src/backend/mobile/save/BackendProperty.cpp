@@ -2,7 +2,7 @@
 
 #include "backend/mobile/save/BackendArrayProperty.h"
 #include "backend/mobile/save/BackendByteArrayProperty.h"
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 
 namespace game {
 

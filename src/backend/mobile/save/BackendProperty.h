@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/save/ISaveManager.h"
+#include "core/save/ISaveManager.h"
 #include "runtime/Json.h"
 
 namespace game {

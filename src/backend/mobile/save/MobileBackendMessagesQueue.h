@@ -6,7 +6,7 @@
 
 #include "backend/mobile/save/BackendByteArrayProperty.h"
 #include "backend/mobile/save/MobileBackendMessagesWrapper.h"
-#include "common/save/ISaveManager.h"
+#include "core/save/ISaveManager.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "common/logger/Log.h"
-#include "common/utils/ClassName.h"
+#include "core/logger/Log.h"
+#include "core/utils/ClassName.h"
 #include "game_management/game/events/IRoundBus.h"
 #include "mvc/Command.h"
 #include "mvc/Injector.h"

@@ -2,14 +2,14 @@
 
 #include <any>
 
-#include "common/destroyer/Destroyer.h"
-#include "common/notifications/NotificationCenter.h"
+#include "core/destroyer/Destroyer.h"
+#include "core/notifications/NotificationCenter.h"
 #include "configuration/PricesStorage.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_management/game/events/RoundEvents.h"
-#include "game_management/game/m/GameModel.h"
-#include "game_management/game/m/GamePlayerBudget.h"
-#include "game_management/game/m/WildCardManager.h"
+#include "game_management/game/model/GameModel.h"
+#include "game_management/game/model/GamePlayerBudget.h"
+#include "game_management/game/model/WildCardManager.h"
 #include "game_management/module/GameBackendService.h"
 #include "game_management/module/GameExternalWorldService.h"
 #include "game_management/module/GameModuleServices.h"

@@ -8,10 +8,10 @@
 
 #include "game_management/game/core/ILearningController.h"
 #include "game_management/game/core/cards/Card.h"
-#include "game_management/game/m/GameModel.h"
-#include "game_management/game/m/GamePlayerBudget.h"
+#include "game_management/game/model/GameModel.h"
+#include "game_management/game/model/GamePlayerBudget.h"
 #include "model/LevelId.h"
-#include "common/destroyer/IDestroyable.h"
+#include "core/destroyer/IDestroyable.h"
 #include "model/LevelStars.h"
 
 namespace game {

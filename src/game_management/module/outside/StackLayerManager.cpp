@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/notifications/NotificationCenter.h"
+#include "core/notifications/NotificationCenter.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/loading/LoadingOverlayController.h"
+#include "core/loading/LoadingOverlayController.h"
 #include "game_management/module/outside/IGameLayer.h"
 #include "game_management/module/outside/ILayerManager.h"
 

@@ -1,7 +1,7 @@
 #include "game_management/module/standin/StandInViews.h"
 
 #include "game_management/game/events/RoundEvents.h"
-#include "game_management/game/m/actions/GameActions.h"
+#include "game_management/game/model/actions/GameActions.h"
 #include "game_management/module/GameModuleServices.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/utils/Random.h"
+#include "core/utils/Random.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/ViewEnv.h"
 #include "game_view/field/cards/behaviour/IRemovableOverlay.h"

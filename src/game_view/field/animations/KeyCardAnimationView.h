@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/stage3d/DestroyableSprite.h"
+#include "screen/stage3d/DestroyableSprite.h"
 #include "display/Point.h"
 #include "game_view/field/cards/CardSprite.h"
 

@@ -1,7 +1,7 @@
 #include "game_view/field/cards/CardFrontFactory.h"
 
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/SMovieClip.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/SMovieClip.h"
 #include "game_management/game/core/cards/Card.h"
 
 namespace game {

@@ -1,5 +1,5 @@
 // The sprite kinds of the suited cards, the lucky card and the factory that picks them.
-#include "common/utils/Random.h"
+#include "core/utils/Random.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_management/game/core/cards/TimerCards.h"
 #include "game_management/game/core/cards/UsualCards.h"

@@ -1,9 +1,9 @@
 #include "game_view/field/cards/CardSprite.h"
 
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/LocalizationStarling.h"
-#include "common/stage3d/SMovieClip.h"
-#include "common/stage3d/StarlingUtil.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/LocalizationStarling.h"
+#include "screen/stage3d/SMovieClip.h"
+#include "screen/stage3d/StarlingUtil.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/ViewEnv.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/stage3d/DestroyableSprite.h"
+#include "screen/stage3d/DestroyableSprite.h"
 #include "display/ColorMatrixFilter.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Point.h"

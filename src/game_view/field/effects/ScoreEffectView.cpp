@@ -1,8 +1,8 @@
 #include "game_view/field/effects/ScoreEffectView.h"
 
-#include "common/localization/Localization.h"
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/SMovieClip.h"
+#include "core/localization/Localization.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/SMovieClip.h"
 #include "configuration/GameType.h"
 #include "game_view/ArtContract.h"
 #include "game_view/field/EffectPools.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "common/destroyer/Destroyer.h"
+#include "core/destroyer/Destroyer.h"
 #include "display/DisplayObjectContainer.h"
 
 namespace game {

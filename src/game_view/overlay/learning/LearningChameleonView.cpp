@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "common/graphics/GafStorage.h"
-#include "common/logger/Log.h"
-#include "common/stage3d/GAFMCUtils.h"
+#include "screen/graphics/GafStorage.h"
+#include "core/logger/Log.h"
+#include "screen/stage3d/GAFMCUtils.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "common/stage3d/SMovieClip.h"
+#include "screen/stage3d/SMovieClip.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "common/destroyer/Destroyer.h"
+#include "core/destroyer/Destroyer.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Point.h"
 #include "game_management/game/core/cards/Card.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/stage3d/SMovieClip.h"
-#include "common/utils/VStringUtils.h"
+#include "screen/stage3d/SMovieClip.h"
+#include "core/utils/VStringUtils.h"
 #include "display/Mesh.h"
 #include "display/TextField.h"
 #include "game_view/ViewEnv.h"

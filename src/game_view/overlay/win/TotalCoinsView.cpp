@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "anim/ClipParts.h"
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/GameButton.h"
-#include "common/utils/VStringUtils.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/GameButton.h"
+#include "core/utils/VStringUtils.h"
 #include "game_view/ViewEnv.h"
 #include "game_view/overlay/OverlayServices.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "anim/MovieClip.h"
-#include "common/destroyer/Destroyer.h"
-#include "common/destroyer/IDestroyable.h"
+#include "core/destroyer/Destroyer.h"
+#include "core/destroyer/IDestroyable.h"
 #include "display/Point.h"
-#include "game_management/game/m/ScoresCounter.h"
+#include "game_management/game/model/ScoresCounter.h"
 #include "tween/Tween.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "common/destroyer/FunctionDestroyer.h"
-#include "common/destroyer/TweenDestroyer.h"
-#include "common/stage3d/SMovieClip.h"
+#include "core/destroyer/FunctionDestroyer.h"
+#include "core/destroyer/TweenDestroyer.h"
+#include "screen/stage3d/SMovieClip.h"
 #include "dialogs/coins/FlyingCoins.h"
 #include "display/Mesh.h"
 #include "display/TouchEvent.h"

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/destroyer/Destroyer.h"
-#include "common/stage3d/DestroyableSprite.h"
+#include "core/destroyer/Destroyer.h"
+#include "screen/stage3d/DestroyableSprite.h"
 #include "display/Point.h"
-#include "game_management/game/m/RoundComponents.h"
+#include "game_management/game/model/RoundComponents.h"
 #include "game_view/overlay/OverlayServices.h"
 #include "model/LevelStars.h"
 

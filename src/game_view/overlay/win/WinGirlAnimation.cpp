@@ -2,9 +2,9 @@
 
 #include "anim/ClipParts.h"
 #include "anim/MovieClip.h"
-#include "common/destroyer/Destroyer.h"
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/SMovieClip.h"
+#include "core/destroyer/Destroyer.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/SMovieClip.h"
 #include "display/TouchEvent.h"
 #include "game_view/ViewEnv.h"
 #include "game_view/overlay/OverlayServices.h"

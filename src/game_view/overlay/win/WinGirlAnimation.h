@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/stage3d/DestroyableSprite.h"
+#include "screen/stage3d/DestroyableSprite.h"
 
 namespace anim {
 class MovieClip;

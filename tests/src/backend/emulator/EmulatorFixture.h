@@ -8,7 +8,7 @@
 
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
 #include "backend/mobile/emulator/handlers/AbstractEmulatorHandler.h"
-#include "common/save/ISaveManager.h"
+#include "core/save/ISaveManager.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "configuration/PricesStorage.h"

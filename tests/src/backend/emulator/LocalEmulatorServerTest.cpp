@@ -5,7 +5,7 @@
 #include "backend/mobile/emulator/LocalEmulatorServer.h"
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
 #include "backend/mobile/emulator/handlers/EmulatorHandlerTable.h"
-#include "common/save/SharedObjectSaveManager.h"
+#include "core/save/SharedObjectSaveManager.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "platform/runtime/TempFolder.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "HUDFixture.h"
-#include "common/layers/AbstractLayer.h"
-#include "common/layers/AbstractStarlingLayer.h"
-#include "common/localization/Localization.h"
-#include "common/notifications/NotificationCenter.h"
+#include "screen/layers/AbstractLayer.h"
+#include "screen/layers/AbstractStarlingLayer.h"
+#include "core/localization/Localization.h"
+#include "core/notifications/NotificationCenter.h"
 #include "graphics/hud/CommonHUDNotifications.h"
 #include "graphics/hud/MarketButton.h"
 

@@ -1,7 +1,7 @@
 // The hover tooltips: the registry and its hover through the stage's touch
 // processor, and the one box kept inside the game area at each of its edges.
 #include "HUDFixture.h"
-#include "common/notifications/NotificationCenter.h"
+#include "core/notifications/NotificationCenter.h"
 #include "display/Mesh.h"
 #include "graphics/tooltip/Tooltip.h"
 #include "runtime/Files.h"

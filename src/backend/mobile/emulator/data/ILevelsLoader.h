@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "common/destroyer/IDestroyable.h"
-#include "common/loading/LoadingError.h"
+#include "core/destroyer/IDestroyable.h"
+#include "core/loading/LoadingError.h"
 #include "runtime/Json.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
 #include "backend/mobile/emulator/data/ServerEmulatorLevelsData.h"
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
 
-#include "common/save/SaveBatch.h"
+#include "core/save/SaveBatch.h"
 
 namespace game {
 

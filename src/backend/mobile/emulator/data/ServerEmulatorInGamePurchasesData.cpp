@@ -2,7 +2,7 @@
 
 #include "backend/mobile/emulator/data/JsonFields.h"
 #include "backend/mobile/emulator/data/ServerEmulatorProfileData.h"
-#include "common/localization/Localization.h"
+#include "core/localization/Localization.h"
 #include "configuration/Constants.h"
 #include "configuration/PricesStorage.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 #include "runtime/Files.h"
 #include "runtime/ZipArchive.h"
 

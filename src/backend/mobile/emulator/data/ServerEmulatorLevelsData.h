@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/loading/LoadingError.h"
-#include "common/save/ISaveManager.h"
+#include "core/loading/LoadingError.h"
+#include "core/save/ISaveManager.h"
 #include "runtime/Crypto.h"
 #include "runtime/Json.h"
 

@@ -5,7 +5,7 @@
 
 #include "backend/mobile/emulator/EmulatorEnvironment.h"
 #include "backend/mobile/emulator/data/JsonFields.h"
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 
 namespace game {
 

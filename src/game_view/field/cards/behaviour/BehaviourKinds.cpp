@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "anim/MovieClip.h"
-#include "common/stage3d/GAFMCUtils.h"
-#include "common/stage3d/SMovieClip.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/SMovieClip.h"
 #include "game_management/game/core/cards/TimerCards.h"
 #include "game_management/game/core/cards/UsualCards.h"
 #include "game_view/ViewEnv.h"

@@ -1,7 +1,7 @@
 // The bonus kinds: the pulse on the deck, the coins backs, the random card's faces.
 #include "anim/MovieClip.h"
-#include "common/utils/Random.h"
-#include "common/utils/shuffleList.h"
+#include "core/utils/Random.h"
+#include "core/utils/shuffleList.h"
 #include "game_view/ViewEnv.h"
 #include "game_view/field/cards/bonus/AllBonusCardSprites.h"
 

@@ -4,7 +4,7 @@
 #include "backend/mobile/emulator/data/JsonFields.h"
 #include "backend/mobile/emulator/data/LevelsLoader.h"
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
-#include "common/logger/Log.h"
+#include "core/logger/Log.h"
 
 namespace game {
 

@@ -1,0 +1,97 @@
+#include "screen/graphics/GafStorage.h"
+
+#include <algorithm>
+
+#include "anim/AssetTextures.h"
+#include "anim/Converter.h"
+
+namespace game {
+
+GafStorage& GafStorage::instance() {
+    static GafStorage store;
+    return store;
+}
+
+void GafStorage::registerTimeline(const std::string& linkage, std::shared_ptr<anim::Timeline> timeline) {
+    if (!timeline) return;
+    timelines_[linkage] = timeline;
+    timelinesByAssetId_[timeline->assetID()].push_back(std::move(timeline));
+}
+
+std::shared_ptr<anim::Timeline> GafStorage::getTimeline(const std::string& linkage) const {
+    auto it = timelines_.find(linkage);
+    return it == timelines_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<display::Texture> GafStorage::getTextureRegion(const std::string& linkage,
+                                                               const std::string& region) const {
+    std::shared_ptr<anim::Timeline> timeline = getTimeline(linkage);
+    if (!timeline || timeline->disposed()) return nullptr;
+    std::optional<anim::PartTexture> part = anim::AssetTextures::of(*timeline->state()).get(region);
+    return part ? part->texture : nullptr;
+}
+
+void GafStorage::releaseResource(const std::string& id) {
+    auto it = timelinesByAssetId_.find(id);
+    if (it == timelinesByAssetId_.end()) return;
+    for (const auto& timeline : it->second) {
+        timeline->dispose();
+        timelines_.erase(timeline->linkage());
+    }
+    timelinesByAssetId_.erase(it);
+}
+
+namespace {
+
+// Conversions under way own themselves here; a converter that has answered is
+// let go at the next decode, never from inside its own event.
+std::vector<std::shared_ptr<anim::Converter>>& running() {
+    static std::vector<std::shared_ptr<anim::Converter>> list;
+    return list;
+}
+
+void retire(anim::Converter* converter) {
+    for (auto& c : running())
+        if (c.get() == converter) c->dispose();
+}
+
+}  // namespace
+
+GafDecoder::Cancel GafDecoder::decodeZip(const std::shared_ptr<runtime::Bytes>& ba, std::function<void()> callback,
+                                         std::function<void(const std::string&)> errorCallback, bool async,
+                                         GafStorage* storage, const std::string& name) {
+    auto& list = running();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->disposed(); }), list.end());
+    if (!ba || ba->empty()) {
+        if (callback) callback();
+        return [] {};
+    }
+    GafStorage* store = storage ? storage : &GafStorage::instance();
+    auto converter = std::make_shared<anim::Converter>();
+    std::weak_ptr<anim::Converter> weak = converter;
+    converter->setParseAsync(async);
+    converter->addEventListener(anim::Converter::COMPLETE, [weak, store, callback](runtime::Event&) {
+        std::shared_ptr<anim::Converter> c = weak.lock();
+        if (!c || c->disposed()) return;
+        const anim::Bundle bundle = c->bundle();
+        retire(c.get());
+        for (const anim::Asset& asset : bundle.assets)
+            for (const auto& timeline : asset.timelines)
+                if (timeline && !timeline->linkage().empty()) store->registerTimeline(timeline->linkage(), timeline);
+        if (callback) callback();
+    });
+    converter->addEventListener(anim::Converter::ERROR, [weak, errorCallback](runtime::Event&) {
+        std::shared_ptr<anim::Converter> c = weak.lock();
+        if (!c || c->disposed()) return;
+        const std::string message = c->errorMessage();
+        retire(c.get());
+        if (errorCallback) errorCallback(message);
+    });
+    list.push_back(converter);
+    converter->convert(*ba, name);
+    return [weak] {
+        if (auto c = weak.lock()) c->dispose();
+    };
+}
+
+}  // namespace game

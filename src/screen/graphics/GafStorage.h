@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "anim/Timeline.h"
+#include "screen/resources/IResourceHolder.h"
+#include "runtime/Crypto.h"
+
+namespace display {
+class Texture;
+}
+
+namespace game {
+
+// The one store of animation timelines, by linkage name, from which clips are built.
+class GafStorage : public IResourceHolder {
+public:
+    static GafStorage& instance();
+
+    // A later registration under a linkage replaces the earlier one in the lookup.
+    void registerTimeline(const std::string& linkage, std::shared_ptr<anim::Timeline> timeline);
+    std::shared_ptr<anim::Timeline> getTimeline(const std::string& linkage) const;
+    // A named region of the atlas of the archive that exports `linkage` (other
+    // art drawn from that atlas shares its texture); null when the timeline or
+    // the region is missing.
+    std::shared_ptr<display::Texture> getTextureRegion(const std::string& linkage, const std::string& region) const;
+    // Disposes and forgets the timelines of one asset id.
+    void releaseResource(const std::string& id) override;
+
+private:
+    std::map<std::string, std::shared_ptr<anim::Timeline>> timelines_;
+    std::map<std::string, std::vector<std::shared_ptr<anim::Timeline>>> timelinesByAssetId_;
+};
+
+// Converts animation archives and registers their exported timelines.
+class GafDecoder {
+public:
+    using Cancel = std::function<void()>;
+    // Answers a function that cancels the conversion (nothing is registered or
+    // called then); after completion, failure or cancellation it does nothing.
+    // Empty bytes call `callback` before this returns. `errorCallback` gets
+    // the converter's message.
+    static Cancel decodeZip(const std::shared_ptr<runtime::Bytes>& ba, std::function<void()> callback,
+                            std::function<void(const std::string& message)> errorCallback = {}, bool async = true,
+                            GafStorage* storage = nullptr, const std::string& name = "animation archive");
+};
+
+}  // namespace game

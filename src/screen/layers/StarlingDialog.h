@@ -1,0 +1,111 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "anim/MovieClip.h"
+#include "screen/layers/HiddenHandlers.h"
+#include "screen/layers/IDialog.h"
+#include "screen/layers/IDisplayObjectFactory.h"
+#include "core/utils/Size.h"
+#include "display/DisplayObjectContainer.h"
+#include "display/Mesh.h"
+#include "tween/TweenManager.h"
+
+namespace game {
+
+// The base of the dialogs of the GPU display list, built around one main
+// animation clip: a darkening shadow over the area for dialogs, the clip in the
+// middle, a fade in during which the dialog takes no input, hidden handlers run
+// once it has hidden, and a close request that goes to the layer manager as
+// "LayerManagerNotifications_closeDialogClicked". A tap on the shadow and the
+// back key close it when it is closable; the back key only reaches the layer
+// manager's current dialog.
+//
+// Destroying the dialog kills its fades, so no completion reaches it afterwards.
+class StarlingDialog : public display::Sprite, public IDialog {
+public:
+    static constexpr double SHADOW_STRONG = 0.7;
+
+    // A clip of the timeline of that name (throws when the store lacks it), or a ready clip.
+    StarlingDialog(const std::string& timelineName, bool closable = true);
+    // Kept for dialogs that build classic art; the base does not use it.
+    static void setDisplayObjectFactory(IDisplayObjectFactory* factory) { displayObjectFactory_() = factory; }
+    static IDisplayObjectFactory* displayObjectFactory() { return displayObjectFactory_(); }
+    StarlingDialog(std::shared_ptr<anim::MovieClip> movieClip, bool closable = true);
+    ~StarlingDialog() override;
+
+    // Runs the show steps in a fixed order; subclasses change the hooks.
+    void show(const display::Rectangle& area, double gameWidth, double gameHeight) final;
+    void hide(bool withAnimation = true) override;
+    void addHiddenHandler(const HiddenHandler& handler, bool isPriority = false) override;
+    void removeHiddenHandler(const HiddenHandler& handler) override;
+    void onResize(const display::Rectangle& area) override;
+    void actionOnClose() override {}
+    bool lockCurrentLayer() override { return true; }
+    bool destroyOnClose() const override { return true; }
+    std::vector<DisplayNode> contentList() override;
+    void setInteractionEnabled(bool value) override { setTouchable(value); }
+    void destroy() override;
+
+    bool shown = false;
+    double originalWidth = 0, originalHeight = 0;
+
+    const std::shared_ptr<anim::MovieClip>& mainMovieClip() const { return mainMovieClip_; }
+    const std::shared_ptr<display::Quad>& shadow() const { return shadow_; }
+    bool closable() const { return closable_; }
+    bool isDestroyed() const { return destroyed_; }
+
+protected:
+    // The design size the subclass's own scaling refers to; none in the base.
+    virtual const Size* resizeComponentDefaultSize() const { return nullptr; }
+    // A tap on the shadow; the question dialog answers "no" here.
+    virtual void defaultExitAction() { closeSelfExitAction(); }
+    virtual void closeSelfExitAction();
+    // Posts the close request.
+    virtual void closeAction();
+    // Centres the unscaled main clip.
+    virtual void calculateMainMCPosition(const display::Rectangle& area, double gameWidth, double gameHeight);
+    virtual void setupPosition(double x, double y);
+    virtual void preShow() {}
+    virtual void scaleMainMovieClip(double gameWidth, double gameHeight) {}
+    virtual void prepareShow() {}
+    // Fades the dialog in over 0.5 s, then calls `completeCallback`.
+    virtual void playShowAnimation(std::function<void()> completeCallback);
+    // Fades the shadow alone out over `timeShowShadow`.
+    void hideShadow();
+    virtual double timeShowShadow() const { return 0.25; }
+    virtual void onShown() {}
+    // Runs the hidden handlers on a copy of their list.
+    virtual void onHided();
+    void setClosable(bool value) { closable_ = value; }
+    virtual void onBackBtn();
+
+    // The tween manager found when the dialog was built (null: fades end at once).
+    const std::shared_ptr<tween::TweenManager>& tweens() const { return tweens_; }
+
+    std::shared_ptr<anim::MovieClip> mainMovieClip_;
+
+private:
+    static IDisplayObjectFactory*& displayObjectFactory_() {
+        static IDisplayObjectFactory* factory = nullptr;
+        return factory;
+    }
+    void init(bool closable);
+    void drawShadow(const display::Rectangle& area);
+    void onShowComplete();
+    void onKeyDown(runtime::Event& event);
+
+    std::shared_ptr<tween::TweenManager> tweens_;
+    HiddenHandlers hiddenHandlers_;
+    std::shared_ptr<display::Quad> shadow_;
+    bool closable_ = true;
+    bool exitActionInvoked_ = false;
+    bool destroyed_ = false;
+    runtime::ListenerId keyListener_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#include "screen/resources/ResourceDecoder.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "display/Bitmap.h"
+#include "display/ImageCodec.h"
+#include "vector/MovieLibrary.h"
+
+namespace game {
+
+bool ResourceDecoder::isImagePath(const std::string& path) {
+    std::string lower = path;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* ext : {".png", ".gif", ".jpg", ".jpeg"}) {
+        const size_t n = std::strlen(ext);
+        if (lower.size() >= n && lower.compare(lower.size() - n, n, ext) == 0) return true;
+    }
+    return false;
+}
+
+void ResourceDecoder::decode(const std::string& path, const std::shared_ptr<runtime::Bytes>& bytes, Decoded decoded,
+                             Failed failed) {
+    auto endsWith = [&](const char* ext) { return path.size() >= 4 && path.compare(path.size() - 4, 4, ext) == 0; };
+    if (endsWith(".swf") && bytes) {
+        std::shared_ptr<vector::MovieLibrary> library = vector::MovieLibrary::parse(runtime::toString(*bytes), path);
+        if (!library || !library->valid()) {
+            if (failed) failed(LoadingError{library ? library->error() : "Can't read the vector movie " + path, 0});
+            return;
+        }
+        DecodedContent content;
+        content.object = library;
+        content.kind = "vector movie";
+        if (decoded) decoded(ResourceContent::ofDecoded(std::move(content)));
+        return;
+    }
+    if (!isImagePath(path) || !bytes) {
+        if (failed) failed(LoadingError{"No decoder for " + path, 0});
+        return;
+    }
+    // The decoding touches only the bytes and its own bitmap, so it may run on a worker.
+    auto decodeImage = [bytes, path]() -> std::function<void(Decoded, Failed)> {
+        auto bitmap = std::make_shared<display::Bitmap>();
+        std::string error;
+        if (!display::ImageCodec::decode(bytes->data(), bytes->size(), path, *bitmap, error))
+            return [error](Decoded, Failed failed) {
+                if (failed) failed(LoadingError{error, 0});
+            };
+        // Named after what the bytes are: a photo saved as .png is still a JPEG.
+        const char* kind = "PNG";
+        switch (display::ImageCodec::sniff(bytes->data(), bytes->size())) {
+            case display::ImageCodec::Format::Jpeg: kind = "JPEG"; break;
+            case display::ImageCodec::Format::Gif: kind = "GIF"; break;
+            default: break;
+        }
+        return [bitmap, kind](Decoded decoded, Failed) {
+            DecodedContent content;
+            content.bitmap = bitmap;
+            content.kind = kind;
+            if (decoded) decoded(ResourceContent::ofDecoded(std::move(content)));
+        };
+    };
+    if (!workers_) {
+        decodeImage()(std::move(decoded), std::move(failed));
+        return;
+    }
+    workers_->submit([decodeImage, decoded = std::move(decoded), failed = std::move(failed)]() mutable {
+        auto answer = decodeImage();
+        return runtime::WorkerPool::Continuation(
+            [answer = std::move(answer), decoded = std::move(decoded), failed = std::move(failed)] {
+                answer(decoded, failed);
+            });
+    });
+}
+
+}  // namespace game

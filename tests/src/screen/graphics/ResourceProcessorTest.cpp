@@ -1,0 +1,359 @@
+#include "screen/resources/ResourceProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include "screen/graphics/BitmapFontProvider.h"
+#include "screen/graphics/GafStorage.h"
+#include "screen/graphics/PexParticleProvider.h"
+#include "screen/graphics/PreviewTextureProvider.h"
+#include "screen/graphics/TextureAtlasProvider.h"
+#include "core/logger/Logger.h"
+#include "display/CompressedTexture.h"
+#include "screen/resources/ResourceManager.h"
+#include "screen/resources/ResourcesLoadingQueue.h"
+#include "platform/anim/AnimFixtures.h"
+#include "runtime/Clock.h"
+#include "src/screen/resources/FakeTransfers.h"
+#include "src/screen/resources/TempDir.h"
+
+namespace game {
+namespace {
+
+const std::string HASH = "0123456789abcdef0123456789abcdef";
+
+ResourceContent bytes(const std::string& text) { return ResourceContent::ofBytes(runtime::toBytes(text)); }
+ResourceContent bytes(const std::vector<uint8_t>& b) { return ResourceContent::ofBytes(runtime::Bytes(b)); }
+
+ResourceContent image(int w, int h) {
+    DecodedContent d;
+    d.bitmap = std::make_shared<display::Bitmap>(w, h, 0xffffffff);
+    return ResourceContent::ofDecoded(d);
+}
+
+std::vector<uint8_t> gpuTexture(int w, int h) {
+    display::CompressedTexture t;
+    t.width = w;
+    t.height = h;
+    t.levels = {std::vector<uint8_t>(std::size_t(w) * h * 4, 0xff)};
+    return display::CompressedTexture::encode(t);
+}
+
+std::string fontXml(const std::string& face, int size, const std::string& file) {
+    return "<font><info face=\"" + face + "\" size=\"" + std::to_string(size) +
+           "\"/><common lineHeight=\"20\" base=\"16\" scaleW=\"4\" scaleH=\"4\" pages=\"1\"/><pages><page id=\"0\" file=\"" +
+           file + "\"/></pages><chars count=\"1\"><char id=\"65\" x=\"0\" y=\"0\" width=\"2\" height=\"2\" xoffset=\"0\" "
+           "yoffset=\"0\" xadvance=\"3\" page=\"0\"/></chars></font>";
+}
+
+const char* PEX = R"(<particleEmitterConfig><maxParticles value="5"/><particleLifeSpan value="1"/></particleEmitterConfig>)";
+
+struct Providers {
+    TextureAtlasProvider atlas;
+    BitmapFontProvider fonts;
+    PreviewTextureProvider previews;
+    PexParticleProvider particles;
+    GafStorage animations;
+    ResourceProcessor processor{ResourceProcessorContext{&atlas, &fonts, &previews, &particles, &animations, nullptr,
+                                                         [](const std::string& path) {
+                                                             return path.find("@2x") != std::string::npos ? 2.0 : 1.0;
+                                                         }}};
+    int done = 0;
+    std::vector<LoadingError> failures;
+    ProcessingDone counter() {
+        return ProcessingDone([this] { ++done; }, [this](const LoadingError& e) { failures.push_back(e); });
+    }
+};
+
+bool logged(const std::string& needle) {
+    for (const std::string& line : Logger::instance().lastLogs(50, 8))
+        if (line.find(needle) != std::string::npos) return true;
+    return false;
+}
+
+TEST(ResourceProcessor, AtlasImageAndDescriptionPairWhateverTheImageKind) {
+    Providers p;
+    const std::string xml = "<TextureAtlas imagePath=\"cards.png\"><SubTexture name=\"ace\" x=\"0\" y=\"0\" width=\"2\" height=\"2\"/></TextureAtlas>";
+    p.processor.process(bytes(gpuTexture(4, 4)), "cards", "http://cdn/cards_" + HASH + ".atf", p.counter());
+    p.processor.process(bytes(xml), "cards", "http://cdn/cards_" + HASH + ".xml", p.counter());
+    EXPECT_EQ(p.done, 2);
+    auto ace = p.atlas.getTexture("ace");
+    ASSERT_TRUE(ace);
+    EXPECT_EQ(ace->root()->pixelWidth(), 4);
+
+    // A second processing of the same path answers at once and touches nothing.
+    p.processor.process(bytes(xml), "cards", "http://cdn/cards_" + HASH + ".xml", p.counter());
+    EXPECT_EQ(p.done, 3);
+    EXPECT_EQ(p.atlas.waitingDescriptions(), 0u);
+    // Once disposed, the paths are processed again.
+    p.processor.disposeResource("cards");
+    EXPECT_FALSE(p.atlas.getTexture("ace"));
+    p.processor.process(bytes(xml), "cards", "http://cdn/cards_" + HASH + ".xml", p.counter());
+    EXPECT_EQ(p.atlas.waitingDescriptions(), 1u);
+}
+
+TEST(ResourceProcessor, ExtensionsWithoutProcessorAnswerAtOnce) {
+    Providers p;
+    for (const char* path : {"a.PNG", "a.XML", "a.swf", "a.gif", "a.json", "a.wav", "noextension"})
+        p.processor.process(bytes("<x/>"), "a", std::string(path), p.counter());
+    EXPECT_EQ(p.done, 7);
+    EXPECT_FALSE(p.processor.isProcessed("a.PNG"));
+    EXPECT_EQ(p.atlas.waitingDescriptions(), 0u);
+}
+
+TEST(ResourceProcessor, ImageFileNamesLoseOnlyTheirDigest) {
+    struct Case {
+        std::string path, name;
+    };
+    for (const Case& c : {Case{"http://cdn/cards_" + HASH + ".atf", "cards.atf"},
+                          Case{"Title_clffffff_32__0_" + HASH + ".png", "Title_clffffff_32__0.png"},
+                          Case{"http://cdn/plain.png", "plain.png"},
+                          Case{"http://cdn/UPPER_0123456789ABCDEF0123456789ABCDEF.png", "UPPER_0123456789ABCDEF0123456789ABCDEF.png"},
+                          Case{"http://cdn/noext", "noext"}})
+        EXPECT_EQ(ResourceProcessor::getImageFileName(c.path), c.name) << c.path;
+}
+
+TEST(ResourceProcessor, CancelForgetsAPathAndDisposeKeepsParticles) {
+    Providers p;
+    p.processor.cancel("fx", std::string("fx.pex"));  // never processed: nothing
+    p.processor.process(bytes(PEX), "fx", std::string("fx.pex"), p.counter());
+    EXPECT_TRUE(p.particles.hasBehaviour("fx"));
+    p.processor.cancel("fx", std::string("fx.pex"));
+    EXPECT_FALSE(p.particles.hasBehaviour("fx"));
+    p.processor.process(bytes(PEX), "fx", std::string("fx.pex"), p.counter());
+    EXPECT_TRUE(p.particles.hasBehaviour("fx"));
+    p.processor.disposeResource("fx");
+    EXPECT_TRUE(p.particles.hasBehaviour("fx"));
+    EXPECT_EQ(p.done, 2);
+}
+
+TEST(ResourceProcessor, DescriptionsThatDoNotParseAreLoggedWithTheResourceName) {
+    Providers p;
+    p.processor.process(bytes("<TextureAtlas"), "broken_atlas", std::string("broken_atlas.xml"), p.counter());
+    p.processor.process(bytes("<font><info"), "broken_font", std::string("broken_font.fnt"), p.counter());
+    p.processor.process(bytes("<particleEmitterConfig><maxParticles value=\"-1\"/></particleEmitterConfig>"),
+                        "broken_fx", std::string("broken_fx.pex"), p.counter());
+    EXPECT_EQ(p.done, 3);  // each still counts as processed
+    EXPECT_TRUE(p.failures.empty());
+    for (const char* name : {"broken_atlas", "broken_font", "broken_fx"}) EXPECT_TRUE(logged(name)) << name;
+    EXPECT_FALSE(p.particles.hasBehaviour("broken_fx"));
+}
+
+TEST(ResourceProcessor, FontRegistersFromItsTwoFilesInEitherOrder) {
+    for (bool imageFirst : {true, false}) {
+        Providers p;
+        const std::string face = "Title_clffffff_sh000000_32__0";
+        const std::string png = "Title_32__0_" + HASH + ".png", fnt = "Title_32__0_" + HASH + ".fnt";
+        if (imageFirst) p.processor.process(image(4, 4), "title_font", png, p.counter());
+        p.processor.process(bytes(fontXml(face, 32, "Title_32__0.png")), "title_font", fnt, p.counter());
+        if (!imageFirst) p.processor.process(image(4, 4), "title_font", png, p.counter());
+        EXPECT_EQ(p.fonts.resources(), std::vector<std::string>{face});
+        EXPECT_EQ(p.fonts.resourceNames(), std::vector<std::string>{"title_font"});
+        ASSERT_TRUE(display::BitmapFont::get("title_font"));
+        TextFieldLook field;
+        field.font = "Title";
+        field.size = 20;
+        field.color = 0xff0000;
+        auto format = p.fonts.getBitmapFontTextFormat(field);
+        ASSERT_TRUE(format);
+        EXPECT_EQ(format->font, "title_font");
+        EXPECT_EQ(format->size, 20);
+        EXPECT_EQ(format->color, 0xff0000u);  // a white font takes the field's colour
+        display::BitmapFont::unregisterFont("title_font");
+    }
+}
+
+TEST(ResourceProcessor, IslandPreviewsRegisterAndTheListedOnesAreMadeAtOnce) {
+    Providers p;
+    p.processor.islandPreviewProcessor()->setPreviewsToImmediatelyLoad({"lake_island_preview_locked"});
+    for (const char* name : {"lake_island_preview_locked", "lake_island_preview_unlocked", "lake_island"}) {
+        const std::string path = std::string(name) + "_" + HASH + ".atf";
+        p.processor.process(bytes(gpuTexture(910, 670)), name, path, ProcessingDone([&, name] {
+                                p.processor.processEntirely(name, p.counter(), bytes(gpuTexture(910, 670)));
+                            }));
+    }
+    EXPECT_EQ(p.done, 3);
+    EXPECT_TRUE(p.previews.isRegistered("lake_island_preview_locked"));
+    EXPECT_TRUE(p.previews.isRegistered("lake_island_preview_unlocked"));
+    EXPECT_FALSE(p.previews.isRegistered("lake_island"));
+    bool ready = false;
+    p.previews.addReadyEventListener([&](runtime::Event&) { ready = true; }, "lake_island_preview_locked");
+    EXPECT_TRUE(ready);  // made already
+    // Entirely processed once: a second call answers at once, exactly once.
+    int again = 0;
+    p.processor.processEntirely("lake_island_preview_locked", ProcessingDone([&] { ++again; }));
+    EXPECT_EQ(again, 1);
+}
+
+TEST(ResourceProcessor, AnimationArchivesRegisterTheirTimelinesOrFailTheirResource) {
+    Providers p;
+    const auto archive = animtest::archiveOf(animtest::atlasDescription(), "hero.json");
+    p.processor.process(bytes(archive), "hero", std::string("hero_" + HASH + ".zip"), p.counter());
+    EXPECT_EQ(p.done, 1);
+    auto clip = p.animations.getTimeline("clip");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->assetID(), "hero");
+    p.processor.disposeResource("hero");
+    EXPECT_FALSE(p.animations.getTimeline("clip"));
+    EXPECT_TRUE(clip->disposed());
+
+    p.processor.process(bytes("not a zip"), "broken", std::string("broken.zip"), p.counter());
+    ASSERT_EQ(p.failures.size(), 1u);
+    EXPECT_NE(p.failures[0].message.find("broken"), std::string::npos);
+    EXPECT_EQ(p.done, 1);
+}
+
+TEST(ResourceProcessor, DrivesTheManagersHooksSoABrokenArchiveFailsItsQueueAndLoadsAnewLater) {
+    runtime::ManualClock clock;
+    runtime::Timers timers(clock);
+    auto server = std::make_shared<testing::FakeTransfers>(timers);
+    testing::TempDir cacheDir;
+    const std::string zip = "http://cdn/hero_" + HASH + ".zip";
+    const std::string atlas = "http://cdn/hud_" + HASH + ".xml", atf = "http://cdn/hud_" + HASH + ".atf";
+    server->serve(zip, "not a zip");
+    server->serve(atlas, "<TextureAtlas imagePath=\"hud.png\"><SubTexture name=\"coin\" x=\"0\" y=\"0\" width=\"2\" height=\"2\"/></TextureAtlas>");
+    server->serve(atf, runtime::toString(runtime::Bytes(gpuTexture(4, 4))));
+    auto cache = std::make_shared<ResourceCache>(std::make_shared<ResourceSerializer>());
+    cache->setDefaultRootDirectory(cacheDir.path());
+    ResourceLoadingEnvironment env;
+    env.timers = &timers;
+    env.loaders = server;
+    env.cache = cache;
+    ResourceManager rm(env, {ResourceInfo("hero", zip), ResourceInfo("hud", std::vector<std::string>{atlas, atf})});
+    Providers p;
+    p.processor.installOn(rm);
+
+    std::vector<OptionalLoadingError> errors;
+    auto queue = std::make_shared<ResourcesLoadingQueue>(&rm, std::vector<std::string>{"hud", "hero"});
+    queue->startLoading([](ILoadableComponent*, double) {}, [&](const OptionalLoadingError& e) { errors.push_back(e); });
+    for (int i = 0; i < 20; ++i) timers.update();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0]->message.find("hero"), std::string::npos);
+    EXPECT_FALSE(rm.isResLoaded("hero"));
+    EXPECT_FALSE(rm.isProcessing("hero"));
+    EXPECT_TRUE(rm.isResLoaded("hud"));
+    EXPECT_TRUE(p.atlas.getTexture("coin"));
+
+    // The archive is fixed on the server's side: a new request processes it anew.
+    std::filesystem::remove(cacheDir.path() / ("hero_" + HASH + ".zip"));
+    server->serve(zip, runtime::toString(runtime::Bytes(animtest::archiveOf(animtest::atlasDescription(), "hero.json"))));
+    bool loaded = false;
+    rm.load("hero", [&] { loaded = true; });
+    for (int i = 0; i < 20; ++i) timers.update();
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(p.animations.getTimeline("clip"));
+}
+
+TEST(GafStorage, LaterLinkageWinsAndReleasingTheEarlierAssetRemovesTheName) {
+    GafStorage store;
+    auto first = animtest::timelineFrom(animtest::simpleDescription(2), 0, "first");
+    auto second = animtest::timelineFrom(animtest::simpleDescription(2), 0, "second");
+    store.registerTimeline("clip", first);
+    store.registerTimeline("clip", second);
+    EXPECT_EQ(store.getTimeline("clip"), second);
+    store.releaseResource("first");
+    EXPECT_TRUE(first->disposed());
+    EXPECT_FALSE(second->disposed());
+    EXPECT_FALSE(store.getTimeline("clip"));
+    store.releaseResource("first");
+    store.releaseResource("nothing");
+
+    bool called = false;
+    GafDecoder::Cancel cancel = GafDecoder::decodeZip(std::make_shared<runtime::Bytes>(), [&] { called = true; });
+    EXPECT_TRUE(called);  // empty bytes answer at once
+    cancel();
+}
+
+// A region of a decoded archive's atlas, reached by a timeline the archive
+// exports: it shares one texture with the archive's other regions.
+TEST(GafStorage, TextureRegionsOfADecodedArchiveShareItsAtlas) {
+    GafStorage store;
+    bool decoded = false;
+    GafDecoder::decodeZip(std::make_shared<runtime::Bytes>(animtest::archiveOf(animtest::atlasDescription(), "hero.json")),
+                          [&] { decoded = true; }, {}, false, &store, "hero.zip");
+    ASSERT_TRUE(decoded);
+    auto dot = store.getTextureRegion("clip", "dot");
+    auto bar = store.getTextureRegion("clip", "bar");
+    ASSERT_TRUE(dot && bar);
+    EXPECT_EQ(dot->root(), bar->root());
+    EXPECT_FLOAT_EQ(bar->width(), 4) << "the region keeps its frame";
+    EXPECT_EQ(store.getTextureRegion("clip", "dot"), dot) << "asked again, the same texture";
+
+    struct Case {
+        const char* linkage;
+        const char* region;
+    };
+    for (const Case& c : {Case{"clip", "nothing"}, Case{"nothing", "dot"}, Case{"", "dot"}})
+        EXPECT_FALSE(store.getTextureRegion(c.linkage, c.region)) << c.linkage << " / " << c.region;
+    store.releaseResource("hero");
+    EXPECT_FALSE(store.getTextureRegion("clip", "dot")) << "released with its archive";
+}
+
+TEST(FontDefinitionComparator, DistancesOfTheLookTerms) {
+    auto field = [](double size, uint32_t color) {
+        TextFieldLook f;
+        f.font = "Arial";
+        f.size = size;
+        f.color = color;
+        return FontDefinition::ofTextField(f);
+    };
+    struct Case {
+        std::string face;
+        double fontSize;
+        double expected;
+    };
+    const FontDefinition wanted = field(20, 0x000000);
+    for (const Case& c : {Case{"Arial_cl000000", 20, 0}, Case{"Arial_clffffff", 24, 3}, Case{"Arial_cl000000", 18, 15000},
+                          Case{"Verdana_cl000000", 20, 100}, Case{"Arial_clff0000", 20, 15}})
+        EXPECT_DOUBLE_EQ(FontDefinitionComparator::compare(wanted, FontDefinition::ofFaceName(c.face, c.fontSize)), c.expected)
+            << c.face;
+
+    TextFieldLook comics;
+    comics.font = "ComicSans";
+    comics.size = 46;
+    EXPECT_EQ(FontDefinition::ofTextField(comics).compareWith(FontDefinition::ofFaceName("ComicSans_cl000000_46__0", 46)), 0);
+
+    TextFieldLook glows;
+    glows.filters = {{0x112233, 6}, {0x445566, 2}};
+    FontDefinition look = FontDefinition::ofTextField(glows);
+    EXPECT_EQ(look.stroke->color, 0x112233u);
+    EXPECT_EQ(look.shadow->color, 0x445566u);
+    glows.filters = {{0x112233, 6}, {0x445566, 6}};
+    look = FontDefinition::ofTextField(glows);
+    EXPECT_EQ(look.stroke->color, 0x112233u);
+    EXPECT_EQ(look.shadow->color, 0x445566u);
+
+    FontDefinition face = FontDefinition::ofFaceName("Corvella_Bold_clffffff_sh000000_45__0", 45);
+    EXPECT_EQ(face.color, 0xFFFFFFu);
+    EXPECT_EQ(face.shadow->color, 0u);
+    EXPECT_FALSE(face.stroke);
+    EXPECT_EQ(face.toString(), "N:Corvella_Bold_clffffff_sh000000_45__0, S:45, CL:{ 255,255,255 }, SH:{ 0,0,0 }, ST:{ -1,-1,-1 }");
+    EXPECT_EQ(FontDefinition::ofFaceName("X_clzz", 1).color, 0u);  // not hexadecimal: 0
+}
+
+TEST(PexParticleProvider, FactoriesKeepTheConfigurationTheyWereMadeWith) {
+    PexParticleProvider provider;
+    EXPECT_THROW(
+        {
+            try {
+                provider.getParticleFactory("sparkle");
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "Particle behaviour \"sparkle\" was not found");
+                throw;
+            }
+        },
+        std::runtime_error);
+    provider.addBehaviour("sparkle", PEX);
+    PexParticleFactory early = provider.getParticleFactory("sparkle");
+    provider.addBehaviour("sparkle", R"(<particleEmitterConfig><maxParticles value="9"/></particleEmitterConfig>)");
+    provider.removeBehavior("sparkle");
+    provider.removeBehavior("never");
+    auto system = early.createParticles(display::Texture::fromColor(2, 2, 0xffffffff));
+    EXPECT_EQ(system->simulation().config().maxParticles, 5);
+    EXPECT_NE(system, early.createParticles(nullptr));
+    system->dispose();
+    system->dispose();
+    EXPECT_TRUE(system->isDisposed());
+}
+
+}  // namespace
+}  // namespace game
