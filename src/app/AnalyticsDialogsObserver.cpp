@@ -6,7 +6,7 @@
 #include <typeinfo>
 
 #include "screen/layers/LayerManager.h"
-#include "screen/layers/LayerManagerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "core/notifications/NotificationCenter.h"
 #include "model/analytics/Analytics.h"
 
@@ -22,7 +22,7 @@ AnalyticsDialogsObserver::~AnalyticsDialogsObserver() { NotificationCenter::remo
 
 NotificationHandler AnalyticsDialogsObserver::notificationHandler(std::string_view method) {
     static const NotificationHandlers<AnalyticsDialogsObserver> handlers{
-        {"onDialogShown", &AnalyticsDialogsObserver::onDialogShown},
+        {"onDialogShown", LayerManagerNotifications::DIALOG_SHOWN, &AnalyticsDialogsObserver::onDialogShown},
         {"onDialogsHiding", &AnalyticsDialogsObserver::onDialogsHiding}};
     return handlers.bind(*this, method);
 }
@@ -38,9 +38,8 @@ std::string AnalyticsDialogsObserver::dialogName(const IDialog* dialog) {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-void AnalyticsDialogsObserver::onDialogShown(const std::any& data) {
-    const auto* shown = std::any_cast<DialogShownData>(&data);
-    Analytics::instance().dialogsTracker().onDialogOpened(dialogName(shown ? shown->dialog.get() : nullptr));
+void AnalyticsDialogsObserver::onDialogShown(const DialogShownData& shown) {
+    Analytics::instance().dialogsTracker().onDialogOpened(dialogName(shown.dialog.get()));
 }
 
 void AnalyticsDialogsObserver::onDialogsHiding() {

@@ -25,7 +25,7 @@ public:
     static std::string dialogName(const IDialog* dialog);
 
 private:
-    void onDialogShown(const std::any& data);
+    void onDialogShown(const DialogShownData& shown);
     void onDialogsHiding();
 
     std::function<std::shared_ptr<IDialog>()> currentDialog_;

@@ -508,7 +508,7 @@ void App::init() {
         layerManager_.get());
     levelRoad_->listen();
     // The map's alert button opens the oldest alert.
-    NotificationCenter::addObserver("MainLayerNotifications_ALERT_CLICKED", *this, "showAlertDialog");
+    NotificationCenter::addObserver(MainLayerNotifications::ALERT_CLICKED, *this, "showAlertDialog");
 
     state_ = State::Initialised;
     Analytics::instance().onAppInitialized();
@@ -610,7 +610,7 @@ void App::loadingCompleteHandler() {
         });
     audioEngine_->setSavedStates();
     bgSound_ = std::make_unique<BgSoundController>(
-        *audioEngine_, [](const std::any&) { return BgSoundController::LayerKind::Other; }, random_);
+        *audioEngine_, [](const std::shared_ptr<ILayer>&) { return BgSoundController::LayerKind::Other; }, random_);
     bgSound_->start();
     startWhenReady();
 }

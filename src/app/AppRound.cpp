@@ -56,7 +56,7 @@ public:
         return dialogs_.dialogInQueueByKind(kind);
     }
     void stopAllAndShowDialog(const GameDialogPtr& dialog) override { dialogs_.stopAllAndShowDialog(dialog); }
-    GameDialogPtr dialogOf(const std::any& shownData) const override { return dialogs_.dialogOf(shownData); }
+    GameDialogPtr dialogOf(const DialogShownData& shown) const override { return dialogs_.dialogOf(shown); }
     void contentChanged(const GameDialogPtr& dialog) override { dialogs_.contentChanged(dialog); }
 
 private:

@@ -5,16 +5,10 @@
 
 namespace game {
 
-namespace {
-constexpr const char* DIALOG_SHOWN = "LayerManagerNotifications_dialogShown";
-constexpr const char* DIALOGS_HIDING = "LayerManagerNotifications_dialogsHiding";
-constexpr const char* LAYER_SHOWN = "LayerManagerNotifications_layerShown";
-}  // namespace
-
 BgSoundController::BgSoundController(AudioEngine& audio, LayerClassifier classify, runtime::IRandomSource& random)
     : audio_(audio), classify_(std::move(classify)), random_(random) {
-    NotificationCenter::addObserver(DIALOG_SHOWN, *this, "onDialogShown");
-    NotificationCenter::addObserver(DIALOGS_HIDING, *this, "onDialogsHiding");
+    NotificationCenter::addObserver(LayerManagerNotifications::DIALOG_SHOWN, *this, "onDialogShown");
+    NotificationCenter::addObserver(LayerManagerNotifications::DIALOGS_HIDING, *this, "onDialogsHiding");
 }
 
 BgSoundController::~BgSoundController() { NotificationCenter::removeObserverForAllNotifications(this); }
@@ -23,19 +17,19 @@ NotificationHandler BgSoundController::notificationHandler(std::string_view meth
     static const NotificationHandlers<BgSoundController> handlers{
         {"onDialogShown", &BgSoundController::onDialogShown},
         {"onDialogsHiding", &BgSoundController::onDialogsHiding},
-        {"onLayerShown", &BgSoundController::onLayerShown}};
+        {"onLayerShown", LayerManagerNotifications::LAYER_SHOWN, &BgSoundController::onLayerShown}};
     return handlers.bind(*this, method);
 }
 
 void BgSoundController::start() {
     audio_.playBGFromPool(AppSounds::MAP_THEME_1);
     mapThemePlaying_ = true;
-    NotificationCenter::addObserver(LAYER_SHOWN, *this, "onLayerShown");
+    NotificationCenter::addObserver(LayerManagerNotifications::LAYER_SHOWN, *this, "onLayerShown");
 }
 
 void BgSoundController::onDialogsHiding() { audio_.playSFXFromPool(AppSounds::DIALOG_HIDING_SFX); }
 
-void BgSoundController::onLayerShown(const std::any& layer) {
+void BgSoundController::onLayerShown(const std::shared_ptr<ILayer>& layer) {
     switch (classify_ ? classify_(layer) : LayerKind::Other) {
         case LayerKind::Map:
             if (!mapThemePlaying_) {

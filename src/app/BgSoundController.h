@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "screen/audio/AudioEngine.h"
+#include "core/notifications/AppNotifications.h"
 #include "core/notifications/NotificationObserver.h"
 #include "runtime/Random.h"
 
@@ -17,7 +18,7 @@ class BgSoundController : public NotificationObserver {
 public:
     enum class LayerKind { Map, Game, Other };
     // Tells which kind of layer a "layerShown" notification carries.
-    using LayerClassifier = std::function<LayerKind(const std::any& layer)>;
+    using LayerClassifier = std::function<LayerKind(const std::shared_ptr<ILayer>& layer)>;
 
     BgSoundController(AudioEngine& audio, LayerClassifier classify, runtime::IRandomSource& random);
     ~BgSoundController() override;
@@ -30,7 +31,7 @@ public:
 private:
     void onDialogShown() {}
     void onDialogsHiding();
-    void onLayerShown(const std::any& layer);
+    void onLayerShown(const std::shared_ptr<ILayer>& layer);
 
     AudioEngine& audio_;
     LayerClassifier classify_;

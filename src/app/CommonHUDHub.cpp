@@ -4,7 +4,7 @@
 #include "screen/layers/IDialog.h"
 #include "screen/layers/LayerManager.h"
 #include "core/notifications/NotificationCenter.h"
-#include "graphics/hud/CommonHUDNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "graphics/tooltip/Tooltip.h"
 #include "graphics/vector/SWFStorage.h"
 #include "screen/layers/AbstractDialog.h"

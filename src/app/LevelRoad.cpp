@@ -56,42 +56,18 @@ NotificationHandler LevelRoad::notificationHandler(std::string_view method) {
     static const NotificationHandlers<LevelRoad> handlers{
         {"skipPregameAnimation", &LevelRoad::skipPregameAnimation},
         {"showMainLayer", &LevelRoad::onGameLayerReady},
-        {"onStartLevelClicked", &LevelRoad::onStartLevelClickedNotification},
-        {"startLevel", &LevelRoad::onStartLevelNotification},
-        {"onLevelEnd", &LevelRoad::onLevelEndNotification},
+        {"onStartLevelClicked", MainLayerNotifications::START_LEVEL_CLICKED, &LevelRoad::onStartLevelClicked},
+        {"startLevel", MainLayerNotifications::START_LEVEL, &LevelRoad::startLevel},
+        {"onLevelEnd", MainLayerNotifications::LEVEL_END, &LevelRoad::onLevelEnd},
     };
     return handlers.bind(*this, method);
 }
 
 void LevelRoad::listen() {
     if (destroyed_) return;
-    NotificationCenter::addObserver(LevelRoadNotifications::START_LEVEL_CLICKED, *this, "onStartLevelClicked");
-    NotificationCenter::addObserver(LevelRoadNotifications::START_LEVEL, *this, "startLevel");
+    NotificationCenter::addObserver(MainLayerNotifications::START_LEVEL_CLICKED, *this, "onStartLevelClicked");
+    NotificationCenter::addObserver(MainLayerNotifications::START_LEVEL, *this, "startLevel");
     NotificationCenter::addObserver(MainLayerNotifications::LEVEL_END, *this, "onLevelEnd");
-}
-
-void LevelRoad::onStartLevelClickedNotification(const std::any& data) {
-    if (const auto* levelId = std::any_cast<LevelId>(&data)) {
-        onStartLevelClicked(*levelId);
-        return;
-    }
-    Log::w(kLog, "a start-level click without a level is ignored");
-}
-
-void LevelRoad::onStartLevelNotification(const std::any& data) {
-    if (const auto* start = std::any_cast<StartLevelData>(&data)) {
-        startLevel(*start);
-        return;
-    }
-    Log::w(kLog, "a level start without its start data is ignored");
-}
-
-void LevelRoad::onLevelEndNotification(const std::any& data) {
-    if (const auto* end = std::any_cast<LevelEndData>(&data)) {
-        onLevelEnd(*end);
-        return;
-    }
-    onLevelEnd(LevelEndData{});
 }
 
 std::function<void()> LevelRoad::guarded(std::function<void()> fn) const {
@@ -160,7 +136,7 @@ void LevelRoad::skipPregameAnimation() {
     if (destroyed_) return;
     NotificationCenter::removeObserver(GameFacadeNotifications::LEVEL_LOADED, *this, "skipPregameAnimation");
     NotificationCenter::addObserver(GameFacadeNotifications::GAME_LAYER_READY, *this, "showMainLayer");
-    NotificationCenter::postNotification(MainLayerNotifications::PREGAME_ANIMATION_COMPLETE);
+    NotificationCenter::post(MainLayerNotifications::PREGAME_ANIMATION_COMPLETE);
 }
 
 void LevelRoad::onGameLayerReady() {

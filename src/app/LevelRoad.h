@@ -27,13 +27,6 @@ class LayerManager;
 class Player;
 class TotemController;
 
-// The map's notifications that lead into a level: a click on a level mark
-// (payload: the LevelId) and the start-level dialog's play (payload: StartLevelData).
-struct LevelRoadNotifications {
-    static constexpr const char* START_LEVEL_CLICKED = "MainLayerNotifications_START_LEVEL_CLICKED";
-    static constexpr const char* START_LEVEL = "MainLayerNotifications_START_LEVEL";
-};
-
 struct GameModuleServices;
 
 // A card-game round over a GameFacade.
@@ -110,10 +103,6 @@ private:
     const ILayer* currentLayer() const;
     // A callback that does nothing once the road is destroyed.
     std::function<void()> guarded(std::function<void()> fn) const;
-
-    void onStartLevelClickedNotification(const std::any& data);
-    void onStartLevelNotification(const std::any& data);
-    void onLevelEndNotification(const std::any& data);
     void onGameLayerReady();
 
     Player& player_;

@@ -3,12 +3,12 @@
 #include "app/GlobalTimer.h"
 #include "screen/layers/IDialog.h"
 #include "screen/layers/ILayer.h"
-#include "screen/layers/LayerManagerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "core/notifications/NotificationCenter.h"
 #include "game_view/background/GameBackgroundDataStorage.h"
 #include "game_view/layer/GameLayer.h"
 #include "map/MainLayer.h"
-#include "model/MainLayerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "player/Player.h"
 
 namespace game {
@@ -45,10 +45,11 @@ RemoteLogsShell::~RemoteLogsShell() {
 }
 
 NotificationHandler RemoteLogsShell::notificationHandler(std::string_view method) {
-    static const NotificationHandlers<RemoteLogsShell> handlers{{"onLayerShown", &RemoteLogsShell::onLayerShown},
-                                                                {"onDialogShown", &RemoteLogsShell::onDialogShown},
-                                                                {"onDialogsHidden", &RemoteLogsShell::onDialogsHidden},
-                                                                {"onMapListed", &RemoteLogsShell::onMapListed}};
+    static const NotificationHandlers<RemoteLogsShell> handlers{
+        {"onLayerShown", LayerManagerNotifications::LAYER_SHOWN, &RemoteLogsShell::onLayerShown},
+        {"onDialogShown", LayerManagerNotifications::DIALOG_SHOWN, &RemoteLogsShell::onDialogShown},
+        {"onDialogsHidden", LayerManagerNotifications::DIALOGS_HIDDEN, &RemoteLogsShell::onLayerShown},
+        {"onMapListed", &RemoteLogsShell::onMapListed}};
     return handlers.bind(*this, method);
 }
 
@@ -83,19 +84,11 @@ void RemoteLogsShell::layerPlace(const ILayer* layer) {
     RemoteLogsTracker::resetFPSTracking();
 }
 
-void RemoteLogsShell::onLayerShown(const std::any& data) {
-    const auto* layer = std::any_cast<std::shared_ptr<ILayer>>(&data);
-    layerPlace(layer ? layer->get() : nullptr);
-}
+// Also when the last dialog has gone: the layer under it is the place again.
+void RemoteLogsShell::onLayerShown(const std::shared_ptr<ILayer>& layer) { layerPlace(layer.get()); }
 
-void RemoteLogsShell::onDialogShown(const std::any& data) {
-    const auto* shown = std::any_cast<DialogShownData>(&data);
-    if (shown && shown->dialog) RemoteLogsTracker::onDialogShown(*shown->dialog);
-}
-
-void RemoteLogsShell::onDialogsHidden(const std::any& data) {
-    const auto* layer = std::any_cast<std::shared_ptr<ILayer>>(&data);
-    layerPlace(layer ? layer->get() : nullptr);
+void RemoteLogsShell::onDialogShown(const DialogShownData& shown) {
+    if (shown.dialog) RemoteLogsTracker::onDialogShown(*shown.dialog);
 }
 
 void RemoteLogsShell::onMapListed() {

@@ -50,9 +50,8 @@ public:
 private:
     // The place of a layer with no dialog over it.
     void layerPlace(const ILayer* layer);
-    void onLayerShown(const std::any& data);
-    void onDialogShown(const std::any& data);
-    void onDialogsHidden(const std::any& data);
+    void onLayerShown(const std::shared_ptr<ILayer>& layer);
+    void onDialogShown(const DialogShownData& shown);
     void onMapListed();
 
     Hooks hooks_;

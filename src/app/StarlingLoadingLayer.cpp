@@ -11,8 +11,6 @@
 namespace game {
 
 namespace {
-constexpr const char* CONNECTION_SUCCESS = "SocialNotificationConnectionSuccess";
-constexpr const char* LOGIN_CLICKED = "SocialNotificationLOGIN_CLICKED";
 
 std::shared_ptr<anim::MovieClip> sharedClip(anim::MovieClip* clip) {
     return clip ? std::dynamic_pointer_cast<anim::MovieClip>(clip->sharedSelf()) : nullptr;
@@ -175,7 +173,7 @@ void StarlingLoadingLayer::showGameStartDialog(std::function<void()> callback) {
 }
 
 void StarlingLoadingLayer::hideGameStartDialog() {
-    if (observingConnection_) NotificationCenter::removeObserver(CONNECTION_SUCCESS, *this, "onConnectionSuccess");
+    if (observingConnection_) NotificationCenter::removeObserver(SocialNotification::CONNECTION_SUCCESS, *this, "onConnectionSuccess");
     observingConnection_ = false;
     callback_ = nullptr;
 }
@@ -191,9 +189,9 @@ void StarlingLoadingLayer::onLoginClicked() {
         hooks_.networkManager->alertNoInternet([this] { onLoginClicked(); });
         return;
     }
-    if (!observingConnection_) NotificationCenter::addObserver(CONNECTION_SUCCESS, *this, "onConnectionSuccess");
+    if (!observingConnection_) NotificationCenter::addObserver(SocialNotification::CONNECTION_SUCCESS, *this, "onConnectionSuccess");
     observingConnection_ = true;
-    NotificationCenter::postNotification(LOGIN_CLICKED);
+    NotificationCenter::post(SocialNotification::LOGIN_CLICKED);
 }
 
 void StarlingLoadingLayer::onConnectionSuccess() { runCallback(); }

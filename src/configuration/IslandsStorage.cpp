@@ -26,7 +26,6 @@ struct Catalogue {
     ILevelTopSource* topSource = nullptr;
 };
 
-constexpr const char* kFriendsProgressFetched = "PlayerNotifications_FRIENDS_PROGRESS_FETCHED";
 
 Catalogue& catalogue() {
     static Catalogue c;
@@ -76,7 +75,7 @@ void LevelPreviewData::requestTop(TopCallback callback) {
     if (!source->isFriendsProgressFetched()) {
         if (!waitingForFriends_) {
             waitingForFriends_ = true;
-            NotificationCenter::addObserver(kFriendsProgressFetched, *this, "onFriendsProgressFetched");
+            NotificationCenter::addObserver(PlayerNotifications::FRIENDS_PROGRESS_FETCHED, *this, "onFriendsProgressFetched");
         }
         addTopReceivedCallback(std::move(callback));
     } else if (!topFetched_) {
@@ -95,7 +94,7 @@ void LevelPreviewData::requestTop(TopCallback callback) {
 }
 
 void LevelPreviewData::onFriendsProgressFetched() {
-    NotificationCenter::removeObserver(kFriendsProgressFetched, *this, "onFriendsProgressFetched");
+    NotificationCenter::removeObserver(PlayerNotifications::FRIENDS_PROGRESS_FETCHED, *this, "onFriendsProgressFetched");
     waitingForFriends_ = false;
     requestTop();
 }

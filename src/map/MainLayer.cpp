@@ -1,22 +1,18 @@
 #include "map/MainLayer.h"
 
 #include "anim/MovieClip.h"
-#include "screen/layers/LayerManagerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "core/notifications/NotificationCenter.h"
 #include "screen/resources/BGLoadingController.h"
 #include "screen/stage3d/LocalizationStarling.h"
 #include "screen/stage3d/SMovieClip.h"
-#include "model/MainLayerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "map/MapClipUtils.h"
 #include "map/MapServices.h"
 
 namespace game {
 
 namespace {
-constexpr const char* CONNECTION_SUCCESS = "SocialNotificationConnectionSuccess";
-constexpr const char* SOCIAL_DISCONNECT = "SocialNotificationSOCIAL_DISCONNECT";
-constexpr const char* INVITE_CLICKED = "SocialNotificationINVITE_CLICKED";
-constexpr const char* LOGIN_CLICKED = "SocialNotificationLOGIN_CLICKED";
 }  // namespace
 
 MainLayer::MainLayer(std::function<void()> viewInitedCallback, std::function<void()> mapReadyCallback) {
@@ -42,14 +38,14 @@ MainLayer::MainLayer(std::function<void()> viewInitedCallback, std::function<voi
     if (leftBtn_)
         leftBtn_->setSelectHandler([this] {
             mapController_->moveLeft();
-            NotificationCenter::postNotification(MainLayerNotifications::MAP_LISTED);
+            NotificationCenter::post(MainLayerNotifications::MAP_LISTED);
         });
     if (rightBtn_)
         rightBtn_->setSelectHandler([this] {
             mapController_->moveRight();
-            NotificationCenter::postNotification(MainLayerNotifications::MAP_LISTED);
+            NotificationCenter::post(MainLayerNotifications::MAP_LISTED);
         });
-    auto post = [](const char* name) { return [name] { NotificationCenter::postNotification(name); }; };
+    auto post = [](const runtime::EventKey<void>& key) { return [key] { NotificationCenter::post(key); }; };
     if (alertBtn_) alertBtn_->setSelectHandler(post(MainLayerNotifications::ALERT_CLICKED));
     if (downloadBtn_) downloadBtn_->setSelectHandler(post(MainLayerNotifications::DOWNLOAD_CLICKED));
     if (inboxBtn_) inboxBtn_->setSelectHandler(post(MainLayerNotifications::INBOX_CLICKED));
@@ -97,8 +93,8 @@ MainLayer::MainLayer(std::function<void()> viewInitedCallback, std::function<voi
     updateArrows();
     setInboxAmount(0);
     updateViralBtn();
-    NotificationCenter::addObserver(CONNECTION_SUCCESS, *this, "updateViralBtn");
-    NotificationCenter::addObserver(SOCIAL_DISCONNECT, *this, "updateViralBtn");
+    NotificationCenter::addObserver(SocialNotification::CONNECTION_SUCCESS, *this, "updateViralBtn");
+    NotificationCenter::addObserver(SocialNotification::SOCIAL_DISCONNECT, *this, "updateViralBtn");
     NotificationCenter::addObserver(LayerManagerNotifications::LAYER_SHOWN, *this, "onLayerShown");
     LocalizationStarling::translateResources(view_.get());
     if (auto sale = view_->getChildByName("sale_timer")) {
@@ -112,7 +108,7 @@ MainLayer::~MainLayer() { destroy(); }
 NotificationHandler MainLayer::notificationHandler(std::string_view method) {
     static const NotificationHandlers<MainLayer> handlers{
         {"updateViralBtn", &MainLayer::updateViralBtn},
-        {"onLayerShown", &MainLayer::onLayerShown},
+        {"onLayerShown", LayerManagerNotifications::LAYER_SHOWN, &MainLayer::onLayerShown},
     };
     return handlers.bind(*this, method);
 }
@@ -138,7 +134,7 @@ void MainLayer::unlockLevel(const LevelId& levelId, std::function<void()> callba
 
 void MainLayer::lastLevelPassed(std::function<void()> callback) {
     mapController_->selectIsland(MapServices::instance().currentLevel().island() + 1, std::move(callback));
-    NotificationCenter::postNotification(MainLayerNotifications::MAP_LISTED);
+    NotificationCenter::post(MainLayerNotifications::MAP_LISTED);
 }
 
 void MainLayer::showTotem() { mapController_->showTotem(); }
@@ -167,8 +163,8 @@ void MainLayer::updateViralBtn() {
     const auto& services = MapServices::instance();
     const bool connected = services.socialConnected && services.socialConnected();
     if (auto* content = dynamic_cast<anim::MovieClip*>(viralBtn_->content())) content->gotoAndStop(connected ? 2 : 1);
-    const char* name = connected ? INVITE_CLICKED : LOGIN_CLICKED;
-    viralBtn_->setSelectHandler([name] { NotificationCenter::postNotification(name); });
+    const runtime::EventKey<void> key = connected ? SocialNotification::INVITE_CLICKED : SocialNotification::LOGIN_CLICKED;
+    viralBtn_->setSelectHandler([key] { NotificationCenter::post(key); });
 }
 
 void MainLayer::updateArrows() {
@@ -189,9 +185,8 @@ void MainLayer::updateDownloadButton() {
     }
 }
 
-void MainLayer::onLayerShown(const std::any& layer) {
-    const auto* shown = std::any_cast<std::shared_ptr<ILayer>>(&layer);
-    if (shown && shown->get() == static_cast<ILayer*>(this)) mapController_->resumeParallax();
+void MainLayer::onLayerShown(const std::shared_ptr<ILayer>& shown) {
+    if (shown.get() == static_cast<ILayer*>(this)) mapController_->resumeParallax();
 }
 
 void MainLayer::onDialogShown() {

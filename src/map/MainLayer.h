@@ -48,7 +48,7 @@ public:
     void setInboxAmount(uint32_t value);
     void setAlertAmount(uint32_t value);
     void updateViralBtn();
-    void onLayerShown(const std::any& layer);
+    void onLayerShown(const std::shared_ptr<ILayer>& shown);
     void onDialogShown() override;
     void onDialogHided() override;
     void onMovedToStack() override;

@@ -1,7 +1,7 @@
 #include "map/MapIslandController.h"
 
 #include "core/notifications/NotificationCenter.h"
-#include "model/MainLayerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "map/MapIslandViewDataContainer.h"
 #include "map/MapServices.h"
 
@@ -45,9 +45,9 @@ StarlingMapIslandView& MapIslandController::getView() {
         view_ = std::make_shared<StarlingMapIslandView>(
             viewData_, islandId,
             [islandId](uint32_t levelId) {
-                NotificationCenter::postNotification(MainLayerNotifications::START_LEVEL_CLICKED, LevelId(islandId, levelId));
+                NotificationCenter::post(MainLayerNotifications::START_LEVEL_CLICKED, LevelId(islandId, levelId));
             },
-            [] { NotificationCenter::postNotification(MainLayerNotifications::TOTEM_ISLAND_CLICKED); }, isLocked_);
+            [] { NotificationCenter::post(MainLayerNotifications::TOTEM_ISLAND_CLICKED); }, isLocked_);
         updateProgress();
     }
     return *view_;
@@ -121,7 +121,7 @@ void MapIslandController::hideTotem(uint32_t level) {
 }
 
 void MapIslandController::showAnimationStartMiniGame(uint32_t level) {
-    getView().activateTotem(level, [] { NotificationCenter::postNotification(MainLayerNotifications::START_TOTEM_GAME); });
+    getView().activateTotem(level, [] { NotificationCenter::post(MainLayerNotifications::START_TOTEM_GAME); });
 }
 
 void MapIslandController::removePlayerMark() {

@@ -78,7 +78,7 @@ MapIslandView::MapIslandView(const runtime::Json& viewData, uint32_t islandId,
     drawFriendsMarks();
     auto* progress = MapServices::instance().progress;
     if (!progress || !progress->isFriendsProgressFetched())
-        NotificationCenter::addObserver(FRIENDS_PROGRESS_FETCHED, *this, "onFriendsProgressFetched");
+        NotificationCenter::addObserver(PlayerNotifications::FRIENDS_PROGRESS_FETCHED, *this, "onFriendsProgressFetched");
     pause();
 
     titleMC_ = clipOrEmpty(factory_, TITLE_CLIP);
@@ -451,7 +451,7 @@ void MapIslandView::setX(float v) {
 void MapIslandView::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    NotificationCenter::removeObserver(FRIENDS_PROGRESS_FETCHED, *this, "onFriendsProgressFetched");
+    NotificationCenter::removeObserver(PlayerNotifications::FRIENDS_PROGRESS_FETCHED, *this, "onFriendsProgressFetched");
     for (Level& l : levels_) unlisten(l);
     destroyFriendsMarks();
     if (playerMark_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notifications/AppNotifications.h"
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -54,7 +55,6 @@ public:
     static constexpr const char* TITLE_CLIP = "MapIslandTitle";
     static constexpr const char* LOCK_CLIP = "MapIslandLock";
     static constexpr const char* LOCK_LABEL = "tf__island_is_not_available_label";
-    static constexpr const char* FRIENDS_PROGRESS_FETCHED = "PlayerNotifications_FRIENDS_PROGRESS_FETCHED";
 
     // The clips come from `factory`; `audio`, when given, pauses and resumes the
     // pausable sounds with a totem on the island.

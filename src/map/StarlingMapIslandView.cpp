@@ -25,8 +25,6 @@ const std::array<float, 20> StarlingMapIslandView::SEPIA_FILTER_MATRIX = {
 namespace {
 constexpr const char* LOCK_TIMELINE = "MapIslandLock";
 constexpr const char* LOCK_LABEL = "tf__island_is_not_available_label";
-constexpr const char* SOCIAL_DATA_UPDATE = "PlayerNotifications_SOCIAL_DATA_UPDATE";
-constexpr const char* SOCIAL_DISCONNECT = "SocialNotificationSOCIAL_DISCONNECT";
 
 std::shared_ptr<display::ColorMatrixFilter> sepia() {
     return std::make_shared<display::ColorMatrixFilter>(StarlingMapIslandView::SEPIA_FILTER_MATRIX);
@@ -110,8 +108,8 @@ StarlingMapIslandView::StarlingMapIslandView(const runtime::Json& viewData, uint
 
     pause();
     if (locked) lock();
-    NotificationCenter::addObserver(SOCIAL_DATA_UPDATE, *this, "onSocialDataUpdate");
-    NotificationCenter::addObserver(SOCIAL_DISCONNECT, *this, "onSocialDisconnect");
+    NotificationCenter::addObserver(PlayerNotifications::SOCIAL_DATA_UPDATE, *this, "onSocialDataUpdate");
+    NotificationCenter::addObserver(SocialNotification::SOCIAL_DISCONNECT, *this, "onSocialDisconnect");
 }
 
 StarlingMapIslandView::~StarlingMapIslandView() { alive_.reset(); }

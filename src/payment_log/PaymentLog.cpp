@@ -1,5 +1,7 @@
 #include "payment_log/PaymentLog.h"
 
+#include "model/PaymentDescription.h"
+
 #include <algorithm>
 
 #include "core/logger/Log.h"
@@ -10,9 +12,6 @@ namespace game {
 
 namespace {
 constexpr const char* LOG_TITLE = "PaymentLog";
-constexpr const char* SHOW_PAYMENT = "LayerManagerNotifications_showPayment";
-constexpr const char* PURCHASE_SUCCESS = "LayerManagerNotifications_purchaseSuccess";
-constexpr const char* PURCHASE_FAILED = "LayerManagerNotifications_purchaseFailed";
 }  // namespace
 
 PaymentLog::PaymentLog() : PaymentLogNode("") {}
@@ -25,9 +24,10 @@ PaymentLog& PaymentLog::instance() {
 }
 
 NotificationHandler PaymentLog::notificationHandler(std::string_view method) {
-    static const NotificationHandlers<PaymentLog> handlers{{"startPayment", &PaymentLog::onStartPayment},
-                                                           {"onPurchaseSuccess", &PaymentLog::onPurchaseSuccess},
-                                                           {"onPurchaseFail", &PaymentLog::onPurchaseFail}};
+    static const NotificationHandlers<PaymentLog> handlers{
+        {"startPayment", LayerManagerNotifications::SHOW_PAYMENT, &PaymentLog::onStartPayment},
+        {"onPurchaseSuccess", LayerManagerNotifications::PURCHASE_SUCCESS, &PaymentLog::onPurchaseSuccess},
+        {"onPurchaseFail", &PaymentLog::handlePurchaseFail}};
     return handlers.bind(*this, method);
 }
 
@@ -40,7 +40,7 @@ void PaymentLog::init(const runtime::Json& stats, const runtime::Json& paidMoney
     for (auto& child : makePaymentLogTree(read, context_)) addParam(std::move(child));
     // A model already routed belongs to the round in progress: the new tree reads it too.
     if (model_) PaymentLogNode::setGameModel(model_);
-    NotificationCenter::addObserver(SHOW_PAYMENT, *this, "startPayment");
+    NotificationCenter::addObserver(LayerManagerNotifications::SHOW_PAYMENT, *this, "startPayment");
     const bool first = !inited_;
     inited_ = true;
     if (!first) return;
@@ -118,8 +118,8 @@ void PaymentLog::startSale(const std::weak_ptr<IPaymentLogSale>& sale) {
 
 void PaymentLog::startPayment(const StorePurchase& description) {
     call([this, description](GameModel*) { PaymentLogNode::startPayment(description); });
-    NotificationCenter::addObserver(PURCHASE_SUCCESS, *this, "onPurchaseSuccess");
-    NotificationCenter::addObserver(PURCHASE_FAILED, *this, "onPurchaseFail");
+    NotificationCenter::addObserver(LayerManagerNotifications::PURCHASE_SUCCESS, *this, "onPurchaseSuccess");
+    NotificationCenter::addObserver(LayerManagerNotifications::PURCHASE_FAILED, *this, "onPurchaseFail");
 }
 
 void PaymentLog::handlePurchaseSuccess(const StorePurchase& product) {
@@ -135,22 +135,18 @@ void PaymentLog::handlePurchaseFail() {
 
 void PaymentLog::finishPayment() {
     call([this](GameModel*) { PaymentLogNode::finishPayment(); });
-    NotificationCenter::removeObserver(PURCHASE_SUCCESS, *this, "onPurchaseSuccess");
-    NotificationCenter::removeObserver(PURCHASE_FAILED, *this, "onPurchaseFail");
+    NotificationCenter::removeObserver(LayerManagerNotifications::PURCHASE_SUCCESS, *this, "onPurchaseSuccess");
+    NotificationCenter::removeObserver(LayerManagerNotifications::PURCHASE_FAILED, *this, "onPurchaseFail");
 }
 
-StorePurchase PaymentLog::purchaseOf(const std::any& data) {
-    if (const auto* purchase = std::any_cast<StorePurchase>(&data)) return *purchase;
-    if (const auto* product = std::any_cast<WildCardProduct>(&data))
-        return StorePurchase{product->id, double(product->price.amount)};
-    if (const auto* code = std::any_cast<std::string>(&data)) return StorePurchase{*code, 0};
+StorePurchase PaymentLog::purchaseOf(const PaymentDescriptionPtr& payment) {
+    if (payment && payment->product) return StorePurchase{payment->product->code(), payment->product->price().amount};
     Log::w(LOG_TITLE, "a payment notification without a product: logged without its name and price");
     return {};
 }
 
-void PaymentLog::onStartPayment(const std::any& data) { startPayment(purchaseOf(data)); }
-void PaymentLog::onPurchaseSuccess(const std::any& data) { handlePurchaseSuccess(purchaseOf(data)); }
-void PaymentLog::onPurchaseFail(const std::any&) { handlePurchaseFail(); }
+void PaymentLog::onStartPayment(const PaymentDescriptionPtr& payment) { startPayment(purchaseOf(payment)); }
+void PaymentLog::onPurchaseSuccess(const PaymentDescriptionPtr& payment) { handlePurchaseSuccess(purchaseOf(payment)); }
 
 runtime::Json PaymentLog::buildRecord() {
     runtime::Json record = runtime::Json::object();

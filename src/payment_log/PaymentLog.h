@@ -81,9 +81,8 @@ public:
     void finishPayment() override;
     // Handlers of the payment notifications, whose data is the product paid for
     // (a StorePurchase, or the wild card's product).
-    void onStartPayment(const std::any& data);
-    void onPurchaseSuccess(const std::any& data);
-    void onPurchaseFail(const std::any& data);
+    void onStartPayment(const PaymentDescriptionPtr& payment);
+    void onPurchaseSuccess(const PaymentDescriptionPtr& payment);
 
     // The record as it would be written now (each written tally moves on, as
     // with a sent record).
@@ -99,7 +98,7 @@ private:
     };
     // Routes now when initialised, else queues (model: the argument of a setGameModel).
     void call(std::function<void(GameModel*)> run, GameModel* model = nullptr);
-    static StorePurchase purchaseOf(const std::any& data);
+    static StorePurchase purchaseOf(const PaymentDescriptionPtr& payment);
 
     PaymentLogContext context_;
     IPaymentLogAnalytics* analytics_ = nullptr;

@@ -71,7 +71,7 @@ void Player::updateProfile(const runtime::Json& profile) {
             if (value.is_array())
                 for (const auto& id : value)
                     if (id.is_string() && boosterKindOf(id.get<std::string>())) boosters_.push_back(id.get<std::string>());
-            NotificationCenter::postNotification(PlayerNotifications::BOOSTERS_UPDATED);
+            NotificationCenter::post(PlayerNotifications::BOOSTERS_UPDATED);
         } else if (key == "vmpt") {
             paymentType_ = textOf(value);
         } else if (key == "wildCards") {
@@ -91,7 +91,7 @@ void Player::updateProfile(const runtime::Json& profile) {
 
 void Player::updateWildCards(uint32_t count) {
     wildCards_.setValue(int64_t(count));
-    NotificationCenter::postNotification(PlayerNotifications::WILD_CARDS_UPDATED);
+    NotificationCenter::post(PlayerNotifications::WILD_CARDS_UPDATED);
 }
 
 void Player::useWildCard() {
@@ -103,7 +103,7 @@ void Player::useBooster(const std::string& id) {
     auto it = std::find(boosters_.begin(), boosters_.end(), id);
     if (it == boosters_.end()) return;
     boosters_.erase(it);
-    NotificationCenter::postNotification(PlayerNotifications::BOOSTERS_UPDATED);
+    NotificationCenter::post(PlayerNotifications::BOOSTERS_UPDATED);
 }
 
 uint32_t Player::getBoosterAmount(const std::string& id) const {
@@ -139,7 +139,7 @@ void Player::updateSocialData(const SocialUser& user) {
     for (const char* field : kSocialFields)
         social_[field] = user.is_object() && user.contains(field) ? user[field] : runtime::Json();
     socialId_ = textOf(social_["uid"]);
-    NotificationCenter::postNotification(PlayerNotifications::SOCIAL_DATA_UPDATE);
+    NotificationCenter::post(PlayerNotifications::SOCIAL_DATA_UPDATE);
 }
 
 void Player::clearSocialData() {
@@ -160,7 +160,7 @@ const runtime::Json& Player::socialField(const std::string& name) const {
 void Player::setAppFriends(std::vector<SocialUser> friends) {
     appFriends_ = std::move(friends);
     appFriendsGot_ = true;
-    NotificationCenter::postNotification(PlayerNotifications::APP_FRIENDS_GOT);
+    NotificationCenter::post(PlayerNotifications::APP_FRIENDS_GOT);
 }
 
 void Player::fillFriends(std::vector<SocialUser> allFriends) {
@@ -173,7 +173,7 @@ void Player::fillFriends(std::vector<SocialUser> allFriends) {
         if (!isApp) notAppFriends_.push_back(user);
     }
     allFriendsGot_ = true;
-    NotificationCenter::postNotification(PlayerNotifications::ALL_FRIENDS_GOT);
+    NotificationCenter::post(PlayerNotifications::ALL_FRIENDS_GOT);
 }
 
 std::optional<SocialUser> Player::getFriend(const std::string& socialId) const {
@@ -184,7 +184,7 @@ std::optional<SocialUser> Player::getFriend(const std::string& socialId) const {
 
 void Player::updateFriendsProgress(const runtime::Json& list) {
     progress_.initFriendsProgress(list);
-    NotificationCenter::postNotification(PlayerNotifications::FRIENDS_PROGRESS_FETCHED);
+    NotificationCenter::post(PlayerNotifications::FRIENDS_PROGRESS_FETCHED);
 }
 
 uint32_t Player::passedIn(const PlayerProgress& progress) {

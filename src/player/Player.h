@@ -19,16 +19,6 @@
 
 namespace game {
 
-struct PlayerNotifications {
-    static constexpr const char* BOOSTERS_UPDATED = "PlayerNotifications_BOOSTERS_UPDATED";
-    static constexpr const char* WILD_CARDS_UPDATED = "PlayerNotifications_WILD_CARDS_UPDATED";
-    static constexpr const char* APP_FRIENDS_GOT = "PlayerNotifications_APP_FRIENDS_GOT";
-    static constexpr const char* ALL_FRIENDS_GOT = "PlayerNotifications_ALL_FRIENDS_GOT";
-    static constexpr const char* FRIENDS_PROGRESS_FETCHED = "PlayerNotifications_FRIENDS_PROGRESS_FETCHED";
-    static constexpr const char* PROGRESS_UPDATE = "PlayerNotifications_PROGRESS_UPDATE";
-    static constexpr const char* SOCIAL_DATA_UPDATE = "PlayerNotifications_SOCIAL_DATA_UPDATE";
-};
-
 // The server side of the player that the model calls.
 class IPlayerBackend {
 public:

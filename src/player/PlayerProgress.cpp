@@ -94,7 +94,7 @@ void PlayerProgress::updateLevelScore(const LevelId& levelId, uint32_t score, co
     r.stars.mergeWith(stars);
     if (levelId == currentLevel_) {
         currentLevel_ = IslandsStorage::nextLevelTo(currentLevel_);
-        NotificationCenter::postNotification("PlayerNotifications_PROGRESS_UPDATE");
+        NotificationCenter::post(PlayerNotifications::PROGRESS_UPDATE);
     }
 }
 

@@ -213,7 +213,7 @@ int playModuleRound(const RoundScript& script, std::ostream& out) {
     }
     facade->start(LevelId(1, 1), 0, std::nullopt);
     runUntil([&] { return facade->levelData() != nullptr || !layers.shownDialogs().empty(); });
-    NotificationCenter::postNotification(MainLayerNotifications::PREGAME_ANIMATION_COMPLETE);
+    NotificationCenter::post(MainLayerNotifications::PREGAME_ANIMATION_COMPLETE);
     runUntil([&] {
         auto m = model();
         return (m && !m->actionsLog().empty()) || !layers.shownDialogs().empty();

@@ -49,7 +49,7 @@ const VLocale& LocalizationService::chooseStartLocale(const BaseLocProvider& pro
 }
 
 void LocalizationService::start(std::shared_ptr<BaseLocProvider> provider, const std::string& systemLanguage) {
-    NotificationCenter::addObserver(LANGUAGE_SWITCH, *this, "switchLanguage");
+    NotificationCenter::addObserver(CommonHUDNotifications::LANGUAGE_SWITCH, *this, "switchLanguage");
     std::optional<std::string> saved;
     if (auto value = save_->read(CURRENT_LANGUAGE); value && value->is_string()) saved = value->get<std::string>();
     const VLocale& locale = chooseStartLocale(*provider, saved ? &*saved : nullptr, systemLanguage);
@@ -71,9 +71,9 @@ void LocalizationService::switchLanguage(const VLocale& locale) {
     save_->write(CURRENT_LANGUAGE, locale.code());
 }
 
-void LocalizationService::onLanguageSwitch(const std::any& data) {
-    if (const auto* l = std::any_cast<const VLocale*>(&data); l && *l) {
-        switchLanguage(**l);
+void LocalizationService::onLanguageSwitch(const VLocale* const& locale) {
+    if (locale) {
+        switchLanguage(*locale);
     } else {
         Log::w("LocalizationService", "language switch without a locale");
     }
@@ -81,7 +81,7 @@ void LocalizationService::onLanguageSwitch(const std::any& data) {
 
 NotificationHandler LocalizationService::notificationHandler(std::string_view method) {
     static const NotificationHandlers<LocalizationService> handlers{
-        {"switchLanguage", &LocalizationService::onLanguageSwitch}};
+        {"switchLanguage", CommonHUDNotifications::LANGUAGE_SWITCH, &LocalizationService::onLanguageSwitch}};
     return handlers.bind(*this, method);
 }
 

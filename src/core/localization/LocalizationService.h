@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notifications/AppNotifications.h"
 #include <memory>
 #include <string>
 
@@ -21,7 +22,6 @@ namespace game {
 class LocalizationService final : public NotificationObserver {
 public:
     static constexpr const char* CURRENT_LANGUAGE = "LanguageService_CURRENT";
-    static constexpr const char* LANGUAGE_SWITCH = "CommonHUDNotifications_LANGUAGE_SWITCH";
 
     // The packed string table, the device's local save and system language.
     LocalizationService();
@@ -41,7 +41,7 @@ public:
 
 private:
     void start(std::shared_ptr<BaseLocProvider> provider, const std::string& systemLanguage);
-    void onLanguageSwitch(const std::any& data);
+    void onLanguageSwitch(const VLocale* const& locale);
 
     std::unique_ptr<ISaveManager> save_;
 };

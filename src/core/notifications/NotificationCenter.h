@@ -2,8 +2,11 @@
 
 #include <any>
 #include <string>
+#include <type_traits>
 
+#include "core/notifications/AppNotifications.h"
 #include "core/notifications/NotificationObserver.h"
+#include "runtime/EventKey.h"
 
 namespace game {
 
@@ -17,6 +20,10 @@ namespace game {
 // them from that snapshot: observers added meanwhile are first called by the next
 // post; observers removed meanwhile are still called by this one; an observer
 // destroyed meanwhile is skipped, since it can no longer be called.
+//
+// A notification is posted through its key, with the payload type the key
+// declares (a compile error otherwise); observers read it through the same key
+// (`NotificationHandlers`' typed entries, or `payloadOf`).
 class NotificationCenter {
 public:
     // A second identical registration (same name, observer and method) is ignored.
@@ -26,12 +33,20 @@ public:
                                const std::string& method);
     // Removes every registration of the observer, under every name.
     static void removeObserverForAllNotifications(const NotificationObserver* observer);
-    static void postNotification(const std::string& key, const std::any& data = {});
+    template <typename Payload, typename = std::enable_if_t<!std::is_void_v<Payload>>>
+    static void post(const runtime::EventKey<Payload>& key, std::type_identity_t<Payload> payload) {
+        postNotification(key.name(), std::any(std::move(payload)));
+    }
+    static void post(const runtime::EventKey<void>& key) { postNotification(key.name(), {}); }
 
     // Live registrations under `key` (released ones not counted).
     static std::size_t observerCount(const std::string& key);
     // True when some registration under `key` was ever made.
     static bool hasList(const std::string& key);
+
+private:
+    friend struct NotificationCenterTestAccess;  // the registry's own tests post bare names
+    static void postNotification(const std::string& key, const std::any& data);
 };
 
 }  // namespace game

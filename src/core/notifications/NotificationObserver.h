@@ -9,12 +9,21 @@
 #include <vector>
 
 #include "core/utils/ClassName.h"
+#include "core/notifications/AppNotifications.h"
 #include "core/utils/LifeToken.h"
+#include "runtime/EventKey.h"
 
 namespace game {
 
 // A handler bound to its observer, called with the posted data.
 using NotificationHandler = std::function<void(const std::any& data)>;
+
+// The payload of a notification of `key`, for a handler written by hand; throws
+// runtime::EventPayloadError when the posted data is not of the key's type.
+template <typename Payload>
+const Payload& notificationPayload(const runtime::EventKey<Payload>& key, const std::any& data) {
+    return runtime::payloadOf(key, key.name(), data);
+}
 
 // An object that can subscribe to notifications by the names of its handlers.
 // Subscriptions never keep it alive: once it is destroyed, its entries are
@@ -36,35 +45,40 @@ private:
 };
 
 // The handler table of one observer class: handler name -> member function. A
-// handler either takes the posted data (`void f(const std::any&)`) or drops it
-// (`void f()`).
+// handler either takes the payload of the key it is listed with
+// (`void f(const Payload&)`), read through that key, or takes nothing (`void f()`).
+// A posted payload of another type than the key declares throws
+// runtime::EventPayloadError.
 //
 //   NotificationHandler notificationHandler(std::string_view method) override {
-//       static const NotificationHandlers<MapView> handlers{{"onLevelEnd", &MapView::onLevelEnd}};
+//       static const NotificationHandlers<MapView> handlers{
+//           {"onLevelEnd", MainLayerNotifications::LEVEL_END, &MapView::onLevelEnd},
+//           {"onMapListed", &MapView::onMapListed}};
 //       return handlers.bind(*this, method);
 //   }
 template <typename T>
 class NotificationHandlers {
 public:
-    using WithData = void (T::*)(const std::any&);
     using WithoutData = void (T::*)();
+    using Bound = std::function<void(T&, const std::any&)>;
 
     struct Entry {
-        Entry(std::string name, WithData handler) : name(std::move(name)), withData(handler) {}
-        Entry(std::string name, WithoutData handler) : name(std::move(name)), withoutData(handler) {}
+        Entry(std::string name, WithoutData handler)
+            : name(std::move(name)), call([handler](T& self, const std::any&) { (self.*handler)(); }) {}
+        template <typename Payload>
+        Entry(std::string name, const runtime::EventKey<Payload>& key, void (T::*handler)(const Payload&))
+            : name(std::move(name)), call([key, handler](T& self, const std::any& data) {
+                  (self.*handler)(runtime::payloadOf(key, key.name(), data));
+              }) {}
         std::string name;
-        WithData withData = nullptr;
-        WithoutData withoutData = nullptr;
+        Bound call;
     };
 
     NotificationHandlers(std::initializer_list<Entry> entries) : entries_(entries) {}
 
     NotificationHandler bind(T& self, std::string_view method) const {
-        for (const Entry& entry : entries_) {
-            if (entry.name != method) continue;
-            if (entry.withData) return [&self, f = entry.withData](const std::any& data) { (self.*f)(data); };
-            return [&self, f = entry.withoutData](const std::any&) { (self.*f)(); };
-        }
+        for (const Entry& entry : entries_)
+            if (entry.name == method) return [&self, call = entry.call](const std::any& data) { call(self, data); };
         return {};
     }
 

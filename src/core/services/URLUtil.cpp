@@ -17,7 +17,7 @@ void URLUtil::navToStringURL(const std::string& url) {
         return false;
     };
     try {
-        NotificationCenter::postNotification(WINDOW_OPENED, open);
+        NotificationCenter::post(LayerManagerNotifications::ON_WINDOW_OPENED, open);
     } catch (const std::exception& e) {
         Log::w("URLUtil", std::string("window notification failed: ") + e.what());
         openThroughPage(url);

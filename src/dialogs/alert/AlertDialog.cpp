@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "screen/layers/LayerManagerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "core/localization/Localization.h"
 #include "core/logger/Log.h"
 #include "screen/stage3d/ButtonUtils.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "screen/layers/LayerManager.h"
-#include "screen/layers/LayerManagerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "core/logger/Log.h"
 #include "dialogs/alert/AlertDialog.h"
 #include "dialogs/info/QuestionDialog.h"
@@ -125,9 +125,8 @@ void RoundLayerManager::stopAllAndShowDialog(const GameDialogPtr& dialog) {
     layers_.stopAllAndShowDialog(screen);
 }
 
-GameDialogPtr RoundLayerManager::dialogOf(const std::any& shownData) const {
-    const auto* shown = std::any_cast<DialogShownData>(&shownData);
-    return shown && shown->dialog ? roundDialogOf(shown->dialog.get()) : nullptr;
+GameDialogPtr RoundLayerManager::dialogOf(const DialogShownData& shown) const {
+    return shown.dialog ? roundDialogOf(shown.dialog.get()) : nullptr;
 }
 
 void RoundLayerManager::contentChanged(const GameDialogPtr& dialog) {

@@ -51,7 +51,7 @@ public:
     GameDialogPtr dialogInQueueByKind(const std::string& kind) const override;
     void stopAllAndShowDialog(const GameDialogPtr& dialog) override;
     // Reads the application's "dialogShown" data (the dialog and the layer).
-    GameDialogPtr dialogOf(const std::any& shownData) const override;
+    GameDialogPtr dialogOf(const DialogShownData& shown) const override;
     void contentChanged(const GameDialogPtr& dialog) override;
 
     // The dialog on the screen for a round's dialog, while it is shown or waiting.

@@ -26,7 +26,7 @@ StartLevelDialogController::~StartLevelDialogController() {
 
 NotificationHandler StartLevelDialogController::notificationHandler(std::string_view method) {
     static const NotificationHandlers<StartLevelDialogController> handlers{
-        {"onBoosterBought", &StartLevelDialogController::onBoosterBoughtNotification},
+        {"onBoosterBought", MainLayerNotifications::BOOSTER_BOUGHT, &StartLevelDialogController::onBoosterBought},
     };
     return handlers.bind(*this, method);
 }
@@ -67,7 +67,7 @@ std::shared_ptr<StartLevelDialog> StartLevelDialogController::getDialog(bool res
         dialog_->hardLevel = preview_ && preview_->hardLevel();
         topReceived_ = false;
         dialog_->addHiddenHandler(hiddenHandler_);
-        NotificationCenter::addObserver(StartLevelNotifications::BOOSTER_BOUGHT, *this, "onBoosterBought");
+        NotificationCenter::addObserver(MainLayerNotifications::BOOSTER_BOUGHT, *this, "onBoosterBought");
     }
     if (network_ && !networkListener_)
         networkListener_ = network_->addEventListener(NetworkStatusEvent::CHANGE, [this](runtime::Event&) { onNetworkChange(); });
@@ -96,15 +96,15 @@ void StartLevelDialogController::onTopReceived(const std::vector<TopFriendsSlotD
 void StartLevelDialogController::play() {
     StartLevelData data{levelId_, preview_ ? preview_->price() : Price(), autoUse_};
     if (!beforePlay) {
-        NotificationCenter::postNotification(StartLevelNotifications::START_LEVEL, data);
+        NotificationCenter::post(MainLayerNotifications::START_LEVEL, data);
         return;
     }
     BeforePlay hook = beforePlay;
-    hook(data, [data] { NotificationCenter::postNotification(StartLevelNotifications::START_LEVEL, data); });
+    hook(data, [data] { NotificationCenter::post(MainLayerNotifications::START_LEVEL, data); });
 }
 
 void StartLevelDialogController::onBuyBoosterClicked(const BoosterPtr& booster) {
-    NotificationCenter::postNotification(StartLevelNotifications::BUY_BOOSTER, booster);
+    NotificationCenter::post(MainLayerNotifications::BUY_BOOSTER, booster);
 }
 
 void StartLevelDialogController::onBoosterActivate(const std::string& boosterId) {
@@ -123,10 +123,6 @@ void StartLevelDialogController::onBoosterBought(const std::string& boosterId) {
     onBoosterActivate(boosterId);
 }
 
-void StartLevelDialogController::onBoosterBoughtNotification(const std::any& data) {
-    if (auto id = std::any_cast<std::string>(&data)) onBoosterBought(*id);
-}
-
 void StartLevelDialogController::onClose() {
     auto handler = std::move(closeHandler_);
     closeHandler_ = nullptr;
@@ -139,7 +135,7 @@ void StartLevelDialogController::stopListeningNetwork() {
 }
 
 void StartLevelDialogController::onDialogHidden() {
-    NotificationCenter::removeObserver(StartLevelNotifications::BOOSTER_BOUGHT, *this, "onBoosterBought");
+    NotificationCenter::removeObserver(MainLayerNotifications::BOOSTER_BOUGHT, *this, "onBoosterBought");
     if (dialog_) dialog_->removeHiddenHandler(hiddenHandler_);
     dialog_.reset();
     closeHandler_ = nullptr;

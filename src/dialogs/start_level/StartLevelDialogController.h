@@ -20,12 +20,6 @@ class INetworkManager;
 class Player;
 class ViralDialogController;
 
-struct StartLevelNotifications {
-    static constexpr const char* START_LEVEL = "MainLayerNotifications_START_LEVEL";
-    static constexpr const char* BUY_BOOSTER = "MainLayerNotifications_BUY_BOOSTER";
-    static constexpr const char* BOOSTER_BOUGHT = "MainLayerNotifications_BOOSTER_BOUGHT";
-};
-
 // Keeps at most one start-level dialog for the whole run: builds it for the
 // level it was given, keeps the list of boosters marked for use at the start
 // of the round (a new one for every dialog), and on Play asks for the level
@@ -60,7 +54,6 @@ private:
     void onTopReceived(const std::vector<TopFriendsSlotData>& top);
     void onNetworkChange();
     void stopListeningNetwork();
-    void onBoosterBoughtNotification(const std::any& data);
 
     Player& player_;
     INetworkManager* network_;

@@ -1,7 +1,7 @@
 #include "dialogs/utils/DialogClosing.h"
 
 #include "screen/layers/LayerManager.h"
-#include "screen/layers/LayerManagerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "core/notifications/NotificationCenter.h"
 
 namespace game {
@@ -11,7 +11,7 @@ void closeDialog(IDialog& dialog, bool withAnimation) {
         if (lm->isDialogOpenOrQueued(&dialog)) lm->hideDialog(dialog, withAnimation);
         return;
     }
-    NotificationCenter::postNotification(LayerManagerNotifications::CLOSE_DIALOG_CLICKED);
+    NotificationCenter::post(LayerManagerNotifications::CLOSE_DIALOG_CLICKED);
 }
 
 }  // namespace game

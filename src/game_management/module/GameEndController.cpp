@@ -14,15 +14,15 @@ namespace game {
 GameEndController::GameEndController(const LevelId& levelId, const GameModuleServices& services)
     : levelId_(levelId), services_(services) {
     ensureCharacter();
-    NotificationCenter::addObserver(ILayerManager::DIALOG_SHOWN, *this, "onDialogShown");
-    NotificationCenter::addObserver(ILayerManager::DIALOGS_HIDING, *this, "onDialogsHiding");
+    NotificationCenter::addObserver(LayerManagerNotifications::DIALOG_SHOWN, *this, "onDialogShown");
+    NotificationCenter::addObserver(LayerManagerNotifications::DIALOGS_HIDING, *this, "onDialogsHiding");
 }
 
 GameEndController::~GameEndController() { destroy(); }
 
 NotificationHandler GameEndController::notificationHandler(std::string_view method) {
     static const NotificationHandlers<GameEndController> handlers{
-        {"onDialogShown", &GameEndController::onDialogShown},
+        {"onDialogShown", LayerManagerNotifications::DIALOG_SHOWN, &GameEndController::onDialogShown},
         {"onDialogsHiding", &GameEndController::onDialogsHiding},
     };
     return handlers.bind(*this, method);
@@ -190,8 +190,8 @@ void GameEndController::confirm(bool retry, bool next, bool share) {
     handler(*finishInfo_, retry, next, share);
 }
 
-void GameEndController::onDialogShown(const std::any& data) {
-    const GameDialogPtr dialog = services_.layerManager ? services_.layerManager->dialogOf(data) : nullptr;
+void GameEndController::onDialogShown(const DialogShownData& shown) {
+    const GameDialogPtr dialog = services_.layerManager ? services_.layerManager->dialogOf(shown) : nullptr;
     if (!isEndDialog(dialog)) ++dialogsAbove_;
     if (character_ && character_->shown() && dialogsAbove_ > 0 && characterWanted_) character_->hide(nullptr, false);
 }
@@ -220,8 +220,8 @@ void GameEndController::destroy() {
         character_->destroy();
         character_.reset();
     }
-    NotificationCenter::removeObserver(ILayerManager::DIALOG_SHOWN, *this, "onDialogShown");
-    NotificationCenter::removeObserver(ILayerManager::DIALOGS_HIDING, *this, "onDialogsHiding");
+    NotificationCenter::removeObserver(LayerManagerNotifications::DIALOG_SHOWN, *this, "onDialogShown");
+    NotificationCenter::removeObserver(LayerManagerNotifications::DIALOGS_HIDING, *this, "onDialogsHiding");
     buyHandler_ = nullptr;
     exitHandler_ = nullptr;
     endHandler_ = nullptr;

@@ -50,7 +50,7 @@ public:
     const std::shared_ptr<IGameEndCharacter>& character() const { return character_; }
 
 private:
-    void onDialogShown(const std::any& data);
+    void onDialogShown(const DialogShownData& shown);
     void onDialogsHiding();
     void onNoTurnsPlayOn(const std::any& data);
     void onNoTurnsEnd();

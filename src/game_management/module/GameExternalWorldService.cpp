@@ -15,9 +15,6 @@
 namespace game {
 
 namespace {
-constexpr const char* EXIT_GAME_CLICKED = "CommonHUDNotifications_EXIT_GAME_CLICKED";
-constexpr const char* HELP_CLICKED = "CommonHUDNotifications_HELP_CLICKED";
-constexpr const char* SHOW_LUCKY_CARD_DIALOG = "CommonHUDNotifications_SHOW_LUCKY_CARD_DIALOG";
 constexpr int64_t NO_TURNS_DELAY_MS = 500;
 }  // namespace
 
@@ -103,9 +100,9 @@ void GameExternalWorldService::onStartAnimationFinished() {
     if (destroyed_) return;
     if (!watching_) {
         watching_ = true;
-        NotificationCenter::addObserver(ILayerManager::DIALOG_SHOWN, *this, "onDialogShown");
-        NotificationCenter::addObserver(ILayerManager::DIALOGS_HIDDEN, *this, "onDialogsHidden");
-        NotificationCenter::addObserver(EXIT_GAME_CLICKED, *this, "onExitClicked");
+        NotificationCenter::addObserver(LayerManagerNotifications::DIALOG_SHOWN, *this, "onDialogShown");
+        NotificationCenter::addObserver(LayerManagerNotifications::DIALOGS_HIDDEN, *this, "onDialogsHidden");
+        NotificationCenter::addObserver(CommonHUDNotifications::EXIT_GAME_CLICKED, *this, "onExitClicked");
     }
     if (services_.application && !keyListener_) {
         keyListener_ = services_.application->addEventListener(ApplicationEvents::KEY_DOWN, [this](runtime::Event& e) {
@@ -164,9 +161,9 @@ std::vector<BoosterPtr> GameExternalWorldService::playerBoosters() const {
     return out;
 }
 
-void GameExternalWorldService::openHelp() { NotificationCenter::postNotification(HELP_CLICKED, true); }
+void GameExternalWorldService::openHelp() { NotificationCenter::post(CommonHUDNotifications::HELP_CLICKED, true); }
 
-void GameExternalWorldService::showLuckyCardDialog() { NotificationCenter::postNotification(SHOW_LUCKY_CARD_DIALOG); }
+void GameExternalWorldService::showLuckyCardDialog() { NotificationCenter::post(CommonHUDNotifications::SHOW_LUCKY_CARD_DIALOG); }
 
 void GameExternalWorldService::showNoTurnsDialog(int32_t cardsLeft, std::optional<Price> price,
                                                  std::optional<std::vector<GameBonusPtr>> bonuses) {
@@ -239,9 +236,9 @@ void GameExternalWorldService::stopEndOfRoundWatch(bool roundOver) {
     if (ICommonHUDController* hud = services_.hud(); hud && roundOver) hud->exitAvailability(false);
     if (watching_) {
         watching_ = false;
-        NotificationCenter::removeObserver(ILayerManager::DIALOG_SHOWN, *this, "onDialogShown");
-        NotificationCenter::removeObserver(ILayerManager::DIALOGS_HIDDEN, *this, "onDialogsHidden");
-        NotificationCenter::removeObserver(EXIT_GAME_CLICKED, *this, "onExitClicked");
+        NotificationCenter::removeObserver(LayerManagerNotifications::DIALOG_SHOWN, *this, "onDialogShown");
+        NotificationCenter::removeObserver(LayerManagerNotifications::DIALOGS_HIDDEN, *this, "onDialogsHidden");
+        NotificationCenter::removeObserver(CommonHUDNotifications::EXIT_GAME_CLICKED, *this, "onExitClicked");
     }
 }
 

@@ -142,7 +142,7 @@ void GameFacade::onLevelDownloaded(const runtime::HttpResponse& response) {
         observingPregame_ = true;
         NotificationCenter::addObserver(MainLayerNotifications::PREGAME_ANIMATION_COMPLETE, *this, "startGame");
     }
-    NotificationCenter::postNotification(GameFacadeNotifications::LEVEL_LOADED);
+    NotificationCenter::post(GameFacadeNotifications::LEVEL_LOADED);
 }
 
 // The player is not left under the loading overlay: it goes, an alert says
@@ -150,7 +150,7 @@ void GameFacade::onLevelDownloaded(const runtime::HttpResponse& response) {
 void GameFacade::onLevelFailed(const std::string& detail) {
     removeLoadingProcess();
     if (!services_.layerManager) {
-        NotificationCenter::postNotification(MainLayerNotifications::LEVEL_END, LevelEndData{});
+        NotificationCenter::post(MainLayerNotifications::LEVEL_END, LevelEndData{});
         return;
     }
     auto alert = std::make_shared<GameDialog>(GameDialog::ALERT, services_.text("error_title"),
@@ -166,7 +166,7 @@ void GameFacade::onLevelFailed(const std::string& detail) {
     alert->hiddenHandlers.push_back([this, alive](GameDialog&) {
         if (!alive.lock()) return;
         LevelEndData end;
-        NotificationCenter::postNotification(MainLayerNotifications::LEVEL_END, end);
+        NotificationCenter::post(MainLayerNotifications::LEVEL_END, end);
     });
     layers->showDialog(alert, false, true);
 }
@@ -235,7 +235,7 @@ void GameFacade::buildContext(std::shared_ptr<GameBackgroundDataProvider> provid
 
     configureContext(*context_);
     context_->setContextView(gameLayer_);
-    NotificationCenter::postNotification(GameFacadeNotifications::GAME_LAYER_READY);
+    NotificationCenter::post(GameFacadeNotifications::GAME_LAYER_READY);
     if (services_.layerManager) services_.layerManager->showLayer(gameLayer_);
     context_->initialize();
 }
@@ -300,7 +300,7 @@ void GameFacade::onGameEnd(const GameFinishInfo& info, bool retry, bool next, bo
     end.next = next;
     end.share = share;
     end.won = info.won;
-    NotificationCenter::postNotification(MainLayerNotifications::LEVEL_END, end);
+    NotificationCenter::post(MainLayerNotifications::LEVEL_END, end);
 }
 
 void GameFacade::onGameInvalid() {

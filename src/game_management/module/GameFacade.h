@@ -13,7 +13,7 @@
 #include "core/notifications/NotificationObserver.h"
 #include "game_management/game/model/RoundComponents.h"
 #include "game_management/levels/LevelData.h"
-#include "model/MainLayerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "model/LevelId.h"
 #include "mvc/Context.h"
 #include "runtime/Http.h"
@@ -27,12 +27,6 @@ class GameBackendService;
 class IGameLayer;
 class ContextRoundBus;
 struct GameBackgroundDataProvider;
-
-struct GameFacadeNotifications {
-    static constexpr const char* LEVEL_LOADED = "GameFacadeNotifications_LEVEL_LOADED";
-    static constexpr const char* GAME_LAYER_READY = "GameFacadeNotifications_GAME_LAYER_READY";
-    static constexpr const char* GAME_WON_BONUS_COINS_CLICK = "GameFacadeNotifications_GAME_WON_BONUS_COINS_CLICK";
-};
 
 // The payload of "MainLayerNotifications_LEVEL_END".
 struct LevelEndData {

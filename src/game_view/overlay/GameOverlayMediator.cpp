@@ -307,7 +307,7 @@ void GameOverlayMediator::onWonAdsClick(runtime::Event& event) {
         if (auto m = model.lock()) m->extraBonusCoins = given;
         if (answer) answer(shown, given);
     };
-    NotificationCenter::postNotification(GameFacadeNotifications::GAME_WON_BONUS_COINS_CLICK, posted);
+    NotificationCenter::post(GameFacadeNotifications::GAME_WON_BONUS_COINS_CLICK, posted);
 }
 
 void GameOverlayMediator::destroy() {

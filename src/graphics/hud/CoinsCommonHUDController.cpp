@@ -9,7 +9,7 @@ CoinsCommonHUDController::CoinsCommonHUDController(Player& player, CommonHUDEnv 
     : CommonHUDController(player, env, [](CommonHUDView::Callbacks callbacks, CommonHUDView::Options options) {
           return std::make_shared<CoinsCommonHUDView>(std::move(callbacks), options);
       }) {
-    NotificationCenter::addObserver(GAME_BONUS_AVAILABLE, *this, "onGameBonusAvailable");
+    NotificationCenter::addObserver(MainLayerNotifications::GAME_BONUS_AVAILABLE, *this, "onGameBonusAvailable");
     if (env_.bonusCoins) onGameBonusAvailable(env_.bonusCoins->gameBonusAvailable());
 }
 

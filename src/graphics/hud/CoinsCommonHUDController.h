@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notifications/AppNotifications.h"
 #include "graphics/hud/CommonHUDController.h"
 #include "graphics/hud/CoinsCommonHUDView.h"
 
@@ -8,7 +9,6 @@ namespace game {
 // The coins game's HUD: the free-coins buttons with the countdown to the game bonus.
 class CoinsCommonHUDController : public CommonHUDController {
 public:
-    static constexpr const char* GAME_BONUS_AVAILABLE = "MainLayerNotifications_GAME_BONUS_AVAILABLE";
 
     CoinsCommonHUDController(Player& player, CommonHUDEnv env);
     ~CoinsCommonHUDController() override;

@@ -18,7 +18,7 @@ CoinsCommonHUDView::CoinsCommonHUDView(Callbacks callbacks, Options options)
         if (!target) continue;
         // The face shows the caption of the locale.
         auto button = std::make_shared<FreeCoinsButton>(target, "free_btn");
-        button->setSelectHandler([] { NotificationCenter::postNotification(FREE_COINS_CLICKED); });
+        button->setSelectHandler([] { NotificationCenter::post(MainLayerNotifications::FREE_COINS_CLICKED); });
         TooltipOverlay::registerTooltip(button->target().get(), loc("free_magic_dialog_title"), Tooltip::DIRECTION_DOWN);
         (std::string(name) == "btn_extra_coins" ? btnExtraCoins_ : btnExtraCoinsIdle_) = button;
     }

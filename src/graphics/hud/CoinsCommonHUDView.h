@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notifications/AppNotifications.h"
 #include <string>
 
 #include "graphics/hud/CommonHUDView.h"
@@ -11,7 +12,6 @@ namespace game {
 // the countdown to it).
 class CoinsCommonHUDView : public CommonHUDView {
 public:
-    static constexpr const char* FREE_COINS_CLICKED = "MainLayerNotifications_FREE_COINS_CLICKED";
 
     CoinsCommonHUDView(Callbacks callbacks, Options options);
 

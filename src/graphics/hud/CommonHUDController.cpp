@@ -7,15 +7,13 @@
 #include "core/notifications/NotificationCenter.h"
 #include "game_management/game/model/GamePlayerBudget.h"
 #include "graphics/hud/CoinsCommonHUDController.h"
-#include "graphics/hud/CommonHUDNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "graphics/hud/LivesCommonHUDController.h"
 #include "player/Player.h"
 
 namespace game {
 
 namespace {
-
-void post(const char* name, const std::any& data = {}) { NotificationCenter::postNotification(name, data); }
 
 uint32_t coinsOf(const runtime::Json& value) {
     if (!value.is_number()) return 0;
@@ -24,27 +22,22 @@ uint32_t coinsOf(const runtime::Json& value) {
     return v >= double(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(v);
 }
 
-bool flagOf(const std::any& data) {
-    if (const bool* flag = std::any_cast<bool>(&data)) return *flag;
-    return false;
-}
-
 }  // namespace
 
 CommonHUDController::CommonHUDController(Player& player, CommonHUDEnv env, const ViewFactory& makeView)
     : player_(player), env_(std::move(env)) {
     // 1. The audio switches.
-    NotificationCenter::addObserver(AudioEngine::BG_STATE_UPDATE, *this, "onBgStateUpdated");
-    NotificationCenter::addObserver(AudioEngine::SFX_STATE_UPDATE, *this, "onSfxStateUpdated");
+    NotificationCenter::addObserver(AudioNotifications::BG_STATE_UPDATE, *this, "onBgStateUpdated");
+    NotificationCenter::addObserver(AudioNotifications::SFX_STATE_UPDATE, *this, "onSfxStateUpdated");
     // 2. The view and its eight callbacks.
     CommonHUDView::Callbacks callbacks;
-    callbacks.music = [] { post(CommonHUDNotifications::MUSIC_CLICKED); };
-    callbacks.sound = [] { post(CommonHUDNotifications::SFX_CLICKED); };
-    callbacks.help = [] { post(CommonHUDNotifications::HELP_CLICKED, false); };
-    callbacks.exit = [] { post(CommonHUDNotifications::EXIT_GAME_CLICKED); };
-    callbacks.openMarket = [] { post(CommonHUDNotifications::BUY_COINS_CLICKED, std::string("buy_coins")); };
-    callbacks.cheat = [] { post(CommonHUDNotifications::CHEAT_CLICKED); };
-    callbacks.report = [] { post(CommonHUDNotifications::REPORT_CLICKED); };
+    callbacks.music = [] { NotificationCenter::post(CommonHUDNotifications::MUSIC_CLICKED); };
+    callbacks.sound = [] { NotificationCenter::post(CommonHUDNotifications::SFX_CLICKED); };
+    callbacks.help = [] { NotificationCenter::post(CommonHUDNotifications::HELP_CLICKED, false); };
+    callbacks.exit = [] { NotificationCenter::post(CommonHUDNotifications::EXIT_GAME_CLICKED); };
+    callbacks.openMarket = [] { NotificationCenter::post(CommonHUDNotifications::BUY_COINS_CLICKED, std::string("buy_coins")); };
+    callbacks.cheat = [] { NotificationCenter::post(CommonHUDNotifications::CHEAT_CLICKED); };
+    callbacks.report = [] { NotificationCenter::post(CommonHUDNotifications::REPORT_CLICKED); };
     callbacks.showMenu = [this] { onMenuClicked(); };
     CommonHUDView::Options options;
     options.clock = env_.clock;
@@ -65,8 +58,8 @@ CommonHUDController::~CommonHUDController() {
 }
 
 NotificationHandler CommonHUDController::notificationHandler(std::string_view method) {
-    if (method == "onBgStateUpdated") return [this](const std::any& data) { onBgStateUpdated(flagOf(data)); };
-    if (method == "onSfxStateUpdated") return [this](const std::any& data) { onSfxStateUpdated(flagOf(data)); };
+    if (method == "onBgStateUpdated") return [this](const std::any& data) { onBgStateUpdated(notificationPayload(AudioNotifications::BG_STATE_UPDATE, data)); };
+    if (method == "onSfxStateUpdated") return [this](const std::any& data) { onSfxStateUpdated(notificationPayload(AudioNotifications::SFX_STATE_UPDATE, data)); };
     return {};
 }
 

@@ -10,7 +10,7 @@ LivesCommonHUDController::LivesCommonHUDController(Player& player, CommonHUDEnv 
     : CommonHUDController(player, env, [env](CommonHUDView::Callbacks callbacks, CommonHUDView::Options options) {
           return std::make_shared<LivesCommonHUDView>(std::move(callbacks), options, env.maxLives);
       }) {
-    livesView().setOnMoreLivesClicked([] { NotificationCenter::postNotification(MORE_LIVES_CLICKED); });
+    livesView().setOnMoreLivesClicked([] { NotificationCenter::post(MainLayerNotifications::MORE_LIVES_CLICKED); });
     LivesController& lives = player_.lives();
     auto onChange = [this](const runtime::Json&, const runtime::Json&, const std::string&, const BindingDescription&) {
         onCount();

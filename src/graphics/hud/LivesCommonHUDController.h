@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notifications/AppNotifications.h"
 #include "graphics/hud/CommonHUDController.h"
 #include "graphics/hud/LivesCommonHUDView.h"
 
@@ -9,7 +10,6 @@ namespace game {
 // the next life, or the full text.
 class LivesCommonHUDController : public CommonHUDController {
 public:
-    static constexpr const char* MORE_LIVES_CLICKED = "MainLayerNotifications_MORE_LIVES_CLICKED";
 
     LivesCommonHUDController(Player& player, CommonHUDEnv env);
     ~LivesCommonHUDController() override;

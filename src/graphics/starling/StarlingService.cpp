@@ -7,7 +7,7 @@
 #include "anim/Settings.h"
 #include "anim/StageAnimator.h"
 #include "core/configuration/CommonConfig.h"
-#include "screen/layers/LayerManagerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "core/logger/Log.h"
 #include "core/notifications/NotificationCenter.h"
 #include "screen/stage3d/StarlingEnv.h"
@@ -69,7 +69,7 @@ void StarlingService::onContextCreated() {
 void StarlingService::count() {
     ++events_;
     counter_ *= 2;
-    if (counter_ == 4) NotificationCenter::postNotification(LayerManagerNotifications::ROOT_CREATED);
+    if (counter_ == 4) NotificationCenter::post(LayerManagerNotifications::ROOT_CREATED);
 }
 
 void StarlingService::setStageSize(double width, double height) {

@@ -36,7 +36,7 @@ void pruneHovered() {
 
 void postShow(const void* target) {
     auto it = tooltips().find(target);
-    if (it != tooltips().end()) NotificationCenter::postNotification(TooltipOverlay::SHOW, it->second.record);
+    if (it != tooltips().end()) NotificationCenter::post(TooltipOverlay::SHOW, it->second.record);
 }
 
 void onGpuTouch(const void* registered, runtime::Event& event) {
@@ -50,7 +50,7 @@ void onGpuTouch(const void* registered, runtime::Event& event) {
         hovered[touched] = touched->sharedSelf();
         postShow(registered);
     } else {
-        NotificationCenter::postNotification(TooltipOverlay::HIDE);
+        NotificationCenter::post(TooltipOverlay::HIDE);
         hovered.erase(touched);
     }
 }
@@ -91,7 +91,7 @@ void TooltipOverlay::registerTooltip(vector::DisplayObject* target, const std::s
     const void* key = target;
     entry.rollOver = target->addEventListener(vector::MouseEvent::ROLL_OVER, [key](runtime::Event&) { postShow(key); });
     entry.rollOut = target->addEventListener(vector::MouseEvent::ROLL_OUT, [](runtime::Event&) {
-        NotificationCenter::postNotification(HIDE);
+        NotificationCenter::post(HIDE);
     });
 }
 
@@ -102,7 +102,7 @@ void TooltipOverlay::unregisterTooltip(const void* target) {
         removeListeners(it->second);
         table.erase(it);
     }
-    NotificationCenter::postNotification(HIDE);
+    NotificationCenter::post(HIDE);
 }
 
 const TooltipOverlay::Record* TooltipOverlay::record(const void* target) {
@@ -126,7 +126,8 @@ TooltipOverlay::TooltipOverlay(ClipFactory makeClip) : makeClip_(std::move(makeC
 TooltipOverlay::~TooltipOverlay() { NotificationCenter::removeObserverForAllNotifications(this); }
 
 NotificationHandler TooltipOverlay::notificationHandler(std::string_view method) {
-    if (method == "showTooltip") return [this](const std::any& data) { showTooltip(data); };
+    if (method == "showTooltip")
+        return [this](const std::any& data) { showTooltip(notificationPayload(SHOW, data)); };
     if (method == "hideTooltip") return [this](const std::any&) { hideTooltip(); };
     return {};
 }
@@ -163,9 +164,8 @@ display::Point TooltipOverlay::anchorOf(const Record& record) {
     return {float(x), float(y)};
 }
 
-void TooltipOverlay::showTooltip(const std::any& data) {
-    const Record* record = std::any_cast<Record>(&data);
-    if (!record) return;
+void TooltipOverlay::showTooltip(const Record& shown) {
+    const Record* record = &shown;
     if (!tooltip_) {
         tooltip_ = std::make_shared<Tooltip>(makeClip_ ? makeClip_() : nullptr, "", "", 0, 0);
         addChild(tooltip_);

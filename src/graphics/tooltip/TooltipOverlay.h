@@ -26,8 +26,9 @@ class Tooltip;
 class TooltipOverlay : public vector::Sprite, public IDisplayContent, public NotificationObserver {
 public:
     static constexpr const char* PREFIX = "TooltipOverlay_";
-    static constexpr const char* SHOW = "TooltipOverlay_Show";
-    static constexpr const char* HIDE = "TooltipOverlay_Hide";
+    struct Record;
+    static constexpr runtime::EventKey<Record> SHOW{"TooltipOverlay_Show"};
+    static constexpr runtime::EventKey<void> HIDE{"TooltipOverlay_Hide"};
     // The anchor lies this far beyond the target's edge.
     static constexpr double EDGE_GAP = 5;
 
@@ -58,7 +59,7 @@ public:
     explicit TooltipOverlay(ClipFactory makeClip);
     ~TooltipOverlay() override;
 
-    void showTooltip(const std::any& data);
+    void showTooltip(const Record& record);
     void hideTooltip();
     std::vector<DisplayNode> contentList() override;
     NotificationHandler notificationHandler(std::string_view method) override;

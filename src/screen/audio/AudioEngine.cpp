@@ -129,7 +129,7 @@ void AudioEngine::setBGEnabled(bool value) {
         stopBG(true);
     else if (currentMusic_)
         playBG(currentMusic_, true);
-    NotificationCenter::postNotification(BG_STATE_UPDATE, value);
+    NotificationCenter::post(AudioNotifications::BG_STATE_UPDATE, value);
 }
 
 // --- effects -------------------------------------------------------------
@@ -179,7 +179,7 @@ void AudioEngine::setSFXEnabled(bool value) {
     sfxEnabled_ = value;
     if (!value) stopSFX();
     saveState(SFX_STATE_KEY, value);
-    NotificationCenter::postNotification(SFX_STATE_UPDATE, value);
+    NotificationCenter::post(AudioNotifications::SFX_STATE_UPDATE, value);
     for (auto& r : pausable_)
         if (r->channel) r->channel->setVolume(value ? 1 : 0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notifications/AppNotifications.h"
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,8 +23,6 @@ class AudioEngine {
 public:
     static constexpr const char* SFX_STATE_KEY = "sfxState";
     static constexpr const char* BG_STATE_KEY = "bgState";
-    static constexpr const char* SFX_STATE_UPDATE = "sfxStateUpdated";
-    static constexpr const char* BG_STATE_UPDATE = "bgStateUpdated";
     static constexpr double BG_VOL = 0.5;
     static constexpr double SFX_VOL = 1;
     // Effects start this far into their sound.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "screen/layers/LayerManagerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "core/notifications/NotificationCenter.h"
 #include "screen/stage3d/StarlingEnv.h"
 
@@ -111,7 +111,7 @@ void AbstractDialog::setInteractionEnabled(bool value) {
     setMouseChildren(value);
 }
 
-void AbstractDialog::closeSelf() { NotificationCenter::postNotification(LayerManagerNotifications::CLOSE_DIALOG_CLICKED); }
+void AbstractDialog::closeSelf() { NotificationCenter::post(LayerManagerNotifications::CLOSE_DIALOG_CLICKED); }
 
 void AbstractDialog::destroy() {
     if (destroyed_) return;

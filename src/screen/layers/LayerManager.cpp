@@ -67,8 +67,8 @@ NotificationHandler LayerManager::notificationHandler(std::string_view method) {
     static const NotificationHandlers<LayerManager> handlers{
         {"closeDialogButtonHandler", &LayerManager::closeDialogButtonHandler},
         {"switchFullScreenMode", &LayerManager::switchFullScreenMode},
-        {"onSocialWindowOpened", &LayerManager::onWindowOpenedNotification},
-        {"addAfterDialogsAction", &LayerManager::onAfterDialogsActionNotification},
+        {"onSocialWindowOpened", LayerManagerNotifications::ON_WINDOW_OPENED, &LayerManager::onWindowOpenedNotification},
+        {"addAfterDialogsAction", LayerManagerNotifications::AFTER_DIALOGS_ACTION, &LayerManager::addAfterDialogsAction},
     };
     return handlers.bind(*this, method);
 }
@@ -108,7 +108,7 @@ void LayerManager::showLayer(const std::shared_ptr<ILayer>& layer) {
     displayManager_->layers().add(*keep);
     currentLayer_ = keep;
     Log::layerManager("Layer Shown", *keep);
-    NotificationCenter::postNotification(LayerManagerNotifications::LAYER_SHOWN, keep);
+    NotificationCenter::post(LayerManagerNotifications::LAYER_SHOWN, keep);
 }
 
 void LayerManager::showPreviousLayer() {
@@ -125,7 +125,7 @@ void LayerManager::showPreviousLayer() {
     currentLayer_ = previous;
     previous->setInteractionEnabled(true);
     Log::layerManager("Layer Shown", *previous);
-    NotificationCenter::postNotification(LayerManagerNotifications::LAYER_SHOWN, previous);
+    NotificationCenter::post(LayerManagerNotifications::LAYER_SHOWN, previous);
 }
 
 // Dialogs ------------------------------------------------------------------------
@@ -172,7 +172,7 @@ void LayerManager::presentDialog(const std::shared_ptr<IDialog>& dialog) {
     for (const auto& c : components) c->onDialogShown();
     keep->show(getAllAreaForGame(), GAME_WIDTH(), GAME_HEIGHT());
     Log::layerManager("Dialog Shown", *keep);
-    NotificationCenter::postNotification(LayerManagerNotifications::DIALOG_SHOWN, DialogShownData{keep, layer});
+    NotificationCenter::post(LayerManagerNotifications::DIALOG_SHOWN, DialogShownData{keep, layer});
 }
 
 void LayerManager::hideDialog(bool withAnimation) {
@@ -181,7 +181,7 @@ void LayerManager::hideDialog(bool withAnimation) {
     dialog->actionOnClose();
     if (withAnimation) {
         dialog->addHiddenHandler(removalHandler_, true);
-        NotificationCenter::postNotification(LayerManagerNotifications::DIALOGS_HIDING);
+        NotificationCenter::post(LayerManagerNotifications::DIALOGS_HIDING);
         dialog->hide(true);
     } else {
         dialog->hide(false);
@@ -200,7 +200,7 @@ void LayerManager::hideDialog(IDialog& target, bool withAnimation) {
         dialog->actionOnClose();
         if (withAnimation) {
             dialog->addHiddenHandler(removalHandler_, true);
-            if (top) NotificationCenter::postNotification(LayerManagerNotifications::DIALOGS_HIDING);
+            if (top) NotificationCenter::post(LayerManagerNotifications::DIALOGS_HIDING);
             dialog->hide(true);
         } else {
             dialog->hide(false);
@@ -259,7 +259,7 @@ void LayerManager::removeDialog(IDialog* target) {
         }
         const auto components = components_;
         for (const auto& c : components) c->onDialogHiden();
-        NotificationCenter::postNotification(LayerManagerNotifications::DIALOGS_HIDDEN, layer);
+        NotificationCenter::post(LayerManagerNotifications::DIALOGS_HIDDEN, layer);
         runAfterDialogsActions();
     }
 }
@@ -305,12 +305,8 @@ void LayerManager::resumeAfterStop() {
     dialogsQueue_.emplace();
 }
 
-void LayerManager::addAfterDialogsAction(std::function<void()> action) {
-    if (action) afterDialogsActions_.push_back(std::move(action));
-}
-
-void LayerManager::onAfterDialogsActionNotification(const std::any& data) {
-    if (auto fn = std::any_cast<std::function<void()>>(&data)) addAfterDialogsAction(*fn);
+void LayerManager::addAfterDialogsAction(const std::function<void()>& action) {
+    if (action) afterDialogsActions_.push_back(action);
 }
 
 void LayerManager::runAfterDialogsActions() {
@@ -406,10 +402,10 @@ void LayerManager::alignToWindow(double w, double h) {
     const auto open = currentDialogs_;
     for (const auto& d : open) d->onResize(dialogArea);
     if (isFullScreenMode_ && (!fitsAcross || !fitsDown))
-        NotificationCenter::postNotification(LayerManagerNotifications::NOT_FIT_INTO_THE_SCREEN,
+        NotificationCenter::post(LayerManagerNotifications::NOT_FIT_INTO_THE_SCREEN,
                                              runtime::Json{{"x", !fitsAcross}, {"y", !fitsDown}});
     else
-        NotificationCenter::postNotification(LayerManagerNotifications::FIT_INTO_THE_SCREEN);
+        NotificationCenter::post(LayerManagerNotifications::FIT_INTO_THE_SCREEN);
 }
 
 void LayerManager::switchFullScreenMode() {
@@ -421,7 +417,7 @@ void LayerManager::switchFullScreenMode() {
     } else if (config_->isFullscreenMaskRect()) {
         displayManager_->setGameMask(gameRect_);
     }
-    NotificationCenter::postNotification(LayerManagerNotifications::FULLSCREEN_STATE_UPDATED, isFullScreenMode_);
+    NotificationCenter::post(LayerManagerNotifications::FULLSCREEN_STATE_UPDATED, isFullScreenMode_);
 }
 
 void LayerManager::onSocialWindowOpened(const std::function<bool(bool)>& callback) {
@@ -429,9 +425,10 @@ void LayerManager::onSocialWindowOpened(const std::function<bool(bool)>& callbac
     if (callback) callback(isFullScreenMode_);
 }
 
-void LayerManager::onWindowOpenedNotification(const std::any& data) {
-    if (auto fn = std::any_cast<std::function<bool(bool)>>(&data))
-        onSocialWindowOpened(*fn);
+// An empty callback: a window was opened without asking.
+void LayerManager::onWindowOpenedNotification(const OpenWindowFn& open) {
+    if (open)
+        onSocialWindowOpened(open);
     else
         onSocialWindowOpened();
 }

@@ -12,7 +12,7 @@
 #include "screen/layers/ILayer.h"
 #include "screen/layers/ILayerManagerConfig.h"
 #include "screen/layers/LayerManagerComponent.h"
-#include "screen/layers/LayerManagerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "screen/layers/SizeManager.h"
 #include "core/loading/LoadingOverlayController.h"
 #include "core/notifications/NotificationObserver.h"
@@ -92,7 +92,7 @@ public:
     }
     bool isDialogOpenOrQueued(const IDialog* dialog) const;
     // Runs once, at the next moment the last dialog closes with none waiting.
-    void addAfterDialogsAction(std::function<void()> action);
+    void addAfterDialogsAction(const std::function<void()>& action);
 
     // Components, overlay and sizes ---------------------------------------------
     void addGameComponent(const std::shared_ptr<LayerManagerComponent>& component);
@@ -143,8 +143,7 @@ private:
     void removeDialog(IDialog* dialog);
     void closeAllDialogs();
     void runAfterDialogsActions();
-    void onAfterDialogsActionNotification(const std::any& data);
-    void onWindowOpenedNotification(const std::any& data);
+    void onWindowOpenedNotification(const OpenWindowFn& open);
     void registerPageCallbacks();
 
     std::shared_ptr<ILayerManagerConfig> config_;

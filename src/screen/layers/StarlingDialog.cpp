@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "screen/layers/LayerManager.h"
-#include "screen/layers/LayerManagerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "core/notifications/NotificationCenter.h"
 #include "screen/stage3d/SMovieClip.h"
 #include "screen/stage3d/StarlingEnv.h"
@@ -139,7 +139,7 @@ void StarlingDialog::closeSelfExitAction() {
     if (closable_) closeAction();
 }
 
-void StarlingDialog::closeAction() { NotificationCenter::postNotification(LayerManagerNotifications::CLOSE_DIALOG_CLICKED); }
+void StarlingDialog::closeAction() { NotificationCenter::post(LayerManagerNotifications::CLOSE_DIALOG_CLICKED); }
 
 void StarlingDialog::onBackBtn() {
     if (closable_) closeSelfExitAction();

@@ -53,9 +53,9 @@ TEST_F(AppDialogs, ALevelMarkOpensTheStartLevelDialogAndPlayAsksForTheRound) {
                                                                     {{"id", 2}, {"price", 0}}})}}});
     IslandsStorage::init(islands);
     StartRecorder recorder;
-    NotificationCenter::addObserver(LevelRoadNotifications::START_LEVEL, recorder, "start");
+    NotificationCenter::addObserver(MainLayerNotifications::START_LEVEL, recorder, "start");
 
-    NotificationCenter::postNotification(LevelRoadNotifications::START_LEVEL_CLICKED, LevelId(1, 1));
+    NotificationCenter::post(MainLayerNotifications::START_LEVEL_CLICKED, LevelId(1, 1));
     auto dialog = std::dynamic_pointer_cast<StartLevelDialog>(App::lm().currentDialog());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(app.player().selectedLevelId(), LevelId(1, 1));
@@ -71,10 +71,10 @@ TEST_F(AppDialogs, ALevelMarkOpensTheStartLevelDialogAndPlayAsksForTheRound) {
 
     // The alert button opens the oldest alert's dialog (queued behind the open one) and keeps the alert.
     App::lm().hideDialog(*dialog, false);
-    NotificationCenter::postNotification("MainLayerNotifications_ALERT_CLICKED");
+    NotificationCenter::post(MainLayerNotifications::ALERT_CLICKED);
     EXPECT_TRUE(App::lm().currentDialogs().empty()) << "no alert yet";
     app.alertController().addAlert(std::make_shared<AlertUpdateAvailable>());
-    NotificationCenter::postNotification("MainLayerNotifications_ALERT_CLICKED");
+    NotificationCenter::post(MainLayerNotifications::ALERT_CLICKED);
     EXPECT_NE(std::dynamic_pointer_cast<UpdateAvailableDialog>(App::lm().currentDialog()), nullptr);
     EXPECT_EQ(app.alertController().amount(), 1u);
 }
@@ -87,7 +87,7 @@ TEST_F(AppDialogs, TheBackKeyThroughTheWindowClosesTheOpenDialog) {
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     IslandsStorage::init(Json::array({{{"id", 1}, {"levels", Json::array({{{"id", 1}, {"price", 0}}})}}}));
-    NotificationCenter::postNotification(LevelRoadNotifications::START_LEVEL_CLICKED, LevelId(1, 1));
+    NotificationCenter::post(MainLayerNotifications::START_LEVEL_CLICKED, LevelId(1, 1));
     auto dialog = std::dynamic_pointer_cast<StartLevelDialog>(App::lm().currentDialog());
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(runUntil([&] { return dialog->shown; }, 200));

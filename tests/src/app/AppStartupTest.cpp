@@ -20,7 +20,7 @@
 #include "game_management/module/GameFacade.h"
 #include "game_view/background/GameBackgroundDataStorage.h"
 #include "core/notifications/NotificationCenter.h"
-#include "model/MainLayerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "model/StartLevelData.h"
 #include "core/save/ClientValuesStorage.h"
 #include "graphics/particles/ParticleRenderer.h"
@@ -325,7 +325,7 @@ TEST_F(AppStartup, ARoundsSceneryLeavesMemoryWhenTheMapIsBackAndComesBackWithThe
         // The round ends as a finished game ends it: back to the map, and the scenery is freed.
         LevelEndData end;
         end.won = false;
-        NotificationCenter::postNotification(MainLayerNotifications::LEVEL_END, end);
+        NotificationCenter::post(MainLayerNotifications::LEVEL_END, end);
         host->step();
         EXPECT_EQ(App::lm().currentLayer(), map);
         EXPECT_FALSE(App::rm().isResLoaded(scenery));

@@ -10,6 +10,7 @@
 #include "app/BgSoundController.h"
 #include "core/notifications/NotificationCenter.h"
 #include "core/save/ClientValuesStorage.h"
+#include "src/screen/layers/LayerFixtures.h"
 #include "tween/TweenManager.h"
 
 using namespace game;
@@ -44,15 +45,23 @@ struct Music : ::testing::Test {
     }
     void TearDown() override { ClientValuesStorage::reset(); }
     std::string playing() const { return audio.currentMusic() ? audio.currentMusic()->name() : ""; }
-    static void show(BgSoundController::LayerKind kind) {
-        NotificationCenter::postNotification("LayerManagerNotifications_layerShown", kind);
+    // One layer of each kind; the controller tells them apart by the classifier.
+    void show(BgSoundController::LayerKind kind) {
+        std::shared_ptr<ILayer> layer = std::make_shared<layertest::FakeLayer>("layer", journal);
+        kinds[layer.get()] = kind;
+        NotificationCenter::post(LayerManagerNotifications::LAYER_SHOWN, layer);
     }
+    BgSoundController::LayerClassifier classifier() {
+        return [this](const std::shared_ptr<ILayer>& layer) { return kinds.at(layer.get()); };
+    }
+    layertest::Journal journal;
+    std::map<const ILayer*, BgSoundController::LayerKind> kinds;
 };
 }  // namespace
 
 TEST_F(Music, ThemesFollowTheLayerOnScreen) {
     BgSoundController controller(
-        audio, [](const std::any& layer) { return std::any_cast<BgSoundController::LayerKind>(layer); }, random);
+        audio, classifier(), random);
     show(BgSoundController::LayerKind::Game);  // not started yet: no listener
     EXPECT_EQ(playing(), "");
 
@@ -77,6 +86,6 @@ TEST_F(Music, DialogsHidingPlaysItsSound) {
     BgSoundController controller(audio, {}, random);
     audio.setSFXEnabled(true);
     const auto before = audio.effectCount();
-    NotificationCenter::postNotification("LayerManagerNotifications_dialogsHiding");
+    NotificationCenter::post(LayerManagerNotifications::DIALOGS_HIDING);
     EXPECT_EQ(audio.effectCount(), before + 1);
 }

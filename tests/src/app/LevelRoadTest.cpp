@@ -320,8 +320,8 @@ TEST_F(LevelRoadTest, ShortOfCoinsOrLivesOffersThemAndKeepsTheRound) {
         EXPECT_EQ(road->currentGameFacade(), rounds[0]);
         EXPECT_EQ(NotificationCenter::observerCount(GameFacadeNotifications::LEVEL_LOADED), 1u);
 
-        NotificationCenter::postNotification(GameFacadeNotifications::LEVEL_LOADED);
-        NotificationCenter::postNotification(GameFacadeNotifications::LEVEL_LOADED);
+        NotificationCenter::post(GameFacadeNotifications::LEVEL_LOADED);
+        NotificationCenter::post(GameFacadeNotifications::LEVEL_LOADED);
         EXPECT_EQ(pregame.count, 1) << "the pre-game wait is skipped once";
     }
 }
@@ -330,10 +330,10 @@ TEST_F(LevelRoadTest, TheMapGoesUnderTheGameLayerAndTheHUDComesBackOntoIt) {
     standOn(LevelId(1, 5));
     Counter pregame(MainLayerNotifications::PREGAME_ANIMATION_COMPLETE);
     start(LevelId(1, 5));
-    NotificationCenter::postNotification(GameFacadeNotifications::LEVEL_LOADED);
+    NotificationCenter::post(GameFacadeNotifications::LEVEL_LOADED);
     EXPECT_EQ(pregame.count, 1);
     EXPECT_EQ(world.mainLayer, nullptr) << "the map waits for the game layer";
-    NotificationCenter::postNotification(GameFacadeNotifications::GAME_LAYER_READY);
+    NotificationCenter::post(GameFacadeNotifications::GAME_LAYER_READY);
     ASSERT_NE(world.mainLayer, nullptr);
     layers.showLayer(std::make_shared<layertest::FakeLayer>("game", layerJournal, false));
 
@@ -352,12 +352,12 @@ TEST_F(LevelRoadTest, TheMapGoesUnderTheGameLayerAndTheHUDComesBackOntoIt) {
 TEST_F(LevelRoadTest, ListensToTheMapAndTheRound) {
     standOn(LevelId(1, 2));
     road->listen();
-    NotificationCenter::postNotification(LevelRoadNotifications::START_LEVEL_CLICKED, LevelId(1, 2));
-    NotificationCenter::postNotification(LevelRoadNotifications::START_LEVEL,
+    NotificationCenter::post(MainLayerNotifications::START_LEVEL_CLICKED, LevelId(1, 2));
+    NotificationCenter::post(MainLayerNotifications::START_LEVEL,
                                          StartLevelData{LevelId(1, 2), Price(100), std::nullopt});
     ASSERT_EQ(rounds.size(), 1u);
     EXPECT_EQ(rounds[0]->started, "1-2 price 100 boosters 0");
-    NotificationCenter::postNotification(MainLayerNotifications::LEVEL_END, end(false, true, false));
+    NotificationCenter::post(MainLayerNotifications::LEVEL_END, end(false, true, false));
     EXPECT_EQ(world.journal, (Lines{"startDialog 1-2 stars 0", "dropBackground", "input off", "lucky", "input on",
                                     "startDialog 1-2 stars 0"}));
     EXPECT_EQ(player.selectedLevelId(), LevelId(1, 2));

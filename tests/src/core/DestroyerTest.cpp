@@ -23,6 +23,8 @@ using namespace game;
 
 namespace {
 
+constexpr runtime::EventKey<void> kNote{"DestroyerTest_note"};
+
 std::vector<std::string> order;
 
 // Records its destroys; may run an action from inside its destroy.
@@ -177,16 +179,16 @@ TEST(OnePurposeDestroyerTest, ListenersObserversAndListsAreUndoneByTheDestroyer)
     destroyer.addEventListener(dispatcher, dispatcher.addEventListener("tick", [&](runtime::Event&) { ++events; }));
     destroyer.addEventListener(shared, shared->addEventListener("tick", [&](runtime::Event&) { ++events; }));
     NotificationCenter::addObserver("DestroyerTest_note", observer, "any");
-    destroyer.addNotification("DestroyerTest_note", observer, "any");
+    destroyer.addNotification(kNote, observer, "any");
     destroyer.addChildList(list);
     const std::vector<int>* before = list.get();
 
     dispatcher.dispatchEventWith("tick");
-    NotificationCenter::postNotification("DestroyerTest_note");
+    NotificationCenter::post(kNote);
     destroyer.destroy();
     dispatcher.dispatchEventWith("tick");
     shared->dispatchEventWith("tick");
-    NotificationCenter::postNotification("DestroyerTest_note");
+    NotificationCenter::post(kNote);
 
     EXPECT_EQ(events, 1);
     EXPECT_EQ(observer.calls, 1);

@@ -88,9 +88,10 @@ struct RecordingPage : runtime::HostingPage {
     bool addCallback(const std::string&, Callback) override { return true; }
 };
 struct WindowLayer : NotificationObserver {
-    void onWindow(const std::any& data) { std::any_cast<URLUtil::OpenWindowFn>(data)(false); }
+    void onWindow(const OpenWindowFn& open) { open(false); }
     NotificationHandler notificationHandler(std::string_view m) override {
-        static const NotificationHandlers<WindowLayer> h{{"onWindow", &WindowLayer::onWindow}};
+        static const NotificationHandlers<WindowLayer> h{
+            {"onWindow", LayerManagerNotifications::ON_WINDOW_OPENED, &WindowLayer::onWindow}};
         return h.bind(*this, m);
     }
 };
@@ -112,7 +113,7 @@ TEST(URLUtil, OpensThroughTheLayerManagersWindowNotification) {
     URLUtil::navToStringURL("https://a");  // nobody handles the notification: nothing opens
     EXPECT_TRUE(page.calls.empty());
     WindowLayer layer;
-    NotificationCenter::addObserver(URLUtil::WINDOW_OPENED, layer, "onWindow");
+    NotificationCenter::addObserver(LayerManagerNotifications::ON_WINDOW_OPENED, layer, "onWindow");
     URLUtil::navToStringURL("https://b");
     NotificationCenter::removeObserverForAllNotifications(&layer);
     runtime::HostingPage::setInstance(nullptr);

@@ -149,7 +149,7 @@ TEST_F(LocalizationTest, TheServiceRemembersTheSwitchedLanguage) {
     {
         LocalizationService service(table, std::move(save), "en");
         EXPECT_EQ(&Localization::locale(), &VLocale::EN);
-        NotificationCenter::postNotification(LocalizationService::LANGUAGE_SWITCH, &VLocale::RU);
+        NotificationCenter::post(CommonHUDNotifications::LANGUAGE_SWITCH, &VLocale::RU);
         EXPECT_EQ(&Localization::locale(), &VLocale::RU);
         EXPECT_EQ(data->at(LocalizationService::CURRENT_LANGUAGE), "ru");
         EXPECT_THROW(service.switchLanguage(VLocale::DE), LocaleNotSupportedError);

@@ -10,7 +10,16 @@
 
 using namespace game;
 
+namespace game {
+// The registry's own rules are tested on bare names.
+struct NotificationCenterTestAccess {
+    static void post(const std::string& key, const std::any& data = {}) { NotificationCenter::postNotification(key, data); }
+};
+}  // namespace game
+
 namespace {
+
+constexpr runtime::EventKey<std::string> TEXT{"NotificationCenterTest_text"};
 
 std::vector<std::string> calls;
 
@@ -21,7 +30,7 @@ public:
 
     NotificationHandler notificationHandler(std::string_view method) override {
         static const NotificationHandlers<Listener> handlers{
-            {"onPlain", &Listener::onPlain}, {"onData", &Listener::onData}, {"onOther", &Listener::onOther},
+            {"onPlain", &Listener::onPlain}, {"onData", TEXT, &Listener::onData}, {"onOther", &Listener::onOther},
             {"onAct", &Listener::onAct}};
         return handlers.bind(*this, method);
     }
@@ -31,9 +40,7 @@ public:
 private:
     void onPlain() { calls.push_back(name_ + ".onPlain"); }
     void onOther() { calls.push_back(name_ + ".onOther"); }
-    void onData(const std::any& data) {
-        calls.push_back(name_ + ".onData=" + (data.has_value() ? std::any_cast<std::string>(data) : "none"));
-    }
+    void onData(const std::string& data) { calls.push_back(name_ + ".onData=" + data); }
     void onAct() {
         calls.push_back(name_ + ".onAct");
         if (action) action();
@@ -53,7 +60,7 @@ protected:
 }  // namespace
 
 TEST_F(NotificationCenterTest, PostingUnobservedNameDoesNothingAndMakesNoList) {
-    NotificationCenter::postNotification(key());
+    NotificationCenterTestAccess::post(key());
     EXPECT_FALSE(NotificationCenter::hasList(key()));
 }
 
@@ -62,9 +69,12 @@ TEST_F(NotificationCenterTest, HandlersGetDataOrNotAndDuplicatesAreIgnored) {
     NotificationCenter::addObserver(key(), a, "onPlain");
     NotificationCenter::addObserver(key(), a, "onPlain");
     NotificationCenter::addObserver(key(), a, "onData");
-    NotificationCenter::postNotification(key(), std::string("D"));
-    NotificationCenter::postNotification(key());
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.onPlain", "a.onData=D", "a.onPlain", "a.onData=none"}));
+    NotificationCenterTestAccess::post(key(), std::string("D"));
+    // A handler of a payload that comes without one (or with another type) is a
+    // broken invariant, not a call to skip.
+    EXPECT_THROW(NotificationCenterTestAccess::post(key()), runtime::EventPayloadError);
+    EXPECT_THROW(NotificationCenterTestAccess::post(key(), 7), runtime::EventPayloadError);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.onPlain", "a.onData=D", "a.onPlain", "a.onPlain"}));
     NotificationCenter::removeObserver(key(), a, "onPlain");
     NotificationCenter::removeObserver(key(), a, "onPlain");  // no longer there: ignored
     NotificationCenter::removeObserver(key("never"), a, "onPlain");
@@ -78,7 +88,7 @@ TEST_F(NotificationCenterTest, ReleasedObserverIsNeverCalledAndIsPruned) {
     NotificationCenter::addObserver(key(), b, "onPlain");
     a.reset();
     EXPECT_EQ(NotificationCenter::observerCount(key()), 1u);
-    NotificationCenter::postNotification(key());
+    NotificationCenterTestAccess::post(key());
     EXPECT_EQ(calls, (std::vector<std::string>{"b.onPlain"}));
 }
 
@@ -100,7 +110,7 @@ TEST_F(NotificationCenterTest, ChangesDuringAPostFollowTheSnapshot) {
         {"adds c", [&](const std::string& k) { NotificationCenter::addObserver(k, c, "onPlain"); },
          {"a.onAct", "b.onPlain", "a.onAct", "b.onPlain", "c.onPlain"}},
         {"posts another name",
-         [&](const std::string& k) { NotificationCenter::postNotification(k + "_inner", std::string("in")); },
+         [&](const std::string& k) { NotificationCenterTestAccess::post(k + "_inner", std::string("in")); },
          {"a.onAct", "c.onData=in", "b.onPlain", "a.onAct", "c.onData=in", "b.onPlain"}},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -110,8 +120,8 @@ TEST_F(NotificationCenterTest, ChangesDuringAPostFollowTheSnapshot) {
         NotificationCenter::addObserver(k, b, "onPlain");
         NotificationCenter::addObserver(k + "_inner", c, "onData");
         a.action = [&, k] { cases[i].act(k); };
-        NotificationCenter::postNotification(k);
-        NotificationCenter::postNotification(k);
+        NotificationCenterTestAccess::post(k);
+        NotificationCenterTestAccess::post(k);
         EXPECT_EQ(calls, cases[i].expected) << cases[i].what;
         NotificationCenter::removeObserverForAllNotifications(&c);
     }
@@ -123,7 +133,7 @@ TEST_F(NotificationCenterTest, ObserverDestroyedDuringAPostIsSkipped) {
     NotificationCenter::addObserver(key(), a, "onAct");
     NotificationCenter::addObserver(key(), *b, "onPlain");
     a.action = [&] { b.reset(); };
-    NotificationCenter::postNotification(key());
+    NotificationCenterTestAccess::post(key());
     EXPECT_EQ(calls, (std::vector<std::string>{"a.onAct"}));
 }
 
@@ -132,7 +142,7 @@ TEST_F(NotificationCenterTest, WrongMethodNameFailsBeforeAnyHandlerRuns) {
     NotificationCenter::addObserver(key(), a, "onPlain");
     NotificationCenter::addObserver(key(), b, "onMissing");
     try {
-        NotificationCenter::postNotification(key());
+        NotificationCenterTestAccess::post(key());
         FAIL() << "expected an error";
     } catch (const std::invalid_argument& error) {
         EXPECT_STREQ(error.what(), "Wrong method name onMissing for [object Listener]");
@@ -148,7 +158,7 @@ TEST_F(NotificationCenterTest, RemoveForAllNotificationsTakesEveryEntryOfTheObse
     NotificationCenter::addObserver(key("2"), b, "onPlain");
     NotificationCenter::removeObserverForAllNotifications(nullptr);
     NotificationCenter::removeObserverForAllNotifications(&a);
-    NotificationCenter::postNotification(key("1"));
-    NotificationCenter::postNotification(key("2"));
+    NotificationCenterTestAccess::post(key("1"));
+    NotificationCenterTestAccess::post(key("2"));
     EXPECT_EQ(calls, (std::vector<std::string>{"b.onPlain"}));
 }

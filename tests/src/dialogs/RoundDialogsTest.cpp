@@ -158,7 +158,7 @@ TEST_F(RoundDialogsTest, ALostRoundOffersTheStartLevelDialogAgainBesideTheMiddle
     services.hubInitialised = true;
     services.startLevelDialog = &retry;
     Starts recorder;
-    NotificationCenter::addObserver(StartLevelNotifications::START_LEVEL, recorder, "start");
+    NotificationCenter::addObserver(MainLayerNotifications::START_LEVEL, recorder, "start");
 
     struct Case {
         const char* what;

@@ -53,8 +53,8 @@ class StartLevelTest : public DialogTest {
 protected:
     StartLevelTest() {
         controller.setNetworkManager(&network);
-        NotificationCenter::addObserver(StartLevelNotifications::START_LEVEL, recorder, "start");
-        NotificationCenter::addObserver(StartLevelNotifications::BUY_BOOSTER, recorder, "buy");
+        NotificationCenter::addObserver(MainLayerNotifications::START_LEVEL, recorder, "start");
+        NotificationCenter::addObserver(MainLayerNotifications::BUY_BOOSTER, recorder, "buy");
         IslandsStorage::setTopSource(&top);
         DialogServices::playSound() = [this](const std::string& name) { sounds.push_back(name); };
     }
@@ -124,7 +124,7 @@ TEST_F(StartLevelTest, OffersTheFirstThreeBoostersMarksThemInOrderAndPlaysWithTh
 
     // Bought from the dialog: its new count with the tick, and in the list.
     player.updateProfile({{"boosters", {"FlipOver", "MagicEye", "MagicEye", "StreakDoubler"}}});
-    NotificationCenter::postNotification(StartLevelNotifications::BOOSTER_BOUGHT, std::string("StreakDoubler"));
+    NotificationCenter::post(MainLayerNotifications::BOOSTER_BOUGHT, std::string("StreakDoubler"));
     EXPECT_EQ(dialog->boosterButton("StreakDoubler")->amount, 1u);
     EXPECT_TRUE(dialog->boosterButton("StreakDoubler")->isAutoUse);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/Payments.h"
+
 #include <fstream>
 
 #include "RoundFixture.h"
@@ -169,11 +171,11 @@ TEST(WildCardStock, StorePurchaseAndNotifications) {
     EXPECT_EQ(player.wildCardsCount(), 1u);
     manager.purchaseWildCard();
     EXPECT_EQ(store.shown, (std::vector<std::string>{"wild_1"}));
-    NotificationCenter::postNotification("LayerManagerNotifications_purchaseSuccess", std::string("coins_500"));  // another product
+    NotificationCenter::post(LayerManagerNotifications::PURCHASE_SUCCESS, game::testing::paymentOf("coins_500", 1));  // another product
     player.updateWildCards(6);  // the market flow's new stock
-    NotificationCenter::postNotification("LayerManagerNotifications_purchaseSuccess", WildCardProduct{"wild_1", Price(120)});
+    NotificationCenter::post(LayerManagerNotifications::PURCHASE_SUCCESS, game::testing::paymentOf("wild_1", 1.2));
     EXPECT_EQ(player.wildCardsCount(), 5u);  // minus the one used in this round
-    NotificationCenter::postNotification("LayerManagerNotifications_purchaseFailed", std::string("wild_1"));
+    NotificationCenter::post(LayerManagerNotifications::PURCHASE_FAILED, game::testing::paymentOf("wild_1", 1.2));
     const std::vector<std::string> tail(events.end() - 3, events.end());
     EXPECT_EQ(tail, (std::vector<std::string>{WildCardManagerEvent::PURCHASE_SUCCESS, WildCardManagerEvent::AMOUNT_UPDATE,
                                               WildCardManagerEvent::PURCHASE_FAILED}));

@@ -285,7 +285,7 @@ TEST_F(FieldRoundTest, FirstIslandLevelPlayedToItsEndByTaps) {
     serveLevel("content/levels/encrypted/1/5.1.json");
     facade->start(LevelId(1, 5), 0, std::nullopt);
     ASSERT_TRUE(runUntil([&] { return facade->levelData() != nullptr; }, 5)) << "the level file is read";
-    NotificationCenter::postNotification(MainLayerNotifications::PREGAME_ANIMATION_COMPLETE);
+    NotificationCenter::post(MainLayerNotifications::PREGAME_ANIMATION_COMPLETE);
     auto layer = std::dynamic_pointer_cast<GameLayer>(facade->gameLayer());
     ASSERT_TRUE(layer);
     root->addChild(layer->starlingSprite());

@@ -6,7 +6,7 @@
 
 #include "core/callbacks/DelayedCall.h"
 #include "core/configuration/CommonConfig.h"
-#include "screen/layers/LayerManagerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "core/notifications/NotificationCenter.h"
 #include "screen/stage3d/StarlingEnv.h"
 #include "display/DisplayHost.h"

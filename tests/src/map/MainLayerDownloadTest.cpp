@@ -10,7 +10,7 @@
 #include "screen/resources/BGLoadingController.h"
 #include "display/TouchProcessor.h"
 #include "map/MainLayer.h"
-#include "model/MainLayerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 
 using namespace game;
 

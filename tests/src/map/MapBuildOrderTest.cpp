@@ -13,7 +13,7 @@
 #include "display/TouchProcessor.h"
 #include "map/MainLayer.h"
 #include "map/MapController.h"
-#include "model/MainLayerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 
 using namespace game;
 using maptest::ClickRecorder;

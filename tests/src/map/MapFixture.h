@@ -76,11 +76,10 @@ inline void reach(game::PlayerProgress& progress, uint32_t island, uint32_t leve
 // The levels the map reports clicked, in order.
 struct ClickRecorder : game::NotificationObserver {
     std::vector<game::LevelId> clicked;
-    void onClick(const std::any& data) {
-        if (auto* id = std::any_cast<game::LevelId>(&data)) clicked.push_back(*id);
-    }
+    void onClick(const game::LevelId& id) { clicked.push_back(id); }
     game::NotificationHandler notificationHandler(std::string_view method) override {
-        static const game::NotificationHandlers<ClickRecorder> handlers{{"onClick", &ClickRecorder::onClick}};
+        static const game::NotificationHandlers<ClickRecorder> handlers{
+            {"onClick", game::MainLayerNotifications::START_LEVEL_CLICKED, &ClickRecorder::onClick}};
         return handlers.bind(*this, method);
     }
 };

@@ -290,7 +290,7 @@ TEST_F(MapIslandViewTest, FriendsMarks) {
     make(6);
     EXPECT_TRUE(view->friendsMarks().empty());
     friendsAt({{"a", {6, 1}}, {"b", {6, 1}}, {"c", {6, 3}}, {"d", {7, 1}}});
-    NotificationCenter::postNotification(MapIslandView::FRIENDS_PROGRESS_FETCHED);
+    NotificationCenter::post(PlayerNotifications::FRIENDS_PROGRESS_FETCHED);
     ASSERT_EQ(view->friendsMarks().size(), 2u);
     // Sorted by height: level 3 stands highest.
     auto high = view->friendsMarks()[0], low = view->friendsMarks()[1];

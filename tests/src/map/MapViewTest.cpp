@@ -12,7 +12,7 @@
 #include "core/notifications/NotificationObserver.h"
 #include "map/MapController.h"
 #include "map/MapIslandController.h"
-#include "model/MainLayerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 
 using namespace game;
 using maptest::ClickRecorder;

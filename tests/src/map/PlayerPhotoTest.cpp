@@ -221,10 +221,10 @@ TEST_F(PlayerPhotoTest, TheIslandViewGivesTheNewMarkThePlayersPhotoOrTheDefaultA
     EXPECT_EQ(shown(*island->playerMark()), std::make_pair(104.f, 104.f)) << "no address: the default avatar";
     // The player's social profile brings a photo; leaving the network shows the thumb.
     address = server.url("/photo.png");
-    NotificationCenter::postNotification("PlayerNotifications_SOCIAL_DATA_UPDATE");
+    NotificationCenter::post(PlayerNotifications::SOCIAL_DATA_UPDATE);
     settle();
     EXPECT_EQ(shown(*island->playerMark()), std::make_pair(8.f, 6.f));
-    NotificationCenter::postNotification("SocialNotificationSOCIAL_DISCONNECT");
+    NotificationCenter::post(SocialNotification::SOCIAL_DISCONNECT);
     EXPECT_TRUE(island->playerMark()->showsThumb());
     island->dispose();
 }

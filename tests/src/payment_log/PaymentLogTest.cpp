@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/Payments.h"
+
 #include <memory>
 
 #include "core/notifications/NotificationCenter.h"
@@ -214,22 +216,22 @@ TEST(PaymentLog, RoundsFeedTheGameObjectAndTheLevelTallies) {
 // confirmed one sends a record that shows the money paid only from the next.
 TEST(PaymentLog, StorePaymentsSendARecordWhenConfirmed) {
     Fixture f;
-    NotificationCenter::postNotification("LayerManagerNotifications_showPayment", StorePurchase{"coins_pack_1", 4.99});
-    NotificationCenter::postNotification("LayerManagerNotifications_purchaseSuccess", StorePurchase{"coins_pack_1", 4.99});
+    NotificationCenter::post(LayerManagerNotifications::SHOW_PAYMENT, game::testing::paymentOf("coins_pack_1", 4.99));
+    NotificationCenter::post(LayerManagerNotifications::PURCHASE_SUCCESS, game::testing::paymentOf("coins_pack_1", 4.99));
     EXPECT_TRUE(f.sink.payments.empty()) << "a payment started before init is not logged";
 
     f.log.init(kStats, 10.0, 0);
-    NotificationCenter::postNotification("LayerManagerNotifications_purchaseSuccess", StorePurchase{"x", 1});
+    NotificationCenter::post(LayerManagerNotifications::PURCHASE_SUCCESS, game::testing::paymentOf("x", 1));
     EXPECT_TRUE(f.sink.payments.empty()) << "no payment in progress";
 
-    const auto pay = [](const std::any& product, bool confirmed) {
-        NotificationCenter::postNotification("LayerManagerNotifications_showPayment", product);
-        NotificationCenter::postNotification(
-            confirmed ? "LayerManagerNotifications_purchaseSuccess" : "LayerManagerNotifications_purchaseFailed", product);
+    const auto pay = [](const PaymentDescriptionPtr& payment, bool confirmed) {
+        NotificationCenter::post(LayerManagerNotifications::SHOW_PAYMENT, payment);
+        NotificationCenter::post(
+            confirmed ? LayerManagerNotifications::PURCHASE_SUCCESS : LayerManagerNotifications::PURCHASE_FAILED, payment);
     };
-    pay(StorePurchase{"coins_pack_1", 4.99}, true);
-    pay(StorePurchase{"coins_pack_2", 9.99}, false);
-    pay(WildCardProduct{"wild_card", Price(2)}, true);
+    pay(game::testing::paymentOf("coins_pack_1", 4.99), true);
+    pay(game::testing::paymentOf("coins_pack_2", 9.99), false);
+    pay(game::testing::paymentOf("wild_card", 2), true);
     ASSERT_EQ(f.sink.payments.size(), 2u);
     EXPECT_EQ(f.sink.payments[0]["purchase"], "coins_pack_1");
     EXPECT_EQ(f.sink.payments[0]["price"], 4.99);
@@ -238,7 +240,7 @@ TEST(PaymentLog, StorePaymentsSendARecordWhenConfirmed) {
     EXPECT_EQ(f.sink.payments[1]["purchase"], "wild_card");
     EXPECT_DOUBLE_EQ(f.sink.payments[1]["total"]["paid_money"].get<double>(), 14.99);
     EXPECT_EQ(f.sink.payments[1]["total"]["purchases"]["coins_pack_1"], 1);
-    EXPECT_EQ(NotificationCenter::observerCount("LayerManagerNotifications_purchaseSuccess"), 0u);
+    EXPECT_EQ(NotificationCenter::observerCount(LayerManagerNotifications::PURCHASE_SUCCESS), 0u);
 }
 
 namespace {

@@ -375,7 +375,7 @@ TEST_F(CatalogueFixture, FriendsTopOfALevel) {
     });
     EXPECT_TRUE(source.requests.empty());  // waits for the friends' progress
     source.fetched = true;
-    NotificationCenter::postNotification(PlayerNotifications::FRIENDS_PROGRESS_FETCHED);
+    NotificationCenter::post(PlayerNotifications::FRIENDS_PROGRESS_FETCHED);
     ASSERT_EQ(source.requests.size(), 1u);
     EXPECT_EQ(source.requests[0], (Json{{"island", 1}, {"level", 4}}));
     preview->requestTop(nullptr);  // requested already: no second request

@@ -155,8 +155,8 @@ TEST(GameFacade, ALostRoundAndARejectedRound) {
         // Leaving through the exit button and its confirmation loses the round.
         ModuleRound round;
         round.startRound(LevelId(2, 4));
-        NotificationCenter::postNotification("CommonHUDNotifications_EXIT_GAME_CLICKED");
-        NotificationCenter::postNotification("CommonHUDNotifications_EXIT_GAME_CLICKED");
+        NotificationCenter::post(CommonHUDNotifications::EXIT_GAME_CLICKED);
+        NotificationCenter::post(CommonHUDNotifications::EXIT_GAME_CLICKED);
         ASSERT_EQ(round.layers.shownDialogs().size(), 1u) << "the exit dialog is never shown twice";
         auto exit = round.layers.currentDialog();
         ASSERT_TRUE(exit->isKind(GameDialog::EXIT_GAME));

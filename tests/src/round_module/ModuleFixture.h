@@ -209,7 +209,7 @@ struct ModuleRound {
         traceBus();
         facade->start(id, 100, std::vector<std::string>{"MagicEye", "TimerCardRemover"});
         runUntil([&] { return notifications.has(GameFacadeNotifications::LEVEL_LOADED); });
-        NotificationCenter::postNotification(MainLayerNotifications::PREGAME_ANIMATION_COMPLETE);
+        NotificationCenter::post(MainLayerNotifications::PREGAME_ANIMATION_COMPLETE);
         runUntil([&] {
             auto m = model();
             return m && !m->actionsLog().empty();

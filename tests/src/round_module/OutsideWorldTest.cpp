@@ -57,7 +57,7 @@ TEST(GameExternalWorldService, DialogsPauseTheRoundAndClosingExitHidesItsDialog)
     round.layers.hideDialog();
     EXPECT_FALSE(model->isPaused());
 
-    NotificationCenter::postNotification("CommonHUDNotifications_EXIT_GAME_CLICKED");
+    NotificationCenter::post(CommonHUDNotifications::EXIT_GAME_CLICKED);
     ASSERT_TRUE(round.layers.currentDialog() && round.layers.currentDialog()->isKind(GameDialog::EXIT_GAME));
     worldOf(round)->setExitAvailable(false);
     EXPECT_EQ(round.layers.currentDialog(), nullptr);

@@ -51,10 +51,11 @@ struct Proxy : IClientValuesProxy {
 
 struct Listener : NotificationObserver {
     std::vector<std::string> heard;
-    void onBg(const std::any& d) { heard.push_back(std::string("bg:") + (std::any_cast<bool>(d) ? "on" : "off")); }
-    void onSfx(const std::any& d) { heard.push_back(std::string("sfx:") + (std::any_cast<bool>(d) ? "on" : "off")); }
+    void onBg(const bool& on) { heard.push_back(std::string("bg:") + (on ? "on" : "off")); }
+    void onSfx(const bool& on) { heard.push_back(std::string("sfx:") + (on ? "on" : "off")); }
     NotificationHandler notificationHandler(std::string_view m) override {
-        static const NotificationHandlers<Listener> h{{"onBg", &Listener::onBg}, {"onSfx", &Listener::onSfx}};
+        static const NotificationHandlers<Listener> h{{"onBg", AudioNotifications::BG_STATE_UPDATE, &Listener::onBg},
+                                                      {"onSfx", AudioNotifications::SFX_STATE_UPDATE, &Listener::onSfx}};
         return h.bind(*this, m);
     }
 };
@@ -73,8 +74,8 @@ protected:
     void SetUp() override {
         ClientValuesStorage::reset();
         ClientValuesStorage::init(Json::array(), proxy);
-        NotificationCenter::addObserver(AudioEngine::BG_STATE_UPDATE, listener, "onBg");
-        NotificationCenter::addObserver(AudioEngine::SFX_STATE_UPDATE, listener, "onSfx");
+        NotificationCenter::addObserver(AudioNotifications::BG_STATE_UPDATE, listener, "onBg");
+        NotificationCenter::addObserver(AudioNotifications::SFX_STATE_UPDATE, listener, "onSfx");
         engine = makeEngine();
     }
     void TearDown() override {

@@ -1,5 +1,7 @@
 #include "game_management/game/model/WildCardManager.h"
 
+#include "model/PaymentDescription.h"
+
 #include "core/notifications/NotificationCenter.h"
 #include "configuration/PricesStorage.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
@@ -16,9 +18,9 @@ Price WildCardPurchase::price() const {
 WildCardManager::WildCardManager(Player* player, IWildCardStore* store, bool coinsGame) : player_(player), store_(store) {
     if (!player_) return;
     amountUpdate();
-    NotificationCenter::addObserver("PlayerNotifications_WILD_CARDS_UPDATED", *this, "onStockChanged");
-    NotificationCenter::addObserver("LayerManagerNotifications_purchaseSuccess", *this, "onPurchaseSuccessNotification");
-    NotificationCenter::addObserver("LayerManagerNotifications_purchaseFailed", *this, "onPurchaseFailedNotification");
+    NotificationCenter::addObserver(PlayerNotifications::WILD_CARDS_UPDATED, *this, "onStockChanged");
+    NotificationCenter::addObserver(LayerManagerNotifications::PURCHASE_SUCCESS, *this, "onPurchaseSuccessNotification");
+    NotificationCenter::addObserver(LayerManagerNotifications::PURCHASE_FAILED, *this, "onPurchaseFailedNotification");
     observing_ = true;
     if (coinsGame && store_) {
         store_->requestWildCardProduct([this](const WildCardProduct& product) {
@@ -97,19 +99,23 @@ void WildCardManager::onStockChanged() { amountUpdate(); }
 NotificationHandler WildCardManager::notificationHandler(std::string_view method) {
     static const NotificationHandlers<WildCardManager> handlers{
         {"onStockChanged", &WildCardManager::onStockChanged},
-        {"onPurchaseSuccessNotification", &WildCardManager::onPurchaseSuccessNotification},
-        {"onPurchaseFailedNotification", &WildCardManager::onPurchaseFailedNotification}};
+        {"onPurchaseSuccessNotification", LayerManagerNotifications::PURCHASE_SUCCESS,
+         &WildCardManager::onPurchaseSuccessNotification},
+        {"onPurchaseFailedNotification", LayerManagerNotifications::PURCHASE_FAILED,
+         &WildCardManager::onPurchaseFailedNotification}};
     return handlers.bind(*this, method);
 }
 
-std::string WildCardManager::productIdOf(const std::any& data) {
-    if (auto product = std::any_cast<WildCardProduct>(&data)) return product->id;
-    if (auto id = std::any_cast<std::string>(&data)) return *id;
-    return {};
+std::string WildCardManager::productIdOf(const PaymentDescriptionPtr& payment) {
+    return payment && payment->product ? payment->product->id() : std::string();
 }
 
-void WildCardManager::onPurchaseSuccessNotification(const std::any& data) { onPurchaseSuccess(productIdOf(data)); }
-void WildCardManager::onPurchaseFailedNotification(const std::any& data) { onPurchaseFailed(productIdOf(data)); }
+void WildCardManager::onPurchaseSuccessNotification(const PaymentDescriptionPtr& payment) {
+    onPurchaseSuccess(productIdOf(payment));
+}
+void WildCardManager::onPurchaseFailedNotification(const PaymentDescriptionPtr& payment) {
+    onPurchaseFailed(productIdOf(payment));
+}
 
 void WildCardManager::destroy() {
     if (observing_) NotificationCenter::removeObserverForAllNotifications(this);

@@ -60,9 +60,9 @@ public:
     NotificationHandler notificationHandler(std::string_view method) override;
 
 private:
-    void onPurchaseSuccessNotification(const std::any& data);
-    void onPurchaseFailedNotification(const std::any& data);
-    static std::string productIdOf(const std::any& data);
+    void onPurchaseSuccessNotification(const PaymentDescriptionPtr& payment);
+    void onPurchaseFailedNotification(const PaymentDescriptionPtr& payment);
+    static std::string productIdOf(const PaymentDescriptionPtr& payment);
     void amountUpdate();
     Player* player_;
     IWildCardStore* store_;

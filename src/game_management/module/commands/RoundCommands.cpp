@@ -21,7 +21,6 @@
 namespace game {
 
 namespace {
-constexpr const char* BUY_COINS_CLICKED = "CommonHUDNotifications_BUY_COINS_CLICKED";
 
 // The event's data as JSON, or null.
 runtime::Json jsonData(const runtime::Event& event) {
@@ -189,7 +188,7 @@ void UseBoosterCommand::execute() {
                     services->playSound("booster_bought");
                 if (auto model = weakModel.lock()) model->applyBooster(booster, booster->price());
             } else {
-                NotificationCenter::postNotification(BUY_COINS_CLICKED, std::string("buy_booster"));
+                NotificationCenter::post(CommonHUDNotifications::BUY_COINS_CLICKED, std::string("buy_booster"));
             }
         });
     };
@@ -217,7 +216,7 @@ void UseWildCardCommand::execute() {
     std::weak_ptr<GameModuleServices> weakServices = s;
     b->buyItem(WildCardPurchase(), [weakModel, weakServices](bool success) {
         if (!success) {
-            NotificationCenter::postNotification(BUY_COINS_CLICKED, std::string("buy_5_cards"));
+            NotificationCenter::post(CommonHUDNotifications::BUY_COINS_CLICKED, std::string("buy_5_cards"));
             return;
         }
         auto services = weakServices.lock();
@@ -238,7 +237,7 @@ void UndoCommand::execute() {
         if (confirmed) {
             if (auto model = weakModel.lock()) model->onUndo();
         } else {
-            NotificationCenter::postNotification(BUY_COINS_CLICKED, std::string("buy_undo"));
+            NotificationCenter::post(CommonHUDNotifications::BUY_COINS_CLICKED, std::string("buy_undo"));
         }
     });
 }
@@ -279,7 +278,7 @@ void PlayOnCommand::execute() {
     b->buyItem(AdditionalCardsPurchase(m->playOnManager().getCurrentPrice()),
                [weakModel, weakWorld, weakBus, chosen](bool success) {
                    if (!success) {
-                       NotificationCenter::postNotification(BUY_COINS_CLICKED, std::string("buy_5_cards"));
+                       NotificationCenter::post(CommonHUDNotifications::BUY_COINS_CLICKED, std::string("buy_5_cards"));
                        return;
                    }
                    if (auto world = weakWorld.lock()) world->playOn();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/notifications/AppNotifications.h"
 #include <any>
 #include <memory>
 #include <string>
 
+#include "core/notifications/AppNotifications.h"
 #include "game_management/module/outside/GameDialog.h"
 
 namespace game {
@@ -14,13 +16,10 @@ class IGameLayer;
 // The screen's layer and dialogs as a round uses them. Showing and hiding a
 // dialog posts "LayerManagerNotifications_dialogShown", then
 // "LayerManagerNotifications_dialogsHiding" (while the dialog being hidden is
-// still the current one) and "LayerManagerNotifications_dialogsHidden". What
-// the shown notification carries is the manager's own; `dialogOf` reads it.
+// still the current one) and "LayerManagerNotifications_dialogsHidden";
+// `dialogOf` tells which of the round's dialogs a shown notification names.
 class ILayerManager {
 public:
-    static constexpr const char* DIALOG_SHOWN = "LayerManagerNotifications_dialogShown";
-    static constexpr const char* DIALOGS_HIDING = "LayerManagerNotifications_dialogsHiding";
-    static constexpr const char* DIALOGS_HIDDEN = "LayerManagerNotifications_dialogsHidden";
 
     virtual ~ILayerManager() = default;
     virtual LoadingOverlayController& loadingOverlay() = 0;
@@ -39,7 +38,7 @@ public:
     virtual void stopAllAndShowDialog(const GameDialogPtr& dialog) = 0;
     // The round's dialog that a "LayerManagerNotifications_dialogShown" names,
     // or none when the shown dialog is not one the round opened.
-    virtual GameDialogPtr dialogOf(const std::any& shownData) const = 0;
+    virtual GameDialogPtr dialogOf(const DialogShownData& shown) const = 0;
     // The dialog's content has changed while it is shown or waiting.
     virtual void contentChanged(const GameDialogPtr& dialog) = 0;
 };

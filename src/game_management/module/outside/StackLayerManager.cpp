@@ -17,18 +17,22 @@ void StackLayerManager::showDialog(const GameDialogPtr& dialog, bool isPriority,
 void StackLayerManager::present(const GameDialogPtr& dialog) {
     shown_.push_back(dialog);
     history_.push_back(dialog);
-    NotificationCenter::postNotification(DIALOG_SHOWN, dialog);
+    // Its dialogs are no screen dialogs: the notification names none, and
+    // `dialogOf` answers the one being announced.
+    announced_ = dialog;
+    NotificationCenter::post(LayerManagerNotifications::DIALOG_SHOWN, DialogShownData{});
+    announced_ = nullptr;
 }
 
 void StackLayerManager::hideDialog(bool) {
     if (shown_.empty()) return;
     GameDialogPtr dialog = shown_.back();
-    NotificationCenter::postNotification(DIALOGS_HIDING, dialog);
+    NotificationCenter::post(LayerManagerNotifications::DIALOGS_HIDING);
     // A handler of the notification may have hidden it already.
     if (shown_.empty() || shown_.back() != dialog) return;
     shown_.pop_back();
     dialog->onHidden();
-    NotificationCenter::postNotification(DIALOGS_HIDDEN);
+    NotificationCenter::post(LayerManagerNotifications::DIALOGS_HIDDEN, std::shared_ptr<ILayer>());
     if (shown_.empty() && !waiting_.empty()) {
         GameDialogPtr next = waiting_.front();
         waiting_.pop_front();
@@ -63,9 +67,8 @@ GameDialogPtr StackLayerManager::dialogInQueueByKind(const std::string& kind) co
     return nullptr;
 }
 
-GameDialogPtr StackLayerManager::dialogOf(const std::any& shownData) const {
-    const auto* dialog = std::any_cast<GameDialogPtr>(&shownData);
-    return dialog ? *dialog : nullptr;
+GameDialogPtr StackLayerManager::dialogOf(const DialogShownData& shown) const {
+    return shown.dialog ? nullptr : announced_;
 }
 
 void StackLayerManager::stopAllAndShowDialog(const GameDialogPtr& dialog) {

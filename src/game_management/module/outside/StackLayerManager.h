@@ -23,7 +23,7 @@ public:
     GameDialogPtr dialogInQueueByKind(const std::string& kind) const override;
     void stopAllAndShowDialog(const GameDialogPtr& dialog) override;
     // The notification carries the dialog itself.
-    GameDialogPtr dialogOf(const std::any& shownData) const override;
+    GameDialogPtr dialogOf(const DialogShownData& shown) const override;
     void contentChanged(const GameDialogPtr& dialog) override { ++contentChanges_; }
     std::size_t contentChanges() const { return contentChanges_; }
 
@@ -41,6 +41,7 @@ private:
     std::vector<GameDialogPtr> shown_;
     std::deque<GameDialogPtr> waiting_;
     std::vector<GameDialogPtr> history_;
+    GameDialogPtr announced_;  // the dialog whose shown notification is being posted
     std::size_t contentChanges_ = 0;
 };
 

@@ -9,7 +9,7 @@
 #include "screen/layers/AbstractStarlingLayer.h"
 #include "core/localization/Localization.h"
 #include "core/notifications/NotificationCenter.h"
-#include "graphics/hud/CommonHUDNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "graphics/hud/MarketButton.h"
 
 using namespace game;
@@ -197,7 +197,7 @@ TEST_F(Countdowns, GameBonusCountdownUntilTheBonusIsAvailable) {
     bonus.left = -4000;
     frames(0.25);
     EXPECT_EQ(dynamic_cast<anim::ClipTextField*>(label)->text(), "00:00");
-    NotificationCenter::postNotification(CoinsCommonHUDController::GAME_BONUS_AVAILABLE, true);
+    NotificationCenter::post(MainLayerNotifications::GAME_BONUS_AVAILABLE, true);
     EXPECT_TRUE(view.extraCoinsButton()->visible());
     EXPECT_FALSE(view.extraCoinsIdleButton()->visible());
     EXPECT_FALSE(view.clip()->partByPath("free_coins_timer")->visible());
@@ -364,7 +364,7 @@ TEST_F(HostMoves, FreeCoinsHideOnTheHostsThatAskForIt) {
     hud->moveViewOn(shop);
     EXPECT_FALSE(view.extraCoinsIdleButton()->visible());
     // The bonus that comes meanwhile is remembered and shows on the next host.
-    NotificationCenter::postNotification(CoinsCommonHUDController::GAME_BONUS_AVAILABLE, true);
+    NotificationCenter::post(MainLayerNotifications::GAME_BONUS_AVAILABLE, true);
     EXPECT_FALSE(view.extraCoinsButton()->visible());
     hud->moveViewOn(dialog);
     EXPECT_TRUE(view.extraCoinsButton()->visible());

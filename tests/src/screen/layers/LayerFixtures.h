@@ -9,7 +9,7 @@
 #include "screen/layers/IDisplayManager.h"
 #include "screen/layers/ILayer.h"
 #include "screen/layers/ILayerManagerConfig.h"
-#include "screen/layers/LayerManagerNotifications.h"
+#include "core/notifications/AppNotifications.h"
 #include "screen/layers/FlashDisplayContainer.h"
 #include "screen/layers/StarlingDisplayContainer.h"
 #include "core/notifications/NotificationCenter.h"

@@ -135,7 +135,7 @@ TEST_F(LayerManagerTest, AnimatedCloseKeepsTheDialogCurrentUntilItsHideEnds) {
     } probe;
     probe.lm = &lm;
     NotificationCenter::addObserver(LayerManagerNotifications::DIALOGS_HIDING, probe, "x");
-    NotificationCenter::postNotification(LayerManagerNotifications::CLOSE_DIALOG_CLICKED);
+    NotificationCenter::post(LayerManagerNotifications::CLOSE_DIALOG_CLICKED);
     NotificationCenter::removeObserverForAllNotifications(&probe);
     EXPECT_EQ(probe.currentWhileHiding, closing);
 
@@ -181,7 +181,7 @@ TEST_F(LayerManagerTest, AfterDialogsActionsRunOncePerAllClosedMoment) {
         ++runs;
         lm.addAfterDialogsAction(chain);
     };
-    NotificationCenter::postNotification(LayerManagerNotifications::AFTER_DIALOGS_ACTION, chain);
+    NotificationCenter::post(LayerManagerNotifications::AFTER_DIALOGS_ACTION, chain);
     EXPECT_EQ(runs, 0);  // no dialog was open: it waits for one to be shown and closed
     lm.showDialog(dialog("a"));
     lm.showDialog(dialog("b"));
