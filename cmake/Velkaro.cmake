@@ -11,7 +11,7 @@
 #       files (and DESKTOP_LIBS) only in the desktop build, every *Web.cpp file (and
 #       WEB_LIBS) only in the web build.
 #       Platform libraries are named platform_<lib>, game libraries game_<folder>.
-#       Headers are included relative to platform/ or src/: "runtime/Clock.h", "core/utils/Log.h";
+#       Headers are included relative to platform/ or src/: "runtime/Clock.h", "core/logger/Log.h";
 #       a library under platform/ sees platform/ only, one under src/ sees src/ and, through
 #       what it links, platform/. scripts/check-floors keeps the floors of src/ apart.
 #   velkaro_test(<target> SOURCES <file>... [LIBS <lib>...])
