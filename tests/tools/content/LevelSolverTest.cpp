@@ -1,6 +1,6 @@
 // The levels of every island: each committed level file parses without a
-// warning, its stored winning line wins in the engine with its stored score and
-// three stars, its figures show a winnable share of at least 90 %, difficulty
+// warning, its stored winning line wins in the engine at its stored pace with
+// its stored score and three stars, its figures show a winnable share of at least 90 %, difficulty
 // does not fall from island to island, and the generator writes the same bytes
 // on every run. The searchable state the generator's solver walks plays exactly
 // like the engine, and its position key never merges positions with different
@@ -76,7 +76,10 @@ TEST_F(BundledLevels, EveryStoredLineWinsInTheEngineWithItsScoreAndThreeStars) {
 
             std::vector<Move> moves;
             ASSERT_TRUE(movesFromText(f["solution"].get<std::string>(), moves));
-            const Replay replay = replayInEngine(text, island, level, f["seed"].get<uint64_t>(), moves);
+            // The line is replayed at the pace it was found at, which decides when removers take deck cards.
+            ASSERT_TRUE(f.contains("step_ms") && f["step_ms"].is_number_unsigned());
+            const Replay replay =
+                replayInEngine(text, island, level, f["seed"].get<uint64_t>(), moves, f["step_ms"].get<int64_t>());
             ASSERT_TRUE(replay.won) << replay.error;
             EXPECT_EQ(replay.score, f["score"].get<int64_t>());
             EXPECT_EQ(replay.stars, 3u);

@@ -5,8 +5,9 @@
 // For every level the designer tries layouts of values and deck sizes, smallest
 // deck first, until an exact search wins at least 90 % of the deals of seeds
 // 1..200. The level's stars are then set from the best plays found, and the best
-// line for seed 1 is stored with the level's figures, replayed through the engine
-// to check its win and score. The files go to LEVELS_DIR/encrypted/<island>/
+// line for seed 1 is stored with the level's figures and the pace it was found at
+// (the round time of a step, which decides when bombs and removers go off),
+// replayed through the engine at that pace to check its win and score. The files go to LEVELS_DIR/encrypted/<island>/
 // <level>.1.json, the folder packed with the game, each as soon as it is done;
 // once every level has its file, LEVELS_DIR/README.md gets the islands' table.
 #include "levels/LevelDesigner.h"
@@ -250,6 +251,7 @@ Designed designPlan(const LevelPlan& plan, const LevelPlan& original) {
         {"best_score_median", median},
         {"seed", kSolutionSeed},
         {"solution", movesToText(stored.moves)},
+        {"step_ms", kStepMs},  // the pace the line was found and scored at
         {"score", stored.score},
         {"deck_cards_used", stored.deckCardsOpened},
     };
