@@ -251,10 +251,12 @@ runtime::Json playRound(const RoundScript& script) {
         out["dealt"] = dealt;
         out["actions"] = model.actionsLog();
         out["refused"] = refused;
+        // The star meter follows the score in a lost round too, but a lost round earns no stars.
+        const LevelStars stars = model.won() ? model.starMeter().currentStars() : LevelStars();
         out["result"] = {{"won", model.won()},
                          {"score", model.scoresCounter()->totalScore()},
-                         {"stars", starsCount(model.starMeter().currentStars())},
-                         {"stars_mask", model.starMeter().currentStars().mask()},
+                         {"stars", starsCount(stars)},
+                         {"stars_mask", stars.mask()},
                          {"coins", model.coinsCounter()->coinsTotal()},
                          {"cards_left", model.cardsLeft()},
                          {"deck_left", model.cardsInDeck()}};

@@ -29,7 +29,7 @@ struct RoundScript {
 
 // Plays the script and answers {"dealt", "actions", "refused", "warnings", "result"};
 // every card object carries its "name" ("7♥") beside its numbers, and the result
-// counts the stars won ("stars") beside their mask ("stars_mask").
+// counts the stars won ("stars") beside their mask ("stars_mask"), none for a lost round.
 // Throws LevelFileError when the level file cannot be used.
 runtime::Json playRound(const RoundScript& script);
 

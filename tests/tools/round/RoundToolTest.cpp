@@ -217,3 +217,38 @@ TEST(RoundTool, EveryStoredLineOfTheBundledLevelsWinsAtItsPace) {
     EXPECT_EQ(result["won"], true);
     EXPECT_EQ(result["score"], figures["score"]);
 }
+
+// The star meter follows the score in a lost round too, but the result counts
+// stars only for a won round: a lost round earns none, however high its score.
+TEST(RoundTool, ALostRoundEarnsNoStars) {
+    // The small level with its second and third stars at 50 and 100 points:
+    // seed 1 loses with 144 points, seed 3 clears the field with 284.
+    Json level = Json::parse(readText(kLevels + "small.json"));
+    level["max_score"] = 100;
+    struct Case {
+        uint64_t seed;
+        bool won;
+        int stars;
+    };
+    for (const Case& c : {Case{1, false, 0}, Case{3, true, 3}}) {
+        RoundScript script;
+        script.levelText = level.dump();
+        script.seed = c.seed;
+        script.autoPlay = true;
+        const Json result = playRound(script)["result"];
+        SCOPED_TRACE(result.dump());
+        ASSERT_EQ(result["won"], c.won);
+        EXPECT_GE(result["score"].get<int>(), 100);
+        EXPECT_EQ(result["stars"], c.stars);
+        EXPECT_EQ(result["stars_mask"], c.won ? 7 : 0);
+    }
+    // The bundled line that loses when played at one second a step instead of its pace.
+    const std::string path = bundledLevel(13, 14);
+    const Json figures = Json::parse(readText(path))["figures"];
+    const ToolRun run = runTool("--level " + path + " --seed 1 --moves " + stepsOfLine(figures["solution"]));
+    ASSERT_EQ(run.status, 0);
+    const Json result = Json::parse(run.out)["result"];
+    EXPECT_EQ(result["won"], false);
+    EXPECT_EQ(result["stars"], 0);
+    EXPECT_EQ(result["stars_mask"], 0);
+}
