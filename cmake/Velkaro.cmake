@@ -82,6 +82,9 @@ function(velkaro_library target)
   velkaro_apply_common(${target})
 endfunction()
 
+# The environment of every test: no window system, no sound card.
+set(VELKARO_TEST_ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+
 function(velkaro_test target)
   # TIMEOUT: seconds a test of the target may take (120 unless given).
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
@@ -103,8 +106,18 @@ function(velkaro_test target)
   # A test that skips itself (no GPU context, say) shows as skipped, not as passed.
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT ${ARG_TIMEOUT}
-               SKIP_REGULAR_EXPRESSION "[[]  SKIPPED ")
+    TEST_LIST ${target}_TESTS
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} SKIP_REGULAR_EXPRESSION "[[]  SKIPPED ")
+  # Every test runs without a window or a sound card. The discovery passes its
+  # PROPERTIES on as loose words, which cuts a list such as the environment
+  # after its first variable, so the environment is set by a file of our own
+  # that ctest reads after the discovered tests, on the list they leave.
+  set(environment_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
+  file(WRITE "${environment_file}"
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${VELKARO_TEST_ENVIRONMENT}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_file}")
 endfunction()
 
 function(velkaro_bench target)

@@ -305,7 +305,7 @@ int playModuleRound(const RoundScript& script, std::ostream& out) {
     if (auto m = model()) {
         result["won"] = m->won();
         result["score"] = m->scoresCounter() ? m->scoresCounter()->totalScore() : 0;
-        result["stars"] = m->starMeter().currentStars().mask();
+        result["stars"] = m->won() ? m->starMeter().currentStars().mask() : 0;  // a lost round earns none
         result["cards_left"] = m->cardsLeft();
         result["deck_left"] = m->cardsInDeck();
         result["actions"] = m->actionsLog().size();

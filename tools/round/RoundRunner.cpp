@@ -18,7 +18,6 @@ namespace game {
 
 namespace {
 
-constexpr int64_t kStepMs = 1000;
 constexpr int kAutoStepLimit = 10000;
 
 // The round's commands, as far as a scripted round needs them: the budget pays
@@ -26,7 +25,7 @@ constexpr int kAutoStepLimit = 10000;
 class ScriptedRound {
 public:
     explicit ScriptedRound(const RoundScript& script)
-        : random_(script.seed), timers_(clock_),
+        : stepMs_(script.stepMs), random_(script.seed), timers_(clock_),
           budget_(GameType::isCoinsGame()) {
         Random::setSource(&random_);
         GameCardAction::resetUidCounter();
@@ -49,7 +48,7 @@ public:
 
     // Plays one step; answers why it was refused, or nothing when it was played.
     std::optional<std::string> step(const std::string& move) {
-        clock_.advance(kStepMs);
+        clock_.advance(stepMs_);
         timers_.update();
         if (model_->isFinished()) return "the round is over";
         const bool noTurnsBefore = noTurns_;
@@ -145,6 +144,7 @@ private:
         return uint32_t(std::stoul(text));
     }
 
+    int64_t stepMs_;
     runtime::ManualClock clock_{0};
     runtime::SeededRandom random_;
     runtime::Timers timers_;
@@ -251,10 +251,12 @@ runtime::Json playRound(const RoundScript& script) {
         out["dealt"] = dealt;
         out["actions"] = model.actionsLog();
         out["refused"] = refused;
+        // The star meter follows the score in a lost round too, but a lost round earns no stars.
+        const LevelStars stars = model.won() ? model.starMeter().currentStars() : LevelStars();
         out["result"] = {{"won", model.won()},
                          {"score", model.scoresCounter()->totalScore()},
-                         {"stars", starsCount(model.starMeter().currentStars())},
-                         {"stars_mask", model.starMeter().currentStars().mask()},
+                         {"stars", starsCount(stars)},
+                         {"stars_mask", stars.mask()},
                          {"coins", model.coinsCounter()->coinsTotal()},
                          {"cards_left", model.cardsLeft()},
                          {"deck_left", model.cardsInDeck()}};

@@ -9,9 +9,9 @@
 
 namespace game {
 
-// One scripted round: a level file, a seed, the server's tables and a list of
-// steps (or automatic play). Everything random is drawn from the seed and time
-// moves by one second a step, so the same input gives the same output.
+// One scripted round: a level file, a seed, the server's tables, a pace and a
+// list of steps (or automatic play). Everything random is drawn from the seed and
+// time moves by `stepMs` a step, so the same input gives the same output.
 struct RoundScript {
     std::string levelText;
     uint64_t seed = 1;
@@ -20,11 +20,16 @@ struct RoundScript {
     runtime::Json bonuses = runtime::Json::object();
     std::vector<std::string> moves;  // "card:ID", "deck", "open", "undo", "booster:ID", "wild", "streak", "playon", "end"
     bool autoPlay = false;
+    // The round time each step takes: bombs and removers go off by it, and a
+    // remover's taken deck cards change the score of a win.
+    int64_t stepMs = kDefaultStepMs;
+    static constexpr int64_t kDefaultStepMs = 1000;
+    static constexpr int64_t kMaxStepMs = 3600000;
 };
 
 // Plays the script and answers {"dealt", "actions", "refused", "warnings", "result"};
 // every card object carries its "name" ("7♥") beside its numbers, and the result
-// counts the stars won ("stars") beside their mask ("stars_mask").
+// counts the stars won ("stars") beside their mask ("stars_mask"), none for a lost round.
 // Throws LevelFileError when the level file cannot be used.
 runtime::Json playRound(const RoundScript& script);
 

@@ -15,18 +15,20 @@ namespace {
 
 const char* kUsage =
     "usage: velkaro-round --level FILE [--seed N] [--constants FILE] [--prices FILE] [--bonuses FILE]\n"
-    "                     [--moves LIST | --auto] [--module] [--pretty]\n"
+    "                     [--moves LIST | --auto] [--step-ms MS] [--module] [--pretty]\n"
     "  LIST: comma-separated steps: card:ID, deck, open, undo, booster:ID, wild, streak, playon, end\n"
     "  --auto plays the first hint each turn, else the deck, until the round is over.\n"
     "  The JSON files hold the login payload's \"constants\", \"prices\" and \"bonuses\" objects.\n"
     "  The player starts with the default coins and no wild cards; boosters come from the player's stock.\n"
-    "  Each step takes one second of round time. A step that is not one of the above is an error\n"
+    "  Each step takes one second of round time, or MS milliseconds with --step-ms (1 to 3600000):\n"
+    "  bombs and removers go off by it (a stored line of a level file names its pace in \"step_ms\").\n"
+    "  A step that is not one of the above is an error\n"
     "  (exit status 1); a step the round refuses is listed under \"refused\" and the run goes on.\n"
     "  Writes one JSON object to standard output (--pretty indents it) and warnings to standard error.\n"
     "  Exit status 2: an input file cannot be used.\n"
     "  --module plays through the round module (facade, context, commands, stand-in views,\n"
     "  a local level server and a scripted game server) and prints the bus trace and the\n"
-    "  server commands as JSON lines.\n";
+    "  server commands as JSON lines; its time moves by frames, so it takes no --step-ms.\n";
 
 // Reads a whole file; on failure `why` says what is wrong with the path.
 bool readFile(const std::string& path, std::string& text, std::string& why) {
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
     bool haveMoves = false;
     bool moduleMode = false;
     bool pretty = false;
+    bool paceGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -72,6 +75,16 @@ int main(int argc, char** argv) {
                 return 1;
             }
             script.seed = std::stoull(seed);
+        } else if (arg == "--step-ms") {
+            const std::string ms = value();
+            if (ms.empty() || ms.size() > 7 || ms.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoll(ms) < 1 || std::stoll(ms) > game::RoundScript::kMaxStepMs) {
+                std::cerr << "--step-ms: expected a whole number of milliseconds from 1 to "
+                          << game::RoundScript::kMaxStepMs << ", got \"" << ms << "\"\n";
+                return 1;
+            }
+            script.stepMs = std::stoll(ms);
+            paceGiven = true;
         } else if (arg == "--constants") files[0] = value();
         else if (arg == "--prices") files[1] = value();
         else if (arg == "--bonuses") files[2] = value();
@@ -94,7 +107,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (levelPath.empty() || (haveMoves && script.autoPlay)) {
+    if (levelPath.empty() || (haveMoves && script.autoPlay) || (moduleMode && paceGiven)) {
         std::cerr << kUsage;
         return 1;
     }

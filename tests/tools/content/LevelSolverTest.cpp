@@ -1,6 +1,6 @@
 // The levels of every island: each committed level file parses without a
-// warning, its stored winning line wins in the engine with its stored score and
-// three stars, its figures show a winnable share of at least 90 %, difficulty
+// warning, its stored winning line wins in the engine at its stored pace with
+// its stored score and three stars, its figures show a winnable share of at least 90 %, difficulty
 // does not fall from island to island, and the generator writes the same bytes
 // on every run. The searchable state the generator's solver walks plays exactly
 // like the engine, and its position key never merges positions with different
@@ -16,11 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace content::levels;
@@ -76,7 +78,10 @@ TEST_F(BundledLevels, EveryStoredLineWinsInTheEngineWithItsScoreAndThreeStars) {
 
             std::vector<Move> moves;
             ASSERT_TRUE(movesFromText(f["solution"].get<std::string>(), moves));
-            const Replay replay = replayInEngine(text, island, level, f["seed"].get<uint64_t>(), moves);
+            // The line is replayed at the pace it was found at, which decides when removers take deck cards.
+            ASSERT_TRUE(f.contains("step_ms") && f["step_ms"].is_number_unsigned());
+            const Replay replay =
+                replayInEngine(text, island, level, f["seed"].get<uint64_t>(), moves, f["step_ms"].get<int64_t>());
             ASSERT_TRUE(replay.won) << replay.error;
             EXPECT_EQ(replay.score, f["score"].get<int64_t>());
             EXPECT_EQ(replay.stars, 3u);
@@ -121,6 +126,42 @@ TEST(BundledLevelsDesign, DifficultyRisesAndKindsArriveIslandByIsland) {
                                                       {"BombCard", 3},   {"HunterCard", 4},     {"VictimCard", 4},
                                                       {"RemoverCard", 5}};
     EXPECT_EQ(firstIsland, expected);
+}
+
+// The islands' table in the levels' README tells what the level files hold: the
+// median share of deals random play wins is the middle value of an island's
+// levels, the mean of the two middle ones for an even count.
+TEST(BundledLevelsDesign, TheIslandsTableShowsTheLevelFilesMedians) {
+    const std::string readme = readText(fs::path(VELKARO_SOURCE_DIR) / "content" / "levels" / "README.md");
+    std::map<uint32_t, std::string> rows;
+    std::istringstream lines(readme);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("| ", 0) != 0 || !std::isdigit(static_cast<unsigned char>(line[2]))) continue;
+        rows[uint32_t(std::stoul(line.substr(2)))] = line;
+    }
+    ASSERT_EQ(rows.size(), kIslands);
+    for (uint32_t island = 1; island <= kIslands; ++island) {
+        std::vector<double> wins;
+        for (uint32_t level = 1; level <= kLevelsPerIsland; ++level) {
+            const runtime::Json f = runtime::Json::parse(readText(levelFile(island, level)))["figures"];
+            wins.push_back(f["random_play_wins"].get<double>() * 100.0 / f["deals"].get<double>());
+        }
+        std::sort(wins.begin(), wins.end());
+        const std::size_t half = wins.size() / 2;
+        const double median = wins.size() % 2 ? wins[half] : (wins[half - 1] + wins[half]) / 2;
+        // The last cell: "| 19.25 % |".
+        const std::string& row = rows[island];
+        const std::size_t cell = row.rfind("| ", row.size() - 3);
+        EXPECT_NEAR(std::stod(row.substr(cell + 2)), median, 1e-9) << row;
+    }
+    // The designer writes this very table from the level files alone.
+    const fs::path root = fs::path(::testing::TempDir()) / "velkaro-levels-table";
+    content::fixture::GeneratedFolder cleanup(root);
+    fs::create_directories(root);
+    fs::copy(fs::path(VELKARO_SOURCE_DIR) / "content" / "levels" / "encrypted", root / "encrypted", fs::copy_options::recursive);
+    const std::string command = std::string("\"") + VELKARO_LEVELS_TOOL + "\" --table \"" + root.string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(readText(root / "README.md"), readme);
 }
 
 TEST(LevelGenerator, WritesTheCommittedBytesOnEveryRun) {

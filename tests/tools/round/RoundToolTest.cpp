@@ -52,6 +52,23 @@ ToolRun runTool(const std::string& args, bool withErrors = false) {
     return run;
 }
 
+// A stored line of a level file ("c12 u d": play card 12, tap the open deck
+// card, open the next deck card) as the tool's steps.
+std::string stepsOfLine(const std::string& line) {
+    std::istringstream words(line);
+    std::string word, steps;
+    while (words >> word) {
+        steps += steps.empty() ? "" : ",";
+        steps += word == "d" ? "deck" : word == "u" ? "open" : "card:" + word.substr(1);
+    }
+    return steps;
+}
+
+std::string bundledLevel(int island, int level) {
+    return std::string(VELKARO_SOURCE_DIR) + "/content/levels/encrypted/" + std::to_string(island) + "/" +
+           std::to_string(level) + ".1.json";
+}
+
 }  // namespace
 
 // A fixed level, seed and list of steps give exactly the stored log. After a
@@ -134,6 +151,8 @@ TEST(RoundTool, MistakesAreNamed) {
         {"--level " + small + " --moves deck,dekc,deck", 1, "step 2 \"dekc\""},
         {"--level " + small + " --moves card:x", 1, "step 1 \"card:x\""},
         {"--level " + small + " --bogus", 1, "unknown argument --bogus"},
+        {"--level " + small + " --step-ms 0", 1, "--step-ms: expected a whole number of milliseconds"},
+        {"--level " + small + " --step-ms 2s", 1, "--step-ms: expected a whole number of milliseconds"},
         {"--level " + tmp.path().string(), 2, "is a folder"},
         {"--level " + write("broken.json", "{\n  \"cards\": [\n    {\"id\": 1},\n  ]\n}"), 2, "line 4, column"},
         {"--level " + write("empty_field.json", R"({"price": 100, "cards": []})"), 2, "no field cards"},
@@ -166,4 +185,70 @@ TEST(RoundTool, ReadableOutput) {
     const uint32_t mask = out["result"]["stars_mask"];
     EXPECT_EQ(out["result"]["stars"], ((mask & 1) != 0) + ((mask & 2) != 0) + ((mask & 4) != 0));
     EXPECT_LE(out["result"]["stars"].get<int>(), 3);
+}
+
+// Every bundled level's stored line, replayed at the pace it was found at, wins
+// with the stored score and three stars (levels with removers score by the pace:
+// a remover takes a closed deck card every 15 s of round time).
+TEST(RoundTool, EveryStoredLineOfTheBundledLevelsWinsAtItsPace) {
+    for (int island = 1; island <= 13; ++island)
+        for (int level = 1; level <= 18; ++level) {
+            SCOPED_TRACE("level " + std::to_string(island) + "-" + std::to_string(level));
+            RoundScript script;
+            script.levelText = readText(bundledLevel(island, level));
+            const Json figures = Json::parse(script.levelText)["figures"];
+            ASSERT_TRUE(figures.contains("step_ms"));
+            script.stepMs = figures["step_ms"];
+            script.seed = figures["seed"];
+            script.moves = splitMoves(stepsOfLine(figures["solution"]));
+            const Json out = playRound(script);
+            EXPECT_TRUE(out["refused"].empty()) << out["refused"].dump();
+            EXPECT_EQ(out["result"]["won"], true);
+            EXPECT_EQ(out["result"]["score"], figures["score"]);
+            EXPECT_EQ(out["result"]["stars"], 3);
+        }
+    // The same through the program's option, on the level whose line loses at one second a step.
+    const std::string path = bundledLevel(13, 14);
+    const Json figures = Json::parse(readText(path))["figures"];
+    const ToolRun run = runTool("--level " + path + " --seed 1 --step-ms " + std::to_string(figures["step_ms"].get<int>()) +
+                                " --moves " + stepsOfLine(figures["solution"]));
+    ASSERT_EQ(run.status, 0);
+    const Json result = Json::parse(run.out)["result"];
+    EXPECT_EQ(result["won"], true);
+    EXPECT_EQ(result["score"], figures["score"]);
+}
+
+// The star meter follows the score in a lost round too, but the result counts
+// stars only for a won round: a lost round earns none, however high its score.
+TEST(RoundTool, ALostRoundEarnsNoStars) {
+    // The small level with its second and third stars at 50 and 100 points:
+    // seed 1 loses with 144 points, seed 3 clears the field with 284.
+    Json level = Json::parse(readText(kLevels + "small.json"));
+    level["max_score"] = 100;
+    struct Case {
+        uint64_t seed;
+        bool won;
+        int stars;
+    };
+    for (const Case& c : {Case{1, false, 0}, Case{3, true, 3}}) {
+        RoundScript script;
+        script.levelText = level.dump();
+        script.seed = c.seed;
+        script.autoPlay = true;
+        const Json result = playRound(script)["result"];
+        SCOPED_TRACE(result.dump());
+        ASSERT_EQ(result["won"], c.won);
+        EXPECT_GE(result["score"].get<int>(), 100);
+        EXPECT_EQ(result["stars"], c.stars);
+        EXPECT_EQ(result["stars_mask"], c.won ? 7 : 0);
+    }
+    // The bundled line that loses when played at one second a step instead of its pace.
+    const std::string path = bundledLevel(13, 14);
+    const Json figures = Json::parse(readText(path))["figures"];
+    const ToolRun run = runTool("--level " + path + " --seed 1 --moves " + stepsOfLine(figures["solution"]));
+    ASSERT_EQ(run.status, 0);
+    const Json result = Json::parse(run.out)["result"];
+    EXPECT_EQ(result["won"], false);
+    EXPECT_EQ(result["stars"], 0);
+    EXPECT_EQ(result["stars_mask"], 0);
 }

@@ -337,7 +337,7 @@ bool randomPlayWins(RoundState state, uint64_t seed) {
 }
 
 Replay replayInEngine(const std::string& levelJson, uint32_t island, uint32_t level, uint64_t seed,
-                      const std::vector<Move>& moves) {
+                      const std::vector<Move>& moves, int64_t stepMs) {
     Replay out;
     try {
         EngineRound round(levelJson, island, level, seed);
@@ -346,7 +346,7 @@ Replay replayInEngine(const std::string& levelJson, uint32_t island, uint32_t le
                 out.error = "step " + std::to_string(i + 1) + " (" + movesToText({moves[i]}) + ") is not offered";
                 return out;
             }
-            if (!round.model().isFinished()) round.pass(kStepMs);
+            if (!round.model().isFinished()) round.pass(stepMs);
         }
         game::GameModel& model = round.model();
         out.won = model.won();

@@ -55,8 +55,8 @@ Solution bestLine(const RoundState& start, int tries, std::size_t nodeLimit);
 // end of the round; true when the field is cleared.
 bool randomPlayWins(RoundState state, uint64_t seed);
 
-// Replays steps on a fresh engine round, its clock moving `kStepMs` after each
-// step (so bombs and removers go off as the search counted them); `won` when each
+// Replays steps on a fresh engine round, its clock moving `stepMs` after each
+// step (at `kStepMs` bombs and removers go off as the search counted them); `won` when each
 // step was offered and the field was cleared, `score` the engine's total score,
 // `error` what went wrong.
 struct Replay {
@@ -66,7 +66,7 @@ struct Replay {
     std::string error;
 };
 Replay replayInEngine(const std::string& levelJson, uint32_t island, uint32_t level, uint64_t seed,
-                      const std::vector<Move>& moves);
+                      const std::vector<Move>& moves, int64_t stepMs = kStepMs);
 
 // Plays random offered steps on the engine and on the searchable state side by
 // side (with `timed`, the engine's clock moves `kStepMs` a step and the state

@@ -5,8 +5,9 @@
 // For every level the designer tries layouts of values and deck sizes, smallest
 // deck first, until an exact search wins at least 90 % of the deals of seeds
 // 1..200. The level's stars are then set from the best plays found, and the best
-// line for seed 1 is stored with the level's figures, replayed through the engine
-// to check its win and score. The files go to LEVELS_DIR/encrypted/<island>/
+// line for seed 1 is stored with the level's figures and the pace it was found at
+// (the round time of a step, which decides when bombs and removers go off),
+// replayed through the engine at that pace to check its win and score. The files go to LEVELS_DIR/encrypted/<island>/
 // <level>.1.json, the folder packed with the game, each as soon as it is done;
 // once every level has its file, LEVELS_DIR/README.md gets the islands' table.
 #include "levels/LevelDesigner.h"
@@ -250,6 +251,7 @@ Designed designPlan(const LevelPlan& plan, const LevelPlan& original) {
         {"best_score_median", median},
         {"seed", kSolutionSeed},
         {"solution", movesToText(stored.moves)},
+        {"step_ms", kStepMs},  // the pace the line was found and scored at
         {"score", stored.score},
         {"deck_cards_used", stored.deckCardsOpened},
     };
@@ -297,10 +299,13 @@ std::string kindsOf(const LevelPlan& p) {
     }();
 }
 
+// One decimal, or two when the second is not 0 (the mean of two middle counts).
 std::string percent(double share) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%.1f %%", share * 100.0);
-    return buf;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", share * 100.0);
+    std::string text = buf;
+    if (text.size() > 1 && text.back() == '0') text.pop_back();
+    return text + " %";
 }
 
 void writeReadme(const fs::path& dir, const std::vector<Designed>& levels) {
@@ -314,7 +319,8 @@ void writeReadme(const fs::path& dir, const std::vector<Designed>& levels) {
        << " (a bomb must be played within " << kPlayerTime.bombSteps << " steps of being uncovered, a remover takes a "
        << "closed card every " << kPlayerTime.removerSteps
        << " steps; no boosters, bonuses or purchases). The level's `figures` hold the counts, the best line found for "
-          "seed 1 with its score (which earns three stars), and the share of deals that random legal play wins.\n\n"
+          "seed 1 with its score (which earns three stars) and its pace (`step_ms`, the round time of a step, "
+       << kStepMs << " ms), and the share of deals that random legal play wins.\n\n"
           "| island | levels | kinds new on the island | deck cards | best score | lowest winnable share | random play wins "
           "(median) |\n|---|---|---|---|---|---|---|\n";
     std::set<std::string> seen;
@@ -342,11 +348,15 @@ void writeReadme(const fs::path& dir, const std::vector<Designed>& levels) {
             random.push_back(d->randomWins);
         }
         std::sort(random.begin(), random.end());
+        // The median: the middle value, or the mean of the two middle values of an even count.
+        const std::size_t half = random.size() / 2;
+        const double median =
+            random.size() % 2 ? double(random[half]) : (double(random[half - 1]) + double(random[half])) / 2.0;
         std::string freshText;
         for (const auto& k : fresh) freshText += (freshText.empty() ? "" : ", ") + k;
         md << "| " << island << " | " << of.size() << " | " << (freshText.empty() ? "none" : freshText) << " | " << deckLo << "-"
            << deckHi << " | " << scoreLo << "-" << scoreHi << " | " << percent(double(lowest) / kDeals) << " | "
-           << percent(double(random[random.size() / 2]) / kDeals) << " |\n";
+           << percent(median / kDeals) << " |\n";
     }
     std::ofstream(dir / "README.md") << md.str();
 }
@@ -376,9 +386,11 @@ std::vector<Designed> designedFiles(const fs::path& dir) {
 void usage(FILE* to) {
     std::fprintf(to,
                  "usage: velkaro-levels [--threads N] LEVELS_DIR [ISLAND | ISLAND-LEVEL ...]\n"
+                 "       velkaro-levels --table LEVELS_DIR\n"
                  "Designs the level files of the islands (all of them when none is named) into\n"
                  "LEVELS_DIR/encrypted/<island>/<level>.1.json; once every level has its file,\n"
-                 "LEVELS_DIR/README.md gets the islands' table.\n");
+                 "LEVELS_DIR/README.md gets the islands' table. --table designs nothing and writes\n"
+                 "the table again from the level files' figures.\n");
 }
 
 bool parseLevelName(const std::string& s, uint32_t& island, uint32_t& level) {
@@ -405,6 +417,7 @@ int main(int argc, char** argv) {
     unsigned threads = std::max(1u, std::min(5u, std::thread::hardware_concurrency()));
     fs::path dir;
     std::vector<std::pair<uint32_t, uint32_t>> only;
+    bool tableOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -420,6 +433,10 @@ int main(int argc, char** argv) {
             }
             threads = unsigned(n);
             ++i;
+            continue;
+        }
+        if (arg == "--table") {
+            tableOnly = true;
             continue;
         }
         if (arg.size() > 1 && arg[0] == '-') {
@@ -439,9 +456,19 @@ int main(int argc, char** argv) {
         }
         only.emplace_back(island, level);
     }
-    if (dir.empty()) {
+    if (dir.empty() || (tableOnly && !only.empty())) {
         usage(stderr);
         return 2;
+    }
+    if (tableOnly) {
+        const std::vector<Designed> all = designedFiles(dir);
+        if (all.size() != allPlans().size()) {
+            std::fprintf(stderr, "velkaro-levels: %zu of %zu levels have a file with figures; the table needs them all\n",
+                         all.size(), allPlans().size());
+            return 1;
+        }
+        writeReadme(dir, all);
+        return 0;
     }
 
     std::vector<const LevelPlan*> todo;
