@@ -10,8 +10,10 @@ namespace {
 
 // Builds the document from the reader's events, as the library's own builder
 // does, but refuses nesting beyond the bound and element counts larger than
-// the input: the reader's recursion (CBOR) stops at the bound, and nothing
-// is reserved for a count the bytes could never fill.
+// the input: the reader's recursion over arrays and maps stops at the bound
+// (for CBOR every other kind of nesting is refused before, by
+// refusedStructure), and nothing is reserved for a count the bytes could
+// never fill.
 class BoundedBuilder {
 public:
     BoundedBuilder(Json& root, std::size_t inputSize, const JsonLimits& limits)
@@ -111,17 +113,35 @@ std::size_t tooDeepAt(std::string_view text, std::size_t maxDepth) {
     return std::string_view::npos;
 }
 
-// The first array or map whose count the reader would take for another: the
-// reader keeps counts in a size_t, so on a 32-bit machine 2^32 + 1 entries
-// read as 1, and a count equal to the size type's largest value reads as "no
-// count" (an indefinite-length item). No input holds that many entries, so
-// such a count is refused here, the same on every machine. CBOR needs no
-// stack to be read item by item: every item is a head (type, argument) and,
-// for byte and text strings, the bytes the argument counts. Anything this
-// pass cannot read further (a cut head, a reserved code) is left to the reader,
-// which says what is wrong.
-std::optional<JsonError> countBeyondTheSizeType(const std::uint8_t* data, std::size_t size) {
+// One pass over the CBOR item structure, before the library reads it, that
+// refuses two things the library's reader would not stop at:
+// - nesting deeper than the bound, of any kind: arrays, maps, tags and
+//   indefinite-length strings. The library reads an indefinite-length string
+//   by recursing once per chunk that is itself indefinite, so a file of
+//   50,000 bytes 0x7f would overflow the stack long before the builder's own
+//   bound (which sees arrays and maps only) could stop it;
+// - a count of an array or map that the reader would take for another: it
+//   keeps counts in a size_t, so on a 32-bit machine 2^32 + 1 entries read as
+//   1, and a count equal to the size type's largest value reads as "no count"
+//   (an indefinite length). No input holds that many entries, so such a count
+//   is refused here, the same on every machine.
+// CBOR needs no recursion to be walked: every item is a head (type, argument)
+// and, for byte and text strings, the bytes the argument counts. The pass keeps
+// one entry per open container, and never more than the bound. Anything it
+// cannot read further (a cut head, a reserved code, a misplaced break) is left
+// to the reader, which stops at the same byte and says what is wrong.
+std::optional<JsonError> refusedStructure(const std::uint8_t* data, std::size_t size, std::size_t maxDepth) {
     constexpr std::uint64_t LARGEST_COUNT = std::numeric_limits<std::size_t>::max() - 1;
+    constexpr std::uint64_t INDEFINITE = std::numeric_limits<std::uint64_t>::max();
+    // The items each open container still holds, or INDEFINITE up to its break.
+    std::vector<std::uint64_t> open;
+    // One more item is complete: the containers it fills up are too.
+    const auto completeOne = [&open] {
+        while (!open.empty() && open.back() != INDEFINITE) {
+            if (--open.back() > 0) return;
+            open.pop_back();
+        }
+    };
     std::size_t at = 0;
     while (at < size) {
         const std::size_t head = at;
@@ -137,15 +157,46 @@ std::optional<JsonError> countBeyondTheSizeType(const std::uint8_t* data, std::s
         } else if (info >= 28 && info != 31) {
             return std::nullopt;
         }
-        if (info == 31) continue;  // an indefinite length, or the break that ends one
-        if ((major == 4 || major == 5) && argument > LARGEST_COUNT)
-            return JsonError{std::string(major == 4 ? "array" : "object") + " of " + std::to_string(argument) +
-                                 " elements in " + std::to_string(size) + " bytes",
-                             head};
+        const auto nest = [&](std::uint64_t items) -> std::optional<JsonError> {
+            if (open.size() >= maxDepth)
+                return JsonError{"nesting deeper than " + std::to_string(maxDepth) + " levels", head};
+            open.push_back(items);
+            return std::nullopt;
+        };
+        if (info == 31) {
+            if (major == 7) {  // the break that ends an indefinite-length item
+                if (open.empty() || open.back() != INDEFINITE) return std::nullopt;
+                open.pop_back();
+                completeOne();
+                continue;
+            }
+            if (major < 2 || major > 5) return std::nullopt;
+            if (auto refused = nest(INDEFINITE)) return refused;
+            continue;
+        }
+        if (major == 4 || major == 5) {
+            if (argument > LARGEST_COUNT)
+                return JsonError{std::string(major == 4 ? "array" : "object") + " of " + std::to_string(argument) +
+                                     " elements in " + std::to_string(size) + " bytes",
+                                 head};
+            // A count the bytes cannot fill is refused by the builder as it opens.
+            if (argument > size) return std::nullopt;
+            if (argument == 0) {
+                completeOne();
+                continue;
+            }
+            if (auto refused = nest(major == 5 ? 2 * argument : argument)) return refused;
+            continue;
+        }
+        if (major == 6) {  // a tag wraps the one item that follows
+            if (auto refused = nest(1)) return refused;
+            continue;
+        }
         if (major == 2 || major == 3) {
             if (argument > size - at) return std::nullopt;
             at += static_cast<std::size_t>(argument);
         }
+        completeOne();
     }
     return std::nullopt;
 }
@@ -182,7 +233,7 @@ std::optional<Json> parseJson(std::string_view text, JsonError* error, const Jso
 
 std::optional<Json> parseCbor(const std::uint8_t* data, std::size_t size, JsonError* error,
                               const JsonLimits& limits) {
-    if (auto refused = countBeyondTheSizeType(data, size)) {
+    if (auto refused = refusedStructure(data, size, limits.maxDepth)) {
         if (error) *error = std::move(*refused);
         return std::nullopt;
     }

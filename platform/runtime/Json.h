@@ -37,6 +37,9 @@ std::optional<Json> parseJson(std::string_view text, JsonError* error = nullptr,
 // The same for a CBOR document: counts that the input cannot hold are
 // refused before anything is reserved for them, and so are counts beyond the
 // machine's size type, alike on 32-bit (the browser) and 64-bit machines.
+// The nesting bound covers every kind of nesting (arrays, maps, tags and
+// indefinite-length strings and their chunks) and is checked before the
+// library reads anything.
 std::optional<Json> parseCbor(const std::uint8_t* data, std::size_t size, JsonError* error = nullptr,
                               const JsonLimits& limits = {});
 

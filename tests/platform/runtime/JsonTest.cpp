@@ -87,6 +87,16 @@ TEST(BoundedJson, CborCountsAndNestingAreBoundedByTheInput) {
         {"2^32 + 1 entries inside a map", bytes("\xa1\x61\x61\x9b\x00\x00\x00\x01\x00\x00\x00\x01\x01"s),
          "array of 4294967297 elements in 13 bytes"},
         {"deep arrays", std::vector<std::uint8_t>(100000, 0x81), "nesting deeper than 64"},
+        // The library reads an indefinite-length string chunk by chunk, once
+        // more deeply for each chunk that is itself indefinite: every kind of
+        // nesting counts against the bound.
+        {"nested indefinite text strings", std::vector<std::uint8_t>(50000, 0x7f), "nesting deeper than 64"},
+        {"nested indefinite byte strings", std::vector<std::uint8_t>(50000, 0x5f), "nesting deeper than 64"},
+        {"nested indefinite strings as a map key", bytes("\xa1" + std::string(50000, '\x7f')), "nesting deeper than 64"},
+        {"nested byte strings in an indefinite map", bytes("\xbf" + std::string(50000, '\x5f')), "nesting deeper than 64"},
+        {"nested tags", bytes("\xa1\x61\x61" + std::string(50000, '\xc6')), "nesting deeper than 64"},
+        {"64 arrays around an indefinite string", bytes(std::string(64, '\x81') + "\x7f\x61\x61\xff"),
+         "nesting deeper than 64"},
         {"cut string", bytes("\x78\xff" "abc"), "parse error"},
         {"tag", bytes("\xc1\x00"), "parse error"},
         {"empty", {}, "parse error"},
@@ -102,6 +112,25 @@ TEST(BoundedJson, CborCountsAndNestingAreBoundedByTheInput) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, doc);
     EXPECT_TRUE(decoded->at("a")[2].is_binary());
+    // Indefinite-length items within the bound read as the library reads them.
+    struct Readable {
+        std::string cbor;
+        Json doc;
+    } readable[] = {
+        {"\x7f\x61\x61\x62\x62\x63\xff", "abc"},
+        {"\xa1\x7f\x61\x6b\x61\x79\xff\x01", {{"ky", 1}}},
+        {"\x9f\x01\x5f\x41\x07\x41\x01\xff\xff", {1, Json::binary({7, 1})}},
+        {"\xbf\x61\x61\x9f\xff\xff", {{"a", Json::array()}}},
+        {std::string(63, '\x81') + "\x7f\x61\x61\xff", Json::parse(std::string(63, '[') + "\"a\"" + std::string(63, ']'))},
+        {std::string(64, '\x81') + "\x01", Json::parse(nestedArrays(64).insert(64, "1"))},
+    };
+    for (const auto& r : readable) {
+        const auto data = bytes(r.cbor);
+        JsonError error;
+        const auto read = parseCbor(data.data(), data.size(), &error);
+        ASSERT_TRUE(read) << r.doc.dump() << ": " << error.message;
+        EXPECT_EQ(*read, r.doc);
+    }
     // Bytes inside a byte string that look like a huge count are data.
     const auto lookalike = bytes("\x82\x49\x9b\xff\xff\xff\xff\xff\xff\xff\xff\x01");
     const auto read = parseCbor(lookalike.data(), lookalike.size());

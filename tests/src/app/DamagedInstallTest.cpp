@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "platform/runtime/TempFolder.h"
@@ -114,6 +115,37 @@ TEST(Install, AnIntactInstallStarts) {
     TempFolder tmp;
     const GameRun run = runGame(BIN, tmp.path());
     EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// A save the store cannot read, through the game's own start: the start goes
+// on with the defaults, the damaged file is kept aside whole and named, and
+// the next start finds a store it reads.
+TEST(Install, AnUnreadableSaveIsKeptAsideAndTheGameStartsWithDefaults) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } saves[] = {
+        {"nested indefinite text strings", "VKSO1\n" + std::string(50000, '\x7f')},
+        {"nested indefinite byte strings", "VKSO1\n" + std::string(50000, '\x5f')},
+        {"nested indefinite strings as a key", "VKSO1\n\xa1" + std::string(50000, '\x7f')},
+    };
+    for (const auto& save : saves) {
+        TempFolder tmp;
+        const fs::path profile = tmp.path() / "data" / "velkaro";
+        fs::create_directories(profile);
+        std::ofstream(profile / "plk.sol", std::ios::binary) << save.bytes;
+        const GameRun run = runGame(BIN, tmp.path(), 60);
+        EXPECT_EQ(run.status, 0) << save.what << ":\n" << run.output;
+        EXPECT_NE(run.output.find("plk.sol is damaged"), std::string::npos) << save.what << ":\n" << run.output;
+        std::ifstream aside(profile / "plk.sol.corrupt", std::ios::binary);
+        const std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept, save.bytes) << save.what;
+        // The start wrote its defaults into a fresh store, which the next start reads.
+        const GameRun again = runGame(BIN, tmp.path(), 5);
+        EXPECT_EQ(again.status, 0) << save.what << ":\n" << again.output;
+        EXPECT_EQ(again.output.find("damaged"), std::string::npos) << save.what << ":\n" << again.output;
+        EXPECT_FALSE(fs::exists(profile / "plk.sol.corrupt.1")) << save.what;
+    }
 }
 
 TEST(Install, ASecondGameOnOneProfileSaysSoAndQuits) {
