@@ -29,20 +29,31 @@ runtime::Json BackendHttpTransport::messageToJSON(const BackendMessage& message)
     return envelope;
 }
 
+std::optional<std::string> BackendHttpTransport::refusal(const std::string& host) const {
+    std::size_t rest = 0;
+    if (startsWith(host, "https://")) {
+        rest = 8;
+    } else if (startsWith(host, "http://")) {
+        if (!settings_.allowPlainHttp)
+            return "plain http address refused (the settings do not allow http): " + host;
+        rest = 7;
+    } else {
+        return "the server address has no http or https scheme: " + host;
+    }
+    if (rest >= host.size() || host[rest] == '/' || host[rest] == ':')
+        return "the server address names no host: " + host;
+    return std::nullopt;
+}
+
 void BackendHttpTransport::sendMessage(const BackendMessage& message, const std::string& host, Callback callback) {
     if (!callback) callback = [](const std::optional<BackendResponse>&, const std::optional<BackendError>&) {};
-    if (startsWith(host, "http://")) {
-        if (!settings_.allowPlainHttp) {
-            callback(std::nullopt, BackendError{"plain http address refused: " + host, 0});
-            return;
-        }
-        if (!warnedPlain_) {
-            warnedPlain_ = true;
-            Log::w("BackendHttpTransport", "requests to " + host + " are not encrypted in transit (plain http)");
-        }
-    } else if (!startsWith(host, "https://")) {
-        callback(std::nullopt, BackendError{"the server address has no http or https scheme: " + host, 0});
+    if (auto refused = refusal(host)) {
+        callback(std::nullopt, BackendError{*refused, 0});
         return;
+    }
+    if (startsWith(host, "http://") && !warnedPlain_) {
+        warnedPlain_ = true;
+        Log::w("BackendHttpTransport", "requests to " + host + " are not encrypted in transit (plain http)");
     }
 
     runtime::Json envelope = messageToJSON(message);

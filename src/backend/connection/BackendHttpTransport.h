@@ -40,6 +40,9 @@ public:
 
     void sendMessage(const BackendMessage& message, const std::string& host, Callback callback) override;
     void setSessionKey(std::string key) override { sessionKey_ = std::move(key); }
+    // An address needs "https://" (or "http://" when the settings allow it)
+    // and a host name after it.
+    std::optional<std::string> refusal(const std::string& host) const override;
 
     std::size_t pendingCount() const noexcept { return pending_.size(); }
 

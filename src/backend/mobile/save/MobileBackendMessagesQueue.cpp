@@ -99,4 +99,20 @@ std::unique_ptr<MobileBackendMessagesWrapper> MobileBackendMessagesQueue::shift(
     return head;
 }
 
+std::vector<std::unique_ptr<MobileBackendMessagesWrapper>> MobileBackendMessagesQueue::takeConnectionRequired(
+    const std::function<bool(MobileBackendMessagesWrapper&)>& pick) {
+    // Connection-required items have no saved record: the save stays as it is.
+    std::vector<std::unique_ptr<MobileBackendMessagesWrapper>> taken;
+    for (auto it = queue_.begin(); it != queue_.end();) {
+        if ((*it)->isConnectionRequired() && pick(**it)) {
+            taken.push_back(std::move(*it));
+            it = queue_.erase(it);
+            --internetRequireMessagesCount_;
+        } else {
+            ++it;
+        }
+    }
+    return taken;
+}
+
 }  // namespace game

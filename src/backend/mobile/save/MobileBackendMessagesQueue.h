@@ -1,8 +1,10 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/mobile/save/BackendByteArrayProperty.h"
 #include "backend/mobile/save/MobileBackendMessagesWrapper.h"
@@ -35,6 +37,10 @@ public:
     // Removes and returns the head item (after any answer of the server);
     // an offline item's record leaves the save with it. Null when empty.
     std::unique_ptr<MobileBackendMessagesWrapper> shift();
+    // Removes and returns, in order, the connection-required items for which
+    // `pick` answers true (it sees every connection-required item once).
+    std::vector<std::unique_ptr<MobileBackendMessagesWrapper>> takeConnectionRequired(
+        const std::function<bool(MobileBackendMessagesWrapper&)>& pick);
     // The head item, or null.
     MobileBackendMessagesWrapper* first() { return queue_.empty() ? nullptr : queue_.front().get(); }
 

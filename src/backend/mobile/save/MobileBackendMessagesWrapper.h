@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,12 +51,19 @@ public:
     // Forgets the callback.
     void destroy() { callback_ = nullptr; }
 
+    // When the item was made (the run's monotonic clock), and how many sends
+    // failed while it waited: a connection-required item waits within bounds.
+    int64_t queuedAtMs() const noexcept { return queuedAtMs_; }
+    int noteFailedSend() noexcept { return ++failedSends_; }
+
 private:
     std::vector<BackendMessage> messages_;
     bool isConnectionRequired_ = false;
     Callback callback_;
     bool isFixed_ = false;
     std::shared_ptr<const IDataCryptographer> cipher_;
+    int64_t queuedAtMs_ = 0;
+    int failedSends_ = 0;
 };
 
 }  // namespace game
