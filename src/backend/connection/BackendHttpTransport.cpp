@@ -91,16 +91,22 @@ void BackendHttpTransport::complete(runtime::HttpRequestId id, const runtime::Ht
         callback(std::nullopt, BackendError{response.error, 0});
         return;
     }
-    if (response.status < 200 || response.status >= 300) {
-        callback(std::nullopt, BackendError{"HTTP status " + std::to_string(response.status), response.status});
-        return;
-    }
+    const bool success = response.status >= 200 && response.status < 300;
+    const std::string status = "HTTP status " + std::to_string(response.status);
     runtime::Json document;
     try {
         document = cipher_->decrypt(response.text());
     } catch (const std::exception& e) {
-        callback(std::nullopt, BackendError{std::string("the answer does not decipher: ") + e.what(), 0});
+        if (!success) callback(std::nullopt, BackendError{status, response.status});
+        else callback(std::nullopt, BackendError{std::string("the answer does not decipher: ") + e.what(), 0});
         return;
+    }
+    if (!success) {
+        // The server answered: an error status with an answer of its own is
+        // an error answer, and says so when the answer itself does not.
+        if (!document.is_object()) document = runtime::Json::object();
+        if (!document.contains("error") || document["error"].is_null()) document["error"] = {{"message", status}};
+        Log::w("BackendHttpTransport", status + " with an answer that deciphers: an error answer");
     }
     callback(BackendResponse(document), std::nullopt);
 }

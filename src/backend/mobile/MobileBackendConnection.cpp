@@ -1,6 +1,7 @@
 #include "backend/mobile/MobileBackendConnection.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "backend/connection/BackendHttpTransport.h"
 #include "backend/connection/BackendLogRedaction.h"
@@ -188,7 +189,16 @@ void MobileBackendConnection::sendNext() {
         timers_.clear(retryTimer_);
         retryTimer_ = 0;
     }
-    BackendMessage& message = queue_.first()->message();
+    MobileBackendMessagesWrapper* item = queue_.first();
+    if (!item->isConnectionRequired() && item->isRefusedByServer()) {
+        if (MobileBackendMessagesWrapper* waiting = queue_.firstConnectionRequired()) {
+            Log::w("MobileBackendConnection", "the server refuses request (" + std::to_string(item->message().id()) +
+                                                  "); " + waiting->message().path() + " goes ahead of it");
+            item = waiting;
+        }
+    }
+    inFlight_ = item;
+    BackendMessage& message = item->message();
     if (message.id() == 0) message.setId(nextMessageId());
     busy_ = true;
     Log::transport(message.title() + " " + message.event(), "request (" + std::to_string(message.id()) + ")",
@@ -204,8 +214,10 @@ void MobileBackendConnection::sendNext() {
 void MobileBackendConnection::onRespond(const std::optional<BackendResponse>& response,
                                         const std::optional<BackendError>& error) {
     busy_ = false;
+    MobileBackendMessagesWrapper* sent = std::exchange(inFlight_, nullptr);
     if (error || !response) {
-        const BackendMessage* head = queue_.first() ? &queue_.first()->message() : nullptr;
+        if (sent) sent->setRefusedByServer(error && error->id != 0);
+        const BackendMessage* head = sent ? &sent->message() : nullptr;
         const std::string reason = error ? error->text : std::string("no answer");
         Log::w("MobileBackendConnection", "request (" + std::to_string(head ? head->id() : 0) + ") failed: " + reason +
                                               "; again in " + std::to_string(retryDelayMs_) + " ms");
@@ -227,7 +239,13 @@ void MobileBackendConnection::onRespond(const std::optional<BackendResponse>& re
         return;
     }
     retryDelayMs_ = FIRST_RETRY_MS;
-    std::unique_ptr<MobileBackendMessagesWrapper> item = queue_.shift();
+    std::unique_ptr<MobileBackendMessagesWrapper> item;
+    if (sent && sent != queue_.first()) {
+        auto taken = queue_.takeConnectionRequired([sent](MobileBackendMessagesWrapper& w) { return &w == sent; });
+        if (!taken.empty()) item = std::move(taken.front());
+    } else {
+        item = queue_.shift();
+    }
     if (!item) return;
     BackendMessage& message = item->message();
     Log::transport(message.title(), "response (" + std::to_string(message.id()) + ")",

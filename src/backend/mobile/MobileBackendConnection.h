@@ -38,6 +38,12 @@ class ServerEmulatorData;
 // gets that error answer at once. Offline commands stay in the saved queue in
 // both cases and go out with a later run or attempt.
 //
+// Any answer that came back removes the item, an error answer too. When the
+// server answers the offline head with an HTTP error status and nothing it
+// can read, the head stays and is retried as above, but connection-required
+// commands go ahead of it meanwhile, so a saved command the server refuses
+// never keeps the game from its version check and login.
+//
 // The server's answer to an offline command is only logged. The callback of
 // `sendMessage` never sees a transport error.
 //
@@ -121,6 +127,8 @@ private:
     runtime::TimerId retryTimer_ = 0;
     // Why the server address cannot be used, when it cannot.
     std::optional<std::string> hostRefusal_;
+    // The item whose message is with the transport.
+    MobileBackendMessagesWrapper* inFlight_ = nullptr;
     runtime::ListenerId networkListener_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

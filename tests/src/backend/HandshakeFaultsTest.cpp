@@ -169,6 +169,7 @@ Json loginAnswer() {
 TEST(HandshakeFaults, ARefusingServerEndsTheLoginInTheReloadDialogAndAReloadLogsInOnceItAnswers) {
     GameStrings strings;
     const std::vector<std::string> failed = {"reload: " + loc("connection_error_desc"), "login failed"};
+    BackendTestServer server;  // outlives the device's HTTP client and its open connections
     Device device;
     {
         // An earlier run left a command in the saved queue.
@@ -194,7 +195,6 @@ TEST(HandshakeFaults, ARefusingServerEndsTheLoginInTheReloadDialogAndAReloadLogs
     }
 
     // Reload: the server answers now.
-    BackendTestServer server;
     server.script("auth/login", {BackendTestServer::Mode::Answer, loginAnswer()});
     Start reload(device);
     reload.connect(server.host());
@@ -230,4 +230,54 @@ TEST(HandshakeFaults, AnAddressThatCannotBeUsedFailsTheLoginAtOnceWithoutASend) 
     EXPECT_EQ(start.log, failed);
     EXPECT_GE(*start.sends, 1);
     EXPECT_LE(*start.sends, MobileBackendConnection::MAX_WAITING_ATTEMPTS);
+}
+
+// The Part's order sends the saved commands before the version check; one the
+// server refuses must not keep the game from logging in. An error status with
+// an answer that deciphers is an error answer and takes the command out of the
+// queue; one without an answer leaves it saved, and the handshake goes ahead
+// of it.
+TEST(HandshakeFaults, ASavedCommandTheServerRefusesDoesNotKeepTheGameFromLoggingIn) {
+    GameStrings strings;
+    struct Row {
+        const char* name;
+        BackendTestServer::Script refusal;
+        std::size_t keptInTheQueue;
+    };
+    const std::vector<Row> rows = {
+        {"an error status with an error answer",
+         {BackendTestServer::Mode::Status, {{"error", {{"message", "unknown command"}}}}, 400}, 0},
+        {"an error status with an answer that has no error", {BackendTestServer::Mode::Status, {{"data", 1}}, 409}, 0},
+        {"an error status and nothing the client reads", {BackendTestServer::Mode::Status, nullptr, 500}, 1},
+        {"a refusal without a body", {BackendTestServer::Mode::Status, nullptr, 403}, 1},
+    };
+    for (const Row& row : rows) {
+        BackendTestServer server;  // outlives the device's HTTP client and its open connections
+        Device device;
+        {
+            Start earlier(device);
+            device.network.available = false;
+            earlier.connection->sendMessage(BackendMessage("log", "history", 7), nullptr);
+            for (int i = 0; i < 3; ++i) device.frame();
+            device.network.available = true;
+        }
+        server.script("log/history", row.refusal);
+        server.script("auth/login", {BackendTestServer::Mode::Answer, loginAnswer()});
+        Start start(device);
+        start.connect(server.host());
+        EXPECT_EQ(start.log, std::vector<std::string>{"logged in"}) << row.name;
+        EXPECT_TRUE(start.server->loggedIn()) << row.name;
+        // The saved command first, then the handshake in its order (the
+        // refused command may be tried again between its steps).
+        std::vector<std::string> paths;
+        for (const auto& r : server.requests())
+            if (r.path != "log/history" || paths.empty()) paths.push_back(r.path);
+        EXPECT_EQ(paths, (std::vector<std::string>{"log/history", "auth/version", "auth/login"})) << row.name;
+        EXPECT_EQ(start.connection->queue().size(), row.keptInTheQueue) << row.name;
+        // What stays goes out again after a Reload, the handshake ahead of it.
+        if (row.keptInTheQueue) {
+            Start reload(device);
+            EXPECT_EQ(reload.connection->queue().size(), 1u) << row.name;
+        }
+    }
 }

@@ -99,6 +99,13 @@ std::unique_ptr<MobileBackendMessagesWrapper> MobileBackendMessagesQueue::shift(
     return head;
 }
 
+MobileBackendMessagesWrapper* MobileBackendMessagesQueue::firstConnectionRequired() {
+    if (internetRequireMessagesCount_ == 0) return nullptr;
+    for (const auto& item : queue_)
+        if (item->isConnectionRequired()) return item.get();
+    return nullptr;
+}
+
 std::vector<std::unique_ptr<MobileBackendMessagesWrapper>> MobileBackendMessagesQueue::takeConnectionRequired(
     const std::function<bool(MobileBackendMessagesWrapper&)>& pick) {
     // Connection-required items have no saved record: the save stays as it is.

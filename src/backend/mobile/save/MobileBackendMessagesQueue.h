@@ -41,6 +41,8 @@ public:
     // `pick` answers true (it sees every connection-required item once).
     std::vector<std::unique_ptr<MobileBackendMessagesWrapper>> takeConnectionRequired(
         const std::function<bool(MobileBackendMessagesWrapper&)>& pick);
+    // The first connection-required item, or null.
+    MobileBackendMessagesWrapper* firstConnectionRequired();
     // The head item, or null.
     MobileBackendMessagesWrapper* first() { return queue_.empty() ? nullptr : queue_.front().get(); }
 
