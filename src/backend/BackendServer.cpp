@@ -1,5 +1,7 @@
 #include "backend/BackendServer.h"
 
+#include <cctype>
+
 #include "backend/BackendGameProxy.h"
 #include "backend/proxies/BackendBonusCoinsProxy.h"
 #include "backend/proxies/BackendCheatProxy.h"
@@ -70,10 +72,25 @@ std::string BackendServer::knownErrorText(const std::string& serverText) {
     return {};
 }
 
+std::string BackendServer::withScheme(const std::string& serverHost) {
+    // A scheme is letters, digits, "+", "-" and "." after a first letter, and
+    // then "://"; "httpd.example.com" or "host:8443" have none.
+    std::size_t end = 0;
+    while (end < serverHost.size() &&
+           (std::isalpha(static_cast<unsigned char>(serverHost[end])) ||
+            (end > 0 && (std::isdigit(static_cast<unsigned char>(serverHost[end])) || serverHost[end] == '+' ||
+                         serverHost[end] == '-' || serverHost[end] == '.'))))
+        ++end;
+    if (end == 0 || serverHost.compare(end, 3, "://") != 0) return "https://" + serverHost;
+    std::string host = serverHost;
+    for (std::size_t i = 0; i < end; ++i) host[i] = char(std::tolower(static_cast<unsigned char>(host[i])));
+    return host;
+}
+
 void BackendServer::connect(runtime::Json socialData, const std::string& serverHost,
                             std::function<void(const runtime::Json&)> connectCallback) {
     socialData_ = std::move(socialData);
-    connection_->setServerHost(serverHost.rfind("http", 0) == 0 ? serverHost : "https://" + serverHost);
+    connection_->setServerHost(withScheme(serverHost));
     connectCallback_ = std::move(connectCallback);
     auto* auth = getProxyByClass<BackendAuthProxy>();
     auth->validateVersion(hooks_.version, [this, auth](const runtime::Json& data, const runtime::Json& error) {

@@ -60,7 +60,8 @@ public:
     }
 
     // Starts the handshake. `socialData`: the player's social record, null
-    // without a social id. A host without a scheme gets "https://".
+    // without a social id. A host without a scheme gets "https://" (see
+    // `withScheme`); a host the connection cannot use fails the login.
     void connect(runtime::Json socialData, const std::string& serverHost,
                  std::function<void(const runtime::Json& data)> connectCallback);
 
@@ -71,6 +72,9 @@ public:
 
     bool loggedIn() const noexcept { return loggedIn_; }
     IBackendConnection& connection() { return *connection_; }
+    // The server address with its scheme: an address that starts with a scheme
+    // and "://" keeps it (in lower case), any other gets "https://" in front.
+    static std::string withScheme(const std::string& serverHost);
     // The three server error texts that end the run in the reload dialog.
     static bool isKnownErrorText(const std::string& serverText);
     // The reload text for a known server error text, or empty.

@@ -29,20 +29,31 @@ runtime::Json BackendHttpTransport::messageToJSON(const BackendMessage& message)
     return envelope;
 }
 
+std::optional<std::string> BackendHttpTransport::refusal(const std::string& host) const {
+    std::size_t rest = 0;
+    if (startsWith(host, "https://")) {
+        rest = 8;
+    } else if (startsWith(host, "http://")) {
+        if (!settings_.allowPlainHttp)
+            return "plain http address refused (the settings do not allow http): " + host;
+        rest = 7;
+    } else {
+        return "the server address has no http or https scheme: " + host;
+    }
+    if (rest >= host.size() || host[rest] == '/' || host[rest] == ':')
+        return "the server address names no host: " + host;
+    return std::nullopt;
+}
+
 void BackendHttpTransport::sendMessage(const BackendMessage& message, const std::string& host, Callback callback) {
     if (!callback) callback = [](const std::optional<BackendResponse>&, const std::optional<BackendError>&) {};
-    if (startsWith(host, "http://")) {
-        if (!settings_.allowPlainHttp) {
-            callback(std::nullopt, BackendError{"plain http address refused: " + host, 0});
-            return;
-        }
-        if (!warnedPlain_) {
-            warnedPlain_ = true;
-            Log::w("BackendHttpTransport", "requests to " + host + " are not encrypted in transit (plain http)");
-        }
-    } else if (!startsWith(host, "https://")) {
-        callback(std::nullopt, BackendError{"the server address has no http or https scheme: " + host, 0});
+    if (auto refused = refusal(host)) {
+        callback(std::nullopt, BackendError{*refused, 0});
         return;
+    }
+    if (startsWith(host, "http://") && !warnedPlain_) {
+        warnedPlain_ = true;
+        Log::w("BackendHttpTransport", "requests to " + host + " are not encrypted in transit (plain http)");
     }
 
     runtime::Json envelope = messageToJSON(message);
@@ -80,16 +91,22 @@ void BackendHttpTransport::complete(runtime::HttpRequestId id, const runtime::Ht
         callback(std::nullopt, BackendError{response.error, 0});
         return;
     }
-    if (response.status < 200 || response.status >= 300) {
-        callback(std::nullopt, BackendError{"HTTP status " + std::to_string(response.status), response.status});
-        return;
-    }
+    const bool success = response.status >= 200 && response.status < 300;
+    const std::string status = "HTTP status " + std::to_string(response.status);
     runtime::Json document;
     try {
         document = cipher_->decrypt(response.text());
     } catch (const std::exception& e) {
-        callback(std::nullopt, BackendError{std::string("the answer does not decipher: ") + e.what(), 0});
+        if (!success) callback(std::nullopt, BackendError{status, response.status});
+        else callback(std::nullopt, BackendError{std::string("the answer does not decipher: ") + e.what(), 0});
         return;
+    }
+    if (!success) {
+        // The server answered: an error status with an answer of its own is
+        // an error answer, and says so when the answer itself does not.
+        if (!document.is_object()) document = runtime::Json::object();
+        if (!document.contains("error") || document["error"].is_null()) document["error"] = {{"message", status}};
+        Log::w("BackendHttpTransport", status + " with an answer that deciphers: an error answer");
     }
     callback(BackendResponse(document), std::nullopt);
 }

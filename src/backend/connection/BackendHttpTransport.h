@@ -16,9 +16,11 @@ namespace game {
 // body is deciphered into a BackendResponse.
 //
 // A failure of the exchange (no connection, a reset, a time-out, a refused
-// certificate), an HTTP error status, and a body that does not decipher are
-// all reported as failures, so the caller's retry rule applies. An answer
-// that deciphers counts as completed whatever it holds (an `error` too).
+// certificate) and a body that does not decipher are reported as failures,
+// so the caller's retry rule applies; so is an HTTP error status whose body
+// does not decipher, with the status as the error's id. An answer that
+// deciphers counts as completed whatever it holds (an `error` too); with an
+// error status it is an error answer ("HTTP status N" when it has no `error`).
 //
 // TLS peers are always verified. A plain "http://" host is refused unless the
 // settings allow it, and then used with a warning in the log.
@@ -40,6 +42,9 @@ public:
 
     void sendMessage(const BackendMessage& message, const std::string& host, Callback callback) override;
     void setSessionKey(std::string key) override { sessionKey_ = std::move(key); }
+    // An address needs "https://" (or "http://" when the settings allow it)
+    // and a host name after it.
+    std::optional<std::string> refusal(const std::string& host) const override;
 
     std::size_t pendingCount() const noexcept { return pending_.size(); }
 

@@ -16,6 +16,11 @@ public:
     virtual ~IBackendTransport() = default;
     virtual void sendMessage(const BackendMessage& message, const std::string& host, Callback callback) = 0;
     virtual void setSessionKey(std::string key) = 0;
+    // Why this transport cannot use a server address, or nothing when it can.
+    virtual std::optional<std::string> refusal(const std::string& host) const {
+        (void)host;
+        return std::nullopt;
+    }
 };
 
 }  // namespace game

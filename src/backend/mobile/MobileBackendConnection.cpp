@@ -1,6 +1,7 @@
 #include "backend/mobile/MobileBackendConnection.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "backend/connection/BackendHttpTransport.h"
 #include "backend/connection/BackendLogRedaction.h"
@@ -9,6 +10,7 @@
 #include "core/logger/Log.h"
 #include "core/network/NetworkStatusEvent.h"
 #include "core/save/SaveBatch.h"
+#include "runtime/Clock.h"
 
 namespace game {
 
@@ -153,6 +155,8 @@ void MobileBackendConnection::handle(BackendMessage message, Callback callback) 
 
         if (handler->isConnectionRequired()) {
             queue_.add(true, std::move(message), std::move(callback));
+            // Someone waits for this one: the next failure is retried soon.
+            retryDelayMs_ = FIRST_RETRY_MS;
             if (queue_.internetRequireMessagesCount() == 1 && !networkUp())
                 services_.network->alertNoInternet({}, true);
             return;
@@ -167,13 +171,34 @@ void MobileBackendConnection::handle(BackendMessage message, Callback callback) 
     sendNext();
 }
 
+void MobileBackendConnection::setServerHost(std::string host) {
+    BackendConnection::setServerHost(std::move(host));
+    hostRefusal_ = transport().refusal(serverHost());
+    if (hostRefusal_)
+        Log::e("MobileBackendConnection", "the server address cannot be used, nothing is sent: " + *hostRefusal_);
+    sendNext();
+}
+
 void MobileBackendConnection::sendNext() {
     if (closing_ || busy_ || !queue_.first() || !networkUp()) return;
+    if (hostRefusal_) {
+        failWaiting(*hostRefusal_, [](MobileBackendMessagesWrapper&) { return true; });
+        return;
+    }
     if (retryTimer_) {
         timers_.clear(retryTimer_);
         retryTimer_ = 0;
     }
-    BackendMessage& message = queue_.first()->message();
+    MobileBackendMessagesWrapper* item = queue_.first();
+    if (!item->isConnectionRequired() && item->isRefusedByServer()) {
+        if (MobileBackendMessagesWrapper* waiting = queue_.firstConnectionRequired()) {
+            Log::w("MobileBackendConnection", "the server refuses request (" + std::to_string(item->message().id()) +
+                                                  "); " + waiting->message().path() + " goes ahead of it");
+            item = waiting;
+        }
+    }
+    inFlight_ = item;
+    BackendMessage& message = item->message();
     if (message.id() == 0) message.setId(nextMessageId());
     busy_ = true;
     Log::transport(message.title() + " " + message.event(), "request (" + std::to_string(message.id()) + ")",
@@ -189,11 +214,18 @@ void MobileBackendConnection::sendNext() {
 void MobileBackendConnection::onRespond(const std::optional<BackendResponse>& response,
                                         const std::optional<BackendError>& error) {
     busy_ = false;
+    MobileBackendMessagesWrapper* sent = std::exchange(inFlight_, nullptr);
     if (error || !response) {
-        const BackendMessage* head = queue_.first() ? &queue_.first()->message() : nullptr;
-        Log::w("MobileBackendConnection", "request (" + std::to_string(head ? head->id() : 0) + ") failed: " +
-                                              (error ? error->text : std::string("no answer")) + "; again in " +
-                                              std::to_string(retryDelayMs_) + " ms");
+        if (sent) sent->setRefusedByServer(error && error->id != 0);
+        const BackendMessage* head = sent ? &sent->message() : nullptr;
+        const std::string reason = error ? error->text : std::string("no answer");
+        Log::w("MobileBackendConnection", "request (" + std::to_string(head ? head->id() : 0) + ") failed: " + reason +
+                                              "; again in " + std::to_string(retryDelayMs_) + " ms");
+        const int64_t now = runtime::Clock::instance().monotonicMs();
+        failWaiting(reason, [now](MobileBackendMessagesWrapper& item) {
+            return item.noteFailedSend() >= MAX_WAITING_ATTEMPTS || now - item.queuedAtMs() >= MAX_WAITING_MS;
+        });
+        if (!queue_.first()) return;
         std::weak_ptr<bool> alive = alive_;
         retryTimer_ = timers_.setTimeout(
             [this, alive] {
@@ -207,7 +239,13 @@ void MobileBackendConnection::onRespond(const std::optional<BackendResponse>& re
         return;
     }
     retryDelayMs_ = FIRST_RETRY_MS;
-    std::unique_ptr<MobileBackendMessagesWrapper> item = queue_.shift();
+    std::unique_ptr<MobileBackendMessagesWrapper> item;
+    if (sent && sent != queue_.first()) {
+        auto taken = queue_.takeConnectionRequired([sent](MobileBackendMessagesWrapper& w) { return &w == sent; });
+        if (!taken.empty()) item = std::move(taken.front());
+    } else {
+        item = queue_.shift();
+    }
     if (!item) return;
     BackendMessage& message = item->message();
     Log::transport(message.title(), "response (" + std::to_string(message.id()) + ")",
@@ -215,21 +253,35 @@ void MobileBackendConnection::onRespond(const std::optional<BackendResponse>& re
     if (item->isConnectionRequired()) {
         BackendResponse answer = *response;
         answer.setRequest(message);
-        std::weak_ptr<bool> alive = alive_;
-        std::shared_ptr<MobileBackendMessagesWrapper> held(std::move(item));
-        whenActive_.call([this, alive, held, answer] {
-            auto token = alive.lock();
-            if (!token || !*token) return;
-            batched([&] {
-                std::unique_ptr<AbstractEmulatorHandler> made;
-                BackendMessage& m = held->message();
-                AbstractEmulatorHandler* handler = handlerFor(m, made);
-                std::shared_ptr<AbstractEmulatorHandler> keep(std::move(made));
-                handler->onServerRespond(answer, m, deliverAfterSave(held->callback(), keep));
-            });
-        });
+        applyAnswer(std::move(item), std::move(answer));
     }
     sendNext();
+}
+
+void MobileBackendConnection::applyAnswer(std::shared_ptr<MobileBackendMessagesWrapper> held, BackendResponse answer) {
+    std::weak_ptr<bool> alive = alive_;
+    whenActive_.call([this, alive, held, answer] {
+        auto token = alive.lock();
+        if (!token || !*token) return;
+        batched([&] {
+            std::unique_ptr<AbstractEmulatorHandler> made;
+            BackendMessage& m = held->message();
+            AbstractEmulatorHandler* handler = handlerFor(m, made);
+            std::shared_ptr<AbstractEmulatorHandler> keep(std::move(made));
+            handler->onServerRespond(answer, m, deliverAfterSave(held->callback(), keep));
+        });
+    });
+}
+
+void MobileBackendConnection::failWaiting(const std::string& reason,
+                                          const std::function<bool(MobileBackendMessagesWrapper&)>& pick) {
+    for (auto& item : queue_.takeConnectionRequired(pick)) {
+        BackendMessage& message = item->message();
+        Log::e("MobileBackendConnection", message.path() + " gets no answer from the game server: " + reason);
+        BackendResponse answer(runtime::Json{{"error", {{"message", "the game server cannot be reached: " + reason}}}});
+        answer.setRequest(message);
+        applyAnswer(std::move(item), std::move(answer));
+    }
 }
 
 bool MobileBackendConnection::networkUp() const { return !services_.needsNetwork || services_.network->isAvailable(); }

@@ -28,6 +28,22 @@ class ServerEmulatorData;
 // after a delay that doubles from 500 ms up to 30 s, and nothing behind it is
 // sent meanwhile.
 //
+// A connection-required command waits within bounds: once MAX_WAITING_ATTEMPTS
+// sends have failed while it waited, or a send fails after it has waited
+// MAX_WAITING_MS, it leaves the queue and its handler gets an error answer
+// ("the game server cannot be reached: ..."), which reaches its caller as a
+// server error does (a version check or login then fails into the reload
+// dialog). A server address the transport cannot use is logged once when it
+// is set; from then on nothing is sent and every connection-required command
+// gets that error answer at once. Offline commands stay in the saved queue in
+// both cases and go out with a later run or attempt.
+//
+// Any answer that came back removes the item, an error answer too. When the
+// server answers the offline head with an HTTP error status and nothing it
+// can read, the head stays and is retried as above, but connection-required
+// commands go ahead of it meanwhile, so a saved command the server refuses
+// never keeps the game from its version check and login.
+//
 // The server's answer to an offline command is only logged. The callback of
 // `sendMessage` never sees a transport error.
 //
@@ -38,6 +54,8 @@ class MobileBackendConnection : public BackendConnection {
 public:
     static constexpr int64_t FIRST_RETRY_MS = 500;
     static constexpr int64_t MAX_RETRY_MS = 30'000;
+    static constexpr int MAX_WAITING_ATTEMPTS = 5;
+    static constexpr int64_t MAX_WAITING_MS = 60'000;
 
     struct Services {
         // What the connection keeps alive for its whole life (the emulator
@@ -69,6 +87,8 @@ public:
 
     // Handled on the next frame (commands of one frame in the order sent).
     void sendMessage(BackendMessage message, Callback callback) override;
+    // Takes the address; one the transport cannot use is logged as an error.
+    void setServerHost(std::string host) override;
 
     const MobileBackendMessagesQueue& queue() const noexcept { return queue_; }
     ServerEmulatorData& emulatorData() noexcept { return *services_.data; }
@@ -82,6 +102,10 @@ private:
     void sendNext();
     void onRespond(const std::optional<BackendResponse>& response, const std::optional<BackendError>& error);
     void onNetworkChange(bool available);
+    // The answer step of a connection-required item, when the application is active.
+    void applyAnswer(std::shared_ptr<MobileBackendMessagesWrapper> item, BackendResponse answer);
+    // Answers the connection-required items `pick` chooses with an error of `reason`.
+    void failWaiting(const std::string& reason, const std::function<bool(MobileBackendMessagesWrapper&)>& pick);
     bool networkUp() const;
     // Runs `work` as one batch of saved writes; the answers it gives through
     // `deliverAfterSave` reach their callers after the batch is on the disk.
@@ -101,6 +125,10 @@ private:
     bool busy_ = false;
     int64_t retryDelayMs_ = FIRST_RETRY_MS;
     runtime::TimerId retryTimer_ = 0;
+    // Why the server address cannot be used, when it cannot.
+    std::optional<std::string> hostRefusal_;
+    // The item whose message is with the transport.
+    MobileBackendMessagesWrapper* inFlight_ = nullptr;
     runtime::ListenerId networkListener_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -93,7 +93,11 @@ TEST(BackendServer, HandshakeEndsInLoginUpdateOrReload) {
     for (const auto& [given, used] : std::vector<std::pair<std::string, std::string>>{
              {"127.0.0.1:8443", "https://127.0.0.1:8443"},
              {"http://h", "http://h"},
-             {"https://h", "https://h"}}) {
+             {"https://h", "https://h"},
+             {"HTTPS://h:1/api", "https://h:1/api"},
+             {"httpd.example.com", "https://httpd.example.com"},
+             {"https.example.com:8443", "https://https.example.com:8443"},
+             {"ftp://h", "ftp://h"}}) {
         Facade f;
         f.connect(given);
         EXPECT_EQ(f.connection->serverHost, used);

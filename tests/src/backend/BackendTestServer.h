@@ -103,7 +103,7 @@ private:
 // test. Every request is recorded with what it carried: its path, its
 // `request` field, whether the signature matches and the deciphered envelope.
 // Each path answers as scripted: a ciphered JSON answer (by default
-// {"data": {"path": <path>}}), garbage, an HTTP status, a closed connection,
+// {"data": {"path": <path>}}), garbage, an HTTP status (with a ciphered answer or not), a closed connection,
 // or no answer until `release()`.
 class BackendTestServer {
 public:
@@ -116,7 +116,7 @@ public:
     enum class Mode { Answer, Garbage, Status, Close, Hang };
     struct Script {
         Mode mode = Mode::Answer;
-        runtime::Json answer;  // for Answer; null gives the default answer
+        runtime::Json answer;  // for Answer (null gives the default answer); for Status, a ciphered body
         int status = 500;      // for Status
         int times = -1;        // how many requests it serves before the default (-1: all)
     };
@@ -187,7 +187,10 @@ private:
                 return;
             case Mode::Status:
                 res.status = s.status;
-                res.set_content("error", "text/plain");
+                if (s.answer.is_null())
+                    res.set_content("error", "text/plain");
+                else
+                    res.set_content(cipher_.encrypt(s.answer).substr(32), "text/plain");
                 return;
             case Mode::Close:
                 res.set_content_provider(1000, "text/plain",

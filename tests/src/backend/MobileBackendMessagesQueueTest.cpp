@@ -4,7 +4,9 @@
 #include "SaveFixture.h"
 #include "backend/connection/BackendHttpTransport.h"
 #include "backend/crypto/BackendDataCryptographer.h"
+#include "backend/mobile/save/BackendByteArrayProperty.h"
 #include "backend/mobile/save/MobileBackendMessagesQueue.h"
+#include "core/logger/Logger.h"
 #include "runtime/Clock.h"
 #include "runtime/Crypto.h"
 
@@ -37,7 +39,7 @@ std::string shape(const MobileBackendMessagesQueue& queue) {
 // The saved records in the same form.
 std::string savedShape(ISaveManager& save) {
     const auto stored = save.read(MobileBackendMessagesQueue::STORE_KEY);
-    const auto list = stored ? BackendByteArrayProperty::decode(*stored) : std::nullopt;
+    const auto list = stored ? MobileBackendMessagesQueue::readRecords(*stored) : std::nullopt;
     if (!list) return "<unreadable>";
     std::string out;
     for (const auto& record : *list) {
@@ -159,6 +161,8 @@ TEST(MobileBackendMessagesQueue, DamagedAndOlderSavedValuesNeverCrashOrLeaveAnEm
     };
     const std::vector<Row> rows = {
         {"the plain list form", Json::array({good, other}), "f[1] f[2 3]", "[1] [2 3]"},
+        {"the one compressed list of older builds", BackendByteArrayProperty::encode(Json::array({good, other})),
+         "f[1] f[2 3]", "[1] [2 3]"},
         {"a record with no messages", Json::array({{{"isConnectionRequired", false}, {"messages", Json::array()}}, good}),
          "f[1]", "[1]"},
         {"a record that is not an object", Json::array({"junk", good}), "f[1]", "[1]"},
@@ -179,7 +183,9 @@ TEST(MobileBackendMessagesQueue, DamagedAndOlderSavedValuesNeverCrashOrLeaveAnEm
         }
         queue.add(false, command(7));
         const auto stored = store.save().read(MobileBackendMessagesQueue::STORE_KEY);
-        EXPECT_TRUE(stored && stored->is_binary()) << row.name << ": the next save is compressed";
+        ASSERT_TRUE(stored && stored->is_array() && !stored->empty()) << row.name;
+        for (const auto& segment : *stored)
+            EXPECT_TRUE(segment.is_binary()) << row.name << ": the next save is compressed";
     }
 }
 
@@ -192,4 +198,109 @@ TEST(MobileBackendMessagesQueue, SurvivesKillsAtRandomInstants) {
     EXPECT_EQ(report.failure, "");
     EXPECT_EQ(report.kills, 220);
     EXPECT_GT(report.commandsConfirmed, 0);
+}
+
+namespace {
+std::size_t warningsWith(const std::string& text) {
+    std::size_t n = 0;
+    for (const auto& line : Logger::instance().lastLogs(400, LogLevel::WARNING)) n += line.find(text) != std::string::npos;
+    return n;
+}
+Json nested(int depth) {
+    Json value = 1;
+    for (int i = 0; i < depth; ++i) value = Json::array({value});
+    return value;
+}
+}  // namespace
+
+// The writer keeps the bound the reader applies: a command that would pass it
+// is refused with one warning and not queued, and everything the queue took
+// reads back after a restart; once the server takes some, commands are taken
+// again.
+TEST(MobileBackendMessagesQueue, AFullQueueRefusesNewCommandsWithAWarningAndWhatItHoldsReadsBack) {
+    TemporarySave store;
+    const std::string big(1u << 20, 'x');
+    std::size_t taken = 0;
+    {
+        MobileBackendMessagesQueue queue(store.save(), cipher());
+        const std::size_t before = warningsWith("the send queue is full");
+        for (int n = 0; n < 40; ++n)
+            if (queue.add(false, BackendMessage("log", "history", {{"n", n}, {"text", big}}))) ++taken;
+        EXPECT_GT(taken, 8u);
+        EXPECT_LT(taken, 17u) << "16 MiB of saved text at most";
+        EXPECT_TRUE(MobileBackendMessagesQueue::withinBounds(queue.savedCommands(), queue.savedBytes()));
+        EXPECT_EQ(warningsWith("the send queue is full"), before + 1) << "said once";
+        ASSERT_EQ(queue.size(), 1u);
+        EXPECT_EQ(queue.first()->messages().size(), taken);
+    }
+    store.reopen();
+    MobileBackendMessagesQueue queue(store.save(), cipher());
+    ASSERT_EQ(queue.size(), 1u);
+    ASSERT_EQ(queue.first()->messages().size(), taken) << "everything saved reads back";
+    EXPECT_EQ(queue.first()->messages().back().data()["text"], big);
+    EXPECT_FALSE(store.save().isPropertyExists(std::string(MobileBackendMessagesQueue::STORE_KEY) + ".damaged"));
+    EXPECT_FALSE(queue.add(false, BackendMessage("log", "history", {{"n", 99}, {"text", big}})));
+    queue.shift();
+    EXPECT_TRUE(queue.add(false, BackendMessage("log", "history", {{"n", 100}, {"text", big}})));
+
+    // Data nested deeper than the reader takes is refused; within it, it reads back.
+    EXPECT_FALSE(queue.add(false, BackendMessage("log", "history", nested(MobileBackendMessagesQueue::MAX_DATA_DEPTH + 1))));
+    EXPECT_TRUE(queue.add(false, BackendMessage("log", "history", nested(MobileBackendMessagesQueue::MAX_DATA_DEPTH))));
+    store.reopen();
+    MobileBackendMessagesQueue again(store.save(), cipher());
+    ASSERT_EQ(again.size(), 1u) << "nothing was set aside";
+    ASSERT_EQ(again.first()->messages().size(), 2u);
+    EXPECT_EQ(again.first()->messages().back().data(), nested(MobileBackendMessagesQueue::MAX_DATA_DEPTH));
+}
+
+// An item of many commands goes on over several segments; adding rewrites the
+// last one only, and a restart or a shift sees the one item.
+TEST(MobileBackendMessagesQueue, ALongQueueIsKeptInSegmentsAndAnAddChangesOnlyTheLast) {
+    TemporarySave store;
+    const int count = int(MobileBackendMessagesQueue::SEGMENT_COMMANDS) * 2 + 10;
+    std::string expected = "[";
+    {
+        MobileBackendMessagesQueue queue(store.save(), cipher());
+        for (int n = 0; n < count; ++n) {
+            queue.add(false, command(n));
+            expected += (n ? " " : "") + std::to_string(n);
+        }
+        expected += "]";
+        const Json before = *store.save().read(MobileBackendMessagesQueue::STORE_KEY);
+        ASSERT_EQ(before.size(), 3u);
+        queue.first()->message();  // in flight: the next command starts an item
+        queue.add(false, command(count));
+        const Json after = *store.save().read(MobileBackendMessagesQueue::STORE_KEY);
+        ASSERT_EQ(after.size(), 3u);
+        EXPECT_EQ(after[0], before[0]);
+        EXPECT_EQ(after[1], before[1]);
+        EXPECT_NE(after[2], before[2]);
+    }
+    EXPECT_EQ(savedShape(store.save()), expected + " [" + std::to_string(count) + "]");
+    store.reopen();
+    MobileBackendMessagesQueue queue(store.save(), cipher());
+    EXPECT_EQ(shape(queue), "f" + expected + " f[" + std::to_string(count) + "]");
+    EXPECT_EQ(queue.first()->message().data().size(), std::size_t(count)) << "one batch";
+    queue.shift();
+    EXPECT_EQ(savedShape(store.save()), "[" + std::to_string(count) + "]");
+    store.reopen();
+    MobileBackendMessagesQueue restored(store.save(), cipher());
+    EXPECT_EQ(shape(restored), "f[" + std::to_string(count) + "]");
+}
+
+// A saved queue of an older build over the bound restores the first commands
+// within it and keeps the whole value aside.
+TEST(MobileBackendMessagesQueue, AnOlderQueueOverTheBoundKeepsItsFirstCommandsAndSetsTheValueAside) {
+    TemporarySave store;
+    Json records = Json::array();
+    for (std::size_t n = 0; n < MobileBackendMessagesQueue::MAX_COMMANDS + 5; ++n)
+        records.push_back({{"isConnectionRequired", false}, {"messages", {command(int(n)).toObject()}}});
+    store.save().write(MobileBackendMessagesQueue::STORE_KEY, BackendByteArrayProperty::encode(records));
+    MobileBackendMessagesQueue queue(store.save(), cipher());
+    EXPECT_EQ(queue.size(), MobileBackendMessagesQueue::MAX_COMMANDS);
+    EXPECT_EQ(queue.first()->messages().front().data()["n"], 0);
+    const auto aside = store.save().read(std::string(MobileBackendMessagesQueue::STORE_KEY) + ".damaged");
+    ASSERT_TRUE(aside);
+    EXPECT_EQ(MobileBackendMessagesQueue::readRecords(*aside)->size(), MobileBackendMessagesQueue::MAX_COMMANDS + 5);
+    EXPECT_FALSE(queue.add(false, command(-1))) << "full";
 }

@@ -4,6 +4,7 @@
 
 #include "backend/connection/BackendHttpTransport.h"
 #include "backend/message/BackendProtocol.h"
+#include "runtime/Clock.h"
 
 namespace game {
 
@@ -12,7 +13,8 @@ MobileBackendMessagesWrapper::MobileBackendMessagesWrapper(BackendMessage messag
                                                            std::shared_ptr<const IDataCryptographer> cipher)
     : isConnectionRequired_(isConnectionRequired),
       callback_(isConnectionRequired ? std::move(callback) : nullptr),
-      cipher_(std::move(cipher)) {
+      cipher_(std::move(cipher)),
+      queuedAtMs_(runtime::Clock::instance().monotonicMs()) {
     messages_.push_back(std::move(message));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,12 +51,24 @@ public:
     // Forgets the callback.
     void destroy() { callback_ = nullptr; }
 
+    // When the item was made (the run's monotonic clock), and how many sends
+    // failed while it waited: a connection-required item waits within bounds.
+    int64_t queuedAtMs() const noexcept { return queuedAtMs_; }
+    int noteFailedSend() noexcept { return ++failedSends_; }
+    // The last send was answered with an HTTP error status the transport
+    // could not read as an answer: the server is there but refuses the item.
+    bool isRefusedByServer() const noexcept { return refusedByServer_; }
+    void setRefusedByServer(bool refused) noexcept { refusedByServer_ = refused; }
+
 private:
     std::vector<BackendMessage> messages_;
     bool isConnectionRequired_ = false;
     Callback callback_;
     bool isFixed_ = false;
     std::shared_ptr<const IDataCryptographer> cipher_;
+    int64_t queuedAtMs_ = 0;
+    int failedSends_ = 0;
+    bool refusedByServer_ = false;
 };
 
 }  // namespace game
