@@ -6,6 +6,7 @@
 #include "backend/connection/BackendHttpTransport.h"
 #include "backend/connection/BackendLogRedaction.h"
 #include "backend/crypto/BackendDataCryptographer.h"
+#include "backend/message/BackendProtocol.h"
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
 #include "core/logger/Log.h"
 #include "core/network/NetworkStatusEvent.h"
@@ -18,6 +19,24 @@ namespace {
 std::shared_ptr<const IDataCryptographer> keyedCipher(const BackendSettings& settings) {
     if (!settings.hasKeys()) throw std::invalid_argument("the server keys are not configured");
     return std::make_shared<BackendDataCryptographer>(settings.cipherPassword, settings.signingKey);
+}
+// What the log shows of a message handed to the transport: its data with
+// secrets redacted; for a batch, each command's path and the size of its
+// ciphered request, as the transport logs a single request.
+runtime::Json logFormOf(const BackendMessage& message) {
+    if (message.title() != BackendProtocol::MOBILE || message.event() != BackendProtocol::MOBILE_SYNC ||
+        !message.data().is_array())
+        return redactForLog(message.data());
+    runtime::Json entries = runtime::Json::array();
+    for (const auto& entry : message.data()) {
+        runtime::Json shown = runtime::Json::object();
+        if (entry.is_object() && entry.contains("path")) shown["path"] = entry["path"];
+        const bool ciphered = entry.is_object() && entry.contains("request") && entry["request"].is_string();
+        shown["request"] = ciphered ? std::to_string(entry["request"].get_ref<const std::string&>().size()) + " characters"
+                                    : std::string("none");
+        entries.push_back(std::move(shown));
+    }
+    return entries;
 }
 }  // namespace
 
@@ -202,7 +221,7 @@ void MobileBackendConnection::sendNext() {
     if (message.id() == 0) message.setId(nextMessageId());
     busy_ = true;
     Log::transport(message.title() + " " + message.event(), "request (" + std::to_string(message.id()) + ")",
-                   redactForLog(message.data()));
+                   logFormOf(message));
     std::weak_ptr<bool> alive = alive_;
     transport().sendMessage(message, serverHost(), [this, alive](const std::optional<BackendResponse>& response,
                                                                  const std::optional<BackendError>& error) {

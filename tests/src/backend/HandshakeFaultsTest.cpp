@@ -232,7 +232,7 @@ TEST(HandshakeFaults, AnAddressThatCannotBeUsedFailsTheLoginAtOnceWithoutASend) 
     EXPECT_LE(*start.sends, MobileBackendConnection::MAX_WAITING_ATTEMPTS);
 }
 
-// The Part's order sends the saved commands before the version check; one the
+// The saved commands go out before the version check; one the
 // server refuses must not keep the game from logging in. An error status with
 // an answer that deciphers is an error answer and takes the command out of the
 // queue; one without an answer leaves it saved, and the handshake goes ahead

@@ -9,6 +9,8 @@
 #include "backend/mobile/emulator/handlers/EmulatorHandlerTable.h"
 #include "runtime/Files.h"
 #include "runtime/SharedObject.h"
+#include "core/logger/IConsoleLogOutput.h"
+#include "core/logger/Logger.h"
 #include "core/network/NetworkStatusEvent.h"
 #include "runtime/Clock.h"
 
@@ -440,4 +442,42 @@ TEST(MobileBackendConnection, AFirstStartALoginAndAnOfflineCommandEachReachTheDi
     ASSERT_TRUE(heard.is_object());
     EXPECT_EQ(heard["backend_messages_queue"], store->data()["backend_messages_queue"]);
     EXPECT_EQ(f.store.flushes() - beforeCommand, 1u);
+}
+
+// A batch's log record names each command and the size of its ciphered
+// request, never the cipher text itself, as a single request's record does.
+TEST(MobileBackendConnection, ABatchIsLoggedByItsCommandsPathsAndSizesWithoutTheirCipherText) {
+    struct Captured : IConsoleLogOutput {
+        std::vector<std::string> lines;
+        void logError(const std::string& l, const std::string& d) override { lines.push_back(l + " " + d); }
+        void logWarn(const std::string& l, const std::string& d) override { lines.push_back(l + " " + d); }
+        void logDebug(const std::string& l, const std::string& d) override { lines.push_back(l + " " + d); }
+        void logInfo(const std::string& l, const std::string& d) override { lines.push_back(l + " " + d); }
+    };
+    auto captured = std::make_shared<Captured>();
+    Logger::instance().setConsoleOutput(captured);
+    OfflineFirst f;
+    for (int n = 0; n < 3; ++n) f.connection->sendMessage(BackendMessage("log", "history", n), nullptr);
+    f.frame();
+    f.network.set(true);
+    f.transport->answer();
+    f.frame();
+    Logger::instance().setConsoleOutput(nullptr);
+    ASSERT_EQ(f.transport->sent.size(), 1u);
+    const Json& entries = f.transport->sent[0].data();
+    ASSERT_EQ(entries.size(), 3u);
+    std::size_t records = 0;
+    for (const std::string& line : captured->lines) {
+        for (const auto& entry : entries) {
+            const std::string request = entry["request"];
+            EXPECT_EQ(line.find(request.substr(32, 24)), std::string::npos) << line;
+            EXPECT_EQ(line.find(request.substr(0, 24)), std::string::npos) << line;
+        }
+        if (line.find("request (") == std::string::npos || line.find("mobile sync") == std::string::npos) continue;
+        ++records;
+        const std::string size = std::to_string(entries[0]["request"].get<std::string>().size()) + " characters";
+        EXPECT_NE(line.find(size), std::string::npos) << line;
+        EXPECT_NE(line.find("log/history"), std::string::npos) << line;
+    }
+    EXPECT_EQ(records, 1u);
 }

@@ -85,13 +85,13 @@ MobileBackendMessagesQueue::MobileBackendMessagesQueue(ISaveManager& save,
     }
 
     // The records that make items, in order, with the segment each came from.
-    struct Part {
+    struct Restored {
         std::size_t segment;
         bool joins;
         std::unique_ptr<MobileBackendMessagesWrapper> item;
         std::vector<std::string> texts;
     };
-    std::vector<Part> parts;
+    std::vector<Restored> parts;
     bool changed = false;
     for (std::size_t s = 0; s < read->size(); ++s) {
         if ((*read)[s].packed.is_null()) changed = true;
@@ -115,7 +115,7 @@ MobileBackendMessagesQueue::MobileBackendMessagesQueue(ISaveManager& save,
 
     // Items within the bounds; an item that goes on over segments is one.
     std::size_t commands = 0, bytes = 0;
-    std::vector<std::vector<const Part*>> items;
+    std::vector<std::vector<const Restored*>> items;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::size_t end = i + 1;
         while (end < parts.size() && parts[end].joins) ++end;
@@ -134,7 +134,7 @@ MobileBackendMessagesQueue::MobileBackendMessagesQueue(ISaveManager& save,
         }
         commands += itemCommands;
         bytes += itemBytes;
-        std::vector<const Part*> group;
+        std::vector<const Restored*> group;
         for (std::size_t p = i; p < end; ++p) group.push_back(&parts[p]);
         items.push_back(std::move(group));
         i = end - 1;
@@ -143,13 +143,13 @@ MobileBackendMessagesQueue::MobileBackendMessagesQueue(ISaveManager& save,
     Segments segments;
     for (const auto& group : items) {
         runtime::Json messages = runtime::Json::array();
-        for (const Part* part : group)
+        for (const Restored* part : group)
             for (const auto& m : part->item->messages()) messages.push_back(m.toObject());
         queue_.push_back(MobileBackendMessagesWrapper::fromObject(
             {{"isConnectionRequired", false}, {"messages", std::move(messages)}}, cipher_));
         if (changed) {
             bool starts = true;
-            for (const Part* part : group)
+            for (const Restored* part : group)
                 for (const auto& t : part->texts) {
                     append(segments, t, starts);
                     starts = false;
