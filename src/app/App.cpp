@@ -42,6 +42,7 @@
 #include "core/save/SharedObjectSaveManager.h"
 #include "screen/layers/AbstractDialog.h"
 #include "screen/layers/AbstractLayer.h"
+#include "screen/layers/LayerManagerNotifications.h"
 #include "screen/layers/StarlingDialog.h"
 #include "screen/stage3d/ButtonUtils.h"
 #include "screen/stage3d/LoadingOverlayView.h"
@@ -220,6 +221,11 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
     layerManager_->loadingOverlay().setView(std::make_shared<LoadingOverlayView>(*layerManager_));
     layerManager_->size().setStretchWidth();
 
+    // Every save the disk refuses is told to the player, whichever part saved.
+    hooks_.assign("failed saves", SharedObjectSaveManager::failureHandler(),
+                  [this](const std::string& error) { showSaveFailedDialog(error); });
+    NotificationCenter::addObserver(LayerManagerNotifications::LAYER_SHOWN, *this, "showUnseenSaveFailure");
+
     localization_ = std::make_unique<LocalizationService>();
     networkInfo_ = std::make_unique<runtime::DesktopNetworkInfo>();
     networkManager_ = std::make_unique<NetworkManager>(*networkInfo_, connectionAbortedDialog_);
@@ -287,6 +293,7 @@ App::~App() {
 
 NotificationHandler App::notificationHandler(std::string_view method) {
     if (method == "showAlertDialog") return [this](const std::any&) { showAlertDialog(); };
+    if (method == "showUnseenSaveFailure") return [this](const std::any&) { showUnseenSaveFailure(); };
     return {};
 }
 
@@ -664,6 +671,23 @@ void App::loadingErrorHandler(const OptionalLoadingError& error) {
 
 void App::showReloadDialog(const std::string& description) {
     layerManager_->stopAllAndShowDialog(std::make_shared<ReloadDialog>(description));
+}
+
+void App::showSaveFailedDialog(const std::string& error) {
+    Log::e("Save", "a save did not reach the disk: " + error);
+    saveFailureUnseen_ = true;
+    showUnseenSaveFailure();
+}
+
+void App::showUnseenSaveFailure() {
+    // A layer shown after the alert (the round that was loading) closes it
+    // unanswered: it comes back over the new layer until the player answers.
+    if (!saveFailureUnseen_ || !layerManager_) return;
+    if (auto shown = saveFailedDialog_.lock(); shown && layerManager_->isDialogOpenOrQueued(shown.get())) return;
+    auto dialog = std::make_shared<AlertDialog>(loc("error_title"), loc("save_error_desc"),
+                                                [this] { saveFailureUnseen_ = false; });
+    saveFailedDialog_ = dialog;
+    layerManager_->showDialog(dialog, true);
 }
 
 void App::reloadInProcess() {

@@ -160,6 +160,10 @@ public:
     void showAlertDialog();
     // The terminal error: every dialog goes and the reload dialog stays.
     void showReloadDialog(const std::string& description);
+    // A save the device's storage refused: an alert over the other dialogs
+    // (one at a time); the game goes on, and the next save tries again.
+    void showSaveFailedDialog(const std::string& error);
+    void showUnseenSaveFailure();
     // The desktop's reload: the start-up loading runs again in this process.
     void reloadInProcess();
 
@@ -210,6 +214,9 @@ private:
     State state_ = State::Constructed;
     ProcessHooks hooks_;
     std::optional<std::string> loadingFailure_;
+    std::weak_ptr<AlertDialog> saveFailedDialog_;
+    // A failed save the player has not answered yet.
+    bool saveFailureUnseen_ = false;
 
     std::unique_ptr<Providers> providers_;
     std::unique_ptr<MaskController> maskController_;
