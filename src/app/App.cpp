@@ -304,21 +304,21 @@ void App::showConnectionAbortedDialog(std::function<void()> confirmCallback, boo
 // --- start-up --------------------------------------------------------------------
 
 bool App::decodePackedLoadingArt() {
+    // Each failure is logged and kept: without its art the boot screen cannot show.
+    const auto failed = [this](const std::string& why) {
+        Log::e("LoadingLayer", why);
+        bootArtFailure_ = why;
+        return false;
+    };
     const auto packed = runtime::Files::installFolder() / Config::getEmbeddedDirectory() / "boot";
     auto archive = runtime::Files::readFile(packed / "LoadingLayer.zip");
-    if (!archive) {
-        Log::e("LoadingLayer", "the packed boot art is missing: " + (packed / "LoadingLayer.zip").string());
-        return false;
-    }
+    if (!archive) return failed("the packed boot art is missing: " + (packed / "LoadingLayer.zip").string());
     bool decoded = false;
     std::string failure;
     GafDecoder::decodeZip(
         std::make_shared<runtime::Bytes>(std::move(*archive)), [&] { decoded = true; },
         [&](const std::string& message) { failure = message; }, false, &GafStorage::instance(), "LoadingLayer.zip");
-    if (!decoded) {
-        Log::e("LoadingLayer", "the packed boot art does not decode: " + failure);
-        return false;
-    }
+    if (!decoded) return failed("the packed boot art does not decode: " + failure);
     // The preloader font: bold, white with a black shadow, size 45. Its page is a
     // region of the boot art's atlas, so the boot texts batch with the art.
     const std::string face = "Corvella_Bold_clffffff_sh000000_45__0";

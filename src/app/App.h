@@ -104,6 +104,9 @@ public:
     State state() const { return state_; }
     // Why the start-up loading failed, once it has; empty until then.
     const std::optional<std::string>& loadingFailure() const { return loadingFailure_; }
+    // Why the boot screen's packed art could not be used (a damaged install):
+    // the game cannot show its start and says so without that art.
+    const std::optional<std::string>& bootArtFailure() const { return bootArtFailure_; }
     // Play was pressed and the game starts as soon as loading is done (the loading overlay shows meanwhile).
     bool startWaiting() const { return startWaiting_; }
     const LaunchParameters& flashVars() const { return launchParameters_; }
@@ -214,6 +217,7 @@ private:
     State state_ = State::Constructed;
     ProcessHooks hooks_;
     std::optional<std::string> loadingFailure_;
+    std::optional<std::string> bootArtFailure_;
     std::weak_ptr<AlertDialog> saveFailedDialog_;
     // A failed save the player has not answered yet.
     bool saveFailureUnseen_ = false;
