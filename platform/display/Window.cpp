@@ -281,6 +281,10 @@ int Window::refreshRate() const {
 
 void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
 
+bool Window::showErrorMessage(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), impl_->window) == 0;
+}
+
 void Window::setTextInput(bool on) {
     if (on)
         SDL_StartTextInput();

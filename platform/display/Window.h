@@ -53,6 +53,10 @@ public:
     // Frames per second of the screen the window is on; 60 when unknown.
     int refreshRate() const;
     void setTitle(const std::string& title);
+    // The window system's own error message box over this window, with an OK
+    // button; returns once the user closed it (false when none could be shown).
+    // It needs nothing of the game's art.
+    bool showErrorMessage(const std::string& title, const std::string& text);
     // Typed text arrives as TextInput while this is on (the default).
     void setTextInput(bool on);
 

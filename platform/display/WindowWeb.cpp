@@ -259,6 +259,13 @@ int Window::refreshRate() const { return 60; }
 
 void Window::setTitle(const std::string& title) { emscripten_set_window_title(title.c_str()); }
 
+bool Window::showErrorMessage(const std::string& title, const std::string& text) {
+    // The page's own alert box: it needs nothing of the game's art.
+    const std::string message = title + "\n\n" + text;
+    EM_ASM({ alert(UTF8ToString($0)); }, message.c_str());
+    return true;
+}
+
 void Window::setTextInput(bool on) { impl_->textInput = on; }
 
 // The page's own queue is the one the canvas's callbacks fill: posted input

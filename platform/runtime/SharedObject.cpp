@@ -185,8 +185,15 @@ void SharedObject::flush() {
         }
         if (!ec) fs::rename(link, last, ec);
         if (ec) {
-            fs::remove(link, ec);
+            std::error_code ignored;
+            fs::remove(link, ignored);
             reportWarning("SharedObject", "no last good copy of " + file_.string() + ": " + ec.message());
+        } else if (fs::exists(link, ec)) {
+            // After a write the disk refused, the copy already is the store
+            // file itself: a rename between two names of one file does
+            // nothing, and the link would stay beside the store.
+            std::error_code ignored;
+            fs::remove(link, ignored);
         }
     }
     Files::writeFileDurably(file_, encode(data_));

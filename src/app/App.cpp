@@ -220,6 +220,11 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
     layerManager_->loadingOverlay().setView(std::make_shared<LoadingOverlayView>(*layerManager_));
     layerManager_->size().setStretchWidth();
 
+    // Every save the disk refuses is told to the player, whichever part saved.
+    hooks_.assign("failed saves", SharedObjectSaveManager::failureHandler(),
+                  [this](const std::string& error) { showSaveFailedDialog(error); });
+    NotificationCenter::addObserver(LayerManagerNotifications::LAYER_SHOWN, *this, "showUnseenSaveFailure");
+
     localization_ = std::make_unique<LocalizationService>();
     networkInfo_ = std::make_unique<runtime::DesktopNetworkInfo>();
     networkManager_ = std::make_unique<NetworkManager>(*networkInfo_, connectionAbortedDialog_);
@@ -287,6 +292,7 @@ App::~App() {
 
 NotificationHandler App::notificationHandler(std::string_view method) {
     if (method == "showAlertDialog") return [this](const std::any&) { showAlertDialog(); };
+    if (method == "showUnseenSaveFailure") return [this](const std::any&) { showUnseenSaveFailure(); };
     return {};
 }
 
@@ -297,21 +303,21 @@ void App::showConnectionAbortedDialog(std::function<void()> confirmCallback, boo
 // --- start-up --------------------------------------------------------------------
 
 bool App::decodePackedLoadingArt() {
+    // Each failure is logged and kept: without its art the boot screen cannot show.
+    const auto failed = [this](const std::string& why) {
+        Log::e("LoadingLayer", why);
+        bootArtFailure_ = why;
+        return false;
+    };
     const auto packed = runtime::Files::installFolder() / Config::getEmbeddedDirectory() / "boot";
     auto archive = runtime::Files::readFile(packed / "LoadingLayer.zip");
-    if (!archive) {
-        Log::e("LoadingLayer", "the packed boot art is missing: " + (packed / "LoadingLayer.zip").string());
-        return false;
-    }
+    if (!archive) return failed("the packed boot art is missing: " + (packed / "LoadingLayer.zip").string());
     bool decoded = false;
     std::string failure;
     GafDecoder::decodeZip(
         std::make_shared<runtime::Bytes>(std::move(*archive)), [&] { decoded = true; },
         [&](const std::string& message) { failure = message; }, false, &GafStorage::instance(), "LoadingLayer.zip");
-    if (!decoded) {
-        Log::e("LoadingLayer", "the packed boot art does not decode: " + failure);
-        return false;
-    }
+    if (!decoded) return failed("the packed boot art does not decode: " + failure);
     // The preloader font: bold, white with a black shadow, size 45. Its page is a
     // region of the boot art's atlas, so the boot texts batch with the art.
     const std::string face = "Corvella_Bold_clffffff_sh000000_45__0";
@@ -664,6 +670,23 @@ void App::loadingErrorHandler(const OptionalLoadingError& error) {
 
 void App::showReloadDialog(const std::string& description) {
     layerManager_->stopAllAndShowDialog(std::make_shared<ReloadDialog>(description));
+}
+
+void App::showSaveFailedDialog(const std::string& error) {
+    Log::e("Save", "a save did not reach the disk: " + error);
+    saveFailureUnseen_ = true;
+    showUnseenSaveFailure();
+}
+
+void App::showUnseenSaveFailure() {
+    // A layer shown after the alert (the round that was loading) closes it
+    // unanswered: it comes back over the new layer until the player answers.
+    if (!saveFailureUnseen_ || !layerManager_) return;
+    if (auto shown = saveFailedDialog_.lock(); shown && layerManager_->isDialogOpenOrQueued(shown.get())) return;
+    auto dialog = std::make_shared<AlertDialog>(loc("error_title"), loc("save_error_desc"),
+                                                [this] { saveFailureUnseen_ = false; });
+    saveFailedDialog_ = dialog;
+    layerManager_->showDialog(dialog, true);
 }
 
 void App::reloadInProcess() {

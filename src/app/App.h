@@ -104,6 +104,9 @@ public:
     State state() const { return state_; }
     // Why the start-up loading failed, once it has; empty until then.
     const std::optional<std::string>& loadingFailure() const { return loadingFailure_; }
+    // Why the boot screen's packed art could not be used (a damaged install):
+    // the game cannot show its start and says so without that art.
+    const std::optional<std::string>& bootArtFailure() const { return bootArtFailure_; }
     // Play was pressed and the game starts as soon as loading is done (the loading overlay shows meanwhile).
     bool startWaiting() const { return startWaiting_; }
     const LaunchParameters& flashVars() const { return launchParameters_; }
@@ -160,6 +163,10 @@ public:
     void showAlertDialog();
     // The terminal error: every dialog goes and the reload dialog stays.
     void showReloadDialog(const std::string& description);
+    // A save the device's storage refused: an alert over the other dialogs
+    // (one at a time); the game goes on, and the next save tries again.
+    void showSaveFailedDialog(const std::string& error);
+    void showUnseenSaveFailure();
     // The desktop's reload: the start-up loading runs again in this process.
     void reloadInProcess();
 
@@ -210,6 +217,10 @@ private:
     State state_ = State::Constructed;
     ProcessHooks hooks_;
     std::optional<std::string> loadingFailure_;
+    std::optional<std::string> bootArtFailure_;
+    std::weak_ptr<AlertDialog> saveFailedDialog_;
+    // A failed save the player has not answered yet.
+    bool saveFailureUnseen_ = false;
 
     std::unique_ptr<Providers> providers_;
     std::unique_ptr<MaskController> maskController_;

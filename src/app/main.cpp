@@ -238,6 +238,15 @@ int main(int argc, char** argv) {
         game::MainMobile document(*host, std::move(launch));
         // Debug builds show the statistics strip by themselves; a player's build on request.
         if (options.stats) host->setShowStats(true);
+        if (const auto& broken = document.app().bootArtFailure()) {
+            // Nothing of the start can be drawn: the install is damaged. Said on
+            // the terminal, and in a window by the window system's own box.
+            std::fprintf(stderr, "velkaro: the game's install is damaged and it cannot start: %s\n", broken->c_str());
+            if (!options.headless)
+                host->window().showErrorMessage("Velkaro", "The game's install is damaged and the game cannot start:\n" +
+                                                               *broken + "\n\nPlease install the game again.");
+            return 3;
+        }
         if (script) {
             status = playScript(*host, document.app(), scriptClock, std::move(*script), options.frames);
             if (const auto& failure = document.app().loadingFailure(); failure && status == 0) {

@@ -1,6 +1,7 @@
 #include "backend/mobile/MobileBackendConnection.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "backend/connection/BackendHttpTransport.h"
@@ -122,7 +123,16 @@ void MobileBackendConnection::batched(const std::function<void()>& work) {
             throw;
         }
         --batchDepth_;
-        batch.commit();
+        try {
+            batch.commit();
+        } catch (const std::runtime_error& e) {
+            // The disk refused the batch (a full disk): the save keeps what it
+            // held before, the player is told by the save's failure handler,
+            // and the game goes on with the values it holds, as after a copy
+            // the browser's storage refused; the next write tries again. An
+            // answer held back here would leave the game waiting for ever.
+            Log::e("MobileBackendConnection", std::string("the command's changes were not saved: ") + e.what());
+        }
         if (batchDepth_ == 0) due.swap(afterSave_);
     }
     if (due.empty()) return;
@@ -258,13 +268,18 @@ void MobileBackendConnection::onRespond(const std::optional<BackendResponse>& re
         return;
     }
     retryDelayMs_ = FIRST_RETRY_MS;
+    // The answered command leaves the save in a batch of its own: when the disk
+    // refuses the write, its record stays on the disk (a later start sends it
+    // again) and the game goes on, told by the save's failure handler.
     std::unique_ptr<MobileBackendMessagesWrapper> item;
-    if (sent && sent != queue_.first()) {
-        auto taken = queue_.takeConnectionRequired([sent](MobileBackendMessagesWrapper& w) { return &w == sent; });
-        if (!taken.empty()) item = std::move(taken.front());
-    } else {
-        item = queue_.shift();
-    }
+    batched([&] {
+        if (sent && sent != queue_.first()) {
+            auto taken = queue_.takeConnectionRequired([sent](MobileBackendMessagesWrapper& w) { return &w == sent; });
+            if (!taken.empty()) item = std::move(taken.front());
+        } else {
+            item = queue_.shift();
+        }
+    });
     if (!item) return;
     BackendMessage& message = item->message();
     Log::transport(message.title(), "response (" + std::to_string(message.id()) + ")",

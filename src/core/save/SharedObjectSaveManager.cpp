@@ -1,5 +1,7 @@
 #include "core/save/SharedObjectSaveManager.h"
 
+#include <exception>
+
 namespace game {
 
 SharedObjectSaveManager::SharedObjectSaveManager() : store_(runtime::SharedObject::getLocal(STORE_NAME)) {}
@@ -11,6 +13,40 @@ bool SharedObjectSaveManager::isPropertyExists(const std::string& key) const { r
 
 std::optional<runtime::Json> SharedObjectSaveManager::read(const std::string& key) const { return store_->get(key); }
 
-void SharedObjectSaveManager::write(const std::string& key, runtime::Json value) { store_->set(key, std::move(value)); }
+namespace {
+void reportFailure(const std::string& error) {
+    if (const auto& handler = SharedObjectSaveManager::failureHandler()) handler(error);
+}
+}  // namespace
+
+SharedObjectSaveManager::FailureHandler& SharedObjectSaveManager::failureHandler() {
+    static FailureHandler handler;
+    return handler;
+}
+
+void SharedObjectSaveManager::write(const std::string& key, runtime::Json value) {
+    try {
+        store_->set(key, std::move(value));
+    } catch (const std::exception& e) {
+        reportFailure(e.what());
+        throw;
+    }
+}
+
+void SharedObjectSaveManager::endBatch() {
+    try {
+        store_->endBatch();
+    } catch (const std::exception& e) {
+        reportFailure(e.what());
+        throw;
+    }
+}
+
+void SharedObjectSaveManager::whenSaved(std::function<void(const std::string& error)> done) {
+    store_->whenDurable([done = std::move(done)](const std::string& error) {
+        if (!error.empty()) reportFailure(error);
+        if (done) done(error);
+    });
+}
 
 }  // namespace game

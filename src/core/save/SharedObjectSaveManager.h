@@ -25,12 +25,17 @@ public:
     std::optional<runtime::Json> read(const std::string& key) const override;
     void write(const std::string& key, runtime::Json value) override;
     void beginBatch() override { store_->beginBatch(); }
-    void endBatch() override { store_->endBatch(); }
-    void whenSaved(std::function<void(const std::string& error)> done) override {
-        store_->whenDurable(std::move(done));
-    }
+    void endBatch() override;
+    void whenSaved(std::function<void(const std::string& error)> done) override;
     // How many times the store has been written to the disk.
     uint64_t flushCount() const { return store_->flushCount(); }
+
+    // Told of every save the device's storage refused, with what went wrong,
+    // before the error goes on to the caller: a write or a batch the disk
+    // refused, or a copy the browser's storage could not keep. The
+    // application shows it to the player, whoever the caller was.
+    using FailureHandler = std::function<void(const std::string& error)>;
+    static FailureHandler& failureHandler();
 
 private:
     std::shared_ptr<runtime::SharedObject> store_;

@@ -29,12 +29,16 @@ struct GameRun {
 // scripted run's frame clock: `frames` frames, or with `untilReload` until the
 // reload dialog shows (at most that many frames). A file's retries a second
 // apart then take the same number of frames however fast the machine is.
-GameRun runGame(const fs::path& install, const fs::path& home, int frames = 300, bool untilReload = false) {
+// With `scripted` false the run is a plain headless one of `frames` frames.
+GameRun runGame(const fs::path& install, const fs::path& home, int frames = 300, bool untilReload = false,
+                bool scripted = true) {
     std::ofstream(home / "wait.script") << (untilReload ? "wait-name ReloadDialog " : "wait ") << frames << "\n";
     const std::string command = "cd " + home.string() + " && VELKARO_INSTALL_DIR=" + install.string() +
                                 " XDG_DATA_HOME=" + (home / "data").string() + " XDG_CACHE_HOME=" +
                                 (home / "cache").string() + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                                VELKARO_PROGRAM + " --headless --script wait.script 2>&1";
+                                VELKARO_PROGRAM + " --headless " +
+                                (scripted ? std::string("--script wait.script") : "--frames " + std::to_string(frames)) +
+                                " 2>&1";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -110,6 +114,34 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "_mp3_", true}),
     [](const ::testing::TestParamInfo<Damage>& info) { return "Case" + std::to_string(info.index); });
+
+// Without its boot art the game has no screen to show: it says so at once,
+// in words that need no art, and every kind of run ends with the status of a
+// failed start (3), none with a black screen and 0.
+TEST(Install, ADamagedBootArtEndsEveryRunAtOnceWithTheStatusOfAFailedStart) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& boot)> damage;
+    } damages[] = {
+        {"no boot art", [](const fs::path& boot) { fs::remove(boot / "LoadingLayer.zip"); }},
+        {"the boot art cut", [](const fs::path& boot) { cut(boot / "LoadingLayer.zip", 300); }},
+        {"the boot art not an archive", [](const fs::path& boot) { std::ofstream(boot / "LoadingLayer.zip") << "not a zip"; }},
+    };
+    for (const auto& d : damages) {
+        for (const bool scripted : {true, false}) {
+            TempFolder tmp;
+            fs::create_directories(tmp.path() / "install");
+            fs::copy(BIN / "content", tmp.path() / "install" / "content", fs::copy_options::recursive);
+            d.damage(tmp.path() / "install" / "content" / "packed" / "boot");
+            const GameRun run = runGame(tmp.path() / "install", tmp.path(), 600, false, scripted);
+            EXPECT_EQ(run.status, 3) << d.what << (scripted ? ", scripted" : ", frames") << ":\n" << run.output;
+            EXPECT_NE(run.output.find("install is damaged"), std::string::npos) << d.what << ":\n" << run.output;
+            EXPECT_NE(run.output.find("LoadingLayer.zip"), std::string::npos) << d.what << ":\n" << run.output;
+            // Said before a frame is run.
+            EXPECT_EQ(run.output.find("ran 600 frames"), std::string::npos) << d.what << ":\n" << run.output;
+        }
+    }
+}
 
 TEST(Install, AnIntactInstallStarts) {
     TempFolder tmp;
