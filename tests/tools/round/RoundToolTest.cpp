@@ -295,3 +295,24 @@ TEST(RoundTool, WarningsAreCutShortAndSaidOnce) {
     EXPECT_EQ(count(warningsOf(streaks), "no check points"), 1);
     EXPECT_EQ(count(warningsOf(streaks), "no check points"), 1);
 }
+
+// A bundled level is played with the tables a new player gets from the shipped
+// first-start document: its streaks find check points and a wild card is for
+// sale. --no-tables plays without them.
+TEST(RoundTool, ABundledLevelPlaysWithTheShippedFirstStartTables) {
+    const std::string level = "--level " + bundledLevel(13, 14) + " --seed 1 ";
+    const ToolRun shipped = runTool(level + "--auto", true);
+    ASSERT_EQ(shipped.status, 0) << shipped.out;
+    EXPECT_EQ(shipped.out.find("warning:"), std::string::npos) << shipped.out.substr(0, 400);
+    const ToolRun bare = runTool(level + "--auto --no-tables", true);
+    ASSERT_EQ(bare.status, 0);
+    EXPECT_NE(bare.out.find("the bonus table has no check points"), std::string::npos);
+
+    auto wildRefusal = [&](const std::string& extra) {
+        const ToolRun run = runTool(level + "--moves wild " + extra);
+        const Json refused = Json::parse(run.out)["refused"];
+        return refused.empty() ? std::string() : refused[0]["reason"].get<std::string>();
+    };
+    EXPECT_EQ(wildRefusal("--no-tables"), "no wild card in stock and none for sale");
+    EXPECT_NE(wildRefusal(""), "no wild card in stock and none for sale");
+}
