@@ -15,10 +15,13 @@ namespace {
 
 const char* kUsage =
     "usage: velkaro-round --level FILE [--seed N] [--constants FILE] [--prices FILE] [--bonuses FILE]\n"
-    "                     [--moves LIST | --auto] [--step-ms MS] [--module] [--pretty]\n"
+    "                     [--no-tables] [--moves LIST | --auto] [--step-ms MS] [--module] [--pretty]\n"
     "  LIST: comma-separated steps: card:ID, deck, open, undo, booster:ID, wild, streak, playon, end\n"
     "  --auto plays the first hint each turn, else the deck, until the round is over.\n"
     "  The JSON files hold the login payload's \"constants\", \"prices\" and \"bonuses\" objects.\n"
+    "  A table not given comes from the shipped first-start document when the level lies in a\n"
+    "  content folder (FOLDER/levels/..., with FOLDER/server/first_start.json), as a new player\n"
+    "  gets it; --no-tables plays with none but those given (as the level designer proves its lines).\n"
     "  The player starts with the default coins and no wild cards; boosters come from the player's stock.\n"
     "  Each step takes one second of round time, or MS milliseconds with --step-ms (1 to 3600000):\n"
     "  bombs and removers go off by it (a stored line of a level file names its pace in \"step_ms\").\n"
@@ -48,6 +51,22 @@ bool readFile(const std::string& path, std::string& text, std::string& why) {
     return true;
 }
 
+// The shipped first-start document of the content folder a level lies in: the
+// nearest folder above the level file that holds server/first_start.json.
+std::filesystem::path firstStartOf(const std::string& levelPath) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(levelPath, ec).parent_path();
+    for (int depth = 0; depth < 8 && !folder.empty(); ++depth) {
+        const std::filesystem::path candidate = folder / "server" / "first_start.json";
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+        if (folder == folder.parent_path()) break;
+        folder = folder.parent_path();
+    }
+    return {};
+}
+
+constexpr std::uintmax_t kMaxFirstStartBytes = 4u << 20;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +77,7 @@ int main(int argc, char** argv) {
     bool moduleMode = false;
     bool pretty = false;
     bool paceGiven = false;
+    bool noTables = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -98,6 +118,7 @@ int main(int argc, char** argv) {
                 }
         } else if (arg == "--auto") script.autoPlay = true;
         else if (arg == "--pretty") pretty = true;
+        else if (arg == "--no-tables") noTables = true;
         else if (arg == "--module") moduleMode = true;
         else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
@@ -134,6 +155,30 @@ int main(int argc, char** argv) {
             return 2;
         }
         *targets[k] = std::move(*parsed);
+    }
+    // The tables not given, as a new player gets them with a bundled level.
+    const std::filesystem::path firstStart = noTables ? std::filesystem::path() : firstStartOf(levelPath);
+    if (!firstStart.empty() && (files[0].empty() || files[1].empty() || files[2].empty())) {
+        std::error_code ec;
+        std::string text;
+        const auto size = std::filesystem::file_size(firstStart, ec);
+        if (ec || size > kMaxFirstStartBytes || !readFile(firstStart.string(), text, why)) {
+            std::cerr << "first-start document " << firstStart.string() << ": cannot be read or is larger than "
+                      << kMaxFirstStartBytes << " bytes (--no-tables plays without it)\n";
+            return 2;
+        }
+        std::optional<runtime::Json> parsed = runtime::parseJson(text);
+        const runtime::Json* data = parsed && parsed->is_object() ? &(*parsed)["data"] : nullptr;
+        if (!data || !data->is_object()) {
+            std::cerr << "first-start document " << firstStart.string() << ": no \"data\" object (--no-tables plays without it)\n";
+            return 2;
+        }
+        const char* keys[3] = {"constants", "prices", "bonuses"};
+        for (int k = 0; k < 3; ++k) {
+            if (!files[k].empty()) continue;
+            auto it = data->find(keys[k]);
+            if (it != data->end() && it->is_object()) *targets[k] = *it;
+        }
     }
     try {
         if (moduleMode) {

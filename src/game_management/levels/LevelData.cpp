@@ -1,5 +1,7 @@
 #include "game_management/levels/LevelData.h"
 
+#include "model/EngineLog.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -254,6 +256,8 @@ LevelData::LevelData(const runtime::Json& file) {
     }
     std::stable_partition(availableBoosters_.begin(), availableBoosters_.end(),
                           [](const std::string& id) { return id.find("Remover") == std::string::npos; });
+    // Warnings echo the file: each is cut, said once, and the list is bounded.
+    EngineLog::tidy(warnings_, MAX_WARNINGS);
 }
 
 CardPtr LevelData::getCardById(uint32_t id) const {

@@ -38,6 +38,8 @@ public:
     // Cards on the field beyond this are dropped with a warning (the round's
     // automatic player is quadratic in them).
     static constexpr std::size_t MAX_FIELD_CARDS = 1000;
+    // `warnings()` holds at most this many texts, each cut short and none twice.
+    static constexpr std::size_t MAX_WARNINGS = 100;
 
     // Parses the level file object. Throws LevelFileError when a key has a form the
     // round cannot use (a list that is not a list, a card without an id, ...); smaller

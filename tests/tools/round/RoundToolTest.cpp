@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "RoundRunner.h"
 #include "game_management/levels/LevelData.h"
+#include "model/EngineLog.h"
 #include "platform/runtime/TempFolder.h"
 
 using namespace game;
@@ -251,4 +253,66 @@ TEST(RoundTool, ALostRoundEarnsNoStars) {
     EXPECT_EQ(result["won"], false);
     EXPECT_EQ(result["stars"], 0);
     EXPECT_EQ(result["stars_mask"], 0);
+}
+
+// Warnings echo the level file and come once per card or streak: each is cut
+// short, a repeated one is said once, and the list is bounded.
+TEST(RoundTool, WarningsAreCutShortAndSaidOnce) {
+    auto warningsOf = [](const RoundScript& script) {
+        std::vector<std::string> texts;
+        const Json out = playRound(script);
+        for (const auto& w : out["warnings"]) texts.push_back(w.get<std::string>());
+        return texts;
+    };
+    auto count = [](const std::vector<std::string>& texts, const std::string& part) {
+        return std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+    };
+    // A rule whose name is 5 MB long, and a thousand boosters that are no booster ids.
+    Json level = Json::parse(readText(kLevels + "small.json"));
+    level["generation_rules"] = Json::parse("[{\"ruleName\": \"" + std::string(5u << 20, 'R') + "\"}]");
+    level["boosters"] = Json::array();
+    for (int i = 0; i < 1000; ++i) level["boosters"].push_back(i);
+    RoundScript script;
+    script.levelText = level.dump();
+    script.autoPlay = true;
+    const std::vector<std::string> texts = warningsOf(script);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_LE(texts.size(), game::LevelData::MAX_WARNINGS);
+    for (const auto& t : texts) EXPECT_LE(t.size(), 600u) << t.substr(0, 100);
+    EXPECT_EQ(count(texts, "unknown ruleName"), 1);
+    EXPECT_EQ(count(texts, "bytes in all"), 1);
+    // A cut never splits a character.
+    const std::string hearts = game::EngineLog::bounded(std::string(game::EngineLog::MAX_TEXT_BYTES - 1, 'a') + "\u2665\u2665");
+    EXPECT_EQ(hearts.substr(game::EngineLog::MAX_TEXT_BYTES - 1, 3), "...") << hearts;
+    EXPECT_EQ(count(texts, "more warnings"), 1);
+    EXPECT_NE(texts.back().find("more warnings"), std::string::npos);
+
+    // A big bundled level played without bonus tables passes streak check points
+    // five times; the missing table is reported once, and once again the next round.
+    RoundScript streaks;
+    streaks.levelText = readText(bundledLevel(13, 14));
+    streaks.autoPlay = true;
+    EXPECT_EQ(count(warningsOf(streaks), "no check points"), 1);
+    EXPECT_EQ(count(warningsOf(streaks), "no check points"), 1);
+}
+
+// A bundled level is played with the tables a new player gets from the shipped
+// first-start document: its streaks find check points and a wild card is for
+// sale. --no-tables plays without them.
+TEST(RoundTool, ABundledLevelPlaysWithTheShippedFirstStartTables) {
+    const std::string level = "--level " + bundledLevel(13, 14) + " --seed 1 ";
+    const ToolRun shipped = runTool(level + "--auto", true);
+    ASSERT_EQ(shipped.status, 0) << shipped.out;
+    EXPECT_EQ(shipped.out.find("warning:"), std::string::npos) << shipped.out.substr(0, 400);
+    const ToolRun bare = runTool(level + "--auto --no-tables", true);
+    ASSERT_EQ(bare.status, 0);
+    EXPECT_NE(bare.out.find("the bonus table has no check points"), std::string::npos);
+
+    auto wildRefusal = [&](const std::string& extra) {
+        const ToolRun run = runTool(level + "--moves wild " + extra);
+        const Json refused = Json::parse(run.out)["refused"];
+        return refused.empty() ? std::string() : refused[0]["reason"].get<std::string>();
+    };
+    EXPECT_EQ(wildRefusal("--no-tables"), "no wild card in stock and none for sale");
+    EXPECT_NE(wildRefusal(""), "no wild card in stock and none for sale");
 }
