@@ -48,7 +48,7 @@ void PlayOnBtn::showLabel(const std::string& text) {
     setLabel("label", text);
 }
 
-NoTurnsDialog::NoTurnsDialog(std::function<void(const NoTurnsBonusMap&)> playOn, std::function<void()> finish)
+NoTurnsDialog::NoTurnsDialog(std::function<void(const PlayOnBonuses&)> playOn, std::function<void()> finish)
     : StarlingDialog(CLIP_NAME, false), onPlayOn_(std::move(playOn)), onFinish_(std::move(finish)) {
     mainMovieClip_->stop(true);
     mainMovieClip_->gotoAndStop(1);
@@ -136,7 +136,7 @@ void NoTurnsDialog::fillSlot(const std::string& name, const GameBonusPtr& bonus)
 }
 
 void NoTurnsDialog::onPlayOn() {
-    NoTurnsBonusMap map;
+    PlayOnBonuses map;
     if (hasContent_) {
         const char* slots[] = {"card_1", "card_2"};
         for (std::size_t i = 0; i < others_.size() && i < 2; ++i) {
@@ -146,7 +146,7 @@ void NoTurnsDialog::onPlayOn() {
                     snapshot.globalMatrix = emitter->getTransformationMatrix(nullptr);
                     snapshot.globalBounds = emitter->getBounds(nullptr);
                 }
-            map.emplace_back(others_[i], snapshot);
+            map.cards.emplace_back(others_[i], snapshot);
         }
     }
     if (auto playOn = onPlayOn_) playOn(map);

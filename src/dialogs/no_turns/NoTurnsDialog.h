@@ -13,18 +13,10 @@
 #include "display/Matrix.h"
 #include "display/Rectangle.h"
 #include "game_management/game/core/bonuses/GameBonus.h"
+#include "dialogs/no_turns/PlayOnBonuses.h"
 
 namespace game {
 
-// Where a card slot of the dialog stands on the screen: the place a bonus card
-// starts its flight into the round from.
-struct CardSlotSnapshot {
-    display::Matrix globalMatrix;
-    display::Rectangle globalBounds;
-};
-
-// The play-on answer: each bonus shown on a card slot with its slot's place.
-using NoTurnsBonusMap = std::vector<std::pair<GameBonusPtr, CardSlotSnapshot>>;
 
 // The play-on button: a price row (the caption, a coin and the amount, 15
 // units apart, centred on the plate) on frame 1 of its content, or one label on frame 2.
@@ -44,7 +36,7 @@ public:
     static constexpr const char* CLIP_NAME = "NoTurnsDialog";
     static constexpr double TITLE_WIDTH = 550;
 
-    NoTurnsDialog(std::function<void(const NoTurnsBonusMap&)> playOn, std::function<void()> finish);
+    NoTurnsDialog(std::function<void(const PlayOnBonuses&)> playOn, std::function<void()> finish);
     ~NoTurnsDialog() override;
 
     // `bonuses` none: the wild-card variant. May be called again while shown.
@@ -67,7 +59,7 @@ private:
     void fillSlot(const std::string& slot, const GameBonusPtr& bonus);
     void onPlayOn();
 
-    std::function<void(const NoTurnsBonusMap&)> onPlayOn_;
+    std::function<void(const PlayOnBonuses&)> onPlayOn_;
     std::function<void()> onFinish_;
     std::shared_ptr<anim::MovieClip> view_;
     std::shared_ptr<PlayOnBtn> playOn_;

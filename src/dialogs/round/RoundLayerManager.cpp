@@ -9,6 +9,7 @@
 #include "dialogs/alert/AlertDialog.h"
 #include "dialogs/info/QuestionDialog.h"
 #include "dialogs/no_turns/NoTurnsDialog.h"
+#include "game_management/game/events/RoundEvents.h"
 
 namespace game {
 
@@ -48,7 +49,7 @@ std::shared_ptr<IDialog> RoundLayerManager::makeScreenDialog(const GameDialogPtr
     if (auto bound = std::dynamic_pointer_cast<ScreenGameDialog>(dialog)) return bound->screen();
     if (dialog->isKind(GameDialog::NO_TURNS)) {
         auto screen = std::make_shared<NoTurnsDialog>(
-            [press](const NoTurnsBonusMap& map) { press("playOn", std::any(map)); }, [press] { press("end"); });
+            [press](const PlayOnBonuses& map) { press("playOn", std::any(PlayOnBonusesPtr(std::make_shared<PlayOnBonuses>(map)))); }, [press] { press("end"); });
         applyNoTurnsContent(*screen, *dialog);
         return screen;
     }

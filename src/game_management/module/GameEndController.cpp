@@ -71,9 +71,18 @@ void GameEndController::showNoTurns(int32_t cardsLeft, std::optional<Price> more
 }
 
 void GameEndController::onNoTurnsPlayOn(const std::any& data) {
+    // The dialog answers with the bonus cards bought; a press without an answer buys cards only.
+    PlayOnBonusesPtr bonuses;
+    if (data.has_value()) {
+        const auto* answer = std::any_cast<PlayOnBonusesPtr>(&data);
+        if (!answer)
+            throw runtime::EventPayloadError(std::string("the no-turns dialog answers play on with ") + data.type().name() +
+                                             ", not the bonus cards bought");
+        bonuses = *answer;
+    }
     if (buyHandler_) {
         auto handler = buyHandler_;
-        handler(data);
+        handler(bonuses);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/destroyer/IDestroyable.h"
 #include "core/notifications/NotificationObserver.h"
 #include "game_management/game/core/bonuses/GameBonus.h"
+#include "game_management/game/events/RoundEvents.h"
 #include "game_management/game/model/RoundComponents.h"
 #include "model/LevelId.h"
 #include "game_management/module/outside/GameDialog.h"
@@ -28,7 +29,8 @@ class GameEndController : public NotificationObserver, public IDestroyable {
 public:
     // (finish information, retry, next, share)
     using EndHandler = std::function<void(const GameFinishInfo&, bool retry, bool next, bool share)>;
-    using BuyHandler = std::function<void(const std::any& chosenBonuses)>;
+    // The bonus cards bought with the play-on offer (none: cards only).
+    using BuyHandler = std::function<void(const PlayOnBonusesPtr& chosenBonuses)>;
     using ExitHandler = std::function<void()>;
 
     GameEndController(const LevelId& levelId, const GameModuleServices& services);

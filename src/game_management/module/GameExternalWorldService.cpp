@@ -172,7 +172,7 @@ void GameExternalWorldService::showNoTurnsDialog(int32_t cardsLeft, std::optiona
         noTurnsTimer_ = 0;
         endController_->showNoTurns(
             cardsLeft, price, bonuses,
-            [this](const std::any& chosen) {
+            [this](const PlayOnBonusesPtr& chosen) {
                 GameHUDEvent event(GameHUDEvent::PLAY_ON_CLICKED, chosen);
                 dispatch(event);
             },

@@ -99,16 +99,6 @@ void GameFieldMediator::send(runtime::Event& event) {
     if (bus_ && !destroyed_) bus_->dispatch(event);
 }
 
-void GameFieldMediator::sendView(const char* type, std::any data) {
-    GameViewEvent event(type, false, std::move(data));
-    send(event);
-}
-
-void GameFieldMediator::sendOverlay(const char* type, std::any data) {
-    GameOverlayEvent event(type, std::move(data));
-    send(event);
-}
-
 void GameFieldMediator::play(const std::string& name) {
     if (auto* sounds = ViewEnv::sounds()) sounds->play(name);
 }
@@ -128,9 +118,13 @@ void GameFieldMediator::forward(const std::string& type) {
         } else if (auto* c = dynamic_cast<CardClickedEvent*>(&e)) {
             CardClickedEvent out(c->type(), c->cardId, c->bubbles());
             send(out);
+        } else if (dynamic_cast<GameOverlayEvent*>(&e)) {
+            // Already in its bus form: goes on as it is, its payload checked when it was built.
+            auto copy = e.clone();
+            send(*copy);
         } else {
-            GameViewEvent out(e.type(), e.bubbles(), e.data());
-            send(out);
+            auto copy = runtime::eventAs<GameViewEvent>(e).clone();
+            send(*copy);
         }
     });
 }
@@ -190,15 +184,16 @@ void GameFieldMediator::onGameStarted() {
     unlistenBus(gameStarted_);
     unlistenView(startFinished_);
     view_->enableMouse();
-    for (const char* type : {GameViewEvent::DECK_CLICKED, GameViewEvent::DECK_OPENED_CARD_CLICKED, GameViewEvent::LOCKED_DECK_CLICKED,
-                             GameViewEvent::SHAKE_BACKGROUND, GameViewEvent::LUCKY_CARD_GAINED, CardClickedEvent::CARD_CLICKED,
-                             GameOverlayEvent::SHOW_TITLE_TEXT, GameOverlayEvent::SHOW_BONUS_LEARNING_TEXT,
-                             GameViewEvent::SURPLUS_ANIMATION_SHOWN, GameViewEvent::GOOD_GAME_BONUS_SHOWN,
-                             GameViewEvent::CARD_ACTION_SHOWN, GameViewEvent::LOCK_UNDO, GameViewEvent::UNLOCK_UNDO})
+    for (const char* type : std::initializer_list<const char*>{
+             GameViewEvent::DECK_CLICKED, GameViewEvent::DECK_OPENED_CARD_CLICKED, GameViewEvent::LOCKED_DECK_CLICKED,
+             GameViewEvent::SHAKE_BACKGROUND, GameViewEvent::LUCKY_CARD_GAINED, CardClickedEvent::CARD_CLICKED,
+             GameOverlayEvent::SHOW_TITLE_TEXT, GameOverlayEvent::SHOW_BONUS_LEARNING_TEXT,
+             GameViewEvent::SURPLUS_ANIMATION_SHOWN, GameViewEvent::GOOD_GAME_BONUS_SHOWN, GameViewEvent::CARD_ACTION_SHOWN,
+             GameViewEvent::LOCK_UNDO, GameViewEvent::UNLOCK_UNDO})
         forward(type);
     listenView(GameViewEvent::KEY_HURRICANE_STEP, [this](runtime::Event&) { play(FieldSounds::SPECIAL_CARD_KEY_ACTIVATE); });
     listenBus(GameModelActionEvent::ACTIONS_PERFORMED, [this](runtime::Event& e) {
-        if (auto* performed = dynamic_cast<GameModelActionEvent*>(&e)) onActionsPerformed(performed->actions);
+        onActionsPerformed(runtime::eventAs<GameModelActionEvent>(e).actions);
     });
     listenBus(GameModelEvent::GAME_END, [this](runtime::Event&) { view_->lockAll(); });
     listenBus(GameModelEvent::LOCK_DECK, [this](runtime::Event&) { view_->lockDeck(true); });

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game_management/game/events/RoundEvents.h"
 #include "game_management/game/model/GameModel.h"
 #include "game_management/game/model/actions/GameActions.h"
 #include "game_view/FieldSounds.h"
@@ -130,8 +131,17 @@ private:
     void unlistenView(runtime::ListenerId& id);
     void forward(const std::string& type);
     void send(runtime::Event& event);
-    void sendView(const char* type, std::any data = {});
-    void sendOverlay(const char* type, std::any data = {});
+    // The round's events of the field, built from a key and the payload it declares.
+    template <typename Payload, typename... Rest>
+    void sendView(const runtime::EventKey<Payload>& key, Rest&&... payload) {
+        GameViewEvent event(key, std::forward<Rest>(payload)...);
+        send(event);
+    }
+    template <typename Payload, typename... Rest>
+    void sendOverlay(const runtime::EventKey<Payload>& key, Rest&&... payload) {
+        GameOverlayEvent event(key, std::forward<Rest>(payload)...);
+        send(event);
+    }
     void play(const std::string& name);
 
     void showStartAnimation();

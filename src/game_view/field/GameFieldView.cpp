@@ -54,11 +54,6 @@ void GameFieldView::delayed(double seconds, std::function<void()> fn) {
         seconds, [this, weak, fn] { if (weak.lock() && !destroyInvoked() && fn) fn(); }, static_cast<display::DisplayObject*>(this));
 }
 
-void GameFieldView::dispatchViewEvent(const char* type, bool bubbles, std::any data) {
-    StarlingGameViewEvent event(type, bubbles, std::move(data));
-    dispatchEvent(event);
-}
-
 // Set-up and deal -----------------------------------------------------------------
 
 void GameFieldView::setParallax(std::shared_ptr<LayersParallax> parallax) {
@@ -108,7 +103,7 @@ void GameFieldView::lockField(bool value) {
 
 void GameFieldView::showScore(display::Point stagePoint, uint32_t score, uint32_t streak, int64_t animationId) {
     if (effects_) effects_->showScoreEffect(stagePoint, score, streak);
-    if (animationId >= 0) dispatchViewEvent(GameViewEvent::CARD_ACTION_SHOWN, false, runtime::Json{{"id", uint32_t(animationId)}});
+    if (animationId >= 0) dispatchViewEvent(GameViewEvent::CARD_ACTION_SHOWN, runtime::Json{{"id", uint32_t(animationId)}});
 }
 
 // Field cards ---------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "screen/stage3d/DestroyableSprite.h"
 #include "display/Point.h"
 #include "game_management/game/core/cards/Card.h"
+#include "game_management/game/events/RoundEvents.h"
 #include "game_management/levels/GenerationRules.h"
 #include "game_view/field/GameHintsManager.h"
 #include "game_view/field/ViewComponentData.h"
@@ -128,7 +129,13 @@ private:
     display::Point toField(display::Point stage) const { return globalToLocal(stage); }
     display::Point toStage(display::Point field) const { return localToGlobal(field); }
     void delayed(double seconds, std::function<void()> fn);
-    void dispatchViewEvent(const char* type, bool bubbles = false, std::any data = {});
+    // A view event of the field on its display list, built from a key (with the
+    // payload it declares, then whether it bubbles).
+    template <typename Payload, typename... Rest>
+    void dispatchViewEvent(const runtime::EventKey<Payload>& key, Rest&&... rest) {
+        StarlingGameViewEvent event(key, std::forward<Rest>(rest)...);
+        dispatchEvent(event);
+    }
 
     std::shared_ptr<GameFieldCardsView> cards_;
     std::shared_ptr<GameFieldDeckView> deck_;

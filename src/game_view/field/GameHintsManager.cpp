@@ -9,12 +9,6 @@ GameHintsManager::GameHintsManager(const IHintsField* field, const IHintsModel* 
 
 GameHintsManager::~GameHintsManager() { clearTimeout(); }
 
-void GameHintsManager::send(const char* type, std::any data) {
-    if (!dispatch_) return;
-    GameOverlayEvent event(type, std::move(data));
-    dispatch_(event);
-}
-
 void GameHintsManager::clearTimeout() {
     if (timeout_) timers_.clear(timeout_);
     timeout_ = 0;

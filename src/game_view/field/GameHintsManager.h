@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/destroyer/IDestroyable.h"
+#include "game_management/game/events/RoundEvents.h"
 #include "game_management/game/model/GameModel.h"
 #include "game_view/field/ViewComponentData.h"
 #include "runtime/Event.h"
@@ -83,7 +84,12 @@ public:
 private:
     void showHints();
     void clearTimeout();
-    void send(const char* type, std::any data = {});
+    template <typename Payload, typename... Rest>
+    void send(const runtime::EventKey<Payload>& key, Rest&&... payload) {
+        if (!dispatch_) return;
+        GameOverlayEvent event(key, std::forward<Rest>(payload)...);
+        dispatch_(event);
+    }
 
     bool magicEye_ = false;
     int restrictions_ = 0;

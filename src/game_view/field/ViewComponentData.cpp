@@ -34,10 +34,14 @@ ViewComponentData::Decomposition ViewComponentData::decompose(const display::Mat
 }
 
 ViewComponentData ViewComponentData::create(const display::DisplayObject& object) {
+    return fromStage(toRoot(object), object.getBounds(nullptr));
+}
+
+ViewComponentData ViewComponentData::fromStage(const display::Matrix& matrix, const display::Rectangle& bounds) {
     ViewComponentData data;
-    data.matrix_ = toRoot(object);
-    data.bounds_ = object.getBounds(nullptr);
-    const Decomposition d = decompose(data.matrix_);
+    data.matrix_ = matrix;
+    data.bounds_ = bounds;
+    const Decomposition d = decompose(matrix);
     data.rotation_ = d.rotation;
     data.scale_ = d.scale;
     return data;

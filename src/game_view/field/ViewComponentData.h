@@ -25,6 +25,9 @@ public:
     // rectangle (same space) spanned by its two converted corners as bounds.
     static ViewComponentData createFromPoint(const display::Point& point, const display::DisplayObject& container,
                                              const std::optional<display::Rectangle>& rect = std::nullopt);
+    // The snapshot of an object taken elsewhere as its stage matrix and stage
+    // bounds (a dialog's card slot): the same as `create` of that object then.
+    static ViewComponentData fromStage(const display::Matrix& matrix, const display::Rectangle& bounds);
 
     display::Matrix matrix() const { return matrix_; }
     display::Rectangle bounds() const { return bounds_; }

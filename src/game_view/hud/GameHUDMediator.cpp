@@ -10,7 +10,6 @@
 #include "game_management/module/GameModuleServices.h"
 #include "game_management/module/outside/OutsideServices.h"
 #include "game_view/ViewEnv.h"
-#include "game_view/hud/HUDEventData.h"
 #include "game_view/field/FieldEventData.h"
 #include "game_view/overlay/EndGameCoinsAnimationData.h"
 #include "game_view/overlay/OverlayPayloads.h"
@@ -59,17 +58,17 @@ bool GameHUDMediator::coinsGame() const {
 
 void GameHUDMediator::initialize() {
     // The view's presses and the streak meter's requests go on to the bus.
-    for (const char* type : {GameHUDEvent::UNDO_CLICKED, GameHUDEvent::HELP_CLICKED, GameHUDEvent::TAKE_STREAK_METER_BONUS,
-                             GameHUDEvent::STREAK_METER_CARD_ANIMATION, GameHUDEvent::SHOW_STREAK_BONUS,
-                             GameHUDEvent::EXIT_CLICKED, GameHUDEvent::PLAY_ON_CLICKED, GameHUDEvent::SETTINGS_CLICKED,
-                             GameHUDEvent::BOOSTER_CLICKED})
+    for (const char* type : std::initializer_list<const char*>{
+             GameHUDEvent::UNDO_CLICKED, GameHUDEvent::HELP_CLICKED, GameHUDEvent::TAKE_STREAK_METER_BONUS,
+             GameHUDEvent::STREAK_METER_CARD_ANIMATION, GameHUDEvent::SHOW_STREAK_BONUS, GameHUDEvent::EXIT_CLICKED,
+             GameHUDEvent::PLAY_ON_CLICKED, GameHUDEvent::SETTINGS_CLICKED, GameHUDEvent::BOOSTER_CLICKED})
         listenOn(*view_, type, [this](runtime::Event& event) {
-            GameHUDEvent converted(event.type(), event.data());
+            GameHUDEvent converted = runtime::eventAs<StarlingGameHUDEvent>(event).convert();
             dispatchOnBus(converted);
         });
     listenOn(*view_, GameHUDEvent::WILD_CARD_CLICKED, [this](runtime::Event& event) {
         view_->hideHighlight(StarlingGameHUDView::CHILD_WILD_CARD);
-        GameHUDEvent converted(event.type(), event.data());
+        GameHUDEvent converted = runtime::eventAs<StarlingGameHUDEvent>(event).convert();
         dispatchOnBus(converted);
     });
     view_->setVisible(false);
@@ -92,16 +91,15 @@ void GameHUDMediator::initialize() {
         std::function<void()> moveBack = [view = std::weak_ptr<StarlingGameHUDView>(view_)] {
             if (auto v = view.lock()) v->moveStreakMeterBack();
         };
-        GameOverlayEvent event(GameOverlayEvent::SHOW_STREAK_LEARNING, StreakLessonData{moveTo, moveBack});
+        GameOverlayEvent event(GameOverlayEvent::SHOW_STREAK_LEARNING, StreakLearningPayload{moveTo, moveBack});
         dispatchOnBus(event);
     });
     listenBus(GameHUDEvent::PREPARE_END_GAME_COINS_ANIMATION, [this](runtime::Event& event) {
         // The record: the command's stars and result, and the star meter of this HUD.
         std::shared_ptr<EndGameCoinsAnimationData> data;
-        if (const auto* json = std::any_cast<runtime::Json>(&event.data()); json && json->contains("animationData"))
-            data = EndGameCoinsAnimationData::fromCommandData((*json)["animationData"]);
-        else if (const auto* given = std::any_cast<std::shared_ptr<EndGameCoinsAnimationData>>(&event.data()))
-            data = *given;
+        const runtime::Json& json = event.payload(GameHUDEvent::PREPARE_END_GAME_COINS_ANIMATION);
+        if (json.is_object() && json.contains("animationData"))
+            data = EndGameCoinsAnimationData::fromCommandData(json["animationData"]);
         if (!data) data = std::make_shared<EndGameCoinsAnimationData>();
         std::weak_ptr<StarlingGameHUDView> view = view_;
         data->setStarMeterMethods(
@@ -178,7 +176,7 @@ void GameHUDMediator::onDealOver() {
             });
         };
         GameOverlayEvent event(GameOverlayEvent::SHOW_WILD_CARD_LEARNING,
-                               HudLessonData{view_->getWildCardPosition(), false, closed});
+                               TargetLearningPayload{view_->getWildCardPosition(), false, closed});
         dispatchOnBus(event);
         // Nobody shows the lesson: it counts as closed at once.
         if (bus_ && !bus_->hasListenerOrCommand(GameOverlayEvent::SHOW_WILD_CARD_LEARNING)) closed();
@@ -197,11 +195,11 @@ void GameHUDMediator::onGameStarted() {
             view_->setUndoPrice(uint32_t(std::max<int64_t>(0, model_->undoPrice().amount)));
         });
     listenBus(StreakMeterEvent::UPDATE, [this](runtime::Event& event) {
-        auto* e = dynamic_cast<StreakMeterEvent*>(&event);
-        if (!e || !e->data) return;
+        auto& e = runtime::eventAs<StreakMeterEvent>(event);
+        if (!e.data) return;
         std::optional<ViewComponentData> card;
-        if (const auto* p = std::any_cast<ViewComponentData>(&e->cardPosition)) card = *p;
-        view_->updateStreakMeter(*e->data, card);
+        if (const auto* p = std::any_cast<ViewComponentData>(&e.cardPosition)) card = *p;
+        view_->updateStreakMeter(*e.data, card);
     });
     listenBus(GameViewEvent::LOCK_UNDO, [this](runtime::Event&) {
         if (undoLock_) return;
@@ -217,9 +215,7 @@ void GameHUDMediator::onGameStarted() {
 }
 
 void GameHUDMediator::onActions(runtime::Event& event) {
-    auto* performed = dynamic_cast<GameModelActionEvent*>(&event);
-    if (!performed) return;
-    for (const ActionPtr& action : performed->actions) {
+    for (const ActionPtr& action : runtime::eventAs<GameModelActionEvent>(event).actions) {
         if (!action) continue;
         const std::type_info& kind = typeid(*action);
         if (kind == typeid(OpenWildCardAction)) {
@@ -279,7 +275,7 @@ void GameHUDMediator::onMissedCards() {
             setExitAvailable(true);
         });
     };
-    GameOverlayEvent event(GameOverlayEvent::SHOW_UNDO_LEARNING, HudLessonData{view_->getUndoPosition(), false, closed});
+    GameOverlayEvent event(GameOverlayEvent::SHOW_UNDO_LEARNING, TargetLearningPayload{view_->getUndoPosition(), false, closed});
     dispatchOnBus(event);
 }
 

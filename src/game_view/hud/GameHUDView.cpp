@@ -84,10 +84,10 @@ GameHUDView::GameHUDView(Env env) : env_(std::move(env)) {
     stopCham();
     moreCardsButton_ = part("btn_5_cards") ? part("btn_5_cards")->shared_from_this() : nullptr;
 
-    auto sendEvent = [this](const char* type, std::any data = {}) {
-        return [this, type, data] {
+    auto sendEvent = [this](runtime::EventKey<void> type) {
+        return [this, type] {
             if (destroyed_) return;
-            GameHUDEvent event(type, data);
+            GameHUDEvent event(type);
             dispatchEvent(event);
         };
     };
@@ -100,8 +100,14 @@ GameHUDView::GameHUDView(Env env) : env_(std::move(env)) {
                                runtime::Json{{"booster", boosterIds_[std::size_t(i - 1)]}});
             dispatchEvent(event);
         });
-    listen("btn_end_game", sendEvent(GameHUDEvent::PLAY_ON_CLICKED));
-    listen("btn_5_cards", sendEvent(GameHUDEvent::PLAY_ON_CLICKED));
+    // The HUD's own play-on buttons buy cards only: no bonus card was chosen.
+    auto playOn = [this] {
+        if (destroyed_) return;
+        GameHUDEvent event(GameHUDEvent::PLAY_ON_CLICKED, PlayOnBonusesPtr());
+        dispatchEvent(event);
+    };
+    listen("btn_end_game", playOn);
+    listen("btn_5_cards", playOn);
     listen("btn_undo", sendEvent(GameHUDEvent::UNDO_CLICKED));
     listen("help_btn", sendEvent(GameHUDEvent::HELP_CLICKED));
 

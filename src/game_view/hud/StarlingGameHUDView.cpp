@@ -58,11 +58,9 @@ StarlingGameHUDView::StarlingGameHUDView() {
     auto wild = hudPart<anim::MovieClip>(view_.get(), "btn_wild_card");
     auto help = hudPart<anim::MovieClip>(view_.get(), "help_btn");
     auto undo = hudPart<anim::MovieClip>(view_.get(), "btn_undo");
-    auto bind = [this, alive](GameButton& button, const char* event) {
-        button.data["event"] = event;
-        GameButton* raw = &button;
-        button.setSelectHandler([this, alive, raw] {
-            if (alive.lock()) press(raw);
+    auto bind = [this, alive](GameButton& button, runtime::EventKey<void> event) {
+        button.setSelectHandler([this, alive, event] {
+            if (alive.lock()) press(event);
         });
     };
     if (wild) {
@@ -129,10 +127,9 @@ void StarlingGameHUDView::placeButtons() {
     if (btnHelp_) btnHelp_->target()->setY(float(b.helpY));
 }
 
-void StarlingGameHUDView::press(GameButton* button) {
+void StarlingGameHUDView::press(const runtime::EventKey<void>& key) {
     hideHighlight();
-    if (!button || !button->data.contains("event")) return;
-    StarlingGameHUDEvent event(button->data["event"].get<std::string>());
+    StarlingGameHUDEvent event(key);
     dispatchEvent(event);
 }
 

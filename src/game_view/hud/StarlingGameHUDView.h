@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "anim/MovieClip.h"
+#include "runtime/EventKey.h"
 #include "core/destroyer/Destroyer.h"
 #include "screen/stage3d/DestroyableSprite.h"
 #include "game_management/module/outside/IGameHUDView.h"
@@ -88,7 +89,7 @@ public:
     display::Point pilePoint() const { return pile_; }
 
 private:
-    void press(GameButton* button);
+    void press(const runtime::EventKey<void>& key);
     void placeButtons();
 
     std::shared_ptr<anim::MovieClip> view_;

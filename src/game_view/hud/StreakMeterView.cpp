@@ -7,7 +7,7 @@
 #include "screen/stage3d/SMovieClip.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_view/ViewEnv.h"
-#include "game_view/hud/HUDEventData.h"
+#include "game_view/overlay/OverlayPayloads.h"
 #include "game_view/hud/HudParts.h"
 #include "graphics/particles/ParticleRenderer.h"
 
@@ -232,7 +232,7 @@ void StreakMeterView::update(const StreakMeterData& data, const std::optional<Vi
     btn_->setEnabled(bonuses);
     progressBar_->bonuses = bonuses;
     if (card) {
-        StreakMeterCardAnimationData payload{*card, ViewComponentData::create(*progressBar_->content()), data.progress, {}};
+        StreakCardAnimationPayload payload{ViewComponentData::create(*progressBar_->content()), *card, data.progress, {}};
         std::weak_ptr<bool> alive = alive_;
         const uint32_t progress = data.progress, multiplier = data.multiplier;
         payload.callback = [this, alive, progress, multiplier] {
@@ -260,9 +260,10 @@ void StreakMeterView::receiveCard(uint32_t progress, uint32_t multiplier) {
 void StreakMeterView::showBonus(const GameBonusPtr& bonus, const StreakMeterData& data) {
     if (!mc_) return;
     std::weak_ptr<bool> alive = alive_;
-    StreakBonusData payload{bonus, getCardEmitter(), 1, [this, alive](double value) {
-                                if (alive.lock()) setAlpha(value);
-                            }, true};
+    GameBonusExtras shown{1, [this, alive](double value) {
+                              if (alive.lock()) setAlpha(value);
+                          }, true};
+    StreakBonusPayload payload{bonus, getCardEmitter(), shown};
     StarlingGameHUDEvent event(GameHUDEvent::SHOW_STREAK_BONUS, payload);
     if (dispatch_) dispatch_(event);
     score_ = data.streak;

@@ -13,17 +13,15 @@ void StandInHUDRelayMediator::initialize() {
     StandInHUDMediator::initialize();
     // A wild card flies from where the HUD's wild-card button would stand.
     listen(GameModelActionEvent::ACTIONS_PERFORMED, [](runtime::Event& e) {
-        auto* performed = dynamic_cast<GameModelActionEvent*>(&e);
-        if (!performed) return;
         static const auto origin = std::make_shared<display::Sprite>();
-        for (const auto& action : performed->actions)
+        for (const auto& action : runtime::eventAs<GameModelActionEvent>(e).actions)
             if (auto open = std::dynamic_pointer_cast<OpenWildCardAction>(action))
                 open->setSource(ViewComponentData::createFromPoint(display::Point(70, float(ViewEnv::gameHeight() - 90)), *origin));
     });
     listen(GameHUDEvent::PREPARE_END_GAME_COINS_ANIMATION, [this](runtime::Event& e) {
-        const auto* json = std::any_cast<runtime::Json>(&e.data());
-        if (!json || !json->contains("animationData")) return;
-        auto data = EndGameCoinsAnimationData::fromCommandData((*json)["animationData"]);
+        const runtime::Json& json = e.payload(GameHUDEvent::PREPARE_END_GAME_COINS_ANIMATION);
+        if (!json.is_object() || !json.contains("animationData")) return;
+        auto data = EndGameCoinsAnimationData::fromCommandData(json["animationData"]);
         const double centre = ViewEnv::gameWidth() / 2;
         data->setStarMeterMethods(
             [](display::DisplayObjectContainer& container) {

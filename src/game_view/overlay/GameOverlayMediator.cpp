@@ -2,6 +2,7 @@
 
 #include "core/logger/Log.h"
 #include "core/notifications/NotificationCenter.h"
+#include "dialogs/no_turns/PlayOnBonuses.h"
 #include "game_management/game/events/IRoundBus.h"
 #include "game_management/game/events/RoundEvents.h"
 #include "game_management/game/model/GameModel.h"
@@ -17,15 +18,6 @@
 #include "game_management/module/outside/OutsideServices.h"
 
 namespace game {
-
-namespace {
-
-template <typename T>
-const T* payload(const std::any& data) {
-    return std::any_cast<T>(&data);
-}
-
-}  // namespace
 
 GameOverlayMediator::GameOverlayMediator(mvc::Injector& injector)
     : view_(injector.getInstance<GameOverlayView>()),
@@ -56,24 +48,28 @@ void GameOverlayMediator::initialize() {
     // The field's layers move with the device; the hint markers with them.
     if (auto field = std::dynamic_pointer_cast<IFieldParallax>(parallax_)) view_->setParallax(field->layers());
     listen(GameOverlayEvent::SHOW_HINTS, [this](runtime::Event& e) {
-        if (const auto* p = payload<ShowHintsData>(e.data())) view_->showHints(p->targetCards, p->baseCards);
+        const ShowHintsData& hints = e.payload(GameOverlayEvent::SHOW_HINTS);
+        view_->showHints(hints.targetCards, hints.baseCards);
     });
     listen(GameOverlayEvent::HIDE_HINTS, [this](runtime::Event&) { view_->hideHints(); });
-    listen(GameOverlayEvent::SHOW_LEARNING_TEXT, [this](runtime::Event& e) { onShowLearningText(e.data()); });
+    listen(GameOverlayEvent::SHOW_LEARNING_TEXT,
+           [this](runtime::Event& e) { onShowLearningText(e.payload(GameOverlayEvent::SHOW_LEARNING_TEXT)); });
     listen(GameOverlayEvent::HIDE_LEARNING_TEXT, [this](runtime::Event&) { hideLearningText(); });
     listen(GameOverlayEvent::SHOW_LEARNING_CHAMELEON, [this](runtime::Event& e) {
-        // No payload: not moved down.
-        const auto* json = payload<runtime::Json>(e.data());
-        const bool movedDown = json && json->is_object() && json->contains("movedDown") &&
-                               (*json)["movedDown"].is_boolean() && (*json)["movedDown"].get<bool>();
+        // A null payload: not moved down.
+        const runtime::Json& json = e.payload(GameOverlayEvent::SHOW_LEARNING_CHAMELEON);
+        const bool movedDown = json.is_object() && json.contains("movedDown") && json["movedDown"].is_boolean() &&
+                               json["movedDown"].get<bool>();
         view_->showLearningChameleon(movedDown);
     });
     listen(GameOverlayEvent::HIDE_LEARNING_CHAMELEON, [this](runtime::Event&) { view_->hideLearningChameleon(); });
-    listen(GameOverlayEvent::SHOW_TITLE_TEXT, [this](runtime::Event& e) { onShowTitleText(e.data()); });
-    listen(GameOverlayEvent::SHOW_SPECIAL_CARD_LEARNING, [this](runtime::Event& e) { onSpecialCardLearning(e.data()); });
+    listen(GameOverlayEvent::SHOW_TITLE_TEXT,
+           [this](runtime::Event& e) { onShowTitleText(e.payload(GameOverlayEvent::SHOW_TITLE_TEXT)); });
+    listen(GameOverlayEvent::SHOW_SPECIAL_CARD_LEARNING, [this](runtime::Event& e) {
+        onSpecialCardLearning(e.payload(GameOverlayEvent::SHOW_SPECIAL_CARD_LEARNING));
+    });
     listen(GameOverlayEvent::SHOW_BONUS_LEARNING_TEXT, [this](runtime::Event& e) {
-        const auto* p = payload<BonusLearningTextData>(e.data());
-        if (!p) return;
+        const BonusLearningTextData* p = &e.payload(GameOverlayEvent::SHOW_BONUS_LEARNING_TEXT);
         auto callback = p->callback;
         send(ExternalEvent(ExternalEvent::PAUSE_GAME));
         std::weak_ptr<bool> alive = alive_;
@@ -84,15 +80,17 @@ void GameOverlayMediator::initialize() {
             if (alive.lock()) send(ExternalEvent(ExternalEvent::UNPAUSE_GAME));
         });
     });
-    listen(GameOverlayEvent::SHOW_WILD_CARD_LEARNING, [this](runtime::Event& e) { onTargetLearning(e.data(), true); });
-    listen(GameOverlayEvent::SHOW_UNDO_LEARNING, [this](runtime::Event& e) { onTargetLearning(e.data(), false); });
+    listen(GameOverlayEvent::SHOW_WILD_CARD_LEARNING,
+           [this](runtime::Event& e) { onTargetLearning(e.payload(GameOverlayEvent::SHOW_WILD_CARD_LEARNING), true); });
+    listen(GameOverlayEvent::SHOW_UNDO_LEARNING,
+           [this](runtime::Event& e) { onTargetLearning(e.payload(GameOverlayEvent::SHOW_UNDO_LEARNING), false); });
     listen(GameOverlayEvent::SHOW_STREAK_LEARNING, [this](runtime::Event& e) {
-        if (const auto* p = payload<StreakLearningPayload>(e.data())) view_->showStreakLearning(p->moveStreakMeterTo, p->moveStreakMeterBack);
+        const StreakLearningPayload& lesson = e.payload(GameOverlayEvent::SHOW_STREAK_LEARNING);
+        view_->showStreakLearning(lesson.moveStreakMeterTo, lesson.moveStreakMeterBack);
     });
     listen(GameOverlayEvent::HIDE_STREAK_LEARNING, [this](runtime::Event&) { view_->hideStreakLearning(); });
     listen(GameOverlayEvent::PLAY_GAME_BONUS_ANIMATION, [this](runtime::Event& e) {
-        const auto* p = payload<GameBonusAnimationData>(e.data());
-        if (!p) return;
+        const GameBonusAnimationData* p = &e.payload(GameOverlayEvent::PLAY_GAME_BONUS_ANIMATION);
         auto callback = p->callback;
         std::weak_ptr<bool> alive = alive_;
         view_->playGameBonusAnimation(p->bonus, p->to, [alive, callback](const GameBonusAnimator::Backs& backs,
@@ -101,13 +99,13 @@ void GameOverlayMediator::initialize() {
         });
     });
     listen(GameOverlayEvent::SHOW_PLAY_ON_BONUS, [this](runtime::Event& e) {
-        if (const auto* p = payload<PlayOnBonusPayload>(e.data()))
-            for (const auto& [bonus, place] : *p) view_->showGameBonus(bonus, place);
+        // Each bought bonus card shows where its picture stood in the no-turns dialog.
+        if (const PlayOnBonusesPtr& bought = e.payload(GameOverlayEvent::SHOW_PLAY_ON_BONUS))
+            for (const auto& [bonus, slot] : bought->cards)
+                view_->showGameBonus(bonus, ViewComponentData::fromStage(slot.globalMatrix, slot.globalBounds));
     });
     listen(GameModelActionEvent::ACTIONS_PERFORMED, [this](runtime::Event& e) {
-        auto* performed = dynamic_cast<GameModelActionEvent*>(&e);
-        if (!performed) return;
-        for (const auto& action : performed->actions) {
+        for (const auto& action : runtime::eventAs<GameModelActionEvent>(e).actions) {
             auto open = std::dynamic_pointer_cast<OpenWildCardAction>(action);
             if (!open || typeid(*action) != typeid(OpenWildCardAction)) continue;
             std::weak_ptr<bool> alive = alive_;
@@ -128,14 +126,12 @@ void GameOverlayMediator::initialize() {
         }
     });
     listen(StreakMeterEvent::UPDATE, [this](runtime::Event& e) {
-        auto* update = dynamic_cast<StreakMeterEvent*>(&e);
-        if (!update) return;
-        if (const auto* card = std::any_cast<ViewComponentData>(&update->cardPosition))
-            view_->showStreakBonusScore(*card, update->streakBonus);
+        auto& update = runtime::eventAs<StreakMeterEvent>(e);
+        if (const auto* card = std::any_cast<ViewComponentData>(&update.cardPosition))
+            view_->showStreakBonusScore(*card, update.streakBonus);
     });
     listen(GameHUDEvent::STREAK_METER_CARD_ANIMATION, [this](runtime::Event& e) {
-        const auto* p = payload<StreakCardAnimationPayload>(e.data());
-        if (!p) return;
+        const StreakCardAnimationPayload* p = &e.payload(GameHUDEvent::STREAK_METER_CARD_ANIMATION);
         auto callback = p->callback;
         std::weak_ptr<bool> alive = alive_;
         view_->showStreakCardAnimation(p->checkpoint, p->card, p->step, [alive, callback] {
@@ -143,19 +139,20 @@ void GameOverlayMediator::initialize() {
         });
     });
     listen(GameHUDEvent::SHOW_STREAK_BONUS, [this](runtime::Event& e) {
-        if (const auto* p = payload<StreakBonusPayload>(e.data())) view_->showGameBonus(p->bonus, p->from, p->additionalData);
+        const StreakBonusPayload& won = e.payload(GameHUDEvent::SHOW_STREAK_BONUS);
+        view_->showGameBonus(won.bonus, won.from, won.additionalData);
     });
     listen(GameOverlayEvent::SHOW_END_GAME_WIN_GIRL, [this](runtime::Event&) { onShowEndGameWinGirl(); });
-    listen(GameOverlayEvent::SHOW_END_GAME_COINS, [this](runtime::Event& e) { onShowEndGameCoins(e.data()); });
-    listen(GameOverlayEvent::CHANGE_HINTS_VISIBILITY, [this](runtime::Event& e) {
-        if (const bool* shown = payload<bool>(e.data())) view_->setVisible(*shown);
-    });
+    listen(GameOverlayEvent::SHOW_END_GAME_COINS,
+           [this](runtime::Event& e) { onShowEndGameCoins(e.payload(GameOverlayEvent::SHOW_END_GAME_COINS)); });
+    listen(GameOverlayEvent::CHANGE_HINTS_VISIBILITY,
+           [this](runtime::Event& e) { view_->setVisible(e.payload(GameOverlayEvent::CHANGE_HINTS_VISIBILITY)); });
     viewListener_ = view_->addEventListener(GameOverlayEvent::WON_ADS_CLICK, [this](runtime::Event& e) { onWonAdsClick(e); });
 }
 
-void GameOverlayMediator::onShowLearningText(const std::any& data) {
-    const auto* json = payload<runtime::Json>(data);
-    if (!json || !json->is_object()) return;
+void GameOverlayMediator::onShowLearningText(const runtime::Json& data) {
+    const runtime::Json* json = &data;
+    if (!json->is_object()) return;
     std::string text = json->value("text", std::string());
     if (text.empty()) {
         const std::string key = json->value("textKey", std::string());
@@ -200,19 +197,8 @@ void GameOverlayMediator::stopLearningTextTimer() {
     learningTextTimeout_ = 0;
 }
 
-void GameOverlayMediator::onShowTitleText(const std::any& data) {
-    TitleTextPayload title;
-    if (const auto* p = payload<TitleTextPayload>(data)) {
-        title = *p;
-    } else if (const auto* json = payload<runtime::Json>(data)) {
-        title.text = json->value("text", std::string());
-        title.isLongText = json->value("isLongText", false);
-        title.sound = json->value("sound", std::string());
-    } else {
-        Log::w("GameOverlayMediator", "a title without a text");
-        return;
-    }
-    titlesQueue_.push_back(std::move(title));
+void GameOverlayMediator::onShowTitleText(const TitleTextPayload& title) {
+    titlesQueue_.push_back(title);
     if (titlesQueue_.size() == 1) showTitle();
 }
 
@@ -234,12 +220,12 @@ void GameOverlayMediator::showTitle() {
     });
 }
 
-void GameOverlayMediator::onSpecialCardLearning(const std::any& data) {
+void GameOverlayMediator::onSpecialCardLearning(const runtime::Json& data) {
     std::string cardType;
     bool couldSkip = false;
-    if (const auto* json = payload<runtime::Json>(data)) {
-        cardType = json->value("cardType", std::string());
-        couldSkip = json->value("couldSkip", false);
+    if (data.is_object()) {
+        cardType = data.value("cardType", std::string());
+        couldSkip = data.value("couldSkip", false);
     }
     send(ExternalEvent(ExternalEvent::PAUSE_GAME));
     std::weak_ptr<bool> alive = alive_;
@@ -250,9 +236,8 @@ void GameOverlayMediator::onSpecialCardLearning(const std::any& data) {
     });
 }
 
-void GameOverlayMediator::onTargetLearning(const std::any& data, bool wildCard) {
-    const auto* p = payload<TargetLearningPayload>(data);
-    if (!p) return;
+void GameOverlayMediator::onTargetLearning(const TargetLearningPayload& lesson, bool wildCard) {
+    const TargetLearningPayload* p = &lesson;
     auto callback = p->callback;
     send(ExternalEvent(ExternalEvent::PAUSE_GAME));
     std::weak_ptr<bool> alive = alive_;
@@ -274,9 +259,8 @@ void GameOverlayMediator::onShowEndGameWinGirl() {
     });
 }
 
-void GameOverlayMediator::onShowEndGameCoins(const std::any& data) {
-    const auto* p = payload<EndGameCoinsPayload>(data);
-    std::shared_ptr<IEndGameCoinsAnimationData> animationData = p ? p->animationData : nullptr;
+void GameOverlayMediator::onShowEndGameCoins(const EndGameCoinsPayload& data) {
+    std::shared_ptr<IEndGameCoinsAnimationData> animationData = data.animationData;
     // The round's validation starts before the sequence exists.
     send(GameViewEvent(GameViewEvent::GAME_COMPLETE));
     if (destroyed_) return;
@@ -293,9 +277,7 @@ void GameOverlayMediator::onShowEndGameCoins(const std::any& data) {
 }
 
 void GameOverlayMediator::onWonAdsClick(runtime::Event& event) {
-    const auto* click = payload<WonAdsClickPayload>(event.data());
-    if (!click) return;
-    auto answer = click->callback;
+    auto answer = event.payload(GameOverlayEvent::WON_ADS_CLICK).callback;
     std::weak_ptr<bool> alive = alive_;
     std::weak_ptr<GameModel> model = model_;
     GameWonBonusCoinsClick posted;

@@ -43,16 +43,16 @@ private:
     void send(runtime::Event&& event);
     void playSound(const std::string& name) const;
 
-    void onShowLearningText(const std::any& data);
+    void onShowLearningText(const runtime::Json& data);
     void hideLearningText();
     void stopLearningTextTimer();
     runtime::Timers* timers() const;
-    void onShowTitleText(const std::any& data);
+    void onShowTitleText(const TitleTextPayload& title);
     void showTitle();
-    void onSpecialCardLearning(const std::any& data);
-    void onTargetLearning(const std::any& data, bool wildCard);
+    void onSpecialCardLearning(const runtime::Json& data);
+    void onTargetLearning(const TargetLearningPayload& lesson, bool wildCard);
     void onShowEndGameWinGirl();
-    void onShowEndGameCoins(const std::any& data);
+    void onShowEndGameCoins(const EndGameCoinsPayload& data);
     void onWonAdsClick(runtime::Event& event);
 
     std::shared_ptr<GameOverlayView> view_;

@@ -11,6 +11,9 @@
 #include "game_view/field/FieldEventData.h"
 #include "game_view/overlay/GameBonusAnimator.h"
 
+// The payloads of the round's bus that the HUD and the field send to the
+// overlay, one definition each; their keys are in RoundEvents.h.
+
 namespace game {
 
 class IEndGameCoinsAnimationData;
@@ -34,12 +37,12 @@ struct StreakLearningPayload {
     std::function<void()> moveStreakMeterBack;
 };
 
-// "GameOverlayEvent_SHOW_PLAY_ON_BONUS": the bonuses bought with the play-on
-// offer, each with the snapshot of its picture in the offer, in order.
-using PlayOnBonusPayload = std::vector<std::pair<GameBonusPtr, ViewComponentData>>;
+// "GameOverlayEvent_SHOW_PLAY_ON_BONUS" carries the no-turns dialog's answer,
+// PlayOnBonuses (dialogs/no_turns/PlayOnBonuses.h).
 
-// "GameHUDEventSTREAK_METER_CARD_ANIMATION": a played card's trail to the
-// streak meter's next checkpoint; the callback when it arrives.
+// "GameHUDEventSTREAK_METER_CARD_ANIMATION": a played card's trail from `card`
+// to the streak meter's bar (`checkpoint`); the meter steps on to `step` when
+// the callback is called, as the trail arrives.
 struct StreakCardAnimationPayload {
     ViewComponentData checkpoint;
     ViewComponentData card;
@@ -48,7 +51,8 @@ struct StreakCardAnimationPayload {
 };
 
 // "GameHUDEventSHOW_STREAK_BONUS": a bonus won at the streak meter, shown at
-// its card emitter, with how it is to be shown.
+// its card emitter (`from`), with how it is to be shown (the meter's own
+// animation, its alpha setter to fade it, no shade).
 struct StreakBonusPayload {
     GameBonusPtr bonus;
     ViewComponentData from;

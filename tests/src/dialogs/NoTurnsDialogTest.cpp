@@ -42,9 +42,9 @@ TEST_F(NoTurnsTest, EachOfferShowsItsFrameButtonAndAnswersItsMap) {
         {"the wild card", std::nullopt, 0, "one_bonus", 2, "Use", {}},
     };
     for (const Case& c : cases) {
-        std::vector<NoTurnsBonusMap> answers;
+        std::vector<PlayOnBonuses> answers;
         int finished = 0;
-        auto dialog = std::make_shared<NoTurnsDialog>([&](const NoTurnsBonusMap& map) { answers.push_back(map); },
+        auto dialog = std::make_shared<NoTurnsDialog>([&](const PlayOnBonuses& map) { answers.push_back(map); },
                                                       [&] { ++finished; });
         std::optional<std::vector<GameBonusPtr>> offer;
         if (c.bonuses) {
@@ -87,7 +87,7 @@ TEST_F(NoTurnsTest, EachOfferShowsItsFrameButtonAndAnswersItsMap) {
         tap(dialog->playOnButton()->target().get());
         ASSERT_EQ(answers.size(), 1u) << c.what;
         std::vector<std::string> answered;
-        for (const auto& [b, snapshot] : answers[0]) {
+        for (const auto& [b, snapshot] : answers[0].cards) {
             answered.push_back(b->type());
             EXPECT_GT(snapshot.globalBounds.width, 0) << "the card's place on the screen";
         }

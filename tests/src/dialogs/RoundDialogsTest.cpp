@@ -58,9 +58,9 @@ protected:
 
 TEST_F(RoundDialogsTest, NoTurnsIsTheRealDialogAndPlayOnAnswersWithTheBonusMap) {
     GameEndController end(LevelId(2, 4), services);
-    std::vector<std::any> bought;
+    std::vector<PlayOnBonusesPtr> bought;
     int finished = 0;
-    auto buy = [&](const std::any& chosen) { bought.push_back(chosen); };
+    auto buy = [&](const PlayOnBonusesPtr& chosen) { bought.push_back(chosen); };
     auto finish = [&] { ++finished; };
     end.showNoTurns(7, Price(900), std::vector<GameBonusPtr>{bonus("add_cards", 5), bonus("golden_card")}, buy, finish);
     advance(0.6);
@@ -84,11 +84,11 @@ TEST_F(RoundDialogsTest, NoTurnsIsTheRealDialogAndPlayOnAnswersWithTheBonusMap) 
 
     tap(screen->playOnButton()->target().get());
     ASSERT_EQ(bought.size(), 1u);
-    const auto* map = std::any_cast<NoTurnsBonusMap>(&bought[0]);
-    ASSERT_NE(map, nullptr) << "play-on hands the round the bonus map";
-    ASSERT_EQ(map->size(), 1u);
-    EXPECT_EQ((*map)[0].first->type(), "golden_card");
-    EXPECT_GT((*map)[0].second.globalBounds.width, 0);
+    ASSERT_NE(bought[0], nullptr) << "play-on hands the round the bonus map";
+    const auto& map = bought[0]->cards;
+    ASSERT_EQ(map.size(), 1u);
+    EXPECT_EQ(map[0].first->type(), "golden_card");
+    EXPECT_GT(map[0].second.globalBounds.width, 0);
 
     // A later report while it is open updates the same dialog.
     end.showNoTurns(4, Price(1800), std::vector<GameBonusPtr>{bonus("add_cards", 5)}, buy, finish);

@@ -231,14 +231,24 @@ TEST(RoundEventsVocabulary, CopiesKeepClassTypeAndPayload) {
     auto clickCopy = std::dynamic_pointer_cast<CardClickedEvent>(click.clone());
     ASSERT_TRUE(clickCopy);
     EXPECT_EQ(clickCopy->cardId, 42);
-    GameViewEvent view(GameViewEvent::LOCK_UNDO, false, std::string("x"));
-    EXPECT_EQ(view.type(), "lock_undo");
-    EXPECT_EQ(std::any_cast<std::string>(std::dynamic_pointer_cast<GameViewEvent>(view.clone())->data()), "x");
+    EXPECT_EQ(GameViewEvent(GameViewEvent::LOCK_UNDO).type(), "lock_undo");
+    GameViewEvent view(GameViewEvent::CARD_ACTION_SHOWN, runtime::Json{{"id", 3}});
+    auto viewCopy = std::dynamic_pointer_cast<GameViewEvent>(view.clone());
+    ASSERT_TRUE(viewCopy);
+    EXPECT_EQ(viewCopy->payload(GameViewEvent::CARD_ACTION_SHOWN), (runtime::Json{{"id", 3}}));
     StarlingGameBackgroundViewEvent bg(StarlingGameBackgroundViewEvent::BACKGROUND_INITED);
     EXPECT_EQ(bg.convert().type(), "StarlingGameBackgroundViewEvent_BACKGROUND_INITED");
-    StarlingGameOverlayEvent overlay(GameOverlayEvent::SHOW_HINTS);
+    // A view's event reaches the bus with its key's payload.
+    StarlingGameOverlayEvent overlay(GameOverlayEvent::CHANGE_HINTS_VISIBILITY, true);
     EXPECT_TRUE(overlay.bubbles());
-    EXPECT_FALSE(overlay.convert().bubbles());
+    GameOverlayEvent overlayOnBus = overlay.convert();
+    EXPECT_FALSE(overlayOnBus.bubbles());
+    EXPECT_TRUE(overlayOnBus.payload(GameOverlayEvent::CHANGE_HINTS_VISIBILITY));
+    StarlingGameHUDEvent hud(GameHUDEvent::BOOSTER_CLICKED, runtime::Json{{"booster", "MagicEye"}});
+    EXPECT_EQ(hud.convert().payload(GameHUDEvent::BOOSTER_CLICKED).value("booster", ""), "MagicEye");
+    StarlingGameViewEvent shake(GameViewEvent::SHAKE_BACKGROUND, true);
+    EXPECT_TRUE(shake.convert().bubbles());
+    EXPECT_EQ(shake.convert().type(), GameViewEvent::SHAKE_BACKGROUND.name());
     StarlingCardsViewEvent opened(CardsViewEvent::CARD_OPENED, 7, true);
     EXPECT_EQ(opened.convert().cardId, 7);
 }

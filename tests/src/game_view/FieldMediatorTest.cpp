@@ -421,7 +421,7 @@ TEST_F(FieldMediatorTest, DestroyInTheMiddleOfAListRunsNothingAfterwards) {
 
 TEST_F(FieldMediatorTest, DeckLayoutLoopRunsOnlyBetweenTheStartSoundsEndAndTheFlyInsEnd) {
     send(GameModelEvent(GameModelEvent::LEVEL_PREPARED));
-    auto deckEvent = [this](const char* type) {
+    auto deckEvent = [this](const runtime::EventKey<void>& type) {
         StarlingGameViewEvent e(type, true);
         view->deckView()->dispatchEvent(e);
     };
@@ -606,7 +606,8 @@ TEST_F(FieldMediatorTest, DestroyedFieldViewRunsNoScheduledStepAndCallsNoCallbac
     for (const Case& c : cases) {
         TearDown();
         SetUp();
-        for (const char* type : {GameViewEvent::SURPLUS_ANIMATION_SHOWN, GameOverlayEvent::SHOW_BONUS_LEARNING_TEXT})
+        for (const char* type : std::initializer_list<const char*>{GameViewEvent::SURPLUS_ANIMATION_SHOWN,
+                                                                   GameOverlayEvent::SHOW_BONUS_LEARNING_TEXT})
             view->addEventListener(type, [this](runtime::Event& e) { seen.push_back({e.type(), now()}); });
         startRound();
         bool called = false;

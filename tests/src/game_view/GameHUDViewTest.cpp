@@ -131,15 +131,15 @@ protected:
         view = std::make_shared<GameHUDView>(env);
         stage.addChild(view);
         view->addEventListener(GameOverlayEvent::CHANGE_HINTS_VISIBILITY, [this](runtime::Event& e) {
-            events.push_back(std::string(e.type()) + (std::any_cast<bool>(e.data()) ? " true" : " false"));
+            events.push_back(std::string(e.type()) + (e.payload(GameOverlayEvent::CHANGE_HINTS_VISIBILITY) ? " true" : " false"));
         });
-        for (const char* type :
-             {GameHUDEvent::SETTINGS_CLICKED, GameHUDEvent::WILD_CARD_CLICKED, GameHUDEvent::BOOSTER_CLICKED,
-              GameHUDEvent::PLAY_ON_CLICKED, GameHUDEvent::UNDO_CLICKED, GameHUDEvent::HELP_CLICKED})
+        for (const char* type : std::initializer_list<const char*>{
+                 GameHUDEvent::SETTINGS_CLICKED, GameHUDEvent::WILD_CARD_CLICKED, GameHUDEvent::BOOSTER_CLICKED,
+                 GameHUDEvent::PLAY_ON_CLICKED, GameHUDEvent::UNDO_CLICKED, GameHUDEvent::HELP_CLICKED})
             view->addEventListener(type, [this](runtime::Event& e) {
                 std::string text = e.type();
-                if (const auto* j = std::any_cast<Json>(&e.data()))
-                    text += " " + j->value("booster", std::string());
+                if (e.type() == GameHUDEvent::BOOSTER_CLICKED)
+                    text += " " + e.payload(GameHUDEvent::BOOSTER_CLICKED).value("booster", std::string());
                 events.push_back(text);
             });
     }

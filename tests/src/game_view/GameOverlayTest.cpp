@@ -296,7 +296,7 @@ TEST_F(OverlayRoundTest, TheTutorialMascotComesAndGoesOnTheScriptsEvents) {
     auto overlay = round->overlay();
     ASSERT_TRUE(overlay);
     const bool touchableBefore = overlay->touchable();
-    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_LEARNING_CHAMELEON));
+    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_LEARNING_CHAMELEON, runtime::Json()));
     LearningChameleonView* mascot = overlay->learningChameleon();
     ASSERT_TRUE(mascot);
     ASSERT_TRUE(overlay->learningTextOverlay()) << "the banner is made with the mascot";
@@ -330,7 +330,7 @@ TEST_F(OverlayRoundTest, TheTutorialMascotComesAndGoesOnTheScriptsEvents) {
     round->send(GameOverlayEvent(GameOverlayEvent::HIDE_LEARNING_CHAMELEON));
     frame();
     ASSERT_EQ(mascot->state(), LearningChameleonView::STATE_HIDING);
-    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_LEARNING_CHAMELEON));
+    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_LEARNING_CHAMELEON, runtime::Json()));
     EXPECT_EQ(mascot->state(), LearningChameleonView::STATE_SHOWING);
     frameUntil([&] { return false; }, 3);
     EXPECT_EQ(mascot->state(), LearningChameleonView::STATE_SHOWN);

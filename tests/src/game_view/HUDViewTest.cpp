@@ -11,7 +11,7 @@
 #include "game_view/hud/GameHUDLayout.h"
 #include "game_management/module/GameModuleServices.h"
 #include "game_view/hud/GameHUDMediator.h"
-#include "game_view/hud/HUDEventData.h"
+#include "game_view/overlay/OverlayPayloads.h"
 #include "mvc/Injector.h"
 #include "game_view/hud/StarlingGameHUDView.h"
 #include "game_view/overlay/WildCardAnimation.h"
@@ -49,13 +49,14 @@ protected:
         touches.reset();
         hud = std::make_shared<StarlingGameHUDView>();
         stage->addChild(hud);
-        for (const char* type : {GameHUDEvent::WILD_CARD_CLICKED, GameHUDEvent::UNDO_CLICKED, GameHUDEvent::HELP_CLICKED,
-                                 GameHUDEvent::TAKE_STREAK_METER_BONUS, GameHUDEvent::STREAK_METER_CARD_ANIMATION,
-                                 GameHUDEvent::SHOW_STREAK_BONUS})
+        for (const char* type : std::initializer_list<const char*>{
+                 GameHUDEvent::WILD_CARD_CLICKED, GameHUDEvent::UNDO_CLICKED, GameHUDEvent::HELP_CLICKED,
+                 GameHUDEvent::TAKE_STREAK_METER_BONUS, GameHUDEvent::STREAK_METER_CARD_ANIMATION,
+                 GameHUDEvent::SHOW_STREAK_BONUS})
             hud->addEventListener(type, [this](runtime::Event& e) {
                 events.push_back(e.type());
                 if (e.type() == GameHUDEvent::STREAK_METER_CARD_ANIMATION)
-                    flights.push_back(std::any_cast<StreakMeterCardAnimationData>(e.data()).callback);
+                    flights.push_back(e.payload(GameHUDEvent::STREAK_METER_CARD_ANIMATION).callback);
             });
         return hud;
     }
@@ -432,7 +433,7 @@ TEST_F(HUDViewTest, MediatorNestsUndoLocksConvertsPressesOnceAndHidesButtonsAtTh
     EXPECT_TRUE(mediator->timerRunning());
     view->setUndoButtonVisible(true);
     // Two locks and one unlock give the button back its state before the first lock.
-    for (const char* type : {GameViewEvent::LOCK_UNDO, GameViewEvent::LOCK_UNDO}) {
+    for (const auto& type : {GameViewEvent::LOCK_UNDO, GameViewEvent::LOCK_UNDO}) {
         GameViewEvent e(type);
         bus->dispatchEvent(e);
     }

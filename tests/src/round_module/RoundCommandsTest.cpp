@@ -29,7 +29,7 @@ TEST(RoundCommands, ARefusedPurchaseAsksForCoinsAndChangesNothing) {
              ASSERT_TRUE(dialog && dialog->isKind(GameDialog::BUY_BOOSTER));
              dialog->press("buy");
          }, "buy_booster"},
-        {"play-on", true, [](ModuleRound& r) { r.send(GameHUDEvent(GameHUDEvent::PLAY_ON_CLICKED)); }, "buy_5_cards"},
+        {"play-on", true, [](ModuleRound& r) { r.send(GameHUDEvent(GameHUDEvent::PLAY_ON_CLICKED, PlayOnBonusesPtr())); }, "buy_5_cards"},
         {"wild card in the lives game", false, [](ModuleRound& r) { r.send(GameHUDEvent(GameHUDEvent::WILD_CARD_CLICKED)); },
          "buy_5_cards"},
     };

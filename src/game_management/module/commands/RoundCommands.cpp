@@ -22,12 +22,6 @@ namespace game {
 
 namespace {
 
-// The event's data as JSON, or null.
-runtime::Json jsonData(const runtime::Event& event) {
-    if (auto j = std::any_cast<runtime::Json>(&event.data())) return *j;
-    return nullptr;
-}
-
 bool lastCardWithWildCardInHand(GameModel& model, const GameModuleServices* services) {
     const bool lessonPassed = !services || !services->learning || services->learning->isWildCardLearningPassed();
     return lessonPassed && model.wildCardsAmount() > 0 && model.cardsLeft() == 1;
@@ -109,7 +103,7 @@ void ApplyActiveBoostersCommand::execute() {
     auto m = model();
     auto w = world();
     if (!m || !w) return;
-    const runtime::Json data = jsonData(event());
+    const runtime::Json& data = event().payload(GameHUDEvent::APPLY_BOOSTERS);
     if (!data.is_object() || !data.contains("boosters") || !data["boosters"].is_array()) return;
     std::vector<std::pair<BoosterPtr, uint32_t>> noted;
     for (const auto& id : data["boosters"]) {
@@ -158,7 +152,7 @@ void UseBoosterCommand::execute() {
     auto w = world();
     auto s = services();
     if (!m || !w) return;
-    const runtime::Json data = jsonData(event());
+    const runtime::Json& data = event().payload(GameHUDEvent::BOOSTER_CLICKED);
     const std::string id = data.is_object() ? data.value("booster", std::string()) : std::string();
     BoosterPtr booster = BoostersFactory::createBooster(id);
     if (!booster) {
@@ -274,7 +268,7 @@ void PlayOnCommand::execute() {
     std::weak_ptr<GameModel> weakModel = m;
     std::weak_ptr<GameExternalWorldService> weakWorld = w;
     std::weak_ptr<IRoundBus> weakBus = bus();
-    const std::any chosen = event().data();
+    const PlayOnBonusesPtr chosen = event().payload(GameHUDEvent::PLAY_ON_CLICKED);
     b->buyItem(AdditionalCardsPurchase(m->playOnManager().getCurrentPrice()),
                [weakModel, weakWorld, weakBus, chosen](bool success) {
                    if (!success) {
@@ -329,7 +323,7 @@ void AddCoinsCommand::execute() {
 
 void UpdateUseCardScoreCountCommand::execute() {
     BaseCommand::execute();
-    const runtime::Json data = jsonData(event());
+    const runtime::Json& data = event().payload(GameViewEvent::CARD_ACTION_SHOWN);
     if (auto m = model(); m && data.is_object() && data.contains("id") && data["id"].is_number_unsigned())
         m->updateUseCardScoreCount(data["id"].get<uint32_t>());
 }

@@ -43,18 +43,17 @@ void StandInFieldMediator::initialize() {
     });
     // Each card score shows as the card's animation ends.
     listen(GameModelActionEvent::ACTIONS_PERFORMED, [this](runtime::Event& e) {
-        auto* performed = dynamic_cast<GameModelActionEvent*>(&e);
-        if (!performed) return;
+        const auto& performed = runtime::eventAs<GameModelActionEvent>(e);
         std::function<void(const ActionPtr&)> visit = [&](const ActionPtr& action) {
             if (auto use = std::dynamic_pointer_cast<UseCardAction>(action)) {
                 for (const auto& card : use->cardActions())
-                    sendLater(std::make_shared<GameViewEvent>(GameViewEvent::CARD_ACTION_SHOWN, false,
+                    sendLater(std::make_shared<GameViewEvent>(GameViewEvent::CARD_ACTION_SHOWN,
                                                               runtime::Json{{"id", card->uid()}}));
             } else if (auto hurricane = std::dynamic_pointer_cast<UseHurricaneCardAction>(action)) {
                 for (const auto& sub : hurricane->subCardActions()) visit(sub);
             }
         };
-        for (const auto& action : performed->actions) visit(action);
+        for (const auto& action : performed.actions) visit(action);
     });
     auto complete = [this](bool won) {
         if (won) {
