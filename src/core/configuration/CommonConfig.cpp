@@ -96,8 +96,29 @@ const std::vector<std::string>& CommonConfig::resources() {
 
 std::string CommonConfig::baseUrlHost() { return read("base_url", "host"); }
 std::string CommonConfig::baseUrl() { return read("base_url", "host") + read("base_url", "path"); }
-std::string CommonConfig::bugTrackerUrl() { return read("bug_tracker", "url"); }
-std::string CommonConfig::uploadUrl() { return read("upload_url", "host"); }
+namespace {
+// An address that reports leave the device by: https, or plain http where the
+// configuration allows it as it does for the game server.
+std::string reportAddress(const std::string& address, bool allowPlainHttp, const char* what) {
+    if (address.empty() || address.rfind("https://", 0) == 0) return address;
+    if (address.rfind("http://", 0) == 0) {
+        if (allowPlainHttp) return address;
+        Log::w("CommonConfig", std::string("the ") + what + " address " + address +
+                                   " is plain http without allow_http=\"true\" on the server element: nothing is sent there");
+        return {};
+    }
+    Log::w("CommonConfig", std::string("the ") + what + " address " + address +
+                               " has no http or https scheme: nothing is sent there");
+    return {};
+}
+}  // namespace
+
+std::string CommonConfig::bugTrackerUrl() {
+    return reportAddress(read("bug_tracker", "url"), read("server", "allow_http") == "true", "bug report");
+}
+std::string CommonConfig::uploadUrl() {
+    return reportAddress(read("upload_url", "host"), read("server", "allow_http") == "true", "upload");
+}
 std::string CommonConfig::zenDeskHelpUrl() { return read("support", "help_url"); }
 std::string CommonConfig::zenDeskReportUrl() { return read("support", "report_url"); }
 

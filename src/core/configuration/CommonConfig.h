@@ -73,6 +73,10 @@ public:
     static const std::vector<std::string>& resources();
     static std::string baseUrlHost();
     static std::string baseUrl();
+    // The bug reporter's and the upload's addresses, under the rule the game
+    // server's client keeps: https, or plain http only where the server
+    // element says allow_http="true". An address that breaks it is refused
+    // with a warning and reads empty, so nothing is sent there.
     static std::string bugTrackerUrl();
     static std::string uploadUrl();
     static std::string zenDeskHelpUrl();

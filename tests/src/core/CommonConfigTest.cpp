@@ -55,6 +55,31 @@ TEST(CommonConfig, GettersReadTheFirstElementOfTheirNameExactly) {
     EXPECT_EQ(CommonConfig::version(), runtime::PlatformInfo::current().version);  // not the root's attribute
 }
 
+// Reports leave the device under the game server's rule: https, or plain http
+// only where the server element allows it.
+TEST(CommonConfig, TheBugReportAndUploadAddressesKeepTheServersHttpRule) {
+    const struct {
+        const char* server;
+        const char* address;
+        const char* reads;
+    } rows[] = {
+        {"", "https://bugs.example/r", "https://bugs.example/r"},
+        {"", "http://bugs.example/r", ""},
+        {R"(allow_http="false")", "http://bugs.example/r", ""},
+        {R"(allow_http="true")", "http://bugs.example/r", "http://bugs.example/r"},
+        {R"(allow_http="true")", "bugs.example/r", ""},
+        {R"(allow_http="true")", "httpd.example.com/r", ""},
+        {"", "", ""},
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(CommonConfig::load(std::string("<build><server host=\"https://g\" ") + row.server +
+                                       "/><bug_tracker url=\"" + row.address + "\"/><upload_url host=\"" +
+                                       row.address + "\"/></build>"));
+        EXPECT_EQ(CommonConfig::bugTrackerUrl(), row.reads) << row.server << " " << row.address;
+        EXPECT_EQ(CommonConfig::uploadUrl(), row.reads) << row.server << " " << row.address;
+    }
+}
+
 TEST(CommonConfig, CaseMattersAndMissingPartsReadEmpty) {
     struct Case {
         const char* xml;
