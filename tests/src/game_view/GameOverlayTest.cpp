@@ -16,6 +16,13 @@
 #include "game_view/overlay/learning/LearningChameleonView.h"
 #include "game_view/overlay/OverlayPayloads.h"
 #include "game_view/overlay/win/WinAnimation.h"
+#include "dialogs/no_turns/PlayOnBonuses.h"
+#include "game_management/module/GameExternalWorldService.h"
+#include "game_management/module/outside/GameDialog.h"
+#include "game_view/hud/GameHUDMediator.h"
+#include "game_view/hud/StarlingGameHUDView.h"
+#include "game_view/overlay/StreakEffectOverlay.h"
+#include "runtime/Random.h"
 #include "src/round_module/ModuleFixture.h"
 
 using namespace game;
@@ -87,7 +94,33 @@ protected:
         return out;
     }
 
+    // Waits for the deal and the appear of the HUD: the player may play.
+    void waitForPlay() {
+        auto field = round->layer()->findView<GameFieldView>();
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(frameUntil([&] {
+            return std::find(round->trace.begin(), round->trace.end(), GameModelEvent::GAME_STARTED) != round->trace.end() &&
+                   field->lockCounter() == 0;
+        }));
+    }
+    // Draws from the deck until a card on the field can be played; answers whether one can.
+    bool drawUntilPlayable() {
+        for (int i = 0; i < 20 && round->model()->getHints().primaryIds().empty(); ++i) {
+            round->send(GameViewEvent(GameViewEvent::DECK_CLICKED));
+            for (int f = 0; f < 10; ++f) frame();
+        }
+        return !round->model()->getHints().primaryIds().empty();
+    }
+    std::shared_ptr<StarlingGameHUDView> hud() const { return round->layer()->findView<StarlingGameHUDView>(); }
+    GameBonusPtr bonusCard(const std::string& type) { return std::make_shared<GameBonus>(type, 1, runtime::Json::object(), seeded); }
+    static bool inside(const display::DisplayObject* object, const display::DisplayObject* root) {
+        for (; object; object = object->parent())
+            if (object == root) return true;
+        return false;
+    }
+
     std::unique_ptr<Round> round;
+    runtime::SeededRandom seeded{5};
 };
 
 }  // namespace
@@ -338,4 +371,154 @@ TEST_F(OverlayRoundTest, TheTutorialMascotComesAndGoesOnTheScriptsEvents) {
     const int loop = mascot->content()->getFrameByLabel("loop"), out = mascot->content()->getFrameByLabel("out");
     EXPECT_GE(mascot->content()->currentFrame(), loop);
     EXPECT_LT(mascot->content()->currentFrame(), out) << "idling in its loop";
+}
+
+// The HUD's requests to the overlay, each through the path the round takes.
+
+TEST_F(OverlayRoundTest, APlayedCardsTrailFliesToTheStreakMeterWhichStepsOnWhenItArrives) {
+    round->startRound();
+    showLayer();
+    auto overlay = round->overlay();
+    auto meter = hud() ? hud()->streakMeter() : nullptr;
+    ASSERT_TRUE(overlay && meter);
+    waitForPlay();
+    ASSERT_TRUE(drawUntilPlayable());
+    const uint32_t before = meter->labelValue();
+    auto hints = round->model()->getHints().primaryIds();
+    round->send(CardClickedEvent(CardClickedEvent::CARD_CLICKED, int32_t(hints.front())));
+    ASSERT_TRUE(frameUntil([&] {
+        return overlay->streakEffectOverlay() && overlay->streakEffectOverlay()->flightsUnderWay() > 0;
+    }, 30)) << "the played card's trail is on its way to the meter";
+    EXPECT_GT(overlay->streakEffectOverlay()->numChildren(), 0) << "its particles are on the screen";
+    ASSERT_TRUE(frameUntil([&] { return overlay->streakEffectOverlay()->flightsUnderWay() == 0; }, 30)) << "it arrives";
+    EXPECT_EQ(meter->labelValue(), before + 1) << "the meter counts the card";
+}
+
+TEST_F(OverlayRoundTest, AStreakBonusShowsItsCardAtTheMetersEmitterWithoutAShade) {
+    round->startRound();
+    showLayer();
+    auto overlay = round->overlay();
+    auto meter = hud() ? hud()->streakMeter() : nullptr;
+    ASSERT_TRUE(overlay && overlay->gameBonusAnimator() && meter);
+    waitForPlay();
+    GameBonusAnimator& bonuses = *overlay->gameBonusAnimator();
+    const int before = bonuses.container()->numChildren();  // the shade
+    hud()->showStreakMeterBonus(bonusCard(GameBonus::GOLDEN_CARD), StreakMeterData{});
+    ASSERT_EQ(bonuses.bonusesShown(), 1u);
+    ASSERT_EQ(bonuses.container()->numChildren(), before + 1) << "the won card is on the screen";
+    const display::Point shown = bonuses.container()->getChildAt(before)->localToGlobal({0, 0});
+    const display::Point emitter = meter->getCardEmitter().pivot();
+    EXPECT_NEAR(shown.x, emitter.x, 0.5);
+    EXPECT_NEAR(shown.y, emitter.y, 0.5);
+    EXPECT_EQ(bonuses.shadedBonuses(), 0) << "a streak bonus shows over the field, not over a shade";
+}
+
+TEST_F(OverlayRoundTest, ThePlayOnOffersBonusCardsShowOverAShadeWhereTheDialogShowedThem) {
+    round->player.updateProfile({{"coins", 50000}, {"boosters", {"MagicEye"}}, {"wildCards", 0}});
+    round->startRound();
+    showLayer();
+    auto overlay = round->overlay();
+    ASSERT_TRUE(overlay && overlay->gameBonusAnimator());
+    waitForPlay();
+    auto world = round->facade->context()->injector().getInstance<GameExternalWorldService>();
+    const GameBonusPtr golden = bonusCard(GameBonus::GOLDEN_CARD);
+    world->showNoTurnsDialog(3, Price(40), std::vector<GameBonusPtr>{golden});
+    ASSERT_TRUE(frameUntil([&] {
+        auto offer = round->layers.currentDialog();
+        return offer && offer->isKind(GameDialog::NO_TURNS);
+    }, 20));
+    // The no-turns dialog answers with the card it showed and where its slot stood.
+    auto answer = std::make_shared<PlayOnBonuses>();
+    answer->cards.push_back({golden, CardSlotSnapshot{display::Matrix::translation(640, 300), display::Rectangle(610, 258, 60, 84)}});
+    GameBonusAnimator& bonuses = *overlay->gameBonusAnimator();
+    const int before = bonuses.container()->numChildren();  // the shade
+    round->layers.currentDialog()->press("playOn", std::any(PlayOnBonusesPtr(answer)));
+    ASSERT_EQ(bonuses.container()->numChildren(), before + 1) << "the bought card is on the screen";
+    const display::Point shown = bonuses.container()->getChildAt(before)->localToGlobal({0, 0});
+    EXPECT_NEAR(shown.x, 640, 0.5);
+    EXPECT_NEAR(shown.y, 300, 0.5);
+    ASSERT_TRUE(bonuses.shadow());
+    EXPECT_TRUE(bonuses.shadow()->visible()) << "the play-on bonuses show over a half-dark shade";
+}
+
+TEST_F(OverlayRoundTest, TheWildCardLessonStartsWhenTheDealIsOverAndPausesTheRound) {
+    struct WildCardLessonDue : round_test::PassedRoundLearning {
+        bool isWildCardLearningPassed() const override { return false; }
+    } due;
+    round->services.learning = &due;
+    round->player.updateProfile({{"coins", 500}, {"boosters", {"MagicEye"}}, {"wildCards", 1}});
+    round->startRound(LevelId(1, 3));
+    showLayer();
+    auto overlay = round->overlay();
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(frameUntil([&] { return overlay->wildCardLearning() != nullptr; }, 100)) << "the lesson is on the screen";
+    EXPECT_TRUE(round->model()->isPaused());
+    EXPECT_TRUE(overlay->touchable()) << "the lesson takes the taps";
+}
+
+TEST_F(OverlayRoundTest, TheStreakLessonLiftsTheHUDsMeterIntoTheOverlayAndGivesItBack) {
+    round->startRound();
+    showLayer();
+    auto overlay = round->overlay();
+    auto meter = hud() ? hud()->streakMeter() : nullptr;
+    ASSERT_TRUE(overlay && meter);
+    waitForPlay();
+    ASSERT_TRUE(inside(meter->target().get(), hud().get()));
+    round->send(GameHUDEvent(GameHUDEvent::PREPARE_STREAK_LEARNING));
+    EXPECT_TRUE(inside(meter->target().get(), overlay.get())) << "the meter stands above the lesson's shade";
+    round->send(GameOverlayEvent(GameOverlayEvent::HIDE_STREAK_LEARNING));
+    frameUntil([&] { return inside(meter->target().get(), hud().get()); }, 30);
+    EXPECT_TRUE(inside(meter->target().get(), hud().get())) << "the HUD has its meter back";
+}
+
+namespace {
+
+// A round whose HUD is told that the undo lesson is due.
+struct UndoLessonDue : IHudLessons {
+    bool needWildCardLearning(const LevelId&, int32_t) const override { return false; }
+    void wildCardLearningShown() override {}
+    bool needUndoLearning(const LevelId&) const override { return true; }
+};
+class UndoLessonFacade : public GameFacade {
+public:
+    using GameFacade::GameFacade;
+
+protected:
+    void configureContext(mvc::Context& context) override {
+        GameFacade::configureContext(context);
+        context.injector().mapValue<IHudLessons>(std::make_shared<UndoLessonDue>());
+    }
+};
+
+}  // namespace
+
+TEST_F(OverlayRoundTest, TheUndoLessonStartsWhenADeckCardIsDrawnWhileCardsCouldBePlayed) {
+    round->facade = std::make_unique<UndoLessonFacade>(round->services);
+    round->startRound();
+    showLayer();
+    auto overlay = round->overlay();
+    ASSERT_TRUE(overlay);
+    waitForPlay();
+    ASSERT_TRUE(drawUntilPlayable());
+    ASSERT_EQ(overlay->undoLearning(), nullptr);
+    round->send(GameViewEvent(GameViewEvent::DECK_CLICKED));
+    ASSERT_TRUE(frameUntil([&] { return overlay->undoLearning() != nullptr; }, 50)) << "the lesson is on the screen";
+    EXPECT_TRUE(round->model()->isPaused());
+}
+
+// A listener reads its event through the key: an event of the name that
+// carries another payload is a broken invariant, not a request to skip.
+TEST_F(OverlayRoundTest, AnOverlayRequestWithAnotherPayloadTypeIsABrokenInvariant) {
+    round->startRound();
+    showLayer();
+    ASSERT_TRUE(round->overlay());
+    struct Row {
+        const char* what;
+        std::function<void()> send;
+    } rows[] = {
+        {"hints as text", [&] { round->send(runtime::Event(GameOverlayEvent::SHOW_HINTS.name(), false, false, std::string("x"))); }},
+        {"a lesson without its payload", [&] { round->send(runtime::Event(GameOverlayEvent::SHOW_UNDO_LEARNING.name())); }},
+        {"actions of another class", [&] { round->send(GameModelEvent(GameModelActionEvent::ACTIONS_PERFORMED)); }},
+    };
+    for (const Row& row : rows) EXPECT_THROW(row.send(), runtime::EventPayloadError) << row.what;
 }
