@@ -68,10 +68,4 @@ const Payload& payloadOf(const EventKey<Payload>& key, std::string_view type, co
     return *payload;
 }
 
-// Whether `data` is a payload of `key`'s type (for a listener shared by several keys).
-template <typename Payload>
-bool holdsPayload(const EventKey<Payload>&, const std::any& data) noexcept {
-    return std::any_cast<Payload>(&data) != nullptr;
-}
-
 }  // namespace runtime

@@ -68,7 +68,7 @@ public:
         template <typename Payload>
         Entry(std::string name, const runtime::EventKey<Payload>& key, void (T::*handler)(const Payload&))
             : name(std::move(name)), call([key, handler](T& self, const std::any& data) {
-                  (self.*handler)(runtime::payloadOf(key, key.name(), data));
+                  (self.*handler)(notificationPayload(key, data));
               }) {}
         std::string name;
         Bound call;

@@ -69,11 +69,11 @@ void GameOverlayMediator::initialize() {
         onSpecialCardLearning(e.payload(GameOverlayEvent::SHOW_SPECIAL_CARD_LEARNING));
     });
     listen(GameOverlayEvent::SHOW_BONUS_LEARNING_TEXT, [this](runtime::Event& e) {
-        const BonusLearningTextData* p = &e.payload(GameOverlayEvent::SHOW_BONUS_LEARNING_TEXT);
-        auto callback = p->callback;
+        const BonusLearningTextData& lesson = e.payload(GameOverlayEvent::SHOW_BONUS_LEARNING_TEXT);
+        auto callback = lesson.callback;
         send(ExternalEvent(ExternalEvent::PAUSE_GAME));
         std::weak_ptr<bool> alive = alive_;
-        view_->showBonusCardLearning(p->card, p->position, [this, alive, callback] {
+        view_->showBonusCardLearning(lesson.card, lesson.position, [this, alive, callback] {
             if (!alive.lock()) return;
             // The lesson's follow-up runs while the round is still paused.
             if (callback) callback();
@@ -90,10 +90,10 @@ void GameOverlayMediator::initialize() {
     });
     listen(GameOverlayEvent::HIDE_STREAK_LEARNING, [this](runtime::Event&) { view_->hideStreakLearning(); });
     listen(GameOverlayEvent::PLAY_GAME_BONUS_ANIMATION, [this](runtime::Event& e) {
-        const GameBonusAnimationData* p = &e.payload(GameOverlayEvent::PLAY_GAME_BONUS_ANIMATION);
-        auto callback = p->callback;
+        const GameBonusAnimationData& bonus = e.payload(GameOverlayEvent::PLAY_GAME_BONUS_ANIMATION);
+        auto callback = bonus.callback;
         std::weak_ptr<bool> alive = alive_;
-        view_->playGameBonusAnimation(p->bonus, p->to, [alive, callback](const GameBonusAnimator::Backs& backs,
+        view_->playGameBonusAnimation(bonus.bonus, bonus.to, [alive, callback](const GameBonusAnimator::Backs& backs,
                                                                          const std::shared_ptr<display::DisplayObjectContainer>& c) {
             if (alive.lock() && callback) callback(backs, c);
         });
@@ -131,10 +131,10 @@ void GameOverlayMediator::initialize() {
             view_->showStreakBonusScore(*card, update.streakBonus);
     });
     listen(GameHUDEvent::STREAK_METER_CARD_ANIMATION, [this](runtime::Event& e) {
-        const StreakCardAnimationPayload* p = &e.payload(GameHUDEvent::STREAK_METER_CARD_ANIMATION);
-        auto callback = p->callback;
+        const StreakCardAnimationPayload& trail = e.payload(GameHUDEvent::STREAK_METER_CARD_ANIMATION);
+        auto callback = trail.callback;
         std::weak_ptr<bool> alive = alive_;
-        view_->showStreakCardAnimation(p->checkpoint, p->card, p->step, [alive, callback] {
+        view_->showStreakCardAnimation(trail.checkpoint, trail.card, trail.step, [alive, callback] {
             if (alive.lock() && callback) callback();
         });
     });
@@ -151,23 +151,22 @@ void GameOverlayMediator::initialize() {
 }
 
 void GameOverlayMediator::onShowLearningText(const runtime::Json& data) {
-    const runtime::Json* json = &data;
-    if (!json->is_object()) return;
-    std::string text = json->value("text", std::string());
+    if (!data.is_object()) return;
+    std::string text = data.value("text", std::string());
     if (text.empty()) {
-        const std::string key = json->value("textKey", std::string());
+        const std::string key = data.value("textKey", std::string());
         text = view_->services()->loc ? view_->services()->loc(key) : (services_ ? services_->text(key) : key);
     }
     std::function<void()> click;
     std::weak_ptr<bool> alive = alive_;
-    if (json->value("closeOnClick", false))
+    if (data.value("closeOnClick", false))
         click = [this, alive] {
             if (alive.lock()) hideLearningText();
         };
-    else if (json->value("swallowClicks", false))
+    else if (data.value("swallowClicks", false))
         click = [] {};
-    view_->showLearningText(text, json->value("movedDown", false), click);
-    const double duration = json->contains("duration") && (*json)["duration"].is_number() ? (*json)["duration"].get<double>() : 0;
+    view_->showLearningText(text, data.value("movedDown", false), click);
+    const double duration = data.contains("duration") && data["duration"].is_number() ? data["duration"].get<double>() : 0;
     // A new text's time limit replaces the earlier one's, which never fires.
     stopLearningTextTimer();
     if (duration > 0 && duration < 3600 && timers()) {
@@ -237,8 +236,7 @@ void GameOverlayMediator::onSpecialCardLearning(const runtime::Json& data) {
 }
 
 void GameOverlayMediator::onTargetLearning(const TargetLearningPayload& lesson, bool wildCard) {
-    const TargetLearningPayload* p = &lesson;
-    auto callback = p->callback;
+    auto callback = lesson.callback;
     send(ExternalEvent(ExternalEvent::PAUSE_GAME));
     std::weak_ptr<bool> alive = alive_;
     auto end = [this, alive, callback] {
@@ -247,9 +245,9 @@ void GameOverlayMediator::onTargetLearning(const TargetLearningPayload& lesson, 
         if (callback) callback();
     };
     if (wildCard)
-        view_->showWildCardLearning(p->target, p->couldSkip, end);
+        view_->showWildCardLearning(lesson.target, lesson.couldSkip, end);
     else
-        view_->showUndoLearning(p->target, p->couldSkip, end);
+        view_->showUndoLearning(lesson.target, lesson.couldSkip, end);
 }
 
 void GameOverlayMediator::onShowEndGameWinGirl() {
