@@ -320,7 +320,7 @@ void GameFieldMediator::performAction(const ActionPtr& action, Done done) {
     if (done) done();
 }
 
-void GameFieldMediator::streakUpdate(const GameCardAction& step, const std::any& position) {
+void GameFieldMediator::streakUpdate(const GameCardAction& step, const std::shared_ptr<const ViewComponentData>& position) {
     StreakMeterEvent event(StreakMeterEvent::UPDATE, std::make_shared<StreakMeterData>(step.streakMeterData()), step.streakBonus(),
                            position);
     send(event);
@@ -332,8 +332,9 @@ void GameFieldMediator::performUseCardAction(const UseCardAction& action) {
         const GameCardAction& step = *steps[i];
         const CardPtr& card = step.card();
         if (!card) continue;
-        std::any position;
-        if (auto places = view_->cardsPositions({card}); !places.empty()) position = places.front();
+        std::shared_ptr<const ViewComponentData> position;
+        if (auto places = view_->cardsPositions({card}); !places.empty())
+            position = std::make_shared<const ViewComponentData>(places.front());
         view_->updateCard(card);
         if (action.interactWithBooster()) {
             applyBoosterOnCard(step, position);
@@ -536,7 +537,8 @@ void GameFieldMediator::applyBooster(const UseBoosterAction& action) {
     sendOverlay(GameOverlayEvent::SHOW_TITLE_TEXT, data);
 }
 
-void GameFieldMediator::applyBoosterOnCard(const GameCardAction& step, const std::any& position) {
+void GameFieldMediator::applyBoosterOnCard(const GameCardAction& step,
+                                           const std::shared_ptr<const ViewComponentData>& position) {
     const CardPtr card = step.card();
     std::string key, sound;
     switch (card->kind()) {

@@ -161,11 +161,11 @@ private:
 
     void playGameBonusAnimation(const ApplyGameBonusAction& action);
     void applyBooster(const UseBoosterAction& action);
-    void applyBoosterOnCard(const GameCardAction& step, const std::any& position);
+    void applyBoosterOnCard(const GameCardAction& step, const std::shared_ptr<const ViewComponentData>& position);
     void performUseHurricaneCardAction(const UseHurricaneCardAction& action, Done done);
     void performLuckyCardAction(const UseLuckyCardAction& action, Done done);
     void onGameWonLoose(runtime::Event& event);
-    void streakUpdate(const GameCardAction& step, const std::any& position);
+    void streakUpdate(const GameCardAction& step, const std::shared_ptr<const ViewComponentData>& position);
     void setExitAvailable(bool value);
     void startParallax();
     void stopParallax();

@@ -198,7 +198,7 @@ void GameHUDMediator::onGameStarted() {
         auto& e = runtime::eventAs<StreakMeterEvent>(event);
         if (!e.data) return;
         std::optional<ViewComponentData> card;
-        if (const auto* p = std::any_cast<ViewComponentData>(&e.cardPosition)) card = *p;
+        if (e.cardPosition) card = *e.cardPosition;
         view_->updateStreakMeter(*e.data, card);
     });
     listenBus(GameViewEvent::LOCK_UNDO, [this](runtime::Event&) {

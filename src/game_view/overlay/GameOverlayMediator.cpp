@@ -127,8 +127,7 @@ void GameOverlayMediator::initialize() {
     });
     listen(StreakMeterEvent::UPDATE, [this](runtime::Event& e) {
         auto& update = runtime::eventAs<StreakMeterEvent>(e);
-        if (const auto* card = std::any_cast<ViewComponentData>(&update.cardPosition))
-            view_->showStreakBonusScore(*card, update.streakBonus);
+        if (update.cardPosition) view_->showStreakBonusScore(*update.cardPosition, update.streakBonus);
     });
     listen(GameHUDEvent::STREAK_METER_CARD_ANIMATION, [this](runtime::Event& e) {
         const StreakCardAnimationPayload& trail = e.payload(GameHUDEvent::STREAK_METER_CARD_ANIMATION);

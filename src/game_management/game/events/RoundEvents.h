@@ -1,6 +1,5 @@
 #pragma once
 
-#include <any>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -35,6 +34,7 @@ struct StreakBonusPayload;         // game_view/overlay/OverlayPayloads.h
 struct EndGameCoinsPayload;        // game_view/overlay/OverlayPayloads.h
 struct WonAdsClickPayload;         // game_view/overlay/OverlayPayloads.h
 struct PlayOnBonuses;              // dialogs/no_turns/PlayOnBonuses.h
+class ViewComponentData;           // game_view/field/ViewComponentData.h
 // The bonus cards bought with the play-on offer; none when the offer brought
 // only cards. A pointer, so that the round's commands below the views pass it on.
 using PlayOnBonusesPtr = std::shared_ptr<const PlayOnBonuses>;
@@ -100,11 +100,11 @@ class StreakMeterEvent : public runtime::Event {
 public:
     static constexpr const char* UPDATE = "StreakMeterUpdateEvent_UPDATE";
     StreakMeterEvent(std::string type, std::shared_ptr<const StreakMeterData> data, uint32_t streakBonus = 0,
-                     std::any cardPosition = {})
+                     std::shared_ptr<const ViewComponentData> cardPosition = nullptr)
         : runtime::Event(std::move(type)), data(std::move(data)), streakBonus(streakBonus), cardPosition(std::move(cardPosition)) {}
     std::shared_ptr<const StreakMeterData> data;
     uint32_t streakBonus;
-    std::any cardPosition;  // where the card stood on screen, when the view knows
+    std::shared_ptr<const ViewComponentData> cardPosition;  // where the card stood on screen, when the view knows
     VELKARO_EVENT_CLONE(StreakMeterEvent)
 };
 
