@@ -20,8 +20,7 @@ CoinsCommonHUDView& CoinsCommonHUDController::coinsView() const { return static_
 NotificationHandler CoinsCommonHUDController::notificationHandler(std::string_view method) {
     if (method == "onGameBonusAvailable")
         return [this](const std::any& data) {
-            const bool* value = std::any_cast<bool>(&data);
-            onGameBonusAvailable(value && *value);
+            onGameBonusAvailable(notificationPayload(MainLayerNotifications::GAME_BONUS_AVAILABLE, data));
         };
     return CommonHUDController::notificationHandler(method);
 }
