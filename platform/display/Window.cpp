@@ -1,5 +1,7 @@
 #include "display/Window.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 
 #include "display/KeyboardEvent.h"
@@ -73,6 +75,17 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("cannot start video: ") + SDL_GetError();
         return nullptr;
+    }
+    if (options.requireDisplay && !std::getenv("SDL_VIDEODRIVER")) {
+        // Without a display the library falls back to a driver that shows nothing,
+        // and the game would run for ever with no window.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string name = driver ? driver : "";
+        if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            if (error) *error = "no display to open a window on (DISPLAY is not set); --headless runs the game offscreen";
+            return nullptr;
+        }
     }
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

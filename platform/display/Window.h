@@ -14,6 +14,9 @@ struct WindowOptions {
     bool resizable = true;
     bool highDpi = true;
     bool vsync = true;
+    // Refuse to start when the only video driver the library finds draws nowhere
+    // (no display to open a window on), unless SDL_VIDEODRIVER names it on purpose.
+    bool requireDisplay = false;
 };
 
 // Input as the window reports it, in window points.

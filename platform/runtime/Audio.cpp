@@ -5,6 +5,7 @@
 // and completions by the clock.
 #ifndef __EMSCRIPTEN__
 #include <SDL.h>
+#include <dlfcn.h>
 #include <SDL_mixer.h>
 #endif
 
@@ -265,6 +266,25 @@ private:
     int64_t stoppedAt_ = 0;
 };
 
+// The ALSA library prints its own errors straight to stderr, eight lines of them on
+// a machine with no sound card, before the mixer reports the same failure once.
+// The mixer loads that library at run time; giving the same library a silent error
+// handler first leaves our own one-line report as the only word of it.
+void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietSoundLibraryErrors() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!alsa) return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&silentAlsaError);
+        // Kept loaded: the handler lives in this copy of the library, the one the mixer gets.
+        return true;
+    }();
+    (void)done;
+}
+
 class MixerOutput final : public AudioOutput {
 public:
     explicit MixerOutput(const Clock& clock) : AudioOutput(clock) {}
@@ -275,6 +295,7 @@ public:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     bool open() {
+        quietSoundLibraryErrors();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("audio", SDL_GetError());
         // The game's sounds are 22,050 Hz mono: the mixer runs at that rate, so
         // decoding a sound is a copy, never a resampling.

@@ -221,6 +221,7 @@ int main(int argc, char** argv) {
     hostOptions.window.width = options.width;
     hostOptions.window.height = options.height;
     hostOptions.window.vsync = !options.headless;
+    hostOptions.window.requireDisplay = !options.headless;
     std::string error;
     auto host = display::DisplayHost::create(hostOptions, runtime::Clock::instance(), &error);
     if (!host) {

@@ -113,3 +113,37 @@ TEST(ProgramOptions, AScriptDrivesTheProgramAndAFailedCommandFailsTheRun) {
     unsetenv("XDG_DATA_HOME");
     unsetenv("XDG_CACHE_HOME");
 }
+
+// What a newcomer meets on a bare machine: started without a display and without
+// --headless, the program says what is missing and ends at once, instead of
+// running for ever with no window; with no usable sound device it plays silently
+// and says so in one line of its own, not in the sound library's error lines.
+TEST(ProgramOptions, ABareMachineGetsOneClearLineForWhatIsMissing) {
+    TempHome home;
+    const std::string profile = "XDG_DATA_HOME='" + home.path + "/data' XDG_CACHE_HOME='" + home.path + "/cache' ";
+    const auto runBare = [&](const std::string& environment, const std::string& args) {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER " +
+                                    profile + environment + " \"" + VELKARO_GAME_PROGRAM + "\" " + args + " 2>&1";
+        ProgramRun run{-1, {}};
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    };
+
+    const ProgramRun noDisplay = runBare("SDL_AUDIODRIVER=dummy", "--frames 600");
+    EXPECT_EQ(noDisplay.status, 1) << noDisplay.out;
+    EXPECT_NE(noDisplay.out.find("no display to open a window on"), std::string::npos) << noDisplay.out;
+    EXPECT_NE(noDisplay.out.find("--headless"), std::string::npos) << noDisplay.out;
+
+    // A device that does not exist fails the same way as a machine without a card.
+    const ProgramRun noSound =
+        runBare("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=velkaro-no-such-device", "--headless --frames 3");
+    if (noSound.status == 1 && noSound.out.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL ES context";
+    EXPECT_EQ(noSound.status, 0) << noSound.out;
+    EXPECT_NE(noSound.out.find("playing silently"), std::string::npos) << noSound.out;
+    EXPECT_EQ(noSound.out.find("ALSA lib"), std::string::npos) << noSound.out;
+}
