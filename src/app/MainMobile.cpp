@@ -15,7 +15,9 @@ MainMobile::MainMobile(display::DisplayHost& host, App::LaunchParameters launchP
     if (Config::isDebug()) {
         console_ = std::make_unique<console::Console>();
         console_->open();
-        consoleOverlay_ = console::ConsoleOverlay::install(host_.stage(), *console_);
+        // The boot art's font: the one font there from the first frame on, with
+        // every character a command line can take.
+        consoleOverlay_ = console::ConsoleOverlay::install(host_.stage(), *console_, "Preloader");
         Log::consoleOutput(std::make_shared<DebugConsoleLogOutput>());
     }
     try {

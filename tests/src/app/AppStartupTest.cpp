@@ -274,6 +274,24 @@ TEST_F(AppStartup, AStartUpThatThrowsTakesItsDebugConsoleOffTheStage) {
     host->step();
 }
 
+// The debug console of the game draws what it shows in a font the game has from
+// its first frame: a typed command and its answer can be read.
+TEST_F(AppStartup, TheDebugConsoleShowsWhatIsTypedAndItsAnswer) {
+    MainMobile document(*host);
+    ASSERT_TRUE(runUntil([] { return App::instance().state() == App::State::Loaded; }));
+    std::shared_ptr<console::ConsoleOverlay> overlay;
+    for (int i = 0; i < host->stage().numChildren() && !overlay; ++i)
+        overlay = std::dynamic_pointer_cast<console::ConsoleOverlay>(host->stage().getChildAt(i));
+    if (!overlay) GTEST_SKIP() << "a build without the debug console";
+    overlay->show();
+    overlay->commandLine().setText("help");
+    overlay->submit();
+    host->step();
+    EXPECT_NE(overlay->logField().text().find("help - lists the commands"), std::string::npos);
+    ASSERT_NE(overlay->logField().font(), nullptr) << "the console's text has no font to be drawn in";
+    EXPECT_GT(overlay->logField().font()->size(), 0);
+}
+
 TEST_F(AppStartup, ARoundWhoseSceneryFailsToLoadStillStarts) {
     // An install whose scenery of level 1-1 is cut short: nothing at start-up
     // reads it, and the round that asks for it must not wait for good.
