@@ -235,7 +235,9 @@ bool ScriptPlayer::beforeFrame() {
                 if (!r) return fail(c, "nothing named \"" + c.text + "\" is shown to locate");
                 const Point a = host_.stageToWindow(r->x, r->y);
                 const Point b = host_.stageToWindow(r->x + r->width, r->y + r->height);
-                if (hooks_.onLocate) hooks_.onLocate(c.text, Rectangle(a.x, a.y, b.x - a.x, b.y - a.y));
+                const Point middle{r->x + r->width / 2, r->y + r->height / 2};
+                const Point tap = hooks_.stageToGame ? hooks_.stageToGame(middle) : middle;
+                if (hooks_.onLocate) hooks_.onLocate(c.text, Rectangle(a.x, a.y, b.x - a.x, b.y - a.y), tap);
                 continue;
             }
             case ScriptCommand::Kind::WaitName:

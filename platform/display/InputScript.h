@@ -31,7 +31,8 @@ class DisplayHost;
 //                     frames (default 1800)
 //   wait-shown PATH [N] the same for something shown, touches or not
 //   locate PATH       tells (through `onLocate`) where PATH is shown, in window
-//                     pixels; fails when it names nothing shown
+//                     pixels, and the game-area point of its middle that `tap`
+//                     takes; fails when it names nothing shown
 //   wait-input [N]    waits until a press from outside the script (a mouse
 //                     button or key of the window system) is let go; fails after
 //                     N frames (default 1800). A test driving the real window from
@@ -104,14 +105,17 @@ public:
     struct Hooks {
         // Game-area point → stage point (default: the same point).
         std::function<Point(Point)> gameToStage;
+        // Its inverse, stage point → game-area point (default: the same point).
+        std::function<Point(Point)> stageToGame;
         // Finds a named object outside the stage's tree (for example a second
         // display tree drawn over it): its bounds in stage points when shown
         // (and, with `touchable`, when it takes touches).
         std::function<std::optional<Rectangle>(const std::string& path, bool touchable)> findElsewhere;
         // Told of each command as it starts, for the run's log.
         std::function<void(const ScriptCommand&)> onCommand;
-        // Where a `locate` found its object: the bounds in window pixels.
-        std::function<void(const std::string& path, const Rectangle& window)> onLocate;
+        // Where a `locate` found its object: the bounds in window pixels, and the
+        // game-area point of its middle, as `tap` takes it.
+        std::function<void(const std::string& path, const Rectangle& window, Point tap)> onLocate;
     };
 
     ScriptPlayer(DisplayHost& host, std::vector<ScriptCommand> commands, Hooks hooks);

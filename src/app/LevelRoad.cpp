@@ -180,7 +180,8 @@ void LevelRoad::onLevelEnd(const LevelEndData& data) {
         return;
     }
     // With what the server's verdict left the player (the round's coins credited, a life spent).
-    milestone(std::string("level ended: ") + (data.won ? "won" : "lost") + ", " +
+    milestone(std::string("level ended: ") + (data.won ? "won" : "lost") + ", score " + std::to_string(data.score) +
+              ", " + std::to_string(data.stars) + (data.stars == 1 ? " star, " : " stars, ") +
               std::to_string(player_.coinsCount()) + " coins, " + std::to_string(player_.lives().count()) + " lives");
     if (!world_.isFirstLevelPassed()) {
         destroyCurrentGame();

@@ -155,8 +155,12 @@ int playScript(display::DisplayHost& host, game::App& app, runtime::ManualClock&
     hooks.onCommand = [](const display::ScriptCommand& c) {
         if (c.kind == display::ScriptCommand::Kind::Shot) std::fprintf(stderr, "velkaro: script: shot %s\n", c.text.c_str());
     };
-    hooks.onLocate = [](const std::string& path, const display::Rectangle& r) {
-        std::fprintf(stderr, "velkaro: script: %s at %.0f %.0f %.0f %.0f\n", path.c_str(), r.x, r.y, r.width, r.height);
+    hooks.stageToGame = [&app](display::Point p) {
+        return app.gameRoot() ? app.gameRoot()->globalToLocal(p) : p;
+    };
+    hooks.onLocate = [](const std::string& path, const display::Rectangle& r, display::Point tap) {
+        std::fprintf(stderr, "velkaro: script: %s at %.0f %.0f %.0f %.0f (window pixels); \"tap %.0f %.0f\" hits its middle\n",
+                     path.c_str(), r.x, r.y, r.width, r.height, tap.x, tap.y);
     };
     display::ScriptPlayer player(host, std::move(commands), std::move(hooks));
     for (long frame = 0; !player.finished() && !host.quitRequested(); ++frame) {

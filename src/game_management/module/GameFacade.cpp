@@ -300,6 +300,8 @@ void GameFacade::onGameEnd(const GameFinishInfo& info, bool retry, bool next, bo
     end.next = next;
     end.share = share;
     end.won = info.won;
+    end.score = info.totalScore;
+    end.stars = info.won ? info.levelStars.amount() : 0;
     NotificationCenter::post(MainLayerNotifications::LEVEL_END, end);
 }
 

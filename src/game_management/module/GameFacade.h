@@ -34,6 +34,9 @@ struct LevelEndData {
     bool next = false;
     bool share = false;
     bool won = false;
+    // The round's final score and the stars it earned (none when lost or left).
+    uint32_t score = 0;
+    uint32_t stars = 0;
 };
 
 // One round of the card game, from the level request to the level-end

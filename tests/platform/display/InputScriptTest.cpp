@@ -105,9 +105,10 @@ TEST_F(RenderTest, ScriptTapsAndKeysReachTheGameThroughTheWindow) {
 
     ScriptPlayer::Hooks hooks;
     std::vector<std::string> located;
-    hooks.onLocate = [&](const std::string& path, const Rectangle& r) {
+    hooks.onLocate = [&](const std::string& path, const Rectangle& r, Point tap) {
         located.push_back(path + " " + std::to_string(int(r.x)) + " " + std::to_string(int(r.y)) + " " +
-                          std::to_string(int(r.width)) + " " + std::to_string(int(r.height)));
+                          std::to_string(int(r.width)) + " " + std::to_string(int(r.height)) + " tap " +
+                          std::to_string(int(tap.x)) + " " + std::to_string(int(tap.y)));
     };
     ScriptPlayer player(*host(), parsed("locate ok\ntap-name panel/ok\nwait 2\ntap 35 45\nkey backquote\nkey escape\nkey a\n"),
                         hooks);
@@ -116,8 +117,41 @@ TEST_F(RenderTest, ScriptTapsAndKeysReachTheGameThroughTheWindow) {
     EXPECT_FALSE(player.failed()) << player.error();
     EXPECT_EQ(touches, (std::vector<std::string>{"began@40,40", "ended@40,40", "began@35,45", "ended@35,45"}));
     EXPECT_EQ(keys, (std::vector<uint32_t>{Keyboard::BACKQUOTE, Keyboard::BACK, 'A'}));
-    EXPECT_EQ(located, (std::vector<std::string>{"ok 30 30 20 20"}));
+    EXPECT_EQ(located, (std::vector<std::string>{"ok 30 30 20 20 tap 40 40"}));
     stage().removeEventListeners(DisplayEvent::KEY_DOWN);
+}
+
+// Where the game area is not the stage (scaled and moved), the point `locate`
+// names is one `tap` takes: tapped, it hits the middle of what was located.
+TEST_F(RenderTest, TheTapPointALocateNamesHitsWhatItLocated) {
+    auto button = std::make_shared<Quad>(20, 20, 0xFFFFFF);
+    button->setName("ok");
+    button->setX(30);
+    button->setY(30);
+    stage().addChild(button);
+    std::vector<Point> hits;
+    button->addEventListener(TouchEvent::TOUCH, [&](runtime::Event& e) {
+        if (auto t = static_cast<TouchEvent&>(e).getTouch(button.get(), TouchPhase::Ended))
+            hits.push_back({t->globalX(), t->globalY()});
+    });
+    ScriptPlayer::Hooks hooks;
+    hooks.gameToStage = [](Point p) { return Point{p.x * 2 + 10, p.y * 2 + 10}; };
+    hooks.stageToGame = [](Point p) { return Point{(p.x - 10) / 2, (p.y - 10) / 2}; };
+    Point named{-1, -1};
+    hooks.onLocate = [&](const std::string&, const Rectangle&, Point tap) { named = tap; };
+    ScriptPlayer locate(*host(), parsed("locate ok\n"), hooks);
+    play(*host(), locate);
+    ASSERT_FALSE(locate.failed()) << locate.error();
+    EXPECT_EQ(named.x, 15);
+    EXPECT_EQ(named.y, 15);
+
+    ScriptPlayer tap(*host(), parsed("tap " + std::to_string(int(named.x)) + " " + std::to_string(int(named.y)) + "\n"),
+                     hooks);
+    play(*host(), tap);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].x, 40);
+    EXPECT_EQ(hits[0].y, 40);
+    stage().removeChild(button);
 }
 
 // A wait lets exactly its frames pass; a tap takes two (press, then release).

@@ -272,7 +272,7 @@ TEST(Road, AFreshProfileWinsLevelOneByTapsAndARestartKeepsTheProgress) {
     EXPECT_EQ(steps[1], "loaded");
     EXPECT_EQ(steps[2], "map shown");
     EXPECT_EQ(steps[3], "level started: island 1, level 1");
-    EXPECT_EQ(steps[4], "level ended: won, 5120 coins, 5 lives");
+    EXPECT_EQ(steps[4], "level ended: won, score 893, 3 stars, 5120 coins, 5 lives");
 
     const display::Bitmap boot = loadShot("1-boot");
     EXPECT_GT(distinctSamples(boot), 100) << "the boot screen is flat";
@@ -323,7 +323,7 @@ TEST(Road, ALostRoundOffersTheNoTurnsDialogAndLeadsBackToTheMap) {
     const auto steps = milestones(lost.out);
     ASSERT_GE(steps.size(), 5u) << lost.out;
     EXPECT_EQ(steps[3], "level started: island 1, level 1");
-    EXPECT_EQ(steps[4], "level ended: lost, 5000 coins, 4 lives");
+    EXPECT_EQ(steps[4], "level ended: lost, score 0, 0 stars, 5000 coins, 4 lives");
     EXPECT_GT(distinctSamples(loadShot("9-no-turns")), 100);
     // The mascot stands at the bottom above the dialogs, worried, then sad with the retry.
     const display::Point worried = located(lost.out, "GameEndChameleon"),
@@ -653,7 +653,7 @@ TEST(Road, AFreshProfileWinsLevelOneInARealWindowByClicksAndKeys) {
     EXPECT_EQ(steps[0], "logged in: user local, 13 islands, 5000 coins, 5 lives");
     EXPECT_EQ(steps[2], "map shown");
     EXPECT_EQ(steps[3], "level started: island 1, level 1");
-    EXPECT_EQ(steps[4], "level ended: won, 5120 coins, 5 lives");
+    EXPECT_EQ(steps[4], "level ended: won, score 893, 3 stars, 5120 coins, 5 lives");
 
     // The pictures are the screen's: the window lies at its place on it.
     const display::Point at = game.origin();
