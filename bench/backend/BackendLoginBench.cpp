@@ -89,7 +89,8 @@ int main() {
     const fs::path root = fs::temp_directory_path() / ("velkaro-bench-login-" + std::to_string(::getpid()));
     std::vector<double> batched, single;
     for (int round = 0; round < ROUNDS; ++round) {
-        const fs::path a = root / ("a" + std::to_string(round)), b = root / ("b" + std::to_string(round));
+        const fs::path a = root / std::string("a").append(std::to_string(round)),
+                       b = root / std::string("b").append(std::to_string(round));
         uint64_t fa = 0, fb = 0;
         if (round % 2 == 0) {
             batched.push_back(loginSide(a, true, fa));

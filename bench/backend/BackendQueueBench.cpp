@@ -98,7 +98,8 @@ int main() {
     std::vector<double> queue, baseline;
     for (int round = 0; round < ROUNDS; ++round) {
         // Alternate which side goes first, so neither always runs on a warm cache.
-        const fs::path q = root / ("q" + std::to_string(round)), b = root / ("b" + std::to_string(round));
+        const fs::path q = root / std::string("q").append(std::to_string(round)),
+                       b = root / std::string("b").append(std::to_string(round));
         if (round % 2 == 0) {
             queue.push_back(queueSide(q));
             baseline.push_back(baselineSide(b));

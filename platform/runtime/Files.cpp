@@ -118,7 +118,12 @@ long Files::writerId() {
 fs::path Files::temporaryFileFor(const fs::path& file) {
     static std::atomic<unsigned long> sequence{0};
     fs::path tmp = file;
-    tmp += ":" + std::to_string(writerId()) + ":" + std::to_string(++sequence) + ".tmp";
+    std::string suffix(1, ':');
+    suffix += std::to_string(writerId());
+    suffix += ':';
+    suffix += std::to_string(++sequence);
+    suffix += ".tmp";
+    tmp += suffix;
     return tmp;
 }
 

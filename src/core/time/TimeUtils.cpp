@@ -5,7 +5,11 @@
 namespace game {
 
 namespace {
-std::string twoDigits(uint32_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string twoDigits(uint32_t value) {
+    std::string text = std::to_string(value);
+    if (value < 10) text.insert(text.begin(), '0');
+    return text;
+}
 }  // namespace
 
 std::string TimeUtils::getShortString(uint32_t hours, uint32_t minutes, uint32_t seconds) {
@@ -25,9 +29,16 @@ std::string TimeUtils::getMediumString(uint32_t hours, uint32_t minutes, uint32_
 std::string TimeUtils::getDayTime(uint32_t minutes) {
     const uint32_t days = minutes / 1440, hours = minutes / 60 % 24, rest = minutes % 60;
     std::string text;
-    if (days > 0) text += std::to_string(days) + loc("time_d");
-    if (hours > 0) text += " " + std::to_string(hours) + loc("time_h");
-    if (rest > 0) text += " " + std::to_string(rest) + loc("time_m");
+    // Appended piece by piece: GCC 12 warns falsely of overlapping copies on
+    // a literal joined to a temporary string here.
+    const auto part = [&text](bool space, uint32_t n, const std::string& unit) {
+        if (space) text += ' ';
+        text += std::to_string(n);
+        text += unit;
+    };
+    if (days > 0) part(false, days, loc("time_d"));
+    if (hours > 0) part(true, hours, loc("time_h"));
+    if (rest > 0) part(true, rest, loc("time_m"));
     return text;
 }
 

@@ -89,7 +89,10 @@ UpdateAvailableDialog::UpdateAvailableDialog(bool forcedUpdate)
     : ImageInfoDialog(loc("update_available_title"), !forcedUpdate) {
     setImage(IMAGE_UPDATE);
     std::string text = loc("update_available_desc");
-    if (forcedUpdate) text += "\n" + loc("need_to_update_desc");
+    if (forcedUpdate) {
+        text += '\n';
+        text += loc("need_to_update_desc");
+    }
     setText(text);
     setBtnLabel(loc("update_available_btn_label"));
     const std::string locale = Localization::isInitialized() ? Localization::locale().code() : "en";

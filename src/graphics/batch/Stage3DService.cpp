@@ -60,8 +60,12 @@ const S3DProgram* Stage3DService::getProgram(display::TextureHandle texture, boo
     if (!context_) return nullptr;
     if (texture != currTexture_) currTexture_ = texture;
     std::string key = "p";
-    if (filter) key += "f" + filter->id();
-    else if (withAlpha) key += "a";
+    if (filter) {
+        key += 'f';
+        key += filter->id();
+    } else if (withAlpha) {
+        key += 'a';
+    }
     auto it = programs_.find(key);
     if (it == programs_.end())
         it = programs_.emplace(key, S3DProgram{key, filter ? filter->program() : display::Program::Textured}).first;

@@ -58,7 +58,8 @@ std::string TextFieldUtils::cropLastName(const std::string& name, const std::str
         const std::string& second = pieces[1];
         std::size_t length = 0;
         utf8::decode(second, 0, &length);
-        out += " " + second.substr(0, length);
+        out += ' ';
+        out.append(second, 0, length);
         if (second.size() > length) out += ".";
     }
     return out;

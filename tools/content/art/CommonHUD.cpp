@@ -298,7 +298,7 @@ TextFieldSpec counterText(double width, double size) {
     spec.width = width;
     spec.height = size * 1.25;
     spec.size = size;
-    spec.text = "0";
+    spec.text.assign(1, '0');
     spec.align = "center";
     spec.color = 0xFFFFFF;
     return spec;

@@ -277,7 +277,7 @@ void makeDialogViews(Output& out) {
         caption.text = "Level";
         TextFieldSpec number = bodyText(560, 90, 76, false);
         number.color = 0xFFFFFF;
-        number.text = "1";
+        number.text.assign(1, '1');
         TextFieldSpec hard = bodyText(560, 50, 36, false);
         hard.color = 0xFFE27A;
         hard.text = "Hard level";
@@ -380,7 +380,7 @@ void makeDialogViews(Output& out) {
         int c1 = bonuses.clip(card, "card_1");
         int c2 = bonuses.clip(card, "card_2");
         TextFieldSpec plus = bodyText(60, 70, 60, false);
-        plus.text = "+";
+        plus.text.assign(1, '+');
         int plusText = bonuses.text("", plus);
         const std::vector<std::vector<Place>> layouts = {
             {Place(deck, Matrix::at(-75, -105))},

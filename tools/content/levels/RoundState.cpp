@@ -58,7 +58,10 @@ std::string movesToText(const std::vector<Move>& moves) {
     for (const Move& m : moves) {
         if (!out.empty()) out += ' ';
         switch (m.kind) {
-            case Move::Kind::PlayCard: out += "c" + std::to_string(m.cardId); break;
+            case Move::Kind::PlayCard:
+                out += 'c';
+                out += std::to_string(m.cardId);
+                break;
             case Move::Kind::UseDeckCard: out += "u"; break;
             case Move::Kind::OpenDeckCard: out += "d"; break;
         }
