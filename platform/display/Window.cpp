@@ -1,16 +1,65 @@
 #include "display/Window.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include <SDL.h>
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 
 #include "display/KeyboardEvent.h"
 
 namespace display {
 
+// Keeps at most two frames queued in the GL driver: after each swap it waits for
+// the frame before the last one. A software rasteriser with no display to pace it
+// (headless runs) otherwise takes frames faster than it draws them and holds every
+// unfinished one in memory. Through EGL's fence syncs, where the context has them.
+class FramePacer {
+public:
+    void start() {
+        auto getDisplay = reinterpret_cast<PFNEGLGETCURRENTDISPLAYPROC>(SDL_GL_GetProcAddress("eglGetCurrentDisplay"));
+        auto queryString = reinterpret_cast<PFNEGLQUERYSTRINGPROC>(SDL_GL_GetProcAddress("eglQueryString"));
+        if (!getDisplay || !queryString) return;
+        EGLDisplay display = getDisplay();
+        if (display == EGL_NO_DISPLAY) return;
+        const char* extensions = queryString(display, EGL_EXTENSIONS);
+        if (!extensions || !std::strstr(extensions, "EGL_KHR_fence_sync")) return;
+        create_ = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(SDL_GL_GetProcAddress("eglCreateSyncKHR"));
+        wait_ = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(SDL_GL_GetProcAddress("eglClientWaitSyncKHR"));
+        destroy_ = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(SDL_GL_GetProcAddress("eglDestroySyncKHR"));
+        if (create_ && wait_ && destroy_) display_ = display;
+    }
+    // After a swap: marks the frame just queued, then waits for the one before it.
+    void swapped() {
+        if (!display_) return;
+        EGLSyncKHR fence = create_(display_, EGL_SYNC_FENCE_KHR, nullptr);
+        if (previous_ != EGL_NO_SYNC_KHR) {
+            // A second at most: a stuck driver slows the game, it never hangs it.
+            wait_(display_, previous_, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, 1000000000ull);
+            destroy_(display_, previous_);
+        }
+        previous_ = fence;
+    }
+    void stop() {
+        if (display_ && previous_ != EGL_NO_SYNC_KHR) destroy_(display_, previous_);
+        previous_ = EGL_NO_SYNC_KHR;
+        display_ = nullptr;
+    }
+    bool active() const { return display_ != nullptr; }
+
+private:
+    EGLDisplay display_ = nullptr;
+    EGLSyncKHR previous_ = EGL_NO_SYNC_KHR;
+    PFNEGLCREATESYNCKHRPROC create_ = nullptr;
+    PFNEGLCLIENTWAITSYNCKHRPROC wait_ = nullptr;
+    PFNEGLDESTROYSYNCKHRPROC destroy_ = nullptr;
+};
+
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    FramePacer pacer;
     SDL_Cursor* arrow = nullptr;
     SDL_Cursor* hand = nullptr;
     bool handShown = false;
@@ -127,6 +176,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     result->impl_ = std::make_unique<Impl>();
     result->impl_->window = window;
     result->impl_->context = context;
+    result->impl_->pacer.start();
     return result;
 }
 
@@ -134,6 +184,7 @@ Window::~Window() {
     if (!impl_) return;
     if (impl_->hand) SDL_FreeCursor(impl_->hand);
     if (impl_->arrow) SDL_FreeCursor(impl_->arrow);
+    impl_->pacer.stop();
     SDL_GL_DeleteContext(impl_->context);
     SDL_DestroyWindow(impl_->window);
     // Video is not shut down: unloading the GPU driver and loading it again for the
@@ -275,7 +326,10 @@ bool Window::postKey(uint32_t keyCode, bool down) {
     return true;
 }
 
-void Window::swapBuffers() { SDL_GL_SwapWindow(impl_->window); }
+void Window::swapBuffers() {
+    SDL_GL_SwapWindow(impl_->window);
+    impl_->pacer.swapped();
+}
 
 void Window::setHandCursor(bool hand) {
     if (hand == impl_->handShown) return;
