@@ -16,6 +16,7 @@
 #include "runtime/Diagnostics.h"
 #include "runtime/Files.h"
 #include "runtime/FrameLoop.h"
+#include "runtime/MixLimiter.h"
 #include "runtime/SoundTimeline.h"
 
 namespace runtime {
@@ -112,6 +113,12 @@ std::shared_ptr<SoundChannel> SilentSound::play(int64_t startMs, int loops, doub
 
 class MixerOutput;
 
+// The mixer's volume (0 to MIX_MAX_VOLUME) for a channel's 0 to 1: every
+// channel, music too, goes into the sum with the limiter's headroom.
+int mixVolume(double v) {
+    return static_cast<int>(std::clamp(v, 0.0, 1.0) * MixLimiter::HEADROOM * MIX_MAX_VOLUME + 0.5);
+}
+
 // A sound whose samples are decoded on its first play: start-up only reads the
 // file and its header, and a sound that never plays costs no decoding at all.
 class MixerSound final : public Sound, public std::enable_shared_from_this<MixerSound> {
@@ -160,7 +167,7 @@ public:
     int64_t positionMs() const override { return playing_ ? t_.position(clock_.monotonicMs()) : stoppedAt_; }
     void setVolume(double v) override {
         SoundChannel::setVolume(v);
-        if (playing_) Mix_Volume(channel_, static_cast<int>(volume_ * MIX_MAX_VOLUME + 0.5));
+        if (playing_) Mix_Volume(channel_, mixVolume(volume_));
     }
     void stop() override {
         if (!playing_) return;
@@ -251,7 +258,6 @@ public:
         playing_ = false;
         release();
     }
-    static int mixVolume(double v) { return static_cast<int>(v * MIX_MAX_VOLUME + 0.5); }
 
 private:
     void release() {
@@ -291,6 +297,7 @@ public:
     ~MixerOutput() override {
         playing_.clear();
         *alive_ = false;
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -310,6 +317,15 @@ public:
         Mix_QuerySpec(&freq, &format, &channels);
         frameBytes_ = channels * (SDL_AUDIO_BITSIZE(format) / 8);
         bytesPerMs_ = std::max(1, freq * frameBytes_ / 1000);
+        // The sum of the channels passes the limiter before it is heard (the
+        // mixer was opened for signed 16-bit samples, which it keeps).
+        limiter_ = std::make_unique<MixLimiter>(freq * std::max(1, channels));
+        Mix_SetPostMix(
+            [](void* limiter, Uint8* stream, int bytes) {
+                static_cast<MixLimiter*>(limiter)->process(reinterpret_cast<int16_t*>(stream),
+                                                           static_cast<std::size_t>(bytes) / sizeof(int16_t));
+            },
+            limiter_.get());
         return true;
     }
     bool isSilent() const override { return false; }
@@ -343,7 +359,7 @@ public:
         // The mixer counts plays (0 and 1 both play once); a sound counts repetitions.
         const int plays = loops >= Sound::LOOP_FOREVER ? -1 : std::max(0, loops) + 1;
         const double volume01 = std::clamp(volume, 0.0, 1.0);
-        Mix_VolumeMusic(MixerMusicChannel::mixVolume(volume01));  // before the first samples mix
+        Mix_VolumeMusic(mixVolume(volume01));  // before the first samples mix
         const int started = startMs > 0 ? Mix_FadeInMusicPos(m->music_, plays, 0, startMs / 1000.0)
                                         : Mix_PlayMusic(m->music_, plays);
         if (started != 0) {
@@ -368,7 +384,15 @@ public:
         Mix_Chunk* view = Mix_QuickLoad_RAW(samples->abuf + offset, samples->alen - offset);
         if (!view) return nullptr;
         const int mixLoops = loops >= Sound::LOOP_FOREVER ? -1 : std::max(0, loops);
-        const int ch = Mix_PlayChannel(-1, view, mixLoops);
+        // A free channel gets its volume before it plays, so its first samples
+        // never mix at the volume of the channel's last sound.
+        int ch = -1;
+        for (int i = 0; i < CHANNELS && ch < 0; ++i)
+            if (Mix_Playing(i) == 0) ch = i;
+        if (ch >= 0) {
+            Mix_Volume(ch, mixVolume(volume));
+            ch = Mix_PlayChannel(ch, view, mixLoops);
+        }
         if (ch < 0) {
             Mix_FreeChunk(view);
             return nullptr;
@@ -400,6 +424,7 @@ private:
         return false;
     }
     static constexpr int CONTENT_RATE = 22050;
+    std::unique_ptr<MixLimiter> limiter_;
     int frameBytes_ = 2;
     int bytesPerMs_ = 44;
 };

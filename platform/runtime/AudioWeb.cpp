@@ -1,6 +1,7 @@
 // Sound in the browser through Web Audio. Our glue below keeps one audio
-// context whose output goes through a master gain and an analyser to the
-// speakers. A sound is decoded here (WAV) into one audio buffer on its first
+// context whose output goes through a master gain, a limiter (a compressor
+// that holds the sum of loud sounds below full scale, where the speakers would
+// clip it) and an analyser to the speakers. A sound is decoded here (WAV) into one audio buffer on its first
 // play; a channel is a buffer source through a gain of its own. Positions and
 // completions are kept by the clock, as on every output, and a channel that
 // has ended by the clock stops its source.
@@ -42,9 +43,16 @@ EM_JS(int, velkaroAudioOpen, (), {
         return 0;
     }
     var master = context.createGain();
+    var limiter = context.createDynamicsCompressor();
+    limiter.threshold.value = -6;
+    limiter.knee.value = 3;
+    limiter.ratio.value = 20;
+    limiter.attack.value = 0.002;
+    limiter.release.value = 0.08;
     var analyser = context.createAnalyser();
     analyser.fftSize = 2048;
-    master.connect(analyser);
+    master.connect(limiter);
+    limiter.connect(analyser);
     analyser.connect(context.destination);
     var audio = {context : context, master : master, analyser : analyser, buffers : {}, voices : {}, next : 1, started : 0, held : 0};
     Module.velkaroAudio = audio;

@@ -665,6 +665,11 @@ void App::loadingErrorHandler(const OptionalLoadingError& error) {
     loadingFailure_ = error ? error->message : std::string("a loading component failed");
     Log::e("Loading", loc("loading_error_desc") + (error ? " " + error->message : std::string()));
     RemoteLogsTracker::errorLoading(error);
+    if (error && error->localFile && onInstallDamaged_) {
+        auto report = onInstallDamaged_;
+        report("a file of the install is missing or cannot be read (" + error->message + ")");
+        return;
+    }
     showReloadDialog(loc("loading_error_desc"));
 }
 

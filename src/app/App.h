@@ -107,6 +107,13 @@ public:
     // Why the boot screen's packed art could not be used (a damaged install):
     // the game cannot show its start and says so without that art.
     const std::optional<std::string>& bootArtFailure() const { return bootArtFailure_; }
+    // Called once when the start-up loading finds a file of the install missing
+    // or unreadable (a damaged install, which no reload mends), with what it
+    // found; the reload dialog then does not show. Without it, the reload
+    // dialog shows as for any failed loading.
+    void setOnInstallDamaged(std::function<void(const std::string& why)> handler) {
+        onInstallDamaged_ = std::move(handler);
+    }
     // Play was pressed and the game starts as soon as loading is done (the loading overlay shows meanwhile).
     bool startWaiting() const { return startWaiting_; }
     const LaunchParameters& flashVars() const { return launchParameters_; }
@@ -218,6 +225,7 @@ private:
     ProcessHooks hooks_;
     std::optional<std::string> loadingFailure_;
     std::optional<std::string> bootArtFailure_;
+    std::function<void(const std::string&)> onInstallDamaged_;
     std::weak_ptr<AlertDialog> saveFailedDialog_;
     // A failed save the player has not answered yet.
     bool saveFailureUnseen_ = false;

@@ -181,6 +181,10 @@ int playScript(display::DisplayHost& host, game::App& app, runtime::ManualClock&
         std::fprintf(stderr, "velkaro: the script failed at %s\n", player.error().c_str());
         return 4;
     }
+    if (!player.finished()) {
+        std::fprintf(stderr, "velkaro: the game quit before the script was done\n");
+        return 0;
+    }
     std::fprintf(stderr, "velkaro: script done\n");
     return 0;
 }
@@ -252,6 +256,18 @@ int main(int argc, char** argv) {
                                                                *broken + "\n\nPlease install the game again.");
             return 3;
         }
+        // A file of the install that the loading finds missing is said at once,
+        // in the same words, and the run ends with the same status.
+        std::optional<std::string> damaged;
+        document.app().setOnInstallDamaged([&](const std::string& why) {
+            if (damaged) return;
+            damaged = why;
+            std::fprintf(stderr, "velkaro: the game's install is damaged and it cannot start: %s\n", why.c_str());
+            if (!options.headless)
+                host->window().showErrorMessage("Velkaro", "The game's install is damaged and the game cannot start:\n" +
+                                                               why + "\n\nPlease install the game again.");
+            host->quit();
+        });
         if (script) {
             status = playScript(*host, document.app(), scriptClock, std::move(*script), options.frames);
             if (const auto& failure = document.app().loadingFailure(); failure && status == 0) {
@@ -293,6 +309,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        if (damaged) status = 3;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velkaro: %s\n", e.what());
         return 1;

@@ -10,6 +10,9 @@ namespace game {
 struct LoadingError {
     std::string message;
     int code = 0;
+    // The file lies on this machine (the install's packed files, a cache) and
+    // is not there or cannot be read: loading it again changes nothing.
+    bool localFile = false;
 };
 
 // Loading units may fail without an error object; callbacks receive "none" then.

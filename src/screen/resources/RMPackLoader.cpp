@@ -217,6 +217,15 @@ void RMPackLoader::fileFailed(const std::string& location, const LoadingError& e
         loader_->destroy();
         loader_.reset();
     }
+    // Only transfers are tried again and wait for the network: a file on this
+    // machine that is not there stays so, and its error is final at once.
+    if (location.rfind("http", 0) != 0) {
+        LoadingError local = error;
+        local.localFile = true;
+        ResourceTrace::line("RMPackLoader", "No local file, no retry - " + location);
+        fail(local);
+        return;
+    }
     if (loadingCounter_ <= numTriesToReload_) {
         ResourceTrace::line("RMPackLoader", "Reload after 1 s (" + std::to_string(loadingCounter_) + " from " +
                                                 std::to_string(numTriesToReload_) + ") - " + location);

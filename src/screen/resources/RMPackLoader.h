@@ -21,10 +21,12 @@ namespace game {
 //
 // Each file is looked for first in the file cache and then in the further
 // caches under its file name; what comes from the network is stored in the file
-// cache. A failed transfer is retried after a second while tries remain; when
-// they are spent and the network is down, the outage is reported and waited out
-// (the network is asked every 500 ms), then the file is loaded again with every
-// try. Images are decoded before they count: a file that does not decode fails
+// cache. A local file (not an address of the web scheme) that cannot be read
+// fails the resource at once, its error marked `localFile`: the install or a
+// cache lacks it, and no retry brings it. A failed transfer is retried after a
+// second while tries remain; when they are spent and the network is down, the
+// outage is reported and waited out (the network is asked every 500 ms), then
+// the file is loaded again with every try. Images are decoded before they count: a file that does not decode fails
 // the resource.
 class RMPackLoader {
 public:

@@ -2,6 +2,9 @@
 
 #include "support/SilentWav.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -13,6 +16,7 @@
 #include "runtime/Audio.h"
 #include "runtime/Diagnostics.h"
 #include "runtime/FrameLoop.h"
+#include "runtime/MixLimiter.h"
 
 using namespace runtime;
 
@@ -137,6 +141,9 @@ bool runUntil(AudioOutput& out, ManualClock& clock, Done done, int64_t limitMs =
 
 // What the mixer's music stream is doing; a silent output has none.
 int streamVolume() { return Mix_VolumeMusic(-1); }
+// The mixer's volume for a channel's `volume`: every channel goes into the
+// mixer's sum with the limiter's headroom.
+int mixed(double volume) { return static_cast<int>(volume * MixLimiter::HEADROOM * MIX_MAX_VOLUME + 0.5); }
 bool streamPlaying() { return Mix_PlayingMusic() != 0; }
 }  // namespace
 
@@ -159,11 +166,11 @@ TEST(Audio, MusicStreamsOneAtATimeLoopingWithItsVolumeBesideTheEffects) {
         a->setOnComplete([&] { ++aDone; });
         if (mixer) {
             EXPECT_TRUE(streamPlaying());
-            EXPECT_EQ(streamVolume(), MIX_MAX_VOLUME / 4);
+            EXPECT_EQ(streamVolume(), mixed(0.25));
         }
         a->setVolume(0.5);  // as a fade does, frame by frame
         if (mixer) {
-            EXPECT_EQ(streamVolume(), MIX_MAX_VOLUME / 2);
+            EXPECT_EQ(streamVolume(), mixed(0.5));
         }
         auto effect = click->play();
         ASSERT_TRUE(effect) << "effects play on their own channels beside the music";
@@ -191,7 +198,7 @@ TEST(Audio, MusicStreamsOneAtATimeLoopingWithItsVolumeBesideTheEffects) {
         EXPECT_TRUE(b->isPlaying());
         if (mixer) {
             EXPECT_TRUE(streamPlaying());
-            EXPECT_EQ(streamVolume(), MIX_MAX_VOLUME);
+            EXPECT_EQ(streamVolume(), mixed(1));
         }
         ASSERT_TRUE(runUntil(*out, clock, [&] { return bDone > 0; }));
         const auto twice = mixer ? static_cast<int64_t>(SDL_GetTicks64() - startedAt) : clock.monotonicMs() - clockAt;
@@ -244,4 +251,39 @@ TEST(Audio, AMixerRefusesMusicThatDoesNotDecodeWithAWarning) {
     ASSERT_TRUE(good);
     EXPECT_TRUE(good->play(0, Sound::LOOP_FOREVER));
     EXPECT_TRUE(streamPlaying());
+}
+
+// The mixer's sum after the limiter: a quiet sum comes out exactly at its
+// level, a sum of loud sounds that saturates the mixer never reaches full
+// scale, and after the loud part the gain comes back, so the quiet sound that
+// follows is heard at its level again.
+TEST(Audio, TheMixLimiterKeepsEverySumBelowFullScaleAndLetsAQuietOnePass) {
+    constexpr int RATE = 22050;
+    const double full = 32767 * MixLimiter::HEADROOM;  // a full-volume sound in the mixer's sum
+    auto tone = [&](double level, int count) {
+        std::vector<int16_t> samples(count);
+        for (int i = 0; i < count; ++i)
+            samples[i] = static_cast<int16_t>(std::lround(std::clamp(level * std::sin(i * 0.07), -1.0, 1.0) * full));
+        return samples;
+    };
+    MixLimiter limiter(RATE);
+    std::vector<int16_t> quiet = tone(0.6, RATE / 2);
+    const std::vector<int16_t> quietIn = quiet;
+    limiter.process(quiet.data(), quiet.size());
+    for (std::size_t i = 0; i < quiet.size(); ++i) ASSERT_NEAR(quiet[i], quietIn[i] / MixLimiter::HEADROOM, 1) << i;
+
+    // Music and three effects at once: the mixer's own sum saturates.
+    std::vector<int16_t> loud = tone(3.0, RATE / 2);
+    for (int16_t& s : loud) s = static_cast<int16_t>(std::clamp(s * 2, -32768, 32767));
+    limiter.process(loud.data(), loud.size());
+    int peak = 0;
+    for (int16_t s : loud) peak = std::max(peak, std::abs(int(s)));
+    EXPECT_LE(peak, std::lround(MixLimiter::CEILING * 32767));
+    EXPECT_GT(peak, std::lround(0.8 * 32767)) << "the loud part is still loud";
+
+    std::vector<int16_t> after = tone(0.6, RATE * 3 / 2);
+    const std::vector<int16_t> afterIn = after;
+    limiter.process(after.data(), after.size());
+    for (std::size_t i = RATE; i < after.size(); ++i)
+        ASSERT_NEAR(after[i], afterIn[i] / MixLimiter::HEADROOM, 1) << "a second after the loud part, " << i;
 }

@@ -64,11 +64,17 @@ fs::path packed(const fs::path& content, const std::string& prefix, const std::s
 void cut(const fs::path& file, std::uintmax_t keep) { fs::resize_file(file, keep); }
 }  // namespace
 
+// How a damaged install's run ends.
+enum class Ends {
+    Failing,          // with a status other than 0 (a dialog, or no start at all)
+    AsDamagedInstall  // at once, with the damaged-install message and status 3
+};
+
 struct Damage {
     const char* what;
     std::function<void(const fs::path& content)> damage;
     const char* named;  // on stderr
-    bool runFails;      // else the game goes on waiting, having said why
+    Ends ends;
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
@@ -81,38 +87,52 @@ TEST_P(DamagedInstall, TheDamageIsNamedOnStderr) {
     fs::create_directories(tmp.path() / "install");
     fs::copy(BIN / "content", tmp.path() / "install" / "content", fs::copy_options::recursive);
     row.damage(tmp.path() / "install" / "content");
-    const GameRun run = runGame(tmp.path() / "install", tmp.path(), 30000, row.runFails);
-    if (row.runFails) {
-        EXPECT_NE(run.status, 0) << row.what << ":\n" << run.output;
+    if (row.ends == Ends::AsDamagedInstall) {
+        // A file of the install that is not there is final at once: no retry
+        // waits for it, and the run ends while the loading runs, before its
+        // ten seconds of frames are through.
+        const GameRun run = runGame(tmp.path() / "install", tmp.path(), 600);
+        EXPECT_EQ(run.status, 3) << row.what << ":\n" << run.output;
+        EXPECT_NE(run.output.find("the game's install is damaged and it cannot start"), std::string::npos)
+            << row.what << ":\n" << run.output;
+        EXPECT_EQ(run.output.find("script done"), std::string::npos) << row.what << ":\n" << run.output;
+        EXPECT_NE(run.output.find(row.named), std::string::npos) << row.what << ":\n" << run.output;
+        return;
     }
+    const GameRun run = runGame(tmp.path() / "install", tmp.path(), 30000, true);
+    EXPECT_NE(run.status, 0) << row.what << ":\n" << run.output;
     EXPECT_NE(run.output.find(row.named), std::string::npos) << row.what << ":\n" << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Installs, DamagedInstall,
     ::testing::Values(
-        Damage{"no packed folder", [](const fs::path& c) { fs::remove_all(c / "packed"); }, "packed", false},
+        Damage{"no packed folder", [](const fs::path& c) { fs::remove_all(c / "packed"); }, "packed",
+               Ends::AsDamagedInstall},
         Damage{"a build configuration that does not parse",
-               [](const fs::path& c) { std::ofstream(c / "config" / "build.xml") << "<config"; }, "build.xml", true},
+               [](const fs::path& c) { std::ofstream(c / "config" / "build.xml") << "<config"; }, "build.xml",
+               Ends::Failing},
         Damage{"no build configuration", [](const fs::path& c) { fs::remove(c / "config" / "build.xml"); },
-               "build.xml", true},
-        Damage{"the card archive cut", [](const fs::path& c) { cut(packed(c, "cards_", ".zip"), 1000); }, "cards_", true},
+               "build.xml", Ends::Failing},
+        Damage{"the card archive cut", [](const fs::path& c) { cut(packed(c, "cards_", ".zip"), 1000); }, "cards_",
+               Ends::Failing},
         Damage{"a cut atlas image", [](const fs::path& c) { cut(packed(c, "compass_png_", ".png"), 200); },
-               "compass_png_", true},
-        Damage{"no card archive", [](const fs::path& c) { fs::remove(packed(c, "cards_", ".zip")); }, "cards_", true},
+               "compass_png_", Ends::Failing},
+        Damage{"no card archive", [](const fs::path& c) { fs::remove(packed(c, "cards_", ".zip")); }, "cards_",
+               Ends::AsDamagedInstall},
         Damage{"the card archive replaced by a folder",
                [](const fs::path& c) {
                    const fs::path archive = packed(c, "cards_", ".zip");
                    fs::remove(archive);
                    fs::create_directory(archive);
                },
-               "cards_", true},
+               "cards_", Ends::AsDamagedInstall},
         Damage{"no sounds",
                [](const fs::path& c) {
                    for (const auto& e : fs::directory_iterator(c / "packed"))
                        if (e.path().extension() == ".wav") fs::remove(e.path());
                },
-               "_mp3_", true}),
+               "_mp3_", Ends::AsDamagedInstall}),
     [](const ::testing::TestParamInfo<Damage>& info) { return "Case" + std::to_string(info.index); });
 
 // Without its boot art the game has no screen to show: it says so at once,

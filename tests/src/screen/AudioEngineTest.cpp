@@ -12,6 +12,7 @@
 #include "core/notifications/NotificationCenter.h"
 #include "core/save/ClientValuesStorage.h"
 #include "runtime/Clock.h"
+#include "runtime/MixLimiter.h"
 
 #include <SDL_mixer.h>
 
@@ -293,6 +294,13 @@ TEST_F(AudioEngineTest, AFadingStopRunsOnceAndAPlainStopCutsIt) {
     frames(20);  // the dropped fade touches nothing
 }
 
+namespace {
+// The mixer's volume for a channel's `volume`, with the limiter's headroom.
+int mixed(double volume) {
+    return static_cast<int>(volume * runtime::MixLimiter::HEADROOM * MIX_MAX_VOLUME + 0.5);
+}
+}  // namespace
+
 TEST_F(AudioEngineTest, ThemesStreamOnTheMixerAndTheirFadesReachTheStream) {
     auto mixer = runtime::AudioOutput::open(clock);
     ASSERT_FALSE(mixer->isSilent()) << "the dummy driver lets the mixer open";
@@ -321,9 +329,9 @@ TEST_F(AudioEngineTest, ThemesStreamOnTheMixerAndTheirFadesReachTheStream) {
     step(7);
     const int halfway = Mix_VolumeMusic(-1);
     EXPECT_GT(halfway, 0);
-    EXPECT_LT(halfway, MIX_MAX_VOLUME / 2);
+    EXPECT_LT(halfway, mixed(AudioEngine::BG_VOL));
     step(7);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_VolumeMusic(-1), mixed(AudioEngine::BG_VOL));
     EXPECT_TRUE(Mix_PlayingMusic());
     ASSERT_TRUE(audio.playSFXFromPool("click")) << "effects play beside the streamed music";
 
@@ -339,7 +347,7 @@ TEST_F(AudioEngineTest, ThemesStreamOnTheMixerAndTheirFadesReachTheStream) {
     EXPECT_EQ(audio.currentMusic()->name(), "game_theme");
     EXPECT_TRUE(Mix_PlayingMusic());
     step(14);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_VolumeMusic(-1), mixed(AudioEngine::BG_VOL));
 
     // Music off: it fades out and the stream stops.
     audio.setBGEnabled(false);

@@ -9,6 +9,13 @@ namespace content::art {
 
 namespace {
 
+// Peaks of the generated sounds, well below full scale: the game plays music
+// and several effects at once, and their sum must still fit. Music (played at
+// half volume) and an effect together stay under full scale on their own; the
+// mixer's limiter takes care of rarer pile-ups.
+constexpr double MUSIC_PEAK = 0.5;
+constexpr double EFFECT_PEAK = 0.6;
+
 // Semitones from A4 of a few notes used below.
 constexpr int C4 = -9, D4 = -7, E4 = -5, F4 = -4, G4 = -2, A4 = 0, B4 = 2, C5 = 3, E5 = 7, G5 = 10, C6 = 15;
 
@@ -78,7 +85,7 @@ Bytes musicLoop(int root, const std::vector<std::vector<int>>& chords, double bp
         for (int beatIndex = 0; beatIndex < 4; ++beatIndex)
             b.add(tone(t0 + (beatIndex + 0.5) * beat, 0.06, 5000, Wave::Noise, 0.05, 40));
     }
-    b.normalize(0.7);
+    b.normalize(MUSIC_PEAK);
     return b.wav();
 }
 
@@ -206,7 +213,7 @@ void makeSounds(Output& out) {
     for (const Effect& e : effects()) {
         SoundBuffer buffer(e.seconds, false, effectSeed++);
         e.recipe(buffer);
-        buffer.normalize(0.8);
+        buffer.normalize(EFFECT_PEAK);
         out.addResource(e.name, {out.addFile(e.name, "wav", buffer.wav())});
     }
 }
