@@ -6,6 +6,8 @@
 #include "display/Stage.h"
 #include "screen/stage3d/GameButton.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
+#include "game_view/field/GameFieldCardsView.h"
+#include "game_view/field/GameFieldDeckView.h"
 #include "game_view/field/GameFieldView.h"
 #include "game_view/layer/GameLayer.h"
 #include "game_view/overlay/learning/LessonBanner.h"
@@ -277,6 +279,40 @@ TEST_F(OverlayRoundTest, AWildCardFliesFromTheHUDToTheDeckAndTheFieldGoesOnWhenI
         return std::find(round->trace.begin(), round->trace.end(), GameOverlayEvent::SHOW_HINTS) != round->trace.end();
     }, 200));
     EXPECT_LE(overlay->numChildren(), childrenBefore) << "the flight is gone once it has landed";
+}
+
+// Nothing but the overlay keeps the wild card's record once the model's list
+// has been handled: the field must still hear the landing and free itself.
+TEST_F(OverlayRoundTest, AfterTheWildCardLandsTheFieldTakesTapsAgainAndAFieldCardGoesOntoIt) {
+    round->player.updateProfile({{"coins", 500}, {"boosters", {"MagicEye"}}, {"wildCards", 1}});
+    round->startRound();
+    showLayer();
+    waitForPlay();
+    auto field = round->layer()->findView<GameFieldView>();
+    round->send(GameHUDEvent(GameHUDEvent::WILD_CARD_CLICKED));
+    frame();
+    ASSERT_GT(field->lockCounter(), 0u) << "the field waits for the flight";
+    ASSERT_TRUE(frameUntil([&] { return field->lockCounter() == 0; }, 200)) << "the field is unlocked after the landing";
+    EXPECT_TRUE(field->touchable());
+    const auto& pile = field->deckView()->openedDeckCards();
+    ASSERT_FALSE(pile.empty());
+    ASSERT_TRUE(pile.back()->card());
+    EXPECT_EQ(pile.back()->card()->kind(), CardKind::WildCard) << "the wild card tops the pile";
+
+    // Any open field card goes onto it, by a tap on the card.
+    const auto open = round->model()->getHints().primaryIds();
+    ASSERT_FALSE(open.empty());
+    CardSpritePtr sprite = field->cardsView()->getCardById(open.front());
+    ASSERT_TRUE(sprite);
+    const display::Rectangle b = sprite->getBounds(nullptr);
+    tap(b.x + b.width / 2, b.y + b.height / 2);
+    ASSERT_TRUE(frameUntil([&] {
+        const CardPtr top = round->model()->openedDeckCard();
+        return top && top->id() == open.front();
+    }, 50)) << "the tapped card is on the pile";
+    EXPECT_TRUE(frameUntil([&] { return !pile.empty() && pile.back()->id() == open.front(); }, 50))
+        << "the tapped card lies on the pile";
+    EXPECT_TRUE(frameUntil([&] { return field->lockCounter() == 0; }, 50));
 }
 
 TEST_F(OverlayRoundTest, LearningTextsEndByTheirTimeOrATapAndEveryHideIsAnswered) {
