@@ -326,6 +326,27 @@ TEST(Road, AWildCardLandsOnThePileAndTheRoundPlaysOnToAWin) {
     EXPECT_EQ(steps[4].rfind("level ended: won", 0), 0u) << steps[4];
 }
 
+// The player takes the first card back while it still flies to the pile: it
+// lands on its field place again, and the whole line played from there wins.
+TEST(Road, AnUndoWhileThePlayedCardStillFliesPutsItBackAndTheRoundPlaysOnToAWin) {
+    Profile profile;
+    const Line line = storedLine(1, 1);
+    ASSERT_FALSE(line.moves.empty());
+    ASSERT_NE(line.moves[0], "d") << "the line starts with a field card";
+    const std::string first = "card_" + line.moves[0].substr(1);
+    std::vector<std::string> script = toTheMap();
+    append(script, intoLevelOne());
+    // The flight to the pile takes more than 40 frames; the undo comes 4 frames in.
+    append(script, {"wait-name " + first + " 900", "tap-name " + first, "wait 4", "tap-name btn_undo"});
+    append(script, playLine(line));
+    append(script, {"wait-shown btn_continue 2400", "wait 90", "tap-name btn_continue", "wait-name level_2 1200"});
+    const GameRun run = profile.play(script, line.seed);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto steps = milestones(run.out);
+    ASSERT_GE(steps.size(), 5u) << run.out;
+    EXPECT_EQ(steps[4].rfind("level ended: won", 0), 0u) << steps[4];
+}
+
 // A player who only turns the deck runs out of turns: the no-turns dialog
 // offers to play on, the player declines, the round is lost (a life spent) and
 // the start-level dialog offers the level again; closing it shows the map.
