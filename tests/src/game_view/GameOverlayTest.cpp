@@ -24,6 +24,8 @@
 #include "game_view/hud/GameHUDMediator.h"
 #include "game_view/hud/StarlingGameHUDView.h"
 #include "game_view/overlay/StreakEffectOverlay.h"
+#include "graphics/starling/ShadowSwapLayerSelection.h"
+#include "mvc/MediatorMap.h"
 #include "runtime/Random.h"
 #include "src/round_module/ModuleFixture.h"
 
@@ -540,6 +542,46 @@ TEST_F(OverlayRoundTest, TheUndoLessonStartsWhenADeckCardIsDrawnWhileCardsCouldB
     round->send(GameViewEvent(GameViewEvent::DECK_CLICKED));
     ASSERT_TRUE(frameUntil([&] { return overlay->undoLearning() != nullptr; }, 50)) << "the lesson is on the screen";
     EXPECT_TRUE(round->model()->isPaused());
+}
+
+namespace {
+
+// The level screen's views with no mediator for the overlay: nobody shows a lesson.
+struct ViewsWithoutOverlayMediator : GameViews {
+    void mapMediators(mvc::MediatorMap& map) override {
+        GameViews::mapMediators(map);
+        map.unmap<GameOverlayView>();
+    }
+};
+
+}  // namespace
+
+TEST_F(OverlayRoundTest, WithNobodyToShowTheUndoLessonTheSpotlightStillLeadsToTheUndoButton) {
+    static ViewsWithoutOverlayMediator views;  // outlives the round, which keeps a pointer to it
+    views.overlayServices = services;
+    round->services.gameViews = &views;
+    round->facade = std::make_unique<UndoLessonFacade>(round->services);
+    round->startRound();
+    showLayer();
+    waitForPlay();
+    ASSERT_TRUE(drawUntilPlayable());
+    round->send(GameViewEvent(GameViewEvent::DECK_CLICKED));
+    auto* spotlight = hud()->selection();
+    ASSERT_TRUE(spotlight);
+    // The spotlight's layer lies on the stage above everything, where the layer manager puts it.
+    stage->addChild(spotlight->view().sharedSelf());
+    ASSERT_TRUE(frameUntil([&] { return spotlight->target() != nullptr; }, 50)) << "the spotlight is on the undo button";
+    EXPECT_FALSE(round->model()->isPaused());
+    // The player follows it: the undo takes the drawn card back and the spotlight goes.
+    frameUntil([&] { return !hud()->undoButtonLocked(); }, 20);  // the drawn card has turned over
+    const uint32_t inDeck = round->model()->cardsInDeck();
+    GameButton* undo = hud()->undoButton();
+    ASSERT_TRUE(undo);
+    const display::Rectangle b = undo->target()->getBounds(nullptr);
+    tap(b.x + b.width / 2, b.y + b.height / 2);
+    frameUntil([&] { return false; }, 10);
+    EXPECT_EQ(spotlight->target(), nullptr);
+    EXPECT_EQ(round->model()->cardsInDeck(), inDeck + 1) << "the undo took the drawn card back";
 }
 
 // A listener reads its event through the key: an event of the name that
