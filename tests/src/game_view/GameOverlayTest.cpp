@@ -358,6 +358,32 @@ TEST_F(OverlayRoundTest, LearningTextsEndByTheirTimeOrATapAndEveryHideIsAnswered
     EXPECT_FALSE(overlay->touchable());
 }
 
+// A text asked for while the last one still fades out replaces it at once; the
+// hide that was under way is answered all the same, and only once.
+TEST_F(OverlayRoundTest, ATextShownDuringTheBannersFadeStillAnswersTheHideItCutShort) {
+    round->startRound();
+    showLayer();
+    auto overlay = round->overlay();
+    ASSERT_TRUE(overlay);
+    auto hiddenCount = [&] {
+        return std::count(round->trace.begin(), round->trace.end(), std::string(GameOverlayEvent::LEARNING_TEXT_HIDDEN));
+    };
+    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_LEARNING_TEXT, runtime::Json{{"text", "First"}}));
+    round->send(GameOverlayEvent(GameOverlayEvent::HIDE_LEARNING_TEXT));
+    EXPECT_EQ(hiddenCount(), 0) << "the banner fades out first";
+    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_LEARNING_TEXT, runtime::Json{{"text", "Second"}}));
+    frameUntil([&] { return false; }, 10);
+    EXPECT_EQ(hiddenCount(), 1) << "the hide the new text cut short is answered";
+    ASSERT_TRUE(overlay->learningTextOverlay());
+    EXPECT_EQ(overlay->learningTextOverlay()->text(), "Second") << "the new text stands";
+    EXPECT_TRUE(overlay->learningTextOverlay()->showsText());
+    // The new text's own hide is answered after its fade, once.
+    round->send(GameOverlayEvent(GameOverlayEvent::HIDE_LEARNING_TEXT));
+    frameUntil([&] { return false; }, 10);
+    EXPECT_EQ(hiddenCount(), 2);
+    EXPECT_FALSE(overlay->learningTextOverlay()->showsText());
+}
+
 // The tutorial's mascot from the level scripts' events: made once above the
 // banner, shown lower by 60 for each show asked to move down, leaving and
 // coming back, played back in when a show comes while it leaves.
