@@ -322,6 +322,11 @@ CardSpritePtr GameFieldDeckView::removePreparedCard() {
     return last;
 }
 
+void GameFieldDeckView::forgetPreparedCard(const CardSpritePtr& sprite) {
+    auto found = std::find(preparedCards_.begin(), preparedCards_.end(), sprite);
+    if (found != preparedCards_.end()) preparedCards_.erase(found);
+}
+
 CardSpritePtr GameFieldDeckView::removeTopCard() {
     if (openedDeckCards_.empty()) return nullptr;
     CardSpritePtr top = openedDeckCards_.back();

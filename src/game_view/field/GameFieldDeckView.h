@@ -49,6 +49,8 @@ public:
     void prepareCard(const CardSpritePtr& sprite) { preparedCards_.push_back(sprite); }
     void showPreparedCard(const CardSpritePtr& sprite);
     CardSpritePtr removePreparedCard();
+    // Takes the sprite out of the flying list without showing it (an undo took it back mid-flight).
+    void forgetPreparedCard(const CardSpritePtr& sprite);
     CardSpritePtr removeTopCard();
     CardSpritePtr removeCard(uint32_t id);
     void removeBonusDeckCard();

@@ -340,6 +340,9 @@ void GameFieldView::moveDeckCardToField(const CardPtr& card, const std::vector<u
         sprite = animations_->getCardById(card->id());
         if (!sprite) return;
         start = animations_->localToGlobal({sprite->x(), sprite->y()});
+        // Still on its way to the pile: it is no longer the flying card a later
+        // bomb or seal would take, else that would take the restored card off the field.
+        deck_->forgetPreparedCard(sprite);
     }
     const display::Point end = cards_->getCardGlobalPosition(*card);
     std::weak_ptr<display::DisplayObject> weak = weak_from_this();

@@ -277,6 +277,9 @@ void GameHUDMediator::onMissedCards() {
     };
     GameOverlayEvent event(GameOverlayEvent::SHOW_UNDO_LEARNING, TargetLearningPayload{view_->getUndoPosition(), false, closed});
     dispatchOnBus(event);
+    // Nobody shows the lesson: it counts as closed at once, so the spotlight
+    // still leads to the undo button and the hints come back after it.
+    if (bus_ && !bus_->hasListenerOrCommand(GameOverlayEvent::SHOW_UNDO_LEARNING)) closed();
 }
 
 void GameHUDMediator::updateTime() {

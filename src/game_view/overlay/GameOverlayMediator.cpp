@@ -1,5 +1,7 @@
 #include "game_view/overlay/GameOverlayMediator.h"
 
+#include <algorithm>
+
 #include "core/logger/Log.h"
 #include "core/notifications/NotificationCenter.h"
 #include "dialogs/no_turns/PlayOnBonuses.h"
@@ -110,12 +112,21 @@ void GameOverlayMediator::initialize() {
             if (!open || typeid(*action) != typeid(OpenWildCardAction)) continue;
             std::weak_ptr<bool> alive = alive_;
             std::weak_ptr<OpenWildCardAction> weak = open;
+            // Nobody else keeps the record once the list has been handled: it is
+            // held here until its flight has landed and its completion has run.
+            wildCardFlights_.push_back(open);
             // The flight starts once the HUD has given its start and the field its end.
             open->setReadyHandler([this, alive, weak](const std::any& from, const std::any& to) {
                 const auto* a = std::any_cast<ViewComponentData>(&from);
                 const auto* b = std::any_cast<ViewComponentData>(&to);
-                auto finish = [weak] {
-                    if (auto o = weak.lock()) o->onComplete();
+                auto finish = [this, alive, weak] {
+                    auto o = weak.lock();
+                    if (!o) return;
+                    if (alive.lock()) {
+                        auto held = std::find(wildCardFlights_.begin(), wildCardFlights_.end(), o);
+                        if (held != wildCardFlights_.end()) wildCardFlights_.erase(held);
+                    }
+                    o->onComplete();
                 };
                 if (!alive.lock() || !a || !b) {
                     finish();
@@ -298,6 +309,7 @@ void GameOverlayMediator::destroy() {
     if (view_ && viewListener_) view_->removeEventListener(viewListener_);
     viewListener_ = 0;
     titlesQueue_.clear();
+    wildCardFlights_.clear();
     stopLearningTextTimer();
     view_.reset();
 }

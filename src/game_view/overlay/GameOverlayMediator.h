@@ -18,6 +18,7 @@ namespace game {
 
 class GameModel;
 class GameOverlayView;
+class OpenWildCardAction;
 class IRoundBus;
 class ICardsParallax;
 struct GameModuleServices;
@@ -29,7 +30,8 @@ struct GameModuleServices;
 // pauses the round while a lesson is up; and it drives the end of a won
 // level: the victory character, the request for the coins record, the
 // victory sequence, with the two events that tell the round's validation
-// where the sequence stands. After destroy nothing it started calls back.
+// where the sequence stands. It keeps each wild-card record until its flight
+// lands and runs the record's completion. After destroy nothing it started calls back.
 class GameOverlayMediator : public mvc::Mediator, public IDestroyable {
 public:
     explicit GameOverlayMediator(mvc::Injector& injector);
@@ -62,6 +64,8 @@ private:
     std::shared_ptr<GameModuleServices> services_;
     std::shared_ptr<ICardsParallax> parallax_;
     std::deque<TitleTextPayload> titlesQueue_;
+    // The wild-card records whose flight has not landed yet, each released as its completion runs.
+    std::vector<std::shared_ptr<OpenWildCardAction>> wildCardFlights_;
     runtime::TimerId learningTextTimeout_ = 0;
     std::vector<runtime::ListenerId> listeners_;
     runtime::ListenerId viewListener_ = 0;

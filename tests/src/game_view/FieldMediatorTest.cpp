@@ -333,6 +333,51 @@ TEST_F(FieldMediatorTest, CardUseDeckTurnAndUndoSoundAndReportInOrder) {
     EXPECT_EQ(view->lockCounter(), 0u);
 }
 
+// An undo that takes a played card back while it still flies to the pile: the
+// card must be no flying card any more, else the next bomb or seal hit (which
+// flies the card in flight, else the pile's top, through the special card)
+// takes the restored card off the field and the round can never be cleared.
+struct SpecialHit {
+    const char* name;
+    CardKind kind;
+};
+void PrintTo(const SpecialHit& hit, std::ostream* os) { *os << hit.name; }
+class UndoInFlightTest : public FieldMediatorTest, public ::testing::WithParamInterface<SpecialHit> {};
+
+TEST_P(UndoInFlightTest, ACardUndoneInFlightStaysOnTheFieldThroughTheNextHit) {
+    const bool bomb = GetParam().kind == CardKind::BombCard;
+    model->field[2] = bomb ? CardPtr(card<BombCard>(3, 150, 0, 9)) : CardPtr(card<SealedCard>(3, 150, 0, 9));
+    startRound();
+    auto use = std::make_shared<UseCardAction>(0);
+    use->onCardAction(cardStep(model->getCard(2), 100, 1, true, {4}));
+    use->card1MovedToDeck();
+    post({use});
+    // The player undoes at once; the field plays the undo as soon as the play's list is done.
+    post({std::make_shared<UndoUseCardAction>(0, model->getCard(2), std::vector<uint32_t>{4}, model->opened, 0)});
+    for (int i = 0; i < 200 && sounds.times(FieldSounds::UNDO_SFX).empty(); ++i) step(0.016);
+    ASSERT_FALSE(sounds.times(FieldSounds::UNDO_SFX).empty());
+    ASSERT_NE(view->deckView()->openedDeckCards().back()->id(), 2u) << "the undo came while the card still flew";
+    step(2);
+    CardSpritePtr restored = view->cardsView()->getCardById(2);
+    ASSERT_TRUE(restored);
+    // The pile's card hits the special card; no card is in flight.
+    auto hit = std::make_shared<UseCardAction>(0);
+    hit->onCardAction(cardStep(model->getCard(3), 0, 0, bomb));
+    post({hit});
+    step(3);
+    EXPECT_EQ(view->cardsView()->getCardById(2), restored);
+    bool onField = false;
+    for (const display::DisplayObject* o = restored.get(); o; o = o->parent())
+        if (o == view->cardsView()) onField = true;
+    EXPECT_TRUE(onField) << "the restored card still lies on the field";
+    EXPECT_TRUE(restored->visible());
+    EXPECT_EQ(view->lockCounter(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BombAndSeal, UndoInFlightTest,
+                         ::testing::Values(SpecialHit{"seal", CardKind::SealedCard}, SpecialHit{"bomb", CardKind::BombCard}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FieldMediatorTest, HunterTakenAfterItsVictimShowsItsScoreAtOnceAndTheVictimsOnArrival) {
     record(GameViewEvent::CARD_ACTION_SHOWN);
     model->field = {card<HunterCard>(1, -100, 0), card<VictimCard>(2, 100, 0), card(3, 0, 60)};

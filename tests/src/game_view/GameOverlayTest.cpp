@@ -6,6 +6,8 @@
 #include "display/Stage.h"
 #include "screen/stage3d/GameButton.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
+#include "game_view/field/GameFieldCardsView.h"
+#include "game_view/field/GameFieldDeckView.h"
 #include "game_view/field/GameFieldView.h"
 #include "game_view/layer/GameLayer.h"
 #include "game_view/overlay/learning/LessonBanner.h"
@@ -22,6 +24,8 @@
 #include "game_view/hud/GameHUDMediator.h"
 #include "game_view/hud/StarlingGameHUDView.h"
 #include "game_view/overlay/StreakEffectOverlay.h"
+#include "graphics/starling/ShadowSwapLayerSelection.h"
+#include "mvc/MediatorMap.h"
 #include "runtime/Random.h"
 #include "src/round_module/ModuleFixture.h"
 
@@ -279,6 +283,40 @@ TEST_F(OverlayRoundTest, AWildCardFliesFromTheHUDToTheDeckAndTheFieldGoesOnWhenI
     EXPECT_LE(overlay->numChildren(), childrenBefore) << "the flight is gone once it has landed";
 }
 
+// Nothing but the overlay keeps the wild card's record once the model's list
+// has been handled: the field must still hear the landing and free itself.
+TEST_F(OverlayRoundTest, AfterTheWildCardLandsTheFieldTakesTapsAgainAndAFieldCardGoesOntoIt) {
+    round->player.updateProfile({{"coins", 500}, {"boosters", {"MagicEye"}}, {"wildCards", 1}});
+    round->startRound();
+    showLayer();
+    waitForPlay();
+    auto field = round->layer()->findView<GameFieldView>();
+    round->send(GameHUDEvent(GameHUDEvent::WILD_CARD_CLICKED));
+    frame();
+    ASSERT_GT(field->lockCounter(), 0u) << "the field waits for the flight";
+    ASSERT_TRUE(frameUntil([&] { return field->lockCounter() == 0; }, 200)) << "the field is unlocked after the landing";
+    EXPECT_TRUE(field->touchable());
+    const auto& pile = field->deckView()->openedDeckCards();
+    ASSERT_FALSE(pile.empty());
+    ASSERT_TRUE(pile.back()->card());
+    EXPECT_EQ(pile.back()->card()->kind(), CardKind::WildCard) << "the wild card tops the pile";
+
+    // Any open field card goes onto it, by a tap on the card.
+    const auto open = round->model()->getHints().primaryIds();
+    ASSERT_FALSE(open.empty());
+    CardSpritePtr sprite = field->cardsView()->getCardById(open.front());
+    ASSERT_TRUE(sprite);
+    const display::Rectangle b = sprite->getBounds(nullptr);
+    tap(b.x + b.width / 2, b.y + b.height / 2);
+    ASSERT_TRUE(frameUntil([&] {
+        const CardPtr top = round->model()->openedDeckCard();
+        return top && top->id() == open.front();
+    }, 50)) << "the tapped card is on the pile";
+    EXPECT_TRUE(frameUntil([&] { return !pile.empty() && pile.back()->id() == open.front(); }, 50))
+        << "the tapped card lies on the pile";
+    EXPECT_TRUE(frameUntil([&] { return field->lockCounter() == 0; }, 50));
+}
+
 TEST_F(OverlayRoundTest, LearningTextsEndByTheirTimeOrATapAndEveryHideIsAnswered) {
     round->startRound();
     showLayer();
@@ -318,6 +356,32 @@ TEST_F(OverlayRoundTest, LearningTextsEndByTheirTimeOrATapAndEveryHideIsAnswered
     round->send(GameOverlayEvent(GameOverlayEvent::HIDE_LEARNING_TEXT));
     EXPECT_EQ(hiddenCount(), 4);
     EXPECT_FALSE(overlay->touchable());
+}
+
+// A text asked for while the last one still fades out replaces it at once; the
+// hide that was under way is answered all the same, and only once.
+TEST_F(OverlayRoundTest, ATextShownDuringTheBannersFadeStillAnswersTheHideItCutShort) {
+    round->startRound();
+    showLayer();
+    auto overlay = round->overlay();
+    ASSERT_TRUE(overlay);
+    auto hiddenCount = [&] {
+        return std::count(round->trace.begin(), round->trace.end(), std::string(GameOverlayEvent::LEARNING_TEXT_HIDDEN));
+    };
+    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_LEARNING_TEXT, runtime::Json{{"text", "First"}}));
+    round->send(GameOverlayEvent(GameOverlayEvent::HIDE_LEARNING_TEXT));
+    EXPECT_EQ(hiddenCount(), 0) << "the banner fades out first";
+    round->send(GameOverlayEvent(GameOverlayEvent::SHOW_LEARNING_TEXT, runtime::Json{{"text", "Second"}}));
+    frameUntil([&] { return false; }, 10);
+    EXPECT_EQ(hiddenCount(), 1) << "the hide the new text cut short is answered";
+    ASSERT_TRUE(overlay->learningTextOverlay());
+    EXPECT_EQ(overlay->learningTextOverlay()->text(), "Second") << "the new text stands";
+    EXPECT_TRUE(overlay->learningTextOverlay()->showsText());
+    // The new text's own hide is answered after its fade, once.
+    round->send(GameOverlayEvent(GameOverlayEvent::HIDE_LEARNING_TEXT));
+    frameUntil([&] { return false; }, 10);
+    EXPECT_EQ(hiddenCount(), 2);
+    EXPECT_FALSE(overlay->learningTextOverlay()->showsText());
 }
 
 // The tutorial's mascot from the level scripts' events: made once above the
@@ -504,6 +568,46 @@ TEST_F(OverlayRoundTest, TheUndoLessonStartsWhenADeckCardIsDrawnWhileCardsCouldB
     round->send(GameViewEvent(GameViewEvent::DECK_CLICKED));
     ASSERT_TRUE(frameUntil([&] { return overlay->undoLearning() != nullptr; }, 50)) << "the lesson is on the screen";
     EXPECT_TRUE(round->model()->isPaused());
+}
+
+namespace {
+
+// The level screen's views with no mediator for the overlay: nobody shows a lesson.
+struct ViewsWithoutOverlayMediator : GameViews {
+    void mapMediators(mvc::MediatorMap& map) override {
+        GameViews::mapMediators(map);
+        map.unmap<GameOverlayView>();
+    }
+};
+
+}  // namespace
+
+TEST_F(OverlayRoundTest, WithNobodyToShowTheUndoLessonTheSpotlightStillLeadsToTheUndoButton) {
+    static ViewsWithoutOverlayMediator views;  // outlives the round, which keeps a pointer to it
+    views.overlayServices = services;
+    round->services.gameViews = &views;
+    round->facade = std::make_unique<UndoLessonFacade>(round->services);
+    round->startRound();
+    showLayer();
+    waitForPlay();
+    ASSERT_TRUE(drawUntilPlayable());
+    round->send(GameViewEvent(GameViewEvent::DECK_CLICKED));
+    auto* spotlight = hud()->selection();
+    ASSERT_TRUE(spotlight);
+    // The spotlight's layer lies on the stage above everything, where the layer manager puts it.
+    stage->addChild(spotlight->view().sharedSelf());
+    ASSERT_TRUE(frameUntil([&] { return spotlight->target() != nullptr; }, 50)) << "the spotlight is on the undo button";
+    EXPECT_FALSE(round->model()->isPaused());
+    // The player follows it: the undo takes the drawn card back and the spotlight goes.
+    frameUntil([&] { return !hud()->undoButtonLocked(); }, 20);  // the drawn card has turned over
+    const uint32_t inDeck = round->model()->cardsInDeck();
+    GameButton* undo = hud()->undoButton();
+    ASSERT_TRUE(undo);
+    const display::Rectangle b = undo->target()->getBounds(nullptr);
+    tap(b.x + b.width / 2, b.y + b.height / 2);
+    frameUntil([&] { return false; }, 10);
+    EXPECT_EQ(spotlight->target(), nullptr);
+    EXPECT_EQ(round->model()->cardsInDeck(), inDeck + 1) << "the undo took the drawn card back";
 }
 
 // A listener reads its event through the key: an event of the name that

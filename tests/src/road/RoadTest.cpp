@@ -304,6 +304,49 @@ TEST(Road, AFreshProfileWinsLevelOneByTapsAndARestartKeepsTheProgress) {
     EXPECT_LT(differingPixels(after, restarted, coinsPlate()), 12) << "the coins plate shows the credited balance again";
 }
 
+// The wild card flies from the HUD to the pile; once it has landed the field
+// takes taps again, a field card goes onto it and the rest of the level's line
+// (which starts with that card) wins the round.
+TEST(Road, AWildCardLandsOnThePileAndTheRoundPlaysOnToAWin) {
+    Profile profile;
+    const Line line = storedLine(1, 1);
+    ASSERT_FALSE(line.moves.empty());
+    ASSERT_NE(line.moves[0], "d") << "the line starts with a field card";
+    std::vector<std::string> script = toTheMap();
+    append(script, intoLevelOne());
+    append(script, {"wait-name btn_wild_card 900", "tap-name btn_wild_card"});
+    // The field card waits for the landing: a field locked for good fails here.
+    append(script, playLine(line));
+    append(script, {"wait-shown btn_continue 2400", "wait 90", "tap-name btn_continue", "wait-name level_2 1200"});
+    const GameRun run = profile.play(script, line.seed);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto steps = milestones(run.out);
+    ASSERT_GE(steps.size(), 5u) << run.out;
+    EXPECT_EQ(steps[3], "level started: island 1, level 1");
+    EXPECT_EQ(steps[4].rfind("level ended: won", 0), 0u) << steps[4];
+}
+
+// The player takes the first card back while it still flies to the pile: it
+// lands on its field place again, and the whole line played from there wins.
+TEST(Road, AnUndoWhileThePlayedCardStillFliesPutsItBackAndTheRoundPlaysOnToAWin) {
+    Profile profile;
+    const Line line = storedLine(1, 1);
+    ASSERT_FALSE(line.moves.empty());
+    ASSERT_NE(line.moves[0], "d") << "the line starts with a field card";
+    const std::string first = "card_" + line.moves[0].substr(1);
+    std::vector<std::string> script = toTheMap();
+    append(script, intoLevelOne());
+    // The flight to the pile takes more than 40 frames; the undo comes 4 frames in.
+    append(script, {"wait-name " + first + " 900", "tap-name " + first, "wait 4", "tap-name btn_undo"});
+    append(script, playLine(line));
+    append(script, {"wait-shown btn_continue 2400", "wait 90", "tap-name btn_continue", "wait-name level_2 1200"});
+    const GameRun run = profile.play(script, line.seed);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto steps = milestones(run.out);
+    ASSERT_GE(steps.size(), 5u) << run.out;
+    EXPECT_EQ(steps[4].rfind("level ended: won", 0), 0u) << steps[4];
+}
+
 // A player who only turns the deck runs out of turns: the no-turns dialog
 // offers to play on, the player declines, the round is lost (a life spent) and
 // the start-level dialog offers the level again; closing it shows the map.

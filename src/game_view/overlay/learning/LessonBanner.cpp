@@ -18,6 +18,10 @@ void LessonBanner::clear() {
 }
 
 void LessonBanner::show(const std::string& text, std::function<void()> click) {
+    // A text that replaces one still fading out cuts that fade short: its hide
+    // is over, and is answered once the new text stands.
+    auto cutShort = std::move(fadingCallback_);
+    fadingCallback_ = nullptr;
     clear();
     const float width = 640, height = 90;
     plate_ = std::make_shared<display::Sprite>();
@@ -49,6 +53,7 @@ void LessonBanner::show(const std::string& text, std::function<void()> click) {
     }
     addChild(plate_);
     shown_ = true;
+    if (cutShort) cutShort();
 }
 
 void LessonBanner::hide(std::function<void()> callback) {
@@ -62,16 +67,19 @@ void LessonBanner::hide(std::function<void()> callback) {
     auto plate = plate_;
     std::weak_ptr<bool> alive = alive_;
     fade_.kill();
+    fadingCallback_ = std::move(callback);
     fade_ = ViewEnv::tweens().to(static_cast<tween::TargetKey>(plate.get()), HIDE_TIME);
     fade_.prop("alpha", [plate] { return double(plate->alpha()); }, [plate](double a) { plate->setAlpha(float(a)); }, 0)
-        .onComplete([this, alive, plate, callback] {
+        .onComplete([this, alive, plate] {
             if (!alive.lock()) return;
             plate->removeFromParent(true);
             if (plate_ == plate) {
                 plate_.reset();
                 label_.reset();
             }
-            if (callback) callback();
+            auto done = std::move(fadingCallback_);
+            fadingCallback_ = nullptr;
+            if (done) done();
         })
         .tieTo(alive_);
 }

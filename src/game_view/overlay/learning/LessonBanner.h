@@ -15,9 +15,10 @@ class TextField;
 namespace game {
 
 // The tutorial's text banner at the top of the level: one text at a time; a
-// new text replaces the one shown without a word. With a click action it lays
-// a transparent tap area over the screen and calls the action on each touch.
-// It stands for the tutorial's banner until that exists.
+// new text replaces the one shown without a word, and a hide whose fade it
+// cuts short is still answered. With a click action it lays a transparent tap
+// area over the screen and calls the action on each touch. It stands for the
+// tutorial's banner until that exists.
 class LessonBanner : public display::Sprite {
 public:
     static constexpr double HIDE_TIME = 0.3;
@@ -37,6 +38,8 @@ private:
     std::shared_ptr<display::TextField> label_;
     std::shared_ptr<display::Quad> tapArea_;
     tween::Tween fade_;
+    // The callback of the hide whose fade runs; a new text that cuts the fade short calls it.
+    std::function<void()> fadingCallback_;
     bool shown_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
