@@ -4,6 +4,7 @@
 
 #include "core/destroyer/FunctionDestroyer.h"
 #include "core/destroyer/TweenDestroyer.h"
+#include "screen/stage3d/GameButton.h"
 #include "screen/stage3d/SMovieClip.h"
 #include "dialogs/coins/FlyingCoins.h"
 #include "display/Mesh.h"
@@ -92,6 +93,18 @@ WinAnimation::WinAnimation(std::shared_ptr<IEndGameCoinsAnimationData> animation
 }
 
 WinAnimation::~WinAnimation() { destroy(); }
+
+display::DisplayObject* WinAnimation::hitTest(const display::Point& localPoint) {
+    display::DisplayObject* hit = DestroyableSprite::hitTest(localPoint);
+    if (!hit || !bigCoin_ || !clickableZone_ || !clickableZone_->touchable()) return hit;
+    // The big coin lies above the tap zone: its art would take every touch on
+    // the middle of the screen and a tap there would skip nothing.
+    for (display::DisplayObject* object = hit; object && object != this; object = object->parent()) {
+        if (GameButton::tryGetByTarget(object)) return hit;
+        if (object == bigCoin_.get()) return clickableZone_.get();
+    }
+    return hit;
+}
 
 IVictoryCoinsPlate* WinAnimation::plate() const { return services_->coinsPlate; }
 

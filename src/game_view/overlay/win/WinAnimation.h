@@ -69,6 +69,9 @@ public:
     void setAdsClick(AdsClick click) { adsClick_ = std::move(click); }
     void start();
     void destroy() override;
+    // A touch on the big coin's art (the coin, its rays, its counter) counts as
+    // one on the tap zone below it; only the coin's buttons take their own.
+    display::DisplayObject* hitTest(const display::Point& localPoint) override;
 
     Phase phase() const { return phase_; }
     bool skippable() const { return skippable_; }
