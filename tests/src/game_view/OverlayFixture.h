@@ -150,6 +150,7 @@ public:
     void openMarketAvailability(bool v) override { calls.push_back(std::string("open market ") + (v ? "on" : "off")); }
     void menuAvailability(bool v) override { calls.push_back(std::string("menu ") + (v ? "on" : "off")); }
     void moveViewOn(display::DisplayObjectContainer&) override { calls.push_back("moveViewOn"); }
+    void moveViewBack() override { calls.push_back("moveViewBack"); }
     std::shared_ptr<display::DisplayObjectContainer> coinsAnimationContainer() override { return container_; }
     display::Point getMarketButtonPosition() const override { return display::Point(60, 30); }
     void fakeAddCoinsToCounter(int32_t value) override { calls.push_back("fakeAdd " + std::to_string(value)); }

@@ -122,6 +122,7 @@ void WinAnimation::start() {
         p->marketAvailability(true);
         p->openMarketAvailability(false);
         p->moveViewOn(*hudContainer_);
+        hudViewLent_ = true;
         p->menuAvailability(false);
     }
     totalCoins_->show();
@@ -303,9 +304,18 @@ void WinAnimation::finish() {
         p->menuAvailability(true);
     }
     if (animation_) animation_->moveStarMeterBack();
+    // The view goes back before the host takes the sequence down, whenever the
+    // level's end comes for it.
+    giveHUDViewBack();
     auto callback = std::move(callback_);
     callback_ = nullptr;
     if (callback) callback();
+}
+
+void WinAnimation::giveHUDViewBack() {
+    if (!hudViewLent_) return;
+    hudViewLent_ = false;
+    if (auto* p = plate()) p->moveViewBack();
 }
 
 void WinAnimation::destroy() {
@@ -313,6 +323,11 @@ void WinAnimation::destroy() {
     sequenceDestroyed_ = true;
     alive_.reset();
     if (clickableZone_) clickableZone_->removeEventListeners();
+    // The HUD container holds only what was lent (the star meter, the common
+    // HUD's view): it leaves whole, never disposed with the sequence. The plate
+    // is not asked here, since the sequence may go after its owner.
+    hudViewLent_ = false;
+    if (hudContainer_) hudContainer_->removeChildren(0, -1, false);
     animsDestroyer_->destroy();
     destroyer_.destroy();
     if (animation_) animation_->destroy();

@@ -95,6 +95,7 @@ private:
     void finalPhase();
     void finish();
     void renewAnims();
+    void giveHUDViewBack();
 
     std::function<void()> callback_;
     AdsClick adsClick_;
@@ -116,6 +117,7 @@ private:
     std::shared_ptr<Destroyer> animsDestroyer_ = std::make_shared<Destroyer>();
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool finished_ = false, sequenceDestroyed_ = false;
+    bool hudViewLent_ = false;
 };
 
 }  // namespace game
