@@ -78,11 +78,11 @@ private:
             fonts_.addXML(name, std::string(text->begin(), text->end()));
         }
         BitmapFontTexts::install(fonts_);
-        for (const char* name : {"winPopupCoins", "winAnimation1", "winAnimation2", "StreakMeterCardParticle"}) {
+        for (const char* name : {"winPopupCoins", "winAnimation1", "winAnimation2", "StreakMeterCardParticle", "starMeterBlink"}) {
             const fs::path pex = viewtest::generated(std::string(name) + "_", ".pex");
             if (auto xml = runtime::Files::readFile(pex))
                 particles_.addBehaviour(name, std::string(xml->begin(), xml->end()));
-            else if (std::string(name) != "StreakMeterCardParticle")
+            else if (std::string(name) != "StreakMeterCardParticle" && std::string(name) != "starMeterBlink")
                 error += std::string("no particles ") + name + "; ";
         }
         ParticleRenderer::particleProvider = &systems_;
