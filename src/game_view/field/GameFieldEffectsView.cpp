@@ -58,7 +58,8 @@ void GameFieldEffectsView::showFlyEffect(const std::shared_ptr<display::DisplayO
         });
 }
 
-void GameFieldEffectsView::showScoreEffect(display::Point stagePoint, uint32_t value, uint32_t streak, bool surplus, bool goodGame) {
+std::shared_ptr<ScoreEffectView> GameFieldEffectsView::showScoreEffect(display::Point stagePoint, uint32_t value,
+                                                                       uint32_t streak, bool surplus, bool goodGame) {
     const display::Point p = scoreLayer_->globalToLocal(stagePoint);
     auto popup = std::make_shared<ScoreEffectView>(int32_t(value), streak, surplus, goodGame);
     popup->setX(p.x);
@@ -71,6 +72,15 @@ void GameFieldEffectsView::showScoreEffect(display::Point stagePoint, uint32_t v
     else if (bounds.x + bounds.width > w) popup->setX(float(popup->x() - (bounds.x + bounds.width - w) - 5));
     destroyer_.addChild(popup);
     popup->start();
+    return popup;
+}
+
+void GameFieldEffectsView::showSurplusEffect(display::Point stagePoint, uint32_t value, uint32_t number) {
+    // The surpluses come faster than a popup plays (0.6 s apart and less, each
+    // one back to the side), so two would show their numbers and lines over
+    // each other: each one ends the one before and they follow one another.
+    if (auto previous = lastSurplus_.lock()) previous->destroy();
+    lastSurplus_ = showScoreEffect(stagePoint, value, number, true);
 }
 
 void GameFieldEffectsView::showExplosion(display::Point stagePoint) {

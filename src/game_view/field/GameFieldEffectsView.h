@@ -10,6 +10,8 @@
 
 namespace game {
 
+class ScoreEffectView;
+
 // The short-lived effects of the card field, topmost in the field view: the
 // particle trail behind a flying card, score popups, explosions, the bomb's
 // white flash, the remover's thunder and the fireworks of a won round. Stage
@@ -21,8 +23,10 @@ public:
     ~GameFieldEffectsView() override;
 
     void showFlyEffect(const std::shared_ptr<display::DisplayObject>& sprite, double duration);
-    void showScoreEffect(display::Point stagePoint, uint32_t value, uint32_t streak, bool surplus = false, bool goodGame = false);
-    void showSurplusEffect(display::Point stagePoint, uint32_t value, uint32_t number) { showScoreEffect(stagePoint, value, number, true); }
+    std::shared_ptr<ScoreEffectView> showScoreEffect(display::Point stagePoint, uint32_t value, uint32_t streak,
+                                                     bool surplus = false, bool goodGame = false);
+    // A deck card's surplus: it takes the place of the one before, still playing.
+    void showSurplusEffect(display::Point stagePoint, uint32_t value, uint32_t number);
     void showGoodGameEffect(display::Point stagePoint, uint32_t bonus) { showScoreEffect(stagePoint, bonus, 0, false, true); }
     void showExplosion(display::Point stagePoint);
     void showBombExplosion(display::Point fieldPoint, std::function<void()> callback = {});
@@ -39,6 +43,7 @@ private:
     void delayed(double seconds, std::function<void()> fn);
 
     std::shared_ptr<display::Sprite> flyLayer_, scoreLayer_;
+    std::weak_ptr<ScoreEffectView> lastSurplus_;
     Destroyer destroyer_;
 };
 

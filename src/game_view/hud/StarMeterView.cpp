@@ -158,10 +158,15 @@ void StarMeterView::init(const std::vector<uint32_t>& starPoints) {
 void StarMeterView::scoreBlink() {
     if (!view_) return;
     score_view_->gotoAndStop(std::string("blink"));
-    if (auto particles = makeHudParticles(BLINK_PARTICLES, score_view_)) {
-        score_view_->addChild(particles);
-        particles->updateEmitterPosition();
-        particles->play();
+    // The emitter stands on the counter's particles placeholder, which lies
+    // under the value: the renderer hides the placeholder's spark, never the
+    // counter's plate and value, and the particles stay behind the score.
+    if (auto placeholder = hudPart<anim::MovieClip>(score_view_.get(), "particles")) {
+        if (auto particles = makeHudParticles(BLINK_PARTICLES, placeholder)) {
+            placeholder->addChild(particles);
+            particles->updateEmitterPosition();
+            particles->play();
+        }
     }
     GAFMCUtils::create(score_view_)->setDestroyer(destroyer_).setAutoDestroy(false).playUntilFrame(score_view_->totalFrames());
 }

@@ -90,7 +90,9 @@ void StreakEffectOverlay::checkpointAchieved(const ViewComponentData&, uint32_t 
             if (value) coin->setX(value->x() - 24);
         }
         if (auto* title = mc->textField("title_tf")) {
-            title->setX(-285);
+            // Wide enough for the longest title of every language, centred on the label.
+            title->setFieldSize(TITLE_WIDTH, title->fieldHeight());
+            title->setX(float(-TITLE_WIDTH / 2 + 15));
             title->setText(services_->text("game_streak_bonus"));
             title->setVisible(true);
         }

@@ -21,6 +21,7 @@ public:
     static constexpr const char* PARTICLE_CARD_EFFECT = "StreakMeterCardParticle";
     static constexpr double CARD_EFFECT_SPEED = 1300;
     static constexpr int64_t PARTICLES_LIFE_MS = 1000;
+    static constexpr double TITLE_WIDTH = 600;
 
     explicit StreakEffectOverlay(std::shared_ptr<const OverlayServices> services = {});
     ~StreakEffectOverlay() override;

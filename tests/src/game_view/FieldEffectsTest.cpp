@@ -70,6 +70,47 @@ TEST_F(FieldEffectsTest, StreakLineFollowsTheKindOfPopup) {
     Localization::reset();
 }
 
+// The deck's surpluses come 0.6 s apart and less while a popup plays for 0.8 s,
+// each a back's width beside the one before: they follow one another, one
+// number and line on show at a time, where two of them would cover each other.
+TEST_F(FieldEffectsTest, SurplusPopupsFollowOneAnotherInsteadOfCoveringEachOther) {
+    // The values on show: score clips on the stage, drawn with some alpha.
+    auto shown = [&] {
+        std::vector<std::string> values;
+        for (const auto& popup : view->scoreEffects().children()) {
+            auto container = std::dynamic_pointer_cast<display::DisplayObjectContainer>(popup);
+            if (!container || !container->visible()) continue;
+            for (const auto& child : container->children()) {
+                auto clip = std::dynamic_pointer_cast<anim::MovieClip>(child);
+                anim::MovieClip* mc = clip ? clip->clip("mc") : nullptr;
+                if (!mc || !clip->visible() || !clip->stage() || clip->alpha() <= 0 || mc->alpha() <= 0) continue;
+                values.push_back(mc->textField("value_tf")->text());
+            }
+        }
+        return values;
+    };
+    using Values = std::vector<std::string>;
+    view->showSurplusEffect({300, 600}, 21, 1);
+    step(0.6);
+    view->showSurplusEffect({280, 600}, 28, 2);
+    EXPECT_EQ(shown(), Values{"28!"}) << "the second takes the place of the first";
+    step(0.555);
+    view->showSurplusEffect({260, 600}, 37, 3);
+    EXPECT_EQ(shown(), Values{"37!"});
+    // Two asked in the same frame: the later one shows.
+    view->showSurplusEffect({240, 600}, 41, 4);
+    view->showSurplusEffect({220, 600}, 46, 5);
+    EXPECT_EQ(shown(), Values{"46!"});
+    step(0.4);
+    EXPECT_EQ(shown(), Values{"46!"}) << "the last plays on";
+    step(1);
+    EXPECT_EQ(shown(), Values{}) << "and goes when it has played";
+    // A card's score popups are not surpluses: two may show side by side.
+    view->showScoreEffect({200, 300}, 10, 1);
+    view->showScoreEffect({600, 300}, 20, 2);
+    EXPECT_EQ(shown().size(), 2u);
+}
+
 TEST_F(FieldEffectsTest, FireworksAndTrailsCountAndSpreadOverTheirTime) {
     std::vector<double> fireworks;
     double t = 0;

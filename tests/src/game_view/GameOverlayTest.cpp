@@ -17,7 +17,10 @@
 #include "game_view/overlay/GameOverlayView.h"
 #include "game_view/overlay/learning/LearningChameleonView.h"
 #include "game_view/overlay/OverlayPayloads.h"
+#include "game_view/overlay/win/CommonHUDCoinsPlate.h"
 #include "game_view/overlay/win/WinAnimation.h"
+#include "graphics/hud/CommonHUDController.h"
+#include "player/Player.h"
 #include "dialogs/no_turns/PlayOnBonuses.h"
 #include "game_management/module/GameExternalWorldService.h"
 #include "game_management/module/outside/GameDialog.h"
@@ -159,6 +162,77 @@ TEST_F(OverlayRoundTest, AWonRoundEndsThroughTheVictoryAndReportsTheLevelEnd) {
         GameViewEvent::GAME_COMPLETE,                   GameViewEvent::END_ANIMATION_FINISHED};
     EXPECT_EQ(traced(chain), chain) << "each step once, in this order";
     EXPECT_EQ(round->connection.sentWith("game", "end").size(), 1u) << "validated once";
+}
+
+// The server's verdict comes seconds after the victory has ended (a slow or
+// retried validation): the common HUD the victory borrowed is back on the level
+// screen while the verdict is awaited, and whole when the level's end puts it
+// on the map, its coins plate on show.
+TEST_F(OverlayRoundTest, AVerdictThatComesLateFindsTheCommonHUDWholeForTheMap) {
+    ASSERT_EQ(viewtest::loadArchive("common_hud_"), "");
+    Player player(nullptr, clock);
+    player.updateProfile({{"coins", 500}});
+    CommonHUDEnv env;
+    env.clock = &clock;
+    env.timers = &timers;
+    env.isMainLayerCurrent = [] { return false; };
+    env.maxLives = [] { return 5u; };
+    auto commonHUD = createCommonHUDController(true, player, env);
+    CommonHUDCoinsPlate plate(*commonHUD);
+    auto withHUD = std::make_shared<OverlayServices>(*services);
+    withHUD->coinsPlate = &plate;
+    round = std::make_unique<Round>(withHUD);
+    round->onFrame = [this](double seconds) { run(seconds); };
+    // The verdict is held from the moment the round is sent for it.
+    bool held = false;
+    round->connection.onSent = [&](const BackendMessage& m) { held = held || m.event() == "end"; };
+    auto step = [&] {
+        if (!held) return frame();
+        round->http.waitAndPoll(0);
+        round->clock.advance(100);
+        run(0.1);
+        round->timers.update();
+    };
+    auto stepUntil = [&](auto done) {
+        for (int i = 0; i < 3000 && !done(); ++i) step();
+        return done();
+    };
+
+    round->startRound();
+    showLayer();
+    // During the round the common HUD stands on the round's HUD, as the round's start puts it.
+    commonHUD->moveViewOn(CommonHUDHost(hud().get()));
+    playToTheEnd();
+    ASSERT_TRUE(round->model()->won());
+    auto overlay = round->overlay();
+    ASSERT_TRUE(stepUntil([&] { return overlay->winAnimation() && overlay->winAnimation()->phase() == WinAnimation::IDLE; }));
+    ASSERT_TRUE(held) << "the round was sent for its verdict";
+    tap(100, 600);
+    ASSERT_TRUE(stepUntil([&] { return !traced({GameViewEvent::END_ANIMATION_FINISHED}).empty(); }));
+    for (int i = 0; i < 30; ++i) step();  // three seconds without an answer
+    ASSERT_FALSE(round->notifications.has(MainLayerNotifications::LEVEL_END));
+    CommonHUDView& view = commonHUD->hudView();
+    EXPECT_FALSE(overlay->winAnimation()) << "the sequence is gone";
+    // While the verdict is awaited the level screen keeps its common HUD.
+    EXPECT_TRUE(inside(&view, hud().get())) << "the common HUD left the screen with the victory";
+    EXPECT_TRUE(view.stage());
+
+    held = false;
+    ASSERT_TRUE(frameUntil([&] { return round->notifications.has(MainLayerNotifications::LEVEL_END); }));
+    // The level's end puts the common HUD on the map.
+    auto map = std::make_shared<display::Sprite>();
+    stage->addChild(map);
+    commonHUD->moveViewOn(CommonHUDHost(map.get()));
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_FALSE(view.isDisposed()) << "the victory took the common HUD with it";
+    ASSERT_TRUE(view.clip());
+    EXPECT_TRUE(inside(view.clip().get(), map.get()));
+    auto* coins = dynamic_cast<anim::MovieClip*>(view.clip()->partByPath("coins.content"));
+    ASSERT_TRUE(coins) << "the map's common HUD has no coins plate";
+    EXPECT_TRUE(coins->visible());
+    anim::ClipTextField* count = coins->textField("count");
+    ASSERT_TRUE(count);
+    EXPECT_FALSE(count->text().empty());
 }
 
 TEST_F(OverlayRoundTest, ThreeTitlesInOneFrameShowOneAfterAnotherEachWithItsSoundAsItStarts) {

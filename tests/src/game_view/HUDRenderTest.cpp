@@ -139,3 +139,62 @@ TEST_F(HUDRenderTest, HudOverTheSceneryShowsItsMetersAndButtons) {
         scenery->destroy();
     }
 }
+
+namespace {
+bool hasParticles(const display::DisplayObject& object) {
+    if (dynamic_cast<const ParticleRenderer*>(&object)) return true;
+    if (auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&object))
+        for (const auto& child : container->children())
+            if (hasParticles(*child)) return true;
+    return false;
+}
+}  // namespace
+
+// The score blink of a won round lights particles round the score counter for
+// the rest of the victory: the score stays on show above them, as before the blink.
+TEST_F(HUDRenderTest, TheScoreBlinksWithItsParticlesBehindTheScore) {
+    if (!open()) GTEST_SKIP() << "no OpenGL ES context";
+    ParticleRenderer::juggler = juggler;
+    struct JugglerBack {
+        ~JugglerBack() { ParticleRenderer::juggler.reset(); }
+    } back;
+    auto hud = std::make_shared<StarlingGameHUDView>();
+    root->addChild(hud);
+    hud->initStarMeter({100, 500, 1000});
+    hud->show({});
+    step(2);
+    hud->setScore(1234);
+    step(1);
+    StarMeterView& meter = *hud->starMeter();
+    auto* text = meter.view()->partByPath("score.value.tf_value");
+    ASSERT_TRUE(text);
+    const display::Rectangle r = text->getBounds(nullptr);
+    // The value's white digits on the counter's dark plate.
+    auto digits = [&](const display::Bitmap& shot) {
+        std::vector<std::pair<int, int>> found;
+        for (int y = int(r.y); y < int(r.y + r.height); ++y)
+            for (int x = int(r.x); x < int(r.x + r.width); ++x) {
+                const uint32_t c = shot.getPixel(x, y);
+                if (red(c) > 230 && green(c) > 230 && blue(c) > 230) found.push_back({x, y});
+            }
+        return found;
+    };
+    const display::Bitmap before = host->screenshot();
+    const auto shownBefore = digits(before);
+    ASSERT_GT(shownBefore.size(), 80u) << "the score shows its digits";
+    meter.scoreBlink();
+    step(1.5);  // the blink has played; its particles go on
+    ASSERT_TRUE(hasParticles(*meter.view())) << "the blink lights its particles";
+    const display::Bitmap after = host->screenshot();
+    save(after, "hud-score-blink.png");
+    bool onShow = text->stage() != nullptr;
+    for (const display::DisplayObject* o = text; o; o = o->parent()) onShow = onShow && o->visible() && o->alpha() > 0;
+    EXPECT_TRUE(onShow) << "the blink hid the score";
+    int kept = 0;
+    for (const auto& [x, y] : shownBefore) {
+        const uint32_t c = after.getPixel(x, y);
+        kept += red(c) > 230 && green(c) > 230 && blue(c) > 230;
+    }
+    EXPECT_GT(kept, int(shownBefore.size() * 9 / 10)) << "the particles cover the score's digits";
+    hud->destroy();
+}

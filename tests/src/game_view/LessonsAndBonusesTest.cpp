@@ -384,6 +384,13 @@ TEST_F(StreakEffectTest, TheBonusLabelShowsItsCoinsOnlyAboveNothing) {
     ASSERT_TRUE(value);
     EXPECT_EQ(value->text(), "7!");
     EXPECT_TRUE(label->partByPath("mc.coin")->visible());
+    // The title is 600 wide, centred on the label whatever its language's length.
+    auto* title = dynamic_cast<anim::ClipTextField*>(label->partByPath("mc.title_tf"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->fieldWidth(), 600);
+    EXPECT_EQ(title->x(), -285);
+    EXPECT_TRUE(title->visible());
+    EXPECT_EQ(title->text(), overlaytest::OverlayContent::instance().english("game_streak_bonus"));
     run(2);
     EXPECT_EQ(overlay->numChildren(), 0) << "the label goes when it has played";
     overlay->destroy();

@@ -78,11 +78,11 @@ private:
             fonts_.addXML(name, std::string(text->begin(), text->end()));
         }
         BitmapFontTexts::install(fonts_);
-        for (const char* name : {"winPopupCoins", "winAnimation1", "winAnimation2", "StreakMeterCardParticle"}) {
+        for (const char* name : {"winPopupCoins", "winAnimation1", "winAnimation2", "StreakMeterCardParticle", "starMeterBlink"}) {
             const fs::path pex = viewtest::generated(std::string(name) + "_", ".pex");
             if (auto xml = runtime::Files::readFile(pex))
                 particles_.addBehaviour(name, std::string(xml->begin(), xml->end()));
-            else if (std::string(name) != "StreakMeterCardParticle")
+            else if (std::string(name) != "StreakMeterCardParticle" && std::string(name) != "starMeterBlink")
                 error += std::string("no particles ") + name + "; ";
         }
         ParticleRenderer::particleProvider = &systems_;
@@ -150,6 +150,7 @@ public:
     void openMarketAvailability(bool v) override { calls.push_back(std::string("open market ") + (v ? "on" : "off")); }
     void menuAvailability(bool v) override { calls.push_back(std::string("menu ") + (v ? "on" : "off")); }
     void moveViewOn(display::DisplayObjectContainer&) override { calls.push_back("moveViewOn"); }
+    void moveViewBack() override { calls.push_back("moveViewBack"); }
     std::shared_ptr<display::DisplayObjectContainer> coinsAnimationContainer() override { return container_; }
     display::Point getMarketButtonPosition() const override { return display::Point(60, 30); }
     void fakeAddCoinsToCounter(int32_t value) override { calls.push_back("fakeAdd " + std::to_string(value)); }

@@ -107,6 +107,43 @@ TEST_F(WinAnimationTest, ATapInTheCountingShowsTheTotalAtOnceAndStopsTheFlights)
     EXPECT_EQ(data->count("scoreBlink"), blinksBefore) << "the skipped timers never run";
 }
 
+// The big coin and its rays lie above the tap zone: a tap on them skips like a
+// tap anywhere else, through the stage's hit test, while the buttons keep theirs.
+TEST_F(WinAnimationTest, ATapOnTheBigCoinOrItsRaysSkipsLikeATapElsewhere) {
+    struct Row {
+        const char* where;  // of the idle tap
+        bool onRays;        // else the middle of the coin
+    };
+    for (const Row& row : {Row{"the coin", false}, Row{"the rays", true}}) {
+        make(0, finish(1, {12, 0, 0}, 5));
+        sequence->start();
+        run(1.0);  // the star's coins are in the air
+        const display::Point coin = sequence->totalCoins()->getCoinsArrivalPoint();
+        tap(coin.x, coin.y);
+        EXPECT_EQ(sequence->phase(), WinAnimation::IDLE) << "a tap on the coin skips the counting";
+        EXPECT_EQ(sequence->totalCoins()->tweeningValue(), 17u);
+        run(0.5);
+        display::Point p = coin;
+        if (row.onRays) {
+            auto* rays = sequence->totalCoins()->view()->clip("rays");
+            ASSERT_TRUE(rays && rays->visible()) << "the idle coin shows its rays";
+            const display::Rectangle b = rays->getBounds(nullptr);
+            const display::Rectangle c = sequence->totalCoins()->view()->part("coin")->getBounds(nullptr);
+            // Right of the coin, inside the rays.
+            p.x = (c.x + c.width + b.x + b.width) / 2;
+            ASSERT_GT(p.x, c.x + c.width) << "the rays reach beyond the coin";
+        }
+        tap(p.x, p.y);
+        EXPECT_EQ(sequence->phase(), WinAnimation::FINAL) << row.where << ": the idle coin closes";
+        run(3);
+        EXPECT_EQ(ended, 1) << row.where << ": the sequence ends";
+        EXPECT_TRUE(plate->has("fakeAdd 17")) << row.where << ": the total flies into the plate";
+        sequence->destroy();
+        ended = 0;
+        plate->calls.clear();
+    }
+}
+
 TEST_F(WinAnimationTest, WithAnAdOfferedTapsWaitForTheIdle) {
     make(0, finish(1, {3, 0, 0}, 0), true);
     sequence->start();

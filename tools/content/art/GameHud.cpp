@@ -303,14 +303,19 @@ AnimTimeline& starMeter(AnimArchive& archive) {
     const int bar = progress.clip(track, "track");
     progress.frame(1, {Place(bg), Place(mask, Matrix::at(0, 0)), Place(bar, Matrix::at(0, 0), 1, mask)});
 
-    // The score counter: "idle", then "blink" with a flash.
+    // The score counter: "idle", then "blink" with a flash. Its particles
+    // placeholder is a clip of its own holding the spark they are made of, so the
+    // blink's particles hide only the spark, and it lies under the value, so the
+    // particles never cover the score.
     AnimTimeline& value = archive.timeline("", 1);
     value.frame(1, {Place(value.text("tf_value", textSpec(220, 50, 40, "0", 0xFFFFFF)), Matrix::at(-110, -26))});
+    AnimTimeline& spark = archive.timeline("", 1);
+    spark.frame(1, {Place(spark.texture("hud_spark", "spark"), centred(24, 24), 0.02)});
     AnimTimeline& score = archive.timeline("", 16);
     const int scorePlate = score.texture("hud_score_plate");
     const int scoreGlow = score.texture("hud_glow_gold");
+    const int scoreParticles = score.clip(spark, "particles");
     const int scoreValue = score.clip(value, "value");
-    const int scoreParticles = score.texture("hud_spark", "particles");
     for (int f = 1; f <= 16; ++f) {
         std::vector<Place> places{Place(scorePlate, centred(240, 64))};
         double s = 1;
@@ -319,8 +324,8 @@ AnimTimeline& starMeter(AnimArchive& archive) {
             s = 1 + 0.25 * std::sin(p * M_PI);
             places.emplace_back(scoreGlow, centred(200, 200, 0, 0, 1.0 + p), 1 - p);
         }
+        places.emplace_back(scoreParticles);
         places.emplace_back(scoreValue, Matrix::scaled(s, s));
-        places.emplace_back(scoreParticles, centred(24, 24), 0.02);
         score.frame(f, places);
     }
     score.sequence("idle", 1, 1);

@@ -13,7 +13,28 @@ public:
     void marketAvailability(bool shown) override { hud_.marketAvailability(shown); }
     void openMarketAvailability(bool opens) override { hud_.openMarketAvailability(opens); }
     void menuAvailability(bool shown) override { hud_.menuAvailability(shown); }
-    void moveViewOn(display::DisplayObjectContainer& container) override { hud_.moveViewOn(CommonHUDHost(&container)); }
+    void moveViewOn(display::DisplayObjectContainer& container) override {
+        auto view = hud_.view();
+        if (view->parent() != &container) {
+            display::DisplayObjectContainer* host = view->parent();
+            home_ = host ? std::dynamic_pointer_cast<display::DisplayObjectContainer>(host->weak_from_this().lock()) : nullptr;
+        }
+        lentTo_ = &container;
+        hud_.moveViewOn(CommonHUDHost(&container));
+    }
+    void moveViewBack() override {
+        auto view = hud_.view();
+        display::DisplayObjectContainer* lentTo = lentTo_;
+        lentTo_ = nullptr;
+        // Someone else (the level's end) may have moved it on since.
+        if (!lentTo || view->parent() != lentTo) return;
+        auto home = home_.lock();
+        home_.reset();
+        if (home && !home->isDisposed())
+            hud_.moveViewOn(CommonHUDHost(home.get()));
+        else
+            hud_.unattachView();
+    }
     std::shared_ptr<display::DisplayObjectContainer> coinsAnimationContainer() override {
         return hud_.coinsAnimationContainer();
     }
@@ -25,6 +46,9 @@ public:
 
 private:
     ICommonHUD& hud_;
+    // Where the view was before the sequence took it, and where it went.
+    std::weak_ptr<display::DisplayObjectContainer> home_;
+    display::DisplayObjectContainer* lentTo_ = nullptr;
 };
 
 }  // namespace game

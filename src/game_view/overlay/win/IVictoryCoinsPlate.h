@@ -22,6 +22,10 @@ public:
     virtual void menuAvailability(bool shown) = 0;
     // Moves the common HUD's view into the container.
     virtual void moveViewOn(display::DisplayObjectContainer& container) = 0;
+    // Gives the view back to where it was before `moveViewOn`, when it still
+    // lies in that container: the container goes away with the sequence, and
+    // the view must not go with it.
+    virtual void moveViewBack() = 0;
     // Where coins flying into the plate are drawn.
     virtual std::shared_ptr<display::DisplayObjectContainer> coinsAnimationContainer() = 0;
     // The stage point of the plate's coin.

@@ -58,6 +58,12 @@ void StandInCoinsPlate::moveViewOn(display::DisplayObjectContainer& container) {
     if (auto* parent = view_->parent()) parent->addChild(coinsContainer_);
 }
 
+void StandInCoinsPlate::moveViewBack() {
+    // It had no place before the sequence: it leaves the sequence's container, whole.
+    view_->removeFromParent();
+    coinsContainer_->removeFromParent();
+}
+
 display::Point StandInCoinsPlate::getMarketButtonPosition() const {
     const display::Rectangle b = coin_->getBounds(nullptr);
     return display::Point(b.x + b.width / 2, b.y + b.height / 2);

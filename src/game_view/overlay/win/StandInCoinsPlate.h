@@ -26,6 +26,7 @@ public:
     void openMarketAvailability(bool opens) override { opensShop_ = opens; }
     void menuAvailability(bool shown) override { menuShown_ = shown; }
     void moveViewOn(display::DisplayObjectContainer& container) override;
+    void moveViewBack() override;
     std::shared_ptr<display::DisplayObjectContainer> coinsAnimationContainer() override { return coinsContainer_; }
     display::Point getMarketButtonPosition() const override;
     void fakeAddCoinsToCounter(int32_t value) override { stored_ += value; }

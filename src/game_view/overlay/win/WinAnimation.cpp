@@ -4,6 +4,7 @@
 
 #include "core/destroyer/FunctionDestroyer.h"
 #include "core/destroyer/TweenDestroyer.h"
+#include "screen/stage3d/GameButton.h"
 #include "screen/stage3d/SMovieClip.h"
 #include "dialogs/coins/FlyingCoins.h"
 #include "display/Mesh.h"
@@ -93,6 +94,18 @@ WinAnimation::WinAnimation(std::shared_ptr<IEndGameCoinsAnimationData> animation
 
 WinAnimation::~WinAnimation() { destroy(); }
 
+display::DisplayObject* WinAnimation::hitTest(const display::Point& localPoint) {
+    display::DisplayObject* hit = DestroyableSprite::hitTest(localPoint);
+    if (!hit || !bigCoin_ || !clickableZone_ || !clickableZone_->touchable()) return hit;
+    // The big coin lies above the tap zone: its art would take every touch on
+    // the middle of the screen and a tap there would skip nothing.
+    for (display::DisplayObject* object = hit; object && object != this; object = object->parent()) {
+        if (GameButton::tryGetByTarget(object)) return hit;
+        if (object == bigCoin_.get()) return clickableZone_.get();
+    }
+    return hit;
+}
+
 IVictoryCoinsPlate* WinAnimation::plate() const { return services_->coinsPlate; }
 
 void WinAnimation::delayed(double seconds, std::function<void()> fn) {
@@ -109,6 +122,7 @@ void WinAnimation::start() {
         p->marketAvailability(true);
         p->openMarketAvailability(false);
         p->moveViewOn(*hudContainer_);
+        hudViewLent_ = true;
         p->menuAvailability(false);
     }
     totalCoins_->show();
@@ -290,9 +304,18 @@ void WinAnimation::finish() {
         p->menuAvailability(true);
     }
     if (animation_) animation_->moveStarMeterBack();
+    // The view goes back before the host takes the sequence down, whenever the
+    // level's end comes for it.
+    giveHUDViewBack();
     auto callback = std::move(callback_);
     callback_ = nullptr;
     if (callback) callback();
+}
+
+void WinAnimation::giveHUDViewBack() {
+    if (!hudViewLent_) return;
+    hudViewLent_ = false;
+    if (auto* p = plate()) p->moveViewBack();
 }
 
 void WinAnimation::destroy() {
@@ -300,6 +323,11 @@ void WinAnimation::destroy() {
     sequenceDestroyed_ = true;
     alive_.reset();
     if (clickableZone_) clickableZone_->removeEventListeners();
+    // The HUD container holds only what was lent (the star meter, the common
+    // HUD's view): it leaves whole, never disposed with the sequence. The plate
+    // is not asked here, since the sequence may go after its owner.
+    hudViewLent_ = false;
+    if (hudContainer_) hudContainer_->removeChildren(0, -1, false);
     animsDestroyer_->destroy();
     destroyer_.destroy();
     if (animation_) animation_->destroy();

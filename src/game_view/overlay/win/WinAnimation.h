@@ -69,6 +69,9 @@ public:
     void setAdsClick(AdsClick click) { adsClick_ = std::move(click); }
     void start();
     void destroy() override;
+    // A touch on the big coin's art (the coin, its rays, its counter) counts as
+    // one on the tap zone below it; only the coin's buttons take their own.
+    display::DisplayObject* hitTest(const display::Point& localPoint) override;
 
     Phase phase() const { return phase_; }
     bool skippable() const { return skippable_; }
@@ -92,6 +95,7 @@ private:
     void finalPhase();
     void finish();
     void renewAnims();
+    void giveHUDViewBack();
 
     std::function<void()> callback_;
     AdsClick adsClick_;
@@ -113,6 +117,7 @@ private:
     std::shared_ptr<Destroyer> animsDestroyer_ = std::make_shared<Destroyer>();
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool finished_ = false, sequenceDestroyed_ = false;
+    bool hudViewLent_ = false;
 };
 
 }  // namespace game
