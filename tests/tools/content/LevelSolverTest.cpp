@@ -23,6 +23,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace content::levels;
@@ -155,7 +156,7 @@ TEST(BundledLevelsDesign, TheIslandsTableShowsTheLevelFilesMedians) {
         EXPECT_NEAR(std::stod(row.substr(cell + 2)), median, 1e-9) << row;
     }
     // The designer writes this very table from the level files alone.
-    const fs::path root = fs::path(::testing::TempDir()) / "velkaro-levels-table";
+    const fs::path root = fs::path(::testing::TempDir()) / ("velkaro-levels-table-" + std::to_string(static_cast<long>(::getpid())));
     content::fixture::GeneratedFolder cleanup(root);
     fs::create_directories(root);
     fs::copy(fs::path(VELKARO_SOURCE_DIR) / "content" / "levels" / "encrypted", root / "encrypted", fs::copy_options::recursive);
@@ -165,7 +166,7 @@ TEST(BundledLevelsDesign, TheIslandsTableShowsTheLevelFilesMedians) {
 }
 
 TEST(LevelGenerator, WritesTheCommittedBytesOnEveryRun) {
-    const fs::path root = fs::path(::testing::TempDir()) / "velkaro-levels-runs";
+    const fs::path root = fs::path(::testing::TempDir()) / ("velkaro-levels-runs-" + std::to_string(static_cast<long>(::getpid())));
     content::fixture::GeneratedFolder cleanup(root);
     for (const char* run : {"first", "second"}) {
         const fs::path dir = root / run;
