@@ -52,6 +52,9 @@
 #include "game_view/GameAnimationConfig.h"
 #include "core/services/PlatformDiagnostics.h"
 #include "runtime/Diagnostics.h"
+#include "core/utils/ClassName.h"
+#include "model/PaymentDescription.h"
+#include "payment/IAPNullable.h"
 #include "runtime/Files.h"
 #include "runtime/Http.h"
 #include "ui/TextInput.h"
@@ -249,6 +252,27 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
             localization_->switchLanguage(*locale);
             return "locale " + locale->code();
         });
+        // Buys a pack of the shop's catalogue through the store, as the shop
+        // would: the coins come with the server's confirmation.
+        console->registerCommand("buy", "buys a coin pack through the store: buy <pack id> (coins_1000)",
+                                 [this](const std::vector<std::string>& args) {
+                                     const std::string id = args.empty() ? std::string("coins_1000") : args[0];
+                                     if (!paymentService_ || !paymentService_->checkAvailable(false))
+                                         return std::string("payments are not available");
+                                     auto* market = backend_ ? backend_->getProxyByClass<BackendMarketProxy>() : nullptr;
+                                     if (!market) return std::string("no server");
+                                     market->requestProducts({id}, [id](const std::vector<Product>& products) {
+                                         if (products.empty()) {
+                                             Log::w("Console", "no pack " + id + " in the shop's catalogue");
+                                             return;
+                                         }
+                                         auto payment = std::make_shared<PaymentDescription>();
+                                         payment->product = std::make_shared<const Product>(products.front());
+                                         payment->fromPlace = "console";
+                                         NotificationCenter::post(LayerManagerNotifications::SHOW_PAYMENT, payment);
+                                     });
+                                     return "buying " + id;
+                                 });
     }
 }
 
@@ -480,7 +504,8 @@ void App::init() {
     });
 
     // 6–11. The services and controllers in their fixed order.
-    for (const char* name : {"PaymentService", "LearningController", "ExpertLevelsController"})
+    createPaymentService();
+    for (const char* name : {"LearningController", "ExpertLevelsController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
     totemController_ = std::make_unique<TotemController>([this] { return player_->progress().currentLevel(); });
     installMapServices();
@@ -554,7 +579,7 @@ void App::startLoading() {
         loadingController_->registerLoadableComponent(std::move(unit), weight, {}, priority);
     };
     auto standIn = [](const char* name) { return std::make_shared<StandInLoadingComponent>(name); };
-    add("payment service", standIn("PaymentService"), 1, LC::PRIORITY_HIGH);
+    add("payment service", paymentService_, 1, LC::PRIORITY_HIGH);
     add("preload queue", std::make_shared<ResourcesLoadingQueue>(resourceManager_.get(), preload), 10, LC::PRIORITY_HIGH);
     // Once the social layer has connected (or not), the game-start choice is
     // offered while the rest loads behind it.
@@ -737,11 +762,67 @@ void App::showAlertDialog() {
 void App::startup() {
     if (loadingLayer_) loadingLayer_->hideGameStartDialog();
     state_ = State::Started;
+    // Purchases paid before the last run ended are checked from here on.
+    if (paymentService_ && !paymentService_->started()) paymentService_->start();
     if (!mainLayer_) {
         Log::app("Startup", "the player pressed Play; the island map was not built");
         return;
     }
     showMainLayer(true);
+}
+
+void App::createPaymentService() {
+    // The simulated store with the local server (the shipped desktop and web
+    // builds); no store otherwise, since the native billing adapter does not
+    // exist on these platforms: the service's init then fails and the shop's
+    // request shows the init error alert.
+    if (Config::usesSimulatedStore()) {
+        storeSave_ = std::make_unique<SharedObjectSaveManager>();
+        store_ = std::make_unique<IAPNullable>(host_.frameLoop().timers(), storeSave_.get());
+        MobileIAPManager::Options options;
+        if (!Config::googlePlayKey().empty()) options.storeKey = Config::googlePlayKey();
+        iapManager_ = std::make_unique<MobileIAPManager>(*store_, host_.frameLoop().timers(), options);
+    } else {
+        Log::w("PaymentService", "no store on this build: store type \"" + Config::storeType() + "\" with " +
+                                     (CommonConfig::isLocalServer() ? "the local server" : "a remote server"));
+    }
+    PaymentService::Services s;
+    s.market = [this] { return backend_ ? backend_->getProxyByClass<BackendMarketProxy>() : nullptr; };
+    s.network = networkManager_.get();
+    if (iapManager_) {
+        MobileIAPManager* manager = iapManager_.get();
+        s.makePlatform = [manager](std::function<void(bool)> init) {
+            return std::make_unique<MobilePaymentPlatform>(*manager, std::move(init));
+        };
+    }
+    s.alert = [this](const std::string& title, const std::string& text) {
+        if (layerManager_) layerManager_->showDialog(std::make_shared<AlertDialog>(loc(title), loc(text)), true);
+    };
+    TransactionsTracker::Screen screen;
+    screen.layerName = [this] {
+        auto layer = layerManager_ ? layerManager_->currentLayer() : nullptr;
+        return layer ? getShortClassName(*layer) : std::string();
+    };
+    screen.dialogName = [this] {
+        auto dialog = layerManager_ ? layerManager_->currentDialog() : nullptr;
+        return AnalyticsDialogsObserver::dialogName(dialog.get());
+    };
+    screen.inRoundOrStartLevel = [this] {
+        if (!layerManager_) return false;
+        auto layer = layerManager_->currentLayer();
+        auto dialog = layerManager_->currentDialog();
+        return (layer && dynamic_cast<const GameLayer*>(layer.get())) ||
+               AnalyticsDialogsObserver::dialogName(dialog.get()).rfind("StartLevelDialog", 0) == 0;
+    };
+    screen.selectedLevel = [this]() -> std::optional<LevelId> {
+        if (!player_ || player_->selectedLevelId().island() == 0) return std::nullopt;
+        return player_->selectedLevelId();
+    };
+    if (!storeSave_) storeSave_ = std::make_unique<SharedObjectSaveManager>();
+    s.tracker = std::make_unique<TransactionsTracker>(Analytics::instance(), &Analytics::instance().dialogsTracker(),
+                                                      s.market, *storeSave_, host_.frameLoop().clock(),
+                                                      std::move(screen));
+    paymentService_ = std::make_shared<PaymentService>(std::move(s));
 }
 
 void App::installMapServices() {

@@ -21,6 +21,7 @@
 #include "app/TotemController.h"
 #include "backend/BackendServer.h"
 #include "core/save/ClientValue.h"
+#include "core/save/SharedObjectSaveManager.h"
 #include "core/save/IClientValuesProxy.h"
 #include "dialogs/alert/AlertDialog.h"
 #include "dialogs/alert/IAlert.h"
@@ -44,6 +45,9 @@
 #include "screen/resources/ResourceProcessor.h"
 #include "display/DisplayHost.h"
 #include "native/ExpansionFileService.h"
+#include "payment/IIAP.h"
+#include "payment/MobileIAPManager.h"
+#include "payment/PaymentService.h"
 #include "player/Player.h"
 #include "runtime/Audio.h"
 #include "runtime/NetworkStatus.h"
@@ -120,6 +124,8 @@ public:
     INetworkManager& networkManager() { return *networkManager_; }
     Player& player() { return *player_; }
     TotemController& totemController() { return *totemController_; }
+    // The payment service, once the services are made.
+    PaymentService* paymentService() const { return paymentService_.get(); }
     LevelRoad& levelRoad() { return *levelRoad_; }
     StarlingLoadingLayer* loadingLayer() const { return loadingLayer_.get(); }
     LoadingController* loadingController() const { return loadingController_.get(); }
@@ -215,6 +221,7 @@ private:
     void onMainLayerCreated();
     void createCommonHUD();
     void installMapServices();
+    void createPaymentService();
     void onFrame();
     bool decodePackedLoadingArt();
     std::vector<std::string> knownResources(const std::vector<std::string>& names) const;
@@ -273,6 +280,8 @@ private:
     std::unique_ptr<AudioEngine> audioEngine_;
     // The server: the facade (with the connection it owns), the connection
     // when it is the offline-first one, and the loading unit that waits for the login.
+    // Where the analytics hub keeps the play session (it outlives the facade, whose messages count as actions).
+    std::unique_ptr<SharedObjectSaveManager> sessionSave_;
     std::unique_ptr<BackendServer> backend_;
     std::shared_ptr<RoundHub> roundHub_;  // shared: its deleter is made where the type is complete
     MobileBackendConnection* mobileConnection_ = nullptr;
@@ -281,6 +290,12 @@ private:
     bool backendConnectStarted_ = false;
     std::unique_ptr<IPlayerBackend> playerBackend_;
     std::unique_ptr<Player> player_;
+    // The store, its adapter and the payment service: made with the services,
+    // gone before the server's facade.
+    std::unique_ptr<SharedObjectSaveManager> storeSave_;
+    std::unique_ptr<IIAP> store_;
+    std::unique_ptr<MobileIAPManager> iapManager_;
+    std::shared_ptr<PaymentService> paymentService_;
     // The purchase log's connections (made with the player, gone before it).
     std::unique_ptr<AppPaymentLog> paymentLog_;
     std::unique_ptr<TotemController> totemController_;

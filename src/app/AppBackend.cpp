@@ -164,6 +164,14 @@ void App::createBackend() {
         options.environment.playerCurrentLevel = [this] {
             return player_ ? player_->progress().currentLevel() : LevelId(1, 1);
         };
+        // The emulator's product table takes the store's prices and texts.
+        options.environment.loadProductDetails = [](const std::vector<std::string>& codes,
+                                                    std::function<void(const runtime::Json&)> callback) {
+            if (MobileIAPManager::exists())
+                MobileIAPManager::instance().registerProducts(codes, std::move(callback));
+            else if (callback)
+                callback(nullptr);
+        };
         options.localServer = CommonConfig::isLocalServer();
         options.firstStartFile = install / LocalEmulatorServer::FIRST_START_PATH;
         if (!options.localServer) options.settings = BackendSettings::fromBuildConfiguration();
@@ -191,6 +199,9 @@ void App::createBackend() {
     // The log proxy is the analytics hub's first child; a facade made again
     // after a failed handshake takes the place of the one it replaces.
     if (backend_) Analytics::instance().removeChild(backend_->getProxyByClass<BackendLogProxy>());
+    // Play sessions are kept in the device's save, on the frame clock.
+    if (!sessionSave_) sessionSave_ = std::make_unique<SharedObjectSaveManager>();
+    Analytics::instance().setSessionServices(sessionSave_.get(), &host_.frameLoop().clock(), nullptr);
     backend_ = std::make_unique<BackendServer>(std::move(connection), std::move(hooks));
     Analytics::instance().addChild(backend_->getProxyByClass<BackendLogProxy>());
     backend_->setOnProfileUpdate([this](const runtime::Json& profile) {

@@ -47,6 +47,8 @@ bool Config::isLivesGame() { return read("params", "game_type") == "lives"; }
 bool Config::isCoinsGame() { return !isLivesGame(); }
 std::string Config::loadingTrackerHost() { return read("loading_tracker", "host"); }
 std::string Config::googlePlayKey() { return read("googleplay", "key"); }
+std::string Config::storeType() { return read("store", "type"); }
+bool Config::usesSimulatedStore() { return storeType() == "simulated" && isLocalServer(); }
 std::string Config::appsFlyerDevID() { return read("appsflyer", "dev_id"); }
 std::string Config::storeAppID() { return read("application", "store_id"); }
 std::string Config::fyberAppId() { return read("fyber", "app_id"); }

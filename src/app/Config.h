@@ -22,6 +22,11 @@ public:
     static bool isCoinsGame();
     static std::string loadingTrackerHost();
     static std::string googlePlayKey();
+    // The app store the build buys through: `<store type="simulated"/>` is the
+    // simulated store, which only the build's own local server confirms;
+    // anything else names no store this build can reach.
+    static std::string storeType();
+    static bool usesSimulatedStore();
     static std::string appsFlyerDevID();
     static std::string storeAppID();
     static std::string fyberAppId();

@@ -21,6 +21,14 @@ struct PaymentDescription {
     int32_t startTime = 0;                   // ms since the run began, at the start
     int32_t decisionMadeTime = 0;            // ms since the run began, when the player confirmed
     std::string fromPlace;                   // what the shop was opened for, or empty
+
+    // The stored record: `product` (the product's record), `layer`, `dialog`,
+    // `startTime`, `decisionMadeTime`, `fromPlace`, and with a level `level`
+    // (its number) and `island`.
+    runtime::Json toObject() const;
+    // Rebuilds a description from such a record (a level as an ordinary one);
+    // none when the product's record does not read.
+    static std::optional<PaymentDescription> fromObject(const runtime::Json& record);
 };
 
 }  // namespace game

@@ -2,9 +2,16 @@
 
 #include <cmath>
 
+#include "model/market/Currency.h"
+
 namespace game {
 
 namespace {
+
+constexpr const char* DEFAULT_CURRENCY = Product::DEFAULT_CURRENCY;
+
+// Whole numbers, halves upward: 33.5 gives 34, -0.5 gives 0.
+double roundHalfUp(double value) { return std::isnan(value) ? value : std::floor(value + 0.5); }
 
 // Each reader leaves the target unchanged for an absent or null member and
 // answers false, with the error set, for a member of the wrong kind.
@@ -70,25 +77,31 @@ struct Reader {
     bool price(const char* key, std::optional<ProductPrice>& out) {
         const runtime::Json* v = find(key);
         if (!v) return true;
-        ProductPrice p;
+        double amount = 0;
+        std::string currency;
+        std::optional<std::string> locale;
+        bool hasCurrency = false;
         const auto what = [key] { return std::string("product member ") + key; };
         if (v->is_number()) {
-            if (!number(*v, 0, 1e12, p.amount)) return fail(what() + " is not an amount in range");
-            if (!text("currency", p.currency)) return false;
+            if (!number(*v, 0, 1e12, amount)) return fail(what() + " is not an amount in range");
+            hasCurrency = find("currency") != nullptr;
+            if (!text("currency", currency)) return false;
         } else if (v->is_object()) {
             Reader inner{*v, error};
-            if (const runtime::Json* value = inner.find("value"); value && !number(*value, 0, 1e12, p.amount))
+            if (const runtime::Json* value = inner.find("value"); value && !number(*value, 0, 1e12, amount))
                 return fail(what() + ".value is not an amount in range");
-            if (!inner.text("currency", p.currency)) return false;
-            std::string locale;
+            hasCurrency = inner.find("currency") != nullptr;
+            if (!inner.text("currency", currency)) return false;
             if (inner.find("price_locale")) {
-                if (!inner.text("price_locale", locale)) return false;
-                p.locale = locale;
+                std::string text;
+                if (!inner.text("price_locale", text)) return false;
+                locale = std::move(text);
             }
         } else {
             return fail(what() + " is not a price");
         }
-        out = std::move(p);
+        out = ProductPrice(amount, market::Currency::parse(hasCurrency ? currency : std::string(DEFAULT_CURRENCY)),
+                           std::move(locale));
         return true;
     }
 };
@@ -118,6 +131,9 @@ std::optional<Product> Product::fromRecord(const runtime::Json& record, std::str
                     r.count(packObject, "coins", p.pack_.coins) && r.count(packObject, "wild_cards", p.pack_.wildCards) &&
                     r.count(packObject, "infinite_hours", p.pack_.infiniteHours);
     if (!ok) return std::nullopt;
+    p.hasOldCount_ = r.find("old_count") != nullptr;
+    p.discountPercent_ = roundHalfUp(p.discountPercent_);
+    p.bonusPercent_ = roundHalfUp(p.bonusPercent_);
     if (price) p.price_ = std::move(*price);
     if (const runtime::Json* attributes = r.find("attributes")) p.attributes_ = *attributes;
     if (packObject.is_object() && packObject.contains("boosters")) {
@@ -130,6 +146,38 @@ std::optional<Product> Product::fromRecord(const runtime::Json& record, std::str
     }
     p.record_ = record;
     return p;
+}
+
+namespace {
+runtime::Json priceRecord(const std::optional<ProductPrice>& price) {
+    if (!price) return nullptr;
+    return {{"value", price->amount()},
+            {"currency", price->currency()},
+            {"price_locale", price->locale() ? runtime::Json(*price->locale()) : runtime::Json()}};
+}
+runtime::Json numberOrNull(double value) { return std::isnan(value) ? runtime::Json() : runtime::Json(value); }
+}  // namespace
+
+runtime::Json Product::toObject() const {
+    runtime::Json boosters = pack_.boosters.is_null() ? runtime::Json::array() : pack_.boosters;
+    return {{"code", code_},
+            {"id", id_},
+            {"name", name_},
+            {"description", description_},
+            {"attributes", attributes_},
+            {"hit", hit_},
+            {"profitable", profitable_},
+            {"price", priceRecord(price_)},
+            {"old_price", priceRecord(oldPrice_)},
+            {"old_count", hasOldCount_ ? runtime::Json(oldCount_) : runtime::Json()},
+            {"discount_percent", numberOrNull(discountPercent_)},
+            {"bonus_percent", numberOrNull(bonusPercent_)},
+            {"percent", numberOrNull(percent_)},
+            {"pack",
+             {{"coins", pack_.coins},
+              {"wild_cards", pack_.wildCards},
+              {"boosters", std::move(boosters)},
+              {"infinite_hours", pack_.infiniteHours}}}};
 }
 
 }  // namespace game

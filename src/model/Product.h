@@ -1,21 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
+#include "model/market/Price.h"
 #include "runtime/Json.h"
 
 namespace game {
 
-// A price in a store's money: the amount, the currency code and the store's
-// own price text (none when the store gave none).
-struct ProductPrice {
-    double amount = 0;
-    std::string currency;
-    std::optional<std::string> locale;
-    bool operator==(const ProductPrice&) const = default;
-};
+// A price in a store's money: the amount (masked when whole), the currency
+// code (upper case) and the store's price locale (none when the store gave none).
+using ProductPrice = market::Price;
 
 // What a store product gives: coins, boosters by id, wild cards and hours of
 // infinite lives.
@@ -37,8 +34,18 @@ public:
     // `discount_percent`, `bonus_percent`, `hit`, `profitable`, `percent`,
     // `pack`). None, with `error` saying which member is wrong, when the
     // record is not an object, a text is not a text or too long, or a number
-    // is not finite or out of its range.
+    // is not finite or out of its range. A price without `currency` is in
+    // the social network's currency, "USD" on these builds; a currency is
+    // upper-cased. `discount_percent` and `bonus_percent` are rounded to whole
+    // numbers, halves upward (33.5 gives 34, 33.4 gives 33).
     static std::optional<Product> fromRecord(const runtime::Json& record, std::string& error);
+    // The currency of a price record without one.
+    static constexpr const char* DEFAULT_CURRENCY = "USD";
+
+    // A record of the shape `fromRecord` reads: rebuilt from it, the product
+    // is the same (its currencies upper-cased). Absent numbers are null,
+    // `pack` always has `boosters` (empty when none) and `infinite_hours`.
+    runtime::Json toObject() const;
 
     const std::string& id() const { return id_; }
     const std::string& code() const { return code_; }
@@ -48,6 +55,7 @@ public:
     const ProductPrice& price() const { return price_; }
     const std::optional<ProductPrice>& oldPrice() const { return oldPrice_; }
     uint32_t oldCount() const { return oldCount_; }
+    // NaN when the record has none.
     double discountPercent() const { return discountPercent_; }
     double bonusPercent() const { return bonusPercent_; }
     double percent() const { return percent_; }
@@ -63,7 +71,10 @@ private:
     ProductPrice price_;
     std::optional<ProductPrice> oldPrice_;
     uint32_t oldCount_ = 0;
-    double discountPercent_ = 0, bonusPercent_ = 0, percent_ = 0;
+    bool hasOldCount_ = false;
+    double discountPercent_ = std::numeric_limits<double>::quiet_NaN();
+    double bonusPercent_ = std::numeric_limits<double>::quiet_NaN();
+    double percent_ = std::numeric_limits<double>::quiet_NaN();
     bool hit_ = false, profitable_ = false;
     ProductPack pack_;
     runtime::Json record_;

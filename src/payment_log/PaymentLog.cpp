@@ -140,7 +140,7 @@ void PaymentLog::finishPayment() {
 }
 
 StorePurchase PaymentLog::purchaseOf(const PaymentDescriptionPtr& payment) {
-    if (payment && payment->product) return StorePurchase{payment->product->code(), payment->product->price().amount};
+    if (payment && payment->product) return StorePurchase{payment->product->code(), payment->product->price().amount()};
     Log::w(LOG_TITLE, "a payment notification without a product: logged without its name and price");
     return {};
 }

@@ -43,6 +43,8 @@ BackendMarketProxy::PurchaseCheck BackendMarketProxy::parsePurchaseCheck(const B
     PurchaseCheck check;
     const runtime::Json& data = response.data();
     check.purchaseMade = data.is_object() && data.contains("purchase_made") && data["purchase_made"] == true;
+    check.receiptSpent = !check.purchaseMade && data.is_object() && data.contains("receipt_spent") &&
+                         data["receipt_spent"] == true;
     // The check that was sent: the answer's own request when it names one.
     check.transactionData = response.request() ? response.request()->data() : sent;
     if (check.transactionData.is_object() && check.transactionData.contains("productId"))
@@ -106,9 +108,9 @@ void BackendMarketProxy::requestPurchaseMadeCheck(const runtime::Json& paymentDa
                                                   uint32_t maxCheckAttempts, CheckCallback callback) {
     runtime::Json data{{"productId", product.id()},
                        {"code", product.code()},
-                       {"price", product.price().amount},
-                       {"priceLocale", product.price().locale ? runtime::Json(*product.price().locale) : runtime::Json()},
-                       {"currency", product.price().currency},
+                       {"price", product.price().amount()},
+                       {"priceLocale", product.price().locale() ? runtime::Json(*product.price().locale()) : runtime::Json()},
+                       {"currency", product.price().currency()},
                        {"receipt", paymentData.is_object() && paymentData.contains("receipt") ? paymentData["receipt"]
                                                                                               : runtime::Json()}};
     auto sender = [this](const std::string& e, const runtime::Json& d, BackendProxyEvent::Callback c) { send(e, d, std::move(c)); };

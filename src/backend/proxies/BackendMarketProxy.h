@@ -21,6 +21,9 @@ public:
     // that was sent and its product id.
     struct PurchaseCheck {
         bool purchaseMade = false;
+        // The server had already credited this receipt: not made now, but the
+        // store may consume it, so it does not come back at every start.
+        bool receiptSpent = false;
         runtime::Json transactionData;
         runtime::Json productId;
     };

@@ -69,6 +69,13 @@ struct LayerManagerNotifications {
     static constexpr EventKey<void> ROOT_CREATED{"LayerManagerNotifications_rootCreated"};
 };
 
+// A store purchase the game server confirmed, posted just before
+// "LayerManagerNotifications_purchaseSuccess" with the same description.
+struct MarketNotifications {
+    static constexpr const char* PREFIX = "Market_";
+    static constexpr EventKey<PaymentDescriptionPtr> PURCHASE_COMPLETE{"Market_purchaseComplete"};
+};
+
 // Through these the map, the HUD plates, the dialogs and a round's facade talk
 // to the application hub.
 struct MainLayerNotifications {

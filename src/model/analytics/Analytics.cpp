@@ -41,8 +41,24 @@ void Analytics::forward(Call call) {
 void Analytics::onAppInitialized() {
     forward<ICommonAnalytics>([](ICommonAnalytics& c) { c.onAppInitialized(); });
 }
+void Analytics::setSessionServices(ISaveManager* save, const runtime::Clock* clock,
+                                   runtime::EventDispatcher* application) {
+    sessionSave_ = save;
+    sessionClock_ = clock;
+    application_ = application;
+}
+
 void Analytics::onConnectedToBackend(const std::string& userId) {
+    // Each login ends the session before it and opens a new one.
+    if (!sessionTracker_ && sessionSave_)
+        sessionTracker_ = std::make_unique<SessionTracker>(
+            *this, *sessionSave_, sessionClock_ ? *sessionClock_ : runtime::Clock::instance(), application_);
+    if (sessionTracker_) sessionTracker_->startNewSession();
     forward<ICommonAnalytics>([&](ICommonAnalytics& c) { c.onConnectedToBackend(userId); });
+}
+
+void Analytics::onActionPerformed() {
+    if (sessionTracker_) sessionTracker_->onActionPerformed(true);
 }
 void Analytics::onSessionEnded(const runtime::Json& sessionData) {
     forward<ICommonAnalytics>([&](ICommonAnalytics& c) { c.onSessionEnded(sessionData); });

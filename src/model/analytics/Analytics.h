@@ -5,6 +5,10 @@
 
 #include "model/analytics/DialogsTracker.h"
 #include "model/analytics/IAnalyticsServices.h"
+#include "model/analytics/SessionTracker.h"
+#include "model/analytics/ViralTracker.h"
+
+#include <memory>
 
 namespace game {
 
@@ -48,9 +52,16 @@ public:
     void onFirstPurchase(const runtime::Json& data) override;
     void onAdsEvent(double id, int32_t dailyIndex, const std::string& event, const std::string& meta) override;
 
-    // Player activity, marked for every server message sent. The play
-    // session it would lengthen is not kept yet, so it changes nothing.
-    void onActionPerformed() {}
+    // Where the session tracker made at the first backend connection keeps
+    // its record, its clock (none: the process's) and what tells it of the
+    // program going to the background (none: always in the foreground).
+    // Without a save there are no sessions.
+    void setSessionServices(ISaveManager* save, const runtime::Clock* clock, runtime::EventDispatcher* application);
+    // Player activity, for every server message sent: it lengthens the
+    // current session (nothing before the first backend connection).
+    void onActionPerformed();
+    SessionTracker* sessionTracker() { return sessionTracker_.get(); }
+    ViralTracker& viralTracker() { return viralTracker_; }
     // Reports dialogs opened and closed, and remembers where the shop was opened from.
     DialogsTracker& dialogsTracker() { return dialogsTracker_; }
     // The install-attribution service's device id: empty, as no such service is a child.
@@ -63,6 +74,11 @@ private:
 
     std::vector<IAnalyticsService*> children_;
     DialogsTracker dialogsTracker_{*this};
+    ViralTracker viralTracker_{*this};
+    ISaveManager* sessionSave_ = nullptr;
+    const runtime::Clock* sessionClock_ = nullptr;
+    runtime::EventDispatcher* application_ = nullptr;
+    std::unique_ptr<SessionTracker> sessionTracker_;
 };
 
 }  // namespace game

@@ -346,7 +346,7 @@ TEST(SocialMailMarketProxies, MarketParsersReadWhatTheyCanAndEachRequestGetsItsO
     for (int i = 0; i < 2; ++i)
         f.market().requestProducts({"a"}, [&](const std::vector<Product>& products) {
             std::vector<std::string> codes;
-            for (const auto& p : products) codes.push_back(p.code() + "@" + std::to_string(int(p.price().amount)));
+            for (const auto& p : products) codes.push_back(p.code() + "@" + std::to_string(int(p.price().amount())));
             lists.push_back(codes);
         });
     EXPECT_EQ(f.sent("market/get_products"), 2u) << "equal requests are not merged";
@@ -399,7 +399,7 @@ TEST(SocialMailMarketProxies, AProductRecordIsReadOrRefusedWithAReason) {
     EXPECT_EQ(p->id(), "12");
     EXPECT_EQ(p->price(), (ProductPrice{4.99, "USD", std::nullopt}));
     ASSERT_TRUE(p->oldPrice());
-    EXPECT_EQ(p->oldPrice()->locale, "$9.99");
+    EXPECT_EQ(p->oldPrice()->locale(), "$9.99");
     EXPECT_EQ(p->pack().coins, 9000u);
     EXPECT_EQ(p->pack().infiniteHours, 4u);
     EXPECT_TRUE(p->hit());

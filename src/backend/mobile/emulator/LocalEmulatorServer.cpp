@@ -2,6 +2,9 @@
 
 #include "backend/mobile/emulator/data/JsonFields.h"
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
+#include "backend/mobile/emulator/SimulatedStoreReceipt.h"
+#include "runtime/Clock.h"
+#include "runtime/Crypto.h"
 #include "runtime/Files.h"
 
 namespace game {
@@ -67,6 +70,8 @@ runtime::Json LocalEmulatorServer::loginAnswer() {
     data.erase("updatedLevels");
     data.erase("session_key");
     data["isUpdateAvailable"] = false;
+    // The server's time, in seconds, as the purchase log reads it.
+    data["timestamp"] = runtime::Clock::instance().epochMs() / 1000;
     return {{"data", std::move(data)}, {"profile", std::move(profile)}};
 }
 
@@ -74,7 +79,38 @@ BackendResponse LocalEmulatorServer::answer(const BackendMessage& message) {
     if (message.title() == "auth" && message.event() == "version")
         return BackendResponse(runtime::Json{{"data", {{"isUpdateRequired", false}}}});
     if (message.title() == "auth" && message.event() == "login") return BackendResponse(loginAnswer());
+    if (message.title() == "market" && message.event() == "check")
+        return BackendResponse(runtime::Json{{"data", checkPurchase(message.data())}});
     return BackendResponse(runtime::Json::object());
+}
+
+}  // namespace game
+
+namespace game {
+
+runtime::Json LocalEmulatorServer::checkPurchase(const runtime::Json& check) const {
+    const runtime::Json refused{{"purchase_made", false}};
+    const std::string id = json::textOr(json::member(check, "productId"));
+    const std::string code = json::textOr(json::member(check, "code"));
+    const std::string sent = json::textOr(json::member(check, "receipt"));
+    if (id.empty() || code.empty() || sent.empty() || sent.size() > MAX_RECEIPT_BYTES) return refused;
+    // The pack comes from the catalogue this server gave the game, by the backend id.
+    const runtime::Json product = json::member(data_.products().products(), id.c_str());
+    if (!product.is_object() || json::member(product, "code") != runtime::Json(code)) return refused;
+    const auto decoded = runtime::base64Decode(sent);
+    if (!decoded) return refused;
+    const auto receipt = SimulatedStoreReceipt::read(runtime::toString(*decoded));
+    if (!receipt || receipt->productId != code) return refused;
+    if (data_.isReceiptSpent(receipt->orderId)) return {{"purchase_made", false}, {"receipt_spent", true}};
+    const runtime::Json pack = json::member(product, "pack");
+    runtime::Json boosters = json::member(pack, "boosters");
+    if (!boosters.is_array()) boosters = runtime::Json::array();
+    return {{"purchase_made", true},
+            {"order", receipt->orderId},
+            {"pack",
+             {{"coins", json::unsignedOr(json::member(pack, "coins"), 0)},
+              {"boosters", std::move(boosters)},
+              {"wildCards", json::unsignedOr(json::member(pack, "wild_cards"), 0)}}}};
 }
 
 }  // namespace game

@@ -21,7 +21,13 @@ class ServerEmulatorData;
 // its lives, progress, client values, totem deal, inbox) from the emulator's
 // saved mirror, or from the first-start document while no login has stored a
 // user id on this device. The login handler then rebuilds the mirror from
-// that answer as from any server's. Every other command gets an empty answer:
+// that answer as from any server's. "market"/"check" confirms a purchase
+// whose receipt the simulated store issued for that store product, once per
+// receipt: it answers `purchase_made` with the pack of its own catalogue (the
+// login's products, by the check's backend id) and the receipt's `order`; a
+// receipt already credited is refused with `receipt_spent`, anything else
+// plainly. The price and amounts the game sends are never read.
+// Every other command gets an empty answer:
 // its emulator handler has already answered the game.
 class LocalEmulatorServer {
 public:
@@ -39,6 +45,10 @@ public:
 
     // The login answer for the state now.
     runtime::Json loginAnswer();
+
+    static constexpr std::size_t MAX_RECEIPT_BYTES = 4096;
+    // The verdict's data for a "market"/"check" command's data.
+    runtime::Json checkPurchase(const runtime::Json& check) const;
 
 private:
     ServerEmulatorData& data_;

@@ -25,8 +25,24 @@ ServerEmulatorData::ServerEmulatorData(ISaveManager& save, ServerEmulatorLevelsD
     mail_ = std::make_unique<ServerEmulatorMailData>(*profile_);
     sale_ = std::make_unique<ServerEmulatorSimpleData>("sale", save);
     bonuses_ = std::make_unique<ServerEmulatorBonusesData>(save);
+    logStats_ = std::make_unique<ServerEmulatorSimpleData>("log_stats", save);
     socialId_ = std::make_unique<BackendProperty>("social_id", save, nullptr);
+    spentReceipts_ = std::make_unique<BackendProperty>("spent_receipts", save, runtime::Json::array());
+    if (!spentReceipts_->getValue().is_array()) spentReceipts_->setValue(runtime::Json::array());
     batch.commit();
+}
+
+bool ServerEmulatorData::isReceiptSpent(const std::string& orderId) const {
+    for (const auto& spent : spentReceipts_->getValue())
+        if (spent == runtime::Json(orderId)) return true;
+    return false;
+}
+
+void ServerEmulatorData::spendReceipt(const std::string& orderId) {
+    runtime::Json spent = spentReceipts_->getValue();
+    spent.push_back(orderId);
+    while (spent.size() > MAX_SPENT_RECEIPTS) spent.erase(spent.begin());
+    spentReceipts_->setValue(std::move(spent));
 }
 
 std::optional<std::string> ServerEmulatorData::checkLoginData(const runtime::Json& data,
@@ -55,6 +71,12 @@ std::optional<std::string> ServerEmulatorData::parseLoginData(const runtime::Jso
     if (has("totem")) minigame_->parse(data["totem"]);
     mail_->parse(data);
     if (has("bonuses")) bonuses_->parse(data["bonuses"]);
+    if (has("stats"))
+        logStats_->parse({{"stats", data["stats"]},
+                          {"paidMoney", data.value("paidMoney", runtime::Json())},
+                          {"timestamp", data.value("timestamp", runtime::Json())}});
+    else
+        logStats_->clear();
     return std::nullopt;
 }
 

@@ -45,7 +45,15 @@ public:
     ServerEmulatorMailData& mail() { return *mail_; }
     ServerEmulatorSimpleData& sale() { return *sale_; }
     ServerEmulatorBonusesData& bonuses() { return *bonuses_; }
+    // The purchase log's figures of the last login answer: {stats, paidMoney,
+    // timestamp}, null when the answer had no `stats`.
+    ServerEmulatorSimpleData& logStats() { return *logStats_; }
     BackendProperty& socialId() { return *socialId_; }
+    // The simulated store's orders already credited (the most recent
+    // MAX_SPENT_RECEIPTS), so that a receipt is credited once.
+    static constexpr std::size_t MAX_SPENT_RECEIPTS = 4096;
+    bool isReceiptSpent(const std::string& orderId) const;
+    void spendReceipt(const std::string& orderId);
     const EmulatorEnvironment& environment() const { return environment_; }
     EmulatorEnvironment& environment() { return environment_; }
 
@@ -74,7 +82,9 @@ private:
     std::unique_ptr<ServerEmulatorMailData> mail_;
     std::unique_ptr<ServerEmulatorSimpleData> sale_;
     std::unique_ptr<ServerEmulatorBonusesData> bonuses_;
+    std::unique_ptr<ServerEmulatorSimpleData> logStats_;
     std::unique_ptr<BackendProperty> socialId_;
+    std::unique_ptr<BackendProperty> spentReceipts_;
 };
 
 }  // namespace game

@@ -126,7 +126,7 @@ void AuthLoginEmulatorHandler::onServerRespond(const BackendResponse& response, 
 
 runtime::Json AuthLoginEmulatorHandler::loginPayload(ServerEmulatorData& data, const runtime::Json& isUpdateAvailable,
                                                      const runtime::Json& recoveryPoint) {
-    return {{"constants", data.constants().toObject()},
+    runtime::Json payload{{"constants", data.constants().toObject()},
             {"prices", data.prices().toObject()},
             {"bonuses", data.bonuses().toObject()},
             {"client_values", data.clientValues().toObject()},
@@ -141,6 +141,11 @@ runtime::Json AuthLoginEmulatorHandler::loginPayload(ServerEmulatorData& data, c
             {"sale", data.sale().toObject()},
             {"isUpdateAvailable", isUpdateAvailable},
             {"recoveryPoint", recoveryPoint}};
+    // The purchase log's figures pass through as the server sent them.
+    if (const runtime::Json logStats = data.logStats().toObject(); logStats.is_object())
+        for (const char* key : {"stats", "paidMoney", "timestamp"})
+            if (logStats.contains(key) && !logStats[key].is_null()) payload[key] = logStats[key];
+    return payload;
 }
 
 void AuthLoginEmulatorHandler::finish() {

@@ -10,8 +10,18 @@ using json::member;
 void MarketCheckEmulatorHandler::onServerRespond(const BackendResponse& response, BackendMessage& message,
                                                  Callback callback) {
     _message = message;
-    const runtime::Json& data = response.data();
+    runtime::Json data = response.data();
     auto& profile = _data.profile();
+    // The build's local server names the simulated store's order: it is
+    // spent in the same saved batch as the credit, so a check answered twice
+    // (a crash between the two, a replay) credits once.
+    if (const auto order = member(data, "order"); order.is_string() && json::isTrue(member(data, "purchase_made"))) {
+        if (_data.isReceiptSpent(order.get<std::string>())) {
+            data = {{"purchase_made", false}, {"receipt_spent", true}};
+        } else {
+            _data.spendReceipt(order.get<std::string>());
+        }
+    }
     if (json::isTrue(member(data, "purchase_made"))) {
         const auto pack = member(data, "pack");
         if (pack.is_object()) {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "model/Product.h"
+#include "payment/TransactionData.h"
+#include "runtime/Json.h"
+
+namespace game {
+
+// Where a purchase is paid: the app store (MobilePaymentPlatform) or the
+// social network's payment dialog (SocialPaymentPlatform).
+class IPaymentPlatform {
+public:
+    // (submitted, payment data {code, receipt} or null).
+    using FinishCallback = std::function<void(bool submitted, const runtime::Json& paymentData)>;
+    using PendingHandler = std::function<void(const TransactionData& transaction)>;
+
+    virtual ~IPaymentPlatform() = default;
+    virtual void showPlatformPayment(const Product& product, FinishCallback callback) = 0;
+    // The server's verdict on a purchase: `consume` when the store may let it
+    // go (confirmed now, or credited before), with the data that was checked.
+    virtual void onPaymentChecked(bool consume, const runtime::Json& transactionData) = 0;
+    virtual void checkPendingTransactions(PendingHandler handler) = 0;
+};
+
+// The app store through the store adapter; made with the init callback, it
+// starts the adapter's init.
+class MobileIAPManager;
+class MobilePaymentPlatform final : public IPaymentPlatform {
+public:
+    MobilePaymentPlatform(MobileIAPManager& manager, std::function<void(bool success)> initCallback);
+    void showPlatformPayment(const Product& product, FinishCallback callback) override;
+    void onPaymentChecked(bool consume, const runtime::Json& transactionData) override;
+    void checkPendingTransactions(PendingHandler handler) override;
+
+private:
+    MobileIAPManager& manager_;
+};
+
+// The web build's social-network payment. The hosting page's payment proxies
+// do not exist yet, so every payment answers "not paid".
+class SocialPaymentPlatform final : public IPaymentPlatform {
+public:
+    void showPlatformPayment(const Product& product, FinishCallback callback) override;
+    void onPaymentChecked(bool, const runtime::Json&) override {}
+    void checkPendingTransactions(PendingHandler) override {}
+};
+
+}  // namespace game

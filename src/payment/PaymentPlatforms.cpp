@@ -1,0 +1,37 @@
+#include "core/logger/Log.h"
+#include "payment/IPaymentPlatform.h"
+#include "payment/MobileIAPManager.h"
+
+namespace game {
+
+MobilePaymentPlatform::MobilePaymentPlatform(MobileIAPManager& manager, std::function<void(bool success)> initCallback)
+    : manager_(manager) {
+    manager_.init(std::move(initCallback));
+}
+
+void MobilePaymentPlatform::showPlatformPayment(const Product& product, FinishCallback callback) {
+    manager_.showPayment(product, [callback = std::move(callback)](bool success, const runtime::Json& data) {
+        if (callback) callback(success, data);
+    });
+}
+
+void MobilePaymentPlatform::onPaymentChecked(bool consume, const runtime::Json& transactionData) {
+    const auto text = [&](const char* key) {
+        return transactionData.is_object() && transactionData.contains(key) && transactionData[key].is_string()
+                   ? transactionData[key].get<std::string>()
+                   : std::string();
+    };
+    manager_.confirmPayment(consume, text("code"), text("receipt"));
+}
+
+void MobilePaymentPlatform::checkPendingTransactions(PendingHandler handler) {
+    manager_.setPendingTransactionsHandler(std::move(handler));
+    manager_.checkPendingTransactions();
+}
+
+void SocialPaymentPlatform::showPlatformPayment(const Product& product, FinishCallback callback) {
+    Log::w("SocialPaymentPlatform", "no payment page on this build; " + product.code() + " is not paid");
+    if (callback) callback(false, nullptr);
+}
+
+}  // namespace game
