@@ -25,6 +25,7 @@ ServerEmulatorData::ServerEmulatorData(ISaveManager& save, ServerEmulatorLevelsD
     mail_ = std::make_unique<ServerEmulatorMailData>(*profile_);
     sale_ = std::make_unique<ServerEmulatorSimpleData>("sale", save);
     bonuses_ = std::make_unique<ServerEmulatorBonusesData>(save);
+    freeCoins_ = std::make_unique<ServerEmulatorFreeCoinsData>(save);
     socialId_ = std::make_unique<BackendProperty>("social_id", save, nullptr);
     batch.commit();
 }
@@ -71,6 +72,7 @@ void ServerEmulatorData::clear() {
     mail_->clear();
     sale_->clear();
     bonuses_->clear();
+    freeCoins_->clear();
 }
 
 }  // namespace game

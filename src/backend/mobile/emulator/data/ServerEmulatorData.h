@@ -7,6 +7,7 @@
 #include "backend/mobile/emulator/EmulatorEnvironment.h"
 #include "backend/mobile/emulator/data/ServerEmulatorClientValuesData.h"
 #include "backend/mobile/emulator/data/ServerEmulatorConstantsData.h"
+#include "backend/mobile/emulator/data/ServerEmulatorFreeCoinsData.h"
 #include "backend/mobile/emulator/data/ServerEmulatorGameData.h"
 #include "backend/mobile/emulator/data/ServerEmulatorInGamePurchasesData.h"
 #include "backend/mobile/emulator/data/ServerEmulatorLevelsData.h"
@@ -45,6 +46,7 @@ public:
     ServerEmulatorMailData& mail() { return *mail_; }
     ServerEmulatorSimpleData& sale() { return *sale_; }
     ServerEmulatorBonusesData& bonuses() { return *bonuses_; }
+    ServerEmulatorFreeCoinsData& freeCoins() { return *freeCoins_; }
     BackendProperty& socialId() { return *socialId_; }
     const EmulatorEnvironment& environment() const { return environment_; }
     EmulatorEnvironment& environment() { return environment_; }
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<ServerEmulatorMailData> mail_;
     std::unique_ptr<ServerEmulatorSimpleData> sale_;
     std::unique_ptr<ServerEmulatorBonusesData> bonuses_;
+    std::unique_ptr<ServerEmulatorFreeCoinsData> freeCoins_;
     std::unique_ptr<BackendProperty> socialId_;
 };
 
