@@ -308,7 +308,10 @@ CanvasPtr drawPrizeCard(int width, int height, int kind) {
     setColor(cr, kind == 0 ? Rgb{0xFFF2C8} : Rgb{0xC49A5E});
     cairo_stroke(cr);
     if (kind == 0) {
-        // A diamond lattice on the back.
+        // A diamond lattice on the back, inside a margin.
+        cairo_save(cr);
+        roundedRect(cr, 14, 14, width - 28, height - 28, 14);
+        cairo_clip(cr);
         cairo_set_line_width(cr, 2);
         setColor(cr, Rgb{0xFFF2C8}, 0.45);
         for (int x = -height; x < width + height; x += 28) {
@@ -317,12 +320,8 @@ CanvasPtr drawPrizeCard(int width, int height, int kind) {
             cairo_move_to(cr, x, height - 14);
             cairo_line_to(cr, x + height - 28, 14);
         }
-        cairo_save(cr);
-        roundedRect(cr, 14, 14, width - 28, height - 28, 14);
-        cairo_clip(cr);
         cairo_stroke(cr);
         cairo_restore(cr);
-        cairo_new_path(cr);
     }
     return c;
 }
