@@ -758,6 +758,11 @@ void App::startup() {
 
 void App::installMapServices() {
     mapServices_.progress = &player_->progress();
+    if (freeCoins_) {
+        FreePackController* pack = freeCoins_->freePackController().get();
+        mapServices_.freeCoinsAvailable = [pack] { return pack->isAvailable(); };
+        mapServices_.freeCoinsChanges = pack;
+    }
     mapServices_.totemLevel = [this] { return totemController_->levelId(); };
     mapServices_.minTotemAvailableLevel = [] { return uint32_t(std::max(0, TotemController::minTotemAvailableLevel())); };
     mapServices_.playSound = [this](const std::string& name) {
