@@ -508,9 +508,26 @@ void App::init() {
     for (const char* name : {"LearningController", "ExpertLevelsController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
     totemController_ = std::make_unique<TotemController>([this] { return player_->progress().currentLevel(); });
+    AppFreeCoins::Env freeCoinsEnv;
+    freeCoinsEnv.timers = &host_.frameLoop().timers();
+    freeCoinsEnv.clock = &host_.frameLoop().clock();
+    freeCoinsEnv.layers = layerManager_.get();
+    freeCoinsEnv.audio = audioEngine_.get();
+    freeCoinsEnv.network = networkManager_.get();
+    freeCoinsEnv.coinsGame = Config::isCoinsGame();
+    freeCoinsEnv.storeAppId = Config::storeAppID();
+    freeCoinsEnv.currentLevelOrdinal = [this] {
+        return IslandsStorage::getLevelOrdinalLevelId(player_->progress().currentLevel());
+    };
+    // No tutorial is built: the road counts it as passed.
+    freeCoinsEnv.learningPassed = [] { return true; };
+    freeCoinsEnv.backend = [this] { return backend_.get(); };
+    freeCoinsEnv.random = &random_;
+    freeCoins_ = std::make_unique<AppFreeCoins>(freeCoinsEnv);
+    startupSources_.push_back(freeCoins_->dailyBonusSource());
+    startupSources_.push_back(freeCoins_->freePackController());
     installMapServices();
-    for (const char* name : {"NarrativeManager", "FreePackController", "WinGameBonusCoinsController",
-                             "RateUsController", "MobileSocialManager", "InviteFriendsController",
+    for (const char* name : {"NarrativeManager", "RateUsController", "MobileSocialManager", "InviteFriendsController",
                              "ProgressRecoveryController", "SendCoinsController", "AskFriendsDialogController",
                              "InboxDialogController", "HelpDialogController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
@@ -827,6 +844,11 @@ void App::createPaymentService() {
 
 void App::installMapServices() {
     mapServices_.progress = &player_->progress();
+    if (freeCoins_) {
+        FreePackController* pack = freeCoins_->freePackController().get();
+        mapServices_.freeCoinsAvailable = [pack] { return pack->isAvailable(); };
+        mapServices_.freeCoinsChanges = pack;
+    }
     mapServices_.totemLevel = [this] { return totemController_->levelId(); };
     mapServices_.minTotemAvailableLevel = [] { return uint32_t(std::max(0, TotemController::minTotemAvailableLevel())); };
     mapServices_.playSound = [this](const std::string& name) {
@@ -928,6 +950,7 @@ void App::createCommonHUD() {
     env.maxLives = [] { return Constants::MAX_LIVES_COUNT(); };
     // The free-coins buttons hide on the level's layer.
     env.hidesFreeCoins = [](const CommonHUDHost& host) { return dynamic_cast<const GameLayer*>(host.layer) != nullptr; };
+    env.bonusCoins = freeCoins_.get();
     commonHUD_->create(Config::isCoinsGame(), *player_, std::move(env));
 }
 

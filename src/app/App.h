@@ -10,6 +10,7 @@
 #include "app/BgSoundController.h"
 #include "app/CommonHUDHub.h"
 #include "app/DisplayManager.h"
+#include "app/AppFreeCoins.h"
 #include "app/AppPaymentLog.h"
 #include "app/ExpansionFilesController.h"
 #include "app/GlobalTimer.h"
@@ -154,6 +155,8 @@ public:
     // Shows the map (the main layer becomes the current layer); with the
     // start-up dialogs, the map's totem step follows them.
     void showMainLayer(bool withStartUpDialogs = false);
+    // The free coins: bonus coins (coins game), ads and their rewards.
+    AppFreeCoins* freeCoins() const { return freeCoins_.get(); }
     // The one common HUD, made when the map is built; null before.
     CommonHUDController* commonHUDController() const { return commonHUD_ ? commonHUD_->controller() : nullptr; }
     // What a round is given of the dialogs (its `layerManager` and `startLevelDialog`):
@@ -166,7 +169,7 @@ public:
     // step) runs once the last has closed, at once when none has anything to show.
     void runStartupDialogs(std::function<void()> onComplete);
     // The sources in their order: lives announcement, inbox, daily bonus, sale,
-    // background download, free coins (none of their controllers is built yet),
+    // background download, free coins (of these the daily bonus and the free coins are built),
     // and the random ones (the send-coins selector).
     std::vector<StartupDialogsController::ProviderPtr>& startupDialogSources() { return startupSources_; }
     std::vector<StartupDialogsController::ProviderPtr>& randomStartupDialogSources() { return randomStartupSources_; }
@@ -299,6 +302,7 @@ private:
     // The purchase log's connections (made with the player, gone before it).
     std::unique_ptr<AppPaymentLog> paymentLog_;
     std::unique_ptr<TotemController> totemController_;
+    std::unique_ptr<AppFreeCoins> freeCoins_;
     // The level road's world: the map and the start-level dialog are the real
     // ones, the rest stand-ins.
     class LevelRoadWorld : public StandInLevelRoadWorld {

@@ -198,6 +198,7 @@ void App::createBackend() {
     hooks.onActionPerformed = [] { Analytics::instance().onActionPerformed(); };
     // The log proxy is the analytics hub's first child; a facade made again
     // after a failed handshake takes the place of the one it replaces.
+    if (freeCoins_) freeCoins_->forgetBackend();
     if (backend_) Analytics::instance().removeChild(backend_->getProxyByClass<BackendLogProxy>());
     // Play sessions are kept in the device's save, on the frame clock.
     if (!sessionSave_) sessionSave_ = std::make_unique<SharedObjectSaveManager>();
@@ -258,6 +259,7 @@ void App::connectBackend(BackendLoadingComponent& unit) {
 
 void App::onConnectedToBackend(const runtime::Json& data) {
     updateUserProgress(data);
+    if (freeCoins_ && backend_) freeCoins_->onConnectedToBackend(data, *backend_);
     std::string userId = player_ ? player_->userId() : std::string();
     if (userId.empty()) userId = "none";
     // A milestone of the start-up (never with the session key).
@@ -303,9 +305,9 @@ void App::updateUserProgress(const runtime::Json& data) {
         s.sale = StandInSaleControllerFactory::createSale(member(data, "sale"));
         s.luckyCard.update(s.sale.get());
         s.market.onConnectedToBackend(member(data, "market"), s.sale.get());
-        s.ads.onBackendLogin();
         s.livesAnnouncement.update();
     }
+    if (freeCoins_) freeCoins_->onBackendLogin();
     if (totemController_ && !member(data, "totem").is_null()) totemController_->update(member(data, "totem"));
     Analytics::instance().onConnectedToBackend(player_ ? player_->userId() : std::string());
     if (paymentLog_) paymentLog_->applyLogin(data);

@@ -115,6 +115,12 @@ struct App::RoundHub {
         overlay->loc = services.loc;
         overlay->coinsGame = services.coinsGame;
         overlay->coinsPlate = app.commonHUD_ ? app.commonHUD_->victoryCoinsPlate() : nullptr;
+        // The victory's video offer, answered through the click notification.
+        if (app.freeCoins_) {
+            WinGameBonusCoinsController* winBonus = &app.freeCoins_->winGameAdsController();
+            overlay->winAdsAvailable = [winBonus](int32_t reward) { return winBonus->isAvailable(reward); };
+            overlay->winAdsMultiplier = winBonus->multiplier();
+        }
         overlay->englishLocale = !Localization::isInitialized() || Localization::locale().code() == "en";
         views.overlayServices = overlay;
 

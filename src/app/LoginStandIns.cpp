@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/save/ClientValuesStorage.h"
 
 namespace game {
 
@@ -36,19 +35,6 @@ std::unique_ptr<StandInSale> StandInSaleControllerFactory::createSale(const runt
     for (const char* known : {"UsualSale", "NonPayingSale", "LuckyCardSale", "StarterPackSale", "FlashSale"})
         if (name == known) return std::make_unique<StandInSale>(name, saleData);
     return nullptr;
-}
-
-void StandInAdsManager::onBackendLogin() {
-    adsShownToday_ = 0;
-    nextDay_.reset();
-    if (!ClientValuesStorage::isInitialized()) return;
-    if (const auto shown = ClientValuesStorage::getValue(ADS_SHOWN_KEY); shown && shown->is_number()) {
-        const double n = shown->get<double>();
-        adsShownToday_ = std::isfinite(n) && n > 0 && n < 4294967295.0 ? uint32_t(n) : 0;
-    }
-    if (const auto next = ClientValuesStorage::getValue(NEXT_DAY_KEY); next && next->is_number() &&
-                                                                       std::isfinite(next->get<double>()))
-        nextDay_ = next->get<double>();
 }
 
 void StandInLivesAnnouncementController::update() {

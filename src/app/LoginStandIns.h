@@ -104,28 +104,6 @@ private:
     std::optional<std::string> saleType_;
 };
 
-// The ads manager reloads its counters at each login.
-class IAdsLoginService {
-public:
-    virtual ~IAdsLoginService() = default;
-    virtual void onBackendLogin() = 0;
-};
-
-class StandInAdsManager final : public StandInService, public IAdsLoginService {
-public:
-    static constexpr const char* ADS_SHOWN_KEY = "ads_manager_ads_shown";
-    static constexpr const char* NEXT_DAY_KEY = "ads_manager_next_day";
-    StandInAdsManager() : StandInService("PLKAdsManager: keeps the day's ad counters, shows no ads") {}
-    // Ads shown today and the next day boundary, from the client values.
-    void onBackendLogin() override;
-    uint32_t adsShownToday() const { return adsShownToday_; }
-    const std::optional<double>& nextDay() const { return nextDay_; }
-
-private:
-    uint32_t adsShownToday_ = 0;
-    std::optional<double> nextDay_;
-};
-
 // Finds the reward left for coins converted into lives.
 class ILivesAnnouncementController {
 public:
@@ -153,7 +131,6 @@ struct LoginStandIns {
     std::unique_ptr<StandInSale> sale;
     StandInLuckyCardService luckyCard;
     StandInMarketController market;
-    StandInAdsManager ads;
     StandInLivesAnnouncementController livesAnnouncement{rewards};
 };
 

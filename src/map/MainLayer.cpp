@@ -58,6 +58,11 @@ MainLayer::MainLayer(std::function<void()> viewInitedCallback, std::function<voi
             if (MapServices::instance().bgLoadingComplete()) mapController_->updateProgress();
         });
     updateDownloadButton();
+    if (services.freeCoinsChanges)
+        freeCoinsListener_ = services.freeCoinsChanges->addEventListener("change", [this](runtime::Event&) {
+            updateFreeCoinsButton();
+        });
+    updateFreeCoinsButton();
 
     resize_ = std::make_unique<ResizeUIComponent>(&ResizeComponent::FULL_HD);
     auto align = [this](const char* name, std::initializer_list<const char*> rules) {
@@ -185,6 +190,12 @@ void MainLayer::updateDownloadButton() {
     }
 }
 
+void MainLayer::updateFreeCoinsButton() {
+    if (!freeCoinsBtn_) return;
+    const auto& services = MapServices::instance();
+    freeCoinsBtn_->setVisible(!services.freeCoinsAvailable || services.freeCoinsAvailable());
+}
+
 void MainLayer::onLayerShown(const std::shared_ptr<ILayer>& shown) {
     if (shown.get() == static_cast<ILayer*>(this)) mapController_->resumeParallax();
 }
@@ -220,6 +231,7 @@ void MainLayer::onRestoredFromStack() {
     AbstractLayer::onRestoredFromStack();
     mapController_->setMapVisibility(true);
     updateDownloadButton();
+    updateFreeCoinsButton();
 }
 
 void MainLayer::destroy() {
@@ -228,6 +240,8 @@ void MainLayer::destroy() {
     auto& services = MapServices::instance();
     if (statusListener_ && services.bgLoading) services.bgLoading->removeEventListener(statusListener_);
     statusListener_ = 0;
+    if (freeCoinsListener_ && services.freeCoinsChanges) services.freeCoinsChanges->removeEventListener(freeCoinsListener_);
+    freeCoinsListener_ = 0;
     for (auto* button : {&leftBtn_, &rightBtn_, &alertBtn_, &downloadBtn_, &inboxBtn_, &viralBtn_, &freeCoinsBtn_})
         if (*button) (*button)->destroy();
     if (resize_) resize_->destroy();

@@ -69,6 +69,7 @@ public:
     GameButton* alertButton() const { return alertBtn_.get(); }
     GameButton* inboxButton() const { return inboxBtn_.get(); }
     GameButton* downloadButton() const { return downloadBtn_.get(); }
+    GameButton* freeCoinsButton() const { return freeCoinsBtn_.get(); }
     GameButton* viralButton() const { return viralBtn_.get(); }
 
     NotificationHandler notificationHandler(std::string_view method) override;
@@ -77,13 +78,14 @@ private:
     std::unique_ptr<GameButton> wrap(const char* name);
     void updateArrows();
     void updateDownloadButton();
+    void updateFreeCoinsButton();
     void setCounter(GameButton* button, uint32_t amount, bool hideContentAtZero);
 
     std::shared_ptr<anim::MovieClip> view_;
     std::unique_ptr<MapController> mapController_;
     std::unique_ptr<GameButton> leftBtn_, rightBtn_, alertBtn_, downloadBtn_, inboxBtn_, viralBtn_, freeCoinsBtn_;
     std::unique_ptr<ResizeUIComponent> resize_;
-    runtime::ListenerId statusListener_ = 0;
+    runtime::ListenerId statusListener_ = 0, freeCoinsListener_ = 0;
     bool dialogPause_ = false, destroyed_ = false;
 };
 

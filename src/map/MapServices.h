@@ -7,6 +7,7 @@
 
 #include "model/LevelId.h"
 #include "model/LevelStars.h"
+#include "runtime/EventDispatcher.h"
 
 namespace game {
 
@@ -33,6 +34,10 @@ struct MapServices {
     IBGLoadingController* bgLoading = nullptr;
     std::function<void()> showBgLoadingDialog;
     std::function<bool()> needToShowDownloadButton;
+    // The free coins pack: whether its video can be played now, and what
+    // dispatches "change" when that may have changed; none: the button shows.
+    std::function<bool()> freeCoinsAvailable;
+    runtime::EventDispatcher* freeCoinsChanges = nullptr;
     bool isIPhone = false;
     // The player's photo address (empty: none) and the loader that fetches it;
     // without a loader the player's mark shows the default avatar.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game_management/game/model/RoundComponents.h"
+#include "game_management/module/outside/WinBonusCoinsClick.h"
 #include "game_view/field/FieldEventData.h"
 #include "game_view/overlay/GameBonusAnimator.h"
 
@@ -67,13 +68,6 @@ struct EndGameCoinsPayload {
 // "GameOverlayEvent_WON_ADS_CLICK": the victory sequence's ads button; the
 // callback takes the ad's answer (watched to the end, and the coins it gave).
 struct WonAdsClickPayload {
-    std::function<void(bool shown, int32_t coins)> callback;
-};
-
-// "GameFacadeNotifications_GAME_WON_BONUS_COINS_CLICK": what the win-bonus ads
-// controller needs to show its rewarded video and answer.
-struct GameWonBonusCoinsClick {
-    GameFinishInfo gameFinish;
     std::function<void(bool shown, int32_t coins)> callback;
 };
 

@@ -64,8 +64,8 @@ TEST_F(AppLogin, TheLoginsPartsReachTheServicesThatKeepThem) {
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     const LoginStandIns& kept = app.loginStandIns();
-    EXPECT_EQ(kept.ads.adsShownToday(), 2u);
-    EXPECT_EQ(kept.ads.nextDay(), 1.8e12);
+    EXPECT_EQ(app.freeCoins()->ads().adsShownToday(), 2);
+    EXPECT_EQ(app.freeCoins()->ads().nextDayBoundary(), 1.8e12);
     EXPECT_EQ(kept.market.currentPage(), "main");
     EXPECT_FALSE(kept.sale) << "the first start offers no sale";
     EXPECT_FALSE(kept.market.saleType());

@@ -5,6 +5,8 @@
 
 #include "DialogFixtures.h"
 #include "dialogs/alert/AlertDialog.h"
+#include "dialogs/bonus_coins/DailyBonusCoinsDialog.h"
+#include "dialogs/free_pack/PickAPrizeDialog.h"
 #include "dialogs/no_turns/NoTurnsDialog.h"
 #include "dialogs/start_level/StartLevelDialogController.h"
 #include "player/Player.h"
@@ -188,4 +190,57 @@ TEST_F(DialogRenderTest, NoTurnsDialogInRussian) {
     auto [bx, by] = screen(15, 600);
     EXPECT_LT(lightness(shot.getPixel(bx, by)), 3 * 110);
     lm->hideDialog(*dialog, false);
+}
+
+TEST_F(DialogRenderTest, DailyBonusAndPickAPrizeDialogsInEnglishAndRussian) {
+    const float k = 670.0f / 1080;
+    for (const VLocale* locale : {&VLocale::EN, &VLocale::RU}) {
+        Content::instance().useLocale(*locale);
+        const float middle = static_cast<float>(lm->getAllAreaForGame().width / 2);
+        auto daily = std::make_shared<DailyBonusCoinsDialog>(300, [] {});
+        lm->showDialog(daily);
+        settle();
+        ASSERT_TRUE(daily->shown);
+        const display::Bitmap shot = shoot("daily-bonus-" + locale->code());
+        // The title's light letters on the ribbon.
+        bool titleInk = false;
+        for (int dx = -80; dx <= 80 && !titleInk; dx += 2) {
+            auto [tx, ty] = screen(middle + dx, 335 + (-350 + 38) * k);
+            const uint32_t p = shot.getPixel(tx, ty);
+            titleInk = red(p) > 220 && green(p) > 200;
+        }
+        EXPECT_TRUE(titleInk) << locale->code();
+        // The green claim button below the row of the amount.
+        auto [gx, gy] = screen(middle + 100 * k, 335 + (170 + 25) * k);
+        const uint32_t claim = shot.getPixel(gx, gy);
+        EXPECT_GT(green(claim), red(claim) + 30) << locale->code();
+        // The amount's row: dark letters somewhere on the light panel.
+        int ink = 0;
+        for (int dx = -280; dx <= 280; dx += 3) {
+            auto [rx, ry] = screen(middle + dx * k, 335 - 30 * k);
+            ink += lightness(shot.getPixel(rx, ry)) < 3 * 120;
+        }
+        EXPECT_GT(ink, 5) << locale->code();
+        lm->hideDialog(*daily, false);
+
+        auto prize = std::make_shared<PickAPrizeDialog>(nullptr, true);
+        prize->reward = {100, "medium", 1};
+        prize->missedRewards = {{50, "small", 1}, {200, "large", 1}};
+        lm->showDialog(prize);
+        settle();
+        settle();
+        ASSERT_TRUE(prize->shown);
+        const display::Bitmap cards = shoot("pick-a-prize-" + locale->code());
+        // The three blue card backs (most samples blue; the lattice's lines are light).
+        for (float x : {-290.0f, 0.0f, 290.0f}) {
+            int blueSamples = 0;
+            for (int dy = -100; dy <= 100; dy += 20) {
+                auto [cx, cy] = screen(middle + x * k, 335 + (20 + dy) * k);
+                const uint32_t back = cards.getPixel(cx, cy);
+                blueSamples += blue(back) > red(back) + 60;
+            }
+            EXPECT_GT(blueSamples, 6) << locale->code() << " card at " << x;
+        }
+        lm->hideDialog(*prize, false);
+    }
 }

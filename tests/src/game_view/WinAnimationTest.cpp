@@ -186,6 +186,13 @@ TEST_F(WinAnimationTest, TheAdsAnswerAddsItsCoinsAndNeverTakesAny) {
         EXPECT_EQ(sequence->totalCoins()->tweeningValue(), row.total);
         tap(b.x + b.width / 2, b.y + b.height / 2);
         EXPECT_EQ(clicks, row.offerStays ? 2 : 1) << "the offer stays only when the ad gave nothing";
+        // Continue, pressed where it shows, ends the sequence after any answer.
+        auto* go = sequence->totalCoins()->continueButton();
+        ASSERT_TRUE(go);
+        const display::Rectangle c = go->target()->getBounds(nullptr);
+        if (row.offerStays) answer(false, 0);
+        tap(c.x + c.width / 2, c.y + c.height / 2);
+        EXPECT_EQ(sequence->phase(), WinAnimation::FINAL) << row.shown;
         sequence->destroy();
     }
 }

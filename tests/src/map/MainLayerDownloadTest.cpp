@@ -123,3 +123,26 @@ TEST_F(MainLayerDownload, ADialogOverTheMapRefreshesTheButton) {
     EXPECT_TRUE(button->visible());
     layer->onDialogHided();
 }
+
+// The free-coins button shows while the free pack's video can be played, and
+// follows each "change" of the pack.
+TEST_F(MainLayerDownload, TheFreeCoinsButtonFollowsWhetherTheVideoCanBePlayed) {
+    runtime::EventDispatcher pack;
+    bool available = false;
+    services.freeCoinsAvailable = [&] { return available; };
+    services.freeCoinsChanges = &pack;
+    auto map = std::make_shared<MainLayer>(nullptr, nullptr);
+    ASSERT_TRUE(map->freeCoinsButton());
+    EXPECT_FALSE(map->freeCoinsButton()->target()->visible());
+    available = true;
+    pack.dispatchEventWith("change");
+    EXPECT_TRUE(map->freeCoinsButton()->target()->visible());
+    available = false;
+    pack.dispatchEventWith("change");
+    EXPECT_FALSE(map->freeCoinsButton()->target()->visible());
+    map->destroy();
+    available = true;
+    pack.dispatchEventWith("change");  // a destroyed map hears nothing
+    services.freeCoinsAvailable = nullptr;
+    services.freeCoinsChanges = nullptr;
+}

@@ -347,6 +347,37 @@ TEST(Road, AnUndoWhileThePlayedCardStillFliesPutsItBackAndTheRoundPlaysOnToAWin)
     EXPECT_EQ(steps[4].rfind("level ended: won", 0), 0u) << steps[4];
 }
 
+// After a won level the victory offers a video for twice the round's coins;
+// the player watches it (the desktop's dummy video: a second behind the
+// spinner), the server pays the bonus of the validated round, and the coins
+// plate shows the balance with it, also after a restart.
+TEST(Road, AWonLevelsVideoOfferPaysTheBonusOnTheCoinsPlate) {
+    Profile profile;
+    const Line line = storedLine(1, 1);
+    std::vector<std::string> script = toTheMap();
+    append(script, {"shot " + shotPath("b1-map").string()});
+    append(script, intoLevelOne());
+    append(script, playLine(line));
+    append(script, {"wait-shown btn_ads 2400", "wait 30", "shot " + shotPath("b2-offer").string(), "tap-name btn_ads",
+                    "wait 150", "wait-shown btn_continue 2400", "wait 90", "tap-name btn_continue",
+                    "wait-name level_2 1200", "wait 600", "shot " + shotPath("b3-map-after").string()});
+    const GameRun run = profile.play(script, line.seed);
+    ASSERT_EQ(run.status, 0) << run.out;
+    // Level 1 pays 120 coins for its three stars; the video doubles them.
+    std::vector<std::string> again = toTheMap();
+    append(again, {"shot " + shotPath("b4-restart-map").string()});
+    const GameRun second = profile.play(again);
+    ASSERT_EQ(second.status, 0) << second.out;
+    const auto login = milestones(second.out);
+    ASSERT_FALSE(login.empty());
+    EXPECT_EQ(login[0], "logged in: user local, 13 islands, 5240 coins, 5 lives") << run.out;
+    const display::Bitmap before = loadShot("b1-map");
+    const display::Bitmap after = loadShot("b3-map-after");
+    const display::Bitmap restarted = loadShot("b4-restart-map");
+    EXPECT_GT(differingPixels(before, after, coinsPlate()), 30) << "the coins plate still shows the old balance";
+    EXPECT_LT(differingPixels(after, restarted, coinsPlate()), 12) << "the plate showed the balance with the bonus";
+}
+
 // A player who only turns the deck runs out of turns: the no-turns dialog
 // offers to play on, the player declines, the round is lost (a life spent) and
 // the start-level dialog offers the level again; closing it shows the map.

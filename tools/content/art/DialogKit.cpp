@@ -292,6 +292,40 @@ CanvasPtr drawSpark(int size) {
     return c;
 }
 
+// A prize card of the pick-a-prize dialog: the patterned back, or the plain
+// face (light, or glowing gold for the won card).
+CanvasPtr drawPrizeCard(int width, int height, int kind) {
+    CanvasPtr c = makeCanvas(width, height);
+    cairo_t* cr = c->cr();
+    roundedRect(cr, 3, 3, width - 6, height - 6, 22);
+    if (kind == 0)
+        fillVertical(cr, 0, height, Rgb{0x2F86D6}, Rgb{0x1B4F8A}, true);
+    else if (kind == 1)
+        fillVertical(cr, 0, height, Rgb{0xFFF7E0}, Rgb{0xF0D9A6}, true);
+    else
+        fillVertical(cr, 0, height, Rgb{0xFFE680}, Rgb{0xF2B632}, true);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, kind == 0 ? Rgb{0xFFF2C8} : Rgb{0xC49A5E});
+    cairo_stroke(cr);
+    if (kind == 0) {
+        // A diamond lattice on the back, inside a margin.
+        cairo_save(cr);
+        roundedRect(cr, 14, 14, width - 28, height - 28, 14);
+        cairo_clip(cr);
+        cairo_set_line_width(cr, 2);
+        setColor(cr, Rgb{0xFFF2C8}, 0.45);
+        for (int x = -height; x < width + height; x += 28) {
+            cairo_move_to(cr, x, 14);
+            cairo_line_to(cr, x + height - 28, height - 14);
+            cairo_move_to(cr, x, height - 14);
+            cairo_line_to(cr, x + height - 28, 14);
+        }
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+    return c;
+}
+
 }  // namespace
 
 void makeDialogKit(Output& out) {
@@ -304,6 +338,9 @@ void makeDialogKit(Output& out) {
     atlas.add("kit_chameleon", drawChameleon(240));
     atlas.add("kit_coin", drawCoin(64));
     atlas.add("kit_spark", drawSpark(24));
+    atlas.add("prize_card_back", drawPrizeCard(240, 330, 0));
+    atlas.add("prize_card_face", drawPrizeCard(240, 330, 1));
+    atlas.add("prize_card_glow", drawPrizeCard(240, 330, 2));
     AtlasFiles files = atlas.build();
 
     AnimArchive archive("dialog_kit", 60, 1920, 1080);
@@ -397,12 +434,38 @@ void makeDialogKit(Output& out) {
     int close = view.clip(*k.closeAnim, "btn_close_anim");
     std::vector<int> contents;
     for (const Kind& kind : kinds) contents.push_back(view.clip(*kind.content, std::string(kind.label) + "_content"));
+    // The daily bonus on the first frame: a line, a coin and the amount in one
+    // row (the dialog lays the row out), and the claim button with a coin and the amount.
+    AnimTimeline& claimContent = archive.timeline("", 1);
+    {
+        TextFieldSpec amount = text(170, 56, 40);
+        amount.color = 0xFFFFFF;
+        amount.text = "0";
+        claimContent.frame(1, {Place(claimContent.texture("kit_btn_green"), Matrix::at(-150, -50)),
+                               Place(claimContent.texture("kit_coin"), Matrix::scaled(0.7, 0.7, -95, -22)),
+                               Place(claimContent.text("count", amount), Matrix::at(-40, -30))});
+    }
+    AnimTimeline& claim = archive.timeline("", 3);
+    {
+        int inner = claim.clip(claimContent, "content");
+        claim.frame(1, {Place(inner)});
+        claim.frame(2, {Place(inner, Matrix::scaled(1.03, 1.03))});
+        claim.frame(3, {Place(inner, Matrix::at(0, 3))});
+        for (int f = 1; f <= 3; ++f) claim.stopAt(f);
+        claim.bounds(-150, -50, 300, 100);
+    }
+    TextFieldSpec rowText = bodyText(600, 60, 40, false);
+    const std::vector<Place> daily{Place(view.text("precount", rowText), Matrix::at(-284, -60)),
+                                   Place(view.texture("kit_coin", "coin"), Matrix::at(-32, -62)),
+                                   Place(view.text("count", rowText), Matrix::at(40, -60)),
+                                   Place(view.clip(claim, "btn_claim"), Matrix::at(0, 170))};
     for (int f = 1; f <= viewFrames; ++f) {
         std::vector<Place> places{Place(panel, Matrix::at(-panelW / 2.0, -panelH / 2.0)),
                                   Place(ribbon, Matrix::at(-410, -panelH / 2.0 - 10)),
                                   Place(title, Matrix::at(0, -panelH / 2.0 + 38)),
                                   Place(close, Matrix::at(panelW / 2.0 - 40, -panelH / 2.0 + 40))};
         if (f > 1) places.emplace_back(contents[f - 2], Matrix::at(0, 40));
+        else places.insert(places.end(), daily.begin(), daily.end());
         view.frame(f, places);
         view.stopAt(f);
         if (f > 1) view.sequence(kinds[f - 2].label, f, f);
@@ -440,6 +503,78 @@ void makeDialogKit(Output& out) {
         }
         totem.stopAt(showFrames);
         totem.bounds(-panelW / 2.0, -panelH / 2.0, panelW, panelH);
+    }
+
+    // The pick-a-prize dialog: three cards that grow in face down ("pick_card"),
+    // then turn over ("flip" half way, "opened"); a card's `content` holds the
+    // back on top of the face: its `bg` (plain, glowing), the coin pile `coins`
+    // (a frame per size) and the amount `amount.label`.
+    {
+        AnimTimeline& bg = archive.timeline("", 2);
+        bg.frame(1, {Place(bg.texture("prize_card_face"), Matrix::at(-120, -165))});
+        bg.frame(2, {Place(bg.texture("prize_card_glow"), Matrix::at(-120, -165))});
+        bg.stopAt(1);
+        bg.stopAt(2);
+        const char* sizes[] = {"small", "medium", "large", "huge"};
+        const int counts[] = {1, 2, 3, 5};
+        AnimTimeline& pile = archive.timeline("", 4);
+        int coin = pile.texture("kit_coin");
+        for (int f = 0; f < 4; ++f) {
+            std::vector<Place> coins;
+            for (int k = 0; k < counts[f]; ++k)
+                coins.emplace_back(coin, Matrix::at(-32 + (k % 2 ? 18 : -18) * (k > 0), -60 - k * 16));
+            pile.frame(f + 1, coins);
+            pile.stopAt(f + 1);
+            pile.sequence(sizes[f], f + 1, f + 1);
+        }
+        AnimTimeline& amount = archive.timeline("", 1);
+        TextFieldSpec amountText = bodyText(220, 60, 46, false);
+        amount.frame(1, {Place(amount.text("label", amountText), Matrix::at(-110, -30))});
+        AnimTimeline& face = archive.timeline("", 1);
+        face.frame(1, {Place(face.clip(bg, "bg")), Place(face.clip(pile, "coins"), Matrix::at(0, -20)),
+                       Place(face.clip(amount, "amount"), Matrix::at(0, 90)),
+                       Place(face.texture("prize_card_back", "back"), Matrix::at(-120, -165))});
+        const int appear = 12, flip = 18, opened = 24;
+        AnimTimeline& card = archive.timeline("", opened);
+        int content = card.clip(face, "content");
+        for (int f = 1; f <= opened; ++f) {
+            double sx = 1, sy = 1;
+            if (f <= appear) sx = sy = 0.2 + 0.8 * (f - 1) / double(appear - 1);
+            else if (f <= flip) sx = std::max(0.02, 1 - (f - appear) / double(flip - appear));
+            else sx = std::max(0.02, (f - flip) / double(opened - flip));
+            card.frame(f, {Place(content, Matrix::scaled(sx, sy))});
+        }
+        card.stopAt(appear);
+        card.stopAt(flip);
+        card.stopAt(opened);
+        card.sequence("pick_card", appear, appear);
+        card.sequence("flip", flip, flip);
+        card.sequence("opened", opened, opened);
+        card.bounds(-120, -165, 240, 330);
+
+        AnimTimeline& again = archive.timeline("", 1);
+        again.frame(1, {Place(again.clip(*k.button, "btn"))});
+        AnimTimeline& close = archive.timeline("", 1);
+        close.frame(1, {Place(close.clip(*k.close, "btn"))});
+        AnimTimeline& inner = archive.timeline("", 1);
+        inner.frame(1, {Place(inner.texture("kit_panel"), Matrix::at(-panelW / 2.0, -panelH / 2.0)),
+                        Place(inner.texture("kit_ribbon"), Matrix::at(-410, -panelH / 2.0 - 10)),
+                        Place(inner.clip(*k.title, "title"), Matrix::at(0, -panelH / 2.0 + 38)),
+                        Place(inner.text("message", text(820, 60, 36)), Matrix::at(-410, -panelH / 2.0 + 95)),
+                        Place(inner.clip(card, "card_1"), Matrix::at(-290, 20)),
+                        Place(inner.clip(card, "card_2"), Matrix::at(0, 20)),
+                        Place(inner.clip(card, "card_3"), Matrix::at(290, 20)),
+                        Place(inner.clip(again, "watch_again"), Matrix::at(0, panelH / 2.0 - 20)),
+                        Place(inner.clip(close, "btn_close"), Matrix::at(panelW / 2.0 - 40, -panelH / 2.0 + 40))});
+        AnimTimeline& prize = archive.timeline("PickAPrizeDialog", showFrames);
+        int v = prize.clip(inner, "view");
+        for (int f = 1; f <= showFrames; ++f) {
+            double p = (f - 1) / double(showFrames - 1);
+            prize.frame(f, {Place(v, Matrix::scaled(0.8 + 0.2 * p, 0.8 + 0.2 * p), std::min(1.0, 0.2 + p * 2))});
+        }
+        prize.stopAt(showFrames);
+        prize.sequence("shown", showFrames, showFrames);
+        prize.bounds(-panelW / 2.0, -panelH / 2.0, panelW, panelH);
     }
 
     // A flying coin spins once over its flight; the trail's placeholder holds the spark.

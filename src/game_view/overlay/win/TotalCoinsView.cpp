@@ -115,10 +115,10 @@ void TotalCoinsView::idle() {
 }
 
 void TotalCoinsView::onAdsShown() {
-    if (auto* s = skip()) {
-        s->gotoAndStop(3);
-        s->setTouchable(false);
-    }
+    // The reward message and Continue: Continue still ends the sequence, the
+    // faded-out ads button takes no tap.
+    if (auto* s = skip()) s->gotoAndStop(3);
+    if (adsBtn_ && adsBtn_->target()) adsBtn_->target()->setTouchable(false);
 }
 
 void TotalCoinsView::hide() {

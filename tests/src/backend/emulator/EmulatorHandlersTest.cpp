@@ -1,6 +1,7 @@
 #include "backend/mobile/emulator/handlers/EmulatorHandlerTable.h"
 #include <fstream>
 
+#include "backend/mobile/emulator/handlers/auth/AuthEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/cheat/CheatEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/game/GameEmulatorHandlers.h"
 #include "src/backend/emulator/EmulatorFixture.h"
@@ -43,6 +44,13 @@ TEST_F(EmulatorHandlers, OfflineCommandsAnswerAtOnceFromTheMirror) {
     loggedIn();
     data->mail().parse({{"rewards", {{{"type", "big_request"}, {"from_user", "f1"}}, {{"type", "small_request"}, {"from_user", "f1"}}}}});
     data->minigame().parse({{"island", 2}, {"cards", Json::array()}});
+    // The free pack pays a configured prize for a watched video; the win bonus
+    // is the validated round's 30 coins doubled, for another.
+    data->constants().set("constants_free_pack", {{"enabled", true}, {"rewards", Json::array({{{"coins", 50}, {"size", "s"}, {"weight", 1}}})}});
+    data->constants().set("constants_win_bonus_multiplier", {{"enabled", true}, {"coins_multiplier", 2}});
+    data->freeCoins().roundWon(LevelId(1, 1), 30);
+    data->freeCoins().videoWatched(ServerEmulatorFreeCoinsData::FREE_PACK);
+    data->freeCoins().videoWatched(ServerEmulatorFreeCoinsData::WIN_BONUS);
     struct Case {
         const char* command;
         Json message;
@@ -55,7 +63,7 @@ TEST_F(EmulatorHandlers, OfflineCommandsAnswerAtOnceFromTheMirror) {
         {"mail/take_reward", {{"friendId", "zz"}, {"type", "big_request"}}, Json::object(), 3700, true, nullptr},
         {"mail/take_all_rewards", Json::object(), {{"rewards", Json::array()}}, 4200, true, nullptr},
         {"free_pack/take", {{"coins", 50}}, {{"confirmed", true}}, 4250, true, nullptr},
-        {"game/win_game_bonus_coins_multiplier", {{"coins", 30}, {"island", 1}, {"level", 1}}, nullptr, 4280, true, nullptr},
+        {"game/win_game_bonus_coins_multiplier", {{"coins", 30}, {"island", 1}, {"level", 1}}, {{"coins", 30}}, 4280, true, nullptr},
         {"profile/claim_free_live", nullptr, nullptr, 4280, true, nullptr},
         {"client_values/update", {{"update", Json::array({{{"key", "k"}, {"value", 1}}})}, {"expired", nullptr}}, nullptr, 4280, false, nullptr},
         {"totem/start", nullptr, {{"island", 2}, {"confirmed", true}}, 4280, false, nullptr},
@@ -294,4 +302,80 @@ TEST_F(EmulatorHandlers, CheatsAnswerOnlyInDebugBuilds) {
     EXPECT_EQ(clear->data()["wasLevelChanged"], false);
     EXPECT_FALSE(save.values["progress"].empty());
     EXPECT_EQ(data->profile().coins(), 5000);
+}
+
+// What the emulator pays without a purchase is its own reckoning: the amounts
+// of its settings, a configured prize, a bonus bounded by the validated round.
+TEST_F(EmulatorHandlers, FreeCoinsArePaidOnTheEmulatorsTermsAndForgedClaimsAreRefused) {
+    loggedIn();
+    data->constants().set("constants_bonus_coins", {{"daily", 250}, {"game", 70}, {"game_wait_ms", 90000}});
+    data->constants().set("constants_free_pack", 
+        {{"enabled", true}, {"rewards", Json::array({{{"coins", 50}, {"size", "s"}, {"weight", 1}}, {{"coins", 200}, {"size", "l"}, {"weight", 1}}})}});
+    data->constants().set("constants_win_bonus_multiplier", {{"enabled", true}, {"coins_multiplier", 1.5}, {"max_coins_limit_to_show_bonus", 100}});
+    const int64_t start = data->profile().coins();
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        const char* command;
+        Json message;
+        int64_t paid;  // coins the profile gains
+        bool refused;
+    } cases[] = {
+        {"the daily bonus pays the emulator's amount, not the client's", nullptr, "bonus_coins/get_daily", 999999, 250, false},
+        {"a second daily bonus on the same day", nullptr, "bonus_coins/get_daily", 250, 0, true},
+        {"the next day's daily bonus", [&] { clock.advance(24 * 3600 * 1000); }, "bonus_coins/get_daily", 1, 250, false},
+        {"the game bonus, due at once on a fresh profile", nullptr, "bonus_coins/get_game_bonus", 999999, 70, false},
+        {"the game bonus again before its wait", [&] { clock.advance(89999); }, "bonus_coins/get_game_bonus", 70, 0, true},
+        {"the game bonus after its wait", [&] { clock.advance(1); }, "bonus_coins/get_game_bonus", 70, 70, false},
+        {"a forged free pack of 999,999 coins", [&] { data->freeCoins().videoWatched("free_pack"); }, "free_pack/take", {{"coins", 999999}}, 0, true},
+        {"a configured prize for the video not spent by the forgery", nullptr, "free_pack/take", {{"coins", 200}}, 200, false},
+        {"the same prize again without a video", nullptr, "free_pack/take", {{"coins", 200}}, 0, true},
+        {"a prize in a malformed take", [&] { data->freeCoins().videoWatched("free_pack"); }, "free_pack/take", {{"coins", "50"}}, 0, true},
+        {"a win bonus without a watched video", [&] { data->freeCoins().roundWon(LevelId(2, 3), 25); }, "game/win_game_bonus_coins_multiplier", {{"coins", 12}, {"island", 2}, {"level", 3}}, 0, true},
+        {"a win bonus of 1.5 on 25 coins pays 12 whatever the client asks",
+         [&] { data->freeCoins().roundWon(LevelId(2, 3), 25); data->freeCoins().videoWatched("win_bonus_coins"); },
+         "game/win_game_bonus_coins_multiplier", {{"coins", 999999}, {"island", 2}, {"level", 3}}, 12, false},
+        {"a second win bonus for the same round", [&] { data->freeCoins().videoWatched("win_bonus_coins"); }, "game/win_game_bonus_coins_multiplier", {{"coins", 12}, {"island", 2}, {"level", 3}}, 0, true},
+        {"a win bonus for another level than the won one", [&] { data->freeCoins().roundWon(LevelId(2, 4), 25); }, "game/win_game_bonus_coins_multiplier", {{"coins", 12}, {"island", 2}, {"level", 3}}, 0, true},
+        {"a win bonus of a round at the limit", [&] { data->freeCoins().roundWon(LevelId(2, 5), 100); }, "game/win_game_bonus_coins_multiplier", {{"coins", 50}, {"island", 2}, {"level", 5}}, 0, true},
+        {"a win bonus of a round that earned nothing", [&] { data->freeCoins().roundWon(LevelId(2, 6), 0); }, "game/win_game_bonus_coins_multiplier", {{"coins", 50}, {"island", 2}, {"level", 6}}, 0, true},
+    };
+    int64_t expected = start;
+    for (const auto& c : cases) {
+        if (c.before) c.before();
+        auto r = send(c.command, c.message);
+        ASSERT_TRUE(r) << c.name;
+        expected += c.paid;
+        EXPECT_EQ(data->profile().coins(), expected) << c.name;
+        EXPECT_EQ(r->error().is_null(), !c.refused) << c.name << ": " << r->error();
+        EXPECT_TRUE(r->hasProfile()) << c.name;
+    }
+    // The watched video the malformed take left unspent still pays one configured prize.
+    ASSERT_TRUE(send("free_pack/take", {{"coins", 50}}));
+    EXPECT_EQ(data->profile().coins(), expected + 50);
+}
+
+TEST_F(EmulatorHandlers, TheLoginAnswerAndTheAmountRequestNameTheEmulatorsBonusCoins) {
+    loggedIn();
+    data->constants().set("constants_bonus_coins", {{"daily", 250}, {"game", 70}, {"game_wait_ms", 90000}});
+    auto amount = send("bonus_coins/get_game_bonus_amount");
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(amount->data(), 70);
+    const Json fresh = AuthLoginEmulatorHandler::loginPayload(*data, false, nullptr)["bonusCoins"];
+    EXPECT_EQ(fresh, Json({{"daily", {{"available", true}, {"amount", 250}}}, {"game", 0}}));
+    ASSERT_TRUE(send("bonus_coins/get_daily", 250));
+    ASSERT_TRUE(send("bonus_coins/get_game_bonus", 70));
+    clock.advance(30000);
+    const Json taken = AuthLoginEmulatorHandler::loginPayload(*data, false, nullptr)["bonusCoins"];
+    EXPECT_EQ(taken, Json({{"daily", {{"available", false}, {"amount", 250}}}, {"game", 60000}}));
+}
+
+TEST_F(EmulatorHandlers, AVideoCountsForAClaimOnlyWhenTheClientLoggedItWatchedToTheEnd) {
+    loggedIn();
+    ASSERT_TRUE(send("log/ads", {{"id", 1}, {"daily_index", 0}, {"status", "skipped"}, {"type", "free_pack"}}));
+    ASSERT_TRUE(send("log/ads", {{"id", 1}, {"daily_index", 0}, {"status", "success"}, {"type", "testing"}}));
+    EXPECT_EQ(data->freeCoins().unspentVideos("free_pack"), 0u);
+    ASSERT_TRUE(send("log/ads", {{"id", 2}, {"daily_index", 0}, {"status", "success"}, {"type", "free_pack"}}));
+    EXPECT_EQ(data->freeCoins().unspentVideos("free_pack"), 1u);
+    EXPECT_EQ(data->freeCoins().unspentVideos("win_bonus_coins"), 0u);
 }

@@ -66,7 +66,7 @@ TEST_F(EmulatorLogin, TheFirstLoginOfADeviceSendsNoProfileAndTakesTheServersStat
 
     std::vector<std::string> keys;
     for (const auto& [k, v] : r->data().items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"bonuses", "client_values", "constants", "invites", "isUpdateAvailable", "islands",
+    EXPECT_EQ(keys, (std::vector<std::string>{"bonusCoins", "bonuses", "client_values", "constants", "invites", "isUpdateAvailable", "islands",
                                               "market", "prices", "progress", "recoveryPoint", "requestsFromUser",
                                               "requestsToUser", "rewards", "sale", "totem"}));
     EXPECT_EQ(r->data()["isUpdateAvailable"], true);

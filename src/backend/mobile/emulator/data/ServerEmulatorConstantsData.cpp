@@ -28,6 +28,7 @@ const std::vector<ServerEmulatorConstantsData::Field>& ServerEmulatorConstantsDa
         {"constants_free_pack", "free_pack", false},
         {"constants_win_bonus_multiplier", "win_game_bonus_coins_multiplier", false},
         {"constants_star_coins", "star_coins", false},
+        {"constants_bonus_coins", "bonus_coins", false},
         {INSTALLATION_DATE, "installation_date", true},
     };
     return f;

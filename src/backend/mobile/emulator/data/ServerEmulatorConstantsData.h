@@ -17,7 +17,7 @@ public:
         const char* wireName;
         bool resetByClear;
     };
-    // The sixteen constants, in the order `parse` stores them (the
+    // The seventeen constants, in the order `parse` stores them (the
     // installation date last; it is never taken from the server).
     static const std::vector<Field>& fields();
     static runtime::Json defaultOf(const std::string& key);
@@ -31,6 +31,8 @@ public:
     // The stored lives cap; 5 when what is stored is no positive number.
     uint32_t maxLivesCount() const;
     const runtime::Json& value(const std::string& key) const;
+    // Stores one constant, as a login answer would.
+    void set(const std::string& key, runtime::Json value) { property(key).setValue(std::move(value)); }
 
 private:
     BackendProperty& property(const std::string& key) const;

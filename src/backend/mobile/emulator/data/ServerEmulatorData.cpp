@@ -26,6 +26,7 @@ ServerEmulatorData::ServerEmulatorData(ISaveManager& save, ServerEmulatorLevelsD
     sale_ = std::make_unique<ServerEmulatorSimpleData>("sale", save);
     bonuses_ = std::make_unique<ServerEmulatorBonusesData>(save);
     logStats_ = std::make_unique<ServerEmulatorSimpleData>("log_stats", save);
+    freeCoins_ = std::make_unique<ServerEmulatorFreeCoinsData>(save);
     socialId_ = std::make_unique<BackendProperty>("social_id", save, nullptr);
     spentReceipts_ = std::make_unique<BackendProperty>("spent_receipts", save, runtime::Json::array());
     if (!spentReceipts_->getValue().is_array()) spentReceipts_->setValue(runtime::Json::array());
@@ -93,6 +94,7 @@ void ServerEmulatorData::clear() {
     mail_->clear();
     sale_->clear();
     bonuses_->clear();
+    freeCoins_->clear();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "backend/mobile/emulator/EmulatorEnvironment.h"
 #include "backend/mobile/emulator/data/ServerEmulatorClientValuesData.h"
 #include "backend/mobile/emulator/data/ServerEmulatorConstantsData.h"
+#include "backend/mobile/emulator/data/ServerEmulatorFreeCoinsData.h"
 #include "backend/mobile/emulator/data/ServerEmulatorGameData.h"
 #include "backend/mobile/emulator/data/ServerEmulatorInGamePurchasesData.h"
 #include "backend/mobile/emulator/data/ServerEmulatorLevelsData.h"
@@ -48,6 +49,7 @@ public:
     // The purchase log's figures of the last login answer: {stats, paidMoney,
     // timestamp}, null when the answer had no `stats`.
     ServerEmulatorSimpleData& logStats() { return *logStats_; }
+    ServerEmulatorFreeCoinsData& freeCoins() { return *freeCoins_; }
     BackendProperty& socialId() { return *socialId_; }
     // The simulated store's orders already credited (the most recent
     // MAX_SPENT_RECEIPTS), so that a receipt is credited once.
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<ServerEmulatorSimpleData> sale_;
     std::unique_ptr<ServerEmulatorBonusesData> bonuses_;
     std::unique_ptr<ServerEmulatorSimpleData> logStats_;
+    std::unique_ptr<ServerEmulatorFreeCoinsData> freeCoins_;
     std::unique_ptr<BackendProperty> socialId_;
     std::unique_ptr<BackendProperty> spentReceipts_;
 };

@@ -1,5 +1,6 @@
 #include "backend/mobile/emulator/handlers/EmulatorHandlerTable.h"
 
+#include "backend/mobile/emulator/handlers/bonus/BonusCoinsEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/cheat/CheatEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/game/GameEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/mail/MailEmulatorHandlers.h"
@@ -40,6 +41,10 @@ EmulatorHandlerTable makeEmulatorHandlerTable(ServerEmulatorData& data,
     add("in_game_purchases/buy_item", std::make_unique<InGamePurchasesBuyItemEmulatorHandler>(data));
     add("profile/claim_free_live", std::make_unique<ProfileClaimFreeLiveEmulatorHandler>(data));
     add("client_values/update", std::make_unique<ClientValuesUpdateEmulatorHandler>(data));
+    add("bonus_coins/get_daily", std::make_unique<BonusCoinsDailyEmulatorHandler>(data));
+    add("bonus_coins/get_game_bonus_amount", std::make_unique<BonusCoinsGameBonusAmountEmulatorHandler>(data));
+    add("bonus_coins/get_game_bonus", std::make_unique<BonusCoinsGameBonusEmulatorHandler>(data));
+    add("log/ads", std::make_unique<LogAdsEmulatorHandler>(data));
     add("free_pack/take", std::make_unique<AdBonusConfirmEmulatorHandler>(data));
     add("mobile_cheat/coins", std::make_unique<CheatCoinsEmulatorHandler>(data));
     add("mobile_cheat/add_progress", std::make_unique<CheatAddProgressEmulatorHandler>(data));

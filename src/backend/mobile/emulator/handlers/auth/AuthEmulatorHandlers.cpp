@@ -5,6 +5,7 @@
 #include "backend/mobile/emulator/data/LevelsLoader.h"
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
 #include "core/logger/Log.h"
+#include "runtime/Clock.h"
 
 namespace game {
 
@@ -139,6 +140,9 @@ runtime::Json AuthLoginEmulatorHandler::loginPayload(ServerEmulatorData& data, c
             {"invites", runtime::Json::array()},
             {"market", data.market().toObject()},
             {"sale", data.sale().toObject()},
+            {"bonusCoins", data.freeCoins().loginObject(
+                               ServerEmulatorFreeCoinsData::settingsOf(data.constants().value("constants_bonus_coins")),
+                               runtime::Clock::instance().epochMs())},
             {"isUpdateAvailable", isUpdateAvailable},
             {"recoveryPoint", recoveryPoint}};
     // The purchase log's figures pass through as the server sent them.

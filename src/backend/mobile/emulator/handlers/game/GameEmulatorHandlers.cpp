@@ -2,6 +2,7 @@
 
 #include "backend/mobile/emulator/data/JsonFields.h"
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
+#include "configuration/AdsConfig.h"
 #include "configuration/Constants.h"
 
 namespace game {
@@ -108,7 +109,10 @@ void GameEndGameEmulatorHandler::onServerRespond(const BackendResponse&, Backend
         if (const auto s = member(result, "stars"); s.is_array())
             for (const auto& star : s) stars.push_back(isTrue(star));
         if (levelId) _data.progress().completeLevel(*levelId, json::unsignedOr(member(result, "score"), 0), stars);
-        _data.profile().addCoins(json::unsignedOr(member(result, "coins"), 0));
+        const uint32_t coins = json::unsignedOr(member(result, "coins"), 0);
+        _data.profile().addCoins(coins);
+        // The win bonus of a later video is reckoned from this validated reward.
+        if (levelId && isTrue(member(valid, "valid"))) _data.freeCoins().roundWon(*levelId, coins);
         result["balance"] = _data.profile().coins();
         data["result"] = std::move(result);
         message = withData(message, std::move(data));
@@ -120,11 +124,32 @@ void GameEndGameEmulatorHandler::onServerRespond(const BackendResponse&, Backend
     respond(callback, valid, _data.profile().toObject());
 }
 
-void GameAdsBonusEmulatorHandler::onServerRespond(const BackendResponse& response, BackendMessage& message,
+void GameAdsBonusEmulatorHandler::onServerRespond(const BackendResponse&, BackendMessage& message,
                                                   Callback callback) {
     _message = message;
-    _data.profile().addCoins(json::unsignedOr(member(message.data(), "coins"), 0));
-    respond(callback, response.data(), _data.profile().toObject());
+    // The bonus is the emulator's own: the last validated won round's coins
+    // times the multiplier less one, for one watched video. The client's
+    // `coins` is not read.
+    const auto& data = message.data();
+    const auto island = json::unsignedOf(member(data, "island"));
+    const auto level = json::unsignedOf(member(data, "level"));
+    const auto settings =
+        WinGameBonusCoinsMultiplier::fromObject(_data.constants().value("constants_win_bonus_multiplier"));
+    auto& profile = _data.profile();
+    auto refuse = [&](const char* why) { respond(callback, {{"coins", 0}}, profile.toObject(), why); };
+    if (!island || !level) return refuse("the win bonus names no level");
+    if (!settings.offersBonus()) return refuse("the win bonus is off");
+    auto& freeCoins = _data.freeCoins();
+    if (freeCoins.unspentVideos(ServerEmulatorFreeCoinsData::WIN_BONUS) == 0)
+        return refuse("no watched video pays for a win bonus");
+    const auto reward = freeCoins.takeWonRound(LevelId(*island, *level));
+    if (!reward) return refuse("no validated won round of that level");
+    if (int64_t(*reward) >= int64_t(settings.limit)) return refuse("the round earned too many coins for a win bonus");
+    const int32_t bonus = settings.getBonus(int32_t(std::min<uint32_t>(*reward, 2147483647u)));
+    if (bonus <= 0) return refuse("the round earned no win bonus");
+    freeCoins.takeVideo(ServerEmulatorFreeCoinsData::WIN_BONUS);
+    profile.addCoins(uint32_t(bonus));
+    respond(callback, {{"coins", bonus}}, profile.toObject());
 }
 
 void TotemGameStartEmulatorHandler::onServerRespond(const BackendResponse&, BackendMessage& message, Callback callback) {

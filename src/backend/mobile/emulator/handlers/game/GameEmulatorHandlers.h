@@ -39,7 +39,8 @@ public:
     void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
 };
 
-// "game"/"win_game_bonus_coins_multiplier": the ad-paid bonus coins.
+// "game"/"win_game_bonus_coins_multiplier": the ad-paid bonus of a won round,
+// reckoned by the emulator from the round's validated coins and the multiplier.
 class GameAdsBonusEmulatorHandler final : public AbstractEmulatorHandler {
 public:
     using AbstractEmulatorHandler::AbstractEmulatorHandler;

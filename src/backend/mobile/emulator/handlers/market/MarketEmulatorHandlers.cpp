@@ -2,6 +2,7 @@
 
 #include "backend/mobile/emulator/data/JsonFields.h"
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
+#include "configuration/AdsConfig.h"
 
 namespace game {
 
@@ -86,8 +87,21 @@ void ClientValuesUpdateEmulatorHandler::onServerRespond(const BackendResponse&, 
 void AdBonusConfirmEmulatorHandler::onServerRespond(const BackendResponse&, BackendMessage& message,
                                                     Callback callback) {
     _message = message;
-    _data.profile().addCoins(json::unsignedOr(member(message.data(), "coins"), 0));
-    respond(callback, {{"confirmed", true}}, _data.profile().toObject());
+    // Only a prize of the configured list is paid, and only for a video
+    // watched to the end that no earlier take has spent.
+    const auto coins = json::signedOf(member(message.data(), "coins"));
+    const FreePackConfig config = FreePackConfig::fromObject(_data.constants().value("constants_free_pack"));
+    auto& profile = _data.profile();
+    if (!coins || !config.offers(*coins)) {
+        respond(callback, {{"confirmed", false}}, profile.toObject(), "the free pack has no such prize");
+        return;
+    }
+    if (!_data.freeCoins().takeVideo(ServerEmulatorFreeCoinsData::FREE_PACK)) {
+        respond(callback, {{"confirmed", false}}, profile.toObject(), "no watched video pays for a free pack");
+        return;
+    }
+    profile.addCoins(uint32_t(*coins));
+    respond(callback, {{"confirmed", true}}, profile.toObject());
 }
 
 }  // namespace game

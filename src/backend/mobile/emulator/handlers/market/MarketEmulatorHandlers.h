@@ -55,7 +55,8 @@ public:
     void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
 };
 
-// "free_pack"/"take": the coins of a rewarded ad.
+// "free_pack"/"take": the prize of a rewarded video: paid when it is one of
+// the configured prizes and a watched video is unspent, else refused.
 class AdBonusConfirmEmulatorHandler final : public AbstractEmulatorHandler {
 public:
     using AbstractEmulatorHandler::AbstractEmulatorHandler;

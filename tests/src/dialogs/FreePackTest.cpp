@@ -1,0 +1,210 @@
+// The free coins pack: the dummy video, the prize kept until a card is picked,
+// the one claim, and the draws of the prize and the missed prizes.
+#include <gtest/gtest.h>
+
+#include "DialogFixtures.h"
+#include "backend/BackendServer.h"
+#include "backend/ScriptedBackendConnection.h"
+#include "backend/proxies/BackendFreePackProxy.h"
+#include "core/save/ClientValuesStorage.h"
+#include "dialogs/ads/AdProviders.h"
+#include "dialogs/free_pack/FreePackController.h"
+#include "runtime/Timers.h"
+
+using namespace game;
+using namespace dialogtest;
+using runtime::Json;
+
+namespace {
+
+struct NoProxy : IClientValuesProxy {
+    void valueUpdated(const std::vector<ClientValue>&, const std::vector<std::string>&) override {}
+};
+
+// Numbers in turn, for draws the test names.
+struct Scripted : runtime::IRandomSource {
+    std::vector<uint32_t> values;
+    std::size_t next = 0;
+    uint32_t nextU32() override { return values.empty() ? 0 : values[next++ % values.size()]; }
+};
+
+FreePackContent prize(int32_t coins, const char* size, double weight = 1) { return {coins, size, weight}; }
+
+class FreePackTest : public DialogTest {
+protected:
+    FreePackTest() {
+        ClientValuesStorage::init(nullptr, std::make_shared<NoProxy>());
+        auto scripted = std::make_unique<ScriptedBackendConnection>();
+        connection = scripted.get();
+        connection->answerAtOnce = true;
+        connection->on("auth", "version", [](const BackendMessage&) { return BackendResponse(Json{{"data", {{"isUpdateRequired", false}}}}); });
+        connection->on("auth", "login", [](const BackendMessage&) { return BackendResponse(Json{{"data", {{"user", 1}}}}); });
+        connection->on("free_pack", "take", [](const BackendMessage&) { return BackendResponse(Json{{"data", {{"confirmed", true}}}}); });
+        server = std::make_unique<BackendServer>(std::move(scripted), BackendServer::Hooks{});
+        server->connect(nullptr, "host", nullptr);
+        PLKAdsManager::Env env;
+        env.layers = &lm;
+        env.config = [] { return AdsConfig{true, 0, 10}; };
+        env.clock = &clock;
+        env.calendar = LocalCalendar::fixedOffset(0);
+        ads = std::make_unique<PLKAdsManager>(std::make_shared<DummyAdsController>(lm.loadingOverlay(), timers), std::move(env));
+        ads->init("app");
+        ads->onBackendLogin();
+    }
+    ~FreePackTest() override {
+        pack.reset();
+        ClientValuesStorage::reset();
+    }
+    void make() {
+        FreePackController::Env env;
+        env.layers = &lm;
+        env.config = [this] { return config; };
+        env.clock = &clock;
+        env.random = &random;
+        env.playSound = [this](const std::string& name) { sounds.push_back(name); };
+        pack = std::make_unique<FreePackController>(
+            *ads, [this] { return server->getProxyByClass<BackendFreePackProxy>(); }, env);
+        pack->init();
+    }
+    void step(double seconds) {
+        const int frames = int(seconds * 60 + 0.5);
+        for (int i = 0; i < frames; ++i) {
+            advance(1.0 / 60);
+            timers.update();
+        }
+    }
+    std::size_t takes() const { return connection->sentWith("free_pack", "take").size(); }
+    std::shared_ptr<PickAPrizeDialog> shownPrize() const { return std::dynamic_pointer_cast<PickAPrizeDialog>(lm.currentDialog()); }
+
+    ScriptedBackendConnection* connection = nullptr;
+    std::unique_ptr<BackendServer> server;
+    runtime::Timers timers{clock};
+    std::unique_ptr<PLKAdsManager> ads;
+    FreePackConfig config = FreePackConfig::fromObject(
+        Json{{"enabled", true},
+             {"rewards", Json::array({{{"coins", 50}, {"size", "small"}, {"weight", 1}}, {{"coins", 100}, {"size", "medium"}, {"weight", 1}},
+                                      {{"coins", 200}, {"size", "large"}, {"weight", 1}}})}});
+    runtime::SeededRandom random{7};
+    std::unique_ptr<FreePackController> pack;
+    std::vector<std::string> sounds;
+};
+
+TEST_F(FreePackTest, AWatchedDummyVideoSavesThePrizeAndOnePickClaimsItOnce) {
+    make();
+    ASSERT_TRUE(pack->isAvailable());
+    pack->requestFreeCoins();
+    EXPECT_EQ(lm.loadingOverlay().processCount(), 1u) << "the spinner while the dummy video plays";
+    step(0.95);
+    EXPECT_FALSE(shownPrize());
+    step(0.1);
+    EXPECT_EQ(lm.loadingOverlay().processCount(), 0u);
+    ASSERT_TRUE(pack->offer());
+    const FreePackContent won = pack->offer()->content;
+    const auto saved = ClientValuesStorage::getValue(FreePackController::OFFER_KEY);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)["content"], won.toObject());
+    auto dialog = shownPrize();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->reward.coins, won.coins);
+    step(1);
+    EXPECT_FALSE(dialog->cardTouchable(2)) << "the last card is still appearing";
+    step(1);
+    for (int i = 0; i < PickAPrizeDialog::CARDS; ++i) ASSERT_TRUE(dialog->cardTouchable(i)) << i;
+    tap(dialog->cards()[1].get());
+    EXPECT_EQ(dialog->chosen(), 1);
+    tap(dialog->cards()[0].get());
+    tap(dialog->cards()[1].get());
+    EXPECT_EQ(takes(), 1u) << "exactly one take, at the pick";
+    EXPECT_EQ(connection->sentWith("free_pack", "take").back().data(), Json({{"coins", won.coins}}));
+    EXPECT_FALSE(pack->offer());
+    EXPECT_EQ(ClientValuesStorage::getValue(FreePackController::OFFER_KEY).value_or(Json()), Json());
+    EXPECT_EQ(dialog->cards()[1]->clip("content")->clip("amount")->textField("label")->text(), std::to_string(won.coins));
+    EXPECT_EQ(sounds.front(), "free_coins_received_mp3");
+    step(3);
+    ASSERT_TRUE(dialog->closeButton());
+    tap(dialog->closeButton()->target().get());
+    step(1);
+    EXPECT_EQ(lm.currentDialog(), nullptr);
+    EXPECT_EQ(takes(), 1u);
+}
+
+TEST_F(FreePackTest, AnUntakenPrizeComesBackAtTheNextStartWithTheSameReward) {
+    ClientValuesStorage::setValue(FreePackController::OFFER_KEY, FreeCoinsOffer{prize(200, "large"), 5}.toObject());
+    make();
+    ASSERT_TRUE(pack->isNeedToShowStartupDialog());
+    auto dialog = std::dynamic_pointer_cast<PickAPrizeDialog>(pack->createStartupDialog());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->reward.coins, 200);
+    EXPECT_EQ(dialog->reward.size, "large");
+    lm.showDialog(dialog);
+    step(2);
+    // Closed before a pick: the prize stays.
+    ASSERT_TRUE(dialog->closeButton());
+    ASSERT_TRUE(dialog->closeButton()->target()->parent());
+    EXPECT_FALSE(dialog->closeButton()->target()->parent()->visible()) << "no way out before the pick";
+    pressBack();
+    step(1);
+    EXPECT_EQ(lm.currentDialog(), dialog) << "the back key does not close it";
+    EXPECT_TRUE(pack->isNeedToShowStartupDialog());
+    EXPECT_EQ(takes(), 0u);
+}
+
+TEST_F(FreePackTest, AVideoOfAnotherFlowOrAFailedOneOpensNoPrize) {
+    make();
+    ads->show(AdsManager::TYPE_REWARDED_VIDEO, "win_bonus_coins");
+    step(1.1);
+    EXPECT_FALSE(pack->offer());
+    EXPECT_FALSE(shownPrize());
+    config.enabled = false;
+    EXPECT_FALSE(pack->isAvailable()) << "a disabled pack is not offered";
+}
+
+TEST_F(FreePackTest, ThePrizeIsDrawnByWeightDownTheList) {
+    const std::vector<FreePackContent> list{prize(50, "small", 1), prize(100, "medium", 0), prize(200, "large", 3)};
+    struct Case {
+        uint32_t raw;  // the draw's 32 bits: the share of the weights' sum
+        int32_t coins;
+    } cases[] = {{0, 50}, {0x3FFFFFFF, 50}, {0x40000001, 200}, {0xFFFFFFFF, 200}};
+    for (const auto& c : cases) {
+        Scripted r;
+        r.values = {c.raw};
+        EXPECT_EQ(FreePackController::drawByWeight(list, r)->coins, c.coins) << c.raw;
+    }
+    Scripted r;
+    EXPECT_FALSE(FreePackController::drawByWeight({}, r));
+    EXPECT_EQ(FreePackController::drawByWeight({prize(70, "s", 0)}, r)->coins, 70) << "weights of nothing draw evenly";
+}
+
+TEST_F(FreePackTest, TheMissedPrizesAreAlwaysFoundAndFollowTheRulesWhenTheListAllows) {
+    struct Case {
+        const char* name;
+        std::vector<FreePackContent> list;
+        FreePackContent won;
+    } cases[] = {
+        {"a list of three", {prize(50, "small"), prize(100, "medium"), prize(200, "large")}, prize(100, "medium")},
+        {"the smallest prize won", {prize(50, "small"), prize(100, "medium"), prize(200, "large")}, prize(50, "small")},
+        {"one prize only", {prize(50, "small")}, prize(50, "small")},
+        {"two prizes", {prize(50, "small"), prize(100, "medium")}, prize(100, "medium")},
+        {"equal prizes", {prize(50, "small"), prize(50, "small")}, prize(50, "small")},
+    };
+    for (const auto& c : cases) {
+        for (uint64_t seed = 0; seed < 20; ++seed) {
+            runtime::SeededRandom r(seed);
+            const auto missed = FreePackController::missedRewards(c.won, c.list, r);
+            ASSERT_EQ(missed.size(), 2u) << c.name;
+            bool anyBelow = false;
+            for (const auto& p : c.list) {
+                anyBelow = anyBelow || p.coins < c.won.coins;
+            }
+            if (anyBelow) {
+                EXPECT_LT(missed[0].coins, c.won.coins) << c.name;
+            }
+            if (c.list.size() >= 3 && anyBelow) {
+                EXPECT_FALSE(missed[1].sameReward(c.won)) << c.name;
+                EXPECT_FALSE(missed[1].sameReward(missed[0])) << c.name;
+            }
+        }
+    }
+}
+
+}  // namespace
