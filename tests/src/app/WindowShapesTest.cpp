@@ -38,6 +38,11 @@ struct Shape {
     int width, height;
 };
 
+// The window shapes every screen is laid out for: landscape from 4:3 to 19.5:9,
+// a flat one and two portrait ones.
+const Shape kShapes[] = {{1152, 720}, {1280, 720}, {1024, 768}, {1920, 1080},
+                         {2340, 1080}, {1152, 500}, {720, 1280}, {600, 1000}};
+
 class WindowShapes : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -100,7 +105,7 @@ protected:
 }  // namespace
 
 TEST_F(WindowShapes, TheBootScreenFitsEveryWindow) {
-    for (Shape s : {Shape{720, 1280}, Shape{1024, 768}, Shape{1152, 720}, Shape{2340, 1080}}) {
+    for (Shape s : kShapes) {
         const std::string name = std::to_string(s.width) + "x" + std::to_string(s.height);
         auto host = open(s);
         if (!host) GTEST_SKIP() << "no OpenGL ES context";
@@ -126,7 +131,7 @@ TEST_F(WindowShapes, ALiveResizeLaysTheScreenOutAgain) {
     App& app = App::instance();
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_TRUE(runUntil(*host, [&] { return play->enabled(); }));
-    for (Shape s : {Shape{720, 1280}, Shape{2340, 1080}}) {
+    for (Shape s : {Shape{720, 1280}, Shape{2340, 1080}, Shape{1152, 500}, Shape{600, 1000}, Shape{1152, 720}}) {
         const std::string name = "resized_" + std::to_string(s.width) + "x" + std::to_string(s.height);
         host->window().setSize(s.width, s.height);
         for (int i = 0; i < 5; ++i) host->step();
@@ -142,10 +147,6 @@ namespace {
 
 std::string nameOf(Shape s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
-// The window shapes every screen is laid out for: landscape from 4:3 to 19.5:9,
-// a flat one and two portrait ones.
-const Shape kShapes[] = {{1152, 720}, {1280, 720}, {1024, 768}, {1920, 1080},
-                         {2340, 1080}, {1152, 500}, {720, 1280}, {600, 1000}};
 
 bool overlap(const display::Rectangle& a, const display::Rectangle& b) {
     // A pixel of touching edges is not covering.
