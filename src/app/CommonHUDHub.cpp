@@ -21,6 +21,9 @@ public:
     void moveViewOnCurrentLayer() override { hud_.moveViewOnCurrentLayer(); }
     void unattachView() override { hud_.unattachView(); }
     void menuAvailability(bool available) override { hud_.menuAvailability(available); }
+    double topPlatesBottom(const display::DisplayObject& space) const override {
+        return hud_.hudView().topPlatesBottom(space);
+    }
 
 private:
     CommonHUDController& hud_;

@@ -1,5 +1,6 @@
 #include "app/StarlingLoadingLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/localization/Localization.h"
@@ -60,6 +61,7 @@ StarlingLoadingLayer::StarlingLoadingLayer(Hooks hooks) : AbstractStarlingLayer(
     // The help button keeps to the left and bottom edges, the version to the right and bottom.
     // The art is drawn for full HD, and so are its edge rules.
     resize_ = std::make_unique<ResizeComponent>(&ResizeComponent::FULL_HD);
+    resize_->setChained(true);
     resize_->beforeUpdate = [this] { layout(); };  // a resized window lays the screen out again
     if (auto helpObject = clip.getChildByName("btn_help")) {
         resize_->addItemAlign(helpObject, ResizeComponent::LEFT);
@@ -106,7 +108,11 @@ std::unique_ptr<GameButton> StarlingLoadingLayer::makeButton(const char* name, b
 
 void StarlingLoadingLayer::layout() {
     const auto [screenWidth, screenHeight] = hooks_.screenSize ? hooks_.screenSize() : std::make_pair(870.0, 670.0);
-    const double scale = screenHeight / FULL_HD_HEIGHT;
+    // The art's full-HD height fills the design height (670), as every screen's art
+    // does: in a window taller than the design shape that is the height the window's
+    // width gives, so the edge rules keep the help button and the version at the edges.
+    const double designHeight = std::min(screenHeight, screenWidth * 670.0 / 870.0);
+    const double scale = designHeight / FULL_HD_HEIGHT;
     mainMovieClip_->setScale(static_cast<float>(scale));
     const float centreX = static_cast<float>(screenWidth / 2 / scale);
     const float centreY = static_cast<float>(screenHeight / 2 / scale);

@@ -73,8 +73,10 @@ IslandTitleView::IslandTitleView(std::shared_ptr<anim::MovieClip> view, int numC
             image->setScale9Grid(display::Rectangle{30, 15, bgOriginalWidth_ - 60, h - 30});
         }
     }
+    // The page dots run along the plate's lower edge, under the name, so they stay
+    // off the island's level marks above the plate.
     indicator_ = std::make_shared<IslandIndicatorView>(numCatalogueIslands);
-    indicator_->setY(-120);
+    indicator_->setY(DOTS_Y);
     view_->addChild(indicator_);
     Localization::addListener(this);
 }
@@ -111,6 +113,9 @@ void IslandTitleView::layout() {
     }
     content->setX(-width / 2);
     content->setY(-89);
+    // The plate spans the page dots too.
+    if (indicator_ && indicator_->dotCount() > 0)
+        width = std::max(width, float(indicator_->dotCount() - 1) * IslandIndicatorView::INDENT + 60);
     if (bg_) {
         bg_->setScaleX(width / bgOriginalWidth_);
         bg_->setX(-width / 2);

@@ -35,6 +35,7 @@ private:
 // stars on a plate that stretches to fit, and the page dots.
 class IslandTitleView : public ILocalizedComponent {
 public:
+    static constexpr float DOTS_Y = -12;  // the page dots' row, from the plate's origin
     static constexpr float LABEL_PADDING = 40;
 
     IslandTitleView(std::shared_ptr<anim::MovieClip> view, int numCatalogueIslands);

@@ -65,6 +65,7 @@ MainLayer::MainLayer(std::function<void()> viewInitedCallback, std::function<voi
     updateFreeCoinsButton();
 
     resize_ = std::make_unique<ResizeUIComponent>(&ResizeComponent::FULL_HD);
+    resize_->setChained(true);  // a resized window lays the buttons and the title out afresh
     auto align = [this](const char* name, std::initializer_list<const char*> rules) {
         if (auto child = view_->getChildByName(name))
             for (const char* rule : rules) resize_->addItemAlign(child, rule);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "anim/MovieClip.h"
 #include "core/localization/Localization.h"
@@ -105,6 +106,29 @@ StarlingMapIslandView::StarlingMapIslandView(const runtime::Json& viewData, uint
 
     resize_->addItemAlign(bg_, ResizeComponent::CENTER);
     if (routeView_) resize_->addItemAlign(routeView_, ResizeComponent::CENTER);
+    // Once the full art is in, the route rides in its routes container, inside the
+    // scaled background. Its alignment is that of its own layer: a resize lifts it
+    // back there, aligns it with the background and puts it in again, so it lies
+    // where a route placed at the new size would.
+    resize_->beforeUpdate = [this] {
+        routeHolder_ = nullptr;
+        if (!routeView_ || !routeView_->parent() || routeView_->parent() == routeLayer_.get()) return;
+        routeHolder_ = routeView_->parent();
+        routeIndex_ = routeHolder_->getChildIndex(routeView_.get());
+        StarlingUtil::addInSamePlace(routeView_, *routeLayer_);
+    };
+    resize_->afterUpdate = [this] {
+        if (routeHolder_ && routeView_) {
+            display::DisplayObjectContainer* holder = std::exchange(routeHolder_, nullptr);
+            StarlingUtil::addInSamePlace(routeView_, *holder, std::max(0, routeIndex_));
+        }
+        // The player's mark stands at its level's mark again.
+        if (playerMark_ && playerMarkLevel_ > 0) {
+            const display::Point anchor = anchorOf(playerMarkLevel_, orientationOf(playerMarkLevel_));
+            playerMark_->setX(anchor.x);
+            playerMark_->setY(anchor.y);
+        }
+    };
 
     pause();
     if (locked) lock();
@@ -276,6 +300,7 @@ void StarlingMapIslandView::placeNewPlayerMark(uint32_t levelId) {
     if (MapServices::instance().isTotemLevel(LevelId(islandId_, levelId)) && levelId > 1) --levelId;
     const double orientation = orientationOf(levelId);
     const display::Point anchor = anchorOf(levelId, orientation);
+    playerMarkLevel_ = levelId;
     playerMark_ = std::make_shared<MapPlayerMarkView>();
     playerMark_->setPhotoSource(makePhotoSource());
     playerMark_->setX(anchor.x);
@@ -287,6 +312,7 @@ void StarlingMapIslandView::placeNewPlayerMark(uint32_t levelId) {
 
 void StarlingMapIslandView::movePlayerMark(uint32_t levelId, std::function<void()> callback) {
     playerMark_->setVisible(true);
+    playerMarkLevel_ = levelId;
     const double orientation = orientationOf(levelId);
     playerMark_->moveTo(anchorOf(levelId, orientation), orientation, std::move(callback));
 }

@@ -100,6 +100,10 @@ private:
     std::shared_ptr<anim::MovieClip> lockMC_;
     std::shared_ptr<IntermediateObjectsView> intermediateObjectsView_;
     std::unique_ptr<ResizeIslandComponent> resize_;
+    // The holder the route is lifted out of while the island is aligned again.
+    display::DisplayObjectContainer* routeHolder_ = nullptr;
+    int routeIndex_ = 0;
+    uint32_t playerMarkLevel_ = 0;  // the level the player's mark stands at
     bool paused_ = false, locked_ = false, isScrolling_ = false, isAvailable_ = true, labelShown_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -69,27 +69,20 @@ StarlingMapView::StarlingMapView(std::vector<MapIslandController*> islands, MapI
       viewInitedCallback_(std::move(viewInitedCallback)),
       allViewsInitedHandler_(std::move(allViewsInitedHandler)),
       mapReadyHandler_(std::move(mapReadyHandler)) {
-    const double scale = ResizeIslandComponent::getScale();
-    islandIndent_ = std::floor(1035.749 * scale);
-    screenWidth_ = ResizeComponent::currentWidth() > 0 ? ResizeComponent::currentWidth() : 870;
-    const double screenHeight = ResizeComponent::currentHeight() > 0 ? ResizeComponent::currentHeight() : 670;
-
     // The sea: it lies under everything and catches touches between the islands.
-    gestureHandler_ = std::make_shared<display::Quad>(float(screenWidth_), float(screenHeight * scale), 0xFFFFFF);
+    gestureHandler_ = std::make_shared<display::Quad>(1, 1, 0xFFFFFF);
     gestureHandler_->setVertexColor(0, 0x3AE2FA);
     gestureHandler_->setVertexColor(1, 0x3AE2FA);
     gestureHandler_->setVertexColor(2, 0x076CD4);
     gestureHandler_->setVertexColor(3, 0x076CD4);
-    gestureHandler_->setY(float(-(screenHeight * scale - screenHeight) / 2));
     addChildAt(gestureHandler_, 0);
     viewsContainer_ = std::make_shared<display::Sprite>();
     addChild(viewsContainer_);
 
-    visibleLeft_ = -islandIndent_ - (screenWidth_ - islandIndent_) / 2;
-    visibleRight_ = islandIndent_ + (screenWidth_ - islandIndent_) / 2;
     numViews_ = int(islands_.size());
-    leftBound_ = -islandIndent_ / 3;
-    rightBound_ = islandIndent_ * (numViews_ - 1 + 0.3333333333333333);
+    layout();
+    resize_ = std::make_unique<ResizeComponent>();
+    resize_->beforeUpdate = [this] { onResize(); };
     camera_ = std::make_unique<MapCamera>(this);
     camera_->setOnMove([this] { onCameraMove(); });
 
@@ -112,7 +105,45 @@ StarlingMapView::StarlingMapView(std::vector<MapIslandController*> islands, MapI
     scheduleStep([this] { readyStep(); });
 }
 
-StarlingMapView::~StarlingMapView() { alive_.reset(); }
+StarlingMapView::~StarlingMapView() {
+    alive_.reset();
+    if (resize_) resize_->destroy();
+}
+
+void StarlingMapView::layout() {
+    const double scale = ResizeIslandComponent::getScale();
+    islandIndent_ = std::floor(1035.749 * scale);
+    screenWidth_ = ResizeComponent::currentWidth() > 0 ? ResizeComponent::currentWidth() : 870;
+    const double screenHeight = ResizeComponent::currentHeight() > 0 ? ResizeComponent::currentHeight() : 670;
+    gestureHandler_->setSize(float(screenWidth_), float(screenHeight * scale));
+    gestureHandler_->setY(float(-(screenHeight * scale - screenHeight) / 2));
+    visibleLeft_ = -islandIndent_ - (screenWidth_ - islandIndent_) / 2;
+    visibleRight_ = islandIndent_ + (screenWidth_ - islandIndent_) / 2;
+    leftBound_ = -islandIndent_ / 3;
+    rightBound_ = islandIndent_ * (numViews_ - 1 + 0.3333333333333333);
+}
+
+void StarlingMapView::placeDecor(IntermediateObjectsView& decor, const StarlingMapIslandView& view) const {
+    decor.setScale(float((670.0 / 1080.0) * ResizeIslandComponent::getScale() / 1.15));
+    decor.setX(float(view.x() + screenWidth_ / 2 + islandIndent_ / 2));
+    decor.setY(view.y() + 335);
+}
+
+void StarlingMapView::onResize() {
+    if (!gestureHandler_ || !camera_) return;
+    layout();
+    for (int i = 0; i < numViews_; ++i)
+        if (viewAt_[i]) viewAt_[i]->setX(float(i * islandIndent_));
+    for (Decor& d : decor_)
+        if (d.island >= 0 && d.island < numViews_ && viewAt_[d.island]) {
+            placeDecor(*d.view, *viewAt_[d.island]);
+            d.bounds = d.view->getBounds(viewsContainer_.get());
+        }
+    // A scroll under way ends where it was going; at rest the strip shows the current island.
+    if (currentIslandView_ && !camera_->moving()) setStripX(-currentIslandView_->x());
+    refreshVisibility();
+    onCameraMove();
+}
 
 void StarlingMapView::scheduleStep(std::function<void()> step) {
     const uint64_t token = ++stepToken_;
@@ -160,9 +191,7 @@ void StarlingMapView::buildView(int index) {
     if (controller == activeIsland_) currentIslandView_ = &view;
     if (!controller->isLast())
         if (IntermediateObjectsView* decor = controller->getIntermediateObjectsView()) {
-            decor->setScale(float((670.0 / 1080.0) * ResizeIslandComponent::getScale() / 1.15));
-            decor->setX(float(view.x() + screenWidth_ / 2 + islandIndent_ / 2));
-            decor->setY(view.y() + 335);
+            placeDecor(*decor, view);
             // The decor keeps the islands' order among itself, above all islands.
             auto at = std::find_if(decor_.begin(), decor_.end(), [index](const Decor& d) { return d.island > index; });
             const int slot = int(views_.size()) + int(at - decor_.begin());
@@ -334,6 +363,7 @@ void StarlingMapView::onTouch(runtime::Event& event) {
 void StarlingMapView::dispose() {
     ++stepToken_;
     alive_.reset();
+    if (resize_) resize_->destroy();
     if (camera_) camera_->destroy();
     decor_.clear();
     islands_.clear();

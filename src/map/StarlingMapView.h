@@ -13,6 +13,7 @@
 namespace game {
 
 class MapIslandController;
+class ResizeComponent;
 class StarlingMapIslandView;
 class IntermediateObjectsView;
 class StarlingMapView;
@@ -105,6 +106,11 @@ private:
     void refreshVisibility();
     void onCameraMove();
     void onTouch(runtime::Event& event);
+    // The sizes that follow the screen's shape: indent, sea, culling and pan bounds.
+    void layout();
+    // A resized window: the strip laid out as a map built at the new size is.
+    void onResize();
+    void placeDecor(IntermediateObjectsView& decor, const StarlingMapIslandView& view) const;
 
     struct Decor {
         IntermediateObjectsView* view;
@@ -126,6 +132,7 @@ private:
     StarlingMapIslandView* currentIslandView_ = nullptr;
     int panDirection_ = 0;
     std::unique_ptr<MapCamera> camera_;
+    std::unique_ptr<ResizeComponent> resize_;
     std::vector<Decor> decor_;
     std::function<void()> offsetStart_;
     std::function<void(double)> offsetChanged_;

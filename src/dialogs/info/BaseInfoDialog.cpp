@@ -76,8 +76,8 @@ void BaseInfoDialog::setButtonColor(GameButton& button, const std::string& color
 
 void BaseInfoDialog::closeAction() { closeDialog(*this); }
 
-void BaseInfoDialog::scaleMainMovieClip(double, double gameHeight) {
-    mainMovieClip_->setScale(static_cast<float>(gameHeight / 1080));
+void BaseInfoDialog::scaleMainMovieClip(double gameWidth, double gameHeight) {
+    mainMovieClip_->setScale(static_cast<float>(fittedHeight(gameWidth, gameHeight) / 1080));
 }
 
 void BaseInfoDialog::calculateMainMCPosition(const display::Rectangle& area, double, double gameHeight) {

@@ -152,8 +152,8 @@ void NoTurnsDialog::onPlayOn() {
     if (auto playOn = onPlayOn_) playOn(map);
 }
 
-void NoTurnsDialog::scaleMainMovieClip(double, double gameHeight) {
-    mainMovieClip_->setScale(static_cast<float>(gameHeight / 1080));
+void NoTurnsDialog::scaleMainMovieClip(double gameWidth, double gameHeight) {
+    mainMovieClip_->setScale(static_cast<float>(fittedHeight(gameWidth, gameHeight) / 1080));
 }
 
 void NoTurnsDialog::calculateMainMCPosition(const display::Rectangle& area, double, double gameHeight) {

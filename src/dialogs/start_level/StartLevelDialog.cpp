@@ -68,6 +68,11 @@ StartLevelDialog::StartLevelDialog(std::function<void()> play, std::function<voi
       onToggle_(std::move(toggleBooster)),
       onClose_(std::move(close)) {
     mainMovieClip_->stop(true);
+    // Its extent at rest, where the show animation ends, for fitting it to the screen.
+    mainMovieClip_->gotoAndStop(mainMovieClip_->totalFrames());
+    const display::Rectangle rest = mainMovieClip_->getBounds(mainMovieClip_.get());
+    restTop_ = rest.y;
+    restBottom_ = rest.y + rest.height;
     mainMovieClip_->gotoAndStop(1);
     if (auto clip = childClip(mainMovieClip_.get(), "btn_play")) {
         play_ = std::make_shared<GameButton>(clip);
@@ -155,13 +160,30 @@ void StartLevelDialog::localizationUpdate() {
     for (const auto& button : buttonOrder_) button->redraw();
 }
 
-void StartLevelDialog::scaleMainMovieClip(double, double gameHeight) {
-    mainMovieClip_->setScale(static_cast<float>(gameHeight / 1080));
+double StartLevelDialog::clearTop() const {
+    IDialogHUD* hud = DialogServices::hud();
+    if (!hudOnDialog_ || !hud || !hud->isViewOn(*this)) return 0;
+    const double bottom = hud->topPlatesBottom(*this);
+    return bottom > 0 ? bottom + HUD_GAP : 0;
+}
+
+void StartLevelDialog::scaleMainMovieClip(double gameWidth, double gameHeight) {
+    double scale = fittedHeight(gameWidth, gameHeight) / 1080;
+    // The whole dialog, head plate first, fits between the HUD's plates and the bottom.
+    const double extent = restBottom_ - restTop_;
+    const double room = gameHeight - clearTop() - HUD_GAP;
+    if (extent > 0 && room > 0 && extent * scale > room) scale = room / extent;
+    mainMovieClip_->setScale(static_cast<float>(scale));
 }
 
 void StartLevelDialog::calculateMainMCPosition(const display::Rectangle& area, double, double gameHeight) {
     const double shift = afterLoose ? AFTER_LOOSE_SHIFT : 0;
-    setupPosition(std::round(area.x + area.width / 2 + shift), std::round(gameHeight / 2));
+    const double scale = mainMovieClip_->scaleY();
+    // Centred down the screen unless that puts the head plate under the HUD's plates.
+    double y = std::round(gameHeight / 2);
+    const double top = clearTop();
+    if (y + restTop_ * scale < top) y = std::ceil(top - restTop_ * scale);
+    setupPosition(std::round(area.x + area.width / 2 + shift), y);
 }
 
 void StartLevelDialog::playShowAnimation(std::function<void()> completeCallback) {

@@ -47,6 +47,7 @@ public:
     static constexpr const char* CLIP_NAME = "StartLevelDialogShort";
     static constexpr const char* OPENED_SOUND = "start_level_opened_mp3";
     static constexpr float AFTER_LOOSE_SHIFT = 50;
+    static constexpr double HUD_GAP = 6;  // design units between the HUD's plates and the dialog
 
     StartLevelDialog(std::function<void()> play, std::function<void(const BoosterPtr&)> buyBooster,
                      std::function<void(const std::string&)> toggleBooster, std::function<void()> close);
@@ -80,6 +81,9 @@ private:
     void onBoosterTap(BoosterButton& button);
     void checkBoosterLesson();
     void endLesson();
+    // Where the dialog may begin from the top: below the HUD's plates when the HUD
+    // stands over its shade, else the top edge.
+    double clearTop() const;
 
     std::function<void()> onPlay_;
     std::function<void(const BoosterPtr&)> onBuy_;
@@ -92,6 +96,7 @@ private:
     Destroyer destroyer_;
     bool lessonChecked_ = false;
     bool hudOnDialog_ = false;
+    double restTop_ = 0, restBottom_ = 0;  // the clip's extent at rest, unscaled
 };
 
 }  // namespace game

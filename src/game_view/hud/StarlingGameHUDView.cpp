@@ -53,6 +53,7 @@ StarlingGameHUDView::StarlingGameHUDView() {
     if (uses43_) view_->gotoAndStop(std::string(GameHUDLayout::FRAME_4_3));
 
     resize_ = std::make_shared<ResizeUIComponent>(&kArtSize);
+    resize_->setChained(true);  // a resized window lays the HUD out afresh
     destroyer_.addChild(owned(resize_));
 
     auto wild = hudPart<anim::MovieClip>(view_.get(), "btn_wild_card");

@@ -34,6 +34,7 @@ CommonHUDView::CommonHUDView(Callbacks callbacks, Options options)
 
     // Where the parts stand whatever the screen's shape.
     resize_ = std::make_unique<ResizeUIComponent>(&ResizeComponent::FULL_HD);
+    resize_->setChained(true);  // a resized window lays the plates out afresh
     if (auto menuButton = hudclips::part(clip_.get(), "btn_menu")) {
         resize_->addItemAlign(menuButton, ResizeComponent::LEFT);
         resize_->addItemAlign(menuButton, ResizeComponent::BOTTOM);
@@ -326,6 +327,18 @@ void CommonHUDView::setOpenMarketAvailability(bool available) {
 
 void CommonHUDView::updateResizePosition() {
     if (resize_) resize_->update();
+}
+
+double CommonHUDView::topPlatesBottom(const display::DisplayObject& space) const {
+    double bottom = 0;
+    if (!clip_ || !visible()) return bottom;
+    for (const char* name : {"coins", "lives"}) {
+        auto plate = hudclips::clip(clip_.get(), name);
+        if (!plate || !plate->visible()) continue;
+        const display::Rectangle b = plate->getBounds(&space);
+        if (b.width > 0) bottom = std::max(bottom, double(b.y + b.height));
+    }
+    return bottom;
 }
 
 display::Point CommonHUDView::getMarketButtonPosition() const {

@@ -68,6 +68,9 @@ public:
     void setOpenMarketAvailability(bool available);
 
     void updateResizePosition();
+    // The lowest edge of the plates shown along the top (coins, lives), in the
+    // coordinates of `space`; 0 when none is shown.
+    double topPlatesBottom(const display::DisplayObject& space) const;
     display::Point getMarketButtonPosition() const;
     const std::shared_ptr<display::Sprite>& coinsAnimationContainer() const { return coinsAnimationContainer_; }
     void startCoinsUpdateAnimation();

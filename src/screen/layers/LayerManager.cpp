@@ -24,6 +24,16 @@ LayerManager::LayerManager(std::shared_ptr<IDisplayManager> displayManager, std:
     g_instance = this;
     removalHandler_ = makeHiddenHandler([this](IDialog& dialog) { removeDialog(&dialog); });
     displayManager_->setStageSize(config_->GAME_WIDTH(), config_->GAME_HEIGHT());
+    // A resized window: every queued and open dialog is laid out again over the new area.
+    size_.onUpdated = [this] {
+        const display::Rectangle dialogArea = getAllAreaForGame();
+        if (dialogsQueue_) {
+            const auto queued = *dialogsQueue_;
+            for (const auto& d : queued) d->onResize(dialogArea);
+        }
+        const auto open = currentDialogs_;
+        for (const auto& d : open) d->onResize(dialogArea);
+    };
     NotificationCenter::addObserver(LayerManagerNotifications::CLOSE_DIALOG_CLICKED, *this, "closeDialogButtonHandler");
     NotificationCenter::addObserver(LayerManagerNotifications::FULLSCREEN_CLICKED, *this, "switchFullScreenMode");
     NotificationCenter::addObserver(LayerManagerNotifications::ON_WINDOW_OPENED, *this, "onSocialWindowOpened");

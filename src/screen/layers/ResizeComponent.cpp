@@ -21,6 +21,13 @@ namespace {
 double whole(double v) { return std::trunc(v); }
 }  // namespace
 
+double ResizeComponent::designPixelHeight() {
+    // A window taller than the design shape shows the design height in part of
+    // its height; the edges still lie at the window's sides.
+    if (currentHeight_ > defaultScreenHeight_ + 0.5) return screenHeight_ * defaultScreenHeight_ / currentHeight_;
+    return screenHeight_;
+}
+
 // ResizeItemData --------------------------------------------------------------
 
 ResizeItemData::ResizeItemData(const std::shared_ptr<display::DisplayObject>& target, std::string align)
@@ -122,7 +129,16 @@ void ResizeComponent::removeItemAlign(const void* item, const std::string& align
 
 void ResizeComponent::update() {
     if (beforeUpdate) beforeUpdate();
-    for (auto& item : items_) alignItem(*item);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (chained_)
+            for (std::size_t j = i; j-- > 0;)
+                if (items_[j]->key() == items_[i]->key()) {
+                    items_[i]->setDefaultPosition(items_[j]->position());
+                    break;
+                }
+        alignItem(*items_[i]);
+    }
+    if (afterUpdate) afterUpdate();
 }
 
 void ResizeComponent::destroy() {
@@ -137,8 +153,10 @@ void ResizeComponent::alignItem(ResizeItemData& item) {
     const display::Point d = item.defaultPosition();
     const Size& c = defaultComponentSize_;
     const double sw = screenWidth_, sh = screenHeight_;
-    const double r = c.height() > 0 ? sh / c.height() : 1;
-    const double q = sh > 0 ? c.height() / sh : 1;
+    // r and q relate the component's height to the pixels of the design height.
+    const double ph = designPixelHeight();
+    const double r = c.height() > 0 ? ph / c.height() : 1;
+    const double q = ph > 0 ? c.height() / ph : 1;
     double x = d.x, y = d.y;
     const std::string& a = item.align();
     if (a == CENTER) {
@@ -152,6 +170,9 @@ void ResizeComponent::alignItem(ResizeItemData& item) {
         x = whole((sw / 2 - (c.width() / 2 - d.x) * r) * q);
     } else if (a == RIGHT) {
         x = whole((sw - (c.width() - d.x) * std::min(r, 1.0)) * q);
+    } else if (a == BOTTOM && sh > ph + 0.5) {
+        // A window taller than the design shape: the item keeps its distance from the bottom edge.
+        y = whole(d.y + sh * q - c.height());
     }
     item.setTargetPosition(x, y);
 }
@@ -161,8 +182,9 @@ void ResizeComponent::alignItem(ResizeItemData& item) {
 void ResizeUIComponent::alignItem(ResizeItemData& item) {
     ResizeComponent::alignItem(item);
     const Size& c = defaultComponentSize();
-    if (!(screenHeight_ > c.height())) return;
-    const double s = c.height() / screenHeight_;
+    const double ph = designPixelHeight();
+    if (!(ph > c.height())) return;
+    const double s = c.height() / ph;
     item.setTargetScale(s);
     const display::Point d = item.defaultPosition();
     display::Point p = item.position();

@@ -27,6 +27,8 @@ public:
     void setTargetPosition(double x, double y);
     void setTargetScale(double scale);
     const display::Point& defaultPosition() const { return defaultPosition_; }
+    void setDefaultPosition(const display::Point& position) { defaultPosition_ = position; }
+    const void* key() const { return key_; }
     // The target's present position.
     display::Point position() const;
     bool compare(const void* target, const std::string& align = {}) const;
@@ -69,6 +71,9 @@ public:
     static void setScreenSize(double width, double height);
     // Screen width / screen height, rounded to one decimal place.
     static double aspectRatio();
+    // The pixels the design height takes on the screen: the screen's height, or
+    // in a window taller than the design shape the part of it the design height fills.
+    static double designPixelHeight();
     static double screenWidth() { return screenWidth_; }
     static double screenHeight() { return screenHeight_; }
     static double currentWidth() { return currentWidth_; }
@@ -83,6 +88,14 @@ public:
     void destroy() override;
     // Runs first on every update: a layout that depends on the screen's shape.
     std::function<void()> beforeUpdate;
+    // Runs after every update, once each entry is aligned.
+    std::function<void()> afterUpdate;
+    // Chained: on every update each entry of an item starts from where the item's
+    // entry before it has just put it, as when the entries were added, so an item
+    // with two rules (one across, one down) follows both on a resize and the layout
+    // is the one a component built at the new size makes. Off: every entry starts
+    // from the position it captured when it was added.
+    void setChained(bool chained) { chained_ = chained; }
 
     const Size& defaultComponentSize() const { return defaultComponentSize_; }
     std::size_t itemCount() const { return items_.size(); }
@@ -95,6 +108,7 @@ protected:
     static double screenWidth_, screenHeight_;
 
 private:
+    bool chained_ = false;
     void add(std::unique_ptr<ResizeItemData> entry);
     std::vector<std::unique_ptr<ResizeItemData>> items_;
     Size defaultComponentSize_;

@@ -100,6 +100,7 @@ void SizeManager::updateSize() {
     const std::vector<ResizeComponent*> components = registry();
     for (ResizeComponent* c : components)
         if (std::find(registry().begin(), registry().end(), c) != registry().end()) c->update();
+    if (onUpdated) onUpdated();
 }
 
 double SizeManager::getScale() const {

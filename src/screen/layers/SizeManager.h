@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     double screenHeight() const { return screenHeight_; }
 
     void destroy() override;
+
+    // Runs after every size update, once every alignment component has been
+    // aligned: the layer manager lays its open dialogs out again here.
+    std::function<void()> onUpdated;
 
 private:
     void setStretch(const char* type);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "screen/layers/LayerManager.h"
+#include "screen/layers/ResizeComponent.h"
 #include "core/notifications/AppNotifications.h"
 #include "core/notifications/NotificationCenter.h"
 #include "screen/stage3d/SMovieClip.h"
@@ -51,6 +52,7 @@ void StarlingDialog::show(const display::Rectangle& area, double gameWidth, doub
     preShow();
     scaleMainMovieClip(gameWidth, gameHeight);
     calculateMainMCPosition(area, gameWidth, gameHeight);
+    laidOut_ = true;
     prepareShow();
     drawShadow(area);
     shadow_->setAlpha(0);
@@ -112,7 +114,19 @@ void StarlingDialog::addHiddenHandler(const HiddenHandler& handler, bool isPrior
 
 void StarlingDialog::removeHiddenHandler(const HiddenHandler& handler) { hiddenHandlers_.remove(handler); }
 
-void StarlingDialog::onResize(const display::Rectangle& area) { drawShadow(area); }
+void StarlingDialog::onResize(const display::Rectangle& area) {
+    drawShadow(area);
+    if (destroyed_ || !laidOut_ || !mainMovieClip_) return;
+    // Scaled and placed again as a dialog shown at the new size is.
+    const double gameWidth = ResizeComponent::currentWidth(), gameHeight = ResizeComponent::currentHeight();
+    scaleMainMovieClip(gameWidth, gameHeight);
+    calculateMainMCPosition(area, gameWidth, gameHeight);
+}
+
+double StarlingDialog::fittedHeight(double gameWidth, double gameHeight) {
+    const Size& design = ResizeComponent::WEB;
+    return std::min(gameHeight, gameWidth * design.height() / design.width());
+}
 
 void StarlingDialog::drawShadow(const display::Rectangle& area) {
     if (destroyed_) return;

@@ -67,6 +67,11 @@ protected:
     virtual void closeSelfExitAction();
     // Posts the close request.
     virtual void closeAction();
+    // The height a dialog drawn for 1080 rows of a landscape screen is fitted to:
+    // the game's height, or in a window narrower than the design shape the height
+    // of the landscape game that fills that width, so the dialog stays whole across
+    // a tall window (a portrait window shows it as the landscape game would).
+    static double fittedHeight(double gameWidth, double gameHeight);
     // Centres the unscaled main clip.
     virtual void calculateMainMCPosition(const display::Rectangle& area, double gameWidth, double gameHeight);
     virtual void setupPosition(double x, double y);
@@ -105,6 +110,7 @@ private:
     bool closable_ = true;
     bool exitActionInvoked_ = false;
     bool destroyed_ = false;
+    bool laidOut_ = false;  // shown once: a resize lays the main clip out again
     runtime::ListenerId keyListener_ = 0;
 };
 

@@ -207,7 +207,7 @@ CanvasPtr drawGlow(Rgb color, double radius) {
     return c;
 }
 
-CanvasPtr drawStar(int size, Rgb color) {
+CanvasPtr drawStar(int size, Rgb color, double outline = 1.5) {
     CanvasPtr c = makeCanvas(size, size);
     cairo_t* cr = c->cr();
     const double cx = size / 2.0, cy = size / 2.0 + 1, ro = size / 2.0 - 1.5, ri = ro * 0.45;
@@ -221,7 +221,7 @@ CanvasPtr drawStar(int size, Rgb color) {
     }
     cairo_close_path(cr);
     fillVertical(cr, 0, size, color.lighter(0.4), color.darker(0.1), true);
-    cairo_set_line_width(cr, 1.5);
+    cairo_set_line_width(cr, outline);
     setColor(cr, color.darker(0.5));
     cairo_stroke(cr);
     return c;
@@ -872,8 +872,9 @@ AnimTimeline& levelClip(AnimArchive& archive) {
         int p = current.clip(particles, "particles");
         for (int f = 1; f <= 30; ++f) {
             const double a = 0.6 + 0.4 * std::sin((f - 1) * 2 * M_PI / 30);
-            current.frame(f, {Place(halo, Matrix::at(-22, -30), a), Place(g, Matrix::at(-12, -18)), Place(i),
-                              Place(p, Matrix::at(28, 0))});
+            // The glitter rises behind the stone, so it never hides the number.
+            current.frame(f, {Place(halo, Matrix::at(-22, -30), a), Place(g, Matrix::at(-12, -18)),
+                              Place(p, Matrix::at(28, 0)), Place(i)});
         }
     }
     // Passed: the stone, its number and the stars won, which pop in.
@@ -889,8 +890,9 @@ AnimTimeline& levelClip(AnimArchive& archive) {
             for (int k = 0; k < 3; ++k) {
                 const double p = std::clamp((f - 1 - k * 3) / 6.0, 0.0, 1.0);
                 const double sc = 0.3 + 0.7 * p;
-                const double x = 6 + k * 16, y = k == 1 ? -14 : -8;
-                places.emplace_back(st[k], Matrix::scaled(sc, sc, x + 9 * (1 - sc), y + 9 * (1 - sc)), p);
+                // Three stars of 26 over the stone's top edge, the middle one higher.
+                const double x = -2 + k * 21, y = k == 1 ? -20 : -12;
+                places.emplace_back(st[k], Matrix::scaled(sc, sc, x + 13 * (1 - sc), y + 13 * (1 - sc)), p);
             }
             passed.frame(f, places);
         }
@@ -998,7 +1000,7 @@ AnimTimeline& mainLayer(AnimArchive& archive, AnimTimeline& indicatorDot) {
     std::vector<Place> places{
         Place(layer.clip(arrowContentL, "btn_left"), Matrix::at(90, 540)),
         Place(layer.clip(arrowContentR, "btn_right"), Matrix::at(1830, 540)),
-        Place(layer.clip(title, "title"), Matrix::at(960, 1060)),
+        Place(layer.clip(title, "title"), Matrix::at(960, 1068)),
         Place(layer.clip(alert, "btn_alert"), Matrix::at(1820, 980)),
         Place(layer.clip(download, "btn_download"), Matrix::at(100, 980)),
         Place(layer.clip(inbox, "btn_inbox"), Matrix::at(1680, 980)),
@@ -1022,7 +1024,7 @@ void addMapPictures(AtlasBuilder& atlas, const std::vector<std::string>& decorId
     atlas.add("map_glow_red", drawGlow(Rgb{0xFF4A2A}, 40), false);
     atlas.add("map_glow_current", drawGlow(Rgb{0xFFF08A}, 50), false);
     atlas.add("map_hitbox", drawRect(64, 56, Rgb{0xFFFFFF}, 0.01), false);
-    atlas.add("map_star", drawStar(18, Rgb{0xFFD23A}));
+    atlas.add("map_star", drawStar(26, Rgb{0xFFD23A}, 2.5));
     atlas.add("map_star_big", drawStar(46, Rgb{0xFFD23A}));
     atlas.add("map_spark", drawDot(16, Rgb{0xFFF6B0}, 0.9));
     atlas.add("map_path_dot", drawDot(11, Rgb{0xFFF1C9}, 0.95));
@@ -1110,11 +1112,11 @@ void makeMap(Output& out) {
     AnimTimeline& dot = picture(archive, "IslandIndicatorDot", "map_indicator_dot", -11, -11);
     mainLayer(archive, dot);
 
-    // The lock over a locked island, with the text below it.
+    // The lock over a locked island, with the text below it, dark brown to read on the sand.
     {
         AnimTimeline& lock = archive.timeline("MapIslandLock", 1);
         lock.frame(1, {Place(lock.texture("map_lock"), Matrix::at(-75, -110)),
-                       Place(lock.text("tf__island_is_not_available_label", textSpec(420, 32, "")),
+                       Place(lock.text("tf__island_is_not_available_label", textSpec(420, 32, "", 0x3A2210)),
                              Matrix::at(-210, 90))});
     }
     // The player's mark: the picture above its anchor, with a tail down to it.

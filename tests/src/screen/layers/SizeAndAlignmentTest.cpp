@@ -176,6 +176,60 @@ TEST(ResizeComponentTest, UiItemsShrinkOnTallScreensOnly) {
     }
 }
 
+// A portrait window shows the design width whole and grows the height: items
+// aligned to an edge keep to that edge of the window, and HUD items keep the size
+// the design width gives them.
+TEST(ResizeComponentTest, ItemsKeepToTheEdgesOfATallWindow) {
+    for (Screen screen : {Screen{720, 1280}, Screen{600, 1000}}) {
+        Sized s(screen);
+        s.size.setStretchWidth();
+        // Art of 1920 x 1080 drawn at 670 / 1080: the window is this many art units high.
+        const double artHeight = s.size.currentHeight() * 1080 / 670;
+        const double artWidth = s.size.currentWidth() * 1080 / 670;
+        ResizeUIComponent ui(&ResizeComponent::FULL_HD);
+        auto bottom = itemAt(110, 985), right = itemAt(1800, 92), top = itemAt(290, 92);
+        ui.addItemAlign(bottom, ResizeComponent::BOTTOM);
+        ui.addItemAlign(right, ResizeComponent::RIGHT);
+        ui.addItemAlign(top, ResizeComponent::TOP);
+        const std::string name = std::to_string(int(screen.width)) + "x" + std::to_string(int(screen.height));
+        EXPECT_NEAR(bottom->y(), artHeight - (1080 - 985), 1) << name;
+        EXPECT_NEAR(right->x(), artWidth - (1920 - 1800), 1) << name;
+        EXPECT_FLOAT_EQ(top->y(), 92) << name;
+        EXPECT_FLOAT_EQ(top->scaleX(), 1) << name;
+    }
+}
+
+// A chained component lays an item with two rules out on every resize as a
+// component built at that size would: the window dragged through other shapes and
+// back puts it where it first stood, and a portrait window puts it at its edges.
+TEST(ResizeComponentTest, AChainedComponentFollowsBothRulesThroughResizes) {
+    auto placed = [](Screen screen) {
+        Sized fresh(screen);
+        fresh.size.setStretchWidth();
+        ResizeUIComponent ui(&ResizeComponent::FULL_HD);
+        ui.setChained(true);
+        auto item = itemAt(960, 1060);
+        ui.addItemAlign(item, ResizeComponent::BOTTOM);
+        ui.addItemAlign(item, ResizeComponent::CENTER_HORIZONTAL);
+        return std::make_pair(item->x(), item->y());
+    };
+    Sized s({1152, 720});
+    s.size.setStretchWidth();
+    ResizeUIComponent ui(&ResizeComponent::FULL_HD);
+    ui.setChained(true);
+    auto item = itemAt(960, 1060);
+    ui.addItemAlign(item, ResizeComponent::BOTTOM);
+    ui.addItemAlign(item, ResizeComponent::CENTER_HORIZONTAL);
+    for (Screen screen : {Screen{720, 1280}, Screen{2560, 1440}, Screen{1152, 500}, Screen{1152, 720}}) {
+        s.resize(screen);
+        const auto [x, y] = placed(screen);
+        s.resize(screen);  // the fresh component's size manager moved the shared sizes
+        const std::string name = std::to_string(int(screen.width)) + "x" + std::to_string(int(screen.height));
+        EXPECT_FLOAT_EQ(item->x(), x) << name;
+        EXPECT_FLOAT_EQ(item->y(), y) << name;
+    }
+}
+
 TEST(ResizeComponentTest, IslandScaleFollowsTheCurrentWidth) {
     struct Case {
         double currentWidth, scale, tolerance;
