@@ -16,6 +16,7 @@
 #include "app/AnalyticsDialogsObserver.h"
 #include "app/RemoteLogsShell.h"
 #include "app/LoginStandIns.h"
+#include "backend/proxies/BackendCheatProxy.h"
 #include "model/analytics/Analytics.h"
 #include "core/configuration/CommonConfig.h"
 #include "configuration/Constants.h"
@@ -248,6 +249,11 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
             if (!locale) return std::string("unknown locale");
             localization_->switchLanguage(*locale);
             return "locale " + locale->code();
+        });
+        console->registerCommand("rate", "shows the rate-us prompt", [this](const std::vector<std::string>&) {
+            if (!systemDialogs_) return std::string("no dialogs yet");
+            systemDialogs_->rateUs().showDialog();
+            return std::string("rate-us prompt shown");
         });
     }
 }
@@ -485,9 +491,9 @@ void App::init() {
     totemController_ = std::make_unique<TotemController>([this] { return player_->progress().currentLevel(); });
     installMapServices();
     for (const char* name : {"NarrativeManager", "FreePackController", "WinGameBonusCoinsController",
-                             "RateUsController", "MobileSocialManager", "InviteFriendsController",
+                             "MobileSocialManager", "InviteFriendsController",
                              "ProgressRecoveryController", "SendCoinsController", "AskFriendsDialogController",
-                             "InboxDialogController", "HelpDialogController"})
+                             "InboxDialogController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
     loginStandIns_ = std::make_unique<LoginStandIns>();
     analyticsDialogs_ = std::make_unique<AnalyticsDialogsObserver>(
@@ -506,6 +512,24 @@ void App::init() {
     UpdateAvailableDialog::openUrl() = [](const std::string& url, const std::string&) {
         VAirUtils::getInstance().openURLRestricted(url);
     };
+    // The menu's settings, language, cheat and rate-us dialogs and the support page.
+    SystemDialogsHub::Env systemDialogs;
+    systemDialogs.layers = layerManager_.get();
+    systemDialogs.audio = audioEngine_.get();
+    systemDialogs.debug = CommonConfig::isDebug();
+    systemDialogs.socialNetwork = !Config::isStandalone();
+    systemDialogs.cheatProxy = [this] { return backend_ ? backend_->getProxyByClass<BackendCheatProxy>() : nullptr; };
+    systemDialogs.currentLevel = [this]() -> std::optional<LevelId> {
+        if (!player_) return std::nullopt;
+        return player_->progress().currentLevel();
+    };
+    systemDialogs.openUrl = [](const std::string& url, const std::string&) {
+        VAirUtils::getInstance().openURLRestricted(url);
+    };
+    systemDialogs.storeUrl = Config::applicationStoreUrl().value_or("");
+    systemDialogs.reportUrl = CommonConfig::zenDeskReportUrl();
+    systemDialogs.isAndroid = [] { return CommonConfig::isAndroid(); };
+    systemDialogs_ = std::make_unique<SystemDialogsHub>(std::move(systemDialogs));
 
     // The road of a level: the map's marks, the start-level dialog and the rounds the hub makes.
     levelRoad_ = std::make_unique<LevelRoad>(
@@ -837,7 +861,7 @@ void App::createCommonHUD() {
     env.audio = audioEngine_.get();
     env.debug = CommonConfig::isDebug();
     env.isMainLayerCurrent = [this] { return mainLayer_ && layerManager_->currentLayer() == mainLayer_; };
-    env.showSettingsDialog = [] { Log::w(LOG_TITLE, "no settings dialog is built"); };
+    env.showSettingsDialog = [this] { systemDialogs_->showSettingsDialog(); };
     env.currentLayer = [this] { return CommonHUDHost(layerManager_->currentLayer()); };
     env.maxLives = [] { return Constants::MAX_LIVES_COUNT(); };
     // The free-coins buttons hide on the level's layer.
@@ -864,6 +888,8 @@ void App::LevelRoadWorld::commonHUDMoveViewOn(const ILayer* layer) {
 // The round is over and the map is back: its scenery leaves memory, and the
 // next round that needs it loads it again.
 void App::LevelRoadWorld::destroyLevelBackgroundData() { GameBackgroundDataStorage::destroyBgDataProvider(); }
+
+void App::LevelRoadWorld::rateUsTrigger(Done done) { app_.systemDialogs_->rateUs().trigger(std::move(done)); }
 
 void App::onFrame() {
     // Per frame, in order: the frame scheduler, the vector-clip rasterizer and

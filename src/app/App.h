@@ -18,6 +18,7 @@
 #include "app/StandInLevelRoadWorld.h"
 #include "app/StandIns.h"
 #include "app/StarlingLoadingLayer.h"
+#include "app/SystemDialogsHub.h"
 #include "app/TotemController.h"
 #include "backend/BackendServer.h"
 #include "core/save/ClientValue.h"
@@ -135,6 +136,8 @@ public:
     void showConnectionAbortedDialog(std::function<void()> confirmCallback, bool force);
     AlertController& alertController() { return alerts_; }
     ViralDialogController& viralController() { return viral_; }
+    // The settings, language, cheat and rate-us dialogs of the menu.
+    SystemDialogsHub& systemDialogs() { return *systemDialogs_; }
     StartLevelDialogController& startLevelDialogController() { return *startLevelDialog_; }
     // The island map's screen, once the start-up loading has built it.
     const std::shared_ptr<MainLayer>& mainLayer() const { return mainLayer_; }
@@ -230,6 +233,7 @@ private:
     ConnectionAbortedDialogController connectionAbortedDialog_;
     AlertController alerts_;
     ViralDialogController viral_;
+    std::unique_ptr<SystemDialogsHub> systemDialogs_;
     std::unique_ptr<StartLevelDialogController> startLevelDialog_;
     std::unique_ptr<CommonHUDHub> commonHUD_;
     std::unique_ptr<RoundStartLevelDialog> roundStartLevel_;
@@ -301,6 +305,7 @@ private:
         void commonHUDShowPlayerCoins() override;
         void commonHUDMoveViewOn(const ILayer* layer) override;
         void destroyLevelBackgroundData() override;
+        void rateUsTrigger(Done done) override;
 
     private:
         App& app_;
