@@ -530,6 +530,9 @@ void App::init() {
     systemDialogs.reportUrl = CommonConfig::zenDeskReportUrl();
     systemDialogs.isAndroid = [] { return CommonConfig::isAndroid(); };
     systemDialogs_ = std::make_unique<SystemDialogsHub>(std::move(systemDialogs));
+    bgLoadingDialog_ = std::make_shared<BGLoadingDialogController>(bgLoading_, layerManager_.get());
+    // Fifth in the start-up queue's order of offering (the four before it are not built).
+    startupSources_.push_back(bgLoadingDialog_);
 
     // The road of a level: the map's marks, the start-level dialog and the rounds the hub makes.
     levelRoad_ = std::make_unique<LevelRoad>(
@@ -890,6 +893,12 @@ void App::LevelRoadWorld::commonHUDMoveViewOn(const ILayer* layer) {
 void App::LevelRoadWorld::destroyLevelBackgroundData() { GameBackgroundDataStorage::destroyBgDataProvider(); }
 
 void App::LevelRoadWorld::rateUsTrigger(Done done) { app_.systemDialogs_->rateUs().trigger(std::move(done)); }
+
+void App::LevelRoadWorld::showBgLoadingDialog() { app_.bgLoadingDialog_->showDialog(); }
+
+void App::LevelRoadWorld::showBgLoadingDialogFirstTime(Done done) {
+    app_.bgLoadingDialog_->showDialogFirstTime(std::move(done));
+}
 
 void App::onFrame() {
     // Per frame, in order: the frame scheduler, the vector-clip rasterizer and

@@ -24,6 +24,8 @@
 #include "core/save/ClientValue.h"
 #include "core/save/IClientValuesProxy.h"
 #include "dialogs/alert/AlertDialog.h"
+#include "dialogs/background_loading/BGLoadingDialogController.h"
+#include "screen/resources/BGLoadingController.h"
 #include "dialogs/alert/IAlert.h"
 #include "dialogs/check_connection/ConnectionAbortedDialogController.h"
 #include "dialogs/round/RoundLayerManager.h"
@@ -139,6 +141,7 @@ public:
     // The settings, language, cheat and rate-us dialogs of the menu.
     SystemDialogsHub& systemDialogs() { return *systemDialogs_; }
     StartLevelDialogController& startLevelDialogController() { return *startLevelDialog_; }
+    BGLoadingDialogController& bgLoadingDialogController() { return *bgLoadingDialog_; }
     // The island map's screen, once the start-up loading has built it.
     const std::shared_ptr<MainLayer>& mainLayer() const { return mainLayer_; }
     // Shows the map (the main layer becomes the current layer); with the
@@ -234,6 +237,10 @@ private:
     AlertController alerts_;
     ViralDialogController viral_;
     std::unique_ptr<SystemDialogsHub> systemDialogs_;
+    // The background download of island art: complete from the start, as the
+    // game has none to download, so its dialog never offers itself.
+    FakeBackgroundLoadingController bgLoading_;
+    std::shared_ptr<BGLoadingDialogController> bgLoadingDialog_;
     std::unique_ptr<StartLevelDialogController> startLevelDialog_;
     std::unique_ptr<CommonHUDHub> commonHUD_;
     std::unique_ptr<RoundStartLevelDialog> roundStartLevel_;
@@ -306,6 +313,8 @@ private:
         void commonHUDMoveViewOn(const ILayer* layer) override;
         void destroyLevelBackgroundData() override;
         void rateUsTrigger(Done done) override;
+        void showBgLoadingDialog() override;
+        void showBgLoadingDialogFirstTime(Done done) override;
 
     private:
         App& app_;

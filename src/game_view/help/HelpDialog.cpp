@@ -59,6 +59,8 @@ HelpDialog::HelpDialog(bool isOnlyFirstPage, bool isShowTotemHelp)
     list_->verticalScrollPolicy = ui::ScrollPolicy::Auto;
     list_->scrollBarDisplayMode = "fixedFloat";
     list_->interactionMode = "touchAndScrollBars";
+    // The bar runs the list's height, its thumb between the paddings.
+    list_->scaleScrollBars = true;
     if (anim::MovieClip* bar = view_->clip("scroll_bar")) {
         bar->setVisible(false);
         SkinPrototype slider = childClip(bar, "slider");

@@ -312,3 +312,23 @@ TEST_F(AppDialogs, TheHelpPagesWrapAndARoundsHelpHasOnlyItsFirstPage) {
     EXPECT_EQ(first->shownPage(), 0);
     App::lm().hideDialog(*first, false);
 }
+
+// The game has no downloadable island art: the background download is
+// complete from the start, so its dialog is offered fifth at start-up but has
+// nothing to offer, and the first-time route goes straight on.
+TEST_F(AppDialogs, TheBackgroundDownloadDialogStaysOffWhileThereIsNoArtToDownload) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
+    BGLoadingDialogController& download = app.bgLoadingDialogController();
+    const auto& sources = app.startupDialogSources();
+    EXPECT_NE(std::find_if(sources.begin(), sources.end(), [&](const auto& s) { return s.get() == &download; }),
+              sources.end());
+    EXPECT_TRUE(download.force());
+    EXPECT_FALSE(download.isNeedToShowStartupDialog());
+    EXPECT_FALSE(download.needToShowDownloadButton());
+    int done = 0;
+    download.showDialogFirstTime([&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(App::lm().currentDialogs().empty());
+}

@@ -8,6 +8,9 @@
 #include "dialogs/no_turns/NoTurnsDialog.h"
 #include "dialogs/start_level/StartLevelDialogController.h"
 #include "dialogs/cheat/CheatDialog.h"
+#include "dialogs/background_loading/BGLoadingDialogController.h"
+#include "screen/resources/BGLoadingController.h"
+#include "screen/resources/BackgroundLoader.h"
 #include "dialogs/rateus/RateUsDialog.h"
 #include "dialogs/settings/SelectLanguageDialog.h"
 #include "dialogs/settings/SettingsDialog.h"
@@ -269,4 +272,47 @@ TEST_F(DialogRenderTest, LanguageCheatAndRateUsDialogs) {
     const uint32_t plate = shot.getPixel(cx, cy);
     EXPECT_GT(blue(plate), red(plate) + 40);
     lm->hideDialog(*cheat, false);
+}
+
+namespace {
+// A download half done, as the dialog sees it.
+class HalfDownload : public IBGLoadingController {
+public:
+    void init() override {}
+    void startLoading(bool) override {}
+    void stopLoading(bool) override {}
+    double progress() const override { return 0.5; }
+    const std::string& status() const override { return status_; }
+    const std::optional<LoadingError>& error() const override { return error_; }
+    bool needToUpdateAlreadyLoaded() const override { return false; }
+    std::vector<std::string> getResourcesToLoad() override { return {}; }
+    void destroy() override {}
+
+private:
+    std::string status_ = BGLoadingStatus::LOADING;
+    std::optional<LoadingError> error_;
+};
+}  // namespace
+
+// The background download half done, in both languages: the bar's green
+// fill left of its middle and the dark track right of it.
+TEST_F(DialogRenderTest, BackgroundDownloadInEnglishAndRussian) {
+    HalfDownload download;
+    for (const VLocale* locale : {&VLocale::EN, &VLocale::RU}) {
+        Content::instance().useLocale(*locale);
+        BGLoadingDialogController controller(download, lm.get());
+        auto dialog = controller.dialog();
+        lm->showDialog(dialog);
+        settle();
+        ASSERT_TRUE(dialog->shown);
+        const display::Bitmap shot = shoot("download-" + locale->code());
+        const float middle = static_cast<float>(lm->getAllAreaForGame().width / 2);
+        const float k = 670.0f / 1080;
+        auto [fx, fy] = screen(middle - 150 * k, 335 + (40 + 20) * k);
+        auto [tx, ty] = screen(middle + 150 * k, 335 + (40 + 20) * k);
+        const uint32_t fill = shot.getPixel(fx, fy), track = shot.getPixel(tx, ty);
+        EXPECT_GT(green(fill), red(fill) + 30) << locale->code();
+        EXPECT_LT(lightness(track), 3 * 120) << locale->code();
+        lm->hideDialog(*dialog, false);
+    }
 }

@@ -376,6 +376,15 @@ CanvasPtr drawSpark(int size) {
     return c;
 }
 
+// A rounded bar of one colour: the download bar's track and fill.
+CanvasPtr drawBarPlate(int width, int height, Rgb colour) {
+    CanvasPtr c = makeCanvas(width, height);
+    cairo_t* cr = c->cr();
+    roundedRect(cr, 1, 1, width - 2, height - 2, height / 2.0 - 1);
+    fillVertical(cr, 1, height - 1, colour.lighter(0.2), colour.darker(0.1));
+    return c;
+}
+
 }  // namespace
 
 void makeDialogKit(Output& out) {
@@ -389,6 +398,8 @@ void makeDialogKit(Output& out) {
     atlas.add("kit_chameleon", drawChameleon(240));
     atlas.add("kit_coin", drawCoin(64));
     atlas.add("kit_spark", drawSpark(24));
+    atlas.add("kit_bar_track", drawBarPlate(600, 40, Rgb{0x6A3B16}), false);
+    atlas.add("kit_bar_fill", drawBarPlate(592, 32, Rgb{0x52B43F}), false);
     AtlasFiles files = atlas.build();
 
     AnimArchive archive("dialog_kit", 60, 1920, 1080);
@@ -421,9 +432,44 @@ void makeDialogKit(Output& out) {
                     Place(t.clip(*k.button, "btn_no"), Matrix::at(180, 200))});
     }
     {
+        // The background download: the state text, the bar with its percentage,
+        // and one of pause, resume or done.
+        AnimTimeline& bar = archive.timeline("", 1);
+        TextFieldSpec percent = bodyText(200, 50, 36, false);
+        bar.frame(1, {Place(bar.texture("kit_bar_track"), Matrix::at(-300, -20)),
+                      Place(bar.texture("kit_bar_fill", "bar"), Matrix::at(-296, -16)),
+                      Place(bar.text("label", percent), Matrix::at(-100, 24))});
+        auto captioned = [&](const char* plate, const char* caption) -> AnimTimeline& {
+            TextFieldSpec spec;
+            spec.width = 270;
+            spec.height = 56;
+            spec.size = 40;
+            spec.text = caption;
+            AnimTimeline& b = archive.timeline("", 3);
+            int bg = b.texture(plate);
+            int label = b.text("label", spec);
+            b.frame(1, {Place(bg, Matrix::at(-150, -50)), Place(label, Matrix::at(-135, -32))});
+            b.frame(2, {Place(bg, Matrix::scaled(1.03, 1.03, -154.5, -51.5)), Place(label, Matrix::at(-135, -33))});
+            b.frame(3, {Place(bg, Matrix::at(-150, -47)), Place(label, Matrix::at(-135, -29))});
+            for (int f = 1; f <= 3; ++f) b.stopAt(f);
+            b.bounds(-150, -50, 300, 100);
+            return b;
+        };
+        AnimTimeline& pause = captioned("kit_btn_blue", "Pause");
+        AnimTimeline& resume = captioned("kit_btn_green", "Continue");
+        AnimTimeline& btns = archive.timeline("", 3);
+        btns.frame(1, {Place(btns.clip(pause, "btn_pause"))});
+        btns.frame(2, {Place(btns.clip(resume, "btn_resume"))});
+        btns.frame(3, {Place(btns.clip(*k.button, "btn_yes"))});
+        const char* labels[] = {"pause", "resume", "confirm"};
+        for (int f = 1; f <= 3; ++f) {
+            btns.stopAt(f);
+            btns.sequence(labels[f - 1], f, f);
+        }
         AnimTimeline& t = kindClip("download");
-        t.frame(1, {Place(t.text("message", text(820, 200)), Matrix::at(-410, -180)),
-                    Place(t.clip(*k.button, "btn_confirm"), Matrix::at(0, 200))});
+        t.frame(1, {Place(t.text("description", text(820, 160)), Matrix::at(-410, -200)),
+                    Place(t.clip(bar, "progressbar"), Matrix::at(0, 20)),
+                    Place(t.clip(btns, "btns"), Matrix::at(0, 200))});
     }
     {
         AnimTimeline& t = kindClip("buy_booster");
