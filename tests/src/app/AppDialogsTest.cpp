@@ -21,6 +21,8 @@
 #include "dialogs/settings/SelectLanguageDialog.h"
 #include "dialogs/settings/SettingsDialog.h"
 #include "game_view/help/HelpDialog.h"
+#include "game_view/layer/GameLayer.h"
+#include "model/StartLevelData.h"
 #include "core/save/SharedObjectSaveManager.h"
 #include "anim/MovieClip.h"
 #include "dialogs/startup/IStartupDialogProvider.h"
@@ -331,4 +333,28 @@ TEST_F(AppDialogs, TheBackgroundDownloadDialogStaysOffWhileThereIsNoArtToDownloa
     download.showDialogFirstTime([&] { ++done; });
     EXPECT_EQ(done, 1);
     EXPECT_TRUE(App::lm().currentDialogs().empty());
+}
+
+// A change of language while a round is in progress relabels what is shown
+// and keeps the round: the same round on the same layer, the player's lives as they were.
+TEST_F(AppDialogs, ALanguageChangeDuringARoundKeepsTheRound) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    app.showMainLayer();
+    NotificationCenter::post(MainLayerNotifications::START_LEVEL,
+                             StartLevelData{LevelId(1, 1), Price(1, Currency::LIVES), std::nullopt});
+    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<GameLayer>(App::lm().currentLayer()) != nullptr; }));
+    steps(60);
+    const auto round = app.levelRoad().currentGameFacade();
+    const auto layer = App::lm().currentLayer();
+    ASSERT_NE(round, nullptr);
+    const auto lives = app.player().lives().count();
+
+    NotificationCenter::post(CommonHUDNotifications::LANGUAGE_SWITCH, &VLocale::RU);
+    steps(60);
+    EXPECT_EQ(&Localization::locale(), &VLocale::RU);
+    EXPECT_EQ(app.levelRoad().currentGameFacade(), round);
+    EXPECT_EQ(App::lm().currentLayer(), layer);
+    EXPECT_EQ(app.player().lives().count(), lives);
 }
