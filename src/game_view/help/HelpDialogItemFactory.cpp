@@ -9,6 +9,15 @@ namespace {
 void setText(anim::MovieClip& clip, const std::string& field, const std::string& text) {
     if (anim::ClipTextField* tf = clip.textField(field)) tf->setText(text);
 }
+
+// A title that takes two lines pushes the text below it down.
+void textBelowTitle(anim::MovieClip& clip) {
+    anim::ClipTextField* title = clip.textField("title");
+    anim::ClipTextField* desc = clip.textField("desc");
+    if (!title || !desc) return;
+    const double bottom = title->y() + title->textHeight() * title->scaleY() + 4;
+    if (bottom > desc->y()) desc->setY(static_cast<float>(bottom));
+}
 }  // namespace
 
 std::shared_ptr<HelpDialogPageItem> HelpDialogItemFactory::basics(const std::string& id) {
@@ -50,6 +59,7 @@ std::shared_ptr<HelpDialogPageItem> HelpDialogItemFactory::card(const std::strin
             card2->setY(card2->y() - 10);
         }
     }
+    textBelowTitle(*item);
     item->layoutWidth = 300;
     item->measureHeight = "desc";
     return item;
@@ -72,6 +82,7 @@ std::shared_ptr<HelpDialogPageItem> HelpDialogItemFactory::booster(const Booster
             icon->addChild(picture);
         }
     }
+    textBelowTitle(*item);
     item->layoutWidth = 340;
     item->minHeight = 87;
     item->measureHeight = "desc";

@@ -26,6 +26,7 @@
 #include "core/save/SharedObjectSaveManager.h"
 #include "anim/MovieClip.h"
 #include "dialogs/startup/IStartupDialogProvider.h"
+#include "display/Bitmap.h"
 #include "display/DisplayHost.h"
 #include "display/KeyboardEvent.h"
 #include "display/Window.h"
@@ -33,6 +34,7 @@
 #include "runtime/Files.h"
 
 using namespace game;
+namespace fs = std::filesystem;
 using runtime::Json;
 
 namespace {
@@ -357,4 +359,33 @@ TEST_F(AppDialogs, ALanguageChangeDuringARoundKeepsTheRound) {
     EXPECT_EQ(app.levelRoad().currentGameFacade(), round);
     EXPECT_EQ(App::lm().currentLayer(), layer);
     EXPECT_EQ(app.player().lives().count(), lives);
+}
+
+// The help drawn over the map in both languages, for a look: its header in the
+// language, the parchment of its list and, on the special-card page, the
+// game's own card pictures.
+TEST_F(AppDialogs, TheHelpInEnglishAndRussian) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    app.showMainLayer();
+    const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+    fs::create_directories(dir);
+    for (const VLocale* locale : {&VLocale::EN, &VLocale::RU}) {
+        NotificationCenter::post(CommonHUDNotifications::LANGUAGE_SWITCH, locale);
+        NotificationCenter::post(CommonHUDNotifications::HELP_CLICKED, false);
+        auto help = app.systemDialogs().helpDialog();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(runUntil([&] { return help->shown; }, 200));
+        auto* header = help->mainMovieClip()->clip("view")->clip("title")->textField("tf__help_dialog_header");
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->text(), locale == &VLocale::EN ? "How to play" : "Как играть");
+        help->showPage(2);
+        steps(10);
+        display::PngCodec::save(host->screenshot(), (dir / ("help-special-" + locale->code() + ".png")).string());
+        // Five special cards, each with its picture.
+        ASSERT_EQ(help->page(2).items().size(), 5u);
+        for (const auto& item : help->page(2).items()) EXPECT_GT(item->clip("card")->numChildren(), 0);
+        App::lm().hideDialog(*help, false);
+    }
 }

@@ -304,14 +304,14 @@ void makeHelpDialog(Output& out) {
         holder.stopAt(2);
         AnimTimeline& item = archive.timeline("HelpDialogCardItem", 1);
         item.frame(1, {Place(item.clip(holder, "card"), Matrix::scaled(1.9, 1.9, 62, 84)),
-                       Place(item.text("title", left(172, 24, false)), Matrix::at(128, 0)),
+                       Place(item.text("title", left(172, 24, true)), Matrix::at(128, 0)),
                        Place(item.text("desc", left(172, 22, true)), Matrix::at(128, 36))});
     }
     // A booster: its icon in `icon`, the title and the text beside it.
     {
         AnimTimeline& holder = archive.timeline("", 1);
         AnimTimeline& item = archive.timeline("HelpDialogBoosterItem", 1);
-        item.frame(1, {Place(item.clip(holder, "icon")), Place(item.text("title", left(240, 28, false)), Matrix::at(98, 0)),
+        item.frame(1, {Place(item.clip(holder, "icon")), Place(item.text("title", left(240, 28, true)), Matrix::at(98, 0)),
                        Place(item.text("desc", left(240, 22, true)), Matrix::at(98, 36))});
     }
     {
