@@ -298,6 +298,7 @@ App::~App() {
 
 NotificationHandler App::notificationHandler(std::string_view method) {
     if (method == "showAlertDialog") return [this](const std::any&) { showAlertDialog(); };
+    if (method == "onDownloadClicked") return [this](const std::any&) { bgLoadingDialog_->showDialog(); };
     if (method == "showUnseenSaveFailure") return [this](const std::any&) { showUnseenSaveFailure(); };
     return {};
 }
@@ -542,6 +543,8 @@ void App::init() {
     levelRoad_->listen();
     // The map's alert button opens the oldest alert.
     NotificationCenter::addObserver(MainLayerNotifications::ALERT_CLICKED, *this, "showAlertDialog");
+    // The map's download button opens the background download's dialog.
+    NotificationCenter::addObserver(MainLayerNotifications::DOWNLOAD_CLICKED, *this, "onDownloadClicked");
 
     state_ = State::Initialised;
     Analytics::instance().onAppInitialized();
@@ -764,6 +767,10 @@ void App::startup() {
         return;
     }
     showMainLayer(true);
+    // Far into the islands with the download unfinished, its dialog comes too
+    // (the controller shows one dialog at a time, so never twice with the start-up queue's).
+    if (player_ && player_->progress().currentLevel().island() > 3 && bgLoading_.status() != BGLoadingStatus::COMPLETE)
+        bgLoadingDialog_->showDialog();
 }
 
 void App::installMapServices() {

@@ -335,6 +335,11 @@ TEST_F(AppDialogs, TheBackgroundDownloadDialogStaysOffWhileThereIsNoArtToDownloa
     download.showDialogFirstTime([&] { ++done; });
     EXPECT_EQ(done, 1);
     EXPECT_TRUE(App::lm().currentDialogs().empty());
+    // The map's download button (hidden while complete) would show it done.
+    NotificationCenter::post(MainLayerNotifications::DOWNLOAD_CLICKED);
+    auto dialog = std::dynamic_pointer_cast<BGLoadingDialog>(App::lm().currentDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->view()->clip("download_content")->clip("btns")->currentSequence(), std::optional<std::string>("confirm"));
 }
 
 // A change of language while a round is in progress relabels what is shown
