@@ -16,6 +16,7 @@
 #include "app/AnalyticsDialogsObserver.h"
 #include "app/RemoteLogsShell.h"
 #include "app/LoginStandIns.h"
+#include "backend/proxies/BackendCheatProxy.h"
 #include "model/analytics/Analytics.h"
 #include "core/configuration/CommonConfig.h"
 #include "configuration/Constants.h"
@@ -273,6 +274,11 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
                                      });
                                      return "buying " + id;
                                  });
+        console->registerCommand("rate", "shows the rate-us prompt", [this](const std::vector<std::string>&) {
+            if (!systemDialogs_) return std::string("no dialogs yet");
+            systemDialogs_->rateUs().showDialog();
+            return std::string("rate-us prompt shown");
+        });
     }
 }
 
@@ -316,6 +322,7 @@ App::~App() {
 
 NotificationHandler App::notificationHandler(std::string_view method) {
     if (method == "showAlertDialog") return [this](const std::any&) { showAlertDialog(); };
+    if (method == "onDownloadClicked") return [this](const std::any&) { bgLoadingDialog_->showDialog(); };
     if (method == "showUnseenSaveFailure") return [this](const std::any&) { showUnseenSaveFailure(); };
     return {};
 }
@@ -527,9 +534,9 @@ void App::init() {
     startupSources_.push_back(freeCoins_->dailyBonusSource());
     startupSources_.push_back(freeCoins_->freePackController());
     installMapServices();
-    for (const char* name : {"NarrativeManager", "RateUsController", "MobileSocialManager", "InviteFriendsController",
+    for (const char* name : {"NarrativeManager", "MobileSocialManager", "InviteFriendsController",
                              "ProgressRecoveryController", "SendCoinsController", "AskFriendsDialogController",
-                             "InboxDialogController", "HelpDialogController"})
+                             "InboxDialogController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
     loginStandIns_ = std::make_unique<LoginStandIns>();
     analyticsDialogs_ = std::make_unique<AnalyticsDialogsObserver>(
@@ -548,6 +555,27 @@ void App::init() {
     UpdateAvailableDialog::openUrl() = [](const std::string& url, const std::string&) {
         VAirUtils::getInstance().openURLRestricted(url);
     };
+    // The menu's settings, language, cheat and rate-us dialogs and the support page.
+    SystemDialogsHub::Env systemDialogs;
+    systemDialogs.layers = layerManager_.get();
+    systemDialogs.audio = audioEngine_.get();
+    systemDialogs.debug = CommonConfig::isDebug();
+    systemDialogs.socialNetwork = !Config::isStandalone();
+    systemDialogs.cheatProxy = [this] { return backend_ ? backend_->getProxyByClass<BackendCheatProxy>() : nullptr; };
+    systemDialogs.currentLevel = [this]() -> std::optional<LevelId> {
+        if (!player_) return std::nullopt;
+        return player_->progress().currentLevel();
+    };
+    systemDialogs.openUrl = [](const std::string& url, const std::string&) {
+        VAirUtils::getInstance().openURLRestricted(url);
+    };
+    systemDialogs.storeUrl = Config::applicationStoreUrl().value_or("");
+    systemDialogs.reportUrl = CommonConfig::zenDeskReportUrl();
+    systemDialogs.isAndroid = [] { return CommonConfig::isAndroid(); };
+    systemDialogs_ = std::make_unique<SystemDialogsHub>(std::move(systemDialogs));
+    bgLoadingDialog_ = std::make_shared<BGLoadingDialogController>(bgLoading_, layerManager_.get());
+    // Fifth in the start-up queue's order of offering (the four before it are not built).
+    startupSources_.push_back(bgLoadingDialog_);
 
     // The road of a level: the map's marks, the start-level dialog and the rounds the hub makes.
     levelRoad_ = std::make_unique<LevelRoad>(
@@ -557,6 +585,8 @@ void App::init() {
     levelRoad_->listen();
     // The map's alert button opens the oldest alert.
     NotificationCenter::addObserver(MainLayerNotifications::ALERT_CLICKED, *this, "showAlertDialog");
+    // The map's download button opens the background download's dialog.
+    NotificationCenter::addObserver(MainLayerNotifications::DOWNLOAD_CLICKED, *this, "onDownloadClicked");
 
     state_ = State::Initialised;
     Analytics::instance().onAppInitialized();
@@ -786,6 +816,10 @@ void App::startup() {
         return;
     }
     showMainLayer(true);
+    // Far into the islands with the download unfinished, its dialog comes too
+    // (the controller shows one dialog at a time, so never twice with the start-up queue's).
+    if (player_ && player_->progress().currentLevel().island() > 3 && bgLoading_.status() != BGLoadingStatus::COMPLETE)
+        bgLoadingDialog_->showDialog();
 }
 
 void App::createPaymentService() {
@@ -945,7 +979,7 @@ void App::createCommonHUD() {
     env.audio = audioEngine_.get();
     env.debug = CommonConfig::isDebug();
     env.isMainLayerCurrent = [this] { return mainLayer_ && layerManager_->currentLayer() == mainLayer_; };
-    env.showSettingsDialog = [] { Log::w(LOG_TITLE, "no settings dialog is built"); };
+    env.showSettingsDialog = [this] { systemDialogs_->showSettingsDialog(); };
     env.currentLayer = [this] { return CommonHUDHost(layerManager_->currentLayer()); };
     env.maxLives = [] { return Constants::MAX_LIVES_COUNT(); };
     // The free-coins buttons hide on the level's layer.
@@ -973,6 +1007,14 @@ void App::LevelRoadWorld::commonHUDMoveViewOn(const ILayer* layer) {
 // The round is over and the map is back: its scenery leaves memory, and the
 // next round that needs it loads it again.
 void App::LevelRoadWorld::destroyLevelBackgroundData() { GameBackgroundDataStorage::destroyBgDataProvider(); }
+
+void App::LevelRoadWorld::rateUsTrigger(Done done) { app_.systemDialogs_->rateUs().trigger(std::move(done)); }
+
+void App::LevelRoadWorld::showBgLoadingDialog() { app_.bgLoadingDialog_->showDialog(); }
+
+void App::LevelRoadWorld::showBgLoadingDialogFirstTime(Done done) {
+    app_.bgLoadingDialog_->showDialogFirstTime(std::move(done));
+}
 
 void App::onFrame() {
     // Per frame, in order: the frame scheduler, the vector-clip rasterizer and

@@ -19,12 +19,15 @@
 #include "app/StandInLevelRoadWorld.h"
 #include "app/StandIns.h"
 #include "app/StarlingLoadingLayer.h"
+#include "app/SystemDialogsHub.h"
 #include "app/TotemController.h"
 #include "backend/BackendServer.h"
 #include "core/save/ClientValue.h"
 #include "core/save/SharedObjectSaveManager.h"
 #include "core/save/IClientValuesProxy.h"
 #include "dialogs/alert/AlertDialog.h"
+#include "dialogs/background_loading/BGLoadingDialogController.h"
+#include "screen/resources/BGLoadingController.h"
 #include "dialogs/alert/IAlert.h"
 #include "dialogs/check_connection/ConnectionAbortedDialogController.h"
 #include "dialogs/round/RoundLayerManager.h"
@@ -149,7 +152,10 @@ public:
     void showConnectionAbortedDialog(std::function<void()> confirmCallback, bool force);
     AlertController& alertController() { return alerts_; }
     ViralDialogController& viralController() { return viral_; }
+    // The settings, language, cheat and rate-us dialogs of the menu.
+    SystemDialogsHub& systemDialogs() { return *systemDialogs_; }
     StartLevelDialogController& startLevelDialogController() { return *startLevelDialog_; }
+    BGLoadingDialogController& bgLoadingDialogController() { return *bgLoadingDialog_; }
     // The island map's screen, once the start-up loading has built it.
     const std::shared_ptr<MainLayer>& mainLayer() const { return mainLayer_; }
     // Shows the map (the main layer becomes the current layer); with the
@@ -248,6 +254,11 @@ private:
     ConnectionAbortedDialogController connectionAbortedDialog_;
     AlertController alerts_;
     ViralDialogController viral_;
+    std::unique_ptr<SystemDialogsHub> systemDialogs_;
+    // The background download of island art: complete from the start, as the
+    // game has none to download, so its dialog never offers itself.
+    FakeBackgroundLoadingController bgLoading_;
+    std::shared_ptr<BGLoadingDialogController> bgLoadingDialog_;
     std::unique_ptr<StartLevelDialogController> startLevelDialog_;
     std::unique_ptr<CommonHUDHub> commonHUD_;
     std::unique_ptr<RoundStartLevelDialog> roundStartLevel_;
@@ -328,6 +339,9 @@ private:
         void commonHUDShowPlayerCoins() override;
         void commonHUDMoveViewOn(const ILayer* layer) override;
         void destroyLevelBackgroundData() override;
+        void rateUsTrigger(Done done) override;
+        void showBgLoadingDialog() override;
+        void showBgLoadingDialogFirstTime(Done done) override;
 
     private:
         App& app_;

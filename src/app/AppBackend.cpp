@@ -260,6 +260,9 @@ void App::connectBackend(BackendLoadingComponent& unit) {
 void App::onConnectedToBackend(const runtime::Json& data) {
     updateUserProgress(data);
     if (freeCoins_ && backend_) freeCoins_->onConnectedToBackend(data, *backend_);
+    // The server says a newer version exists: the map's alert button offers the update.
+    alerts_.onLogin(data);
+    if (mainLayer_) mainLayer_->setAlertAmount(uint32_t(alerts_.amount()));
     std::string userId = player_ ? player_->userId() : std::string();
     if (userId.empty()) userId = "none";
     // A milestone of the start-up (never with the session key).

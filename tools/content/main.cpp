@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
         content::art::makeDialogs(out);
         content::art::makeDialogKit(out);
         content::art::makeDialogViews(out);
+        content::art::makeSystemDialogs(out);
+        content::art::makeHelpDialog(out);
         content::art::makeLoading(out);
         content::art::makeSounds(out);
         content::art::makeParticles(out);

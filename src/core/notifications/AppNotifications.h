@@ -154,6 +154,7 @@ struct SocialNotification {
     static constexpr EventKey<void> SOCIAL_DISCONNECT{"SocialNotificationSOCIAL_DISCONNECT"};
     static constexpr EventKey<void> INVITE_CLICKED{"SocialNotificationINVITE_CLICKED"};
     static constexpr EventKey<void> LOGIN_CLICKED{"SocialNotificationLOGIN_CLICKED"};
+    static constexpr EventKey<void> LOGOUT_CLICKED{"SocialNotificationLOGOUT_CLICKED"};
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/Json.h"
 #include "screen/layers/IDialog.h"
 
 namespace game {
@@ -28,6 +29,10 @@ public:
     void addAlert(std::shared_ptr<IAlert> alert) {
         if (alert) alerts_.push_back(std::move(alert));
     }
+    // What a login answer asks for: an update alert when the server says a
+    // newer version exists ("isUpdateAvailable"). A later login that says so
+    // again adds none while one is queued, so the count stays one per update.
+    void onLogin(const runtime::Json& loginData);
     IAlert* getAlertFirst() const { return alerts_.empty() ? nullptr : alerts_.front().get(); }
     std::size_t amount() const { return alerts_.size(); }
 

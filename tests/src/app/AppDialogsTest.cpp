@@ -18,7 +18,15 @@
 #include "model/analytics/Analytics.h"
 #include "dialogs/check_connection/ConnectionAbortedDialog.h"
 #include "dialogs/start_level/StartLevelDialog.h"
+#include "dialogs/settings/SelectLanguageDialog.h"
+#include "dialogs/settings/SettingsDialog.h"
+#include "game_view/help/HelpDialog.h"
+#include "game_view/layer/GameLayer.h"
+#include "model/StartLevelData.h"
+#include "core/save/SharedObjectSaveManager.h"
+#include "anim/MovieClip.h"
 #include "dialogs/startup/IStartupDialogProvider.h"
+#include "display/Bitmap.h"
 #include "display/DisplayHost.h"
 #include "display/KeyboardEvent.h"
 #include "display/Window.h"
@@ -26,6 +34,7 @@
 #include "runtime/Files.h"
 
 using namespace game;
+namespace fs = std::filesystem;
 using runtime::Json;
 
 namespace {
@@ -200,4 +209,188 @@ TEST_F(AppDialogs, ShownAndHiddenDialogsReachTheAnalyticsHubByName) {
     App::lm().hideDialog(*alert, true);
     EXPECT_EQ(probe.heard, (std::vector<std::string>{"opened AlertDialog", "closed AlertDialog"}));
     Analytics::instance().removeChild(&probe);
+}
+
+namespace {
+// The first object of that name in the tree, depth first.
+display::DisplayObject* findNamed(display::DisplayObject* object, const std::string& name) {
+    if (!object) return nullptr;
+    if (object->name() == name) return object;
+    if (auto* container = dynamic_cast<display::DisplayObjectContainer*>(object))
+        for (int i = 0; i < container->numChildren(); ++i)
+            if (auto* found = findNamed(container->getChildAt(i).get(), name)) return found;
+    return nullptr;
+}
+// The island's name on the map's title plate.
+std::string mapTitle(display::DisplayObject* root) {
+    auto* title = dynamic_cast<anim::MovieClip*>(findNamed(root, "title"));
+    auto* content = title ? title->clip("content") : nullptr;
+    auto* label = content ? content->textField("label") : nullptr;
+    return label ? label->text() : "(no title)";
+}
+}  // namespace
+
+// On the map the menu button opens the settings; its music toggle turns the
+// music off through the audio engine, and the language choice above it turns
+// the map's texts Russian at once and keeps the choice for the next start.
+TEST_F(AppDialogs, TheMapsMenuOpensTheSettingsWhoseChoicesApplyAtOnce) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    app.showMainLayer();
+    steps(30);
+    display::DisplayObject* stage = &host->stage();
+    EXPECT_EQ(mapTitle(stage), "Crab Lake");
+    ASSERT_NE(app.commonHUDController(), nullptr);
+    click(findNamed(app.commonHUDController()->view().get(), "btn_menu"));
+    auto settings = app.systemDialogs().settingsDialog();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(App::lm().currentDialog(), settings);
+    ASSERT_TRUE(runUntil([&] { return settings->shown; }, 200));
+
+    ASSERT_TRUE(App::ae().isBGEnabled());
+    click(settings->musicCheckbox()->clip().get());
+    EXPECT_FALSE(App::ae().isBGEnabled());
+    EXPECT_TRUE(runUntil([&] { return settings->musicCheckbox()->thumbX() == Checkbox::OFF_X; }, 60));
+
+    click(settings->button("language_btn")->target().get());
+    auto choice = std::dynamic_pointer_cast<SelectLanguageDialog>(App::lm().currentDialog());
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(runUntil([&] { return choice->shown; }, 200));
+    click(choice->optionButton(1)->target().get());
+    EXPECT_EQ(&Localization::locale(), &VLocale::RU);
+    EXPECT_EQ(mapTitle(stage), "Крабье озеро");
+    EXPECT_TRUE(runUntil([&] { return App::lm().currentDialog() == settings; }, 120));
+    EXPECT_EQ(settings->view()->textField("title")->text(), "Настройки");
+    EXPECT_EQ(SharedObjectSaveManager().read("LanguageService_CURRENT"), Json("ru"));
+}
+
+// The help from the settings or the plate is the whole help: four pages that
+// wrap both ways, each page shown from its top; a round asks for the first
+// page only, and the special cards' pictures change from one opening to the next.
+TEST_F(AppDialogs, TheHelpPagesWrapAndARoundsHelpHasOnlyItsFirstPage) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    app.showMainLayer();
+    NotificationCenter::post(CommonHUDNotifications::HELP_CLICKED, false);
+    auto help = app.systemDialogs().helpDialog();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(App::lm().currentDialog(), help);
+    ASSERT_TRUE(runUntil([&] { return help->shown; }, 200));
+    ASSERT_EQ(help->pageCount(), 4u);
+    EXPECT_EQ(help->shownPage(), 0);
+    // Every basics item is at least as high as its icon, and a long text makes it higher.
+    for (const auto& item : help->page(0).items()) EXPECT_GE(item->itemHeight(), 84);
+    click(help->prevButton()->target().get());
+    EXPECT_EQ(help->shownPage(), 3) << "previous on the first page shows the last";
+    EXPECT_EQ(help->page(3).items().size(), 8u) << "the eight boosters";
+    click(help->nextButton()->target().get());
+    EXPECT_EQ(help->shownPage(), 0) << "next on the last page shows the first";
+    click(help->nextButton()->target().get());
+    EXPECT_EQ(help->shownPage(), 1);
+    EXPECT_EQ(help->page(1).items().size(), 4u);
+    // Scrolled down, then away and back: the page comes back at its top.
+    int scrollable = -1;
+    for (int i = 0; i < 4 && scrollable < 0; ++i) {
+        help->showPage(i);
+        if (help->list()->maxVerticalScrollPosition() > 0) scrollable = i;
+    }
+    ASSERT_GE(scrollable, 0) << "no page is longer than the list";
+    help->list()->scrollToPosition(0, help->list()->maxVerticalScrollPosition());
+    steps(2);
+    EXPECT_GT(help->list()->verticalScrollPosition(), 0);
+    click(help->nextButton()->target().get());
+    click(help->prevButton()->target().get());
+    EXPECT_EQ(help->shownPage(), scrollable);
+    EXPECT_EQ(help->list()->verticalScrollPosition(), 0);
+    App::lm().hideDialog(*help, false);
+
+    NotificationCenter::post(CommonHUDNotifications::HELP_CLICKED, true);
+    auto first = app.systemDialogs().helpDialog();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->pageCount(), 1u);
+    EXPECT_FALSE(first->prevButton()->enabled());
+    EXPECT_FALSE(first->nextButton()->enabled());
+    first->nextPage();
+    EXPECT_EQ(first->shownPage(), 0);
+    App::lm().hideDialog(*first, false);
+}
+
+// The game has no downloadable island art: the background download is
+// complete from the start, so its dialog is offered fifth at start-up but has
+// nothing to offer, and the first-time route goes straight on.
+TEST_F(AppDialogs, TheBackgroundDownloadDialogStaysOffWhileThereIsNoArtToDownload) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
+    BGLoadingDialogController& download = app.bgLoadingDialogController();
+    const auto& sources = app.startupDialogSources();
+    EXPECT_NE(std::find_if(sources.begin(), sources.end(), [&](const auto& s) { return s.get() == &download; }),
+              sources.end());
+    EXPECT_TRUE(download.force());
+    EXPECT_FALSE(download.isNeedToShowStartupDialog());
+    EXPECT_FALSE(download.needToShowDownloadButton());
+    int done = 0;
+    download.showDialogFirstTime([&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(App::lm().currentDialogs().empty());
+    // The map's download button (hidden while complete) would show it done.
+    NotificationCenter::post(MainLayerNotifications::DOWNLOAD_CLICKED);
+    auto dialog = std::dynamic_pointer_cast<BGLoadingDialog>(App::lm().currentDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->view()->clip("download_content")->clip("btns")->currentSequence(), std::optional<std::string>("confirm"));
+}
+
+// A change of language while a round is in progress relabels what is shown
+// and keeps the round: the same round on the same layer, the player's lives as they were.
+TEST_F(AppDialogs, ALanguageChangeDuringARoundKeepsTheRound) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    app.showMainLayer();
+    NotificationCenter::post(MainLayerNotifications::START_LEVEL,
+                             StartLevelData{LevelId(1, 1), Price(1, Currency::LIVES), std::nullopt});
+    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<GameLayer>(App::lm().currentLayer()) != nullptr; }));
+    steps(60);
+    const auto round = app.levelRoad().currentGameFacade();
+    const auto layer = App::lm().currentLayer();
+    ASSERT_NE(round, nullptr);
+    const auto lives = app.player().lives().count();
+
+    NotificationCenter::post(CommonHUDNotifications::LANGUAGE_SWITCH, &VLocale::RU);
+    steps(60);
+    EXPECT_EQ(&Localization::locale(), &VLocale::RU);
+    EXPECT_EQ(app.levelRoad().currentGameFacade(), round);
+    EXPECT_EQ(App::lm().currentLayer(), layer);
+    EXPECT_EQ(app.player().lives().count(), lives);
+}
+
+// The help drawn over the map in both languages, for a look: its header in the
+// language, the parchment of its list and, on the special-card page, the
+// game's own card pictures.
+TEST_F(AppDialogs, TheHelpInEnglishAndRussian) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    app.showMainLayer();
+    const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+    fs::create_directories(dir);
+    for (const VLocale* locale : {&VLocale::EN, &VLocale::RU}) {
+        NotificationCenter::post(CommonHUDNotifications::LANGUAGE_SWITCH, locale);
+        NotificationCenter::post(CommonHUDNotifications::HELP_CLICKED, false);
+        auto help = app.systemDialogs().helpDialog();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(runUntil([&] { return help->shown; }, 200));
+        auto* header = help->mainMovieClip()->clip("view")->clip("title")->textField("tf__help_dialog_header");
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->text(), locale == &VLocale::EN ? "How to play" : "Как играть");
+        help->showPage(2);
+        steps(10);
+        display::PngCodec::save(host->screenshot(), (dir / ("help-special-" + locale->code() + ".png")).string());
+        // Five special cards, each with its picture.
+        ASSERT_EQ(help->page(2).items().size(), 5u);
+        for (const auto& item : help->page(2).items()) EXPECT_GT(item->clip("card")->numChildren(), 0);
+        App::lm().hideDialog(*help, false);
+    }
 }

@@ -4,6 +4,8 @@
 
 #include "DialogFixtures.h"
 #include "dialogs/alert/AlertDialog.h"
+#include "dialogs/alert/IAlert.h"
+#include "dialogs/check_connection/ConnectionAbortedDialog.h"
 #include "runtime/HostingPage.h"
 #include "vector/Stage.h"
 
@@ -105,4 +107,20 @@ TEST_F(AlertDialogsTest, ProgressShowsThePlainPercentageAndTweensTheBar) {
     }
     lm.hideDialog(*progress, false);
     EXPECT_TRUE(lm.currentDialogs().empty());
+}
+
+// A login that says a newer version exists queues one update alert; the alert
+// button then opens the update dialog. Later logins that say so again add no
+// second one, and a login without it adds none.
+TEST_F(AlertDialogsTest, ALoginWithAnUpdateQueuesOneUpdateAlert) {
+    AlertController alerts;
+    alerts.onLogin(runtime::Json{{"isUpdateAvailable", false}});
+    alerts.onLogin(runtime::Json::object());
+    alerts.onLogin(runtime::Json("not a record"));
+    EXPECT_EQ(alerts.amount(), 0u);
+    alerts.onLogin(runtime::Json{{"isUpdateAvailable", true}});
+    alerts.onLogin(runtime::Json{{"isUpdateAvailable", true}});
+    ASSERT_EQ(alerts.amount(), 1u);
+    auto dialog = alerts.getAlertFirst()->getDialog();
+    EXPECT_NE(std::dynamic_pointer_cast<UpdateAvailableDialog>(dialog), nullptr);
 }

@@ -9,6 +9,13 @@
 #include "dialogs/free_pack/PickAPrizeDialog.h"
 #include "dialogs/no_turns/NoTurnsDialog.h"
 #include "dialogs/start_level/StartLevelDialogController.h"
+#include "dialogs/cheat/CheatDialog.h"
+#include "dialogs/background_loading/BGLoadingDialogController.h"
+#include "screen/resources/BGLoadingController.h"
+#include "screen/resources/BackgroundLoader.h"
+#include "dialogs/rateus/RateUsDialog.h"
+#include "dialogs/settings/SelectLanguageDialog.h"
+#include "dialogs/settings/SettingsDialog.h"
 #include "player/Player.h"
 #include "display/Bitmap.h"
 
@@ -242,5 +249,125 @@ TEST_F(DialogRenderTest, DailyBonusAndPickAPrizeDialogsInEnglishAndRussian) {
             EXPECT_GT(blueSamples, 6) << locale->code() << " card at " << x;
         }
         lm->hideDialog(*prize, false);
+    }
+}
+
+// The settings with both toggles on, in both languages: the title's light
+// letters on the ribbon, the green slot of the music toggle, the backdrop.
+TEST_F(DialogRenderTest, SettingsDialogInEnglishAndRussian) {
+    for (const VLocale* locale : {&VLocale::EN, &VLocale::RU}) {
+        Content::instance().useLocale(*locale);
+        auto dialog = std::make_shared<SettingsDialog>();
+        lm->showDialog(dialog);
+        settle();
+        ASSERT_TRUE(dialog->shown);
+        const display::Bitmap shot = shoot("settings-" + locale->code());
+        const float middle = static_cast<float>(lm->getAllAreaForGame().width / 2);
+        const float k = 670.0f / 1080;
+        auto [bx, by] = screen(15, 600);
+        EXPECT_LT(lightness(shot.getPixel(bx, by)), 3 * 110) << locale->code();
+        bool titleInk = false;
+        for (int dx = -80; dx <= 80 && !titleInk; dx += 2) {
+            auto [tx, ty] = screen(middle + dx, 335 + (-440 + 40) * k);
+            const uint32_t p = shot.getPixel(tx, ty);
+            titleInk = red(p) > 220 && green(p) > 200;
+        }
+        EXPECT_TRUE(titleInk) << locale->code();
+        // The music toggle's slot, left of its thumb, glows green: the music is on.
+        auto [mx, my] = screen(middle + (-150 + 12) * k, 335 + (-300 + 30) * k);
+        const uint32_t slot = shot.getPixel(mx, my);
+        EXPECT_GT(green(slot), red(slot) + 30) << locale->code();
+        // The help button's green plate.
+        auto [hx, hy] = screen(middle + (-170 - 120) * k, 335 + (-440 + 440) * k);
+        const uint32_t help = shot.getPixel(hx, hy);
+        EXPECT_GT(green(help), red(help) + 30) << locale->code();
+        lm->hideDialog(*dialog, false);
+    }
+}
+
+// The language choice, the cheats and the rate-us prompt, each drawn for a look;
+// a button's plate and the backdrop are sampled.
+TEST_F(DialogRenderTest, LanguageCheatAndRateUsDialogs) {
+    for (const VLocale* locale : {&VLocale::EN, &VLocale::RU}) {
+        Content::instance().useLocale(*locale);
+        const float middle = static_cast<float>(lm->getAllAreaForGame().width / 2);
+        const float k = 670.0f / 1080;
+        {
+            auto dialog = std::make_shared<SelectLanguageDialog>();
+            lm->showDialog(dialog);
+            settle();
+            const display::Bitmap shot = shoot("language-" + locale->code());
+            // The blue plate of the first language, right of its flag.
+            auto [px, py] = screen(middle + 60 * k, 335 + (40 - 90 + 30) * k);
+            const uint32_t plate = shot.getPixel(px, py);
+            EXPECT_GT(blue(plate), red(plate) + 40) << locale->code();
+            lm->hideDialog(*dialog, false);
+        }
+        {
+            auto dialog = std::make_shared<RateUsDialog>(nullptr, nullptr);
+            lm->showDialog(dialog);
+            settle();
+            const display::Bitmap shot = shoot("rate-us-" + locale->code());
+            // The green "rate" button on the right, the red "no" on the left.
+            auto [gx, gy] = screen(middle + (180 - 110) * k, 335 + (40 + 200 + 20) * k);
+            auto [rx, ry] = screen(middle + (-180 - 110) * k, 335 + (40 + 200 + 20) * k);
+            EXPECT_GT(green(shot.getPixel(gx, gy)), red(shot.getPixel(gx, gy)) + 30) << locale->code();
+            EXPECT_GT(red(shot.getPixel(rx, ry)), green(shot.getPixel(rx, ry)) + 60) << locale->code();
+            lm->hideDialog(*dialog, false);
+        }
+    }
+    Content::instance().useLocale(VLocale::EN);
+    auto cheat = std::make_shared<CheatDialog>(nullptr, [] { return std::optional<LevelId>(LevelId(2, 7)); });
+    lm->showDialog(cheat);
+    settle();
+    const display::Bitmap shot = shoot("cheat");
+    const float middle = static_cast<float>(lm->getAllAreaForGame().width / 2);
+    const float k = 670.0f / 1080;
+    auto [cx, cy] = screen(middle + (-170 - 120) * k, 335 + (-200 + 30) * k);
+    const uint32_t plate = shot.getPixel(cx, cy);
+    EXPECT_GT(blue(plate), red(plate) + 40);
+    lm->hideDialog(*cheat, false);
+}
+
+namespace {
+// A download half done, as the dialog sees it.
+class HalfDownload : public IBGLoadingController {
+public:
+    void init() override {}
+    void startLoading(bool) override {}
+    void stopLoading(bool) override {}
+    double progress() const override { return 0.5; }
+    const std::string& status() const override { return status_; }
+    const std::optional<LoadingError>& error() const override { return error_; }
+    bool needToUpdateAlreadyLoaded() const override { return false; }
+    std::vector<std::string> getResourcesToLoad() override { return {}; }
+    void destroy() override {}
+
+private:
+    std::string status_ = BGLoadingStatus::LOADING;
+    std::optional<LoadingError> error_;
+};
+}  // namespace
+
+// The background download half done, in both languages: the bar's green
+// fill left of its middle and the dark track right of it.
+TEST_F(DialogRenderTest, BackgroundDownloadInEnglishAndRussian) {
+    HalfDownload download;
+    for (const VLocale* locale : {&VLocale::EN, &VLocale::RU}) {
+        Content::instance().useLocale(*locale);
+        BGLoadingDialogController controller(download, lm.get());
+        auto dialog = controller.dialog();
+        lm->showDialog(dialog);
+        settle();
+        ASSERT_TRUE(dialog->shown);
+        const display::Bitmap shot = shoot("download-" + locale->code());
+        const float middle = static_cast<float>(lm->getAllAreaForGame().width / 2);
+        const float k = 670.0f / 1080;
+        auto [fx, fy] = screen(middle - 150 * k, 335 + (40 + 20) * k);
+        auto [tx, ty] = screen(middle + 150 * k, 335 + (40 + 20) * k);
+        const uint32_t fill = shot.getPixel(fx, fy), track = shot.getPixel(tx, ty);
+        EXPECT_GT(green(fill), red(fill) + 30) << locale->code();
+        EXPECT_LT(lightness(track), 3 * 120) << locale->code();
+        lm->hideDialog(*dialog, false);
     }
 }

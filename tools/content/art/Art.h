@@ -27,6 +27,10 @@ void makeParticles(Output& out);
 void makeFieldEffects(Output& out);
 void makeDialogKit(Output& out);
 void makeDialogViews(Output& out);
+// The settings, language and cheat dialogs of the menu.
+void makeSystemDialogs(Output& out);
+// The help dialog and its items.
+void makeHelpDialog(Output& out);
 void makeGameHud(Output& out);
 void makeCommonHUD(Output& out);
 // One scenery resource per descriptor of the scenery table (a JSON file).

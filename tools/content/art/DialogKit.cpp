@@ -113,6 +113,90 @@ void addKitPictures(AtlasBuilder& atlas) {
         atlas.add(std::string("kit_close_") + buttons::stateName(s), buttons::drawRound(Rgb{0xD6453B}, 84, "x", s));
 }
 
+namespace {
+
+CanvasPtr drawFlag(const std::string& code) {
+    const int w = 96, h = 64;
+    CanvasPtr c = makeCanvas(w, h);
+    cairo_t* cr = c->cr();
+    roundedRect(cr, 2, 2, w - 4, h - 4, 8);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    cairo_new_path(cr);
+    if (code == "ru") {
+        const Rgb stripes[] = {Rgb{0xFFFFFF}, Rgb{0x1C57C8}, Rgb{0xD52B1E}};
+        for (int i = 0; i < 3; ++i) {
+            cairo_rectangle(cr, 0, i * h / 3.0, w, h / 3.0 + 1);
+            setColor(cr, stripes[i]);
+            cairo_fill(cr);
+        }
+    } else {
+        // A blue field with the white and red crosses, straight and diagonal.
+        cairo_rectangle(cr, 0, 0, w, h);
+        setColor(cr, Rgb{0x1F3C8C});
+        cairo_fill(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        for (auto [width, color] : {std::pair{14.0, Rgb{0xFFFFFF}}, std::pair{5.0, Rgb{0xCF142B}}}) {
+            cairo_set_line_width(cr, width);
+            setColor(cr, color);
+            cairo_move_to(cr, 0, 0);
+            cairo_line_to(cr, w, h);
+            cairo_move_to(cr, w, 0);
+            cairo_line_to(cr, 0, h);
+            cairo_stroke(cr);
+        }
+        for (auto [width, color] : {std::pair{20.0, Rgb{0xFFFFFF}}, std::pair{11.0, Rgb{0xCF142B}}}) {
+            cairo_set_line_width(cr, width);
+            setColor(cr, color);
+            cairo_move_to(cr, w / 2.0, 0);
+            cairo_line_to(cr, w / 2.0, h);
+            cairo_move_to(cr, 0, h / 2.0);
+            cairo_line_to(cr, w, h / 2.0);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_restore(cr);
+    roundedRect(cr, 2, 2, w - 4, h - 4, 8);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, Rgb{0x3F230B});
+    cairo_stroke(cr);
+    return c;
+}
+
+}  // namespace
+
+void addFlagPictures(AtlasBuilder& atlas) {
+    for (const char* code : {"en", "ru"}) atlas.add(std::string("kit_flag_") + code, drawFlag(code));
+}
+
+AnimTimeline& languageButton(AnimArchive& archive, double width) {
+    AnimTimeline& flag = archive.timeline("", 2);
+    const char* codes[] = {"en", "ru"};
+    for (int i = 0; i < 2; ++i) {
+        flag.frame(i + 1, {Place(flag.texture(std::string("kit_flag_") + codes[i]), Matrix::at(-48, -32))});
+        flag.stopAt(i + 1);
+        flag.sequence(codes[i], i + 1, i + 1);
+    }
+    AnimTimeline& content = archive.timeline("", 1);
+    TextFieldSpec caption;
+    caption.width = width - 150;
+    caption.height = 56;
+    caption.size = 38;
+    caption.align = "left";
+    caption.text = "English";
+    content.frame(1, {Place(content.texture("kit_btn_blue"), Matrix::scaled(width / 300.0, 1, -width / 2, -50)),
+                      Place(content.clip(flag, "flag"), Matrix::at(-width / 2 + 70, -4)),
+                      Place(content.text("label", caption), Matrix::at(-width / 2 + 130, -32))});
+    AnimTimeline& button = archive.timeline("", 3);
+    int inner = button.clip(content, "content");
+    button.frame(1, {Place(inner)});
+    button.frame(2, {Place(inner, Matrix::scaled(1.03, 1.03))});
+    button.frame(3, {Place(inner, Matrix::at(0, 3))});
+    for (int f = 1; f <= 3; ++f) button.stopAt(f);
+    button.bounds(-width / 2, -50, width, 100);
+    return button;
+}
+
 TextFieldSpec bodyText(double width, double height, double size, bool multiline) {
     TextFieldSpec spec;
     spec.width = width;
@@ -323,6 +407,12 @@ CanvasPtr drawPrizeCard(int width, int height, int kind) {
         cairo_stroke(cr);
         cairo_restore(cr);
     }
+// A rounded bar of one colour: the download bar's track and fill.
+CanvasPtr drawBarPlate(int width, int height, Rgb colour) {
+    CanvasPtr c = makeCanvas(width, height);
+    cairo_t* cr = c->cr();
+    roundedRect(cr, 1, 1, width - 2, height - 2, height / 2.0 - 1);
+    fillVertical(cr, 1, height - 1, colour.lighter(0.2), colour.darker(0.1));
     return c;
 }
 
@@ -332,6 +422,7 @@ void makeDialogKit(Output& out) {
     const int panelW = 1040, panelH = 700;
     AtlasBuilder atlas("dialog_kit");
     addKitPictures(atlas);
+    addFlagPictures(atlas);
     atlas.add("kit_panel", drawPanel(panelW, panelH));
     atlas.add("kit_wifi", drawWifi(220));
     atlas.add("kit_update", drawUpdate(220));
@@ -341,6 +432,8 @@ void makeDialogKit(Output& out) {
     atlas.add("prize_card_back", drawPrizeCard(240, 330, 0));
     atlas.add("prize_card_face", drawPrizeCard(240, 330, 1));
     atlas.add("prize_card_glow", drawPrizeCard(240, 330, 2));
+    atlas.add("kit_bar_track", drawBarPlate(600, 40, Rgb{0x6A3B16}), false);
+    atlas.add("kit_bar_fill", drawBarPlate(592, 32, Rgb{0x52B43F}), false);
     AtlasFiles files = atlas.build();
 
     AnimArchive archive("dialog_kit", 60, 1920, 1080);
@@ -373,9 +466,44 @@ void makeDialogKit(Output& out) {
                     Place(t.clip(*k.button, "btn_no"), Matrix::at(180, 200))});
     }
     {
+        // The background download: the state text, the bar with its percentage,
+        // and one of pause, resume or done.
+        AnimTimeline& bar = archive.timeline("", 1);
+        TextFieldSpec percent = bodyText(200, 50, 36, false);
+        bar.frame(1, {Place(bar.texture("kit_bar_track"), Matrix::at(-300, -20)),
+                      Place(bar.texture("kit_bar_fill", "bar"), Matrix::at(-296, -16)),
+                      Place(bar.text("label", percent), Matrix::at(-100, 24))});
+        auto captioned = [&](const char* plate, const char* caption) -> AnimTimeline& {
+            TextFieldSpec spec;
+            spec.width = 270;
+            spec.height = 56;
+            spec.size = 40;
+            spec.text = caption;
+            AnimTimeline& b = archive.timeline("", 3);
+            int bg = b.texture(plate);
+            int label = b.text("label", spec);
+            b.frame(1, {Place(bg, Matrix::at(-150, -50)), Place(label, Matrix::at(-135, -32))});
+            b.frame(2, {Place(bg, Matrix::scaled(1.03, 1.03, -154.5, -51.5)), Place(label, Matrix::at(-135, -33))});
+            b.frame(3, {Place(bg, Matrix::at(-150, -47)), Place(label, Matrix::at(-135, -29))});
+            for (int f = 1; f <= 3; ++f) b.stopAt(f);
+            b.bounds(-150, -50, 300, 100);
+            return b;
+        };
+        AnimTimeline& pause = captioned("kit_btn_blue", "Pause");
+        AnimTimeline& resume = captioned("kit_btn_green", "Continue");
+        AnimTimeline& btns = archive.timeline("", 3);
+        btns.frame(1, {Place(btns.clip(pause, "btn_pause"))});
+        btns.frame(2, {Place(btns.clip(resume, "btn_resume"))});
+        btns.frame(3, {Place(btns.clip(*k.button, "btn_yes"))});
+        const char* labels[] = {"pause", "resume", "confirm"};
+        for (int f = 1; f <= 3; ++f) {
+            btns.stopAt(f);
+            btns.sequence(labels[f - 1], f, f);
+        }
         AnimTimeline& t = kindClip("download");
-        t.frame(1, {Place(t.text("message", text(820, 200)), Matrix::at(-410, -180)),
-                    Place(t.clip(*k.button, "btn_confirm"), Matrix::at(0, 200))});
+        t.frame(1, {Place(t.text("description", text(820, 160)), Matrix::at(-410, -200)),
+                    Place(t.clip(bar, "progressbar"), Matrix::at(0, 20)),
+                    Place(t.clip(btns, "btns"), Matrix::at(0, 200))});
     }
     {
         AnimTimeline& t = kindClip("buy_booster");
@@ -416,12 +544,11 @@ void makeDialogKit(Output& out) {
                     Place(t.clip(*k.button, "btn_confirm"), Matrix::at(0, 200))});
     }
     {
+        // One button per language of the string table.
+        AnimTimeline& language = languageButton(archive, 420);
         AnimTimeline& t = kindClip("lang_select");
-        std::vector<Place> places;
-        for (int i = 0; i < 8; ++i)
-            places.emplace_back(t.clip(*k.button, "btn_" + std::to_string(i)),
-                                Matrix::at(-330 + (i % 3) * 330, -170 + (i / 3) * 130));
-        t.frame(1, places);
+        t.frame(1, {Place(t.clip(language, "btn_0"), Matrix::at(0, -90)),
+                    Place(t.clip(language, "btn_1"), Matrix::at(0, 60))});
     }
 
     // `view`: the panel, the title and the close button on every frame; the

@@ -30,6 +30,13 @@ struct Kit {
 };
 Kit makeKit(AnimArchive& archive, double titleWidth = 760, double titleSize = 52);
 
+// The flags of the game's languages, "kit_flag_<code>" (English, Russian), 96 x 64.
+void addFlagPictures(AtlasBuilder& atlas);
+// A three-state language button (the atlas holds the flags and "kit_btn_blue"):
+// its `content` has `flag`, a clip with one frame per language code ("en",
+// "ru"), and the caption `label` beside it.
+AnimTimeline& languageButton(AnimArchive& archive, double width = 360);
+
 // A text field spec in the dialogs' dark brown on parchment.
 TextFieldSpec bodyText(double width, double height, double size = 36, bool multiline = true);
 

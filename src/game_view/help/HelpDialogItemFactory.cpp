@@ -1,0 +1,92 @@
+#include "game_view/help/HelpDialogItemFactory.h"
+
+#include "anim/ClipParts.h"
+#include "core/localization/Localization.h"
+
+namespace game {
+
+namespace {
+void setText(anim::MovieClip& clip, const std::string& field, const std::string& text) {
+    if (anim::ClipTextField* tf = clip.textField(field)) tf->setText(text);
+}
+
+// A title that takes two lines pushes the text below it down.
+void textBelowTitle(anim::MovieClip& clip) {
+    anim::ClipTextField* title = clip.textField("title");
+    anim::ClipTextField* desc = clip.textField("desc");
+    if (!title || !desc) return;
+    const double bottom = title->y() + title->textHeight() * title->scaleY() + 4;
+    if (bottom > desc->y()) desc->setY(static_cast<float>(bottom));
+}
+}  // namespace
+
+std::shared_ptr<HelpDialogPageItem> HelpDialogItemFactory::basics(const std::string& id) {
+    auto item = std::make_shared<HelpDialogPageItem>(BASICS_CLIP);
+    const std::string key = std::string("help_dialog_") + id;
+    setText(*item, "title", loc(key + "_title"));
+    setText(*item, "desc", loc(key + "_desc"));
+    if (anim::MovieClip* icon = item->clip("icon")) icon->gotoAndStop(id);
+    item->minHeight = 84;
+    item->measureHeight = "desc";
+    return item;
+}
+
+std::shared_ptr<HelpDialogPageItem> HelpDialogItemFactory::card(const std::string& titleTextKey,
+                                                                const std::string& descTextKey,
+                                                                std::shared_ptr<CardSprite> card,
+                                                                std::shared_ptr<CardSprite> card2) {
+    auto item = std::make_shared<HelpDialogPageItem>(CARD_CLIP);
+    setText(*item, "title", loc(titleTextKey));
+    setText(*item, "desc", loc(descTextKey));
+    item->setTouchable(false);
+    if (anim::MovieClip* holder = item->clip("card")) {
+        holder->gotoAndStop(card2 ? 2 : 1);
+        holder->removeChildren();
+        if (card) {
+            holder->addChild(card);
+            item->addDestroyable(card);
+        }
+        // The first picture alone sets the least height.
+        const display::Rectangle first = holder->getBounds(item.get());
+        item->minHeight = first.y + first.height;
+        if (card && card2) {
+            holder->addChild(card2);
+            item->addDestroyable(card2);
+            // The two overlap in a fan.
+            card->setX(card->x() + 10);
+            card->setY(card->y() + 10);
+            card2->setX(card2->x() - 10);
+            card2->setY(card2->y() - 10);
+        }
+    }
+    textBelowTitle(*item);
+    item->layoutWidth = 300;
+    item->measureHeight = "desc";
+    return item;
+}
+
+std::shared_ptr<HelpDialogPageItem> HelpDialogItemFactory::booster(const Booster& booster) {
+    auto item = std::make_shared<HelpDialogPageItem>(BOOSTER_CLIP);
+    setText(*item, "title", loc(booster.presentationName()));
+    setText(*item, "desc", loc(booster.presentationDescription()));
+    if (anim::MovieClip* icon = item->clip("icon")) {
+        icon->removeChildren();
+        if (auto picture = SMovieClip::create(booster.resName(), false)) {
+            const auto b = picture->getBounds(picture.get());
+            if (b.width > 0 && b.height > 0) {
+                picture->setScaleX(static_cast<float>(87 / b.width));
+                picture->setScaleY(static_cast<float>(87 / b.height));
+                picture->setX(static_cast<float>(-b.x * 87 / b.width));
+                picture->setY(static_cast<float>(-b.y * 87 / b.height));
+            }
+            icon->addChild(picture);
+        }
+    }
+    textBelowTitle(*item);
+    item->layoutWidth = 340;
+    item->minHeight = 87;
+    item->measureHeight = "desc";
+    return item;
+}
+
+}  // namespace game
