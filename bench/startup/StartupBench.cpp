@@ -8,11 +8,18 @@
 // and first frame), the game on a fresh profile and the game on a profile an
 // earlier run has left behind, seven runs; no side's teardown is counted (each
 // child reports through a pipe, then leaves without tearing down). Every figure
-// is the worse of the two profiles' medians. Prints one line per run, then:
+// is the worse of the two profiles' medians. From the map each game run goes
+// on into level 1: its mark is tapped, then the start-level dialog's Play, and
+// the time runs from that tap to the deal's first frame showing a field card
+// and to the first field card taking a tap (the level's scenery is not loaded
+// before, in this process). Prints one line per run, then:
 //   startup_play_ms <spawn to Play>
 //   startup_ratio <spawn to Play / bare window>
 //   startup_peak_mib <largest peak resident memory of the game at Play>
 //   startup_map_ms <spawn to the map taking a tap>
+//   startup_map_peak_mib <largest peak resident memory of the game at the map>
+//   round_first_frame_ms <tap on the dialog's Play to the deal's first card shown>
+//   round_enter_ms <tap on the dialog's Play to a field card taking a tap>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -92,8 +99,9 @@ std::optional<display::Point> tappable(display::DisplayHost& host, const std::st
         display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(host.stage(), name);
     if (!bounds) return std::nullopt;
     const display::Point centre{bounds->x + bounds->width / 2, bounds->y + bounds->height / 2};
+    const std::string last = name.substr(name.rfind('/') + 1);
     for (display::DisplayObject* hit = host.stage().hitTest(centre); hit; hit = hit->parent())
-        if (hit->name() == name) return centre;
+        if (hit->name() == last) return centre;
     return std::nullopt;
 }
 
@@ -140,12 +148,37 @@ int gameStart() {
     for (; frame < kFrames && !tappable(*host, "level_1"); ++frame) frameAt60(*host);
     if (!tappable(*host, "level_1")) return 1;
     report("map");
+    // Into level 1: its mark, then the start-level dialog's Play.
+    const auto tap = [&host](display::Point stagePoint) {
+        const display::Point p = host->stageToWindow(stagePoint.x, stagePoint.y);
+        host->window().postPointer(true, p.x, p.y);
+        frameAt60(*host);
+        host->window().postPointer(false, p.x, p.y);
+    };
+    tap(*tappable(*host, "level_1"));
+    std::optional<display::Point> start;
+    for (; frame < kFrames && !(start = tappable(*host, "StartLevelDialogShort/btn_play")); ++frame) frameAt60(*host);
+    if (!start) return 1;
+    tap(*start);
+    report("tap");
+    const auto shown = [&host](const char* name) {
+        return display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(host->stage(), name)
+            .has_value();
+    };
+    for (; frame < kFrames && !shown("card_1"); ++frame) frameAt60(*host);
+    if (!shown("card_1")) return 1;
+    report("dealt");
+    // Level 1's bottom row is open from the deal on.
+    for (; frame < kFrames && !tappable(*host, "card_6"); ++frame) frameAt60(*host);
+    if (!tappable(*host, "card_6")) return 1;
+    report("round");
     leave();
 }
 
 struct Sample {
     double playMs = -1;
     double mapMs = -1;
+    double tapMs = -1, dealtMs = -1, roundMs = -1;
     long playKiB = 0;
     long mapKiB = 0;
 };
@@ -196,7 +229,10 @@ Sample timeChild(const char* self, const char* mode, const std::string& profile 
                     sample.mapMs = ms;
                     sample.mapKiB = kib;
                 }
-                if (what == "ready" || what == "map") done = true;
+                if (what == "tap") sample.tapMs = ms;
+                if (what == "dealt") sample.dealtMs = ms;
+                if (what == "round") sample.roundMs = ms;
+                if (what == "ready" || what == "round") done = true;
             }
         }
         int status = 0;
@@ -232,13 +268,14 @@ int main(int argc, char** argv) {
     const std::string existing = (profiles / "existing").string();
     std::filesystem::create_directories(existing);
     // The existing profile is one a first, uncounted start has played into.
-    if (timeChild(self.c_str(), "--game", existing).mapMs < 0) {
+    if (timeChild(self.c_str(), "--game", existing).roundMs < 0) {
         std::fprintf(stderr, "bench_startup: no OpenGL ES context, or the map never came up\n");
         std::filesystem::remove_all(profiles);
         return 1;
     }
-    std::vector<double> bare, playFresh, playExisting, mapFresh, mapExisting;
-    long peak = 0;
+    std::vector<double> bare, playFresh, playExisting, mapFresh, mapExisting, dealtFresh, dealtExisting, enterFresh,
+        enterExisting;
+    long peak = 0, mapPeak = 0;
     for (int run = 0; run < kRuns; ++run) {
         const std::string fresh = (profiles / ("fresh" + std::to_string(run))).string();
         std::filesystem::create_directories(fresh);
@@ -246,7 +283,7 @@ int main(int argc, char** argv) {
         const Sample f = timeChild(self.c_str(), "--game", fresh);
         const Sample e = timeChild(self.c_str(), "--game", existing);
         std::filesystem::remove_all(fresh);
-        if (b.playMs < 0 || f.mapMs < 0 || e.mapMs < 0) {
+        if (b.playMs < 0 || f.roundMs < 0 || e.roundMs < 0) {
             std::fprintf(stderr, "bench_startup: no OpenGL ES context, or Play or the map never came up\n");
             std::filesystem::remove_all(profiles);
             return 1;
@@ -256,11 +293,17 @@ int main(int argc, char** argv) {
         playExisting.push_back(e.playMs);
         mapFresh.push_back(f.mapMs);
         mapExisting.push_back(e.mapMs);
+        dealtFresh.push_back(f.dealtMs - f.tapMs);
+        dealtExisting.push_back(e.dealtMs - e.tapMs);
+        enterFresh.push_back(f.roundMs - f.tapMs);
+        enterExisting.push_back(e.roundMs - e.tapMs);
         peak = std::max({peak, f.playKiB, e.playKiB});
+        mapPeak = std::max({mapPeak, f.mapKiB, e.mapKiB});
         std::printf("run %d: bare window %.1f ms; fresh profile: Play %.1f ms (peak %.1f MiB), map %.1f ms "
-                    "(peak %.1f MiB); existing profile: Play %.1f ms, map %.1f ms (peak %.1f MiB)\n",
-                    run + 1, b.playMs, f.playMs, f.playKiB / 1024.0, f.mapMs, f.mapKiB / 1024.0, e.playMs, e.mapMs,
-                    e.mapKiB / 1024.0);
+                    "(peak %.1f MiB), round dealt %.1f / taking taps %.1f ms after the tap; existing profile: "
+                    "Play %.1f ms, map %.1f ms (peak %.1f MiB), round %.1f / %.1f ms\n",
+                    run + 1, b.playMs, f.playMs, f.playKiB / 1024.0, f.mapMs, f.mapKiB / 1024.0, f.dealtMs - f.tapMs,
+                    f.roundMs - f.tapMs, e.playMs, e.mapMs, e.mapKiB / 1024.0, e.dealtMs - e.tapMs, e.roundMs - e.tapMs);
     }
     std::filesystem::remove_all(profiles);
     const double play = worse(playFresh, playExisting);
@@ -268,5 +311,8 @@ int main(int argc, char** argv) {
     std::printf("startup_ratio %.2f\n", play / median(bare));
     std::printf("startup_peak_mib %.0f\n", peak / 1024.0);
     std::printf("startup_map_ms %.0f\n", worse(mapFresh, mapExisting));
+    std::printf("startup_map_peak_mib %.0f\n", mapPeak / 1024.0);
+    std::printf("round_first_frame_ms %.0f\n", worse(dealtFresh, dealtExisting));
+    std::printf("round_enter_ms %.0f\n", worse(enterFresh, enterExisting));
     return 0;
 }

@@ -407,6 +407,9 @@ CanvasPtr drawPrizeCard(int width, int height, int kind) {
         cairo_stroke(cr);
         cairo_restore(cr);
     }
+    return c;
+}
+
 // A rounded bar of one colour: the download bar's track and fill.
 CanvasPtr drawBarPlate(int width, int height, Rgb colour) {
     CanvasPtr c = makeCanvas(width, height);
