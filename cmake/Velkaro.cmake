@@ -112,10 +112,12 @@ function(velkaro_test target)
   # PROPERTIES on as loose words, which cuts a list such as the environment
   # after its first variable, so the environment is set by a file of our own
   # that ctest reads after the discovered tests, on the list they leave.
+  # Each test is labelled with its program's name, so `ctest -L test_backend`
+  # runs one program's tests (a build of only some programs runs just those).
   set(environment_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
   file(WRITE "${environment_file}"
     "if(${target}_TESTS)\n"
-    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${VELKARO_TEST_ENVIRONMENT}\")\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${VELKARO_TEST_ENVIRONMENT}\" LABELS ${target})\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_file}")
 endfunction()

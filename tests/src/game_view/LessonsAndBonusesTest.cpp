@@ -117,11 +117,16 @@ TEST_F(LessonsTest, TheFlyingSubjectStartsOnWholePixelsAndComesBackToTheExactPoi
     EXPECT_NEAR(lesson->subject()->scaleX(), 1.1, 1e-3);
     EXPECT_NEAR(std::fmod(std::fabs(lesson->subject()->rotation()), 6.2831853), 0, 1e-3) << "one full turn";
     run(0.5);
+    // The lesson is taken down once it ends: what is checked after the end is
+    // held here, not read through the lesson.
+    const std::shared_ptr<display::DisplayObject> subject = lesson->subject();
+    const display::Point start = lesson->startPlace();
     press(lesson->messageCard()->confirmButton());
     run(1.4);
     EXPECT_EQ(ends, 1);
-    EXPECT_NEAR(lesson->subject()->x(), lesson->startPlace().x, 1e-3);
-    EXPECT_NEAR(lesson->startPlace().x, -210.7, 0.01);
+    EXPECT_EQ(overlay->bonusCardLearning(), nullptr);
+    EXPECT_NEAR(subject->x(), start.x, 1e-3);
+    EXPECT_NEAR(start.x, -210.7, 0.01);
 }
 
 TEST_F(LessonsTest, TheWildCardStartsAsWideAsItsButtonAndShowsNoShadeInFlight) {

@@ -23,6 +23,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -32,6 +33,12 @@ namespace {
 
 fs::path levelFile(uint32_t island, uint32_t level) {
     return fs::path(VELKARO_SOURCE_DIR) / "content" / "levels" / levelPath(island, level);
+}
+
+// A folder of this process under the test temp dir: several builds of the
+// project may run these tests at once on one machine.
+fs::path processTempFolder(const std::string& name) {
+    return fs::path(::testing::TempDir()) / (name + "-" + std::to_string(static_cast<long>(::getpid())));
 }
 
 std::string readText(const fs::path& file) {
@@ -156,7 +163,7 @@ TEST(BundledLevelsDesign, TheIslandsTableShowsTheLevelFilesMedians) {
         EXPECT_NEAR(std::stod(row.substr(cell + 2)), median, 1e-9) << row;
     }
     // The designer writes this very table from the level files alone.
-    const fs::path root = fs::path(::testing::TempDir()) / ("velkaro-levels-table-" + std::to_string(static_cast<long>(::getpid())));
+    const fs::path root = processTempFolder("velkaro-levels-table");
     content::fixture::GeneratedFolder cleanup(root);
     fs::create_directories(root);
     fs::copy(fs::path(VELKARO_SOURCE_DIR) / "content" / "levels" / "encrypted", root / "encrypted", fs::copy_options::recursive);
@@ -166,7 +173,7 @@ TEST(BundledLevelsDesign, TheIslandsTableShowsTheLevelFilesMedians) {
 }
 
 TEST(LevelGenerator, WritesTheCommittedBytesOnEveryRun) {
-    const fs::path root = fs::path(::testing::TempDir()) / ("velkaro-levels-runs-" + std::to_string(static_cast<long>(::getpid())));
+    const fs::path root = processTempFolder("velkaro-levels-runs");
     content::fixture::GeneratedFolder cleanup(root);
     for (const char* run : {"first", "second"}) {
         const fs::path dir = root / run;
