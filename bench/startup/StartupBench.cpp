@@ -8,11 +8,13 @@
 // and first frame), the game on a fresh profile and the game on a profile an
 // earlier run has left behind, seven runs; no side's teardown is counted (each
 // child reports through a pipe, then leaves without tearing down). Every figure
-// is the worse of the two profiles' medians. From the map each game run goes
-// on into level 1: its mark is tapped, then the start-level dialog's Play, and
-// the time runs from that tap to the deal's first frame showing a field card
-// and to the first field card taking a tap (the level's scenery is not loaded
-// before, in this process). Prints one line per run, then:
+// is the worse of the two profiles' medians. From the map a run on a fresh
+// profile goes on into level 1: its mark is tapped, then the start-level
+// dialog's Play, and the time runs from that tap to the deal's first frame
+// showing a field card and to the first field card taking a tap (the level's
+// scenery is not loaded before, in this process). The existing profile stops at
+// the map: a round left unfinished costs a life, and runs would run out of them.
+// Prints one line per run, then:
 //   startup_play_ms <spawn to Play>
 //   startup_ratio <spawn to Play / bare window>
 //   startup_peak_mib <largest peak resident memory of the game at Play>
@@ -118,7 +120,7 @@ void frameAt60(display::DisplayHost& host) {
     else next = now;
 }
 
-int gameStart() {
+int gameStart(bool intoRound) {
     game::TimeManager::init();
     runtime::Files::setInstallFolder(std::filesystem::read_symlink("/proc/self/exe").parent_path());
     if (!game::Config::loadPacked()) return 1;
@@ -148,6 +150,9 @@ int gameStart() {
     for (; frame < kFrames && !tappable(*host, "level_1"); ++frame) frameAt60(*host);
     if (!tappable(*host, "level_1")) return 1;
     report("map");
+    if (!intoRound) leave();
+    // At most half a minute for each step of the round's entry.
+    const int roundFrames = frame + 3 * 1800;
     // Into level 1: its mark, then the start-level dialog's Play.
     const auto tap = [&host](display::Point stagePoint) {
         const display::Point p = host->stageToWindow(stagePoint.x, stagePoint.y);
@@ -157,7 +162,7 @@ int gameStart() {
     };
     tap(*tappable(*host, "level_1"));
     std::optional<display::Point> start;
-    for (; frame < kFrames && !(start = tappable(*host, "StartLevelDialogShort/btn_play")); ++frame) frameAt60(*host);
+    for (; frame < roundFrames && !(start = tappable(*host, "StartLevelDialogShort/btn_play")); ++frame) frameAt60(*host);
     if (!start) return 1;
     tap(*start);
     report("tap");
@@ -165,11 +170,11 @@ int gameStart() {
         return display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(host->stage(), name)
             .has_value();
     };
-    for (; frame < kFrames && !shown("card_1"); ++frame) frameAt60(*host);
+    for (; frame < roundFrames && !shown("card_1"); ++frame) frameAt60(*host);
     if (!shown("card_1")) return 1;
     report("dealt");
     // Level 1's bottom row is open from the deal on.
-    for (; frame < kFrames && !tappable(*host, "card_6"); ++frame) frameAt60(*host);
+    for (; frame < roundFrames && !tappable(*host, "card_6"); ++frame) frameAt60(*host);
     if (!tappable(*host, "card_6")) return 1;
     report("round");
     leave();
@@ -233,6 +238,7 @@ Sample timeChild(const char* self, const char* mode, const std::string& profile 
                 if (what == "dealt") sample.dealtMs = ms;
                 if (what == "round") sample.roundMs = ms;
                 if (what == "ready" || what == "round") done = true;
+                if (what == "map" && std::strcmp(mode, "--game") == 0) done = true;
             }
         }
         int status = 0;
@@ -257,7 +263,8 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) return bareWindow();
-    if (argc > 1 && std::strcmp(argv[1], "--game") == 0) return gameStart();
+    if (argc > 1 && std::strcmp(argv[1], "--game") == 0) return gameStart(false);
+    if (argc > 1 && std::strcmp(argv[1], "--game-round") == 0) return gameStart(true);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     char folder[] = "/tmp/bench_startup_XXXXXX";
     if (!mkdtemp(folder)) {
@@ -268,22 +275,21 @@ int main(int argc, char** argv) {
     const std::string existing = (profiles / "existing").string();
     std::filesystem::create_directories(existing);
     // The existing profile is one a first, uncounted start has played into.
-    if (timeChild(self.c_str(), "--game", existing).roundMs < 0) {
+    if (timeChild(self.c_str(), "--game", existing).mapMs < 0) {
         std::fprintf(stderr, "bench_startup: no OpenGL ES context, or the map never came up\n");
         std::filesystem::remove_all(profiles);
         return 1;
     }
-    std::vector<double> bare, playFresh, playExisting, mapFresh, mapExisting, dealtFresh, dealtExisting, enterFresh,
-        enterExisting;
+    std::vector<double> bare, playFresh, playExisting, mapFresh, mapExisting, dealt, enter;
     long peak = 0, mapPeak = 0;
     for (int run = 0; run < kRuns; ++run) {
         const std::string fresh = (profiles / ("fresh" + std::to_string(run))).string();
         std::filesystem::create_directories(fresh);
         const Sample b = timeChild(self.c_str(), "--bare");
-        const Sample f = timeChild(self.c_str(), "--game", fresh);
+        const Sample f = timeChild(self.c_str(), "--game-round", fresh);
         const Sample e = timeChild(self.c_str(), "--game", existing);
         std::filesystem::remove_all(fresh);
-        if (b.playMs < 0 || f.roundMs < 0 || e.roundMs < 0) {
+        if (b.playMs < 0 || f.roundMs < 0 || e.mapMs < 0) {
             std::fprintf(stderr, "bench_startup: no OpenGL ES context, or Play or the map never came up\n");
             std::filesystem::remove_all(profiles);
             return 1;
@@ -293,17 +299,16 @@ int main(int argc, char** argv) {
         playExisting.push_back(e.playMs);
         mapFresh.push_back(f.mapMs);
         mapExisting.push_back(e.mapMs);
-        dealtFresh.push_back(f.dealtMs - f.tapMs);
-        dealtExisting.push_back(e.dealtMs - e.tapMs);
-        enterFresh.push_back(f.roundMs - f.tapMs);
-        enterExisting.push_back(e.roundMs - e.tapMs);
+        dealt.push_back(f.dealtMs - f.tapMs);
+        enter.push_back(f.roundMs - f.tapMs);
         peak = std::max({peak, f.playKiB, e.playKiB});
         mapPeak = std::max({mapPeak, f.mapKiB, e.mapKiB});
         std::printf("run %d: bare window %.1f ms; fresh profile: Play %.1f ms (peak %.1f MiB), map %.1f ms "
                     "(peak %.1f MiB), round dealt %.1f / taking taps %.1f ms after the tap; existing profile: "
-                    "Play %.1f ms, map %.1f ms (peak %.1f MiB), round %.1f / %.1f ms\n",
+                    "Play %.1f ms, map %.1f ms (peak %.1f MiB)\n",
                     run + 1, b.playMs, f.playMs, f.playKiB / 1024.0, f.mapMs, f.mapKiB / 1024.0, f.dealtMs - f.tapMs,
-                    f.roundMs - f.tapMs, e.playMs, e.mapMs, e.mapKiB / 1024.0, e.dealtMs - e.tapMs, e.roundMs - e.tapMs);
+                    f.roundMs - f.tapMs, e.playMs, e.mapMs, e.mapKiB / 1024.0);
+        std::fflush(stdout);
     }
     std::filesystem::remove_all(profiles);
     const double play = worse(playFresh, playExisting);
@@ -312,7 +317,7 @@ int main(int argc, char** argv) {
     std::printf("startup_peak_mib %.0f\n", peak / 1024.0);
     std::printf("startup_map_ms %.0f\n", worse(mapFresh, mapExisting));
     std::printf("startup_map_peak_mib %.0f\n", mapPeak / 1024.0);
-    std::printf("round_first_frame_ms %.0f\n", worse(dealtFresh, dealtExisting));
-    std::printf("round_enter_ms %.0f\n", worse(enterFresh, enterExisting));
+    std::printf("round_first_frame_ms %.0f\n", median(dealt));
+    std::printf("round_enter_ms %.0f\n", median(enter));
     return 0;
 }
