@@ -301,6 +301,11 @@ App::~App() {
     expansionProgress_.reset();
     if (loadingLayer_) loadingLayer_->destroy();
     loadingLayer_.reset();
+    // The free coins' ads manager takes its loading processes off the layer
+    // manager's overlay as it goes, so it goes first; the map, which goes with the
+    // layers, then finds no free-pack dispatcher left to stop listening to.
+    mapServices_.freeCoinsChanges = nullptr;
+    freeCoins_.reset();
     layerManager_.reset();
     // The network manager goes with the members, before the connection-lost
     // controller declared ahead of it, whose dialog may still listen to it.

@@ -77,7 +77,9 @@ void TransactionsTracker::onPaymentResponse(const std::string& code, bool submit
     }
 }
 
-void TransactionsTracker::onPaymentChecked(const PaymentDescriptionPtr& description, bool isPurchaseMade) {
+void TransactionsTracker::onPaymentChecked(const PaymentDescriptionPtr& checked, bool isPurchaseMade) {
+    // Held here: the caller's pointer may be the list's own entry, erased next.
+    const PaymentDescriptionPtr description = checked;
     if (!description) return;
     std::erase(transactions_, description);
     const double duration = isPurchaseMade ? double(now()) - double(description->decisionMadeTime) : -1.0;
@@ -98,7 +100,9 @@ void TransactionsTracker::onPaymentChecked(const PaymentDescriptionPtr& descript
 void TransactionsTracker::getTransactionByCode(const std::string& code, DescriptionCallback callback) {
     for (const auto& d : transactions_)
         if (d->product && d->product->code() == code) {
-            if (callback) callback(d);
+            // A copy: the callback may take the description off the list.
+            const PaymentDescriptionPtr found = d;
+            if (callback) callback(found);
             return;
         }
     BackendMarketProxy* market = market_ ? market_() : nullptr;
@@ -118,7 +122,9 @@ void TransactionsTracker::getTransactionByCode(const std::string& code, Descript
 void TransactionsTracker::getTransactionById(const std::string& id, DescriptionCallback callback) {
     for (const auto& d : transactions_)
         if (d->product && d->product->id() == id) {
-            if (callback) callback(d);
+            // A copy: the callback may take the description off the list.
+            const PaymentDescriptionPtr found = d;
+            if (callback) callback(found);
             return;
         }
     BackendMarketProxy* market = market_ ? market_() : nullptr;
