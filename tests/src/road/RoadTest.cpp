@@ -304,6 +304,24 @@ TEST(Road, AFreshProfileWinsLevelOneByTapsAndARestartKeepsTheProgress) {
     EXPECT_LT(differingPixels(after, restarted, coinsPlate()), 12) << "the coins plate shows the credited balance again";
 }
 
+// On the victory's coin screen a tap anywhere ends it, the big coin and its rays
+// too (only the buttons take their own taps): the coins fly to the plate and the
+// map comes with the next level current.
+TEST(Road, ATapOnTheVictorysBigCoinEndsItAndTheMapComes) {
+    Profile profile;
+    const Line line = storedLine(1, 1);
+    std::vector<std::string> script = toTheMap();
+    append(script, intoLevelOne());
+    append(script, playLine(line));
+    // "rays" is the coin's art around its middle: the tap lands on the coin.
+    append(script, {"wait-shown btn_continue 2400", "wait 90", "tap-name rays", "wait-name level_2 1200"});
+    const GameRun run = profile.play(script, line.seed);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto steps = milestones(run.out);
+    ASSERT_GE(steps.size(), 5u) << run.out;
+    EXPECT_EQ(steps[4].rfind("level ended: won", 0), 0u) << steps[4];
+}
+
 // The wild card flies from the HUD to the pile; once it has landed the field
 // takes taps again, a field card goes onto it and the rest of the level's line
 // (which starts with that card) wins the round.
