@@ -49,7 +49,9 @@
 #include "screen/stage3d/StarlingEnv.h"
 #include "console/Console.h"
 #include "display/BitmapFont.h"
+#include "display/Stage.h"
 #include "display/Texture.h"
+#include "display/TouchEvent.h"
 #include "game_view/GameAnimationConfig.h"
 #include "core/services/PlatformDiagnostics.h"
 #include "runtime/Diagnostics.h"
@@ -853,6 +855,29 @@ void App::createPaymentService() {
     }
     s.alert = [this](const std::string& title, const std::string& text) {
         if (layerManager_) layerManager_->showDialog(std::make_shared<AlertDialog>(loc(title), loc(text)), true);
+    };
+    s.timers = &host_.frameLoop().timers();
+    // A move of the pointer (hovering or dragging) or a press anywhere on the stage.
+    s.watchPointer = [this](std::function<void()> onActivity) -> std::shared_ptr<void> {
+        display::Stage* stage = layerManager_ ? layerManager_->stage() : nullptr;
+        if (!stage) return nullptr;
+        const runtime::ListenerId id =
+            stage->addEventListener(display::TouchEvent::TOUCH, [onActivity](runtime::Event& event) {
+                auto* touches = dynamic_cast<display::TouchEvent*>(&event);
+                if (!touches) return;
+                for (const auto& touch : touches->touches()) {
+                    const auto phase = touch->phase();
+                    if (phase == display::TouchPhase::Hover || phase == display::TouchPhase::Moved ||
+                        phase == display::TouchPhase::Began) {
+                        onActivity();
+                        return;
+                    }
+                }
+            });
+        std::weak_ptr<display::DisplayObject> weakStage = stage->weak_from_this();
+        return std::shared_ptr<void>(nullptr, [weakStage, id](void*) {
+            if (auto alive = weakStage.lock()) alive->removeEventListener(id);
+        });
     };
     TransactionsTracker::Screen screen;
     screen.layerName = [this] {

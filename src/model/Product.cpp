@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/configuration/CommonConfig.h"
+#include "core/localization/Localization.h"
 #include "model/market/Currency.h"
 
 namespace game {
@@ -12,6 +14,15 @@ constexpr const char* DEFAULT_CURRENCY = Product::DEFAULT_CURRENCY;
 
 // Whole numbers, halves upward: 33.5 gives 34, -0.5 gives 0.
 double roundHalfUp(double value) { return std::isnan(value) ? value : std::floor(value + 0.5); }
+
+// The currency of a price record that names none: the build's social
+// network's money. On VK builds that is the word for votes agreeing with the
+// amount ("1 vote", "5 votes"), in the current language; elsewhere the
+// network's currency code, dollars on these builds.
+std::string currencyOfUnnamed(double amount) {
+    if (CommonConfig::socialNet() == std::string(CommonConfig::VK)) return locNum(amount, Product::VK_VOTE_NUM);
+    return market::Currency::parse(std::string(DEFAULT_CURRENCY));
+}
 
 // Each reader leaves the target unchanged for an absent or null member and
 // answers false, with the error set, for a member of the wrong kind.
@@ -100,7 +111,7 @@ struct Reader {
         } else {
             return fail(what() + " is not a price");
         }
-        out = ProductPrice(amount, market::Currency::parse(hasCurrency ? currency : std::string(DEFAULT_CURRENCY)),
+        out = ProductPrice(amount, hasCurrency ? market::Currency::parse(currency) : currencyOfUnnamed(amount),
                            std::move(locale));
         return true;
     }

@@ -35,12 +35,16 @@ public:
     // `pack`). None, with `error` saying which member is wrong, when the
     // record is not an object, a text is not a text or too long, or a number
     // is not finite or out of its range. A price without `currency` is in
-    // the social network's currency, "USD" on these builds; a currency is
+    // the social network's currency: on VK builds the localised word for
+    // votes that agrees with the amount (the plural forms under
+    // `VK_VOTE_NUM`), else "USD" on these builds; a given currency is
     // upper-cased. `discount_percent` and `bonus_percent` are rounded to whole
     // numbers, halves upward (33.5 gives 34, 33.4 gives 33).
     static std::optional<Product> fromRecord(const runtime::Json& record, std::string& error);
     // The currency of a price record without one.
     static constexpr const char* DEFAULT_CURRENCY = "USD";
+    // The stem of the plural forms of the word for VK's votes.
+    static constexpr const char* VK_VOTE_NUM = "vk_vote_num_";
 
     // A record of the shape `fromRecord` reads: rebuilt from it, the product
     // is the same (its currencies upper-cased). Absent numbers are null,

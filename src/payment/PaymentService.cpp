@@ -1,5 +1,6 @@
 #include "payment/PaymentService.h"
 
+#include "core/configuration/CommonConfig.h"
 #include "core/logger/Log.h"
 #include "core/notifications/NotificationCenter.h"
 
@@ -96,6 +97,49 @@ void PaymentService::showPayment(const PaymentDescriptionPtr& description) {
                                    [this, alive](bool submitted, const runtime::Json& paymentData) {
                                        if (alive.lock()) onPlatformAnswer(submitted, paymentData);
                                    });
+    // Odnoklassniki's payment dialog may close without a word: a little after
+    // it opened, the player's next move of the pointer says it is gone.
+    if (openPayment_ == description && CommonConfig::socialNet() == std::string(CommonConfig::OK) &&
+        services_.timers && services_.watchPointer) {
+        activityDelay_ = services_.timers->setTimeout(
+            [this, alive, description] {
+                if (!alive.lock()) return;
+                activityDelay_ = 0;
+                if (openPayment_ == description) watchActivity(description);
+            },
+            ACTIVITY_WATCH_DELAY_MS);
+    }
+}
+
+void PaymentService::watchActivity(const PaymentDescriptionPtr& payment) {
+    std::weak_ptr<bool> alive = alive_;
+    pointerWatch_ = services_.watchPointer([this, alive, payment] {
+        if (alive.lock() && pointerWatch_) onActivity(payment);
+    });
+}
+
+void PaymentService::onActivity(const PaymentDescriptionPtr& payment) {
+    stopActivityWatch();
+    if (openPayment_ != payment) return;
+    // No payment data: the platform gave none. The server's verdict on the
+    // product ends the purchase, unless the platform has answered meanwhile
+    // (its answer then decided it).
+    std::weak_ptr<bool> alive = alive_;
+    check(nullptr, *payment->product, 1, [this, alive, payment](const BackendMarketProxy::PurchaseCheck& verdict) {
+        if (!alive.lock()) return;
+        if (openPayment_ != payment) {
+            Log::i("the payment of " + payment->product->code() + " was answered before the server's check");
+            return;
+        }
+        openPayment_.reset();
+        onChecked(verdict);
+    });
+}
+
+void PaymentService::stopActivityWatch() {
+    if (activityDelay_ && services_.timers) services_.timers->clear(activityDelay_);
+    activityDelay_ = 0;
+    pointerWatch_.reset();
 }
 
 void PaymentService::onPlatformAnswer(bool submitted, const runtime::Json& paymentData) {
@@ -105,24 +149,27 @@ void PaymentService::onPlatformAnswer(bool submitted, const runtime::Json& payme
     }
     PaymentDescriptionPtr payment = std::move(openPayment_);
     openPayment_.reset();
+    stopActivityWatch();
     services_.tracker->onPaymentResponse(payment->product->code(), submitted);
     if (submitted)
-        check(paymentData, *payment->product);
+        check(paymentData, *payment->product, services_.checkAttempts, {});
     else
         NotificationCenter::post(LayerManagerNotifications::PURCHASE_FAILED, payment);
 }
 
-void PaymentService::check(const runtime::Json& paymentData, const Product& product) {
+void PaymentService::check(const runtime::Json& paymentData, const Product& product, uint32_t attempts,
+                           std::function<void(const BackendMarketProxy::PurchaseCheck&)> onVerdict) {
     BackendMarketProxy* market = services_.market ? services_.market() : nullptr;
     if (!market) {
         Log::e(SOURCE, "no server to check the purchase of " + product.code());
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    market->requestPurchaseMadeCheck(paymentData, product, services_.checkAttempts,
-                                               [this, alive](const BackendMarketProxy::PurchaseCheck& verdict) {
-                                                   if (alive.lock()) onChecked(verdict);
-                                               });
+    if (!onVerdict)
+        onVerdict = [this, alive](const BackendMarketProxy::PurchaseCheck& verdict) {
+            if (alive.lock()) onChecked(verdict);
+        };
+    market->requestPurchaseMadeCheck(paymentData, product, attempts, std::move(onVerdict));
 }
 
 void PaymentService::onChecked(const BackendMarketProxy::PurchaseCheck& verdict) {
@@ -157,7 +204,7 @@ void PaymentService::onPendingTransaction(const TransactionData& transaction) {
             if (platform_) platform_->onPaymentChecked(false, paymentData);
             return;
         }
-        check(paymentData, *d->product);
+        check(paymentData, *d->product, services_.checkAttempts, {});
     });
 }
 

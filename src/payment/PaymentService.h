@@ -11,6 +11,7 @@
 #include "core/notifications/NotificationObserver.h"
 #include "payment/IPaymentPlatform.h"
 #include "payment/TransactionsTracker.h"
+#include "runtime/Timers.h"
 
 namespace game {
 
@@ -27,11 +28,23 @@ namespace game {
 //
 // One purchase is open at a time: a request while one is open (a double tap
 // on pay) starts nothing and is logged as the error "Payment is in process!".
+//
+// On Odnoklassniki builds the network's payment dialog may close without
+// answering. From ACTIVITY_WATCH_DELAY_MS after a purchase is handed to the
+// platform until the platform answers, the service watches the pointer; at
+// the player's first move or press (the dialog is gone) it stops watching and
+// asks the server once whether the open payment's product was paid, and that
+// verdict ends the open purchase like any other.
 class PaymentService : public BaseLoadingComponent, public NotificationObserver {
 public:
     static constexpr const char* IN_PROCESS_ERROR = "Payment is in process!";
     static constexpr const char* INIT_ERROR_TITLE = "payment_service_init_error_title";
     static constexpr const char* INIT_ERROR_TEXT = "payment_service_init_error_desc";
+    static constexpr int64_t ACTIVITY_WATCH_DELAY_MS = 1000;
+
+    // Calls `onActivity` at each pointer move or press on the stage until the
+    // handle it answers is dropped.
+    using PointerWatch = std::function<std::shared_ptr<void>(std::function<void()> onActivity)>;
 
     struct Services {
         // The market area of the server's facade now (the facade may be made again).
@@ -46,6 +59,11 @@ public:
         // Attempts of the purchase check: 1 on store builds, 5 on the web.
         uint32_t checkAttempts = 1;
         bool androidAlertText = false;
+        // The frame clock's timers and the stage's pointer: the watch for the
+        // player's activity after a payment that may never answer (Odnoklassniki
+        // builds). Without either there is no watch.
+        runtime::Timers* timers = nullptr;
+        PointerWatch watchPointer;
     };
 
     explicit PaymentService(Services services);
@@ -60,19 +78,27 @@ public:
     // The handler of "LayerManagerNotifications_showPayment".
     void showPayment(const PaymentDescriptionPtr& description);
     bool paymentOpen() const { return static_cast<bool>(openPayment_); }
+    // Whether the pointer is being watched for the open payment.
+    bool watchingActivity() const { return static_cast<bool>(pointerWatch_); }
     TransactionsTracker& tracker() { return *services_.tracker; }
 
     NotificationHandler notificationHandler(std::string_view method) override;
 
 private:
     void onPlatformAnswer(bool submitted, const runtime::Json& paymentData);
-    void check(const runtime::Json& paymentData, const Product& product);
+    void check(const runtime::Json& paymentData, const Product& product, uint32_t attempts,
+               std::function<void(const BackendMarketProxy::PurchaseCheck&)> onVerdict);
+    void watchActivity(const PaymentDescriptionPtr& payment);
+    void onActivity(const PaymentDescriptionPtr& payment);
+    void stopActivityWatch();
     void onChecked(const BackendMarketProxy::PurchaseCheck& verdict);
     void onPendingTransaction(const TransactionData& transaction);
 
     Services services_;
     std::unique_ptr<IPaymentPlatform> platform_;
     PaymentDescriptionPtr openPayment_;
+    runtime::TimerId activityDelay_ = 0;
+    std::shared_ptr<void> pointerWatch_;
     bool loaded_ = false;
     bool crashed_ = false;
     bool started_ = false;

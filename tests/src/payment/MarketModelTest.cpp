@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+#include "core/configuration/CommonConfig.h"
+#include "core/localization/BaseLocProvider.h"
+#include "core/localization/Localization.h"
 #include "model/PaymentDescription.h"
 #include "model/Product.h"
 #include "model/market/Currency.h"
@@ -12,6 +15,7 @@
 #include "payment/TransactionData.h"
 #include "runtime/Clock.h"
 #include "runtime/Crypto.h"
+#include "runtime/Files.h"
 
 using namespace game;
 using runtime::Json;
@@ -245,6 +249,47 @@ TEST(StoreAdapter, ATransactionsReceiptIsBase64OfItsTextOrOfItsObjectWithSignedD
     EXPECT_EQ(Json::parse(runtime::toString(*decoded))["signedData"]["orderId"], "9");
     EXPECT_FALSE(TransactionData::fromText("not json"));
     EXPECT_FALSE(TransactionData::from(Json{{"receipt", "abc"}}));
+}
+
+TEST(MarketModel, APriceWithoutCurrencyIsInTheBuildsNetworksMoneyVotesOnVKInTheirPluralForm) {
+    const auto text = runtime::Files::readFile(std::string(VELKARO_SOURCE_DIR) + "/content/strings/strings.json");
+    ASSERT_TRUE(text);
+    Localization::init(std::make_shared<LocProvider>(runtime::toString(text.value()), "strings.json"), VLocale::EN);
+    struct {
+        const char* build;
+        const VLocale& locale;
+        double value;
+        const char* currency;  // the record's, none when null
+        const char* expected;
+    } cases[] = {
+        {"<social_net type=\"vk\"/>", VLocale::RU, 1, nullptr, "голос"},
+        {"<social_net type=\"vk\"/>", VLocale::RU, 2, nullptr, "голоса"},
+        {"<social_net type=\"vk\"/>", VLocale::RU, 5, nullptr, "голосов"},
+        {"<social_net type=\"vk\"/>", VLocale::RU, 21, nullptr, "голос"},
+        {"<social_net type=\"vk\"/>", VLocale::EN, 1, nullptr, "vote"},
+        {"<social_net type=\"vk\"/>", VLocale::EN, 2, nullptr, "votes"},
+        {"<social_net type=\"vk\"/>", VLocale::EN, 5, nullptr, "votes"},
+        {"<social_net type=\"ok\"/>", VLocale::RU, 5, nullptr, "USD"},
+        {"", VLocale::EN, 1, nullptr, "USD"},
+        {"<social_net type=\"vk\"/>", VLocale::RU, 5, "rub", "RUB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.build) + " " + c.locale.code() + " " + std::to_string(c.value));
+        ASSERT_TRUE(CommonConfig::load(std::string("<build>") + c.build + "</build>"));
+        Localization::setLocale(c.locale);
+        Json price{{"value", c.value}};
+        if (c.currency) price["currency"] = c.currency;
+        const Product p = productOf({{"code", "c"}, {"price", price}, {"old_price", price}, {"pack", Json::object()}});
+        EXPECT_EQ(p.price().currency(), c.expected);
+        EXPECT_EQ(p.price().amount(), c.value);
+        ASSERT_TRUE(p.oldPrice());
+        EXPECT_EQ(p.oldPrice()->currency(), c.expected);
+        // Stored and read back, the record names its currency: the word stays, whatever the language then.
+        Localization::setLocale(&c.locale == &VLocale::EN ? VLocale::RU : VLocale::EN);
+        EXPECT_EQ(productOf(p.toObject()).price().currency(), market::Currency::parse(std::string(c.expected)));
+    }
+    CommonConfig::load("<build/>");
+    Localization::reset();
 }
 
 TEST(StoreAdapter, ARequestIsSentOnceAndAnsweredOnceWithItsBoundsKept) {

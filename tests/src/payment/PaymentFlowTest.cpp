@@ -13,6 +13,7 @@
 #include "backend/mobile/emulator/LocalEmulatorServer.h"
 #include "backend/mobile/emulator/SimulatedStoreReceipt.h"
 #include "backend/proxies/BackendMarketProxy.h"
+#include "core/configuration/CommonConfig.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "configuration/PricesStorage.h"
@@ -47,10 +48,11 @@ public:
 // Notes what the facade hands to the connection.
 class Recording : public IBackendConnection {
 public:
-    Recording(std::unique_ptr<MobileBackendConnection> inner, std::vector<std::string>& log)
-        : inner(std::move(inner)), log_(log) {}
+    Recording(std::unique_ptr<MobileBackendConnection> inner, std::vector<std::string>& log, std::vector<Json>& sent)
+        : inner(std::move(inner)), log_(log), sent_(sent) {}
     void sendMessage(BackendMessage m, Callback callback) override {
         log_.push_back("sent " + m.path());
+        sent_.push_back(m.data());
         inner->sendMessage(std::move(m), std::move(callback));
     }
     void setServerHost(std::string host) override { inner->setServerHost(std::move(host)); }
@@ -59,6 +61,7 @@ public:
 
 private:
     std::vector<std::string>& log_;
+    std::vector<Json>& sent_;
 };
 
 // The purchase notifications, by name, into the run's log.
@@ -144,6 +147,7 @@ struct Device {
 struct GameRun {
     Device& device;
     std::vector<std::string> log;
+    std::vector<Json> sent;  // the data of each message, beside its line in the log
     std::vector<uint32_t> coins;  // the profile's coins, each time the server sends them
     std::shared_ptr<SharedObjectSaveManager> save = std::make_shared<SharedObjectSaveManager>();
     std::unique_ptr<IIAP> store;
@@ -153,7 +157,10 @@ struct GameRun {
     std::unique_ptr<PurchaseWatch> watch;
     bool connected = false;
 
-    explicit GameRun(Device& d, std::unique_ptr<IIAP> withStore = nullptr) : device(d) {
+    // `adjust` changes the payment service's services before it is made.
+    explicit GameRun(Device& d, std::unique_ptr<IIAP> withStore = nullptr,
+                     std::function<void(PaymentService::Services&, MobileIAPManager&)> adjust = {})
+        : device(d) {
         store = withStore ? std::move(withStore) : std::make_unique<IAPNullable>(d.timers, save.get());
         manager = std::make_unique<MobileIAPManager>(*store, d.timers, MobileIAPManager::Options{});
         MobileBackendOptions options;
@@ -177,7 +184,7 @@ struct GameRun {
         hooks.showReloadDialog = [this](const std::string& text) { log.push_back("reload: " + text); };
         hooks.loginFailed = [this] { log.push_back("login failed"); };
         server = std::make_unique<BackendServer>(
-            std::make_unique<Recording>(makeMobileBackendConnection(std::move(options)), log), hooks);
+            std::make_unique<Recording>(makeMobileBackendConnection(std::move(options)), log, sent), hooks);
         server->setOnProfileUpdate([this](const Json& p) {
             if (p.contains("coins")) coins.push_back(p["coins"].get<uint32_t>());
         });
@@ -192,6 +199,7 @@ struct GameRun {
         s.alert = [this](const std::string& title, const std::string&) { log.push_back("alert " + title); };
         s.tracker = std::make_unique<TransactionsTracker>(Analytics::instance(), nullptr, s.market, *save, d.clock,
                                                           TransactionsTracker::Screen{});
+        if (adjust) adjust(s, *m);
         payments = std::make_unique<PaymentService>(std::move(s));
         payments->startLoading();
         server->connect(nullptr, "local", [this](const Json& data) {
@@ -431,4 +439,153 @@ TEST(PaymentFlow, WithNoStoreTheStartUpGoesOnAndAPurchaseShowsTheInitErrorAlertI
     d->product = std::make_shared<const Product>(*Product::fromRecord({{"code", "c"}, {"pack", Json::object()}}, error));
     NotificationCenter::post(LayerManagerNotifications::SHOW_PAYMENT, d);
     EXPECT_EQ(log, (std::vector<std::string>{"alert payment_service_init_error_title payment_service_init_error_desc"}));
+}
+
+namespace {
+
+// A social network's payment dialog that answers only when the test says so.
+class HandSocialPlatform : public IPaymentPlatform {
+public:
+    void showPlatformPayment(const Product& product, FinishCallback callback) override {
+        shown.push_back(product.code());
+        pending = std::move(callback);
+    }
+    void onPaymentChecked(bool, const Json&) override {}
+    void checkPendingTransactions(PendingHandler) override {}
+    void answer(bool submitted) {
+        FinishCallback callback = std::move(pending);
+        pending = nullptr;
+        if (callback) callback(submitted, nullptr);
+    }
+    std::vector<std::string> shown;
+    FinishCallback pending;
+};
+
+// The stage's pointer: each watch lives as long as its handle.
+struct Pointer {
+    std::vector<std::weak_ptr<std::function<void()>>> watches;
+    PaymentService::PointerWatch source() {
+        return [this](std::function<void()> onActivity) -> std::shared_ptr<void> {
+            auto watch = std::make_shared<std::function<void()>>(std::move(onActivity));
+            watches.push_back(watch);
+            return watch;
+        };
+    }
+    void move() {
+        const auto snapshot = watches;
+        for (const auto& w : snapshot)
+            if (auto f = w.lock()) (*f)();
+    }
+    bool watched() const {
+        return std::any_of(watches.begin(), watches.end(), [](const auto& w) { return !w.expired(); });
+    }
+};
+
+// A web build of one network, paying through the hand platform, the pointer watched by hand.
+struct SocialRun {
+    struct Build {
+        explicit Build(const std::string& net) {
+            EXPECT_TRUE(CommonConfig::load("<build>" + (net.empty() ? std::string() : "<social_net type=\"" + net + "\"/>") +
+                                           "</build>"));
+        }
+        ~Build() { CommonConfig::load("<build/>"); }
+    };
+    Device device;
+    Build build;
+    HandSocialPlatform* platform = nullptr;
+    Pointer pointer;
+    GameRun run;
+    explicit SocialRun(const std::string& net)
+        : build(net), run(device, nullptr, [this](PaymentService::Services& s, MobileIAPManager& manager) {
+              s.makePlatform = [this, &manager](std::function<void(bool)> init) -> std::unique_ptr<IPaymentPlatform> {
+                  // The local server takes its products' prices from the simulated store.
+                  manager.init([](bool) {});
+                  auto made = std::make_unique<HandSocialPlatform>();
+                  platform = made.get();
+                  init(true);
+                  return made;
+              };
+              s.checkAttempts = 5;
+              s.timers = &device.timers;
+              s.watchPointer = pointer.source();
+          }) {}
+    // Moves the clock on by `ms` in frames.
+    void wait(int ms) { run.frames(ms / 16); }
+};
+
+}  // namespace
+
+TEST(PaymentFlow, OnOdnoklassnikiAPointerMoveAfterASecondAsksTheServerOnceAndItsVerdictEndsThePurchase) {
+    SocialRun web("ok");
+    const auto d = web.run.buy("coins_1000");
+    ASSERT_TRUE(d->product);
+    ASSERT_EQ(web.platform->shown, (std::vector<std::string>{d->product->code()}));
+    // Within the first second the pointer is not watched: a move asks nothing.
+    web.wait(960);
+    EXPECT_FALSE(web.pointer.watched());
+    web.pointer.move();
+    web.run.frames(10);
+    EXPECT_EQ(web.run.log, (std::vector<std::string>{START}));
+    EXPECT_TRUE(web.run.payments->paymentOpen());
+    EXPECT_TRUE(web.pointer.watched());
+    web.run.sent.clear();
+
+    // After it, the first move sends one check, and moves after it send none.
+    web.pointer.move();
+    EXPECT_FALSE(web.pointer.watched());
+    web.pointer.move();
+    ASSERT_TRUE(web.run.until([&] { return web.run.count(FAILED) == 1; }));
+    web.run.frames(120);
+    // No receipt: the server has not been paid; the overlay goes and the purchase is over.
+    EXPECT_EQ(web.run.log, (std::vector<std::string>{START, CHECK, FAILED}));
+    ASSERT_EQ(web.run.sent.size(), 1u);
+    // The open payment's product, with no receipt: the dialog gave none.
+    EXPECT_EQ(web.run.sent[0]["productId"], d->product->id());
+    EXPECT_EQ(web.run.sent[0]["code"], d->product->code());
+    EXPECT_TRUE(web.run.sent[0]["receipt"].is_null());
+    EXPECT_EQ(web.run.watch->descriptions.back(), d);
+    EXPECT_FALSE(web.run.payments->paymentOpen());
+    EXPECT_EQ(web.run.save->read(TransactionsTracker::SAVE_KEY), Json::array());
+
+    // The dialog's late answer finds no purchase open and changes nothing; a new purchase can start.
+    web.platform->answer(false);
+    EXPECT_EQ(web.run.log, (std::vector<std::string>{START, CHECK, FAILED}));
+    web.run.buy("coins_1000");
+    EXPECT_EQ(web.run.log, (std::vector<std::string>{START}));
+    EXPECT_EQ(web.platform->shown.size(), 2u);
+}
+
+TEST(PaymentFlow, OnOdnoklassnikiThePlatformsAnswerEndsTheWatchBeforeOrAfterItBegan) {
+    for (int answerAfterMs : {500, 1500}) {
+        SCOPED_TRACE(answerAfterMs);
+        SocialRun web("ok");
+        web.run.buy("coins_1000");
+        web.wait(answerAfterMs);
+        EXPECT_EQ(web.pointer.watched(), answerAfterMs > 1000);
+        web.platform->answer(false);
+        EXPECT_FALSE(web.pointer.watched());
+        web.wait(2000);
+        web.pointer.move();
+        web.run.frames(120);
+        EXPECT_FALSE(web.pointer.watched());
+        EXPECT_EQ(web.run.log, (std::vector<std::string>{START, FAILED}));
+        EXPECT_FALSE(web.run.payments->paymentOpen());
+    }
+}
+
+TEST(PaymentFlow, OtherNetworksNeverWatchThePointerAfterAPayment) {
+    for (const char* net : {"vk", "mm", "fb", ""}) {
+        SCOPED_TRACE(net);
+        SocialRun web(net);
+        web.run.buy("coins_1000");
+        web.wait(3000);
+        EXPECT_FALSE(web.pointer.watched());
+        web.pointer.move();
+        web.run.frames(120);
+        EXPECT_EQ(web.run.log, (std::vector<std::string>{START}));
+        EXPECT_TRUE(web.run.payments->paymentOpen());
+        // The platform's own answer still ends it.
+        web.platform->answer(false);
+        EXPECT_EQ(web.run.log, (std::vector<std::string>{START, FAILED}));
+    }
 }
