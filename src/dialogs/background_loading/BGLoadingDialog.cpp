@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/localization/Localization.h"
+#include "dialogs/utils/ClipButtons.h"
 #include "dialogs/utils/ClipHelpers.h"
 
 namespace game {
@@ -12,16 +13,6 @@ namespace {
 double& barFullWidth() {
     static double width = -1;
     return width;
-}
-
-std::shared_ptr<GameButton> buttonOn(anim::MovieClip* parent, const std::string& name, std::function<void()> onSelect,
-                                     Destroyer& destroyer) {
-    auto clip = childClip(parent, name);
-    if (!clip) return nullptr;
-    auto button = std::make_shared<GameButton>(clip);
-    button->setSelectHandler(std::move(onSelect));
-    destroyer.addChild(button);
-    return button;
 }
 
 }  // namespace
@@ -52,8 +43,8 @@ void BGLoadingProgressBar::setProgress(double value) {
 BGLoadingDialogStartView::BGLoadingDialogStartView(anim::MovieClip* content, std::function<void()> onStart,
                                                    std::function<void()> onCancel)
     : content_(content) {
-    start_ = buttonOn(content_, "btn_yes", std::move(onStart), destroyer_);
-    cancel_ = buttonOn(content_, "btn_no", std::move(onCancel), destroyer_);
+    start_ = makeClipButton(content_, "btn_yes", std::move(onStart), destroyer_);
+    cancel_ = makeClipButton(content_, "btn_no", std::move(onCancel), destroyer_);
     if (start_) {
         start_->setLabel("label", loc("download_dialog_btn_start"));
         BaseInfoDialog::setButtonColor(*start_, BaseInfoDialog::BTN_GREEN);
@@ -85,9 +76,9 @@ BGLoadingDialogProgressView::BGLoadingDialogProgressView(anim::MovieClip* conten
     if (btns)
         for (const char* frame : {"pause", "resume", "confirm"}) {
             btns->gotoAndStop(frame);
-            if (std::string(frame) == "pause") pause_ = buttonOn(btns, "btn_pause", onStop, destroyer_);
-            if (std::string(frame) == "resume") resume_ = buttonOn(btns, "btn_resume", onResume, destroyer_);
-            if (std::string(frame) == "confirm") done_ = buttonOn(btns, "btn_yes", onClose, destroyer_);
+            if (std::string(frame) == "pause") pause_ = makeClipButton(btns, "btn_pause", onStop, destroyer_);
+            if (std::string(frame) == "resume") resume_ = makeClipButton(btns, "btn_resume", onResume, destroyer_);
+            if (std::string(frame) == "confirm") done_ = makeClipButton(btns, "btn_yes", onClose, destroyer_);
         }
     if (pause_) setChildText(pause_->target().get(), "label", loc("download_dialog_btn_pause"));
     if (resume_) setChildText(resume_->target().get(), "label", loc("download_dialog_btn_continue"));

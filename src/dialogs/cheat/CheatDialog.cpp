@@ -36,20 +36,10 @@ CheatDialog::CheatDialog(BackendCheatProxy* proxy, std::function<std::optional<L
 }
 
 std::shared_ptr<GameButton> CheatDialog::makeButton(const std::string& name, std::function<void()> onSelect) {
-    auto clip = childClip(mainMovieClip_.get(), name);
-    if (!clip) return nullptr;
-    auto button = std::make_shared<GameButton>(clip);
-    button->setSelectHandler(std::move(onSelect));
-    destroyer_.addChild(button);
-    buttons_.emplace_back(name, button);
-    return button;
+    return buttons_.add(mainMovieClip_.get(), name, std::move(onSelect), destroyer_);
 }
 
-GameButton* CheatDialog::button(const std::string& name) const {
-    for (const auto& [n, b] : buttons_)
-        if (n == name) return b.get();
-    return nullptr;
-}
+GameButton* CheatDialog::button(const std::string& name) const { return buttons_.find(name); }
 
 void CheatDialog::setCaptions(const std::string& buttonName, const std::string& first, const std::string& second) {
     if (GameButton* b = button(buttonName)) {

@@ -9,6 +9,7 @@
 #include "core/destroyer/Destroyer.h"
 #include "model/LevelId.h"
 #include "screen/layers/StarlingDialog.h"
+#include "dialogs/utils/ClipButtons.h"
 #include "screen/stage3d/GameButton.h"
 
 namespace game {
@@ -45,7 +46,7 @@ private:
 
     BackendCheatProxy* proxy_;
     std::function<std::optional<LevelId>()> currentLevel_;
-    std::vector<std::pair<std::string, std::shared_ptr<GameButton>>> buttons_;
+    ClipButtons buttons_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     Destroyer destroyer_;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dialogs/utils/ClipButtons.h"
 #include "screen/stage3d/GAFMCUtils.h"
 #include "screen/stage3d/LocalizationStarling.h"
 #include "dialogs/utils/ClipHelpers.h"
@@ -52,12 +53,7 @@ void BaseInfoDialog::addShowAnimation(const std::shared_ptr<anim::MovieClip>& cl
 }
 
 std::shared_ptr<GameButton> BaseInfoDialog::makeButton(const std::string& path, std::function<void()> onSelect) {
-    auto clip = childClip(content(), path);
-    if (!clip) return nullptr;
-    auto button = std::make_shared<GameButton>(clip);
-    button->setSelectHandler(std::move(onSelect));
-    destroyer_.addChild(button);
-    return button;
+    return makeClipButton(content(), path, std::move(onSelect), destroyer_);
 }
 
 void BaseInfoDialog::setButtonColor(GameButton& button, const std::string& color) {

@@ -84,20 +84,10 @@ SettingsDialog::SettingsDialog(SettingsDialogOptions options)
 SettingsDialog::~SettingsDialog() { NotificationCenter::removeObserverForAllNotifications(this); }
 
 std::shared_ptr<GameButton> SettingsDialog::makeButton(const std::string& name, std::function<void()> onSelect) {
-    auto clip = childClip(view_.get(), name);
-    if (!clip) return nullptr;
-    auto button = std::make_shared<GameButton>(clip);
-    button->setSelectHandler(std::move(onSelect));
-    destroyer_.addChild(button);
-    buttons_.emplace_back(name, button);
-    return button;
+    return buttons_.add(view_.get(), name, std::move(onSelect), destroyer_);
 }
 
-GameButton* SettingsDialog::button(const std::string& name) const {
-    for (const auto& [n, b] : buttons_)
-        if (n == name) return b.get();
-    return nullptr;
-}
+GameButton* SettingsDialog::button(const std::string& name) const { return buttons_.find(name); }
 
 void SettingsDialog::setCaption(const std::string& buttonName, const std::string& key) {
     captions_.push_back([this, buttonName, key] {

@@ -9,6 +9,7 @@
 #include "core/notifications/NotificationObserver.h"
 #include "dialogs/settings/Checkbox.h"
 #include "screen/layers/LocalizedStarlingDialog.h"
+#include "dialogs/utils/ClipButtons.h"
 #include "screen/stage3d/GameButton.h"
 
 namespace game {
@@ -71,7 +72,7 @@ private:
     SettingsDialogOptions options_;
     std::shared_ptr<anim::MovieClip> view_;
     std::shared_ptr<Checkbox> music_, sound_;
-    std::vector<std::pair<std::string, std::shared_ptr<GameButton>>> buttons_;
+    ClipButtons buttons_;
     std::vector<std::function<void()>> captions_;
     Destroyer destroyer_;
 };
