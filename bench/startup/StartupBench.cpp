@@ -142,10 +142,13 @@ int gameStart(bool intoRound) {
     if (!playAccepts()) return 1;
     report("play");
     // Pressed and let go as a player's finger would, through the window.
-    const display::Point w = host->stageToWindow(at->x, at->y);
-    host->window().postPointer(true, w.x, w.y);
-    frameAt60(*host);
-    host->window().postPointer(false, w.x, w.y);
+    const auto tap = [&host](display::Point stagePoint) {
+        const display::Point p = host->stageToWindow(stagePoint.x, stagePoint.y);
+        host->window().postPointer(true, p.x, p.y);
+        frameAt60(*host);
+        host->window().postPointer(false, p.x, p.y);
+    };
+    tap(*at);
     frameAt60(*host);
     for (; frame < kFrames && !tappable(*host, "level_1"); ++frame) frameAt60(*host);
     if (!tappable(*host, "level_1")) return 1;
@@ -154,12 +157,6 @@ int gameStart(bool intoRound) {
     // At most half a minute for each step of the round's entry.
     const int roundFrames = frame + 3 * 1800;
     // Into level 1: its mark, then the start-level dialog's Play.
-    const auto tap = [&host](display::Point stagePoint) {
-        const display::Point p = host->stageToWindow(stagePoint.x, stagePoint.y);
-        host->window().postPointer(true, p.x, p.y);
-        frameAt60(*host);
-        host->window().postPointer(false, p.x, p.y);
-    };
     tap(*tappable(*host, "level_1"));
     std::optional<display::Point> start;
     for (; frame < roundFrames && !(start = tappable(*host, "StartLevelDialogShort/btn_play")); ++frame) frameAt60(*host);

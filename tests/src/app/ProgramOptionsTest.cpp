@@ -23,9 +23,8 @@ std::string profileEnvironment() {
     return "XDG_DATA_HOME='" + folder + "/data' XDG_CACHE_HOME='" + folder + "/cache' ";
 }
 
-ProgramRun runGame(const std::string& args) {
-    const std::string command = profileEnvironment() + "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \"" +
-                                VELKARO_GAME_PROGRAM + "\" " + args + " 2>&1";
+// Runs a shell command, its standard output and error together.
+ProgramRun runCommand(const std::string& command) {
     ProgramRun run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -34,6 +33,11 @@ ProgramRun runGame(const std::string& args) {
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+ProgramRun runGame(const std::string& args) {
+    return runCommand(profileEnvironment() + "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \"" +
+                      VELKARO_GAME_PROGRAM + "\" " + args + " 2>&1");
 }
 
 }  // namespace
@@ -122,16 +126,8 @@ TEST(ProgramOptions, ABareMachineGetsOneClearLineForWhatIsMissing) {
     TempHome home;
     const std::string profile = "XDG_DATA_HOME='" + home.path + "/data' XDG_CACHE_HOME='" + home.path + "/cache' ";
     const auto runBare = [&](const std::string& environment, const std::string& args) {
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER " +
-                                    profile + environment + " \"" + VELKARO_GAME_PROGRAM + "\" " + args + " 2>&1";
-        ProgramRun run{-1, {}};
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER " + profile +
+                          environment + " \"" + VELKARO_GAME_PROGRAM + "\" " + args + " 2>&1");
     };
 
     const ProgramRun noDisplay = runBare("SDL_AUDIODRIVER=dummy", "--frames 600");
