@@ -130,7 +130,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
         // and the game would run for ever with no window.
         const char* driver = SDL_GetCurrentVideoDriver();
         const std::string name = driver ? driver : "";
-        if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+        if (name.empty() || name == "offscreen" || name == "dummy") {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             if (error) *error = "no display to open a window on (DISPLAY is not set); --headless runs the game offscreen";
             return nullptr;

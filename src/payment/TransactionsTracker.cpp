@@ -77,9 +77,7 @@ void TransactionsTracker::onPaymentResponse(const std::string& code, bool submit
     }
 }
 
-void TransactionsTracker::onPaymentChecked(const PaymentDescriptionPtr& checked, bool isPurchaseMade) {
-    // Held here: the caller's pointer may be the list's own entry, erased next.
-    const PaymentDescriptionPtr description = checked;
+void TransactionsTracker::onPaymentChecked(const PaymentDescriptionPtr& description, bool isPurchaseMade) {
     if (!description) return;
     std::erase(transactions_, description);
     const double duration = isPurchaseMade ? double(now()) - double(description->decisionMadeTime) : -1.0;
