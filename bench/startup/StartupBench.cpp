@@ -50,6 +50,7 @@
 #include "display/InputScript.h"
 #include "display/Stage.h"
 #include "runtime/Files.h"
+#include "../support/GameChild.h"
 
 extern char** environ;
 
@@ -58,27 +59,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 7;
 
-display::DisplayHostOptions options() {
-    display::DisplayHostOptions o;
-    o.window.width = 1152;
-    o.window.height = 720;
-    o.window.vsync = false;
-    return o;
-}
-
-// Peak resident memory of this process so far, in KiB (0 when unknown).
-long peakKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
-}
-
 // Tells the parent a measured moment has come (`what` and the peak memory so far).
 void report(const char* what) {
     char line[64];
-    const int n = std::snprintf(line, sizeof line, "%s %ld\n", what, peakKiB());
+    const int n = std::snprintf(line, sizeof line, "%s %ld\n", what, bench::peakKiB());
     if (write(STDOUT_FILENO, line, static_cast<std::size_t>(n)) != n) _exit(3);
 }
 
@@ -86,25 +70,11 @@ void report(const char* what) {
 [[noreturn]] void leave() { _exit(0); }
 
 int bareWindow() {
-    auto host = display::DisplayHost::create(options());
+    auto host = display::DisplayHost::create(bench::gameWindowOptions());
     if (!host) return 1;
     host->step();
     report("ready");
     leave();
-}
-
-// The centre of the shown object named `name`, when a tap there reaches it (or
-// a part of it) through the stage's hit test: nothing covers it and nothing on
-// its way up refuses touches.
-std::optional<display::Point> tappable(display::DisplayHost& host, const std::string& name) {
-    const auto bounds =
-        display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(host.stage(), name);
-    if (!bounds) return std::nullopt;
-    const display::Point centre{bounds->x + bounds->width / 2, bounds->y + bounds->height / 2};
-    const std::string last = name.substr(name.rfind('/') + 1);
-    for (display::DisplayObject* hit = host.stage().hitTest(centre); hit; hit = hit->parent())
-        if (hit->name() == last) return centre;
-    return std::nullopt;
 }
 
 // One frame as a player's display shows it: a window presents at most sixty
@@ -124,7 +94,7 @@ int gameStart(bool intoRound) {
     game::TimeManager::init();
     runtime::Files::setInstallFolder(std::filesystem::read_symlink("/proc/self/exe").parent_path());
     if (!game::Config::loadPacked()) return 1;
-    auto host = display::DisplayHost::create(options());
+    auto host = display::DisplayHost::create(bench::gameWindowOptions());
     if (!host) return 1;
     game::MainMobile document(*host);
     game::App& app = game::App::instance();
@@ -134,32 +104,28 @@ int gameStart(bool intoRound) {
     auto playAccepts = [&app, &host, &at] {
         if (!app.loadingLayer()) return false;
         game::GameButton* play = app.loadingLayer()->playButton();
-        return play && play->enabled() && (at = tappable(*host, "btn_play"));
+        return play && play->enabled() && (at = bench::tappable(*host, "btn_play"));
     };
     constexpr int kFrames = 100000;
     int frame = 0;
     for (; frame < kFrames && !playAccepts(); ++frame) frameAt60(*host);
     if (!playAccepts()) return 1;
     report("play");
-    // Pressed and let go as a player's finger would, through the window.
     const auto tap = [&host](display::Point stagePoint) {
-        const display::Point p = host->stageToWindow(stagePoint.x, stagePoint.y);
-        host->window().postPointer(true, p.x, p.y);
-        frameAt60(*host);
-        host->window().postPointer(false, p.x, p.y);
+        bench::tapThrough(*host, stagePoint, [&host] { frameAt60(*host); });
     };
     tap(*at);
     frameAt60(*host);
-    for (; frame < kFrames && !tappable(*host, "level_1"); ++frame) frameAt60(*host);
-    if (!tappable(*host, "level_1")) return 1;
+    for (; frame < kFrames && !bench::tappable(*host, "level_1"); ++frame) frameAt60(*host);
+    if (!bench::tappable(*host, "level_1")) return 1;
     report("map");
     if (!intoRound) leave();
     // At most half a minute for each step of the round's entry.
     const int roundFrames = frame + 3 * 1800;
     // Into level 1: its mark, then the start-level dialog's Play.
-    tap(*tappable(*host, "level_1"));
+    tap(*bench::tappable(*host, "level_1"));
     std::optional<display::Point> start;
-    for (; frame < roundFrames && !(start = tappable(*host, "StartLevelDialogShort/btn_play")); ++frame) frameAt60(*host);
+    for (; frame < roundFrames && !(start = bench::tappable(*host, "StartLevelDialogShort/btn_play")); ++frame) frameAt60(*host);
     if (!start) return 1;
     tap(*start);
     report("tap");
@@ -171,8 +137,8 @@ int gameStart(bool intoRound) {
     if (!shown("card_1")) return 1;
     report("dealt");
     // Level 1's bottom row is open from the deal on.
-    for (; frame < roundFrames && !tappable(*host, "card_6"); ++frame) frameAt60(*host);
-    if (!tappable(*host, "card_6")) return 1;
+    for (; frame < roundFrames && !bench::tappable(*host, "card_6"); ++frame) frameAt60(*host);
+    if (!bench::tappable(*host, "card_6")) return 1;
     report("round");
     leave();
 }

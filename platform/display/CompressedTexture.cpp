@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "runtime/Zlib.h"
+
 namespace display {
 
 namespace {
+// Flag bit 0 (offset 6): every level is a zlib stream.
+constexpr uint8_t kDeflated = 1;
+
 uint32_t readU32(const std::vector<uint8_t>& b, std::size_t at) {
     return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) | (uint32_t(b[at + 3]) << 24);
 }
@@ -69,6 +74,12 @@ bool CompressedTexture::parse(const std::vector<uint8_t>& b, const std::string& 
     }
     const auto format = static_cast<PixelFormat>(b[4]);
     const int levels = b[5];
+    const uint8_t flags = b[6];
+    if ((flags & ~kDeflated) != 0) {
+        error = name + ": unknown flags " + std::to_string(flags) + " at offset 6";
+        return false;
+    }
+    const bool deflated = (flags & kDeflated) != 0;
     const uint32_t w = readU32(b, 8), h = readU32(b, 12);
     if (levels < 1 || levels > 16) {
         error = name + ": level count " + std::to_string(levels) + " out of range at offset 5";
@@ -91,7 +102,7 @@ bool CompressedTexture::parse(const std::vector<uint8_t>& b, const std::string& 
         }
         const uint32_t len = readU32(b, at);
         const std::size_t expected = levelSize(format, lw, lh);
-        if (len != expected) {
+        if (!deflated && len != expected) {
             error = name + ": level " + std::to_string(i) + " holds " + std::to_string(len) + " bytes, expected " +
                     std::to_string(expected) + " (offset " + std::to_string(at) + ")";
             return false;
@@ -101,22 +112,34 @@ bool CompressedTexture::parse(const std::vector<uint8_t>& b, const std::string& 
             error = name + ": level " + std::to_string(i) + " is cut short at offset " + std::to_string(at);
             return false;
         }
-        result.levels.emplace_back(b.begin() + static_cast<std::ptrdiff_t>(at),
-                                   b.begin() + static_cast<std::ptrdiff_t>(at + len));
+        const auto first = b.begin() + static_cast<std::ptrdiff_t>(at);
+        if (deflated) {
+            // Unpacked no longer than the level can be, and then exactly that long.
+            auto level = runtime::Zlib::decompress(std::vector<uint8_t>(first, first + len), expected);
+            if (!level || level->size() != expected) {
+                error = name + ": level " + std::to_string(i) + " does not unpack to its " + std::to_string(expected) +
+                        " bytes (offset " + std::to_string(at) + ")";
+                return false;
+            }
+            result.levels.push_back(std::move(*level));
+        } else {
+            result.levels.emplace_back(first, first + len);
+        }
         at += len;
     }
     out = std::move(result);
     return true;
 }
 
-std::vector<uint8_t> CompressedTexture::encode(const CompressedTexture& t) {
+std::vector<uint8_t> CompressedTexture::encode(const CompressedTexture& t, bool deflate) {
     std::vector<uint8_t> b = {'G', 'T', 'X', '1', static_cast<uint8_t>(t.format),
-                              static_cast<uint8_t>(t.levels.size()), 0, 0};
+                              static_cast<uint8_t>(t.levels.size()), deflate ? kDeflated : uint8_t(0), 0};
     writeU32(b, static_cast<uint32_t>(t.width));
     writeU32(b, static_cast<uint32_t>(t.height));
     for (const auto& level : t.levels) {
-        writeU32(b, static_cast<uint32_t>(level.size()));
-        b.insert(b.end(), level.begin(), level.end());
+        const std::vector<uint8_t> data = deflate ? runtime::Zlib::compress(level, 9) : level;
+        writeU32(b, static_cast<uint32_t>(data.size()));
+        b.insert(b.end(), data.begin(), data.end());
     }
     return b;
 }

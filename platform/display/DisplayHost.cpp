@@ -142,6 +142,13 @@ void DisplayHost::removeOverlay(const DisplayObject* overlay) {
 }
 
 void DisplayHost::step() {
+    advance();
+    render();
+    window_->swapBuffers();
+    ++framesDrawn_;
+}
+
+void DisplayHost::advance() {
     input_.clear();
     window_->pollEvents(input_);
     for (const InputEvent& in : input_) handleInput(in);
@@ -156,8 +163,6 @@ void DisplayHost::step() {
     frameLoop_.step();
     stage_->advanceTime(frameLoop_.lastFrameSeconds());
     if (stats_) stats_->update(frameLoop_.lastFrameSeconds(), painter_->lastFrameStats());
-    render();
-    window_->swapBuffers();
 }
 
 void DisplayHost::reportFrameError(std::exception_ptr error) {

@@ -49,6 +49,14 @@ public:
     Window& window() { return *window_; }
 
     void step();
+    // One frame of `run`: a step, then the rest of the display's frame period
+    // slept out when the swap did not wait for the display (no vsync: software
+    // GL, virtual machines, remote displays), so frames never come faster than
+    // the display shows them. A hidden or minimised window draws nothing: its
+    // frames only keep the game's time, a few a second.
+    void runFrame();
+    // Frames drawn and presented so far (a hidden window's frames are not).
+    long framesDrawn() const { return framesDrawn_; }
     // Handles input as if it came from the window (tests feed input this way).
     void handleInput(const InputEvent& input);
     // Draws the stage into the framebuffer (without presenting it).
@@ -89,6 +97,8 @@ public:
 
 private:
     DisplayHost(std::unique_ptr<Window> window, const runtime::Clock& clock);
+    // A step's input, touches, frame loop and ENTER_FRAME, without drawing.
+    void advance();
 
     std::unique_ptr<Window> window_;
     std::shared_ptr<GLBackend> backend_;
@@ -103,6 +113,9 @@ private:
     std::function<bool()> handQuery_;
     std::function<void(std::exception_ptr)> frameErrors_;
     bool quit_ = false;
+    // When the next frame of `runFrame` is due, in performance-counter ticks (0: not yet paced).
+    uint64_t nextFrame_ = 0;
+    long framesDrawn_ = 0;
 };
 
 }  // namespace display

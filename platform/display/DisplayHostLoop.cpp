@@ -2,21 +2,44 @@
 // DisplayHostLoopWeb.cpp, where the browser calls every frame).
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "display/DisplayHost.h"
 
 namespace display {
 
+namespace {
+// Frames of a hidden window a second: enough for timers and sounds to keep their time.
+constexpr int kHiddenFramesPerSecond = 10;
+}  // namespace
+
+void DisplayHost::runFrame() {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const bool showing = window_->isShowing();
+    if (showing)
+        step();
+    else
+        advance();
+    const Uint64 period = frequency / static_cast<Uint64>(showing ? std::max(1, window_->refreshRate())
+                                                                 : kHiddenFramesPerSecond);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // A swap that waited for the display has already spent the period; one that
+    // returned at once leaves the rest of it to sleep. Deadlines follow one
+    // another, so the rate holds however long each frame took; after a frame
+    // slower than a whole period (or the first) the next is due a period on.
+    if (nextFrame_ == 0 || now > nextFrame_ + period)
+        nextFrame_ = now + period;
+    else
+        nextFrame_ += period;
+    if (nextFrame_ > now) {
+        const Uint64 waitMs = (nextFrame_ - now) * 1000 / frequency;
+        if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
+    }
+}
+
 void DisplayHost::run() {
     quit_ = false;
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    while (!quit_) {
-        const Uint64 start = SDL_GetPerformanceCounter();
-        step();
-        // Swapping waits for the display when vsync works; otherwise pace the frames ourselves.
-        const double frame = 1.0 / window_->refreshRate();
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-        if (spent < frame * 0.5) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
-    }
+    while (!quit_) runFrame();
 }
 
 }  // namespace display

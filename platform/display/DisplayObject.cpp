@@ -349,13 +349,14 @@ bool DisplayObject::dispatchEvent(runtime::Event& event) {
     return !event.isDefaultPrevented();
 }
 
-void DisplayObject::collectSubtree(std::vector<std::shared_ptr<DisplayObject>>& out) {
-    if (auto self = sharedSelf()) out.push_back(std::move(self));
+void DisplayObject::collectListeners(const std::string& type, std::vector<std::shared_ptr<DisplayObject>>& out) {
+    if (hasEventListener(type) || hasCaptureListener(type))
+        if (auto self = sharedSelf()) out.push_back(std::move(self));
 }
 
 void DisplayObject::broadcastEvent(runtime::Event& event) {
     std::vector<std::shared_ptr<DisplayObject>> all;
-    collectSubtree(all);
+    collectListeners(event.type(), all);
     for (auto& node : all)
         if (node->hasEventListener(event.type()) || node->hasCaptureListener(event.type()))
             node->dispatchEvent(event);

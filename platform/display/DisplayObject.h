@@ -183,8 +183,9 @@ public:
 protected:
     friend class DisplayObjectContainer;
     void setParent(DisplayObjectContainer* p) { parent_ = p; }
-    // Appends this object and its descendants.
-    virtual void collectSubtree(std::vector<std::shared_ptr<DisplayObject>>& out);
+    // Appends this object and its descendants that listen for `type` (a broadcast's
+    // receivers, held while it runs; the rest of the tree is only walked).
+    virtual void collectListeners(const std::string& type, std::vector<std::shared_ptr<DisplayObject>>& out);
     void invalidateTransform() { transformDirty_ = true; }
     // The transformation without rotation or skew: scale, pivot and position.
     Matrix unturnedMatrix() const {

@@ -183,9 +183,9 @@ void DisplayObjectContainer::dispose() {
     DisplayObject::dispose();
 }
 
-void DisplayObjectContainer::collectSubtree(std::vector<std::shared_ptr<DisplayObject>>& out) {
-    DisplayObject::collectSubtree(out);
-    for (auto& child : children_) child->collectSubtree(out);
+void DisplayObjectContainer::collectListeners(const std::string& type, std::vector<std::shared_ptr<DisplayObject>>& out) {
+    DisplayObject::collectListeners(type, out);
+    for (auto& child : children_) child->collectListeners(type, out);
 }
 
 // ---------------------------------------------------------------------------

@@ -44,7 +44,7 @@ public:
     void dispose() override;
 
 protected:
-    void collectSubtree(std::vector<std::shared_ptr<DisplayObject>>& out) override;
+    void collectListeners(const std::string& type, std::vector<std::shared_ptr<DisplayObject>>& out) override;
 
 private:
     std::vector<std::shared_ptr<DisplayObject>> children_;

@@ -346,6 +346,10 @@ int Window::refreshRate() const {
     return 60;
 }
 
+bool Window::isShowing() const {
+    return (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
 void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
 
 bool Window::showErrorMessage(const std::string& title, const std::string& text) {

@@ -55,6 +55,8 @@ public:
     void setHandCursor(bool hand);
     // Frames per second of the screen the window is on; 60 when unknown.
     int refreshRate() const;
+    // False while the window is hidden or minimised: nothing drawn then can be seen.
+    bool isShowing() const;
     void setTitle(const std::string& title);
     // The window system's own error message box over this window, with an OK
     // button; returns once the user closed it (false when none could be shown).

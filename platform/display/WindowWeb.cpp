@@ -259,6 +259,9 @@ int Window::refreshRate() const { return 60; }
 
 void Window::setTitle(const std::string& title) { emscripten_set_window_title(title.c_str()); }
 
+// The browser stops calling frames in a hidden tab by itself.
+bool Window::isShowing() const { return true; }
+
 bool Window::showErrorMessage(const std::string& title, const std::string& text) {
     // The page's own alert box: it needs nothing of the game's art.
     const std::string message = title + "\n\n" + text;

@@ -221,13 +221,14 @@ bool DisplayObject::dispatchEvent(runtime::Event& event) {
     return !event.isDefaultPrevented();
 }
 
-void DisplayObject::collectSubtree(std::vector<std::shared_ptr<DisplayObject>>& out) {
-    if (auto self = sharedSelf()) out.push_back(std::move(self));
+void DisplayObject::collectListeners(const std::string& type, std::vector<std::shared_ptr<DisplayObject>>& out) {
+    if (hasEventListener(type))
+        if (auto self = sharedSelf()) out.push_back(std::move(self));
 }
 
 void DisplayObject::broadcast(runtime::Event& event) {
     std::vector<std::shared_ptr<DisplayObject>> all;
-    collectSubtree(all);
+    collectListeners(event.type(), all);
     for (auto& node : all)
         if (node->hasEventListener(event.type())) node->dispatchEvent(event);
 }
@@ -390,9 +391,9 @@ DisplayObject* DisplayObjectContainer::pick(const Point& parentPoint, bool& hit)
     return nullptr;
 }
 
-void DisplayObjectContainer::collectSubtree(std::vector<std::shared_ptr<DisplayObject>>& out) {
-    DisplayObject::collectSubtree(out);
-    for (auto& c : children_) c->collectSubtree(out);
+void DisplayObjectContainer::collectListeners(const std::string& type, std::vector<std::shared_ptr<DisplayObject>>& out) {
+    DisplayObject::collectListeners(type, out);
+    for (auto& c : children_) c->collectListeners(type, out);
 }
 
 }  // namespace vector

@@ -117,7 +117,9 @@ public:
 protected:
     DisplayObject() = default;
     friend class DisplayObjectContainer;
-    virtual void collectSubtree(std::vector<std::shared_ptr<DisplayObject>>& out);
+    // Appends this object and its descendants that listen for `type` (a broadcast's
+    // receivers, held while it runs; the rest of the tree is only walked).
+    virtual void collectListeners(const std::string& type, std::vector<std::shared_ptr<DisplayObject>>& out);
     void broadcast(runtime::Event& event);
 
 private:
@@ -162,7 +164,7 @@ public:
     DisplayObject* pick(const Point& parentPoint, bool& hit);
 
 protected:
-    void collectSubtree(std::vector<std::shared_ptr<DisplayObject>>& out) override;
+    void collectListeners(const std::string& type, std::vector<std::shared_ptr<DisplayObject>>& out) override;
     // Drawn below the children (a sprite's graphics).
     virtual void renderOwn(display::Painter& painter) {}
     virtual bool hitOwn(const Point& local) const { return false; }

@@ -15,7 +15,10 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -61,6 +64,34 @@ void writePreview(const fs::path& dir) {
         place(*others[i].second, static_cast<int>(i % columns), 4 + static_cast<int>(i / columns));
     Bytes png = encodePng(sheet);
     std::ofstream((dir / "cards.png").string(), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+}
+
+// Bytes as MiB with one decimal.
+std::string mib(std::uintmax_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", double(bytes) / (1024.0 * 1024.0));
+    return text;
+}
+
+// What the install's content weighs, by kind of file (its extension), largest
+// first: where a size goal is missed, this says which kind to look at.
+void printSizeByKind(const fs::path& folder) {
+    std::map<std::string, std::pair<std::uintmax_t, int>> kinds;
+    std::uintmax_t total = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string ext = entry.path().extension().empty() ? "(none)" : entry.path().extension().string().substr(1);
+        auto& kind = kinds[ext];
+        kind.first += entry.file_size();
+        ++kind.second;
+        total += entry.file_size();
+    }
+    std::vector<std::pair<std::string, std::pair<std::uintmax_t, int>>> sorted(kinds.begin(), kinds.end());
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
+    std::string line = "velkaro-content: content size " + mib(total) + " MiB:";
+    for (const auto& [ext, kind] : sorted)
+        line += " " + ext + " " + mib(kind.first) + " (" + std::to_string(kind.second) + ")";
+    std::printf("%s\n", line.c_str());
 }
 
 }  // namespace
@@ -125,6 +156,7 @@ int main(int argc, char** argv) {
         copyLevels(out, levels);
         out.finish();
         std::printf("velkaro-content: packed content written to %s (list: resources.xml)\n", outDir.string().c_str());
+        printSizeByKind(outDir);
         if (!preview.empty()) {
             writePreview(preview);
             std::printf("velkaro-content: card sheet written to %s\n", (preview / "cards.png").string().c_str());

@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include <SDL.h>
+
 #include "display/CompressedTexture.h"
 #include "display/KeyboardEvent.h"
 #include "display/Mesh.h"
@@ -101,4 +103,29 @@ TEST_F(RenderTest, StatsOverlayShowsTheLastFrame) {
     stats.vertices = 40;
     standalone.update(1.0, stats);
     EXPECT_EQ(standalone.text(), "FPS 1  DRW 3  BAT 2  VTX 40");
+}
+
+TEST_F(RenderTest, AHiddenWindowKeepsTheGamesTimeButDrawsNothing) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    auto quad = std::make_shared<Quad>(20, 20, 0xFFFFFF);
+    stage().addChild(quad);
+    double passed = 0;
+    quad->addEventListener(DisplayEvent::ENTER_FRAME,
+                           [&](runtime::Event& e) { passed += static_cast<EnterFrameEvent&>(e).passedTime(); });
+    host()->runFrame();
+    const long drawn = host()->framesDrawn();
+    SDL_HideWindow(window);
+    ASSERT_FALSE(host()->window().isShowing());
+    const double before = passed;
+    clock().advance(250);
+    host()->runFrame();
+    clock().advance(250);
+    host()->runFrame();
+    EXPECT_EQ(host()->framesDrawn(), drawn);
+    EXPECT_DOUBLE_EQ(passed - before, 0.5);
+    SDL_ShowWindow(window);
+    host()->runFrame();
+    EXPECT_EQ(host()->framesDrawn(), drawn + 1);
+    stage().removeChild(quad.get());
 }

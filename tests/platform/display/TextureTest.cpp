@@ -6,6 +6,7 @@
 
 #include "display/Bitmap.h"
 #include "display/CompressedTexture.h"
+#include "runtime/Zlib.h"
 #include "display/DisplayErrors.h"
 #include "display/RecordingBackend.h"
 #include "display/Texture.h"
@@ -226,6 +227,45 @@ TEST(Texture, ContainerParsesAndRejectsBadHeaders) {
         std::string message;
         EXPECT_FALSE(CompressedTexture::parse(k.bytes, "bad.gtx", parsed, message));
         EXPECT_NE(message.find("bad.gtx"), std::string::npos);
+        EXPECT_NE(message.find(k.mentions), std::string::npos) << message;
+    }
+}
+
+TEST(Texture, DeflatedContainerReadsBackAndRefusesWhatDoesNotUnpackToItsLevel) {
+    CompressedTexture c;
+    c.format = PixelFormat::RGBA8888;
+    c.width = 64;
+    c.height = 32;
+    c.levels = {std::vector<uint8_t>(64 * 32 * 4, 0x40)};
+    c.levels[0][5] = 0xFF;
+    const std::vector<uint8_t> bytes = CompressedTexture::encode(c, true);
+    EXPECT_LT(bytes.size(), c.levels[0].size() / 10);
+    CompressedTexture parsed;
+    std::string error;
+    ASSERT_TRUE(CompressedTexture::parse(bytes, "ok.gtx", parsed, error)) << error;
+    EXPECT_EQ(parsed.levels, c.levels);
+
+    const auto withLevel = [&bytes](const std::vector<uint8_t>& stream) {
+        std::vector<uint8_t> b(bytes.begin(), bytes.begin() + 16);
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(stream.size() >> (8 * i)));
+        b.insert(b.end(), stream.begin(), stream.end());
+        return b;
+    };
+    struct Case {
+        std::vector<uint8_t> bytes;
+        const char* mentions;
+    };
+    std::vector<Case> cases;
+    // Twice the level's size, and half of it: neither is the level.
+    cases.push_back({withLevel(runtime::Zlib::compress(std::vector<uint8_t>(64 * 32 * 8, 0))), "unpack"});
+    cases.push_back({withLevel(runtime::Zlib::compress(std::vector<uint8_t>(64 * 32 * 2, 0))), "unpack"});
+    cases.push_back({withLevel({1, 2, 3, 4, 5}), "unpack"});
+    auto unknownFlag = bytes;
+    unknownFlag[6] = 2;
+    cases.push_back({unknownFlag, "flags"});
+    for (const Case& k : cases) {
+        std::string message;
+        EXPECT_FALSE(CompressedTexture::parse(k.bytes, "bad.gtx", parsed, message));
         EXPECT_NE(message.find(k.mentions), std::string::npos) << message;
     }
 }

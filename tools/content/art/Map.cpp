@@ -7,6 +7,7 @@
 #include "art/Art.h"
 #include "art/Buttons.h"
 #include "core/Fonts.h"
+#include "runtime/Zlib.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1057,7 +1058,7 @@ void addMapPictures(AtlasBuilder& atlas, const std::vector<std::string>& decorId
 // The still picture an island shows while its full background is not there:
 // the shallows and the land of the background at half size, with a margin of
 // 20 points on the left and right, as a GPU texture container (RGBA8888,
-// premultiplied, one level). The locked picture is toned sepia, as the locked
+// premultiplied, one level, deflated). The locked picture is toned sepia, as the locked
 // route and marks are.
 Bytes previewTexture(const Canvas& shallows, const Canvas& land, bool locked) {
     constexpr double kExtrude = 20;
@@ -1070,13 +1071,16 @@ Bytes previewTexture(const Canvas& shallows, const Canvas& land, bool locked) {
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_paint(cr);
     }
-    Bytes out{'G', 'T', 'X', '1', 0, 1, 0, 0};
+    // Flag 1: the level is stored as a zlib stream (raw pixels of an island
+    // picture pack to a fifteenth of their size).
+    Bytes out{'G', 'T', 'X', '1', 0, 1, 1, 0};
     auto u32 = [&out](uint32_t v) {
         for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
     };
     u32(uint32_t(w));
     u32(uint32_t(h));
-    u32(uint32_t(w * h * 4));
+    Bytes pixels;
+    pixels.reserve(std::size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint32_t p = c->pixel(x, y);
@@ -1087,8 +1091,11 @@ Bytes previewTexture(const Canvas& shallows, const Canvas& land, bool locked) {
                 g = std::min(a, 0.35 * sum);
                 b = std::min(a, 0.3 * sum);
             }
-            for (double v : {r, g, b, a}) out.push_back(uint8_t(std::lround(v)));
+            for (double v : {r, g, b, a}) pixels.push_back(uint8_t(std::lround(v)));
         }
+    const Bytes packed = runtime::Zlib::compress(pixels, 9);
+    u32(uint32_t(packed.size()));
+    out.insert(out.end(), packed.begin(), packed.end());
     return out;
 }
 
