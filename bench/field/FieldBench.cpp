@@ -138,7 +138,7 @@ int main() {
     std::vector<double> ours, raw;
     for (int rep = 0; rep < kRepetitions; ++rep) {
         ours.push_back(bench::burstMs(scene, kFramesPerBurst));
-        bench::RawQuads side(kWidth, kHeight, texture, bench::rectangleTriangles(shape.quads));
+        bench::RawQuads side(kWidth, kHeight, texture, bench::cornerTriangles(shape.corners));
         side.frame();
         raw.push_back(bench::burstMs(side, kFramesPerBurst));
     }

@@ -1,12 +1,14 @@
 // The island map scrolled across all 13 islands frame after frame (every
 // island with its full background, culling on), drawn through the real views
 // (tweens advanced, tree traversed, batched, uploaded, drawn), against a
-// prebuilt vertex array of the quads of the busiest scroll position, drawn with
-// one call. Both sides finish the GPU inside the timed loop and run
-// interleaved in one process, several bursts each; the ratio is that of their
-// medians.
+// prebuilt vertex array of the same quads at the same scroll positions, frame
+// for frame, each drawn with one call. Both sides finish the GPU inside the
+// timed loop and run interleaved in one process, several bursts each, every
+// pair of bursts over the same positions; the ratio is that of their medians.
 //
 // Last line: "map_frame_ratio X".
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -108,9 +110,11 @@ struct Scene {
         map->view()->camera().parallax(0, 0);
     }
 
+    // The strip's next scroll position, the one after `at` (wrapping round to the first island).
+    double nextX(double at) const { return at - kScrollStep < minX ? 0 : at - kScrollStep; }
+
     void frame() {
-        x -= kScrollStep;
-        if (x < minX) x = 0;
+        x = nextX(x);
         place(x);
         advance(0.016);
         host->render();
@@ -123,25 +127,36 @@ struct Scene {
 int main() {
     Scene scene;
     if (!scene.build()) return 1;
-    // The busiest position of the scroll: the most quads on screen.
-    bench::FrameShape busiest;
-    for (double x = 0; x >= scene.minX; x -= scene.map->view()->islandIndent() / 4) {
-        scene.place(x);
+    // Every scroll position the views pass through, in their order, and the
+    // quads each shows: the raw side draws the same frames.
+    std::vector<std::vector<display::GpuVertex>> frames;
+    std::size_t most = 0;
+    display::TextureHandle texture = 0;
+    double at = 0;
+    do {
+        at = scene.nextX(at);
+        scene.place(at);
         scene.host->render();
         bench::FrameShape shape;
         shape.visit(scene.host->stage(), display::BlendMode::Normal);
-        if (shape.quads.size() > busiest.quads.size()) busiest = shape;
-    }
+        most = std::max(most, shape.quads.size());
+        if (!texture) texture = shape.firstTexture;
+        frames.push_back(bench::cornerTriangles(shape.corners));
+    } while (at != 0);
+    scene.x = 0;
+    bench::RawQuads side(kWidth, kHeight, texture, frames);
+    side.frame();
     std::vector<double> ours, raw;
     for (int rep = 0; rep < kRepetitions; ++rep) {
+        // Both bursts start at the same place of the scroll.
+        const std::size_t start = static_cast<std::size_t>(std::lround(-scene.x / kScrollStep));
         ours.push_back(bench::burstMs(scene, kFramesPerBurst));
-        bench::RawQuads side(kWidth, kHeight, busiest.firstTexture, bench::rectangleTriangles(busiest.quads));
-        side.frame();
+        side.seek(start);
         raw.push_back(bench::burstMs(side, kFramesPerBurst));
     }
     const double o = bench::median(ours), r = bench::median(raw);
-    std::printf("map frame: views %.3f ms, raw %.3f ms, %zu quads at the busiest place, %d draw calls\n", o, r,
-                busiest.quads.size(), scene.host->lastFrameStats().drawCalls);
+    std::printf("map frame: views %.3f ms, raw %.3f ms, %zu scroll positions, at most %zu quads, %d draw calls\n", o,
+                r, frames.size(), most, scene.host->lastFrameStats().drawCalls);
     std::printf("map_frame_ratio %.2f\n", r > 0 ? o / r : 0);
     scene.root->removeFromParent(true);
     scene.map.reset();

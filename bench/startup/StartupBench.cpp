@@ -20,6 +20,10 @@
 //   startup_peak_mib <largest peak resident memory of the game at Play>
 //   startup_map_ms <spawn to the map taking a tap>
 //   startup_map_peak_mib <largest peak resident memory of the game at the map>
+//   bare_peak_mib <largest peak resident memory of the bare window>
+//   startup_map_peak_ratio <the map's peak / the bare window's>       goal ≤ 2
+//   round_peak_mib <largest peak resident memory once a round takes taps>
+//   round_peak_ratio <the round's peak / the bare window's>           goal ≤ 2.4
 //   round_first_frame_ms <tap on the dialog's Play to the deal's first card shown>
 //   round_enter_ms <tap on the dialog's Play to a field card taking a tap>
 #include <algorithm>
@@ -149,6 +153,7 @@ struct Sample {
     double tapMs = -1, dealtMs = -1, roundMs = -1;
     long playKiB = 0;
     long mapKiB = 0;
+    long roundKiB = 0;
 };
 
 // Runs this program again with `mode` (and XDG_DATA_HOME at `profile` when one
@@ -199,7 +204,10 @@ Sample timeChild(const char* self, const char* mode, const std::string& profile 
                 }
                 if (what == "tap") sample.tapMs = ms;
                 if (what == "dealt") sample.dealtMs = ms;
-                if (what == "round") sample.roundMs = ms;
+                if (what == "round") {
+                    sample.roundMs = ms;
+                    sample.roundKiB = kib;
+                }
                 if (what == "ready" || what == "round") done = true;
                 if (what == "map" && std::strcmp(mode, "--game") == 0) done = true;
             }
@@ -244,7 +252,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<double> bare, playFresh, playExisting, mapFresh, mapExisting, dealt, enter;
-    long peak = 0, mapPeak = 0;
+    long peak = 0, mapPeak = 0, roundPeak = 0, barePeak = 0;
     for (int run = 0; run < kRuns; ++run) {
         const std::string fresh = (profiles / ("fresh" + std::to_string(run))).string();
         std::filesystem::create_directories(fresh);
@@ -266,6 +274,8 @@ int main(int argc, char** argv) {
         enter.push_back(f.roundMs - f.tapMs);
         peak = std::max({peak, f.playKiB, e.playKiB});
         mapPeak = std::max({mapPeak, f.mapKiB, e.mapKiB});
+        roundPeak = std::max(roundPeak, f.roundKiB);
+        barePeak = std::max(barePeak, b.playKiB);
         std::printf("run %d: bare window %.1f ms; fresh profile: Play %.1f ms (peak %.1f MiB), map %.1f ms "
                     "(peak %.1f MiB), round dealt %.1f / taking taps %.1f ms after the tap; existing profile: "
                     "Play %.1f ms, map %.1f ms (peak %.1f MiB)\n",
@@ -280,6 +290,10 @@ int main(int argc, char** argv) {
     std::printf("startup_peak_mib %.0f\n", peak / 1024.0);
     std::printf("startup_map_ms %.0f\n", worse(mapFresh, mapExisting));
     std::printf("startup_map_peak_mib %.0f\n", mapPeak / 1024.0);
+    std::printf("bare_peak_mib %.0f\n", barePeak / 1024.0);
+    std::printf("startup_map_peak_ratio %.2f\n", barePeak > 0 ? double(mapPeak) / barePeak : 0);
+    std::printf("round_peak_mib %.0f\n", roundPeak / 1024.0);
+    std::printf("round_peak_ratio %.2f\n", barePeak > 0 ? double(roundPeak) / barePeak : 0);
     std::printf("round_first_frame_ms %.0f\n", median(dealt));
     std::printf("round_enter_ms %.0f\n", median(enter));
     return 0;

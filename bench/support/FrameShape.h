@@ -3,6 +3,7 @@
 // What a frame of the display tree draws, read off the tree: every mesh's stage
 // rectangle, and the runs of one texture and blend mode in drawing order (the
 // fewest draws any batching of that frame could make).
+#include <array>
 #include <vector>
 
 #include "display/DisplayObjectContainer.h"
@@ -13,6 +14,10 @@ namespace bench {
 
 struct FrameShape {
     std::vector<display::Rectangle> quads;
+    // Each mesh's own rectangle, its four corners where the stage shows them
+    // (top-left, top-right, bottom-left, bottom-right): a turned card covers
+    // what it covers on screen, not its axis-aligned box.
+    std::vector<std::array<display::Point, 4>> corners;
     int runs = 0;
     const void* lastTexture = nullptr;
     display::BlendMode lastBlend = display::BlendMode::Auto;
@@ -27,6 +32,11 @@ struct FrameShape {
         if (auto* mesh = dynamic_cast<display::Mesh*>(&object)) {
             texture = mesh->texture() ? static_cast<const void*>(mesh->texture()->root()) : nullptr;
             quads.push_back(object.getBounds(object.stage()));
+            const display::Rectangle own = object.getBounds(&object);
+            const display::Matrix toStage = object.getTransformationMatrix(object.stage());
+            corners.push_back({toStage.transformPoint(own.x, own.y), toStage.transformPoint(own.x + own.width, own.y),
+                               toStage.transformPoint(own.x, own.y + own.height),
+                               toStage.transformPoint(own.x + own.width, own.y + own.height)});
             if (!firstTexture && mesh->texture()) firstTexture = mesh->texture()->root()->currentHandle();
             draws = true;
         } else if (auto* text = dynamic_cast<display::TextField*>(&object)) {

@@ -7,10 +7,12 @@
 // both sides draw into and the timing of a burst of frames.
 #include <GLES2/gl2.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/DisplayHost.h"
@@ -48,10 +50,31 @@ inline std::vector<display::GpuVertex> rectangleTriangles(const std::vector<disp
     return verts;
 }
 
+// Two triangles a quad given by its four corners (top-left, top-right,
+// bottom-left, bottom-right), the whole texture on each, opaque white.
+inline std::vector<display::GpuVertex> cornerTriangles(const std::vector<std::array<display::Point, 4>>& quads) {
+    std::vector<display::GpuVertex> verts;
+    verts.reserve(quads.size() * 6);
+    for (const auto& q : quads) {
+        const display::GpuVertex v[4] = {{q[0].x, q[0].y, 0, 0, 255, 255, 255, 255},
+                                         {q[1].x, q[1].y, 1, 0, 255, 255, 255, 255},
+                                         {q[2].x, q[2].y, 0, 1, 255, 255, 255, 255},
+                                         {q[3].x, q[3].y, 1, 1, 255, 255, 255, 255}};
+        for (int k : {0, 1, 2, 1, 3, 2}) verts.push_back(v[k]);
+    }
+    return verts;
+}
+
 // `triangles`: three vertices a triangle, in the window's points (top-left origin).
+// Given several frames, each `frame()` draws the next of them in turn (all in
+// one vertex buffer), so the raw side can draw the same sequence of frames as
+// the views do.
 class RawQuads {
 public:
     RawQuads(int width, int height, display::TextureHandle texture, const std::vector<display::GpuVertex>& triangles)
+        : RawQuads(width, height, texture, std::vector<std::vector<display::GpuVertex>>{triangles}) {}
+    RawQuads(int width, int height, display::TextureHandle texture,
+             const std::vector<std::vector<display::GpuVertex>>& frames)
         : width_(width), height_(height), texture_(texture) {
         char vsrc[320];
         std::snprintf(vsrc, sizeof vsrc,
@@ -73,12 +96,18 @@ public:
         glBindAttribLocation(prog_, 1, "t");
         glBindAttribLocation(prog_, 2, "c");
         glLinkProgram(prog_);
-        count_ = static_cast<GLsizei>(triangles.size());
+        std::vector<display::GpuVertex> all;
+        for (const auto& triangles : frames) {
+            ranges_.emplace_back(static_cast<GLint>(all.size()), static_cast<GLsizei>(triangles.size()));
+            all.insert(all.end(), triangles.begin(), triangles.end());
+        }
         glGenBuffers(1, &vbo_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(display::GpuVertex)),
-                     triangles.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(display::GpuVertex)), all.data(),
+                     GL_STATIC_DRAW);
     }
+    // The frame the next `frame()` draws (taken modulo the number of frames).
+    void seek(std::size_t index) { next_ = index; }
     RawQuads(const RawQuads&) = delete;
     RawQuads& operator=(const RawQuads&) = delete;
     ~RawQuads() {
@@ -105,14 +134,16 @@ public:
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(display::GpuVertex), reinterpret_cast<void*>(0));
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(display::GpuVertex), reinterpret_cast<void*>(8));
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(display::GpuVertex), reinterpret_cast<void*>(16));
-        glDrawArrays(GL_TRIANGLES, 0, count_);
+        const auto& [first, count] = ranges_[next_++ % ranges_.size()];
+        glDrawArrays(GL_TRIANGLES, first, count);
         glFinish();
     }
 
 private:
     int width_, height_;
     GLuint texture_ = 0, prog_ = 0, vbo_ = 0;
-    GLsizei count_ = 0;
+    std::vector<std::pair<GLint, GLsizei>> ranges_;
+    std::size_t next_ = 0;
 };
 
 // Milliseconds a frame over a burst of `frames` frames of `side`.
