@@ -407,17 +407,22 @@ describe('the game page on a high-density screen', () => {
 });
 
 describe('the game page is a player\'s build', () => {
-  // The mean colour of the top left corner, where the statistics strip is drawn.
-  const corner = (page) => page.evaluate(() => {
-    const c = document.createElement('canvas');
-    c.width = 48;
-    c.height = 12;
-    const g = c.getContext('2d');
-    g.drawImage(document.querySelector('#canvas'), 0, 0, 48, 12, 0, 0, 48, 12);
-    const data = g.getImageData(0, 0, 48, 12).data;
-    const sum = [0, 0, 0];
-    for (let i = 0; i < data.length; i += 4) for (let k = 0; k < 3; ++k) sum[k] += data[i + k];
-    return sum.map((v) => v / (data.length / 4));
+  // The mean colours of the bands along the top left and the bottom left
+  // corners, where the statistics strip is drawn (which one it takes differs
+  // between builds).
+  const corners = (page) => page.evaluate(() => {
+    const game = document.querySelector('#canvas');
+    return [0, game.height - 12].map((top) => {
+      const c = document.createElement('canvas');
+      c.width = 48;
+      c.height = 12;
+      const g = c.getContext('2d');
+      g.drawImage(game, 0, top, 48, 12, 0, 0, 48, 12);
+      const data = g.getImageData(0, 0, 48, 12).data;
+      const sum = [0, 0, 0];
+      for (let i = 0; i < data.length; i += 4) for (let k = 0; k < 3; ++k) sum[k] += data[i + k];
+      return sum.map((v) => v / (data.length / 4));
+    });
   });
 
   test('shows no statistics strip unless the address asks for one, and logs no debug lines', async () => {
@@ -428,11 +433,13 @@ describe('the game page is a player\'s build', () => {
         await waitForLog(visit.page, LOADED);
         await waitForStill(visit.page);
       }
-      const without = await corner(plain.page);
-      const withStrip = await corner(asked.page);
-      // The strip darkens its corner (a black band behind white letters).
-      assert.ok(difference(without, withStrip) > 30,
-                `the corner looks the same with and without the strip: ${without.map(Math.round)} / ${withStrip.map(Math.round)}`);
+      const without = await corners(plain.page);
+      const withStrip = await corners(asked.page);
+      // The strip darkens its corner (a black band behind white letters); with
+      // the strip on by itself both pages would show it alike.
+      const changed = without.filter((c, i) => difference(c, withStrip[i]) > 30).length;
+      assert.equal(changed, 1, `the corners with and without the strip: ${JSON.stringify(without.map((c) => c.map(Math.round)))} / ` +
+                               JSON.stringify(withStrip.map((c) => c.map(Math.round))));
       assert.deepEqual(plain.logs, [], 'the page wrote debug lines');
       assert.deepEqual(plain.errors, []);
     } finally {
