@@ -1,26 +1,109 @@
-// Runs before the game starts: the storage folder of the saves is put on
-// IndexedDB and read back from it, so the game starts with what it stored in
-// an earlier visit. `Module.velkaroStorage.whenSynced()` answers a promise that
-// resolves once every write made so far has reached IndexedDB.
+// Runs before the game starts. One page of an origin plays at a time: the
+// page takes the browser's lock of the game's saves (the Web Locks API) and
+// holds it while it lives; a second tab of the same origin says so on screen
+// and waits, and starts once the first one has gone, with what it saved. The
+// storage folder of the saves is put on IndexedDB and read back from it, so
+// the game starts with what it stored in an earlier visit.
+// `Module.velkaroStorage.whenSynced()` answers a promise that resolves once
+// every write made so far has reached IndexedDB; `flush()` starts a copy of
+// what is not there yet at once, as the page does when it is hidden or left.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   var folder = '/home/web_user/.local/share/velkaro';
   FS.mkdirTree(folder);
-  if (typeof indexedDB === 'undefined') return;  // memory only: the saves last as long as the page
-  var storage = Module.velkaroStorage = {
-    pending: false,
-    running: false,
-    waiting: [],
-    lastError: null,
-    whenSynced: function() {
-      if (!storage.pending && !storage.running) return Promise.resolve();
-      return new Promise(function(resolve, reject) { storage.waiting.push({resolve: resolve, reject: reject}); });
-    }
+  var hasStorage = typeof indexedDB !== 'undefined';  // without it the saves last as long as the page
+  if (hasStorage) {
+    var storage = Module.velkaroStorage = {
+      pending: false,     // writes no copy has started on yet
+      running: 0,         // copies under way
+      generation: 0,      // the last write asked for
+      waiting: [],
+      lastError: null,
+      whenSynced: function() {
+        if (!storage.pending && !storage.running) return Promise.resolve();
+        return new Promise(function(resolve, reject) { storage.waiting.push({resolve: resolve, reject: reject}); });
+      },
+      // A write `generation` asks for its copy: it starts now, or after the one under way.
+      request: function(generation) {
+        storage.pending = true;
+        storage.generation = generation;
+        if (!storage.running) storage.copy();
+      },
+      // Copies everything written so far now, beside a copy under way: the page
+      // may not live to see that one end.
+      flush: function() {
+        if (storage.pending) storage.copy();
+      },
+      copy: function() {
+        storage.pending = false;
+        storage.running++;
+        var covered = storage.generation;
+        FS.syncfs(false, function(err) {
+          storage.running--;
+          var reason = err ? String(err && err.message ? err.message : err) : '';
+          if (err) storage.lastError = reason;
+          var another = storage.pending || storage.running > 0;
+          Module.ccall('velkaro_storage_copied', null, ['number', 'string', 'number'], [covered, reason, another ? 1 : 0]);
+          if (storage.pending && !storage.running) {
+            storage.copy();
+            return;
+          }
+          if (another) return;  // the copy still under way tells those waiting
+          var waiting = storage.waiting;
+          storage.waiting = [];
+          for (var i = 0; i < waiting.length; ++i) {
+            if (storage.lastError)
+              waiting[i].reject(new Error(storage.lastError));
+            else
+              waiting[i].resolve();
+          }
+          storage.lastError = null;
+        });
+      }
+    };
+    FS.mount(IDBFS, {}, folder);
+    var flush = function() { storage.flush(); };
+    window.addEventListener('pagehide', flush);
+    document.addEventListener('visibilitychange', function() {
+      if (document.visibilityState === 'hidden') flush();
+    });
+  }
+
+  var notice = function(text) {
+    if (typeof Module.showNotice === 'function') Module.showNotice(text);
+    else if (text) console.warn(text);
   };
-  FS.mount(IDBFS, {}, folder);
-  addRunDependency('velkaro-storage');
-  FS.syncfs(true, function(err) {
-    if (err) console.error('the saved game could not be read: ' + err);
-    removeRunDependency('velkaro-storage');
+  var refused = false;
+  var start = function() {
+    if (refused) notice('');
+    if (!hasStorage) {
+      removeRunDependency('velkaro-profile');
+      return;
+    }
+    FS.syncfs(true, function(err) {
+      if (err) console.error('the saved game could not be read: ' + err);
+      removeRunDependency('velkaro-profile');
+    });
+  };
+  addRunDependency('velkaro-profile');
+  var locks = typeof navigator !== 'undefined' && navigator.locks;
+  if (!locks) {
+    console.warn('this browser has no Web Locks: a second tab of the game is not refused');
+    start();
+    return;
+  }
+  // Held until the page goes (the promise never settles); the browser lets it go then.
+  var hold = function() {
+    Module.velkaroProfileLocked = true;
+    start();
+    return new Promise(function() {});
+  };
+  var name = 'velkaro-saves:' + folder;
+  locks.request(name, {ifAvailable: true}, function(lock) {
+    if (lock) return hold();
+    refused = true;
+    notice('Velkaro is already open in another tab or window of this browser, and two at once would undo ' +
+           'each other\'s progress. Close the other one to play here: this page starts by itself then.');
+    locks.request(name, hold);
   });
 });

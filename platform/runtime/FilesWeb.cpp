@@ -7,7 +7,9 @@
 // hears which writes now last (or that they failed) and tells those waiting
 // on `Files::whenDurable`. The page can wait too:
 // `Module.velkaroStorage.whenSynced()` resolves once everything written so far
-// is in IndexedDB, and rejects with the browser's reason.
+// is in IndexedDB, and rejects with the browser's reason. When the page is
+// hidden or left, it starts a copy of the latest writes at once, beside one
+// under way (a copy may end out of turn: what lasts only grows).
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -29,34 +31,8 @@ namespace {
 EM_JS(int, velkaroSyncStorage, (double generation), {
     var s = Module.velkaroStorage;
     if (!s) return typeof ENVIRONMENT_IS_NODE !== 'undefined' && ENVIRONMENT_IS_NODE ? 0 : 2;
-    s.pending = true;
-    s.generation = generation;
-    if (s.running) return 1;
-    var run = function() {
-        s.pending = false;
-        s.running = true;
-        var covered = s.generation;
-        FS.syncfs(false, function(err) {
-            s.running = false;
-            var reason = err ? String(err && err.message ? err.message : err) : '';
-            if (err) s.lastError = reason;
-            Module.ccall('velkaro_storage_copied', null, [ 'number', 'string', 'number' ], [ covered, reason, s.pending ? 1 : 0 ]);
-            if (s.pending) {
-                run();
-                return;
-            }
-            var waiting = s.waiting;
-            s.waiting = [];
-            for (var i = 0; i < waiting.length; ++i) {
-                if (s.lastError)
-                    waiting[i].reject(new Error(s.lastError));
-                else
-                    waiting[i].resolve();
-            }
-            s.lastError = null;
-        });
-    };
-    run();
+    // The page's start-up script copies (web/velkaro-pre.js); each copy ends in velkaro_storage_copied.
+    s.request(generation);
     return 1;
 });
 

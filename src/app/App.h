@@ -194,6 +194,8 @@ public:
 
     // Applies a login answer's payload to the storages and the player, in the fixed order.
     void updateUserProgress(const runtime::Json& data);
+    // The map, once built, shows the player's progress as it is now.
+    void showProgressOnMap();
 
     // HD art for a resource: the comics always; on the desktop never (it is not a phone).
     static bool hdPredicate(const std::string& resourceName);

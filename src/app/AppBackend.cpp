@@ -314,6 +314,20 @@ void App::updateUserProgress(const runtime::Json& data) {
     if (totemController_ && !member(data, "totem").is_null()) totemController_->update(member(data, "totem"));
     Analytics::instance().onConnectedToBackend(player_ ? player_->userId() : std::string());
     if (paymentLog_) paymentLog_->applyLogin(data);
+    showProgressOnMap();
+}
+
+void App::showProgressOnMap() {
+    // The map may be built before the login's answer comes (in the browser the
+    // answer waits for its save to reach IndexedDB): it takes the answer's
+    // progress then, and until the player has seen it opens on the current island.
+    if (!mainLayer_ || !player_) return;
+    mainLayer_->updateProgress();
+    const uint32_t island = player_->progress().currentLevel().island();
+    const bool seen = layerManager_ && layerManager_->currentLayer() == std::static_pointer_cast<ILayer>(mainLayer_);
+    if (!seen && island != mainLayer_->shownIsland() &&
+        (island <= MapController::PRELOADED_ISLANDS || MapServices::instance().bgLoadingComplete()))
+        mainLayer_->showIsland(island, {});
 }
 
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "vector/Stage.h"
 #include "vector/VectorLayer.h"
 #include "runtime/Files.h"
+#include "runtime/HostingPage.h"
 #include "runtime/ProfileLock.h"
 
 namespace {
@@ -189,6 +190,30 @@ int playScript(display::DisplayHost& host, game::App& app, runtime::ManualClock&
     return 0;
 }
 
+// Offers the hosting page (the browser build's) `locateName(path, touchable)`:
+// where what a name path names is shown, as the script's `locate` finds it, in
+// the window's pixels ({x, y, width, height}), or null when nothing is shown
+// (or, with `touchable`, takes no tap). The browser tests tap there as a
+// player's pointer does. On the desktop there is no page and nothing is offered.
+void offerLocateToPage(display::DisplayHost& host, game::App& app) {
+    runtime::HostingPage::instance().addCallback("locateName", [&host, &app](const runtime::Json& args) {
+        if (!args.is_array() || args.empty() || !args[0].is_string()) return runtime::Json();
+        const std::string path = args[0].get<std::string>();
+        if (path.empty() || path.size() > 1000) return runtime::Json();
+        const bool touchable = args.size() > 1 && args[1].is_boolean() && args[1].get<bool>();
+        auto found = display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(
+            host.stage(), path, touchable);
+        const auto& layer = app.vectorLayer();
+        if (!found && layer && layer->vectorStage())
+            found = display::boundsOfNamePath<vector::DisplayObjectContainer, vector::DisplayObject>(
+                *layer->vectorStage(), path, touchable);
+        if (!found) return runtime::Json();
+        const display::Point a = host.stageToWindow(found->x, found->y);
+        const display::Point b = host.stageToWindow(found->x + found->width, found->y + found->height);
+        return runtime::Json{{"x", a.x}, {"y", a.y}, {"width", b.x - a.x}, {"height", b.y - a.y}};
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -245,6 +270,7 @@ int main(int argc, char** argv) {
         game::App::LaunchParameters launch;
         if (!options.seed.empty()) launch["seed"] = options.seed;
         game::MainMobile document(*host, std::move(launch));
+        offerLocateToPage(*host, document.app());
         // Debug builds show the statistics strip by themselves; a player's build on request.
         if (options.stats) host->setShowStats(true);
         if (const auto& broken = document.app().bootArtFailure()) {

@@ -55,6 +55,8 @@ StarlingMapIslandView& MapIslandController::getView() {
 
 void MapIslandController::updateProgress() {
     applyLockRule();
+    // The island's title counts the stars the progress now holds.
+    countStars();
     if (!view_) return;
     const auto& services = MapServices::instance();
     if (isLocked_) {

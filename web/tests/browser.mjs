@@ -3,7 +3,7 @@
 // Run by scripts/test-web (after the web and dev builds): node --test web/tests/browser.mjs
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -59,14 +59,16 @@ async function openPage(path) {
   await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
   const errors = [];
   const warnings = [];
+  const logs = [];  // what the page prints beside its errors and warnings
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
     if (m.type() === 'warn') warnings.push(m.text());
+    if (m.type() === 'log' || m.type() === 'debug') logs.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
   await page.goto(`${base}/${path}`, { waitUntil: 'load' });
-  return { page, errors, warnings, close: () => context.close() };
+  return { page, errors, warnings, logs, close: () => context.close() };
 }
 
 // The game's own log, as its page callback answers it (the levels up to `level`).
@@ -130,6 +132,96 @@ function gridOf(page, source, columns, rows) {
 }
 
 const difference = (a, b) => Math.max(...a.map((v, i) => Math.abs(v - b[i])));
+
+// Lets about `n` of the page's frames pass (the desktop's scripts count frames).
+const frames = (n) => new Promise((done) => setTimeout(done, Math.ceil(n * 1000 / 60)));
+
+// Where the game shows what `path` names (taking a tap, with `touchable`), in
+// the page's points, or null; as the desktop script's `locate` finds it.
+async function locate(page, path, touchable = true) {
+  const r = await page.evaluate((p, t) => (typeof window.locateName === 'function' ? window.locateName(p, t) : null),
+                                path, touchable);
+  if (!r) return null;
+  const ratio = await page.evaluate(() => window.devicePixelRatio);
+  return { x: (r.x + r.width / 2) / ratio, y: (r.y + r.height / 2) / ratio };
+}
+
+// Waits until `path` is shown (and takes a tap), as the script's wait-name does.
+async function waitForName(page, path, timeout = 60_000, touchable = true) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const at = await locate(page, path, touchable);
+    if (at) return at;
+    if (Date.now() > end) throw new Error(`nothing named ${path} was shown to take a tap within ${timeout} ms`);
+    await new Promise((done) => setTimeout(done, 50));
+  }
+}
+
+// A player's tap on what `path` names, once it takes one: pressed, a few frames, let go.
+async function tapName(page, path, timeout) {
+  const at = await waitForName(page, path, timeout);
+  await page.mouse.click(at.x, at.y, { delay: 50 });
+}
+
+// The milestones the game has logged, in their order.
+const milestonesOf = (page) => gameLog(page).then((lines) =>
+  lines.map((line) => /milestone: (.*?) *$/.exec(line)).filter(Boolean).map((m) => m[1]));
+
+// Level 1's stored winning line for its seed, as the level generator wrote it.
+function storedLine(island, level) {
+  const doc = JSON.parse(readFileSync(join(ROOT, `content/levels/encrypted/${island}/${level}.1.json`), 'utf8'));
+  return { seed: doc.figures.seed, moves: doc.figures.solution.trim().split(/\s+/) };
+}
+const moveName = (move) => (move === 'd' ? 'deck' : `card_${move.slice(1)}`);
+
+// From the boot screen through the map and the start-level dialog into level 1,
+// then the line's moves, each once its card or the deck takes a tap, and the
+// victory's Continue; answers the round's end as the game logs it.
+async function winLevelOne(page, line) {
+  await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
+  await waitForName(page, 'level_1', LOAD_TIMEOUT_MS);
+  await frames(90);
+  await tapName(page, 'level_1');
+  await waitForName(page, 'StartLevelDialogShort/btn_play');
+  await frames(60);
+  await tapName(page, 'StartLevelDialogShort/btn_play');
+  await waitForName(page, 'deck', 120_000);
+  await frames(300);
+  for (const move of line.moves) {
+    await tapName(page, moveName(move));
+    await frames(20);
+  }
+  // The victory's counting ends in its Continue, which takes the player back to the map.
+  await tapName(page, 'btn_continue', 120_000);
+  await waitForLog(page, 'milestone: level ended', 60_000);
+  return (await milestonesOf(page)).find((m) => m.startsWith('level ended'));
+}
+
+// The same line played by the desktop program on a fresh profile of its own
+// (`velkaro --headless --seed N --script`): its round's end, as it says it.
+function desktopResult(line) {
+  const profile = mkdtempSync(join(scratch, 'desktop-'));
+  const script = join(profile, 'win.script');
+  const lines = ['wait-name btn_play/hitArea 2400', 'tap-name btn_play/hitArea', 'wait-name level_1 3600', 'wait 90',
+                 'tap-name level_1', 'wait-name StartLevelDialogShort/btn_play 600', 'wait 60',
+                 'tap-name StartLevelDialogShort/btn_play', 'wait-name deck 900', 'wait 300'];
+  for (const move of line.moves) lines.push(`wait-name ${moveName(move)} 900`, `tap-name ${moveName(move)}`, 'wait 20');
+  lines.push('wait-name btn_continue 2400', 'tap-name btn_continue', 'wait-name level_2 1200');
+  writeFileSync(script, lines.join('\n') + '\n');
+  const run = spawnSync(join(DEV_BIN, 'velkaro'), ['--headless', '--seed', String(line.seed), '--script', script],
+                        { encoding: 'utf8', env: { ...DESKTOP_ENV, XDG_DATA_HOME: join(profile, 'data'),
+                                                   XDG_CACHE_HOME: join(profile, 'cache') } });
+  assert.equal(run.status, 0, run.stderr);
+  const said = /^velkaro: (level ended: .*?) \([0-9.]+ s\)$/m.exec(run.stderr);
+  assert.ok(said, `the desktop said no round's end:\n${run.stderr}`);
+  return said[1];
+}
+
+// Level 2 is the current level of the map on show: its mark takes a tap, level 3's does not.
+async function levelTwoIsCurrent(page) {
+  await waitForName(page, 'level_2/hitbox', 60_000);
+  assert.equal(await locate(page, 'level_3/hitbox'), null, 'level 3 is open too');
+}
 
 describe('the game page', () => {
   let game;
@@ -308,6 +400,145 @@ describe('the game page on a high-density screen', () => {
       await page.waitForFunction(() => document.querySelector('#canvas').width === 1600, { timeout: 10_000 });
       assert.deepEqual(await size(), [1600, 900]);
       assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('the game page is a player\'s build', () => {
+  // The mean colours of the bands along the top left and the bottom left
+  // corners, where the statistics strip is drawn (which one it takes differs
+  // between builds).
+  const corners = (page) => page.evaluate(() => {
+    const game = document.querySelector('#canvas');
+    return [0, game.height - 12].map((top) => {
+      const c = document.createElement('canvas');
+      c.width = 48;
+      c.height = 12;
+      const g = c.getContext('2d');
+      g.drawImage(game, 0, top, 48, 12, 0, 0, 48, 12);
+      const data = g.getImageData(0, 0, 48, 12).data;
+      const sum = [0, 0, 0];
+      for (let i = 0; i < data.length; i += 4) for (let k = 0; k < 3; ++k) sum[k] += data[i + k];
+      return sum.map((v) => v / (data.length / 4));
+    });
+  });
+
+  test('shows no statistics strip unless the address asks for one, and logs no debug lines', async () => {
+    const plain = await openPage('velkaro.html');
+    const asked = await openPage('velkaro.html?stats');
+    try {
+      for (const visit of [plain, asked]) {
+        await waitForLog(visit.page, LOADED);
+        await waitForStill(visit.page);
+      }
+      const without = await corners(plain.page);
+      const withStrip = await corners(asked.page);
+      // The strip darkens its corner (a black band behind white letters); with
+      // the strip on by itself both pages would show it alike.
+      const changed = without.filter((c, i) => difference(c, withStrip[i]) > 30).length;
+      assert.equal(changed, 1, `the corners with and without the strip: ${JSON.stringify(without.map((c) => c.map(Math.round)))} / ` +
+                               JSON.stringify(withStrip.map((c) => c.map(Math.round))));
+      assert.deepEqual(plain.logs, [], 'the page wrote debug lines');
+      assert.deepEqual(plain.errors, []);
+    } finally {
+      await plain.close();
+      await asked.close();
+    }
+  });
+
+  test('an address whose seed is not a number is said on screen, and the game does not start', async () => {
+    const visit = await openPage('velkaro.html?seed=seven');
+    try {
+      const text = await visit.page.$eval('#notice', (e) => (e.style.display === 'none' ? '' : e.textContent));
+      assert.match(text, /seed must be a whole number/);
+      await frames(120);
+      assert.equal(await visit.page.evaluate(() => typeof window.printLogs), 'undefined');
+    } finally {
+      await visit.close();
+    }
+  });
+});
+
+describe('a round on the game page', () => {
+  const line = storedLine(1, 1);
+  let visit;
+  before(async () => { visit = await openPage(`velkaro.html?seed=${line.seed}`); });
+  after(async () => { await visit?.close(); });
+
+  test('a stored winning line dealt from the address\'s seed ends as it does on the desktop', async () => {
+    const web = await winLevelOne(visit.page, line);
+    assert.match(web, /^level ended: won, /);
+    assert.equal(web, desktopResult(line));
+    assert.deepEqual(visit.errors, []);
+  });
+
+  test('the win lasts a reload: the map opens with level 2 current', async () => {
+    await levelTwoIsCurrent(visit.page);
+    await visit.page.reload({ waitUntil: 'load' });
+    await tapName(visit.page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
+    await waitForLog(visit.page, 'milestone: map shown');
+    await frames(90);
+    await levelTwoIsCurrent(visit.page);
+    assert.match((await milestonesOf(visit.page)).find((m) => m.startsWith('logged in')), /, 5120 coins, /);
+    assert.deepEqual(visit.errors, []);
+  });
+});
+
+describe('a tab closed at once after a win', () => {
+  test('leaves the win in the next visit', async () => {
+    const line = storedLine(1, 1);
+    const context = await browser.createBrowserContext();
+    try {
+      const open = async () => {
+        const page = await context.newPage();
+        await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+        await page.goto(`${base}/velkaro.html?seed=${line.seed}`, { waitUntil: 'load' });
+        return page;
+      };
+      const first = await open();
+      assert.match(await winLevelOne(first, line), /^level ended: won, /);
+      await first.close();
+      const next = await open();
+      await waitForLog(next, 'milestone: logged in');
+      assert.match((await milestonesOf(next)).find((m) => m.startsWith('logged in')), /, 5120 coins, /);
+      await tapName(next, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
+      await waitForLog(next, 'milestone: map shown');
+      await frames(90);
+      await levelTwoIsCurrent(next);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('a second tab of the game', () => {
+  test('is refused with a message while the first one plays, and starts once it has gone', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const open = async () => {
+        const page = await context.newPage();
+        await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+        await page.goto(`${base}/velkaro.html`, { waitUntil: 'load' });
+        return page;
+      };
+      const notice = (page) => page.evaluate(() => {
+        const e = document.getElementById('notice');
+        return e.style.display === 'none' || !e.textContent ? '' : e.textContent;
+      });
+      const first = await open();
+      await waitForLog(first, LOADED);
+      const second = await open();
+      await second.waitForFunction(() => document.getElementById('notice').textContent !== '', { timeout: 30_000 });
+      assert.match(await notice(second), /already open in another tab/);
+      // It shows the message and nothing of the game: the game has not started there.
+      await frames(120);
+      assert.equal(await second.evaluate(() => typeof window.printLogs), 'undefined');
+      assert.equal(await notice(first), '');
+      await first.close();
+      await waitForLog(second, LOADED);
+      assert.equal(await notice(second), '');
     } finally {
       await context.close();
     }

@@ -1,6 +1,7 @@
 // The hub's login, in the process: the start-up loading waits for it, and
 // its payload fills the storages, the player and the client values, which
-// take over what an older build kept on the device only.
+// take over what an older build kept on the device only, and reaches the map
+// however late it comes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "core/save/ClientValuesStorage.h"
 #include "configuration/IslandsStorage.h"
 #include "display/DisplayHost.h"
+#include "map/MainLayer.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
 #include "runtime/SharedObject.h"
@@ -72,4 +74,40 @@ TEST_F(AppLogin, TheLoginsPartsReachTheServicesThatKeepThem) {
     EXPECT_TRUE(kept.rewards.rewards().is_array());
     EXPECT_TRUE(kept.rewards.requestsToUser().is_array());
     EXPECT_EQ(Analytics::instance().childrenCount(), 1u);
+}
+
+// In the browser a login's answer waits for its save to reach IndexedDB, so it
+// can come after the map is built: the map then shows the answer's progress
+// (the current level, the passed levels and their stars, the island's title),
+// and Play opens it so.
+TEST_F(AppLogin, AnAnswerThatComesAfterTheMapIsBuiltShowsItsProgressOnTheMap) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    MapController& map = app.mainLayer()->mapController();
+    MapIslandController& island = *map.islandController(1);
+    StarlingMapIslandView& marks = island.getView();
+    using Look = MapIslandLevelItemView::Look;
+    ASSERT_EQ(marks.level(1)->look(), Look::Current) << "a fresh player starts at level 1";
+    ASSERT_EQ(island.currentStars(), 0);
+
+    // The local server's answer for a player who won level 1 with three stars and level 2 with one.
+    auto packed = runtime::Files::readFile(std::filesystem::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
+    ASSERT_TRUE(packed);
+    Json answer = Json::parse(std::string(packed->begin(), packed->end()))["data"];
+    answer["progress"] = {{"1", {{"1", {{"score", 893}, {"stars", 7}}}, {"2", {{"score", 410}, {"stars", 1}}}}}};
+    app.updateUserProgress(answer);
+
+    EXPECT_EQ(marks.level(1)->look(), Look::Passed);
+    EXPECT_EQ(marks.level(2)->look(), Look::Passed);
+    EXPECT_EQ(marks.level(3)->look(), Look::Current);
+    EXPECT_EQ(marks.level(4)->look(), Look::Locked);
+    EXPECT_EQ(island.currentStars(), 4);
+    GameButton* play = app.loadingLayer()->playButton();
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    click(play->hitArea() ? play->hitArea() : play->target().get());
+    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }, 600));
+    steps(30);
+    EXPECT_EQ(app.mainLayer()->shownIsland(), 1u);
+    EXPECT_EQ(marks.level(3)->look(), Look::Current) << "the map shows the answer's progress once Play opens it";
 }
