@@ -24,6 +24,7 @@
 //   startup_map_peak_ratio <the map's peak / the bare window's>       goal ≤ 2
 //   round_peak_mib <largest peak resident memory once a round takes taps>
 //   round_peak_ratio <the round's peak / the bare window's>           goal ≤ 2.4
+//   startup_map_texture_mib, round_texture_mib <the pixel data of the textures alive at those moments>
 //   round_first_frame_ms <tap on the dialog's Play to the deal's first card shown>
 //   round_enter_ms <tap on the dialog's Play to a field card taking a tap>
 #include <algorithm>
@@ -64,9 +65,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 7;
 
 // Tells the parent a measured moment has come (`what` and the peak memory so far).
-void report(const char* what) {
-    char line[64];
-    const int n = std::snprintf(line, sizeof line, "%s %ld\n", what, bench::peakKiB());
+// `host`, when given, adds the KiB of the textures alive.
+void report(const char* what, display::DisplayHost* host = nullptr) {
+    char line[96];
+    const long textures = host ? long(host->painter().backend()->liveTextureBytes() / 1024) : 0;
+    const int n = std::snprintf(line, sizeof line, "%s %ld %ld\n", what, bench::peakKiB(), textures);
     if (write(STDOUT_FILENO, line, static_cast<std::size_t>(n)) != n) _exit(3);
 }
 
@@ -122,7 +125,7 @@ int gameStart(bool intoRound) {
     frameAt60(*host);
     for (; frame < kFrames && !bench::tappable(*host, "level_1"); ++frame) frameAt60(*host);
     if (!bench::tappable(*host, "level_1")) return 1;
-    report("map");
+    report("map", host.get());
     if (!intoRound) leave();
     // At most half a minute for each step of the round's entry.
     const int roundFrames = frame + 3 * 1800;
@@ -143,7 +146,7 @@ int gameStart(bool intoRound) {
     // Level 1's bottom row is open from the deal on.
     for (; frame < roundFrames && !bench::tappable(*host, "card_6"); ++frame) frameAt60(*host);
     if (!bench::tappable(*host, "card_6")) return 1;
-    report("round");
+    report("round", host.get());
     leave();
 }
 
@@ -154,6 +157,7 @@ struct Sample {
     long playKiB = 0;
     long mapKiB = 0;
     long roundKiB = 0;
+    long mapTextureKiB = 0, roundTextureKiB = 0;
 };
 
 // Runs this program again with `mode` (and XDG_DATA_HOME at `profile` when one
@@ -193,7 +197,9 @@ Sample timeChild(const char* self, const char* mode, const std::string& profile 
                 const std::string line = text.substr(0, eol);
                 const size_t space = line.find(' ');
                 const std::string what = line.substr(0, space);
-                const long kib = space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, nullptr, 10);
+                char* end = nullptr;
+                const long kib = space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, &end, 10);
+                const long textureKiB = end ? std::strtol(end, nullptr, 10) : 0;
                 if (what == "play" || what == "ready") {
                     sample.playMs = ms;
                     sample.playKiB = kib;
@@ -201,12 +207,14 @@ Sample timeChild(const char* self, const char* mode, const std::string& profile 
                 if (what == "map") {
                     sample.mapMs = ms;
                     sample.mapKiB = kib;
+                    sample.mapTextureKiB = textureKiB;
                 }
                 if (what == "tap") sample.tapMs = ms;
                 if (what == "dealt") sample.dealtMs = ms;
                 if (what == "round") {
                     sample.roundMs = ms;
                     sample.roundKiB = kib;
+                    sample.roundTextureKiB = textureKiB;
                 }
                 if (what == "ready" || what == "round") done = true;
                 if (what == "map" && std::strcmp(mode, "--game") == 0) done = true;
@@ -252,7 +260,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<double> bare, playFresh, playExisting, mapFresh, mapExisting, dealt, enter;
-    long peak = 0, mapPeak = 0, roundPeak = 0, barePeak = 0;
+    long peak = 0, mapPeak = 0, roundPeak = 0, barePeak = 0, mapTextures = 0, roundTextures = 0;
     for (int run = 0; run < kRuns; ++run) {
         const std::string fresh = (profiles / ("fresh" + std::to_string(run))).string();
         std::filesystem::create_directories(fresh);
@@ -276,6 +284,8 @@ int main(int argc, char** argv) {
         mapPeak = std::max({mapPeak, f.mapKiB, e.mapKiB});
         roundPeak = std::max(roundPeak, f.roundKiB);
         barePeak = std::max(barePeak, b.playKiB);
+        mapTextures = std::max({mapTextures, f.mapTextureKiB, e.mapTextureKiB});
+        roundTextures = std::max(roundTextures, f.roundTextureKiB);
         std::printf("run %d: bare window %.1f ms; fresh profile: Play %.1f ms (peak %.1f MiB), map %.1f ms "
                     "(peak %.1f MiB), round dealt %.1f / taking taps %.1f ms after the tap; existing profile: "
                     "Play %.1f ms, map %.1f ms (peak %.1f MiB)\n",
@@ -294,6 +304,8 @@ int main(int argc, char** argv) {
     std::printf("startup_map_peak_ratio %.2f\n", barePeak > 0 ? double(mapPeak) / barePeak : 0);
     std::printf("round_peak_mib %.0f\n", roundPeak / 1024.0);
     std::printf("round_peak_ratio %.2f\n", barePeak > 0 ? double(roundPeak) / barePeak : 0);
+    std::printf("startup_map_texture_mib %.0f\n", mapTextures / 1024.0);
+    std::printf("round_texture_mib %.0f\n", roundTextures / 1024.0);
     std::printf("round_first_frame_ms %.0f\n", median(dealt));
     std::printf("round_enter_ms %.0f\n", median(enter));
     return 0;

@@ -183,6 +183,9 @@ TextureHandle GLBackend::createTexture(int width, int height, const uint8_t* pix
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     sampling_[tex] = 1;
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    textureBytes_[tex] = mips ? bytes + bytes / 3 : bytes;
+    liveTextureBytes_ += textureBytes_[tex];
     return tex;
 }
 
@@ -226,6 +229,10 @@ TextureHandle GLBackend::createTextureFromData(PixelFormat format, int width, in
     while (glGetError() != GL_NO_ERROR) {
     }
     sampling_[tex] = 1;
+    std::size_t bytes = 0;
+    for (const auto& level : levels) bytes += level.size();
+    textureBytes_[tex] = bytes;
+    liveTextureBytes_ += bytes;
     return tex;
 }
 
@@ -235,6 +242,10 @@ void GLBackend::deleteTexture(TextureHandle texture) {
     glDeleteTextures(1, &t);
     sampling_.erase(texture);
     mipmapped_.erase(texture);
+    if (auto counted = textureBytes_.find(texture); counted != textureBytes_.end()) {
+        liveTextureBytes_ -= counted->second;
+        textureBytes_.erase(counted);
+    }
 }
 
 RenderTargetHandle GLBackend::createRenderTarget(TextureHandle texture, int width, int height) {

@@ -38,6 +38,7 @@ public:
 
     // The driver's description, for logs.
     std::string rendererName() const;
+    std::size_t liveTextureBytes() const override { return liveTextureBytes_; }
 
 private:
     struct ProgramInfo {
@@ -55,6 +56,8 @@ private:
     std::map<RenderTargetHandle, std::pair<unsigned, unsigned>> targets_;  // fbo → (texture, stencil renderbuffer)
     std::map<TextureHandle, int> sampling_;                                // texture → filter last set
     std::map<TextureHandle, bool> mipmapped_;
+    std::map<TextureHandle, std::size_t> textureBytes_;
+    std::size_t liveTextureBytes_ = 0;
     unsigned vbo_ = 0, ibo_ = 0;  // the batch's stream buffers where vertices cannot be drawn from memory
     // Where the attributes point: the batch's memory, or 0 for the bound buffer.
     std::uintptr_t vertexBase_ = 0;

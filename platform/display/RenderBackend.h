@@ -96,6 +96,10 @@ public:
     // Forgets any GPU state the backend remembers, in case other code changed it.
     virtual void invalidateState() {}
     virtual int maxTextureSize() const = 0;
+    // Bytes of pixel data in the textures alive now, as they were handed over
+    // (mip levels included): what the art costs the GPU, or the memory of a
+    // software rasteriser. 0 where the backend does not count.
+    virtual std::size_t liveTextureBytes() const { return 0; }
 };
 
 }  // namespace display
