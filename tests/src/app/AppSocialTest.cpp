@@ -13,6 +13,7 @@
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "core/logger/Logger.h"
+#include "core/notifications/NotificationCenter.h"
 #include "core/save/ISaveManager.h"
 #include "map/MainLayer.h"
 #include "model/analytics/Analytics.h"
@@ -114,4 +115,46 @@ TEST(AppSocialAnalytics, TheTwoChildrenAreAddedOnlyWithAKeyOutsideDebugBuilds) {
         social.removeAnalytics(Analytics::instance());
     }
     Analytics::reset();
+}
+
+namespace {
+
+struct ConnectionSuccess : NotificationObserver {
+    int count = 0;
+    NotificationHandler notificationHandler(std::string_view method) override {
+        static const NotificationHandlers<ConnectionSuccess> handlers{{"done", &ConnectionSuccess::done}};
+        return handlers.bind(*this, method);
+    }
+    void done() { ++count; }
+};
+
+}  // namespace
+
+TEST(AppSocialButtons, TheLoginButtonLogsInThroughTheNetworksLoginAndTheLogoutButtonLogsOut) {
+    runtime::ManualClock clock;
+    runtime::Timers timers(clock);
+    MemorySave save;
+    AppSocial::Env env;
+    env.network = "fb";
+    env.timers = &timers;
+    env.save = &save;
+    AppSocial social(env, runtime::Json::object());
+    ScriptedFacebookSdk& sdk = *social.scriptedSdk();
+    sdk.script().login = IFacebookSdk::LoginOutcome{IFacebookSdk::LoginOutcome::Kind::Success, {"user_friends"}, nullptr};
+    sdk.script().graph = [](const std::string& path, const runtime::Json&) {
+        return path == "/me" ? runtime::Json{{"id", "77"}, {"first_name", "Ida"}} : runtime::Json{{"data", runtime::Json::array()}};
+    };
+    ConnectionSuccess success;
+    NotificationCenter::addObserver(SocialNotification::CONNECTION_SUCCESS, success, "done");
+
+    NotificationCenter::post(SocialNotification::LOGIN_CLICKED);
+    EXPECT_EQ(sdk.loginRequests().size(), 1u) << "no saved login: the network's login shows";
+    EXPECT_TRUE(social.manager().isConnected());
+    EXPECT_EQ(success.count, 1);
+    EXPECT_EQ(save.values[MobileSocialManager::WAS_LOGGED_IN], true);
+
+    NotificationCenter::post(SocialNotification::LOGOUT_CLICKED);
+    EXPECT_FALSE(social.manager().isConnected());
+    EXPECT_EQ(save.values[MobileSocialManager::WAS_LOGGED_IN], false);
+    NotificationCenter::removeObserverForAllNotifications(&success);
 }
