@@ -16,6 +16,8 @@
 #include "app/AnalyticsDialogsObserver.h"
 #include "app/RemoteLogsShell.h"
 #include "app/LoginStandIns.h"
+#include "app/AppSocial.h"
+#include "social/MobileSocialManager.h"
 #include "backend/proxies/BackendCheatProxy.h"
 #include "model/analytics/Analytics.h"
 #include "core/configuration/CommonConfig.h"
@@ -322,6 +324,7 @@ App::~App() {
     if (vectorLayer_) vectorLayer_->detach();
     // The process-wide hooks go last first, before the objects they point at
     // (the vector-movie factory, the particle provider, ...) are destroyed.
+    if (social_) social_->removeAnalytics(Analytics::instance());
     hooks_.clearAll();
     symbols_.reset();
     current = nullptr;
@@ -381,7 +384,10 @@ void App::prepare() {
     if (state_ != State::Constructed) return;
     if (decodePackedLoadingArt()) {
         StarlingLoadingLayer::Hooks hooks;
-        hooks.socialConnectedOrDisabled = [] { return Config::isStandalone(); };
+        // The login choice shows when the build has a network and no login went through.
+        hooks.socialConnectedOrDisabled = [this] {
+            return Config::isStandalone() || (social_ && social_->manager().isConnected());
+        };
         hooks.networkManager = networkManager_.get();
         hooks.version = Config::version();
         hooks.localeCode = Localization::isInitialized() ? Localization::locale().code() : "en";
@@ -541,14 +547,18 @@ void App::init() {
     startupSources_.push_back(freeCoins_->dailyBonusSource());
     startupSources_.push_back(freeCoins_->freePackController());
     installMapServices();
-    for (const char* name : {"NarrativeManager", "MobileSocialManager", "InviteFriendsController",
-                             "ProgressRecoveryController", "SendCoinsController", "AskFriendsDialogController",
-                             "InboxDialogController"})
+    standIns_.push_back(std::make_unique<StandInService>("NarrativeManager"));
+    createSocial();
+    for (const char* name : {"InviteFriendsController", "ProgressRecoveryController", "SendCoinsController",
+                             "AskFriendsDialogController", "InboxDialogController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
     loginStandIns_ = std::make_unique<LoginStandIns>();
     analyticsDialogs_ = std::make_unique<AnalyticsDialogsObserver>(
         [this] { return layerManager_ ? layerManager_->currentDialog() : nullptr; });
     startLevelDialog_ = std::make_unique<StartLevelDialogController>(*player_, networkManager_.get(), &viral_);
+    startLevelDialog_->setFriendNames([this](const std::string& id, std::function<void(const std::string&)> done) {
+        if (social_) social_->friendName(id, std::move(done));
+    });
     // The tooltips' overlay, and the dialogs' way to the common HUD once the map has made it.
     commonHUD_ = std::make_unique<CommonHUDHub>(*layerManager_, *audioEngine_);
     roundStartLevel_ = std::make_unique<RoundStartLevelDialog>(*startLevelDialog_);
@@ -634,11 +644,18 @@ void App::startLoading() {
     };
     auto standIn = [](const char* name) { return std::make_shared<StandInLoadingComponent>(name); };
     add("payment service", paymentService_, 1, LC::PRIORITY_HIGH);
-    add("preload queue", std::make_shared<ResourcesLoadingQueue>(resourceManager_.get(), preload), 10, LC::PRIORITY_HIGH);
+    // The social manager connects once the preload queue is in.
+    loadingPlan_.push_back({"preload queue", 10, LC::PRIORITY_HIGH});
+    loadingController_->registerLoadableComponent(
+        std::make_shared<ResourcesLoadingQueue>(resourceManager_.get(), preload), 10,
+        [this] {
+            if (social_) social_->manager().init();
+        },
+        LC::PRIORITY_HIGH);
     // Once the social layer has connected (or not), the game-start choice is
     // offered while the rest loads behind it.
     loadingPlan_.push_back({"social manager", 10, LC::PRIORITY_HIGH});
-    loadingController_->registerLoadableComponent(standIn("MobileSocialManager"), 10, [this] { offerGameStart(); },
+    loadingController_->registerLoadableComponent(social_->loadingUnit(), 10, [this] { offerGameStart(); },
                                                   LC::PRIORITY_HIGH);
     add("backend", makeBackendLoadingComponent(), 20, LC::PRIORITY_LOW);
     // The main layer is built from the map's art once the main resources are

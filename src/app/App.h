@@ -70,6 +70,7 @@
 namespace game {
 
 struct LoginStandIns;
+class AppSocial;
 class AnalyticsDialogsObserver;
 class RemoteLogsShell;
 
@@ -127,6 +128,8 @@ public:
     const LaunchParameters& flashVars() const { return launchParameters_; }
     INetworkManager& networkManager() { return *networkManager_; }
     Player& player() { return *player_; }
+    // The social manager and what the hub does with its deliveries (once the services are made).
+    AppSocial* social() const { return social_.get(); }
     TotemController& totemController() { return *totemController_; }
     // The payment service, once the services are made.
     PaymentService* paymentService() const { return paymentService_.get(); }
@@ -232,6 +235,8 @@ private:
     void onMainLayerCreated();
     void createCommonHUD();
     void installMapServices();
+    // The social manager and its wiring (AppSocialHub.cpp).
+    void createSocial();
     void createPaymentService();
     void onFrame();
     bool decodePackedLoadingArt();
@@ -306,6 +311,7 @@ private:
     bool backendConnectStarted_ = false;
     std::unique_ptr<IPlayerBackend> playerBackend_;
     std::unique_ptr<Player> player_;
+    std::unique_ptr<AppSocial> social_;
     // The store, its adapter and the payment service: made with the services,
     // gone before the server's facade.
     std::unique_ptr<SharedObjectSaveManager> storeSave_;

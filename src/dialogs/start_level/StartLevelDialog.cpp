@@ -1,8 +1,12 @@
 #include "dialogs/start_level/StartLevelDialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/localization/Localization.h"
+#include "display/Mesh.h"
+#include "display/TextField.h"
+#include "screen/layers/ResizeComponent.h"
 #include "screen/stage3d/GAFMCUtils.h"
 #include "screen/stage3d/LocalizationStarling.h"
 #include "screen/stage3d/SMovieClip.h"
@@ -160,6 +164,8 @@ void StartLevelDialog::localizationUpdate() {
     for (const auto& button : buttonOrder_) button->redraw();
 }
 
+double StartLevelDialog::topStrip() const { return friendsTopExpected || friendsTop_ ? TOP_STRIP : 0; }
+
 double StartLevelDialog::clearTop() const {
     IDialogHUD* hud = DialogServices::hud();
     if (!hudOnDialog_ || !hud || !hud->isViewOn(*this)) return 0;
@@ -170,7 +176,7 @@ double StartLevelDialog::clearTop() const {
 void StartLevelDialog::scaleMainMovieClip(double gameWidth, double gameHeight) {
     double scale = fittedHeight(gameWidth, gameHeight) / 1080;
     // The whole dialog, head plate first, fits between the HUD's plates and the bottom.
-    const double extent = restBottom_ - restTop_;
+    const double extent = restBottom_ + topStrip() - restTop_;
     const double room = gameHeight - clearTop() - HUD_GAP;
     if (extent > 0 && room > 0 && extent * scale > room) scale = room / extent;
     mainMovieClip_->setScale(static_cast<float>(scale));
@@ -180,9 +186,14 @@ void StartLevelDialog::calculateMainMCPosition(const display::Rectangle& area, d
     const double shift = afterLoose ? AFTER_LOOSE_SHIFT : 0;
     const double scale = mainMovieClip_->scaleY();
     // Centred down the screen unless that puts the head plate under the HUD's plates.
-    double y = std::round(gameHeight / 2);
+    // The friends' top under the panel moves it up by half its strip.
+    const double strip = topStrip();
+    double y = std::round(gameHeight / 2 - strip * scale / 2);
     const double top = clearTop();
     if (y + restTop_ * scale < top) y = std::ceil(top - restTop_ * scale);
+    const double bottom = (restBottom_ + strip) * scale;
+    if (strip > 0 && y + bottom > gameHeight) y = std::floor(gameHeight - bottom);
+    lastArea_ = area;
     setupPosition(std::round(area.x + area.width / 2 + shift), y);
 }
 
@@ -235,6 +246,58 @@ void StartLevelDialog::onBoosterTap(BoosterButton& button) {
     } else if (onBuy_) {
         onBuy_(button.booster());
     }
+}
+
+void StartLevelDialog::showFriendsTop(const std::vector<FriendsTopRow>& rows) {
+    const double stripBefore = topStrip();
+    if (friendsTop_) friendsTop_->removeFromParent(true);
+    friendsTop_.reset();
+    topTexts_.clear();
+    if (rows.empty() || !mainMovieClip_) return;
+    const std::size_t count = std::min(rows.size(), MAX_TOP_ROWS);
+    const float slotW = 150, slotH = float(TOP_STRIP) - 12, gap = 8;
+    friendsTop_ = std::make_shared<display::Sprite>();
+    for (std::size_t i = 0; i < count; ++i) {
+        const FriendsTopRow& row = rows[i];
+        auto plate = std::make_shared<display::Quad>(slotW, slotH, row.isUser ? 0x2E7D32 : 0x1E3A6E);
+        plate->setAlpha(0.9f);
+        const float x = float(i) * (slotW + gap);
+        plate->setX(x);
+        friendsTop_->addChild(plate);
+        display::TextFormat format;
+        format.font = "Corvella_Bold";
+        format.size = 22;
+        format.color = 0xFFFFFF;
+        format.horizontalAlign = display::HAlign::Center;
+        format.verticalAlign = display::VAlign::Center;
+        auto name = std::make_shared<display::TextField>(slotW - 10, slotH / 2, row.name, format);
+        name->setX(x + 5);
+        name->setY(4);
+        format.color = 0xFFE082;
+        auto score = std::make_shared<display::TextField>(slotW - 10, slotH / 2 - 8, std::to_string(row.score), format);
+        score->setX(x + 5);
+        score->setY(slotH / 2);
+        friendsTop_->addChild(name);
+        friendsTop_->addChild(score);
+        topTexts_.emplace_back(name, score);
+    }
+    // Centred under the panel as it rests, in the clip's own units.
+    friendsTop_->setX(-(float(count) * (slotW + gap) - gap) / 2);
+    friendsTop_->setY(float(restBottom_) + 12);
+    mainMovieClip_->addChild(friendsTop_);
+    // The dialog fits the screen with its top: laid out again when it was laid
+    // out without room for it.
+    if (lastArea_ && stripBefore != topStrip()) {
+        const double gameWidth = ResizeComponent::currentWidth(), gameHeight = ResizeComponent::currentHeight();
+        scaleMainMovieClip(gameWidth, gameHeight);
+        calculateMainMCPosition(*lastArea_, gameWidth, gameHeight);
+    }
+}
+
+std::vector<std::string> StartLevelDialog::friendsTopTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& [name, score] : topTexts_) texts.push_back(name->text() + " " + score->text());
+    return texts;
 }
 
 void StartLevelDialog::updateBooster(const std::string& boosterId, uint32_t amount, bool isAutoUse) {

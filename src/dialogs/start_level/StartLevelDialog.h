@@ -39,6 +39,13 @@ private:
     BoosterPtr booster_;
 };
 
+// One slot of a level's friends' top as the dialog shows it.
+struct FriendsTopRow {
+    std::string name;
+    uint32_t score = 0;
+    bool isUser = false;
+};
+
 // Between choosing a level and playing it: the level's number and stars,
 // whether it is hard, and up to three boosters to mark or buy. Play, the close
 // button, the shade and the back key go to the controller's callbacks.
@@ -59,7 +66,17 @@ public:
     bool afterLoose = false;
     bool hardLevel = false;
     std::optional<std::vector<TopFriendsSlotData>> leaderboardData;
+    // A friends' top is on its way: the dialog keeps room for it from the start,
+    // so it does not move under the player's finger when the top comes.
+    bool friendsTopExpected = false;
 
+    // Shows the friends' top under the dialog: up to `MAX_TOP_ROWS` slots, each
+    // with the friend's name and score, the player's own slot marked.
+    static constexpr std::size_t MAX_TOP_ROWS = 5;
+    static constexpr double TOP_STRIP = 86;  // design units under the panel
+    void showFriendsTop(const std::vector<FriendsTopRow>& rows);
+    // The texts the friends' top shows, slot by slot ("name score"); empty when none shows.
+    std::vector<std::string> friendsTopTexts() const;
     void updateBooster(const std::string& boosterId, uint32_t amount, bool isAutoUse = false);
     BoosterButton* boosterButton(const std::string& boosterId) const;
     GameButton* playButton() const { return play_.get(); }
@@ -84,6 +101,8 @@ private:
     // Where the dialog may begin from the top: below the HUD's plates when the HUD
     // stands over its shade, else the top edge.
     double clearTop() const;
+    // The height of the friends' top's strip under the panel (unscaled), 0 without one.
+    double topStrip() const;
 
     std::function<void()> onPlay_;
     std::function<void(const BoosterPtr&)> onBuy_;
@@ -93,10 +112,13 @@ private:
     std::vector<std::shared_ptr<BoosterButton>> buttonOrder_;
     std::shared_ptr<GameButton> play_, close_;
     std::shared_ptr<IDestroyable> lesson_;
+    std::shared_ptr<display::Sprite> friendsTop_;
+    std::vector<std::pair<std::shared_ptr<display::TextField>, std::shared_ptr<display::TextField>>> topTexts_;
     Destroyer destroyer_;
     bool lessonChecked_ = false;
     bool hudOnDialog_ = false;
     double restTop_ = 0, restBottom_ = 0;  // the clip's extent at rest, unscaled
+    std::optional<display::Rectangle> lastArea_;  // where the dialog was last laid out
 };
 
 }  // namespace game

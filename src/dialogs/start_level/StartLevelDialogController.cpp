@@ -71,7 +71,10 @@ std::shared_ptr<StartLevelDialog> StartLevelDialogController::getDialog(bool res
     }
     if (network_ && !networkListener_)
         networkListener_ = network_->addEventListener(NetworkStatusEvent::CHANGE, [this](runtime::Event&) { onNetworkChange(); });
-    if (network_ && network_->isAvailable() && preview_) preview_->requestTop();
+    if (network_ && network_->isAvailable() && preview_) {
+        dialog_->friendsTopExpected = true;
+        preview_->requestTop();
+    }
     return dialog_;
 }
 
@@ -87,9 +90,27 @@ void StartLevelDialogController::onTopReceived(const std::vector<TopFriendsSlotD
             break;
         }
     if (viral_) viral_->saveLastUserScore(own);
-    if (dialog_) {
-        topReceived_ = true;
-        dialog_->leaderboardData = top;
+    if (!dialog_) return;
+    topReceived_ = true;
+    dialog_->leaderboardData = top;
+    // The top shows once every slot's name is known.
+    const std::size_t count = std::min(top.size(), StartLevelDialog::MAX_TOP_ROWS);
+    if (count == 0) return;
+    auto rows = std::make_shared<std::vector<FriendsTopRow>>(count);
+    auto missing = std::make_shared<std::size_t>(count);
+    std::weak_ptr<StartLevelDialog> dialog = dialog_;
+    for (std::size_t i = 0; i < count; ++i) {
+        (*rows)[i].score = top[i].score;
+        (*rows)[i].isUser = top[i].isUser;
+        auto named = [rows, missing, dialog, i](const std::string& name) {
+            if ((*rows)[i].name.empty()) (*rows)[i].name = name.empty() ? std::string("?") : name;
+            if (*missing == 0 || --*missing > 0) return;
+            if (auto shown = dialog.lock()) shown->showFriendsTop(*rows);
+        };
+        if (friendNames_)
+            friendNames_(top[i].socialId, named);
+        else
+            named(std::string());
     }
 }
 

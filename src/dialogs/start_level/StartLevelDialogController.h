@@ -39,6 +39,10 @@ public:
     void onBuyBoosterClicked(const BoosterPtr& booster);
     void onBoosterActivate(const std::string& boosterId);
     void onBoosterBought(const std::string& boosterId);
+    // The names of the top's friends (the player's own id included); the
+    // answer may come later. Without it the top shows no names.
+    using FriendNames = std::function<void(const std::string& socialId, std::function<void(const std::string& name)>)>;
+    void setFriendNames(FriendNames names) { friendNames_ = std::move(names); }
     // Called once when the player closes the dialog.
     void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
 
@@ -64,6 +68,7 @@ private:
     std::shared_ptr<StartLevelDialog> dialog_;
     std::vector<std::string> autoUse_;
     std::function<void()> closeHandler_;
+    FriendNames friendNames_;
     LevelPreviewData::CallbackId topCallback_ = 0;
     runtime::ListenerId networkListener_ = 0;
     HiddenHandler hiddenHandler_;

@@ -81,7 +81,32 @@ BackendResponse LocalEmulatorServer::answer(const BackendMessage& message) {
     if (message.title() == "auth" && message.event() == "login") return BackendResponse(loginAnswer());
     if (message.title() == "market" && message.event() == "check")
         return BackendResponse(runtime::Json{{"data", checkPurchase(message.data())}});
+    if (message.title() == "friends" && message.event() == "list_update") {
+        friends_.clear();
+        const runtime::Json ids = json::member(message.data(), "friends");
+        if (ids.is_array())
+            for (const auto& id : ids) {
+                if (friends_.size() >= MAX_FRIENDS) break;
+                const std::string text = id.is_number_integer() ? id.dump() : json::textOr(id);
+                if (!text.empty() && text.size() <= 64) friends_.push_back(text);
+            }
+        return BackendResponse(runtime::Json{{"data", {{"friendsProgress", runtime::Json::array()}}}});
+    }
+    if (message.title() == "friends" && message.event() == "level_max_scores")
+        return BackendResponse(runtime::Json{{"data", friendsLevelTop(message.data())}});
     return BackendResponse(runtime::Json::object());
+}
+
+runtime::Json LocalEmulatorServer::friendsLevelTop(const runtime::Json& level) const {
+    runtime::Json top = runtime::Json::array();
+    const std::string where = level.is_object() ? level.dump() : std::string();
+    for (const std::string& id : friends_) {
+        // FNV-1a of the friend and the level: a steady score from 500 to 5000.
+        uint32_t hash = 2166136261u;
+        for (char c : id + "@" + where) hash = (hash ^ uint8_t(c)) * 16777619u;
+        top.push_back({{"socialId", id}, {"score", 500 + (hash % 91) * 50}});
+    }
+    return top;
 }
 
 }  // namespace game

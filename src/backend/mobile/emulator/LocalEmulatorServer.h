@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/message/BackendMessage.h"
 #include "backend/message/BackendResponse.h"
@@ -27,6 +28,11 @@ class ServerEmulatorData;
 // login's products, by the check's backend id) and the receipt's `order`; a
 // receipt already credited is refused with `receipt_spent`, anything else
 // plainly. The price and amounts the game sends are never read.
+// "friends"/"list_update" keeps the friends who play that the game reports
+// (at most MAX_FRIENDS) and answers no progress for them; "friends"/
+// "level_max_scores" answers a test score of each of them on the level, the
+// same for a friend and a level every time, so a test network's friends fill
+// the levels' tops.
 // Every other command gets an empty answer:
 // its emulator handler has already answered the game.
 class LocalEmulatorServer {
@@ -50,9 +56,14 @@ public:
     // The verdict's data for a "market"/"check" command's data.
     runtime::Json checkPurchase(const runtime::Json& check) const;
 
+    static constexpr std::size_t MAX_FRIENDS = 1000;
+    // The friends' scores on the level of a "level_max_scores" command.
+    runtime::Json friendsLevelTop(const runtime::Json& level) const;
+
 private:
     ServerEmulatorData& data_;
     runtime::Json firstStart_;
+    std::vector<std::string> friends_;
 };
 
 }  // namespace game

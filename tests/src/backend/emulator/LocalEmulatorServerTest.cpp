@@ -138,3 +138,22 @@ TEST_F(LocalServer, AFirstStartDocumentThatCannotServeALoginIsAClearError) {
         EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
     }
 }
+
+TEST_F(LocalServer, TheFriendsReportedToItFillALevelsTopWithSteadyScores) {
+    GameRun run;
+    run.start();
+    // Before any friend is reported the top is empty.
+    EXPECT_EQ(run.send("friends", "level_max_scores", {{"island", 1}, {"level", 1}}).data(), Json::array());
+
+    const BackendResponse listed = run.send("friends", "list_update", {{"friends", {"2", "4", 6}}, {"total_count", 9}});
+    EXPECT_EQ(listed.data()["friendsProgress"], Json::array()) << "no progress: the map shows no friends' marks";
+    const Json top = run.send("friends", "level_max_scores", {{"island", 1}, {"level", 1}}).data();
+    ASSERT_EQ(top.size(), 3u);
+    EXPECT_EQ(top[2]["socialId"], "6");
+    for (const Json& slot : top) {
+        EXPECT_GE(slot["score"].get<int>(), 500);
+        EXPECT_LE(slot["score"].get<int>(), 5000);
+    }
+    EXPECT_EQ(run.send("friends", "level_max_scores", {{"island", 1}, {"level", 1}}).data(), top) << "the same each time";
+    EXPECT_NE(run.send("friends", "level_max_scores", {{"island", 1}, {"level", 2}}).data(), top) << "another level";
+}

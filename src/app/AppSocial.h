@@ -1,0 +1,94 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "configuration/IslandsStorage.h"
+#include "core/notifications/NotificationObserver.h"
+#include "model/analytics/AnalyticsServices.h"
+#include "runtime/Json.h"
+#include "runtime/Timers.h"
+
+namespace game {
+
+class Analytics;
+class BackendFriendsProxy;
+class ISaveManager;
+class LayerManager;
+class MobileFacebookManager;
+class MobileSocialManager;
+class Player;
+class ScriptedFacebookSdk;
+
+// The hub's social part: it makes the one social manager of the run (with the
+// scripted SDK under the mobile network's path, as this build has no native
+// SDK), hands the user record to the player for the login, the friends who
+// play and all friends to the player and the friends' list to the server, the
+// launch parameters of the request the player came through, and answers the
+// levels' friends' tops from the server with the friends' names.
+class AppSocial final : public NotificationObserver, public ILevelTopSource {
+public:
+    struct Env {
+        Player* player = nullptr;
+        LayerManager* layers = nullptr;   // where the question of a lost login shows
+        ISaveManager* save = nullptr;     // none: the local save
+        runtime::Timers* timers = nullptr;
+        std::function<BackendFriendsProxy*()> friendsProxy;
+        std::optional<std::string> network;  // none: the build configuration's
+        std::optional<std::string> contentHost;
+    };
+
+    AppSocial(Env env, runtime::Json flashVars);
+    ~AppSocial() override;
+
+    MobileSocialManager& manager() const { return *manager_; }
+    // The manager as the start-up loading holds it.
+    std::shared_ptr<MobileSocialManager> loadingUnit() const { return manager_; }
+    // The scripted SDK of the mobile path (none for the other networks).
+    ScriptedFacebookSdk* scriptedSdk() const { return sdk_.get(); }
+    // The launch parameters, with the request's `v_source`, `v_type` and `v_from` once parsed.
+    const runtime::Json& launchParams() const { return launchParams_; }
+
+    // Adds the install-attribution and app-event analytics to the hub, when a
+    // developer key is configured and the build is not a debug build. The
+    // app events go through the social manager's network; answers whether
+    // the two were added.
+    bool addAnalytics(Analytics& hub, const std::string& devKey, const std::string& storeAppId, bool debugBuild,
+                      AnalyticsGameFacts facts);
+    void removeAnalytics(Analytics& hub);
+
+    // A friend's name for the tops: the player's own first name, else the
+    // network's record of that id (empty when it has none).
+    void friendName(const std::string& socialId, std::function<void(const std::string& name)> done);
+
+    // ILevelTopSource
+    bool isFriendsProgressFetched() const override;
+    std::string playerSocialId() const override;
+    void requestLevelTop(const LevelId& levelId, std::function<void(const runtime::Json&)> callback) override;
+
+    NotificationHandler notificationHandler(std::string_view method) override;
+
+private:
+    void onUserData(const runtime::Json& record);
+    void onNotificationsParsed(const runtime::Json& list);
+    void onAppFriends(const runtime::Json& list);
+    void onFriends(const runtime::Json& list);
+    void onConnectionError(const runtime::Json& text);
+    void onLoginClicked();
+    void onLogoutClicked();
+
+    Env env_;
+    runtime::Json launchParams_;
+    std::unique_ptr<ISaveManager> ownSave_;
+    std::unique_ptr<ScriptedFacebookSdk> sdk_;
+    // Declared before the strategy, so the strategy (and its waiting calls) goes first.
+    std::shared_ptr<MobileSocialManager> manager_;
+    std::unique_ptr<MobileFacebookManager> facebook_;
+    std::unique_ptr<IAppEvents> droppedEvents_;
+    std::vector<std::unique_ptr<IAnalyticsService>> analytics_;
+};
+
+}  // namespace game

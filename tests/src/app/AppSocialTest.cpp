@@ -1,0 +1,160 @@
+// The social layer in the running hub: the desktop build's standalone network
+// logs in during start-up with its test profile and friends, and a level's
+// start dialog shows the friends' top with their names; and the analytics
+// children that go through the social network.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "AppFixture.h"
+#include "app/App.h"
+#include "app/AppSocial.h"
+#include "app/MainMobile.h"
+#include "configuration/Constants.h"
+#include "configuration/IslandsStorage.h"
+#include "core/logger/Logger.h"
+#include "core/notifications/NotificationCenter.h"
+#include "core/save/ISaveManager.h"
+#include "map/MainLayer.h"
+#include "model/analytics/Analytics.h"
+#include "player/Player.h"
+#include "runtime/Clock.h"
+#include "runtime/Files.h"
+#include "runtime/Timers.h"
+#include "social/MobileSocialManager.h"
+#include "social/facebook/ScriptedFacebookSdk.h"
+
+using namespace game;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct AppSocialStart : test::AppFixture {
+    AppSocialStart() : AppFixture(1280, 720) {}
+};
+
+bool logged(const std::string& text) {
+    for (const std::string& line : Logger::instance().lastLogs(5000, LogLevel::APP))
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+class MemorySave : public ISaveManager {
+public:
+    bool isPropertyExists(const std::string& key) const override { return values.count(key) != 0; }
+    std::optional<runtime::Json> read(const std::string& key) const override {
+        auto it = values.find(key);
+        return it == values.end() ? std::nullopt : std::optional<runtime::Json>(it->second);
+    }
+    void write(const std::string& key, runtime::Json value) override { values[key] = std::move(value); }
+    std::map<std::string, runtime::Json> values;
+};
+
+}  // namespace
+
+TEST_F(AppSocialStart, TheDesktopLogsInStandaloneAndTheStartDialogShowsTheFriendsTop) {
+    Constants::init(runtime::Json{{"islands_count", 13}});
+    auto packed = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content" / "server" / "first_start.json");
+    ASSERT_TRUE(packed);
+    IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
+
+    MainMobile document(*host);
+    App& app = App::instance();
+    // The login comes once the preload queue is in, long before the rest is loaded.
+    ASSERT_TRUE(runUntil([&] { return app.social() && app.social()->manager().isConnected(); }));
+    EXPECT_TRUE(logged("logged in to the social network as 26"));
+    EXPECT_TRUE(logged("6 friends play, 6 more friends"));
+    EXPECT_EQ(app.player().socialId(), "26");
+    EXPECT_EQ(app.player().socialField("first_name"), "Tomek");
+    EXPECT_EQ(app.player().appFriends().size(), 6u);
+    EXPECT_EQ(app.player().allFriends().size(), 6u);
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
+
+    GameButton* play = app.loadingLayer()->playButton();
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    click(play->hitArea() ? play->hitArea() : play->target().get());
+    ASSERT_EQ(app.state(), App::State::Started);
+    MainLayer& layer = *app.mainLayer();
+    StarlingMapIslandView& island = layer.mapController().islandController(1)->getView();
+    steps(30);
+    click(island.level(1)->clip()->part("hitbox"));
+    ASSERT_TRUE(runUntil([&] { return app.startLevelDialogController().dialog() != nullptr; }, 200));
+    auto dialog = app.startLevelDialogController().dialog();
+    ASSERT_TRUE(runUntil([&] { return !dialog->friendsTopTexts().empty(); }, 400)) << "the friends' top shows";
+    const std::vector<std::string> texts = dialog->friendsTopTexts();
+    EXPECT_EQ(texts.size(), StartLevelDialog::MAX_TOP_ROWS);
+    for (const std::string& text : texts) EXPECT_EQ(text.rfind("Vemorobot", 0), 0u) << text;
+}
+
+TEST(AppSocialAnalytics, TheTwoChildrenAreAddedOnlyWithAKeyOutsideDebugBuilds) {
+    struct Case {
+        std::string key;
+        bool debug;
+        bool added;
+    };
+    runtime::ManualClock clock;
+    runtime::Timers timers(clock);
+    for (const Case& c : {Case{"", false, false}, Case{"dev-key", true, false}, Case{"dev-key", false, true}}) {
+        Analytics::reset();
+        MemorySave save;
+        AppSocial::Env env;
+        env.network = "fb";
+        env.timers = &timers;
+        env.save = &save;
+        AppSocial social(env, runtime::Json::object());
+        const std::size_t before = Analytics::instance().childrenCount();
+        EXPECT_EQ(social.addAnalytics(Analytics::instance(), c.key, "store-id", c.debug, {}), c.added);
+        EXPECT_EQ(Analytics::instance().childrenCount(), before + (c.added ? 2 : 0)) << c.key << " " << c.debug;
+        // A level passed reaches the network's app events through the social manager's SDK.
+        Analytics::instance().onLevelPassed(LevelId(1, 3), 420);
+        ASSERT_NE(social.scriptedSdk(), nullptr);
+        const auto& events = social.scriptedSdk()->events();
+        const bool reached = !events.empty() && events.back().name == "level_passed" &&
+                             events.back().parameters == runtime::Json{{"level", 3}, {"score", 420}};
+        EXPECT_EQ(reached, c.added);
+        social.removeAnalytics(Analytics::instance());
+    }
+    Analytics::reset();
+}
+
+namespace {
+
+struct ConnectionSuccess : NotificationObserver {
+    int count = 0;
+    NotificationHandler notificationHandler(std::string_view method) override {
+        static const NotificationHandlers<ConnectionSuccess> handlers{{"done", &ConnectionSuccess::done}};
+        return handlers.bind(*this, method);
+    }
+    void done() { ++count; }
+};
+
+}  // namespace
+
+TEST(AppSocialButtons, TheLoginButtonLogsInThroughTheNetworksLoginAndTheLogoutButtonLogsOut) {
+    runtime::ManualClock clock;
+    runtime::Timers timers(clock);
+    MemorySave save;
+    AppSocial::Env env;
+    env.network = "fb";
+    env.timers = &timers;
+    env.save = &save;
+    AppSocial social(env, runtime::Json::object());
+    ScriptedFacebookSdk& sdk = *social.scriptedSdk();
+    sdk.script().login = IFacebookSdk::LoginOutcome{IFacebookSdk::LoginOutcome::Kind::Success, {"user_friends"}, nullptr};
+    sdk.script().graph = [](const std::string& path, const runtime::Json&) {
+        return path == "/me" ? runtime::Json{{"id", "77"}, {"first_name", "Ida"}} : runtime::Json{{"data", runtime::Json::array()}};
+    };
+    ConnectionSuccess success;
+    NotificationCenter::addObserver(SocialNotification::CONNECTION_SUCCESS, success, "done");
+
+    NotificationCenter::post(SocialNotification::LOGIN_CLICKED);
+    EXPECT_EQ(sdk.loginRequests().size(), 1u) << "no saved login: the network's login shows";
+    EXPECT_TRUE(social.manager().isConnected());
+    EXPECT_EQ(success.count, 1);
+    EXPECT_EQ(save.values[MobileSocialManager::WAS_LOGGED_IN], true);
+
+    NotificationCenter::post(SocialNotification::LOGOUT_CLICKED);
+    EXPECT_FALSE(social.manager().isConnected());
+    EXPECT_EQ(save.values[MobileSocialManager::WAS_LOGGED_IN], false);
+    NotificationCenter::removeObserverForAllNotifications(&success);
+}
