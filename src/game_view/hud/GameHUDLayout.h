@@ -29,8 +29,9 @@ struct GameHUDLayout {
     static double aspectRatio(double screenWidth, double screenHeight);
     // The narrow arrangement: a screen no taller than the art whose ratio is at most 1.5.
     static bool uses43Frame(double screenWidth, double screenHeight);
-    // The deck's pile point on the stage for a game area `gameWidth` wide.
-    static Point deckPilePoint(double gameWidth);
+    // The deck's pile point on the stage for a game area `gameWidth` wide whose
+    // design band starts `bandTop` below its top.
+    static Point deckPilePoint(double gameWidth, double bandTop = 0);
     // The buttons from the pile point in the HUD clip's space; the wild-card
     // offset is scaled by the button's scale.
     static Buttons placeButtons(const Point& pile, double wildCardScale = 1);
