@@ -423,8 +423,10 @@ CanvasPtr drawPrizeRays(int size) {
         cairo_close_path(cr);
     }
     cairo_pattern_t* p = cairo_pattern_create_radial(h, h, h * 0.15, h, h, h);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.96, 0.65, 0.9);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.8, 0.3, 0);
+    // Deep gold, so the spokes show on the dialog's pale paper.
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.78, 0.2, 1);
+    cairo_pattern_add_color_stop_rgba(p, 0.7, 1, 0.62, 0.1, 0.55);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.55, 0.05, 0);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
