@@ -104,6 +104,12 @@ struct App::RoundHub {
             placement.gameHeight = screens->GAME_HEIGHT();
             placement.screenWidth = screens->size().screenWidth();
             placement.screenHeight = screens->size().screenHeight();
+            placement.refresh = [this](ChamGameEnd::Placement& p) {
+                p.gameWidth = screens->GAME_WIDTH();
+                p.gameHeight = screens->GAME_HEIGHT();
+                p.screenWidth = screens->size().screenWidth();
+                p.screenHeight = screens->size().screenHeight();
+            };
             return std::make_shared<ChamGameEnd>(placement);
         };
         services.makeCardsParallax = [] { return std::make_shared<CardsLayersParallax>(); };

@@ -14,6 +14,10 @@ struct GameHUDLayout {
     static constexpr double UNDO_OFFSET_X = 170;
     static constexpr double UNDO_OFFSET_Y = 5;
     static constexpr double HELP_OFFSET_Y = -179.825;
+    // In a window taller than the design shape the top row (the star and streak
+    // meters, the sale countdown) stands this far lower, in the HUD clip's units,
+    // below the common HUD's plates that share the window's top edge.
+    static constexpr double TALL_TOP_DROP = 180;
 
     struct Point {
         double x = 0;

@@ -66,6 +66,9 @@ StarlingGameHUDView::StarlingGameHUDView() {
     resize_->setChained(true);  // a resized window lays the HUD out afresh
     resize_->beforeUpdate = [this] { restoreArtPlaces(); };
     resize_->afterUpdate = [this] {
+        if (ViewEnv::bandTop() > 0)
+            for (const char* name : {"sale_timer", "starmeter", "streakmeter"})
+                if (auto part = view_->getChildByName(name)) part->setY(float(part->y() + GameHUDLayout::TALL_TOP_DROP));
         placeButtons();
         giveLentPartsBack();
     };
