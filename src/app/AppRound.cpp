@@ -9,6 +9,7 @@
 #include "backend/crypto/NullableDataCryptographer.h"
 #include "screen/layers/DisplayContent.h"
 #include "screen/layers/ILayer.h"
+#include "screen/layers/ResizeComponent.h"
 #include "core/localization/Localization.h"
 #include "core/logger/Log.h"
 #include "display/KeyboardEvent.h"
@@ -103,6 +104,12 @@ struct App::RoundHub {
             placement.gameHeight = screens->GAME_HEIGHT();
             placement.screenWidth = screens->size().screenWidth();
             placement.screenHeight = screens->size().screenHeight();
+            placement.refresh = [this](ChamGameEnd::Placement& p) {
+                p.gameWidth = screens->GAME_WIDTH();
+                p.gameHeight = screens->GAME_HEIGHT();
+                p.screenWidth = screens->size().screenWidth();
+                p.screenHeight = screens->size().screenHeight();
+            };
             return std::make_shared<ChamGameEnd>(placement);
         };
         services.makeCardsParallax = [] { return std::make_shared<CardsLayersParallax>(); };
@@ -126,6 +133,9 @@ struct App::RoundHub {
 
         ViewEnv::setTimers(services.timers);
         ViewEnv::setSounds(&fieldSounds);
+        // The game area follows a live resize, and the round's views lay themselves out
+        // again. Made before any round's views, this is aligned before their own rules.
+        sizeFollower->beforeUpdate = [this] { ViewEnv::setGameSize(screens->GAME_WIDTH(), screens->GAME_HEIGHT()); };
         // A key press reaches the round as the application's key event (the back key leaves it).
         keyListener = app.host_.stage().addEventListener(display::DisplayEvent::KEY_DOWN, [this](runtime::Event& e) {
             application.dispatchEventWith(ApplicationEvents::KEY_DOWN, false,
@@ -134,6 +144,7 @@ struct App::RoundHub {
         stage = &app.host_.stage();
     }
     ~RoundHub() {
+        sizeFollower->destroy();
         if (stage) stage->removeEventListener(keyListener);
         screens->removeChildFromOverlay(mascotContent);
         ViewEnv::setSounds(nullptr);
@@ -156,6 +167,7 @@ struct App::RoundHub {
     GameModuleServices services;
     display::Stage* stage = nullptr;
     runtime::ListenerId keyListener = 0;
+    std::unique_ptr<ResizeComponent> sizeFollower = std::make_unique<ResizeComponent>();
 };
 
 std::shared_ptr<ILevelRound> App::makeRound(const LevelId& levelId) {

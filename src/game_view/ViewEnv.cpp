@@ -1,5 +1,10 @@
 #include "game_view/ViewEnv.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "screen/stage3d/StarlingEnv.h"
 
 namespace game {
@@ -8,13 +13,39 @@ namespace {
 runtime::Timers* g_timers = nullptr;
 double g_width = 870, g_height = 670;
 IFieldSounds* g_sounds = nullptr;
+std::vector<std::pair<ViewEnv::SizeWatchId, std::function<void()>>>& sizeWatchers() {
+    static std::vector<std::pair<ViewEnv::SizeWatchId, std::function<void()>>> watchers;
+    return watchers;
+}
+ViewEnv::SizeWatchId g_nextWatch = 0;
 }  // namespace
 
 double ViewEnv::gameWidth() { return g_width; }
 double ViewEnv::gameHeight() { return g_height; }
 void ViewEnv::setGameSize(double width, double height) {
+    if (width == g_width && height == g_height) return;
     g_width = width;
     g_height = height;
+    // A watcher may unwatch itself or another while it lays its view out.
+    const auto watchers = sizeWatchers();
+    for (const auto& [id, changed] : watchers) {
+        const auto& now = sizeWatchers();
+        if (std::any_of(now.begin(), now.end(), [id = id](const auto& w) { return w.first == id; }) && changed) changed();
+    }
+}
+
+double ViewEnv::designHeight() { return std::min(g_height, DESIGN_HEIGHT); }
+double ViewEnv::bandTop() { return std::trunc(std::max(0.0, g_height - DESIGN_HEIGHT) / 2); }
+
+ViewEnv::SizeWatchId ViewEnv::watchGameSize(std::function<void()> changed) {
+    const SizeWatchId id = ++g_nextWatch;
+    sizeWatchers().emplace_back(id, std::move(changed));
+    return id;
+}
+
+void ViewEnv::unwatchGameSize(SizeWatchId id) {
+    auto& w = sizeWatchers();
+    w.erase(std::remove_if(w.begin(), w.end(), [id](const auto& e) { return e.first == id; }), w.end());
 }
 
 tween::TweenManager& ViewEnv::tweens() {

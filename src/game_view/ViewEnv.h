@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -26,7 +27,18 @@ public:
     // the owner of the views keeps it up to date, 870 x 670 until then.
     static double gameWidth();
     static double gameHeight();
+    // A new size tells every watcher, in the order they came, once the size is set.
     static void setGameSize(double width, double height);
+    // The height the round's art is laid out in: 670, or less in a smaller area.
+    // A window taller than the design shape shows that band whole across its
+    // width, centred; its top lies `bandTop` below the area's top edge.
+    static constexpr double DESIGN_HEIGHT = 670;
+    static double designHeight();
+    static double bandTop();
+    // Called after every change of the game size (a live resize) until unwatched.
+    using SizeWatchId = uint64_t;
+    static SizeWatchId watchGameSize(std::function<void()> changed);
+    static void unwatchGameSize(SizeWatchId id);
     // The level screen's sound effects, or null (then nothing sounds).
     static IFieldSounds* sounds();
     static void setSounds(IFieldSounds* sounds);

@@ -4,8 +4,10 @@
 
 #include "core/localization/Localization.h"
 #include "core/logger/Log.h"
+#include "core/utils/Random.h"
 #include "dialogs/coins/FlyingCoins.h"
 #include "dialogs/utils/ClipHelpers.h"
+#include "display/ColorMatrixFilter.h"
 #include "display/Stage.h"
 #include "graphics/hud/ICommonHUD.h"
 #include "screen/stage3d/GAFMCUtils.h"
@@ -46,6 +48,12 @@ PickAPrizeDialog::PickAPrizeDialog(ICommonHUD* hud, bool livesGame)
         card->stop(true);
         card->gotoAndStop(1);
         card->setVisible(false);
+        // The won card's rays, glow and coin burst wait for the pick.
+        if (anim::MovieClip* face = card->clip("content")) {
+            if (auto* rays = face->part("rays")) rays->setVisible(false);
+            for (const char* effect : {"glow", "coins_splash"})
+                if (anim::MovieClip* clip = face->clip(effect)) clip->gotoAndStop(1);
+        }
         auto button = std::make_shared<GameButton>(card, "content", false);
         button->setSelectHandler([this, alive, i] {
             if (alive.lock()) pick(i);
@@ -54,6 +62,8 @@ PickAPrizeDialog::PickAPrizeDialog(ICommonHUD* hud, bool livesGame)
         cardButtons_.push_back(button);
     }
     if (auto again = childClip(view_.get(), "watch_again")) {
+        again->stop(true);
+        again->gotoAndStop(1);
         again->setVisible(false);
         if (auto btn = childClip(again.get(), "btn")) {
             watchAgain_ = std::make_shared<GameButton>(btn);
@@ -69,6 +79,8 @@ PickAPrizeDialog::PickAPrizeDialog(ICommonHUD* hud, bool livesGame)
         }
     }
     if (auto closeClip = childClip(view_.get(), "btn_close")) {
+        closeClip->stop(true);
+        closeClip->gotoAndStop(1);
         closeClip->setVisible(false);
         if (auto btn = childClip(closeClip.get(), "btn")) {
             close_ = std::make_shared<GameButton>(btn);
@@ -160,10 +172,9 @@ void PickAPrizeDialog::pick(int index) {
     completeCallback = nullptr;
     if (claim) claim();
     if (isDestroyed()) return;
-    if (adsAvailableGetter && adsAvailableGetter())
-        if (auto again = childClip(view_.get(), "watch_again")) again->setVisible(true);
-    if (auto closeClip = childClip(view_.get(), "btn_close")) closeClip->setVisible(true);
-    openCard(chosenCard);
+    if (adsAvailableGetter && adsAvailableGetter()) playIn("watch_again");
+    playIn("btn_close");
+    openCard(chosenCard, [this] { glowChosen(); });
     if (auto bg = childClip(chosenCard->clip("content"), "bg")) bg->gotoAndStop(2);
     view_->setChildIndex(chosenCard.get(), int(view_->numChildren()) - 1);
     std::weak_ptr<bool> alive = alive_;
@@ -176,14 +187,57 @@ void PickAPrizeDialog::pick(int index) {
         later();
 }
 
-void PickAPrizeDialog::openCard(const std::shared_ptr<anim::MovieClip>& card) {
+void PickAPrizeDialog::openCard(const std::shared_ptr<anim::MovieClip>& card, std::function<void()> opened) {
     std::weak_ptr<bool> alive = alive_;
     // Half way through the turn the back gives way to the face.
-    GAFMCUtils::create(card)->setDestroyer(destroyer_).playUntilFrame(std::string(FLIP)).then([this, alive, card] {
+    GAFMCUtils::create(card)->setDestroyer(destroyer_).playUntilFrame(std::string(FLIP)).then([this, alive, card, opened] {
         if (!alive.lock() || isDestroyed()) return;
         if (anim::MovieClip* face = card->clip("content"))
             if (auto* back = face->part("back")) back->setVisible(false);
-        GAFMCUtils::create(card)->setDestroyer(destroyer_).playUntilFrame(std::string(OPENED));
+        GAFMCUtils::create(card)->setDestroyer(destroyer_).playUntilFrame(std::string(OPENED)).then([alive, opened] {
+            if (alive.lock() && opened) opened();
+        });
+    });
+}
+
+void PickAPrizeDialog::playIn(const char* name) {
+    auto clip = childClip(view_.get(), name);
+    if (!clip) return;
+    clip->setVisible(true);
+    try {
+        GAFMCUtils::create(clip)->setDestroyer(destroyer_).playUntilFrame(std::string(SHOWN));
+    } catch (const std::invalid_argument&) {
+        // Art without the play-in shows the button at once.
+        clip->gotoAndStop(clip->totalFrames());
+    }
+}
+
+void PickAPrizeDialog::glowChosen() {
+    if (chosen_ < 0 || isDestroyed()) return;
+    anim::MovieClip* face = cards_[std::size_t(chosen_)] ? cards_[std::size_t(chosen_)]->clip("content") : nullptr;
+    if (!face) return;
+    // The coins burst out once; the rays turn for as long as the dialog shows.
+    if (auto splash = childClip(face, "coins_splash")) GAFMCUtils::create(splash)->setDestroyer(destroyer_).playOnce();
+    if (auto rays = childClip(face, "rays")) {
+        rays->setVisible(true);
+        GAFMCUtils::create(rays)->setDestroyer(destroyer_).loop(rays->totalFrames());
+    }
+    glowOnce();
+}
+
+void PickAPrizeDialog::glowOnce() {
+    anim::MovieClip* face = chosen_ >= 0 && cards_[std::size_t(chosen_)] ? cards_[std::size_t(chosen_)]->clip("content") : nullptr;
+    auto glow = face ? childClip(face, "glow") : nullptr;
+    if (!glow || isDestroyed()) return;
+    std::weak_ptr<bool> alive = alive_;
+    glow->gotoAndStop(1);
+    GAFMCUtils::create(glow)->setDestroyer(destroyer_).playOnce().then([this, alive] {
+        if (!alive.lock() || isDestroyed()) return;
+        // Again after a wait of its own, between the shortest and the longest.
+        const double wait = GLOW_WAIT_MIN_S + (GLOW_WAIT_MAX_S - GLOW_WAIT_MIN_S) * Random::nextDouble();
+        if (tweens()) tweens()->delayedCall(wait, [this, alive] {
+                if (alive.lock()) glowOnce();
+            }, this);
     });
 }
 
@@ -210,11 +264,14 @@ void PickAPrizeDialog::openOthers() {
         auto card = cards_[std::size_t(i)];
         if (i == chosen_ || !card) continue;
         if (auto bg = childClip(card->clip("content"), "bg")) bg->gotoAndStop(1);
-        card->setAlpha(0.9f);
+        // The missed prizes are shaded a little darker than the won one.
+        auto shade = std::make_shared<display::ColorMatrixFilter>();
+        shade->adjustBrightness(float(MISSED_BRIGHTNESS));
+        card->setFilter(shade);
         const bool second = order == 1;
         auto open = [this, alive, card, second] {
             if (!alive.lock() || isDestroyed()) return;
-            openCard(card);
+            openCard(card, nullptr);
             if (second) flyCoins();
         };
         if (order == 0 || !tweens())

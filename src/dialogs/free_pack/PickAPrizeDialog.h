@@ -28,6 +28,10 @@ public:
     static constexpr double CARD_STEP_S = 0.5;
     static constexpr double OTHERS_AFTER_S = 1.5;
     static constexpr int FLYING_COINS = 7;
+    // The missed cards' shading, and the wait before the won card glows again.
+    static constexpr double MISSED_BRIGHTNESS = -0.1;
+    static constexpr double GLOW_WAIT_MIN_S = 2;
+    static constexpr double GLOW_WAIT_MAX_S = 8;
 
     // `hud`: the common HUD (none: the dialog shows without it).
     PickAPrizeDialog(ICommonHUD* hud, bool livesGame);
@@ -64,7 +68,13 @@ protected:
 private:
     void showCards();
     void pick(int index);
-    void openCard(const std::shared_ptr<anim::MovieClip>& card);
+    // Turns the card over; `opened` follows once it lies open.
+    void openCard(const std::shared_ptr<anim::MovieClip>& card, std::function<void()> opened);
+    // A button's clip shows and plays to its rest ("shown").
+    void playIn(const char* name);
+    // The won card, once open: the coin burst, the turning rays and the glow.
+    void glowChosen();
+    void glowOnce();
     void showReward(anim::MovieClip& card, const FreePackContent& content);
     void openOthers();
     void flyCoins();

@@ -39,6 +39,7 @@ std::shared_ptr<display::Sprite> plainScenery() {
 }  // namespace
 
 StarlingGameBackgroundView::~StarlingGameBackgroundView() {
+    ViewEnv::unwatchGameSize(sizeWatch_);
     if (stopParallax_) stopParallax_();
 }
 
@@ -75,6 +76,14 @@ void StarlingGameBackgroundView::makeClip() {
     if (!clip_) clip_ = plainScenery();
     addChild(clip_);
     scaleBackground();
+    // A resized window: the scenery covers the new area, as it would at a start there.
+    std::weak_ptr<bool> alive = alive_;
+    if (!sizeWatch_)
+        sizeWatch_ = ViewEnv::watchGameSize([this, alive] {
+            if (!alive.lock() || shaking_) return;
+            scaleBackground();
+            onParallaxChange();
+        });
     StarlingGameBackgroundViewEvent inited(StarlingGameBackgroundViewEvent::BACKGROUND_INITED, true);
     dispatchEvent(inited);
 }
@@ -226,6 +235,7 @@ void StarlingGameBackgroundView::unpause() {
 
 void StarlingGameBackgroundView::destroy() {
     if (destroyInvoked()) return;
+    ViewEnv::unwatchGameSize(sizeWatch_);
     if (stopParallax_) stopParallax_();
     stopParallax_ = nullptr;
     parallax_.reset();

@@ -74,6 +74,7 @@ private:
     double parallaxRange_ = SceneryLayout::PARALLAX_RANGE;
     std::function<void()> stopParallax_;
     SceneryLayout::Point base_, rest_;
+    uint64_t sizeWatch_ = 0;
     bool shaking_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

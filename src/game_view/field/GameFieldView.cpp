@@ -30,23 +30,34 @@ void playSound(const std::string& name) {
 }  // namespace
 
 GameFieldView::GameFieldView() {
-    const double w = ViewEnv::gameWidth(), h = ViewEnv::gameHeight();
     cards_ = std::make_shared<GameFieldCardsView>();
-    cards_->setX(float(int(0.5 * w)));
-    cards_->setY(float(int(0.5 * h) - 30));
     addChild(cards_);
     deck_ = std::make_shared<GameFieldDeckView>();
-    deck_->setX(float(int(0.5 * w) + 132));
-    deck_->setY(600);
     addChild(deck_);
+    layout();
     animations_ = std::make_shared<GameFieldAnimationsView>();
     addChild(animations_);
     effects_ = std::make_shared<GameFieldEffectsView>();
     addChild(effects_);
     lockAll();
+    sizeWatch_ = ViewEnv::watchGameSize([this] { layout(); });
 }
 
-GameFieldView::~GameFieldView() = default;
+GameFieldView::~GameFieldView() { ViewEnv::unwatchGameSize(sizeWatch_); }
+
+void GameFieldView::layout() {
+    // The field and the deck keep the design area's arrangement; in a window
+    // taller than the design shape they stand in its band across the middle.
+    const double w = ViewEnv::gameWidth(), top = ViewEnv::bandTop(), h = ViewEnv::designHeight();
+    if (cards_) {
+        cards_->setX(float(int(0.5 * w)));
+        cards_->setY(float(top + int(0.5 * h) - 30));
+    }
+    if (deck_) {
+        deck_->setX(float(int(0.5 * w) + 132));
+        deck_->setY(float(top + 600));
+    }
+}
 
 void GameFieldView::delayed(double seconds, std::function<void()> fn) {
     std::weak_ptr<display::DisplayObject> weak = weak_from_this();
@@ -576,6 +587,7 @@ void GameFieldView::getCardsLayerOffset(int layer, display::Point& out) const {
 
 void GameFieldView::destroy() {
     if (destroyInvoked()) return;
+    ViewEnv::unwatchGameSize(sizeWatch_);
     killTweensOf(this);
     if (cards_) cards_->destroy();
     if (deck_) deck_->destroy();

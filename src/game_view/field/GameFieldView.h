@@ -137,6 +137,9 @@ private:
         dispatchEvent(event);
     }
 
+    // Places the field and the deck in the game area (again after a resize).
+    void layout();
+    uint64_t sizeWatch_ = 0;
     std::shared_ptr<GameFieldCardsView> cards_;
     std::shared_ptr<GameFieldDeckView> deck_;
     std::shared_ptr<GameFieldAnimationsView> animations_;

@@ -17,8 +17,8 @@ bool GameHUDLayout::uses43Frame(double screenWidth, double screenHeight) {
     return screenScale <= 1 && aspectRatio(screenWidth, screenHeight) <= 1.5;
 }
 
-GameHUDLayout::Point GameHUDLayout::deckPilePoint(double gameWidth) {
-    return {std::trunc(gameWidth / 2) + DECK_X_FROM_CENTRE, DECK_Y};
+GameHUDLayout::Point GameHUDLayout::deckPilePoint(double gameWidth, double bandTop) {
+    return {std::trunc(gameWidth / 2) + DECK_X_FROM_CENTRE, bandTop + DECK_Y};
 }
 
 GameHUDLayout::Buttons GameHUDLayout::placeButtons(const Point& pile, double wildCardScale) {

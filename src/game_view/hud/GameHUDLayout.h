@@ -14,6 +14,10 @@ struct GameHUDLayout {
     static constexpr double UNDO_OFFSET_X = 170;
     static constexpr double UNDO_OFFSET_Y = 5;
     static constexpr double HELP_OFFSET_Y = -179.825;
+    // In a window taller than the design shape the top row (the star and streak
+    // meters, the sale countdown) stands this far lower, in the HUD clip's units,
+    // below the common HUD's plates that share the window's top edge.
+    static constexpr double TALL_TOP_DROP = 180;
 
     struct Point {
         double x = 0;
@@ -29,8 +33,9 @@ struct GameHUDLayout {
     static double aspectRatio(double screenWidth, double screenHeight);
     // The narrow arrangement: a screen no taller than the art whose ratio is at most 1.5.
     static bool uses43Frame(double screenWidth, double screenHeight);
-    // The deck's pile point on the stage for a game area `gameWidth` wide.
-    static Point deckPilePoint(double gameWidth);
+    // The deck's pile point on the stage for a game area `gameWidth` wide whose
+    // design band starts `bandTop` below its top.
+    static Point deckPilePoint(double gameWidth, double bandTop = 0);
     // The buttons from the pile point in the HUD clip's space; the wild-card
     // offset is scaled by the button's scale.
     static Buttons placeButtons(const Point& pile, double wildCardScale = 1);

@@ -19,6 +19,8 @@ namespace game {
 namespace {
 
 const Size kArtSize{GameHUDLayout::ART_HEIGHT * 16 / 9, GameHUDLayout::ART_HEIGHT};
+// The parts the layout places, by the names the art gives them.
+const char* const kLaidOutParts[] = {"sale_timer", "starmeter", "streakmeter", "help_btn", "btn_wild_card", "btn_undo"};
 
 // Destroys a plain destroyable when the destroyer goes.
 template <typename T>
@@ -36,9 +38,17 @@ StarlingGameHUDView::StarlingGameHUDView() {
         Log::w("StarlingGameHUDView", "the HUD clip GameLayerHUD cannot be made; the level shows no HUD");
         return;
     }
-    view_->setScale(float(ViewEnv::gameHeight() / GameHUDLayout::ART_HEIGHT));
+    view_->setScale(float(ViewEnv::designHeight() / GameHUDLayout::ART_HEIGHT));
     const double screenW = ResizeComponent::screenWidth(), screenH = ResizeComponent::screenHeight();
     screenScale_ = std::min(screenW, screenH) / GameHUDLayout::ART_HEIGHT;
+    // Where the art puts each part in either arrangement, so that a resize across
+    // the narrow screens' threshold can lay the other one out.
+    for (const char* name : kLaidOutParts)
+        if (auto part = view_->getChildByName(name)) artPlaces_[0][name] = {part->x(), part->y(), part->scaleX(), part->scaleY()};
+    view_->gotoAndStop(std::string(GameHUDLayout::FRAME_4_3));
+    for (const char* name : kLaidOutParts)
+        if (auto part = view_->getChildByName(name)) artPlaces_[1][name] = {part->x(), part->y(), part->scaleX(), part->scaleY()};
+    view_->gotoAndStop(1);
 
     starMeter_ = std::make_shared<StarMeterView>(requiredHudPart<anim::MovieClip>(view_.get(), "starmeter"));
     std::weak_ptr<bool> alive = alive_;
@@ -54,6 +64,14 @@ StarlingGameHUDView::StarlingGameHUDView() {
 
     resize_ = std::make_shared<ResizeUIComponent>(&kArtSize);
     resize_->setChained(true);  // a resized window lays the HUD out afresh
+    resize_->beforeUpdate = [this] { restoreArtPlaces(); };
+    resize_->afterUpdate = [this] {
+        if (ViewEnv::bandTop() > 0)
+            for (const char* name : {"sale_timer", "starmeter", "streakmeter"})
+                if (auto part = view_->getChildByName(name)) part->setY(float(part->y() + GameHUDLayout::TALL_TOP_DROP));
+        placeButtons();
+        giveLentPartsBack();
+    };
     destroyer_.addChild(owned(resize_));
 
     auto wild = hudPart<anim::MovieClip>(view_.get(), "btn_wild_card");
@@ -105,17 +123,60 @@ StarlingGameHUDView::StarlingGameHUDView() {
     if (wild) {
         resize_->addItemAlign(wild, ResizeComponent::RIGHT);
         resize_->addItemAlign(wild, ResizeComponent::BOTTOM);
-        wild->setScale(1);
     }
-    placeButtons();
     if (wild) childMap_[CHILD_WILD_CARD] = wild;
     if (undo) childMap_[CHILD_UNDO] = undo;
+    // Laid out through the same steps as after every resize, so a resized window
+    // shows what a round started at that size shows.
+    resize_->update();
+    std::weak_ptr<bool> watching = alive_;
+    sizeWatch_ = ViewEnv::watchGameSize([this, watching] {
+        if (watching.lock() && resize_) resize_->update();
+    });
 }
 
-StarlingGameHUDView::~StarlingGameHUDView() { alive_.reset(); }
+StarlingGameHUDView::~StarlingGameHUDView() {
+    ViewEnv::unwatchGameSize(sizeWatch_);
+    alive_.reset();
+}
+
+void StarlingGameHUDView::restoreArtPlaces() {
+    // The scale of the game area's design height, the arrangement for the
+    // window's shape, and each part back at its art place (a part lent to
+    // another view, such as the star meter in the victory, stays where it is).
+    view_->setScale(float(ViewEnv::designHeight() / GameHUDLayout::ART_HEIGHT));
+    uses43_ = GameHUDLayout::uses43Frame(ResizeComponent::screenWidth(), ResizeComponent::screenHeight());
+    screenScale_ = std::min(ResizeComponent::screenWidth(), ResizeComponent::screenHeight()) / GameHUDLayout::ART_HEIGHT;
+    lent_.clear();
+    for (const auto& [name, place] : artPlaces_[uses43_ ? 1 : 0]) {
+        auto part = view_->getChildByName(name);
+        if (!part) continue;
+        // A part lent to another view, such as the star meter over the victory, is
+        // laid out here too and goes back to that view where the HUD now puts it.
+        if (part->parent() != view_.get()) {
+            auto* holder = dynamic_cast<display::DisplayObjectContainer*>(part->parent());
+            if (!holder) continue;
+            lent_.push_back({part, std::static_pointer_cast<display::DisplayObjectContainer>(holder->sharedSelf()),
+                             holder->getChildIndex(part.get())});
+            StarlingUtil::addInSamePlace(part, *view_);
+        }
+        part->setX(float(place.x));
+        part->setY(float(place.y));
+        part->setScaleX(float(place.scaleX));
+        part->setScaleY(float(place.scaleY));
+        resize_->setItemDefault(part.get(), {float(place.x), float(place.y)});
+    }
+}
+
+void StarlingGameHUDView::giveLentPartsBack() {
+    for (const Lent& l : lent_)
+        if (l.holder) StarlingUtil::addInSamePlace(l.part, *l.holder, l.index);
+    lent_.clear();
+}
 
 void StarlingGameHUDView::placeButtons() {
-    const GameHUDLayout::Point stage = GameHUDLayout::deckPilePoint(ViewEnv::gameWidth());
+    if (btnWildCard_) btnWildCard_->target()->setScale(1);
+    const GameHUDLayout::Point stage = GameHUDLayout::deckPilePoint(ViewEnv::gameWidth(), ViewEnv::bandTop());
     // The pile point is a point of the game area, this view's own space.
     pile_ = view_->globalToLocal(localToGlobal({float(stage.x), float(stage.y)}));
     const double wildScale = btnWildCard_ ? btnWildCard_->target()->scale() : 1;
@@ -279,6 +340,7 @@ void StarlingGameHUDView::hideHighlight(const std::string& child) {
 
 void StarlingGameHUDView::destroy() {
     if (destroyInvoked()) return;
+    ViewEnv::unwatchGameSize(sizeWatch_);
     if (appear_) appear_->destroy();
     appear_.reset();
     alive_.reset();

@@ -91,6 +91,20 @@ public:
 private:
     void press(const runtime::EventKey<void>& key);
     void placeButtons();
+    void restoreArtPlaces();
+    void giveLentPartsBack();
+    struct Lent {
+        std::shared_ptr<display::DisplayObject> part;
+        std::shared_ptr<display::DisplayObjectContainer> holder;
+        int index = 0;
+    };
+    std::vector<Lent> lent_;
+    struct ArtPlace {
+        double x = 0, y = 0, scaleX = 1, scaleY = 1;
+    };
+    // Per arrangement (wide, narrow): each laid-out part's place in the art.
+    std::map<std::string, ArtPlace> artPlaces_[2];
+    uint64_t sizeWatch_ = 0;
 
     std::shared_ptr<anim::MovieClip> view_;
     std::shared_ptr<GameButtonWildCard> btnWildCard_;

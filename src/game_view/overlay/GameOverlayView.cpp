@@ -37,6 +37,11 @@ GameOverlayView::GameOverlayView(std::shared_ptr<const OverlayServices> services
         services_->placeOnScreenOverlay ? GameBonusAnimator::Place(services_->placeOnScreenOverlay)
                                         : GameBonusAnimator::Place([this](const std::shared_ptr<display::DisplayObject>& c) { addChild(c); }));
     setTouchable(false);
+    // A resized window: the shade covers the new area.
+    std::weak_ptr<bool> alive = alive_;
+    sizeWatch_ = ViewEnv::watchGameSize([this, alive] {
+        if (alive.lock() && shadow_) shadow_->setSize(float(ViewEnv::gameWidth()), float(ViewEnv::gameHeight()));
+    });
 }
 
 GameOverlayView::~GameOverlayView() { destroy(); }
@@ -470,6 +475,7 @@ void GameOverlayView::dispose() {
 void GameOverlayView::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    ViewEnv::unwatchGameSize(sizeWatch_);
     alive_.reset();
     if (gameBonusAnimator_) gameBonusAnimator_->destroy();
     gameBonusAnimator_.reset();

@@ -134,6 +134,7 @@ protected:
     void releaseTouches();
 
 private:
+    uint64_t sizeWatch_ = 0;
     void showFlyingLesson(std::shared_ptr<FlyingLessonOverlay>& slot, std::shared_ptr<FlyingLessonOverlay> lesson,
                           std::function<void()> end);
     StreakEffectOverlay& streakEffects();

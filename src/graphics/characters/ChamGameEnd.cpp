@@ -1,15 +1,21 @@
 #include "graphics/characters/ChamGameEnd.h"
 
 #include "core/logger/Log.h"
+#include "screen/layers/ResizeComponent.h"
 #include "screen/stage3d/GAFMCUtils.h"
 #include "screen/stage3d/SMovieClip.h"
 #include "display/DisplayObjectContainer.h"
+
+#include <algorithm>
 
 namespace game {
 
 ChamGameEnd::ChamGameEnd(Placement placement) : placement_(std::move(placement)) {}
 
-ChamGameEnd::~ChamGameEnd() { destroy(); }
+ChamGameEnd::~ChamGameEnd() {
+    destroy();
+    if (resize_) resize_->destroy();
+}
 
 double ChamGameEnd::xFor(double gameWidth, double gameHeight, double screenWidth, double screenHeight) {
     // On screens wider than 16:9 the mascot stands at the left edge.
@@ -26,15 +32,31 @@ bool ChamGameEnd::ensureClip() {
         return false;
     }
     mc_->setName("GameEndChameleon");
-    const double s = placement_.gameHeight / 1080;
-    mc_->setX(float(xFor(placement_.gameWidth, placement_.gameHeight, placement_.screenWidth, placement_.screenHeight)));
-    mc_->setY(float(placement_.gameHeight));
-    mc_->setScaleX(float(s));
-    mc_->setScaleY(float(s));
+    place();
+    if (placement_.refresh) {
+        // A resized window: the mascot stands where it would at a start at that size.
+        resize_ = std::make_unique<ResizeComponent>();
+        resize_->beforeUpdate = [this] {
+            if (!mc_ || destroyed_) return;
+            placement_.refresh(placement_);
+            place();
+        };
+    }
     mc_->setTouchable(false);
     if (auto* v = view()) v->setTouchable(false);
     if (placement_.overlay) placement_.overlay->addChild(mc_);
     return true;
+}
+
+void ChamGameEnd::place() {
+    // Drawn for the design height at the bottom edge; a window taller than the
+    // design shape shows it at that height, not stretched to the window's.
+    const double height = std::min(placement_.gameHeight, DESIGN_HEIGHT);
+    const double s = height / 1080;
+    mc_->setX(float(xFor(placement_.gameWidth, height, placement_.screenWidth, placement_.screenHeight)));
+    mc_->setY(float(placement_.gameHeight));
+    mc_->setScaleX(float(s));
+    mc_->setScaleY(float(s));
 }
 
 anim::MovieClip* ChamGameEnd::view() const { return mc_ ? mc_->clip("view") : nullptr; }
@@ -110,6 +132,7 @@ void ChamGameEnd::hide(std::function<void()> onHidden, bool hope) {
 void ChamGameEnd::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    if (resize_) resize_->destroy();
     alive_.reset();
     destroyer_.destroy();
     currentAnim_.reset();

@@ -16,6 +16,8 @@ class DisplayObjectContainer;
 
 namespace game {
 
+class ResizeComponent;
+
 class GAFMCUtils;
 
 // The mascot of a round that has run out of moves: it stands at the bottom of
@@ -44,7 +46,10 @@ public:
         std::shared_ptr<display::DisplayObjectContainer> overlay;
         double gameWidth = 870, gameHeight = 670;
         double screenWidth = 1920, screenHeight = 1080;
+        // Reads the sizes again after a live resize (none: they stay as given).
+        std::function<void(Placement&)> refresh;
     };
+    static constexpr double DESIGN_HEIGHT = 670;
     explicit ChamGameEnd(Placement placement);
     ~ChamGameEnd() override;
 
@@ -62,6 +67,8 @@ public:
 private:
     anim::MovieClip* view() const;
     bool ensureClip();
+    // Scales and places the clip for the placement's sizes.
+    void place();
     void playSegment(const std::string& from, const std::string& to, std::function<void()> then);
     void appear();
     void becomeWorried();
@@ -69,6 +76,7 @@ private:
     void idle();
 
     Placement placement_;
+    std::unique_ptr<ResizeComponent> resize_;
     std::shared_ptr<anim::MovieClip> mc_;
     std::shared_ptr<GAFMCUtils> currentAnim_;
     bool sad_ = false, shown_ = false, destroyed_ = false;

@@ -127,6 +127,14 @@ void ResizeComponent::removeItemAlign(const void* item, const std::string& align
                  items_.end());
 }
 
+void ResizeComponent::setItemDefault(const void* item, const display::Point& position) {
+    for (auto& e : items_)
+        if (e->key() == item) {
+            e->setDefaultPosition(position);
+            return;
+        }
+}
+
 void ResizeComponent::update() {
     if (beforeUpdate) beforeUpdate();
     for (std::size_t i = 0; i < items_.size(); ++i) {

@@ -84,6 +84,10 @@ public:
     void addItemAlign(const std::shared_ptr<vector::DisplayObject>& item, const std::string& align = {});
     // Every entry of the item with that rule, or every entry of the item without a rule.
     void removeItemAlign(const void* item, const std::string& align = {});
+    // The position the item's first entry starts from on the next update: a
+    // view whose art places the item anew (another arrangement of its parts for
+    // another window shape) hands that place here before the update.
+    void setItemDefault(const void* item, const display::Point& position);
     void update();
     void destroy() override;
     // Runs first on every update: a layout that depends on the screen's shape.

@@ -3,7 +3,8 @@
 // also after a live resize. The map and the start-level dialog: the level marks,
 // the title plate, the buttons, the HUD's plates and the dialog lie inside the
 // window without covering one another, and after a live resize the picture is
-// the one a game started at that size shows.
+// the one a game started at that size shows. The round with its HUD, the
+// no-turns dialog and the victory: the same, in a round of level 1.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,8 +20,26 @@
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "dialogs/start_level/StartLevelDialog.h"
+#include "dialogs/no_turns/NoTurnsDialog.h"
 #include "display/Bitmap.h"
 #include "display/DisplayHost.h"
+#include "display/InputScript.h"
+#include "game_view/field/GameFieldCardsView.h"
+#include "game_view/field/GameFieldDeckView.h"
+#include "game_view/field/GameFieldView.h"
+#include "game_view/hud/StarlingGameHUDView.h"
+#include "game_view/hud/StreakMeterView.h"
+#include "game_view/hud/StarMeterView.h"
+#include "game_view/layer/GameLayer.h"
+#include "game_view/overlay/GameOverlayView.h"
+#include "game_view/overlay/win/TotalCoinsView.h"
+#include "game_view/overlay/win/WinAnimation.h"
+#include "vector/VectorLayer.h"
+
+// The classic tree's objects take touches when the mouse is enabled on them (as the program's scripts take them).
+namespace vector {
+inline bool takesTouches(const DisplayObject& object) { return object.mouseEnabled(); }
+}  // namespace vector
 #include "graphics/hud/CommonHUDController.h"
 #include "graphics/hud/CommonHUDView.h"
 #include "map/MainLayer.h"
@@ -190,7 +209,7 @@ std::string str(const display::Rectangle& r) {
 // One game running in a window of one shape, its map open on island 1.
 class ShapedGame {
 public:
-    explicit ShapedGame(Shape s) : shape_(s) {
+    explicit ShapedGame(Shape s, App::LaunchParameters launch = {}) : shape_(s), launch_(std::move(launch)) {
         // The offscreen surface keeps the size the window was opened with: opened at
         // the largest shape and set to this one before the game starts, it can grow
         // again in a live resize.
@@ -217,7 +236,7 @@ public:
 
     // The boot screen's Play, then the map once it is ready and its art is in.
     ::testing::AssertionResult openMap() {
-        document_ = std::make_unique<MainMobile>(*host_);
+        document_ = std::make_unique<MainMobile>(*host_, launch_);
         if (!runUntil([&] { return app().state() == App::State::Loaded; }))
             return ::testing::AssertionFailure() << "the game did not load";
         GameButton* play = app().loadingLayer() ? app().loadingLayer()->playButton() : nullptr;
@@ -285,6 +304,34 @@ public:
         host_->handleInput(release);
         host_->step();
     }
+    // Plays script lines (the program's --script commands) through the window's input.
+    ::testing::AssertionResult play(const std::vector<std::string>& lines, long frameLimit = 30000) {
+        std::string text, error;
+        for (const auto& l : lines) text += l + "\n";
+        auto commands = display::parseInputScript(text, &error);
+        if (!commands) return ::testing::AssertionFailure() << error;
+        display::ScriptPlayer::Hooks hooks;
+        App* app = &this->app();
+        hooks.gameToStage = [app](display::Point p) { return app->gameRoot() ? app->gameRoot()->localToGlobal(p) : p; };
+        hooks.stageToGame = [app](display::Point p) { return app->gameRoot() ? app->gameRoot()->globalToLocal(p) : p; };
+        hooks.findElsewhere = [app](const std::string& path, bool touchable) -> std::optional<display::Rectangle> {
+            const auto& layer = app->vectorLayer();
+            if (!layer || !layer->vectorStage()) return std::nullopt;
+            return display::boundsOfNamePath<vector::DisplayObjectContainer, vector::DisplayObject>(*layer->vectorStage(), path,
+                                                                                                  touchable);
+        };
+        display::ScriptPlayer player(*host_, std::move(*commands), std::move(hooks));
+        for (long frame = 0; !player.finished(); ++frame) {
+            if (frame >= frameLimit) return ::testing::AssertionFailure() << "the script was not done in " << frameLimit << " frames";
+            if (!player.beforeFrame()) break;
+            host_->step();
+        }
+        if (player.failed()) {
+            keep("failed_script");  // what the window showed when the script gave up
+            return ::testing::AssertionFailure() << player.error();
+        }
+        return ::testing::AssertionSuccess();
+    }
     void keep(const std::string& name) {
         std::filesystem::create_directories(VELKARO_SCREENSHOT_DIR);
         host_->saveScreenshot(std::string(VELKARO_SCREENSHOT_DIR) + "/" + name + "_" + nameOf(shape_) + ".png");
@@ -293,6 +340,7 @@ public:
 private:
     TempFolder home_;  // each game starts with an empty local save
     Shape shape_;
+    App::LaunchParameters launch_;
     std::unique_ptr<display::DisplayHost> host_;
     std::unique_ptr<MainMobile> document_;
 };
@@ -449,3 +497,334 @@ TEST_F(ScreenShapes, TheMapAndTheStartDialogFitEveryShapeAlsoAfterALiveResize) {
         game.keep("resized_map");
     }
 }
+
+// --- a round with its HUD, the no-turns dialog and the victory -------------------------
+
+namespace {
+
+// Level 1's stored winning line and the seed it was found for.
+struct WinningLine {
+    std::string seed;
+    std::vector<std::string> moves;  // "c<id>" a field card, "d" the deck
+    int deckCards = 0;
+};
+
+WinningLine levelOneLine() {
+    WinningLine line;
+    auto bytes = runtime::Files::readFile(std::filesystem::path(VELKARO_SOURCE_DIR) / "content/levels/encrypted/1/1.1.json");
+    if (!bytes) return line;
+    const runtime::Json doc = runtime::Json::parse(std::string(bytes->begin(), bytes->end()));
+    line.seed = std::to_string(doc["figures"]["seed"].get<uint64_t>());
+    line.deckCards = doc["deck_cards_count"].get<int>();
+    std::string moves = doc["figures"]["solution"].get<std::string>();
+    for (std::size_t at = 0; at < moves.size();) {
+        const std::size_t end = std::min(moves.find(' ', at), moves.size());
+        if (end > at) line.moves.push_back(moves.substr(at, end - at));
+        at = end + 1;
+    }
+    return line;
+}
+
+// From the map through the start-level dialog into a dealt round of level 1, the HUD shown.
+std::vector<std::string> intoLevelOne() {
+    return {"tap-name level_1", "wait-name StartLevelDialogShort/btn_play 600", "wait 60",
+            "tap-name StartLevelDialogShort/btn_play", "wait-name deck 1200", "wait 240"};
+}
+
+std::vector<std::string> playToTheEnd(const WinningLine& line) {
+    std::vector<std::string> out;
+    for (const auto& m : line.moves) {
+        const std::string name = m == "d" ? "deck" : "card_" + m.substr(1);
+        for (const std::string& l : {"wait-name " + name + " 900", "tap-name " + name, std::string("wait 5")}) out.push_back(l);
+    }
+    for (const char* l : {"wait-shown btn_continue 2400", "wait 90"}) out.push_back(l);
+    return out;
+}
+
+// Taps the deck until the no-turns dialog shows (a tap made while the deck is
+// still moving is lost, so the taps are not counted).
+::testing::AssertionResult drawTheDeckOut(ShapedGame& game) {
+    for (int taps = 0; taps < 60; ++taps) {
+        bool deck = false, dialog = false;
+        game.runUntil([&] {
+            dialog = std::dynamic_pointer_cast<NoTurnsDialog>(App::lm().currentDialog()) != nullptr;
+            deck = display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(game.host().stage(), "deck",
+                                                                                                     true)
+                       .has_value();
+            return dialog || deck;
+        }, 1800);
+        if (dialog) return game.play({"wait-shown NoTurnsDialog/close_btn 1800", "wait 60"});
+        if (!deck) return ::testing::AssertionFailure() << "neither the deck nor the no-turns dialog shows";
+        if (auto r = game.play({"tap-name deck", "wait 5"}); !r) return r;
+    }
+    return ::testing::AssertionFailure() << "no no-turns dialog after 60 taps on the deck";
+}
+
+// From the no-turns dialog, or the victory, back to the map.
+std::vector<std::string> lostToTheMap() {
+    return {"tap-name NoTurnsDialog/close_btn", "wait-shown StartLevelDialogShort/close_btn 1800", "wait 30",
+            "tap-name StartLevelDialogShort/close_btn", "wait-name level_1 1200", "wait 60"};
+}
+std::vector<std::string> wonToTheMap() { return {"tap-name btn_continue", "wait-name level_1 1800", "wait 90"}; }
+
+struct Piece {
+    std::string name;
+    display::Rectangle bounds;
+};
+
+void expectInsideScreen(const display::Rectangle& screen, const Piece& p, const std::string& shape) {
+    const std::string what = shape + ": " + p.name + " " + str(p.bounds);
+    EXPECT_GT(p.bounds.width, 4) << what << " is not shown";
+    EXPECT_GE(p.bounds.x, screen.x - 1) << what << " falls off the left";
+    EXPECT_GE(p.bounds.y, screen.y - 1) << what << " falls off the top";
+    EXPECT_LE(p.bounds.x + p.bounds.width, screen.width + 1) << what << " falls off the right";
+    EXPECT_LE(p.bounds.y + p.bounds.height, screen.height + 1) << what << " falls off the bottom";
+}
+
+void expectApart(const std::vector<Piece>& a, const std::vector<Piece>& b, const std::string& shape) {
+    for (const Piece& p : a)
+        for (const Piece& q : b)
+            if (&p != &q) {
+                EXPECT_FALSE(overlap(p.bounds, q.bounds))
+                    << shape << ": " << p.name << " " << str(p.bounds) << " covers " << q.name << " " << str(q.bounds);
+            }
+}
+
+// Every object of the tree below `node` named `name`.
+void collectNamed(display::DisplayObject& node, const std::string& name, std::vector<display::DisplayObject*>& out) {
+    if (node.name() == name) out.push_back(&node);
+    if (auto* container = dynamic_cast<display::DisplayObjectContainer*>(&node))
+        for (int i = 0; i < container->numChildren(); ++i)
+            if (auto child = container->getChildAt(i)) collectNamed(*child, name, out);
+}
+
+// The picture without what moves on its own clock whatever the layout (the
+// scenery's drifting clouds, the victory coin's turning rays), so that two
+// pictures of one layout taken at different moments agree.
+display::Bitmap stillPicture(ShapedGame& game) {
+    std::vector<display::DisplayObject*> moving;
+    for (const char* name : {"drift", "rays"}) collectNamed(game.host().stage(), name, moving);
+    std::vector<bool> shown;
+    for (auto* o : moving) {
+        shown.push_back(o->visible());
+        o->setVisible(false);
+    }
+    game.steps(1);
+    display::Bitmap shot = game.host().screenshot();
+    for (std::size_t i = 0; i < moving.size(); ++i) moving[i]->setVisible(shown[i]);
+    return shot;
+}
+
+std::shared_ptr<GameLayer> roundLayer() { return std::dynamic_pointer_cast<GameLayer>(App::lm().currentLayer()); }
+
+// The level HUD's parts as shown: the star meter, the streak meter, the wild
+// card and the undo button when they show.
+std::vector<Piece> levelHUD(ShapedGame& game) {
+    std::vector<Piece> pieces;
+    auto layer = roundLayer();
+    auto hud = layer ? layer->findView<StarlingGameHUDView>() : nullptr;
+    if (!hud || !hud->view()) return pieces;
+    auto shown = [](display::DisplayObject* o) {
+        for (; o; o = o->parent())
+            if (!o->visible() || o->alpha() <= 0) return false;
+        return true;
+    };
+    // The star meter's panel (its sparks may fly beyond it).
+    if (hud->starMeter() && hud->starMeter()->view() && hud->starMeter()->view()->part("panel"))
+        pieces.push_back({"the star meter", game.bounds(hud->starMeter()->view()->part("panel"))});
+    if (hud->streakMeter() && hud->streakMeter()->target())
+        pieces.push_back({"the streak meter", game.bounds(hud->streakMeter()->target().get())});
+    if (hud->wildCardButton() && shown(hud->wildCardButton()->target().get()))
+        pieces.push_back({"the wild card", game.bounds(hud->wildCardButton()->target().get())});
+    if (hud->undoButton() && shown(hud->undoButton()->target().get()))
+        pieces.push_back({"the undo button", game.bounds(hud->undoButton()->target().get())});
+    return pieces;
+}
+
+}  // namespace
+
+// The round of level 1 started at every shape: the field's cards, the deck and
+// its open card lie inside the window and clear of the level HUD, whose parts
+// lie inside it and clear of one another and of the common HUD; drawn out, the
+// deck gives the no-turns dialog, inside the window and clear of the common
+// HUD above its shade. A round then lives through a resize to every shape, in
+// play and with the dialog open, and shows each time what a round started at
+// that size shows. (One game plays every round, from the map laid out for each
+// shape in turn, so the program's start is not paid eight times.)
+// The rounds take long: the shapes are played in two groups, the landscape
+// windows and the flat and portrait ones, each a test of its own whose live
+// resizes run between the shapes of its group (the flat one to the portrait
+// ones and back among them).
+class RoundShapes : public ScreenShapes, public ::testing::WithParamInterface<int> {
+protected:
+    std::vector<Shape> group() const {
+        const std::size_t half = std::size(kShapes) / 2, from = GetParam() == 0 ? 0 : half;
+        return std::vector<Shape>(std::begin(kShapes) + from, std::begin(kShapes) + from + half);
+    }
+};
+
+TEST_P(RoundShapes, ARoundWithItsHUDAndTheNoTurnsDialogFitEveryShapeAlsoAfterALiveResize) {
+    const std::vector<Shape> shapes = group();
+    const WinningLine line = levelOneLine();
+    ASSERT_FALSE(line.seed.empty());
+    auto expectRound = [](ShapedGame& game, const std::string& shape) {
+        auto layer = roundLayer();
+        ASSERT_NE(layer, nullptr) << shape << ": no round";
+        auto field = layer->findView<GameFieldView>();
+        ASSERT_NE(field, nullptr);
+        const display::Rectangle screen = game.screen();
+        std::vector<Piece> cards;
+        for (const auto& card : field->cardsView()->cards())
+            if (card->visible() && card->parent()) cards.push_back({card->name(), game.bounds(card.get())});
+        ASSERT_FALSE(cards.empty()) << shape;
+        cards.push_back({"the deck", game.bounds(field->deckView())});
+        ASSERT_FALSE(field->deckView()->openedDeckCards().empty());
+        cards.push_back({"the open card", game.bounds(field->deckView()->openedDeckCards().back().get())});
+        const std::vector<Piece> hud = levelHUD(game);
+        ASSERT_GE(hud.size(), 3u) << shape << ": the level HUD is not shown";
+        std::vector<Piece> common;
+        for (const auto& [name, b] : game.hudPlates()) common.push_back({name, b});
+        for (const Piece& p : cards) expectInsideScreen(screen, p, shape);
+        for (const Piece& p : hud) expectInsideScreen(screen, p, shape);
+        expectApart(cards, hud, shape);
+        expectApart(hud, hud, shape);
+        expectApart(hud, common, shape);
+    };
+    auto expectNoTurns = [](ShapedGame& game, const std::string& shape) {
+        auto dialog = std::dynamic_pointer_cast<NoTurnsDialog>(App::lm().currentDialog());
+        ASSERT_NE(dialog, nullptr) << shape << ": no no-turns dialog";
+        const display::Rectangle screen = game.screen();
+        std::vector<Piece> pieces = {{"the no-turns dialog", game.bounds(dialog->mainMovieClip().get())}};
+        if (dialog->closeButton()) pieces.push_back({"its close button", game.bounds(dialog->closeButton()->target().get())});
+        if (dialog->playOnButton()) pieces.push_back({"its play-on button", game.bounds(dialog->playOnButton()->target().get())});
+        for (const Piece& p : pieces) expectInsideScreen(screen, p, shape);
+        // The level HUD lies under the shade; the common HUD's plates above it stay clear.
+        std::vector<Piece> hud;
+        for (const auto& [name, b] : game.hudPlates()) hud.push_back({name, b});
+        expectApart(pieces, hud, shape);
+    };
+
+    ShapedGame game(shapes[0], App::LaunchParameters{{"seed", line.seed}});
+    if (!game.available()) GTEST_SKIP() << "no OpenGL ES context";
+    ASSERT_TRUE(game.openMap());
+    std::map<std::string, display::Bitmap> freshRound, freshNoTurns;
+    for (Shape s : shapes) {
+        const std::string name = nameOf(s);
+        game.resize(s);
+        ASSERT_TRUE(game.play(intoLevelOne())) << name;
+        expectRound(game, name);
+        freshRound[name] = stillPicture(game);
+        game.keep("round");
+        if (s.width == shapes.back().width && s.height == shapes.back().height) break;
+        ASSERT_TRUE(drawTheDeckOut(game)) << name;
+        expectNoTurns(game, name);
+        freshNoTurns[name] = stillPicture(game);
+        game.keep("no_turns");
+        ASSERT_TRUE(game.play(lostToTheMap())) << name;
+    }
+    // The round started at the last shape is dragged through every shape.
+    const std::vector<Shape>& order = shapes;
+    for (Shape s : order) {
+        const std::string name = "resized to " + nameOf(s);
+        game.resize(s);
+        expectRound(game, name);
+        EXPECT_TRUE(samePicture(stillPicture(game), freshRound[nameOf(s)])) << name << ": the round";
+        game.keep("resized_round");
+    }
+    // Its deck drawn out, the dialog is dragged through the others.
+    ASSERT_TRUE(drawTheDeckOut(game));
+    expectNoTurns(game, nameOf(order.back()));
+    freshNoTurns[nameOf(order.back())] = stillPicture(game);
+    game.keep("no_turns");
+    for (auto it = order.rbegin() + 1; it != order.rend(); ++it) {
+        const std::string name = "resized to " + nameOf(*it);
+        game.resize(*it);
+        expectNoTurns(game, name);
+        EXPECT_TRUE(samePicture(stillPicture(game), freshNoTurns[nameOf(*it)])) << name << ": the no-turns dialog";
+        game.keep("resized_no_turns");
+    }
+}
+
+// A victory takes longer still: the shapes go in pairs, each pair far apart
+// (landscape and portrait, narrow and very wide, large and flat), and a victory
+// is dragged between the two of its pair.
+class VictoryShapes : public ScreenShapes, public ::testing::WithParamInterface<int> {
+protected:
+    std::vector<Shape> pair() const {
+        static const int pairs[4][2] = {{0, 6}, {1, 7}, {2, 4}, {3, 5}};
+        return {kShapes[pairs[GetParam()][0]], kShapes[pairs[GetParam()][1]]};
+    }
+};
+
+// Level 1 won in a round started at every shape: the big coin and its Continue
+// button, the star meter and the coins plate it counts into lie inside the
+// window, the coin clear of the meter and the plate; one victory then lives
+// through a resize to the other shape of its pair and back. (The first win
+// earns the stars; the rounds compared are replays, which all show the same.)
+TEST_P(VictoryShapes, TheVictoryFitsEveryShapeAlsoAfterALiveResize) {
+    const std::vector<Shape> shapes = pair();
+    const WinningLine line = levelOneLine();
+    ASSERT_FALSE(line.seed.empty());
+    auto expectVictory = [](ShapedGame& game, const std::string& shape) {
+        auto layer = roundLayer();
+        ASSERT_NE(layer, nullptr) << shape << ": no round";
+        auto overlay = layer->findView<GameOverlayView>();
+        ASSERT_TRUE(overlay && overlay->winAnimation()) << shape << ": no victory";
+        WinAnimation& win = *overlay->winAnimation();
+        const display::Rectangle screen = game.screen();
+        ASSERT_NE(win.totalCoins(), nullptr);
+        ASSERT_TRUE(win.totalCoins()->view() && win.totalCoins()->view()->part("coin"));
+        std::vector<Piece> coin = {{"the big coin", game.bounds(win.totalCoins()->view()->part("coin"))}};
+        if (GameButton* next = win.totalCoins()->continueButton(); next && next->target()->visible())
+            coin.push_back({"Continue", game.bounds(next->target().get())});
+        std::vector<Piece> hud;
+        auto hudView = layer->findView<StarlingGameHUDView>();
+        if (hudView && hudView->starMeter() && hudView->starMeter()->view() && hudView->starMeter()->view()->part("panel"))
+            hud.push_back({"the star meter", game.bounds(hudView->starMeter()->view()->part("panel"))});
+        for (const auto& [name, b] : game.hudPlates()) hud.push_back({name, b});
+        for (const Piece& p : coin) expectInsideScreen(screen, p, shape);
+        for (const Piece& p : hud) expectInsideScreen(screen, p, shape);
+        expectApart(coin, hud, shape);
+        // A portrait window has the room to keep the star meter below the coins plate.
+        if (screen.height > screen.width) expectApart(hud, hud, shape);
+    };
+
+    ShapedGame game(shapes[0], App::LaunchParameters{{"seed", line.seed}});
+    if (!game.available()) GTEST_SKIP() << "no OpenGL ES context";
+    ASSERT_TRUE(game.openMap());
+    ASSERT_TRUE(game.play(intoLevelOne()));
+    ASSERT_TRUE(game.play(playToTheEnd(line)));
+    ASSERT_TRUE(game.play(wonToTheMap()));
+    std::map<std::string, display::Bitmap> fresh;
+    for (Shape s : shapes) {
+        const std::string name = nameOf(s);
+        game.resize(s);
+        ASSERT_TRUE(game.play(intoLevelOne())) << name;
+        ASSERT_TRUE(game.play(playToTheEnd(line))) << name;
+        expectVictory(game, name);
+        fresh[name] = stillPicture(game);
+        game.keep("victory");
+        if (s.width == shapes.back().width && s.height == shapes.back().height) break;
+        ASSERT_TRUE(game.play(wonToTheMap())) << name;
+    }
+    for (Shape s : shapes) {
+        const std::string name = "resized to " + nameOf(s);
+        game.resize(s);
+        expectVictory(game, name);
+        EXPECT_TRUE(samePicture(stillPicture(game), fresh[nameOf(s)])) << name << ": the victory";
+        game.keep("resized_victory");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowGroups, RoundShapes, ::testing::Values(0, 1), [](const ::testing::TestParamInfo<int>& info) {
+    return std::string(info.param == 0 ? "Landscape" : "FlatAndPortrait");
+});
+
+namespace {
+std::string pairName(const ::testing::TestParamInfo<int>& info) {
+    static const char* const names[] = {"LandscapeAndPortrait", "WideAndSmallPortrait", "NarrowAndVeryWide", "LargeAndFlat"};
+    return names[info.param];
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(WindowPairs, VictoryShapes, ::testing::Values(0, 1, 2, 3), pairName);

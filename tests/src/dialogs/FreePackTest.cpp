@@ -9,6 +9,7 @@
 #include "core/save/ClientValuesStorage.h"
 #include "dialogs/ads/AdProviders.h"
 #include "dialogs/free_pack/FreePackController.h"
+#include "display/ColorMatrixFilter.h"
 #include "runtime/Timers.h"
 
 using namespace game;
@@ -126,6 +127,90 @@ TEST_F(FreePackTest, AWatchedDummyVideoSavesThePrizeAndOnePickClaimsItOnce) {
     step(1);
     EXPECT_EQ(lm.currentDialog(), nullptr);
     EXPECT_EQ(takes(), 1u);
+}
+
+// What the player sees after the pick: the close and watch-again buttons grow
+// in to their places and then take taps; the won card turns open, its rays
+// keep turning and its glow passes again after a wait of 2 to 8 s; the two
+// missed cards are shaded, the won one is not.
+TEST_F(FreePackTest, AfterThePickTheButtonsPlayInTheWonCardGlowsUnderTurningRaysAndTheMissedOnesAreShaded) {
+    make();
+    pack->requestFreeCoins();
+    step(1.1);
+    auto dialog = shownPrize();
+    ASSERT_TRUE(dialog);
+    step(2);
+    ASSERT_TRUE(dialog->cardTouchable(0));
+    ASSERT_TRUE(dialog->closeButton() && dialog->watchAgainButton());
+    display::DisplayObject* close = dialog->closeButton()->target().get();
+    display::DisplayObject* again = dialog->watchAgainButton()->target().get();
+    const auto closeClip = dynamic_cast<anim::MovieClip*>(close->parent());
+    ASSERT_TRUE(closeClip);
+    EXPECT_FALSE(closeClip->visible());
+    tap(dialog->cards()[0].get());
+    ASSERT_EQ(dialog->chosen(), 0);
+
+    // The buttons start from a dot and end at their own size and place.
+    step(2.0 / 60);
+    EXPECT_TRUE(closeClip->visible());
+    EXPECT_LT(close->scaleX(), 0.5f) << "the close button shows at once instead of playing in";
+    EXPECT_LT(again->scaleX(), 0.5f) << "the watch-again button shows at once instead of playing in";
+    step(0.5);
+    for (display::DisplayObject* button : {close, again}) {
+        EXPECT_FLOAT_EQ(button->scaleX(), 1);
+        EXPECT_FLOAT_EQ(button->scaleY(), 1);
+        EXPECT_NEAR(button->x(), 0, 0.01);
+        EXPECT_NEAR(button->y(), 0, 0.01);
+        EXPECT_FLOAT_EQ(button->alpha(), 1);
+    }
+    EXPECT_EQ(closeClip->currentFrame(), closeClip->getFrameByLabel("shown"));
+
+    // The won card lies open: its rays turn, frame by frame, and keep turning.
+    anim::MovieClip* face = dialog->cards()[0]->clip("content");
+    ASSERT_TRUE(face);
+    anim::MovieClip* rays = face->clip("rays");
+    anim::MovieClip* glow = face->clip("glow");
+    ASSERT_TRUE(rays && glow && rays->numChildren() > 0);
+    EXPECT_TRUE(rays->visible());
+    auto turn = [&] { return rays->getChildAt(rays->numChildren() - 1)->rotation(); };
+    const float before = turn();
+    const int frameBefore = rays->currentFrame();
+    step(0.5);
+    EXPECT_NE(turn(), before) << "the rays stand still";
+    EXPECT_NE(rays->currentFrame(), frameBefore);
+    step(double(rays->totalFrames()) / 60);
+    EXPECT_NE(rays->currentFrame(), rays->totalFrames()) << "the rays stop after one turn instead of looping";
+
+    // The missed cards are shaded at once 1.5 s after the pick; the won one is not.
+    for (int i = 1; i < PickAPrizeDialog::CARDS; ++i) {
+        auto shade = std::dynamic_pointer_cast<display::ColorMatrixFilter>(dialog->cards()[i]->filter());
+        ASSERT_TRUE(shade) << "missed card " << i << " is not shaded";
+        const uint32_t white = shade->apply(0xFFFFFFFF);
+        EXPECT_NEAR(int((white >> 16) & 255), 255 - 25.5, 1) << "brightness -0.1";
+        EXPECT_EQ(white >> 24, 0xFFu) << "the shade keeps the card opaque";
+    }
+    EXPECT_EQ(dialog->cards()[0]->filter(), nullptr);
+
+    // The glow passes, rests at least 2 s and passes again within 8 s.
+    auto glowing = [&] { return glow->currentFrame() > 1 && glow->currentFrame() < glow->totalFrames(); };
+    int frame = 0;
+    while (!glowing() && frame++ < 9 * 60) step(1.0 / 60);
+    ASSERT_TRUE(glowing()) << "the won card does not glow";
+    frame = 0;
+    while (glowing() && frame++ < 120) step(1.0 / 60);
+    ASSERT_FALSE(glowing()) << "the glow does not end";
+    int rested = 0;
+    while (!glowing() && rested < 9 * 60) {
+        step(1.0 / 60);
+        ++rested;
+    }
+    EXPECT_GE(rested, 2 * 60 - 2) << "the glow comes again too soon";
+    EXPECT_LE(rested, 8 * 60 + 2) << "the glow does not come again";
+
+    // Played in, the close button takes its tap.
+    tap(close);
+    step(1);
+    EXPECT_EQ(lm.currentDialog(), nullptr);
 }
 
 TEST_F(FreePackTest, AnUntakenPrizeComesBackAtTheNextStartWithTheSameReward) {

@@ -410,6 +410,43 @@ CanvasPtr drawPrizeCard(int width, int height, int kind) {
     return c;
 }
 
+// Rays of light behind the won prize card: sixteen soft spokes.
+CanvasPtr drawPrizeRays(int size) {
+    CanvasPtr c = makeCanvas(size, size);
+    cairo_t* cr = c->cr();
+    const double h = size / 2.0;
+    for (int i = 0; i < 16; ++i) {
+        const double a = i * M_PI / 8;
+        cairo_move_to(cr, h, h);
+        cairo_line_to(cr, h + h * std::cos(a - 0.1), h + h * std::sin(a - 0.1));
+        cairo_line_to(cr, h + h * std::cos(a + 0.1), h + h * std::sin(a + 0.1));
+        cairo_close_path(cr);
+    }
+    cairo_pattern_t* p = cairo_pattern_create_radial(h, h, h * 0.15, h, h, h);
+    // Deep gold, so the spokes show on the dialog's pale paper.
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.78, 0.2, 1);
+    cairo_pattern_add_color_stop_rgba(p, 0.7, 1, 0.62, 0.1, 0.55);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.55, 0.05, 0);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    return c;
+}
+
+// The won card's passing glow: a soft light over the whole card.
+CanvasPtr drawPrizeGlow(int width, int height) {
+    CanvasPtr c = makeCanvas(width, height);
+    cairo_t* cr = c->cr();
+    roundedRect(cr, 3, 3, width - 6, height - 6, 22);
+    cairo_pattern_t* p = cairo_pattern_create_radial(width / 2.0, height / 2.0, 0, width / 2.0, height / 2.0, height * 0.6);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.85);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.95, 0.7, 0.15);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    return c;
+}
+
 // A rounded bar of one colour: the download bar's track and fill.
 CanvasPtr drawBarPlate(int width, int height, Rgb colour) {
     CanvasPtr c = makeCanvas(width, height);
@@ -435,6 +472,8 @@ void makeDialogKit(Output& out) {
     atlas.add("prize_card_back", drawPrizeCard(240, 330, 0));
     atlas.add("prize_card_face", drawPrizeCard(240, 330, 1));
     atlas.add("prize_card_glow", drawPrizeCard(240, 330, 2));
+    atlas.add("prize_rays", drawPrizeRays(440));
+    atlas.add("prize_shine", drawPrizeGlow(240, 330));
     atlas.add("kit_bar_track", drawBarPlate(600, 40, Rgb{0x6A3B16}), false);
     atlas.add("kit_bar_fill", drawBarPlate(592, 32, Rgb{0x52B43F}), false);
     AtlasFiles files = atlas.build();
@@ -660,9 +699,39 @@ void makeDialogKit(Output& out) {
         AnimTimeline& amount = archive.timeline("", 1);
         TextFieldSpec amountText = bodyText(220, 60, 46, false);
         amount.frame(1, {Place(amount.text("label", amountText), Matrix::at(-110, -30))});
+        // The won card's effects: rays turning behind it by one spoke in 2 s, a loop
+        // without a seam; a glow passing over it in 0.6 s; coins bursting out of it
+        // in 0.6 s. The glow and the burst rest on an empty first frame.
+        const int raysFrames = 120, glowFrames = 36, splashFrames = 36;
+        AnimTimeline& rays = archive.timeline("", raysFrames);
+        const int ray = rays.texture("prize_rays");
+        for (int f = 1; f <= raysFrames; ++f)
+            rays.frame(f, {Place(ray, Matrix::rotated(M_PI / 8 * (f - 1) / raysFrames, 0, 0, 1).after(Matrix::at(-220, -220)))});
+        AnimTimeline& shine = archive.timeline("", glowFrames);
+        const int light = shine.texture("prize_shine");
+        shine.frame(1, {});
+        for (int f = 2; f <= glowFrames; ++f)
+            shine.frame(f, {Place(light, Matrix::at(-120, -165), std::sin(M_PI * (f - 1) / (glowFrames - 1)) * 0.9)});
+        shine.stopAt(1);
+        AnimTimeline& splash = archive.timeline("", splashFrames);
+        const int splashCoin = splash.texture("kit_coin");
+        splash.frame(1, {});
+        for (int f = 2; f <= splashFrames; ++f) {
+            const double p = (f - 1) / double(splashFrames - 1);
+            std::vector<Place> coins;
+            for (int k = 0; k < 8; ++k) {
+                const double a = k * M_PI / 4 + 0.3, r = 40 + 150 * (1 - (1 - p) * (1 - p));
+                const double sc = 0.6 + 0.4 * (1 - p);
+                coins.emplace_back(splashCoin, Matrix::scaled(sc, sc, r * std::cos(a) - 32 * sc, r * std::sin(a) - 32 * sc),
+                                   std::max(0.0, 1 - p * p));
+            }
+            splash.frame(f, coins);
+        }
+        splash.stopAt(1);
         AnimTimeline& face = archive.timeline("", 1);
-        face.frame(1, {Place(face.clip(bg, "bg")), Place(face.clip(pile, "coins"), Matrix::at(0, -20)),
-                       Place(face.clip(amount, "amount"), Matrix::at(0, 90)),
+        face.frame(1, {Place(face.clip(rays, "rays")), Place(face.clip(bg, "bg")), Place(face.clip(shine, "glow")),
+                       Place(face.clip(pile, "coins"), Matrix::at(0, -20)),
+                       Place(face.clip(amount, "amount"), Matrix::at(0, 90)), Place(face.clip(splash, "coins_splash")),
                        Place(face.texture("prize_card_back", "back"), Matrix::at(-120, -165))});
         const int appear = 12, flip = 18, opened = 24;
         AnimTimeline& card = archive.timeline("", opened);
@@ -682,10 +751,23 @@ void makeDialogKit(Output& out) {
         card.sequence("opened", opened, opened);
         card.bounds(-120, -165, 240, 330);
 
-        AnimTimeline& again = archive.timeline("", 1);
-        again.frame(1, {Place(again.clip(*k.button, "btn"))});
-        AnimTimeline& close = archive.timeline("", 1);
-        close.frame(1, {Place(close.clip(*k.close, "btn"))});
+        // The watch-again and close buttons play in: they grow from a dot past
+        // their size and settle at it in 0.3 s, resting at "shown".
+        const int playIn = 18;
+        auto playInFrames = [&](AnimTimeline& t, int part) {
+            for (int f = 1; f <= playIn; ++f) {
+                const double p = (f - 1) / double(playIn - 1);
+                const double sc = p < 0.7 ? 0.05 + 1.1 * (p / 0.7) : 1.15 - 0.15 * ((p - 0.7) / 0.3);
+                t.frame(f, {Place(part, Matrix::scaled(sc, sc), std::min(1.0, 0.3 + p * 2))});
+            }
+            t.stopAt(1);
+            t.stopAt(playIn);
+            t.sequence("shown", playIn, playIn);
+        };
+        AnimTimeline& again = archive.timeline("", playIn);
+        playInFrames(again, again.clip(*k.button, "btn"));
+        AnimTimeline& close = archive.timeline("", playIn);
+        playInFrames(close, close.clip(*k.close, "btn"));
         AnimTimeline& inner = archive.timeline("", 1);
         inner.frame(1, {Place(inner.texture("kit_panel"), Matrix::at(-panelW / 2.0, -panelH / 2.0)),
                         Place(inner.texture("kit_ribbon"), Matrix::at(-410, -panelH / 2.0 - 10)),

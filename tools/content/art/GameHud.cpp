@@ -379,7 +379,7 @@ AnimTimeline& starMeter(AnimArchive& archive) {
     stars.stopAt(appear);
 
     AnimTimeline& meter = archive.timeline("", appear);
-    const int panel = meter.texture("hud_meter_panel");
+    const int panel = meter.texture("hud_meter_panel", "panel");
     const int progressPart = meter.clip(progress, "progress");
     const int starsPart = meter.clip(stars, "stars");
     const int scorePart = meter.clip(score, "score");

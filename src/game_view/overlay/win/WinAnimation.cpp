@@ -59,13 +59,7 @@ WinAnimation::WinAnimation(std::shared_ptr<IEndGameCoinsAnimationData> animation
     hudContainer_ = std::make_shared<display::Sprite>();
     hudContainer_->setTouchable(false);
 
-    const double width = ViewEnv::gameWidth(), height = ViewEnv::gameHeight();
     bigCoin_ = std::make_shared<SMovieClip>("WinBigCoin");
-    const float scale = float(height / 1080.0);
-    bigCoin_->setScaleX(scale);
-    bigCoin_->setScaleY(scale);
-    bigCoin_->setX(float(width / 2 + COINS_OFFSET_FROM_CENTER_X));
-    bigCoin_->setY(float(height / 2));
     auto content = std::dynamic_pointer_cast<anim::MovieClip>(bigCoin_->getChildByName("content"));
     totalCoins_ = std::make_shared<TotalCoinsView>(content ? content : bigCoin_, *services_, 0);
     destroyer_.addChild(totalCoins_);
@@ -79,7 +73,7 @@ WinAnimation::WinAnimation(std::shared_ptr<IEndGameCoinsAnimationData> animation
     });
     skippable_ = !adsAvailable;
 
-    clickableZone_ = std::make_shared<display::Quad>(float(width), float(height), 0x000000);
+    clickableZone_ = std::make_shared<display::Quad>(1, 1, 0x000000);
     clickableZone_->setAlpha(0);
     clickableZone_->addEventListener(display::TouchEvent::TOUCH, [this, alive](runtime::Event& event) {
         if (!alive.lock()) return;
@@ -90,6 +84,22 @@ WinAnimation::WinAnimation(std::shared_ptr<IEndGameCoinsAnimationData> animation
     addChild(hudContainer_);
     addChild(clickableZone_);
     addChild(bigCoin_);
+    layout();
+    sizeWatch_ = ViewEnv::watchGameSize([this, alive] {
+        if (alive.lock()) layout();
+    });
+}
+
+void WinAnimation::layout() {
+    // The coin is drawn for the design height; a window taller than the design
+    // shape shows it in the middle at that size.
+    const double width = ViewEnv::gameWidth(), height = ViewEnv::gameHeight();
+    const float scale = float(ViewEnv::designHeight() / 1080.0);
+    bigCoin_->setScaleX(scale);
+    bigCoin_->setScaleY(scale);
+    bigCoin_->setX(float(width / 2 + COINS_OFFSET_FROM_CENTER_X));
+    bigCoin_->setY(float(height / 2));
+    clickableZone_->setSize(float(width), float(height));
 }
 
 WinAnimation::~WinAnimation() { destroy(); }
@@ -320,6 +330,7 @@ void WinAnimation::giveHUDViewBack() {
 
 void WinAnimation::destroy() {
     if (destroyInvoked()) return;
+    ViewEnv::unwatchGameSize(sizeWatch_);
     sequenceDestroyed_ = true;
     alive_.reset();
     if (clickableZone_) clickableZone_->removeEventListeners();

@@ -108,6 +108,8 @@ private:
     Phase phase_ = COUNTING;
     bool skippable_ = true;
     std::shared_ptr<display::Sprite> hudContainer_;
+    void layout();
+    uint64_t sizeWatch_ = 0;
     std::shared_ptr<display::Quad> clickableZone_;
     std::shared_ptr<anim::MovieClip> bigCoin_;
     std::shared_ptr<TotalCoinsView> totalCoins_;

@@ -17,12 +17,12 @@ WinGirlAnimation::WinGirlAnimation(std::function<void()> callback, std::shared_p
     OverlayServices none;
     const OverlayServices& s = services ? *services : none;
     winAnimation_ = std::make_shared<SMovieClip>("WinGirlAnimation");
-    const double scale = ViewEnv::gameHeight() / 1080.0;
-    winAnimation_->setScaleX(float(scale));
-    winAnimation_->setScaleY(float(scale));
-    winAnimation_->setX(float(ViewEnv::gameWidth() / 2 - 1920 * scale / 2));
-    winAnimation_->setY(0);
+    layout();
     addChild(winAnimation_);
+    std::weak_ptr<bool> watching = alive_;
+    sizeWatch_ = ViewEnv::watchGameSize([this, watching] {
+        if (watching.lock()) layout();
+    });
 
     if (auto* back = winAnimation_->clip("back")) {
         auto particles = [back](const char* name) {
@@ -71,6 +71,16 @@ WinGirlAnimation::WinGirlAnimation(std::function<void()> callback, std::shared_p
 
 WinGirlAnimation::~WinGirlAnimation() { destroy(); }
 
+void WinGirlAnimation::layout() {
+    // Drawn for the design height: in a window taller than the design shape it
+    // stands in the band across the middle.
+    const double scale = ViewEnv::designHeight() / 1080.0;
+    winAnimation_->setScaleX(float(scale));
+    winAnimation_->setScaleY(float(scale));
+    winAnimation_->setX(float(ViewEnv::gameWidth() / 2 - 1920 * scale / 2));
+    winAnimation_->setY(float(ViewEnv::bandTop()));
+}
+
 void WinGirlAnimation::advanceTime(double) {
     if (particlesLookup1_) particlesLookup1_->update();
     if (particlesLookup2_) particlesLookup2_->update();
@@ -98,6 +108,7 @@ void WinGirlAnimation::complete() {
 
 void WinGirlAnimation::destroy() {
     if (destroyInvoked()) return;
+    ViewEnv::unwatchGameSize(sizeWatch_);
     alive_.reset();
     completed_ = true;
     if (winAnimation_) winAnimation_->removeEventListeners();

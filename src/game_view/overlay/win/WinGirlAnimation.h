@@ -38,6 +38,8 @@ public:
 
 private:
     void complete();
+    void layout();
+    uint64_t sizeWatch_ = 0;
 
     std::shared_ptr<anim::MovieClip> winAnimation_;
     std::shared_ptr<GAFMCUtils> animationUtils_;
