@@ -18,6 +18,7 @@
 #include "app/LoginStandIns.h"
 #include "backend/proxies/BackendCheatProxy.h"
 #include "model/analytics/Analytics.h"
+#include "configuration/GameType.h"
 #include "core/configuration/CommonConfig.h"
 #include "configuration/Constants.h"
 #include "game_view/background/GameBackgroundDataStorage.h"
@@ -451,6 +452,8 @@ std::vector<std::string> App::knownResources(const std::vector<std::string>& nam
 
 void App::init() {
     if (state_ != State::Prepared) return;
+    // What a level costs (a life, or its coins) follows the build's game type.
+    GameType::setCoinsGame(Config::isCoinsGame());
     // 1. The resource list, with the variants for this device.
     resourceList_ = Config::getResources(&App::hdPredicate);
     std::vector<ResourceManager::Entry> entries(resourceList_.begin(), resourceList_.end());

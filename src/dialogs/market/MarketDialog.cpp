@@ -80,6 +80,7 @@ double MarketDialog::timeShowShadow() const { return mainMovieClip_ ? mainMovieC
 
 void MarketDialog::playShowAnimation(std::function<void()> completeCallback) {
     auto done = [this, completeCallback] {
+        for (auto& slot : slots_) slot->restFrames();
         if (completeCallback) completeCallback();
         if (isDestroyed() || mascot_) return;
         // The mascot stands on the bottom edge of the screen, at the shop's scale.

@@ -25,13 +25,7 @@ MarketItemView::MarketItemView(std::shared_ptr<anim::MovieClip> clip, int index,
     clip_->stop(true);
     clip_->setVisible(false);
     if (auto* count = clip_->part("count")) countY_ = count->y();
-    if (auto* gold = clip_->clip("gold_icon")) {
-        try {
-            gold->gotoAndStop(index_ + 1);
-        } catch (const std::exception&) {
-            gold->gotoAndStop(1);
-        }
-    }
+    restFrames();
     button_ = std::make_shared<GameButton>(clip_, "");
     button_->setSelectHandler([this] {
         if (code_ && buy_) buy_(*code_);
@@ -40,8 +34,14 @@ MarketItemView::MarketItemView(std::shared_ptr<anim::MovieClip> clip, int index,
 
 MarketItemView::~MarketItemView() { destroy(); }
 
+void MarketItemView::restFrames() {
+    if (!clip_) return;
+    if (auto* gold = clip_->clip("gold_icon")) gold->gotoAndStop(std::min(index_ + 1, std::max(1, gold->totalFrames())));
+}
+
 void MarketItemView::show(const Product& product) {
     if (!clip_) return;
+    restFrames();
     code_ = product.code();
     clip_->setVisible(true);
     setText(clip_.get(), "count", markettext::groupedCount(product.pack().coins));
@@ -49,7 +49,12 @@ void MarketItemView::show(const Product& product) {
     const double profit = product.percent();
     const bool hasProfit = std::isfinite(profit) && profit != 0;
     setVisible(clip_.get(), "bonus", hasProfit);
-    if (hasProfit) setText(clip_.get(), "bonus", "+" + std::to_string(static_cast<long long>(std::llround(profit))) + "%");
+    if (hasProfit) {
+        const std::string text = "+" + std::to_string(static_cast<long long>(std::llround(profit))) + "%";
+        // The badge is a plate with its label, or the label alone.
+        if (anim::MovieClip* badge = clip_->clip("bonus")) setText(badge, "label", text);
+        else setText(clip_.get(), "bonus", text);
+    }
     setVisible(clip_.get(), "best_value", product.profitable());
     setVisible(clip_.get(), "popular", product.hit());
     const bool hasOld = product.oldCount() != 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,8 @@ public:
 
     void show(const Product& product);
     void clear();
+    // The heap of coins at the slot's own frame (after the shop's show has played its parts).
+    void restFrames();
     void destroy() override;
 
     int index() const { return index_; }

@@ -112,6 +112,8 @@ TEST_F(MarketTest, TheShopShowsTheSixPacksWithTheFewestCoinsInOrderAndHidesEmpty
     EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{"c500", "c100"}}));
     const char* shown[] = {"50", "100", "300", "500", "800", "2 000"};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(countIn(*dialog, i), shown[i]) << "slot " << i;
+    // A bigger heap of coins for each slot.
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(dialog->slots()[std::size_t(i)]->clip()->clip("gold_icon")->currentFrame(), i + 1);
 
     // A shorter list leaves the other slots hidden.
     catalogue = {pack("c500", 500), pack("c100", 100), pack("c300", 300)};
@@ -153,7 +155,7 @@ TEST_F(MarketTest, ASlotShowsPriceBadgeMarksAndTheStruckOldCount) {
     EXPECT_EQ(old->textField("count")->text(), "4 000");
     EXPECT_NEAR(old->part("line")->width(), old->textField("count")->textWidth() + 5, 0.5);
     EXPECT_TRUE(rich->part("bonus")->visible());
-    EXPECT_EQ(rich->textField("bonus")->text(), "+27%");
+    EXPECT_EQ(rich->clip("bonus")->textField("label")->text(), "+27%");
     EXPECT_TRUE(rich->part("popular")->visible());
     EXPECT_TRUE(best->part("best_value")->visible());
     EXPECT_FALSE(best->part("popular")->visible());

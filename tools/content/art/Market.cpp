@@ -147,7 +147,7 @@ void growIn(AnimTimeline& dialog, int part, int frames) {
 }  // namespace
 
 void makeMarket(Output& out) {
-    const int panelW = 1500, panelH = 980;
+    const int panelW = 1500, panelH = 880;
     const int smallW = 320, smallH = 380, bigW = 640, bigH = 250;
     AtlasBuilder atlas("market_dialogs");
     addKitPictures(atlas);
@@ -203,6 +203,10 @@ void makeMarket(Output& out) {
     };
     AnimTimeline& best = ribbon("mk_ribbon_best", "market_dialog_best_value", "Best value");
     AnimTimeline& popular = ribbon("mk_ribbon_popular", "market_dialog_popular", "Popular");
+    // The per-cent badge: a plate with its `label`.
+    AnimTimeline& badge = archive.timeline("", 1);
+    badge.frame(1, {Place(badge.texture("mk_badge")),
+                    Place(badge.text("label", field(140, 44, 30, 0xFFFFFF)), Matrix::at(5, 6))});
     AnimTimeline& price = archive.timeline("", 1);
     price.frame(1, {Place(price.texture("mk_price")),
                     Place(price.text("label", field(250, 46, 34, 0xFFFFFF)), Matrix::at(5, 12))});
@@ -213,8 +217,7 @@ void makeMarket(Output& out) {
                     Place(small.clip(old, "old"), Matrix::at(0, 53)),
                     Place(small.texture("mk_price"), Matrix::at(-130, 110)),
                     Place(small.text("price", field(250, 46, 34, 0xFFFFFF)), Matrix::at(-125, 122)),
-                    Place(small.texture("mk_badge"), Matrix::at(10, -smallH / 2.0 + 10)),
-                    Place(small.text("bonus", field(140, 44, 30, 0xFFFFFF)), Matrix::at(15, -smallH / 2.0 + 16)),
+                    Place(small.clip(badge, "bonus"), Matrix::at(10, -smallH / 2.0 + 10)),
                     Place(small.clip(best, "best_value"), Matrix::at(-smallW / 2.0 + 10, -smallH / 2.0 + 14)),
                     Place(small.clip(popular, "popular"), Matrix::at(-smallW / 2.0 + 10, -smallH / 2.0 + 14))});
     small.bounds(-smallW / 2.0, -smallH / 2.0, smallW, smallH);
@@ -225,8 +228,7 @@ void makeMarket(Output& out) {
                   Place(big.clip(old, "old"), Matrix::at(100, -30)),
                   Place(big.texture("mk_price"), Matrix::at(-30, 40)),
                   Place(big.text("price", field(250, 46, 34, 0xFFFFFF)), Matrix::at(-25, 52)),
-                  Place(big.texture("mk_badge"), Matrix::at(bigW / 2.0 - 170, -bigH / 2.0 + 10)),
-                  Place(big.text("bonus", field(140, 44, 30, 0xFFFFFF)), Matrix::at(bigW / 2.0 - 165, -bigH / 2.0 + 16)),
+                  Place(big.clip(badge, "bonus"), Matrix::at(bigW / 2.0 - 170, -bigH / 2.0 + 10)),
                   Place(big.clip(best, "best_value"), Matrix::at(-bigW / 2.0 + 14, -bigH / 2.0 + 12)),
                   Place(big.clip(popular, "popular"), Matrix::at(-bigW / 2.0 + 14, -bigH / 2.0 + 12))});
     big.bounds(-bigW / 2.0, -bigH / 2.0, bigW, bigH);
@@ -246,8 +248,17 @@ void makeMarket(Output& out) {
     }
     const int showFrames = 18;
     AnimTimeline& market = archive.timeline("MarketDialog", showFrames);
-    growIn(market, market.clip(shop, "field"), showFrames);
-    market.bounds(-panelW / 2.0, -panelH / 2.0, panelW, panelH);
+    // Below the common HUD's plates along the top of the screen.
+    {
+        const int part = market.clip(shop, "field");
+        for (int f = 1; f <= showFrames; ++f) {
+            const double p = (f - 1) / double(showFrames - 1);
+            const double s = p < 0.7 ? 0.8 + 0.27 * (p / 0.7) : 1.07 - 0.07 * ((p - 0.7) / 0.3);
+            market.frame(f, {Place(part, Matrix::scaled(s, s, 0, 60), std::min(1.0, 0.2 + 2 * p))});
+        }
+        market.stopAt(showFrames);
+    }
+    market.bounds(-panelW / 2.0, -panelH / 2.0 + 60, panelW, panelH);
 
     // The mascot rises from the bottom edge (its origin) in 20 frames.
     {
@@ -327,13 +338,7 @@ void makeMarket(Output& out) {
         view.sequence("coins", 1, 1);
         view.sequence("lives", 2, 2);
         AnimTimeline& more = archive.timeline("MoreCoinsDialog", showFrames);
-        int v = more.clip(view, "view");
-        for (int f = 1; f <= showFrames; ++f) {
-            double p = (f - 1) / double(showFrames - 1);
-            double s = p < 0.7 ? 0.8 + 0.27 * (p / 0.7) : 1.07 - 0.07 * ((p - 0.7) / 0.3);
-            more.frame(f, {Place(v, Matrix::scaled(s, s), std::min(1.0, 0.2 + 2 * p))});
-        }
-        more.stopAt(showFrames);
+        growIn(more, more.clip(view, "view"), showFrames);
         more.bounds(-w / 2.0, -h / 2.0, w, h);
 
         // The free-refill hint: the mascot with a speech plate.
