@@ -6,6 +6,7 @@
 
 #include "core/localization/Localization.h"
 #include "core/logger/Log.h"
+#include "dialogs/info/BaseInfoDialog.h"
 #include "dialogs/market/MarketTexts.h"
 #include "dialogs/utils/ClipHelpers.h"
 #include "dialogs/utils/DialogClosing.h"
@@ -62,6 +63,8 @@ AbstractSaleDialog::AbstractSaleDialog(const std::string& clipName, std::functio
     LocalizationStarling::translateResources(mainMovieClip_.get());
     if (auto clip = childClip(mainMovieClip_.get(), parts_.confirm)) {
         confirm_ = std::make_shared<GameButton>(clip);
+        // The wide plate: the pay texts hold a price.
+        BaseInfoDialog::setButtonColor(*confirm_, BaseInfoDialog::BTN_GREEN_WIDE);
         confirm_->setSelectHandler([this] { handleConfirm(); });
         destroyer_.addChild(confirm_);
     }

@@ -159,8 +159,8 @@ void makeMarket(Output& out) {
     atlas.add("mk_heart", drawHeart(90));
     atlas.add("mk_price", drawPlate(260, 70, Rgb{0x7DD45A}, Rgb{0x3E9A2C}, Rgb{0x2A6B1C}));
     atlas.add("mk_badge", drawPlate(150, 56, Rgb{0xFF9A3C}, Rgb{0xD9531E}, Rgb{0x8A2E0E}));
-    atlas.add("mk_ribbon_best", drawPlate(220, 48, Rgb{0x5AB4F0}, Rgb{0x2A6FC0}, Rgb{0x1A4A88}));
-    atlas.add("mk_ribbon_popular", drawPlate(220, 48, Rgb{0xF05A8C}, Rgb{0xB02A5A}, Rgb{0x7A1A3A}));
+    atlas.add("mk_ribbon_best", drawPlate(150, 48, Rgb{0x5AB4F0}, Rgb{0x2A6FC0}, Rgb{0x1A4A88}));
+    atlas.add("mk_ribbon_popular", drawPlate(150, 48, Rgb{0xF05A8C}, Rgb{0xB02A5A}, Rgb{0x7A1A3A}));
     atlas.add("mk_strike", drawLine(100, 4, Rgb{0xD6302A}));
     atlas.add("mk_mascot", drawMascot(300));
     atlas.add("mk_time_bg", drawPlate(300, 60, Rgb{0x6A4A2A}, Rgb{0x4A2E16}, Rgb{0x2E1A0A}));
@@ -177,7 +177,9 @@ void makeMarket(Output& out) {
     // A heap of coins that grows with the slot: frame n holds n coins.
     AnimTimeline& gold = archive.timeline("", 6);
     {
-        int coin = gold.texture("mk_coin");
+        // One part per coin: a part stands once in a frame.
+        std::vector<int> coin;
+        for (int i = 0; i < 6; ++i) coin.push_back(gold.texture("mk_coin"));
         for (int f = 1; f <= 6; ++f) {
             std::vector<Place> coins;
             for (int i = 0; i < f; ++i) {
@@ -185,7 +187,7 @@ void makeMarket(Output& out) {
                 const int inRow = i < 3 ? i : i < 5 ? i - 3 : 0;
                 const int rowCount = row == 0 ? std::min(f, 3) : row == 1 ? std::min(f - 3, 2) : 1;
                 const double x = (inRow - (rowCount - 1) / 2.0) * 46 - 32;
-                coins.emplace_back(coin, Matrix::at(x, -32 - row * 30));
+                coins.emplace_back(coin[std::size_t(i)], Matrix::at(x, -32 - row * 30));
             }
             gold.frame(f, coins);
             gold.stopAt(f);
@@ -196,9 +198,9 @@ void makeMarket(Output& out) {
                   Place(old.texture("mk_strike", "line"), Matrix::at(-50, 22))});
     auto ribbon = [&](const char* picture, const char* key, const char* text) -> AnimTimeline& {
         AnimTimeline& r = archive.timeline("", 1);
-        TextFieldSpec spec = field(210, 40, 26, 0xFFFFFF);
+        TextFieldSpec spec = field(140, 36, 24, 0xFFFFFF);
         spec.text = text;
-        r.frame(1, {Place(r.texture(picture)), Place(r.text(std::string("tf__") + key, spec), Matrix::at(5, 5))});
+        r.frame(1, {Place(r.texture(picture)), Place(r.text(std::string("tf__") + key, spec), Matrix::at(5, 6))});
         return r;
     };
     AnimTimeline& best = ribbon("mk_ribbon_best", "market_dialog_best_value", "Best value");
