@@ -564,6 +564,8 @@ void App::init() {
     shopEnv.timers = &host_.frameLoop().timers();
     shopEnv.clock = &host_.frameLoop().clock();
     shopEnv.random = &random_;
+    shopEnv.coinsGame = Config::isCoinsGame();
+    shopEnv.bonusCoins = [this] { return freeCoins_ ? freeCoins_->bonusCoinsService() : nullptr; };
     shop_ = std::make_unique<AppShop>(shopEnv);
     startupSources_.push_back(freeCoins_->dailyBonusSource());
     // The running sale, through the shop: a forced source.
@@ -1079,6 +1081,10 @@ bool App::LevelRoadWorld::isSaleRunning() const { return app_.shop_ && app_.shop
 void App::LevelRoadWorld::saleLevelPassed(const LevelId& levelId, Done done) {
     if (!app_.shop_ || !app_.shop_->sale()) return StandInLevelRoadWorld::saleLevelPassed(levelId, std::move(done));
     app_.shop_->sale()->onLevelPassed(levelId, std::move(done));
+}
+
+void App::LevelRoadWorld::showMoreCoinsControllerDialog() {
+    if (app_.shop_) app_.shop_->showMoreCoinsDialog();
 }
 
 void App::LevelRoadWorld::openCoinShop() {

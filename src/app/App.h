@@ -347,6 +347,7 @@ private:
         void showBgLoadingDialog() override;
         void showBgLoadingDialogFirstTime(Done done) override;
         void openCoinShop() override;
+        void showMoreCoinsControllerDialog() override;
         void luckyCardCheckActivation(Done done) override;
         bool isSaleRunning() const override;
         void saleLevelPassed(const LevelId& levelId, Done done) override;

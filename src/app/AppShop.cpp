@@ -7,7 +7,11 @@
 #include "runtime/Random.h"
 #include "backend/proxies/BackendMarketProxy.h"
 #include "core/notifications/NotificationCenter.h"
+#include "configuration/PricesStorage.h"
+#include "dialogs/bonus_coins/BonusCoinsService.h"
 #include "dialogs/market/BuyBoosterDialog.h"
+#include "dialogs/market/InfiniteLivesDialog.h"
+#include "dialogs/market/MoreCoinsDialogController.h"
 #include "dialogs/market/MoreLivesDialog.h"
 #include "dialogs/market/PurchaseCompleteDialog.h"
 #include "dialogs/no_turns/NoTurnsDialog.h"
@@ -19,6 +23,20 @@
 #include "screen/layers/LayerManager.h"
 
 namespace game {
+
+// The bonus-coins service as the more-coins prompt reads it.
+class AppShop::BonusSource : public IGameBonusSource {
+public:
+    explicit BonusSource(BonusCoinsService& service) : service_(service) {}
+    void fetchGameBonusSize(std::function<void(uint32_t)> callback) override { service_.fetchGameBonusSize(std::move(callback)); }
+    void claimGameBonus(std::function<void(uint32_t)> callback) override { service_.claimGameBonus(std::move(callback)); }
+    bool gameBonusAvailable() const override { return service_.gameBonusAvailable(); }
+    int64_t gameBonusTimeLeft() const override { return service_.gameBonusTimeLeft(); }
+    const BonusCoinsService& service() const { return service_; }
+
+private:
+    BonusCoinsService& service_;
+};
 
 // The running sale as the purchase log reads it (gone with the sale).
 class AppShop::SaleLogView : public IPaymentLogSale {
@@ -74,6 +92,7 @@ AppShop::~AppShop() {
     if (sale_) sale_->destroy();
     sale_.reset();
     saleLog_.reset();
+    moreCoins_.reset();
 }
 
 NotificationHandler AppShop::notificationHandler(std::string_view method) {
@@ -180,7 +199,18 @@ void AppShop::onBuyCoinsClicked(const std::string& source) { openCoinShop(source
 
 void AppShop::onPurchaseSuccess(const PaymentDescriptionPtr& description) {
     if (!env_.layers || !description || !description->product) return;
-    auto dialog = std::make_shared<PurchaseCompleteDialog>();
+    std::function<void()> onClose;
+    const uint32_t hours = description->product->pack().infiniteHours;
+    if (hours > 0 && env_.player) {
+        // A pack with hours of infinite lives tells of them once its thanks close.
+        onClose = [this, hours] {
+            if (!env_.player || !env_.layers) return;
+            const auto [shownHours, secondsLeft] = env_.player->lives().createInfiniteLivesDialog(hours);
+            env_.layers->showDialog(std::make_shared<InfiniteLivesDialog>(shownHours, uint32_t(std::max(0.0, secondsLeft))),
+                                    false, true);
+        };
+    }
+    auto dialog = std::make_shared<PurchaseCompleteDialog>(std::move(onClose));
     dialog->setProduct(*description->product);
     env_.layers->showDialog(dialog, false, true);
 }
@@ -194,6 +224,20 @@ void AppShop::showMoreLivesDialog(bool overStartLevelDialog) {
         [] { NotificationCenter::post(MainLayerNotifications::ASK_FRIENDS_CLICKED); }, env_.socialAvailable,
         env_.timers);
     env_.layers->showDialog(dialog, false, overStartLevelDialog);
+}
+
+void AppShop::showMoreCoinsDialog() {
+    if (!env_.coinsGame || !env_.layers) return;
+    BonusCoinsService* service = env_.bonusCoins ? env_.bonusCoins() : nullptr;
+    if (!service) return;
+    // A new login made a new service: a new controller over it.
+    if (!bonusSource_ || &bonusSource_->service() != service) {
+        moreCoins_.reset();
+        bonusSource_ = std::make_unique<BonusSource>(*service);
+        moreCoins_ = std::make_unique<MoreCoinsDialogController>(*bonusSource_, env_.timers, env_.socialAvailable,
+                                                                 uint32_t(PricesStorage::REWARD_BIG_AMOUNT()));
+    }
+    env_.layers->showDialog(moreCoins_->dialog());
 }
 
 void AppShop::onRefillLivesClicked() {

@@ -42,6 +42,9 @@ public:
         bool socialAvailable = false;
         runtime::Timers* timers = nullptr;
         const runtime::Clock* clock = nullptr;
+        bool coinsGame = false;
+        // The coins game's bonus-coins service of the last login (none before it).
+        std::function<class BonusCoinsService*()> bonusCoins;
         runtime::IRandomSource* random = nullptr;
     };
     explicit AppShop(Env env);
@@ -56,6 +59,9 @@ public:
     // A new more-lives prompt: over the open dialog when that is the start-level
     // dialog, else behind the open dialogs.
     void showMoreLivesDialog(bool overStartLevelDialog);
+    // The more-coins prompt of a coins game, behind the open dialogs; nothing
+    // in a lives game or before a login made the bonus-coins service.
+    void showMoreCoinsDialog();
 
     MarketController& market() { return *market_; }
     // The shop as the start-up queue's forced sale source.
@@ -81,12 +87,15 @@ private:
 
     SaleServices saleServices();
     class SaleLogView;
+    class BonusSource;
 
     Env env_;
     std::shared_ptr<MarketController> market_;
     std::unique_ptr<AbstractSaleController> sale_;
     std::unique_ptr<LuckyCardService> luckyCards_;
     std::shared_ptr<SaleLogView> saleLog_;
+    std::unique_ptr<BonusSource> bonusSource_;
+    std::unique_ptr<class MoreCoinsDialogController> moreCoins_;
 };
 
 }  // namespace game

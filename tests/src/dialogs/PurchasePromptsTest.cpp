@@ -8,7 +8,10 @@
 #include "configuration/Constants.h"
 #include "configuration/PricesStorage.h"
 #include "dialogs/alert/AlertDialog.h"
+#include "core/notifications/NotificationCenter.h"
 #include "dialogs/market/BuyBoosterDialog.h"
+#include "dialogs/market/InfiniteLivesDialog.h"
+#include "dialogs/market/MoreCoinsDialogController.h"
 #include "dialogs/market/MoreLivesDialog.h"
 #include "player/LivesController.h"
 #include "runtime/Timers.h"
@@ -130,5 +133,74 @@ TEST_F(PurchasePromptsTest, TheBoosterOfferShowsItsPriceAndBuyClosesItAndCallsBa
     ASSERT_NE(bought, nullptr);
     EXPECT_EQ(bought->id(), MagicEyeBooster::NAME);
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(lm.currentDialog(), nullptr);
+}
+
+namespace {
+
+// The timed game bonus as the test sets it.
+class FakeBonus : public IGameBonusSource {
+public:
+    void fetchGameBonusSize(std::function<void(uint32_t)> callback) override { callback(amount); }
+    void claimGameBonus(std::function<void(uint32_t)> callback) override {
+        ++claims;
+        available = false;
+        NotificationCenter::post(MainLayerNotifications::GAME_BONUS_AVAILABLE, false);
+        callback(amount * 2);
+    }
+    bool gameBonusAvailable() const override { return available; }
+    int64_t gameBonusTimeLeft() const override { return timeLeft; }
+    uint32_t amount = 150;
+    bool available = false;
+    int64_t timeLeft = 125500;
+    int claims = 0;
+};
+
+}  // namespace
+
+TEST_F(PurchasePromptsTest, TheMoreCoinsPromptCountsDownToTheGameBonusAndClaimsItOnceAvailable) {
+    FakeBonus bonus;
+    MoreCoinsDialogController controller(bonus, &timers, false, 3000);
+    auto dialog = controller.dialog();
+    EXPECT_EQ(controller.dialog(), dialog) << "one prompt at a time";
+    lm.showDialog(dialog);
+    advance(1);
+    anim::MovieClip* box = dialog->view()->clip("bonus");
+    EXPECT_EQ(childText(box, "time")->text(), "02:05");
+    EXPECT_FALSE(dialog->claimButton()->visible());
+    EXPECT_EQ(childText(dialog->view(), "social_bonus_coins.count")->text(), "3 000+");
+    bonus.timeLeft = 60000;
+    clock.advance(200);
+    timers.update();
+    EXPECT_EQ(childText(box, "time")->text(), "01:00");
+    // The bonus becomes available while the prompt is open.
+    bonus.available = true;
+    NotificationCenter::post(MainLayerNotifications::GAME_BONUS_AVAILABLE, true);
+    EXPECT_TRUE(dialog->claimButton()->visible());
+    EXPECT_TRUE(box->part("notification")->visible());
+    EXPECT_EQ(childText(box, "time")->text(), "");
+    tap(dialog->claimButton()->target().get());
+    EXPECT_EQ(bonus.claims, 1);
+    EXPECT_FALSE(dialog->claimButton()->visible()) << "the next bonus's wait runs";
+    auto* label = dynamic_cast<anim::MovieClip*>(dialog->claimButton()->content());
+    EXPECT_EQ(label->textField("label")->text(), "300");
+    dialog->hide(false);
+    lm.hideDialog(false);
+    advance(1);
+    EXPECT_EQ(controller.current(), nullptr);
+}
+
+TEST_F(PurchasePromptsTest, TheInfiniteLivesDialogTellsTheHoursAndOnlyItsButtonClosesIt) {
+    auto dialog = std::make_shared<InfiniteLivesDialog>(24, 86000);
+    lm.showDialog(dialog);
+    advance(1);
+    const std::string message = childText(dialog->content(), "message")->text();
+    EXPECT_NE(message.find("24 " + locNum(24, "hours_num_")), std::string::npos) << message;
+    EXPECT_EQ(childText(dialog->content(), "time")->text(), "23:53:20");
+    pressBack();
+    advance(1);
+    EXPECT_EQ(lm.currentDialog(), dialog);
+    tap(dialog->continueButton()->target().get());
+    advance(1);
     EXPECT_EQ(lm.currentDialog(), nullptr);
 }
