@@ -139,6 +139,10 @@ SaleServices AppShop::saleServices() {
         auto* market = backend ? backend->getProxyByClass<BackendMarketProxy>() : nullptr;
         if (market) market->requestProducts(ids, std::move(answer));
     };
+    s.paymentOpen = [this] {
+        PaymentService* payments = env_.payments ? env_.payments() : nullptr;
+        return payments && payments->paymentOpen();
+    };
     s.currentLevelOrdinal = [this] {
         return env_.player ? IslandsStorage::getLevelOrdinalLevelId(env_.player->progress().currentLevel()) : 0u;
     };

@@ -202,6 +202,7 @@ void AbstractSaleController::onLevelPassed(const LevelId&, std::function<void()>
 
 void AbstractSaleController::purchaseProduct(const std::shared_ptr<const Product>& product) {
     if (!product) return;
+    if (services_.paymentOpen && services_.paymentOpen()) return;
     auto payment = std::make_shared<PaymentDescription>();
     payment->product = product;
     NotificationCenter::post(LayerManagerNotifications::SHOW_PAYMENT, payment);

@@ -37,6 +37,8 @@ struct SaleServices {
         requestProducts;
     // The ordinal of the player's current level.
     std::function<uint32_t()> currentLevelOrdinal;
+    // Whether a store payment is open: a pay button pressed meanwhile starts nothing.
+    std::function<bool()> paymentOpen;
     // The purchase log is told that a sale started.
     std::function<void(const class AbstractSaleController&)> saleStarted;
     // Opens the shop from a source; `onHidden` runs once the shown shop hides

@@ -287,3 +287,38 @@ TEST_F(SalesTest, TheUsualSaleShowsItsPackAndGivesTheShopItsPagesWhileItRuns) {
     sale->onLevelPassed(LevelId(1, 1), [&] { ++next; });
     EXPECT_EQ(next, 1);
 }
+
+TEST_F(SalesTest, APayButtonPressedWhileAPaymentIsOpenStartsNothingAndAMissingProductIsOnlyLogged) {
+    bool paymentOpen = false;
+    SaleServices s = services();
+    s.paymentOpen = [&] { return paymentOpen; };
+    auto sale = SaleControllerFactory::createSale({{"type", "FlashSale"}, {"activeTime", 60000}, {"products", {"fs"}}}, s);
+    auto dialog = std::dynamic_pointer_cast<FlashSaleDialog>(sale->createSaleDialog());
+    ASSERT_NE(dialog, nullptr);
+    lm.showDialog(dialog);
+    advance(1);
+    int payments = 0;
+    class Count : public NotificationObserver {
+    public:
+        explicit Count(int& n) : n_(n) { NotificationCenter::addObserver(LayerManagerNotifications::SHOW_PAYMENT, *this, "seen"); }
+        ~Count() override { NotificationCenter::removeObserverForAllNotifications(this); }
+        NotificationHandler notificationHandler(std::string_view) override {
+            return [this](const std::any&) { ++n_; };
+        }
+
+    private:
+        int& n_;
+    } count(payments);
+    tap(dialog->confirmButton()->target().get());
+    EXPECT_EQ(payments, 1);
+    paymentOpen = true;
+    tap(dialog->confirmButton()->target().get());
+    EXPECT_EQ(payments, 1) << "the open payment takes no second one";
+    // A dialog given no product says so in the log and shows on.
+    EXPECT_NO_THROW(dialog->showProduct(nullptr));
+    NonPayingSaleDialog offer([] {});
+    EXPECT_NO_THROW(offer.showProduct(nullptr));
+    StarterPackSaleDialog starter([] {}, [] {});
+    EXPECT_NO_THROW(starter.setProduct(product("no_old")));
+    EXPECT_FALSE(starter.mainMovieClip()->part("old_tf")->visible()) << "no old price: none shown";
+}
