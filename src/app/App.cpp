@@ -20,6 +20,7 @@
 #include "social/MobileSocialManager.h"
 #include "backend/proxies/BackendCheatProxy.h"
 #include "model/analytics/Analytics.h"
+#include "configuration/GameType.h"
 #include "core/configuration/CommonConfig.h"
 #include "configuration/Constants.h"
 #include "game_view/background/GameBackgroundDataStorage.h"
@@ -278,6 +279,16 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
                                      });
                                      return "buying " + id;
                                  });
+        console->registerCommand("sale", "starts a sale of a kind: sale <UsualSale|NonPayingSale|LuckyCardSale|StarterPackSale|FlashSale>",
+                                 [this](const std::vector<std::string>& args) {
+                                     const std::string type = args.empty() ? std::string(SaleType::USUAL_SALE) : args[0];
+                                     if (!SaleType::isKnown(type)) return "unknown sale " + type;
+                                     if (!shop_) return std::string("no shop yet");
+                                     AbstractSaleController* sale = shop_->startSale(AppShop::debugSaleRecord(type));
+                                     if (!sale) return std::string("payments are not available");
+                                     sale->showSaleDialog();
+                                     return type + " started";
+                                 });
         console->registerCommand("rate", "shows the rate-us prompt", [this](const std::vector<std::string>&) {
             if (!systemDialogs_) return std::string("no dialogs yet");
             systemDialogs_->rateUs().showDialog();
@@ -310,6 +321,7 @@ App::~App() {
     // layers, then finds no free-pack dispatcher left to stop listening to.
     mapServices_.freeCoinsChanges = nullptr;
     freeCoins_.reset();
+    shop_.reset();
     layerManager_.reset();
     // The network manager goes with the members, before the connection-lost
     // controller declared ahead of it, whose dialog may still listen to it.
@@ -446,6 +458,8 @@ std::vector<std::string> App::knownResources(const std::vector<std::string>& nam
 
 void App::init() {
     if (state_ != State::Prepared) return;
+    // What a level costs (a life, or its coins) follows the build's game type.
+    GameType::setCoinsGame(Config::isCoinsGame());
     // 1. The resource list, with the variants for this device.
     resourceList_ = Config::getResources(&App::hdPredicate);
     std::vector<ResourceManager::Entry> entries(resourceList_.begin(), resourceList_.end());
@@ -544,7 +558,24 @@ void App::init() {
     freeCoinsEnv.backend = [this] { return backend_.get(); };
     freeCoinsEnv.random = &random_;
     freeCoins_ = std::make_unique<AppFreeCoins>(freeCoinsEnv);
+    AppShop::Env shopEnv;
+    shopEnv.layers = layerManager_.get();
+    shopEnv.network = networkManager_.get();
+    shopEnv.audio = audioEngine_.get();
+    shopEnv.player = player_.get();
+    shopEnv.payments = [this] { return paymentService_.get(); };
+    shopEnv.backend = [this] { return backend_.get(); };
+    shopEnv.odnoklassniki = CommonConfig::isForOK();
+    shopEnv.socialAvailable = !CommonConfig::isStandalone();
+    shopEnv.timers = &host_.frameLoop().timers();
+    shopEnv.clock = &host_.frameLoop().clock();
+    shopEnv.random = &random_;
+    shopEnv.coinsGame = Config::isCoinsGame();
+    shopEnv.bonusCoins = [this] { return freeCoins_ ? freeCoins_->bonusCoinsService() : nullptr; };
+    shop_ = std::make_unique<AppShop>(shopEnv);
     startupSources_.push_back(freeCoins_->dailyBonusSource());
+    // The running sale, through the shop: a forced source.
+    startupSources_.push_back(shop_->marketSource());
     startupSources_.push_back(freeCoins_->freePackController());
     installMapServices();
     standIns_.push_back(std::make_unique<StandInService>("NarrativeManager"));
@@ -1056,6 +1087,30 @@ void App::LevelRoadWorld::commonHUDMoveViewOn(const ILayer* layer) {
 void App::LevelRoadWorld::destroyLevelBackgroundData() { GameBackgroundDataStorage::destroyBgDataProvider(); }
 
 void App::LevelRoadWorld::rateUsTrigger(Done done) { app_.systemDialogs_->rateUs().trigger(std::move(done)); }
+
+void App::LevelRoadWorld::luckyCardCheckActivation(Done done) {
+    if (!app_.shop_) return StandInLevelRoadWorld::luckyCardCheckActivation(std::move(done));
+    app_.shop_->luckyCards().activateIfNeeded(std::move(done));
+}
+
+bool App::LevelRoadWorld::isSaleRunning() const { return app_.shop_ && app_.shop_->sale() && app_.shop_->sale()->isActive(); }
+
+void App::LevelRoadWorld::saleLevelPassed(const LevelId& levelId, Done done) {
+    if (!app_.shop_ || !app_.shop_->sale()) return StandInLevelRoadWorld::saleLevelPassed(levelId, std::move(done));
+    app_.shop_->sale()->onLevelPassed(levelId, std::move(done));
+}
+
+void App::LevelRoadWorld::showMoreCoinsControllerDialog() {
+    if (app_.shop_) app_.shop_->showMoreCoinsDialog();
+}
+
+void App::LevelRoadWorld::openCoinShop() {
+    if (app_.shop_) app_.shop_->openCoinShop("");
+}
+
+void App::LevelRoadWorld::showMoreLivesDialog(bool overStartLevelDialog) {
+    if (app_.shop_) app_.shop_->showMoreLivesDialog(overStartLevelDialog);
+}
 
 void App::LevelRoadWorld::showBgLoadingDialog() { app_.bgLoadingDialog_->showDialog(); }
 

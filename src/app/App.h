@@ -12,6 +12,7 @@
 #include "app/DisplayManager.h"
 #include "app/AppFreeCoins.h"
 #include "app/AppPaymentLog.h"
+#include "app/AppShop.h"
 #include "app/ExpansionFilesController.h"
 #include "app/GlobalTimer.h"
 #include "app/LevelRoad.h"
@@ -166,6 +167,8 @@ public:
     void showMainLayer(bool withStartUpDialogs = false);
     // The free coins: bonus coins (coins game), ads and their rewards.
     AppFreeCoins* freeCoins() const { return freeCoins_.get(); }
+    // The coin shop, its prompts and the sales, once the services are made.
+    AppShop* shop() const { return shop_.get(); }
     // The one common HUD, made when the map is built; null before.
     CommonHUDController* commonHUDController() const { return commonHUD_ ? commonHUD_->controller() : nullptr; }
     // What a round is given of the dialogs (its `layerManager` and `startLevelDialog`):
@@ -178,7 +181,7 @@ public:
     // step) runs once the last has closed, at once when none has anything to show.
     void runStartupDialogs(std::function<void()> onComplete);
     // The sources in their order: lives announcement, inbox, daily bonus, sale,
-    // background download, free coins (of these the daily bonus and the free coins are built),
+    // background download, free coins (of these the daily bonus, the sale and the free coins are built),
     // and the random ones (the send-coins selector).
     std::vector<StartupDialogsController::ProviderPtr>& startupDialogSources() { return startupSources_; }
     std::vector<StartupDialogsController::ProviderPtr>& randomStartupDialogSources() { return randomStartupSources_; }
@@ -322,6 +325,7 @@ private:
     std::unique_ptr<AppPaymentLog> paymentLog_;
     std::unique_ptr<TotemController> totemController_;
     std::unique_ptr<AppFreeCoins> freeCoins_;
+    std::unique_ptr<AppShop> shop_;
     // The level road's world: the map and the start-level dialog are the real
     // ones, the rest stand-ins.
     class LevelRoadWorld : public StandInLevelRoadWorld {
@@ -350,6 +354,12 @@ private:
         void rateUsTrigger(Done done) override;
         void showBgLoadingDialog() override;
         void showBgLoadingDialogFirstTime(Done done) override;
+        void openCoinShop() override;
+        void showMoreCoinsControllerDialog() override;
+        void luckyCardCheckActivation(Done done) override;
+        bool isSaleRunning() const override;
+        void saleLevelPassed(const LevelId& levelId, Done done) override;
+        void showMoreLivesDialog(bool overStartLevelDialog) override;
 
     private:
         App& app_;

@@ -310,6 +310,7 @@ void App::updateUserProgress(const runtime::Json& data) {
         s.market.onConnectedToBackend(member(data, "market"), s.sale.get());
         s.livesAnnouncement.update();
     }
+    if (shop_) shop_->onConnectedToBackend(data);
     if (freeCoins_) freeCoins_->onBackendLogin();
     if (totemController_ && !member(data, "totem").is_null()) totemController_->update(member(data, "totem"));
     Analytics::instance().onConnectedToBackend(player_ ? player_->userId() : std::string());

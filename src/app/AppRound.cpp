@@ -114,6 +114,7 @@ struct App::RoundHub {
         };
         services.makeCardsParallax = [] { return std::make_shared<CardsLayersParallax>(); };
         services.hubInitialised = true;
+        if (app.shop_) services.luckyCards = &app.shop_->luckyCards();
         // The coins plate of the common HUD counts the round's coins and takes the victory's flights.
         services.commonHUD = app.commonHUDController();
 

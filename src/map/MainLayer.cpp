@@ -21,9 +21,11 @@ MainLayer::MainLayer(std::function<void()> viewInitedCallback, std::function<voi
     // on its frame.
     view_ = SMovieClip::create(TIMELINE);
     if (!view_) throw std::invalid_argument("no timeline MainLayer: the map's art is not loaded");
-    if (auto* sale = view_->part("sale_timer")) sale->setVisible(false);
     view_->setScale(float(VIEW_SCALE));
     view_->gotoAndStop("lives");
+    // Hidden until a running sale shows its countdown on it.
+    if (auto* sale = view_->part("sale_timer"))
+        saleTimer_ = std::make_unique<SaleTimer>(std::dynamic_pointer_cast<anim::MovieClip>(sale->sharedSelf()));
     starlingSprite_->addChild(view_);
     if (auto* fb = view_->part("btn_fb")) fb->setVisible(false);
 
@@ -238,6 +240,7 @@ void MainLayer::onRestoredFromStack() {
 void MainLayer::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    if (saleTimer_) saleTimer_->destroy();
     auto& services = MapServices::instance();
     if (statusListener_ && services.bgLoading) services.bgLoading->removeEventListener(statusListener_);
     statusListener_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/sale/SaleTimer.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +37,8 @@ public:
     // islands go on being built behind it.
     MainLayer(std::function<void()> viewInitedCallback, std::function<void()> mapReadyCallback);
     ~MainLayer() override;
+    // The map's sale countdown button (none when the art lacks it).
+    SaleTimer* saleTimer() const { return saleTimer_.get(); }
 
     void showIsland(uint32_t island, std::function<void()> callback);
     uint32_t shownIsland() const { return mapController_->selectedIsland(); }
@@ -82,6 +86,7 @@ private:
     void setCounter(GameButton* button, uint32_t amount, bool hideContentAtZero);
 
     std::shared_ptr<anim::MovieClip> view_;
+    std::unique_ptr<SaleTimer> saleTimer_;
     std::unique_ptr<MapController> mapController_;
     std::unique_ptr<GameButton> leftBtn_, rightBtn_, alertBtn_, downloadBtn_, inboxBtn_, viralBtn_, freeCoinsBtn_;
     std::unique_ptr<ResizeUIComponent> resize_;

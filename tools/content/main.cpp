@@ -153,6 +153,8 @@ int main(int argc, char** argv) {
         if (!scenery.empty()) content::art::makeScenery(out, scenery);
         content::art::makeOverlay(out);
         content::art::makeMap(out);
+        content::art::makeMarket(out);
+        content::art::makeSales(out);
         copyLevels(out, levels);
         out.finish();
         std::printf("velkaro-content: packed content written to %s (list: resources.xml)\n", outDir.string().c_str());

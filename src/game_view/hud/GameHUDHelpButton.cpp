@@ -29,27 +29,4 @@ void GameHUDHelpButton::destroy() {
     GameButton::destroy();
 }
 
-SaleTimer::SaleTimer(std::shared_ptr<anim::MovieClip> clip) : clip_(std::move(clip)) {
-    if (!clip_) return;
-    stopGAFMovieClipRecursively(clip_.get());
-    clip_->setVisible(false);
-}
-
-SaleTimer::~SaleTimer() { destroy(); }
-
-void SaleTimer::playAppear() {
-    if (!clip_ || !clip_->visible()) return;
-    if (player_) player_->destroy();
-    clip_->gotoAndStop(1);
-    player_ = GAFMCUtils::create(clip_);
-    player_->setAutoDestroy(false);
-    player_->playOnce();
-}
-
-void SaleTimer::destroy() {
-    if (player_) player_->destroy();
-    player_.reset();
-    clip_.reset();
-}
-
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/sale/SaleTimer.h"
+
 #include <memory>
 
 #include "screen/stage3d/GameButton.h"
@@ -21,21 +23,6 @@ public:
 private:
     bool isAppearAnimationPlayed_ = false;
     std::shared_ptr<GAFMCUtils> appear_;
-};
-
-// The sale countdown of the level HUD: hidden until a running sale shows it;
-// its appear plays the clip once.
-class SaleTimer : public IDestroyable {
-public:
-    explicit SaleTimer(std::shared_ptr<anim::MovieClip> clip);
-    ~SaleTimer() override;
-    void playAppear();
-    const std::shared_ptr<anim::MovieClip>& clip() const { return clip_; }
-    void destroy() override;
-
-private:
-    std::shared_ptr<anim::MovieClip> clip_;
-    std::shared_ptr<GAFMCUtils> player_;
 };
 
 }  // namespace game

@@ -18,6 +18,13 @@
 #include "dialogs/settings/SettingsDialog.h"
 #include "player/Player.h"
 #include "display/Bitmap.h"
+#include "configuration/Constants.h"
+#include "configuration/PricesStorage.h"
+#include "dialogs/market/MarketDialog.h"
+#include "dialogs/market/MoreLivesDialog.h"
+#include "dialogs/sale/SaleDialogs.h"
+#include "player/LivesController.h"
+#include "runtime/Timers.h"
 
 #include "vector/VectorLayer.h"
 
@@ -370,4 +377,102 @@ TEST_F(DialogRenderTest, BackgroundDownloadInEnglishAndRussian) {
         EXPECT_LT(lightness(track), 3 * 120) << locale->code();
         lm->hideDialog(*dialog, false);
     }
+}
+
+namespace {
+
+// How many pixels within an object's bounds on the screenshot are mostly green.
+int greenPixels(const display::Bitmap& shot, display::DisplayObject* object, const display::Stage& stage, double scale) {
+    if (!object) return 0;
+    const display::Rectangle b = object->getBounds(&stage);
+    int found = 0;
+    for (int y = int(b.y * scale); y < int((b.y + b.height) * scale); y += 2)
+        for (int x = int(b.x * scale); x < int((b.x + b.width) * scale); x += 2) {
+            if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+            const uint32_t p = shot.getPixel(x, y);
+            found += green(p) > red(p) + 40 && green(p) > blue(p) + 40;
+        }
+    return found;
+}
+
+// Whether a text field's text fits its field (the long Russian texts too).
+void expectFits(const anim::MovieClip* parent, const std::string& path, const std::string& where) {
+    anim::ClipTextField* field = parent ? dynamic_cast<anim::ClipTextField*>(parent->partByPath(path)) : nullptr;
+    ASSERT_NE(field, nullptr) << where << " " << path;
+    EXPECT_FALSE(field->text().empty()) << where << " " << path;
+    if (field->settings().multiline) EXPECT_LE(field->textHeight(), field->fieldHeight() + 2) << where << " " << path;
+    else EXPECT_LE(field->textWidth(), field->fieldWidth() + 2) << where << " " << path << ": " << field->text();
+}
+
+Product shopPack(const std::string& id, uint32_t coins, double price, runtime::Json extra = runtime::Json::object()) {
+    runtime::Json record{{"id", id}, {"code", id}, {"price", {{"value", price}, {"currency", "USD"}}},
+                         {"pack", {{"coins", coins}}}};
+    for (auto& [k, v] : extra.items()) record[k] = v;
+    std::string error;
+    return *Product::fromRecord(record, error);
+}
+
+}  // namespace
+
+// The shop, the starter-pack sale and the more-lives prompt in both languages:
+// the packs' green price plates, the sale's pay button, the refill button, and
+// every text within its field.
+TEST_F(DialogRenderTest, ShopSaleAndMoreLivesDialogsInEnglishAndRussian) {
+    const double scale = dm->contentScale;
+    const display::Stage& stage = *host->sharedStage();
+    Constants::init({{"max_lives_count", 5}});
+    PricesStorage::init({{"refill_lives", {200, 400, 600, 800, 900}}});
+    for (const VLocale* locale : {&VLocale::EN, &VLocale::RU}) {
+        Content::instance().useLocale(*locale);
+        const std::string code = locale->code();
+
+        auto shop = std::make_shared<MarketDialog>([](const std::string&) {});
+        shop->showProducts({shopPack("c1", 1000, 0.99), shopPack("c2", 5100, 4.99, {{"percent", 10}, {"hit", true}}),
+                            shopPack("c3", 11000, 9.99, {{"old_count", 9000}}), shopPack("c4", 22600, 19.99),
+                            shopPack("c5", 49000, 39.99, {{"profitable", true}}), shopPack("c6", 135000, 99.99)});
+        lm->showDialog(shop);
+        settle();
+        ASSERT_TRUE(shop->shown);
+        const display::Bitmap shopShot = shoot("shop-" + code);
+        for (const auto& slot : shop->slots()) {
+            EXPECT_GT(greenPixels(shopShot, slot->clip(), stage, scale), 200) << code << " slot " << slot->index();
+            expectFits(slot->clip(), "price", code);
+            expectFits(slot->clip(), "count", code);
+        }
+        expectFits(shop->slots()[1]->clip(), "popular.tf__market_dialog_popular", code);
+        expectFits(shop->slots()[4]->clip(), "best_value.tf__market_dialog_best_value", code);
+        expectFits(shop->mainMovieClip()->clip("field"), "title", code);
+        lm->hideDialog(*shop, false);
+
+        auto sale = std::make_shared<StarterPackSaleDialog>([] {}, [] {});
+        sale->setProduct(shopPack("sp", 11000, 4.99,
+                                  {{"old_price", {{"value", 19.99}, {"currency", "USD"}}}, {"discount_percent", 75},
+                                   {"pack", {{"coins", 11000}, {"boosters", {{"MagicEye", 2}, {"FlipOver", 1}}}}}}));
+        lm->showDialog(sale);
+        settle();
+        ASSERT_TRUE(sale->shown);
+        const display::Bitmap saleShot = shoot("starter-pack-" + code);
+        EXPECT_GT(greenPixels(saleShot, sale->confirmButton()->target().get(), stage, scale), 100) << code;
+        for (const char* path : {"title_tf", "message_tf", "old_tf", "discount_tf", "content.coins.tf",
+                                 "btn_confirm.content.label"})
+            expectFits(sale->mainMovieClip().get(), path, code);
+        lm->hideDialog(*sale, false);
+
+        runtime::Timers timers(clock);
+        LivesController lives([] {}, clock, &timers);
+        lives.update({{"count", 1}, {"nextTime", 754000}});
+        auto more = std::make_shared<MoreLivesDialog>(lives, [] {}, [] {}, false, &timers);
+        lm->showDialog(more);
+        settle();
+        ASSERT_TRUE(more->shown);
+        const display::Bitmap moreShot = shoot("more-lives-" + code);
+        EXPECT_GT(greenPixels(moreShot, more->buyButton()->target().get(), stage, scale), 100) << code;
+        for (const char* path : {"title.tf__more_coins_dialog_header", "tf__get_more_lives", "bonus.label", "bonus.time",
+                                 "buy_lives.count"})
+            expectFits(more->view(), path, code);
+        lm->hideDialog(*more, false);
+        settle();
+    }
+    Constants::reset();
+    PricesStorage::reset();
 }

@@ -37,6 +37,10 @@ void makeCommonHUD(Output& out);
 void makeScenery(Output& out, const std::filesystem::path& table);
 void makeOverlay(Output& out);
 void makeMap(Output& out);
+// The coin shop, its mascot and the more-coins and more-lives prompt.
+void makeMarket(Output& out);
+// The sale dialogs.
+void makeSales(Output& out);
 
 // Writes an atlas as one resource of two files (description, then image).
 void writeAtlas(Output& out, const std::string& resourceName, const AtlasBuilder& atlas);

@@ -558,6 +558,7 @@ void makeDialogKit(Output& out) {
         t.frame(1, {Place(t.text("tf__message", text(820, 120)), Matrix::at(-410, -200)),
                     Place(t.texture("kit_coin", "image"), Matrix::at(-32, -60)),
                     Place(t.text("count", text(300, 60, 44)), Matrix::at(-150, 20)),
+                    Place(t.text("coins", text(700, 60, 36)), Matrix::at(-350, 90)),
                     Place(t.clip(*k.button, "btn_confirm"), Matrix::at(0, 200))});
     }
     {

@@ -641,15 +641,23 @@ AnimTimeline& helpButton(AnimArchive& archive) {
 }
 
 AnimTimeline& saleTimer(AnimArchive& archive) {
+    // `btn.content`: a frame per sale kind, each with the countdown `timer`.
+    AnimTimeline& content = archive.timeline("", 4);
+    const int platePart = content.texture("hud_sale_plate");
+    const int icon = content.texture("hud_clock");
+    const int text = content.text("timer", textSpec(170, 40, 30, "00:00:00", 0xFFFFFF));
+    for (int f = 1; f <= 4; ++f) {
+        content.frame(f, {Place(platePart, Matrix::at(0, -32)), Place(icon, Matrix::at(8, -26)),
+                          Place(text, Matrix::at(64, -20))});
+        content.stopAt(f);
+    }
+    AnimTimeline& button = archive.timeline("", 1);
+    button.frame(1, {Place(button.clip(content, "content"))});
     AnimTimeline& t = archive.timeline("", 12);
-    const int platePart = t.texture("hud_sale_plate");
-    const int icon = t.texture("hud_clock");
-    const int text = t.text("tf_time", textSpec(170, 40, 30, "00:00:00", 0xFFFFFF));
+    const int btn = t.clip(button, "btn");
     for (int f = 1; f <= 12; ++f) {
         const double s = easeOutBack((f - 1) / 11.0);
-        t.frame(f, {Place(platePart, Matrix::scaled(s, s, 0, 0).after(Matrix::at(0, -32))),
-                    Place(icon, Matrix::scaled(s, s).after(Matrix::at(8, -26))),
-                    Place(text, Matrix::scaled(s, s).after(Matrix::at(64, -20)))});
+        t.frame(f, {Place(btn, Matrix::scaled(s, s, 0, 0))});
     }
     t.stopAt(12);
     return t;

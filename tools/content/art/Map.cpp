@@ -983,7 +983,21 @@ AnimTimeline& mainLayer(AnimArchive& archive, AnimTimeline& indicatorDot) {
     fb.frame(1, {Place(fb.clip(fbContent, "content"))});
     fb.bounds(-55, -55, 110, 110);
     AnimTimeline& freeCoins = iconButton(archive, "map_icon_free_coins", nullptr);
-    AnimTimeline& sale = picture(archive, "", "map_sale_timer", -90, -35);
+    // The sale countdown button: `btn.content` has a frame per sale kind with its `timer`.
+    AnimTimeline& saleContent = archive.timeline("", 4);
+    {
+        const int plate = saleContent.texture("map_sale_timer");
+        const int time = saleContent.text("timer", textSpec(170, 34, "00:00"));
+        for (int f = 1; f <= 4; ++f) {
+            saleContent.frame(f, {Place(plate, Matrix::at(-90, -35)), Place(time, Matrix::at(-85, -20))});
+            saleContent.stopAt(f);
+        }
+    }
+    AnimTimeline& saleButton = archive.timeline("", 1);
+    saleButton.frame(1, {Place(saleButton.clip(saleContent, "content"))});
+    saleButton.bounds(-90, -35, 180, 70);
+    AnimTimeline& sale = archive.timeline("", 1);
+    sale.frame(1, {Place(sale.clip(saleButton, "btn"))});
 
     // The island's title plate: the stretching plate, then the name, the stars
     // and the star picture in one row.

@@ -1,0 +1,94 @@
+#include "dialogs/market/MarketItemView.h"
+
+#include <cmath>
+
+#include "anim/ClipParts.h"
+#include "dialogs/market/MarketTexts.h"
+
+namespace game {
+
+namespace {
+void setVisible(anim::MovieClip* parent, const char* name, bool visible) {
+    if (!parent) return;
+    if (auto* part = parent->part(name)) part->setVisible(visible);
+}
+void setText(anim::MovieClip* parent, const char* name, const std::string& text) {
+    if (!parent) return;
+    if (auto* field = parent->textField(name)) field->setText(text);
+}
+}  // namespace
+
+MarketItemView::MarketItemView(std::shared_ptr<anim::MovieClip> clip, int index, BuyCallback buy,
+                               bool hidePriceInBigSlots)
+    : clip_(std::move(clip)), index_(index), buy_(std::move(buy)), hidePriceInBigSlots_(hidePriceInBigSlots) {
+    if (!clip_) return;
+    clip_->stop(true);
+    clip_->setVisible(false);
+    if (auto* count = clip_->part("count")) countY_ = count->y();
+    restFrames();
+    button_ = std::make_shared<GameButton>(clip_, "");
+    button_->setSelectHandler([this] {
+        if (code_ && buy_) buy_(*code_);
+    });
+}
+
+MarketItemView::~MarketItemView() { destroy(); }
+
+void MarketItemView::restFrames() {
+    if (!clip_) return;
+    if (auto* gold = clip_->clip("gold_icon")) gold->gotoAndStop(std::min(index_ + 1, std::max(1, gold->totalFrames())));
+}
+
+void MarketItemView::show(const Product& product) {
+    if (!clip_) return;
+    restFrames();
+    code_ = product.code();
+    clip_->setVisible(true);
+    setText(clip_.get(), "count", markettext::groupedCount(product.pack().coins));
+    setText(clip_.get(), "price", big() && hidePriceInBigSlots_ ? std::string() : markettext::priceText(product.price()));
+    const double profit = product.percent();
+    const bool hasProfit = std::isfinite(profit) && profit != 0;
+    setVisible(clip_.get(), "bonus", hasProfit);
+    if (hasProfit) {
+        const std::string text = "+" + std::to_string(static_cast<long long>(std::llround(profit))) + "%";
+        // The badge is a plate with its label, or the label alone.
+        if (anim::MovieClip* badge = clip_->clip("bonus")) setText(badge, "label", text);
+        else setText(clip_.get(), "bonus", text);
+    }
+    setVisible(clip_.get(), "best_value", product.profitable());
+    setVisible(clip_.get(), "popular", product.hit());
+    const bool hasOld = product.oldCount() != 0;
+    anim::MovieClip* old = clip_->clip("old");
+    if (old) {
+        old->setVisible(hasOld);
+        if (hasOld) {
+            anim::ClipTextField* count = old->textField("count");
+            if (count) {
+                count->setText(markettext::groupedCount(product.oldCount()));
+                if (auto* line = old->part("line")) {
+                    // The strike line spans the text and a little more.
+                    const double width = count->textWidth() + 5;
+                    line->setWidth(static_cast<float>(width));
+                    line->setX(static_cast<float>(count->x() + (count->fieldWidth() - width) / 2));
+                }
+            }
+        }
+    }
+    if (auto* count = clip_->part("count"))
+        count->setY(!big() && !hasOld ? COUNT_LOW_Y : countY_);
+}
+
+void MarketItemView::clear() {
+    code_.reset();
+    if (!clip_) return;
+    clip_->setVisible(false);
+    for (const char* mark : {"bonus", "best_value", "popular", "old"}) setVisible(clip_.get(), mark, false);
+}
+
+void MarketItemView::destroy() {
+    if (button_) button_->destroy();
+    button_.reset();
+    buy_ = nullptr;
+}
+
+}  // namespace game

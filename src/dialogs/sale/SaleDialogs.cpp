@@ -1,0 +1,268 @@
+#include "dialogs/sale/SaleDialogs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "core/localization/Localization.h"
+#include "core/logger/Log.h"
+#include "dialogs/info/BaseInfoDialog.h"
+#include "dialogs/market/MarketTexts.h"
+#include "dialogs/utils/ClipHelpers.h"
+#include "dialogs/utils/DialogClosing.h"
+#include "screen/stage3d/GAFMCUtils.h"
+#include "screen/stage3d/LocalizationStarling.h"
+#include "screen/stage3d/SMovieClip.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kLog = "SaleDialog";
+
+std::string priceOf(const ProductPrice& price) { return markettext::priceText(price); }
+
+std::string percentOf(double value) {
+    return std::isfinite(value) ? std::to_string(static_cast<long long>(std::llround(value))) : std::string("0");
+}
+
+// The booster ids of a pack, each as often as the pack holds it, in the pack's order.
+std::vector<std::string> boostersOf(const Product& product) {
+    std::vector<std::string> ids;
+    const runtime::Json& boosters = product.pack().boosters;
+    if (boosters.is_object()) {
+        for (const auto& [id, count] : boosters.items()) {
+            const int n = count.is_number_unsigned() || count.is_number_integer() ? int(std::clamp<int64_t>(count.get<int64_t>(), 0, 99)) : 0;
+            for (int i = 0; i < n; ++i) ids.push_back(id);
+        }
+    } else if (boosters.is_array()) {
+        for (const auto& id : boosters)
+            if (id.is_string() && ids.size() < 99) ids.push_back(id.get<std::string>());
+    }
+    return ids;
+}
+
+// Puts a booster's picture in place of a slot's placeholder, scaled to `size`.
+void placeBooster(anim::MovieClip* slot, const std::string& boosterId, double size) {
+    if (!slot) return;
+    auto picture = SMovieClip::create(boosterId + "BoosterIcon");
+    if (!picture) return;
+    const display::Rectangle own = picture->getBounds(picture.get());
+    if (own.width > 0) picture->setScale(static_cast<float>(size / own.width));
+    picture->setTouchable(false);
+    if (auto* placeholder = slot->part("content")) placeholder->setVisible(false);
+    slot->addChild(picture);
+    slot->setVisible(true);
+}
+}  // namespace
+
+AbstractSaleDialog::AbstractSaleDialog(const std::string& clipName, std::function<void()> onConfirm, bool closable,
+                                       Parts parts)
+    : StarlingDialog(clipName, closable), onConfirm_(std::move(onConfirm)), parts_(std::move(parts)) {
+    mainMovieClip_->stop(true);
+    mainMovieClip_->gotoAndStop(1);
+    LocalizationStarling::translateResources(mainMovieClip_.get());
+    if (auto clip = childClip(mainMovieClip_.get(), parts_.confirm)) {
+        confirm_ = std::make_shared<GameButton>(clip);
+        // The wide plate: the pay texts hold a price.
+        BaseInfoDialog::setButtonColor(*confirm_, BaseInfoDialog::BTN_GREEN_WIDE);
+        confirm_->setSelectHandler([this] { handleConfirm(); });
+        destroyer_.addChild(confirm_);
+    }
+    if (auto clip = childClip(mainMovieClip_.get(), parts_.close)) {
+        close_ = std::make_shared<GameButton>(clip);
+        close_->extendHitArea();
+        close_->setSelectHandler([this] { closeAction(); });
+        destroyer_.addChild(close_);
+    }
+}
+
+AbstractSaleDialog::~AbstractSaleDialog() = default;
+
+void AbstractSaleDialog::handleConfirm() {
+    if (onConfirm_) onConfirm_();
+}
+
+void AbstractSaleDialog::updateTime(const std::string& text) {
+    shownTime_ = text;
+    if (!parts_.timer.empty()) setText(parts_.timer, text);
+}
+
+void AbstractSaleDialog::setText(const std::string& path, const std::string& text) {
+    setChildText(mainMovieClip_.get(), path, text);
+}
+
+void AbstractSaleDialog::setVisible(const std::string& path, bool visible) {
+    if (auto* part = mainMovieClip_ ? mainMovieClip_->partByPath(path) : nullptr) part->setVisible(visible);
+}
+
+void AbstractSaleDialog::closeAction() { closeDialog(*this); }
+
+void AbstractSaleDialog::scaleMainMovieClip(double gameWidth, double gameHeight) {
+    mainMovieClip_->setScale(static_cast<float>(fittedHeight(gameWidth, gameHeight) / 1080));
+}
+
+void AbstractSaleDialog::calculateMainMCPosition(const display::Rectangle& area, double, double gameHeight) {
+    setupPosition(std::round(area.x + area.width / 2), std::round(gameHeight / 2));
+}
+
+double AbstractSaleDialog::timeShowShadow() const { return mainMovieClip_ ? mainMovieClip_->totalFrames() / 60.0 : 0.25; }
+
+void AbstractSaleDialog::playShowAnimation(std::function<void()> completeCallback) {
+    GAFMCUtils::create(mainMovieClip_)->setDestroyer(destroyer_).playOnce().then(std::move(completeCallback));
+}
+
+void AbstractSaleDialog::destroy() {
+    if (isDestroyed()) return;
+    StarlingDialog::destroy();
+    destroyer_.destroy();
+    confirm_.reset();
+    close_.reset();
+}
+
+// ---- Starter pack ------------------------------------------------------------------
+
+StarterPackSaleDialog::StarterPackSaleDialog(std::function<void()> buy, std::function<void()> close)
+    : AbstractSaleDialog(CLIP_NAME, std::move(buy), true, Parts{"btn_confirm", "close_btn", ""}),
+      onClose_(std::move(close)) {
+    setText("title_tf", loc("sale_starter_pack_dialog_header"));
+    setText("message_tf", loc("sale_starter_pack_dialog_btn_label"));
+    for (const char* part : {"discount_tf", "old_tf", "red_line"}) setVisible(part, false);
+    if (GameButton* b = confirmButton()) {
+        b->setLabel("label", "");
+        b->setEnabled(false);
+    }
+}
+
+void StarterPackSaleDialog::setProduct(const Product& product) {
+    setText("content.coins.tf", markettext::fill(loc("sale_starter_pack_dialog_coins"),
+                                                 {markettext::groupedCount(product.pack().coins)}));
+    // Each booster in the next slot by first appearance; the label the highest count.
+    std::vector<std::string> order;
+    std::map<std::string, int> counts;
+    for (const std::string& id : boostersOf(product)) {
+        if (counts[id]++ == 0) order.push_back(id);
+    }
+    int highest = 0;
+    for (const auto& [id, n] : counts) highest = std::max(highest, n);
+    setText("content.boosters.multiplier.tf", "x" + std::to_string(highest));
+    for (std::size_t i = 0; i < order.size() && i < 3; ++i) {
+        anim::MovieClip* slot = mainMovieClip_->clip("content") ? mainMovieClip_->clip("content")->clip("boosters") : nullptr;
+        slot = slot ? slot->clip("booster_" + std::to_string(i + 1)) : nullptr;
+        if (!slot) continue;
+        display::DisplayObject* holder = slot->part("content");
+        placeBooster(slot, order[i], holder ? holder->height() : 100);
+    }
+    if (GameButton* b = confirmButton()) {
+        b->setLabel("label", markettext::fill(loc("sale_nonpaying_dialog_price"), {priceOf(product.price())}));
+        b->setEnabled(true);
+    }
+    if (product.oldPrice()) {
+        setText("old_tf", markettext::fill(loc("sale_starter_pack_dialog_old_price"), {priceOf(*product.oldPrice())}));
+        if (auto* old = childText(mainMovieClip_.get(), "old_tf"))
+            if (auto* line = mainMovieClip_->part("red_line")) {
+                const double width = old->textWidth() + 15;
+                line->setWidth(static_cast<float>(width));
+                line->setX(static_cast<float>(old->x() + (old->fieldWidth() - width) / 2));
+            }
+        setVisible("old_tf", true);
+        setVisible("red_line", true);
+    } else {
+        Log::w(kLog, "no old price fetched");
+    }
+    setText("discount_tf", markettext::fill(loc("sale_starter_pack_dialog_discount"), {percentOf(product.discountPercent())}));
+    setVisible("discount_tf", true);
+}
+
+void StarterPackSaleDialog::closeAction() {
+    auto callback = std::move(onClose_);
+    onClose_ = nullptr;
+    AbstractSaleDialog::closeAction();
+    if (callback) callback();
+}
+
+// ---- Flash sale ----------------------------------------------------------------------
+
+FlashSaleDialog::FlashSaleDialog(std::function<void()> buy, std::function<void()> close)
+    : AbstractSaleDialog(CLIP_NAME, std::move(buy), true,
+                         Parts{"topAnim.btn_confirm", "close_button.close_btn", "topAnim.plate.time_tf"}),
+      onClose_(std::move(close)) {
+    setText("titleAnim.label.tf", loc("sale_flash_dialog_header"));
+    setText("topAnim.plate.message_tf", loc("sale_flash_dialog_message"));
+    const std::string label = loc("sale_flash_dialog_old_price_label");
+    const auto newline = label.find('\n');
+    setText("topAnim.old_price.label_1", label.substr(0, newline));
+    setText("topAnim.old_price.label_2", newline == std::string::npos ? std::string() : label.substr(newline + 1));
+}
+
+void FlashSaleDialog::showProduct(const Product* product) {
+    if (!product) {
+        Log::e(kLog, "product must be not null");
+        return;
+    }
+    if (GameButton* b = confirmButton())
+        b->setLabel("label", markettext::fill(loc("sale_flash_dialog_price"), {priceOf(product->price())}));
+    setText("topAnim.old_price.value", markettext::fill(loc("sale_flash_dialog_old_price"),
+                                                         {product->oldPrice() ? priceOf(*product->oldPrice()) : std::string()}));
+}
+
+void FlashSaleDialog::closeAction() {
+    auto callback = std::move(onClose_);
+    onClose_ = nullptr;
+    AbstractSaleDialog::closeAction();
+    if (callback) callback();
+}
+
+// ---- Non-paying player's offer ----------------------------------------------------------
+
+NonPayingSaleDialog::NonPayingSaleDialog(std::function<void()> buy)
+    : AbstractSaleDialog(CLIP_NAME, std::move(buy), true, Parts{"anim.buy_btn", "anim.close_btn", ""}) {
+    setText("anim.title_tf", loc("sale_nonpaying_dialog_header"));
+    setVisible("anim.content_1", false);
+    setVisible("anim.content_2", false);
+}
+
+void NonPayingSaleDialog::showProduct(const Product* product) {
+    if (!product) {
+        Log::e(kLog, "product must be not null");
+        return;
+    }
+    const std::vector<std::string> boosters = boostersOf(*product);
+    const int frame = boosters.empty() ? 2 : 1;
+    if (anim::MovieClip* a = mainMovieClip_->clip("anim")) a->gotoAndStop(std::min(frame, a->totalFrames()));
+    if (GameButton* b = confirmButton())
+        b->setLabel("label", markettext::fill(loc("sale_nonpaying_dialog_price"), {priceOf(product->price())}));
+    const std::string label = loc("sale_dialog_old_price");
+    const auto newline = label.find('\n');
+    setText("anim.old_price.tf", label.substr(0, newline));
+    setText("anim.old_price.tf_2", newline == std::string::npos ? std::string() : label.substr(newline + 1));
+    setText("anim.old_price.tf_value", product->oldPrice() ? priceOf(*product->oldPrice()) : std::string());
+    const std::string content = "anim.content_" + std::to_string(frame);
+    setVisible(content, true);
+    setText(content + ".coins_tf", markettext::groupedCount(product->pack().coins));
+    setText("anim.bonus_tf", markettext::fill(loc("sale_dialog_sale_discount"), {percentOf(product->discountPercent())}));
+    for (std::size_t i = 0; i < 3 && i < boosters.size(); ++i) {
+        anim::MovieClip* slot = childClip(mainMovieClip_.get(), content + ".booster_" + std::to_string(i + 1)).get();
+        display::DisplayObject* holder = slot ? slot->part("content") : nullptr;
+        placeBooster(slot, boosters[i], holder ? holder->width() : 100);
+    }
+}
+
+// ---- Lucky card --------------------------------------------------------------------------
+
+LuckyCardSaleDialog::LuckyCardSaleDialog(std::function<void()> use, std::function<void()> close)
+    : AbstractSaleDialog(CLIP_NAME, std::move(use), true, Parts{}), onClose_(std::move(close)) {}
+
+void LuckyCardSaleDialog::setMulti(uint32_t value) {
+    setText("view.desc1_tf", loc("lucky_card_sale_dialog_desc_1"));
+    setText("view.desc2_tf",
+            markettext::fill(loc("lucky_card_sale_dialog_desc_2"), {std::to_string(value), locNum(value, "time_num_")}));
+    setText("view.factor.label.tf", "x" + std::to_string(value));
+}
+
+void LuckyCardSaleDialog::closeAction() {
+    // The sale hides the dialog itself.
+    if (onClose_) onClose_();
+    else AbstractSaleDialog::closeAction();
+}
+
+}  // namespace game
