@@ -21,6 +21,7 @@
 #include "app/StarlingLoadingLayer.h"
 #include "app/SystemDialogsHub.h"
 #include "app/TotemController.h"
+#include "learning/LearningController.h"
 #include "backend/BackendServer.h"
 #include "core/save/ClientValue.h"
 #include "core/save/SharedObjectSaveManager.h"
@@ -128,6 +129,8 @@ public:
     INetworkManager& networkManager() { return *networkManager_; }
     Player& player() { return *player_; }
     TotemController& totemController() { return *totemController_; }
+    // The tutorial's bookkeeping (made with the services, before any login).
+    LearningController* learningController() const { return learningController_.get(); }
     // The payment service, once the services are made.
     PaymentService* paymentService() const { return paymentService_.get(); }
     LevelRoad& levelRoad() { return *levelRoad_; }
@@ -227,6 +230,9 @@ private:
     void onGameStartChosen();
     void startWhenReady();
     void startup();
+    // The tutorial (AppLearning.cpp): its bookkeeping, and level 1-1 of a first session.
+    std::unique_ptr<LearningController> makeLearningController();
+    void startFirstTutorialLevel();
     void onMainLayerCreated();
     void createCommonHUD();
     void installMapServices();
@@ -313,6 +319,7 @@ private:
     // The purchase log's connections (made with the player, gone before it).
     std::unique_ptr<AppPaymentLog> paymentLog_;
     std::unique_ptr<TotemController> totemController_;
+    std::unique_ptr<LearningController> learningController_;
     std::unique_ptr<AppFreeCoins> freeCoins_;
     // The level road's world: the map and the start-level dialog are the real
     // ones, the rest stand-ins.
@@ -342,6 +349,9 @@ private:
         void rateUsTrigger(Done done) override;
         void showBgLoadingDialog() override;
         void showBgLoadingDialogFirstTime(Done done) override;
+        bool isTutorialPassed() const override;
+        bool isFirstLevelPassed() const override;
+        std::shared_ptr<ILevelRound> createTutorialGameFacade(const LevelId& levelId) override;
 
     private:
         App& app_;
