@@ -110,7 +110,7 @@ TEST_F(WindowShapes, TheBootScreenFitsEveryWindow) {
         auto host = open(s);
         if (!host) GTEST_SKIP() << "no OpenGL ES context";
         {
-            MainMobile document(*host);
+            MainMobile document(*host, {{"tutorial", "off"}});
             App& app = App::instance();
             ASSERT_NE(app.loadingLayer(), nullptr);
             GameButton* play = app.loadingLayer()->playButton();
@@ -127,7 +127,7 @@ TEST_F(WindowShapes, TheBootScreenFitsEveryWindow) {
 TEST_F(WindowShapes, ALiveResizeLaysTheScreenOutAgain) {
     auto host = open({1152, 720});
     if (!host) GTEST_SKIP() << "no OpenGL ES context";
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_TRUE(runUntil(*host, [&] { return play->enabled(); }));
@@ -217,7 +217,7 @@ public:
 
     // The boot screen's Play, then the map once it is ready and its art is in.
     ::testing::AssertionResult openMap() {
-        document_ = std::make_unique<MainMobile>(*host_);
+        document_ = std::make_unique<MainMobile>(*host_, App::LaunchParameters{{"tutorial", "off"}});
         if (!runUntil([&] { return app().state() == App::State::Loaded; }))
             return ::testing::AssertionFailure() << "the game did not load";
         GameButton* play = app().loadingLayer() ? app().loadingLayer()->playButton() : nullptr;
