@@ -296,6 +296,7 @@ App::~App() {
     roundLayers_.reset();
     startLevelDialog_.reset();
     DialogServices::playSound() = nullptr;
+    if (DialogServices::boosterLearning() == boosterLessons_.get()) DialogServices::boosterLearning() = nullptr;
     ReloadDialog::reloadHandler() = nullptr;
     UpdateAvailableDialog::openUrl() = nullptr;
     loadingController_.reset();
@@ -520,6 +521,7 @@ void App::init() {
     // 6–11. The services and controllers in their fixed order.
     createPaymentService();
     learningController_ = makeLearningController();
+    installBoosterLessons();
     for (const char* name : {"ExpertLevelsController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
     totemController_ = std::make_unique<TotemController>([this] { return player_->progress().currentLevel(); });

@@ -232,6 +232,7 @@ private:
     void startup();
     // The tutorial (AppLearning.cpp): its bookkeeping, and level 1-1 of a first session.
     std::unique_ptr<LearningController> makeLearningController();
+    void installBoosterLessons();
     void startFirstTutorialLevel();
     void onMainLayerCreated();
     void createCommonHUD();
@@ -320,6 +321,7 @@ private:
     std::unique_ptr<AppPaymentLog> paymentLog_;
     std::unique_ptr<TotemController> totemController_;
     std::unique_ptr<LearningController> learningController_;
+    std::unique_ptr<IBoosterLearning> boosterLessons_;  // the start-level dialog's booster lesson
     std::unique_ptr<AppFreeCoins> freeCoins_;
     // The level road's world: the map and the start-level dialog are the real
     // ones, the rest stand-ins.

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/App.h"
+#include "app/BoosterLessons.h"
 #include "app/Config.h"
 #include "core/logger/Log.h"
 #include "game_management/module/GameFacade.h"
@@ -30,6 +31,12 @@ std::unique_ptr<LearningController> App::makeLearningController() {
         if (auto* hud = commonHUDController()) hud->setVisible(false);
     };
     return std::make_unique<LearningController>(std::move(env));
+}
+
+void App::installBoosterLessons() {
+    if (!learningController_ || !layerManager_) return;
+    boosterLessons_ = std::make_unique<BoosterLessons>(*learningController_, *layerManager_);
+    DialogServices::boosterLearning() = boosterLessons_.get();
 }
 
 void App::startFirstTutorialLevel() {
