@@ -103,7 +103,8 @@ int gameStart(bool intoRound) {
     if (!game::Config::loadPacked()) return 1;
     auto host = display::DisplayHost::create(bench::gameWindowOptions());
     if (!host) return 1;
-    game::MainMobile document(*host);
+    // The start is measured up to the map, which a new player past the tutorial reaches.
+    game::MainMobile document(*host, {{"tutorial", "off"}});
     game::App& app = game::App::instance();
     // Play takes a tap once it is enabled and a tap at its centre reaches it
     // (the rest of the loading may still go on behind it).

@@ -25,6 +25,8 @@ public:
     ~MediatorMap();
     MediatorMap(const MediatorMap&) = delete;
     MediatorMap& operator=(const MediatorMap&) = delete;
+    // The injector the mediators are built with (what they take is mapped there).
+    Injector& injector() { return injector_; }
 
     template <typename View, typename M>
         requires std::derived_from<View, IView> && std::derived_from<M, Mediator>

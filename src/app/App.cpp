@@ -309,6 +309,7 @@ App::~App() {
     roundLayers_.reset();
     startLevelDialog_.reset();
     DialogServices::playSound() = nullptr;
+    if (DialogServices::boosterLearning() == boosterLessons_.get()) DialogServices::boosterLearning() = nullptr;
     ReloadDialog::reloadHandler() = nullptr;
     UpdateAvailableDialog::openUrl() = nullptr;
     loadingController_.reset();
@@ -539,7 +540,9 @@ void App::init() {
 
     // 6–11. The services and controllers in their fixed order.
     createPaymentService();
-    for (const char* name : {"LearningController", "ExpertLevelsController"})
+    learningController_ = makeLearningController();
+    installBoosterLessons();
+    for (const char* name : {"ExpertLevelsController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
     totemController_ = std::make_unique<TotemController>([this] { return player_->progress().currentLevel(); });
     AppFreeCoins::Env freeCoinsEnv;
@@ -553,8 +556,8 @@ void App::init() {
     freeCoinsEnv.currentLevelOrdinal = [this] {
         return IslandsStorage::getLevelOrdinalLevelId(player_->progress().currentLevel());
     };
-    // No tutorial is built: the road counts it as passed.
-    freeCoinsEnv.learningPassed = [] { return true; };
+    // No ads while the tutorial runs.
+    freeCoinsEnv.learningPassed = [this] { return !learningController_ || learningController_->isLearningPassed(); };
     freeCoinsEnv.backend = [this] { return backend_.get(); };
     freeCoinsEnv.random = &random_;
     freeCoins_ = std::make_unique<AppFreeCoins>(freeCoinsEnv);
@@ -868,6 +871,13 @@ void App::startup() {
     if (paymentService_ && !paymentService_->started()) paymentService_->start();
     if (!mainLayer_) {
         Log::app("Startup", "the player pressed Play; the island map was not built");
+        return;
+    }
+    if (learningController_) learningController_->sessionStarted();
+    // A first session goes to level 1-1 at once; the map lies under the round and comes when it is won.
+    if (learningController_ && !learningController_->isFirstLevelPassed()) {
+        showMainLayer(false);
+        startFirstTutorialLevel();
         return;
     }
     showMainLayer(true);

@@ -22,6 +22,7 @@
 #include "app/StarlingLoadingLayer.h"
 #include "app/SystemDialogsHub.h"
 #include "app/TotemController.h"
+#include "learning/LearningController.h"
 #include "backend/BackendServer.h"
 #include "core/save/ClientValue.h"
 #include "core/save/SharedObjectSaveManager.h"
@@ -132,6 +133,8 @@ public:
     // The social manager and what the hub does with its deliveries (once the services are made).
     AppSocial* social() const { return social_.get(); }
     TotemController& totemController() { return *totemController_; }
+    // The tutorial's bookkeeping (made with the services, before any login).
+    LearningController* learningController() const { return learningController_.get(); }
     // The payment service, once the services are made.
     PaymentService* paymentService() const { return paymentService_.get(); }
     LevelRoad& levelRoad() { return *levelRoad_; }
@@ -235,6 +238,10 @@ private:
     void onGameStartChosen();
     void startWhenReady();
     void startup();
+    // The tutorial (AppLearning.cpp): its bookkeeping, and level 1-1 of a first session.
+    std::unique_ptr<LearningController> makeLearningController();
+    void installBoosterLessons();
+    void startFirstTutorialLevel();
     void onMainLayerCreated();
     void createCommonHUD();
     void installMapServices();
@@ -324,6 +331,8 @@ private:
     // The purchase log's connections (made with the player, gone before it).
     std::unique_ptr<AppPaymentLog> paymentLog_;
     std::unique_ptr<TotemController> totemController_;
+    std::unique_ptr<LearningController> learningController_;
+    std::unique_ptr<IBoosterLearning> boosterLessons_;  // the start-level dialog's booster lesson
     std::unique_ptr<AppFreeCoins> freeCoins_;
     std::unique_ptr<AppShop> shop_;
     // The level road's world: the map and the start-level dialog are the real
@@ -360,6 +369,9 @@ private:
         bool isSaleRunning() const override;
         void saleLevelPassed(const LevelId& levelId, Done done) override;
         void showMoreLivesDialog(bool overStartLevelDialog) override;
+        bool isTutorialPassed() const override;
+        bool isFirstLevelPassed() const override;
+        std::shared_ptr<ILevelRound> createTutorialGameFacade(const LevelId& levelId) override;
 
     private:
         App& app_;

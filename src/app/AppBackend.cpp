@@ -161,6 +161,13 @@ void App::createBackend() {
         };
         options.levelPlaces = {runtime::Files::storageFolder(), install / Config::getEmbeddedDirectory(),
                                Config::getMaxLevelTimestampMap()};
+        // A tutorial level costs no life, won or lost.
+        options.environment.hasActiveLearning = [this](const LevelId& id) {
+            return learningController_ && learningController_->hasActiveLearning(id);
+        };
+        options.environment.isSecondLevelPassed = [this] {
+            return !learningController_ || learningController_->isSecondLevelPassed();
+        };
         options.environment.playerCurrentLevel = [this] {
             return player_ ? player_->progress().currentLevel() : LevelId(1, 1);
         };
@@ -276,7 +283,7 @@ void App::updateUserProgress(const runtime::Json& data) {
     // In the fixed order: constants, client values, prices, bonuses, islands,
     // progress and expert progress, rewards and requests, sale, lucky card,
     // market, ads, lives announcement, totem, the analytics hub and the
-    // payment log. The learning state, the viral and inbox controllers and the
+    // payment log, with the tutorial's bookkeeping after the progress. The viral and inbox controllers and the
     // free pack are not built; the services of rewards, sale, lucky card,
     // market, ads and lives announcement are stand-ins that keep their part.
     Constants::init(member(data, "constants"));
@@ -301,6 +308,8 @@ void App::updateUserProgress(const runtime::Json& data) {
     if (player_) {
         player_->updateProgress(member(data, "progress"));
         if (!member(data, "expertProgress").is_null()) player_->updateExpertProgress(member(data, "expertProgress"));
+        // The tutorial's passed levels follow the progress; its lesson flags are client values.
+        if (learningController_) learningController_->fetch(player_->progress());
     }
     if (loginStandIns_) {
         LoginStandIns& s = *loginStandIns_;

@@ -4,6 +4,7 @@
 #include "app/App.h"
 
 #include "app/Config.h"
+#include "app/LearningAdapters.h"
 
 #include "backend/BackendGameProxy.h"
 #include "backend/crypto/NullableDataCryptographer.h"
@@ -91,9 +92,14 @@ struct App::RoundHub {
         AudioEngine* audio = app.audioEngine_.get();
         services.playSound = [audio](const std::string& name) { audio->playSFXFromPool(name); };
         services.coinsGame = Config::isCoinsGame();
-        services.learning = &learning;
+        // The tutorial's bookkeeping; a hub without one plays as after the tutorial.
+        services.learning = app.learningController_ ? static_cast<IRoundLearning*>(app.learningController_.get()) : &learning;
         services.viewPreparation = &preparation;
         services.gameViews = &views;
+        if (app.learningController_) {
+            views.fieldLearning = std::make_shared<FieldLearningOfController>(*app.learningController_);
+            views.hudLessons = std::make_shared<HudLessonsOfController>(*app.learningController_);
+        }
         // The game-end mascot stands on the screen's overlay, above every layer and dialog.
         mascotHost->setTouchable(false);
         screens->addChildToOverlay(mascotContent);
@@ -189,7 +195,14 @@ std::shared_ptr<ILevelRound> App::makeRound(const LevelId& levelId) {
     }
     // The game area follows the window; the views lay themselves out in it.
     ViewEnv::setGameSize(layerManager_->GAME_WIDTH(), layerManager_->GAME_HEIGHT());
+    // While the tutorial runs, the bookkeeping picks the round: the tutorial's for its levels.
+    if (learningController_ && !learningController_->isLearningPassed())
+        return std::make_shared<GameFacadeRound>(learningController_->createGameFacade(levelId, roundHub_->services));
     return GameFacadeRound::factory(roundHub_->services)(levelId);
+}
+
+std::shared_ptr<ILevelRound> App::LevelRoadWorld::createTutorialGameFacade(const LevelId& levelId) {
+    return app_.makeRound(levelId);
 }
 
 

@@ -41,6 +41,7 @@ struct Options {
     std::string screenshot;
     std::string script;
     std::string seed;
+    bool noTutorial = false;
     int width = 1152;
     int height = 720;
 };
@@ -59,6 +60,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--no-tutorial") {
+            o.noTutorial = true;
         } else if (a == "--frames" || a == "--screenshot" || a == "--script" || a == "--seed" || a == "--width" ||
                    a == "--height") {
             const char* v = value(a.c_str());
@@ -87,9 +90,10 @@ bool parse(int argc, char** argv, Options& o) {
             if (a == "--width") o.width = int(n);
             if (a == "--height") o.height = int(n);
         } else if (a == "--help" || a == "-h") {
-            std::printf("usage: velkaro [--headless] [--stats] [--seed N] [--frames N] [--screenshot FILE] [--script FILE] [--width W] [--height H]\n"
+            std::printf("usage: velkaro [--headless] [--stats] [--no-tutorial] [--seed N] [--frames N] [--screenshot FILE] [--script FILE] [--width W] [--height H]\n"
                         "  --headless     runs offscreen, without a display, then quits\n"
                         "  --stats        shows frames per second and the draw statistics in the corner\n"
+                        "  --no-tutorial  plays without the tutorial: a new player starts on the map, every lesson counted as seen\n"
                         "  --seed N       deals every round from seed N, as velkaro-round --seed N does\n"
                         "  --script FILE  plays the input FILE lists (wait N, tap X Y, tap-name PATH, key CODE,\n"
                         "                 shot FILE, expect-name PATH, wait-name PATH [N], wait-shown PATH [N], locate PATH,\n"
@@ -269,6 +273,7 @@ int main(int argc, char** argv) {
     try {
         game::App::LaunchParameters launch;
         if (!options.seed.empty()) launch["seed"] = options.seed;
+        if (options.noTutorial) launch["tutorial"] = "off";
         game::MainMobile document(*host, std::move(launch));
         offerLocateToPage(*host, document.app());
         // Debug builds show the statistics strip by themselves; a player's build on request.

@@ -75,6 +75,8 @@ protected:
     virtual void contextInited();
 
     const std::shared_ptr<GameExternalWorldService>& externalWorldService() const { return externalWorldService_; }
+    // The server's extra deck cards are not added to the level (a level swapped in keeps its own deck size).
+    void dropAdditionalDeckCards() { additionalDeckCards_ = 0; }
 
 private:
     void onLevelRequested(std::optional<std::string> url, int32_t additionalDeckCards, bool freeAdditionalCards,

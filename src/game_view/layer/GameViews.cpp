@@ -33,6 +33,8 @@ std::shared_ptr<IGameLayer> GameViews::createGameLayer() {
 }
 
 void GameViews::mapMediators(mvc::MediatorMap& map) {
+    if (fieldLearning) map.injector().mapValue<IFieldLearning>(fieldLearning);
+    if (hudLessons) map.injector().mapValue<IHudLessons>(hudLessons);
     map.map<GameLayer, GameLayerMediator>();
     map.map<GameOverlayView, GameOverlayMediator>();
     mapFieldMediators(map);

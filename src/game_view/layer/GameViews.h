@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "game_management/module/outside/IGameLayer.h"
+#include "game_view/field/GameFieldMediator.h"
+#include "game_view/hud/GameHUDMediator.h"
 #include "game_view/overlay/OverlayServices.h"
 
 namespace game {
@@ -18,6 +20,11 @@ public:
     // What the top overlay reaches outside the round (sounds, texts, the
     // common HUD's coins plate, the win-bonus ad); none: stand-ins.
     std::shared_ptr<const OverlayServices> overlayServices;
+    // The tutorial's one-time lessons of the field (bonus cards, undo) and of
+    // the HUD (wild card, undo), given to each round's mediators; none: the
+    // mediators' own run-long records.
+    std::shared_ptr<IFieldLearning> fieldLearning;
+    std::shared_ptr<IHudLessons> hudLessons;
 };
 
 }  // namespace game

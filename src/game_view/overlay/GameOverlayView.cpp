@@ -293,6 +293,7 @@ void GameOverlayView::showLearningText(const std::string& text, bool movedDown, 
     if (destroyed_) return;
     if (!learningTextOverlay_) {
         learningTextOverlay_ = std::make_shared<LessonBanner>();
+        learningTextOverlay_->setName("learning_text");
         if (movedDown) learningTextOverlay_->setY(65);
         addChild(learningTextOverlay_);
     }
@@ -312,6 +313,7 @@ void GameOverlayView::showLearningChameleon(bool movedDown) {
     // The banner lies below the mascot.
     if (!learningTextOverlay_) {
         learningTextOverlay_ = std::make_shared<LessonBanner>();
+        learningTextOverlay_->setName("learning_text");
         if (movedDown) learningTextOverlay_->setY(65);
         addChild(learningTextOverlay_);
     }
@@ -319,6 +321,7 @@ void GameOverlayView::showLearningChameleon(bool movedDown) {
         chameleonMade_ = true;
         learningChameleon_ = LearningChameleonView::create();
         if (learningChameleon_) {
+            learningChameleon_->setName("learning_chameleon");
             learningChameleon_->setX(CHAMELEON_X);
             learningChameleon_->setY(CHAMELEON_Y);
             addChild(learningChameleon_);

@@ -55,7 +55,7 @@ struct AppDialogs : test::AppFixture {
 }  // namespace
 
 TEST_F(AppDialogs, ALevelMarkOpensTheStartLevelDialogAndPlayAsksForTheRound) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     Json islands = Json::array({{{"id", 1}, {"levels", Json::array({{{"id", 1}, {"price", 0}, {"boosters", {"MagicEye"}}},
@@ -92,7 +92,7 @@ TEST_F(AppDialogs, TheBackKeyThroughTheWindowClosesTheOpenDialog) {
     // The application stops the back key's default action for the system on
     // the stage, before the dialogs hear the key: the open dialog still closes
     // on it (Escape on the desktop).
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     IslandsStorage::init(Json::array({{{"id", 1}, {"levels", Json::array({{{"id", 1}, {"price", 0}}})}}}));
@@ -107,7 +107,7 @@ TEST_F(AppDialogs, TheBackKeyThroughTheWindowClosesTheOpenDialog) {
 }
 
 TEST_F(AppDialogs, ConnectionLostHoldsTheActionAndTheReloadRunsTheLoadingAgain) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
 
@@ -154,7 +154,7 @@ struct AlertSource : IStartupDialogProvider {
 }  // namespace
 
 TEST_F(AppDialogs, TheStartUpDialogsComeOneAtATimeThenTheMapsStepRuns) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     int completed = 0;
@@ -197,7 +197,7 @@ struct DialogsProbe : IAnalyticsService, IDialogsAnalytics {
 // A dialog shown and hidden reaches the analytics hub by its class name,
 // beside the game server's log proxy.
 TEST_F(AppDialogs, ShownAndHiddenDialogsReachTheAnalyticsHubByName) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     DialogsProbe probe;
@@ -234,7 +234,7 @@ std::string mapTitle(display::DisplayObject* root) {
 // music off through the audio engine, and the language choice above it turns
 // the map's texts Russian at once and keeps the choice for the next start.
 TEST_F(AppDialogs, TheMapsMenuOpensTheSettingsWhoseChoicesApplyAtOnce) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     app.showMainLayer();
@@ -269,7 +269,7 @@ TEST_F(AppDialogs, TheMapsMenuOpensTheSettingsWhoseChoicesApplyAtOnce) {
 // wrap both ways, each page shown from its top; a round asks for the first
 // page only, and the special cards' pictures change from one opening to the next.
 TEST_F(AppDialogs, TheHelpPagesWrapAndARoundsHelpHasOnlyItsFirstPage) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     app.showMainLayer();
@@ -321,7 +321,7 @@ TEST_F(AppDialogs, TheHelpPagesWrapAndARoundsHelpHasOnlyItsFirstPage) {
 // complete from the start, so its dialog is offered fifth at start-up but has
 // nothing to offer, and the first-time route goes straight on.
 TEST_F(AppDialogs, TheBackgroundDownloadDialogStaysOffWhileThereIsNoArtToDownload) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     BGLoadingDialogController& download = app.bgLoadingDialogController();
@@ -345,7 +345,7 @@ TEST_F(AppDialogs, TheBackgroundDownloadDialogStaysOffWhileThereIsNoArtToDownloa
 // A change of language while a round is in progress relabels what is shown
 // and keeps the round: the same round on the same layer, the player's lives as they were.
 TEST_F(AppDialogs, ALanguageChangeDuringARoundKeepsTheRound) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     app.showMainLayer();
@@ -370,7 +370,7 @@ TEST_F(AppDialogs, ALanguageChangeDuringARoundKeepsTheRound) {
 // language, the parchment of its list and, on the special-card page, the
 // game's own card pictures.
 TEST_F(AppDialogs, TheHelpInEnglishAndRussian) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     app.showMainLayer();

@@ -59,7 +59,7 @@ struct AppFullDisk : test::AppFixture {
 }  // namespace
 
 TEST_F(AppFullDisk, ARoundStartedOnAFullDiskSaysSoGoesOnAndLosesNothingSaved) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     GameButton* play = app.loadingLayer()->playButton();

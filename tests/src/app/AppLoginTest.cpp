@@ -36,7 +36,7 @@ TEST_F(AppLogin, TheLoginFillsThePlayerAndTheStoragesAndTakesOverTheDevicesOwnCl
     // What an older build kept on this device: its client values, in their own key.
     store()->set("clientValues", Json{{"legacy_flag", {{"value", 7}}}, {"sound_on", {{"value", false}}}});
     {
-        MainMobile document(*host);
+        MainMobile document(*host, {{"tutorial", "off"}});
         App& app = App::instance();
         ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
         EXPECT_TRUE(App::backend().loggedIn());
@@ -52,7 +52,7 @@ TEST_F(AppLogin, TheLoginFillsThePlayerAndTheStoragesAndTakesOverTheDevicesOwnCl
         EXPECT_EQ(store()->get("clientValues"), Json::object());
     }
     // The next start has them from the server's side alone.
-    MainMobile again(*host);
+    MainMobile again(*host, {{"tutorial", "off"}});
     ASSERT_TRUE(runUntil([] { return App::instance().state() == App::State::Loaded; }));
     EXPECT_EQ(ClientValuesStorage::getValue("legacy_flag"), Json(7));
 }
@@ -62,7 +62,7 @@ TEST_F(AppLogin, TheLoginFillsThePlayerAndTheStoragesAndTakesOverTheDevicesOwnCl
 TEST_F(AppLogin, TheLoginsPartsReachTheServicesThatKeepThem) {
     // What the device kept: the day's ad counters.
     store()->set("clientValues", Json{{"ads_manager_ads_shown", {{"value", 2}}}, {"ads_manager_next_day", {{"value", 1.8e12}}}});
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     const LoginStandIns& kept = app.loginStandIns();

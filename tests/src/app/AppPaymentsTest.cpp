@@ -46,7 +46,7 @@ private:
 }  // namespace
 
 TEST_F(AppPayments, TheConsoleBuysAPackThroughTheStoreAndTheCoinsComeWithTheServersCheck) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     GameButton* play = app.loadingLayer()->playButton();

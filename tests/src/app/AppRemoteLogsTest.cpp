@@ -82,7 +82,7 @@ TEST_F(AppRemoteLogs, LoadingAndTheMapsIslandAreReportedToAConfiguredTracker) {
     ASSERT_TRUE(Config::load(xml));
     Constants::init(runtime::Json{{"islands_count", 13}});
 
-    MainMobile document(*host, {{"fb_source", "feed"}, {"camp_id", "c 1"}});
+    MainMobile document(*host, {{"fb_source", "feed"}, {"camp_id", "c 1"}, {"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     ASSERT_TRUE(runUntil([&] { return endpoint.find("/loading/", "comment", "all components are loaded").has_value(); },

@@ -79,7 +79,7 @@ TEST_F(AppStartup, AccessorsFailBeforeTheHubExists) {
 }
 
 TEST_F(AppStartup, LoadsInOrderBehindTheProgressBarThenOffersPlay) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     EXPECT_THROW(App second(*host), std::logic_error);
 
@@ -122,7 +122,7 @@ TEST_F(AppStartup, LoadsInOrderBehindTheProgressBarThenOffersPlay) {
 }
 
 TEST_F(AppStartup, PlayIsOfferedAtOnceAndAPressDuringLoadingWaitsUnderTheOverlayThenOpensTheMap) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_NE(play, nullptr);
@@ -162,7 +162,7 @@ TEST_F(AppStartup, PlayIsOfferedAtOnceAndAPressDuringLoadingWaitsUnderTheOverlay
 }
 
 TEST_F(AppStartup, ALevelsSceneryIsNotLoadedAtStartUp) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     const std::vector<std::string> sceneries = GameBackgroundDataStorage::sceneryResources();
@@ -196,7 +196,7 @@ TEST_F(AppStartup, ALoadingErrorWhilePlayWaitsEndsInTheReloadDialogAndTheReloadO
     Config::reset();
     ASSERT_TRUE(Config::loadPacked());
 
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 5));
@@ -230,12 +230,12 @@ TEST_F(AppStartup, ALoadingErrorWhilePlayWaitsEndsInTheReloadDialogAndTheReloadO
 TEST_F(AppStartup, TheSoundSwitchesSurviveARestart) {
     auto loaded = [] { return App::instance().state() == App::State::Loaded; };
     {
-        MainMobile document(*host);
+        MainMobile document(*host, {{"tutorial", "off"}});
         ASSERT_TRUE(runUntil(loaded));
         EXPECT_TRUE(App::ae().isSFXEnabled());
         App::ae().setSFXEnabled(false);
     }
-    MainMobile again(*host);
+    MainMobile again(*host, {{"tutorial", "off"}});
     ASSERT_TRUE(runUntil(loaded));
     EXPECT_FALSE(App::ae().isSFXEnabled());
     EXPECT_TRUE(App::ae().isBGEnabled());
@@ -243,7 +243,7 @@ TEST_F(AppStartup, TheSoundSwitchesSurviveARestart) {
 
 TEST_F(AppStartup, EveryProcessWideHookGoesWithTheHub) {
     {
-        MainMobile document(*host);
+        MainMobile document(*host, {{"tutorial", "off"}});
         ASSERT_TRUE(runUntil([] { return App::instance().state() == App::State::Loaded; }));
         const auto names = App::instance().hooks().names();
         for (const char* name : {"particle provider", "display-object factory", "client values", "button sounds"})
@@ -265,11 +265,11 @@ TEST_F(AppStartup, AStartUpThatThrowsTakesItsDebugConsoleOffTheStage) {
             if (std::dynamic_pointer_cast<console::ConsoleOverlay>(host->stage().getChildAt(i))) ++n;
         return n;
     };
-    MainMobile first(*host);
+    MainMobile first(*host, {{"tutorial", "off"}});
     const int shown = overlays();
     // A second hub cannot start: the document that tried must leave nothing
     // behind that points at its freed console.
-    EXPECT_THROW(MainMobile second(*host), std::logic_error);
+    EXPECT_THROW(MainMobile second(*host, {{"tutorial", "off"}}), std::logic_error);
     EXPECT_EQ(overlays(), shown);
     host->step();
 }
@@ -277,7 +277,7 @@ TEST_F(AppStartup, AStartUpThatThrowsTakesItsDebugConsoleOffTheStage) {
 // The debug console of the game draws what it shows in a font the game has from
 // its first frame: a typed command and its answer can be read.
 TEST_F(AppStartup, TheDebugConsoleShowsWhatIsTypedAndItsAnswer) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     ASSERT_TRUE(runUntil([] { return App::instance().state() == App::State::Loaded; }));
     std::shared_ptr<console::ConsoleOverlay> overlay;
     for (int i = 0; i < host->stage().numChildren() && !overlay; ++i)
@@ -299,7 +299,7 @@ TEST_F(AppStartup, ARoundWhoseSceneryFailsToLoadStillStarts) {
     TempFolder install;
     ASSERT_TRUE(useInstallWithCutArchives(install, scenery + "_")) << scenery;
 
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     ASSERT_FALSE(app.loadingFailure());
@@ -318,7 +318,7 @@ TEST_F(AppStartup, ARoundWhoseSceneryFailsToLoadStillStarts) {
 }
 
 TEST_F(AppStartup, ARoundsSceneryLeavesMemoryWhenTheMapIsBackAndComesBackWithTheNextRound) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     clickPlay(app);
@@ -353,7 +353,7 @@ TEST_F(AppStartup, ARoundsSceneryLeavesMemoryWhenTheMapIsBackAndComesBackWithThe
 }
 
 TEST_F(AppStartup, PlayFadesInFromTransparentOnTheFrameItIsShownAndTakesATapAtOnce) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_NE(play, nullptr);
@@ -376,7 +376,7 @@ TEST_F(AppStartup, PlayFadesInFromTransparentOnTheFrameItIsShownAndTakesATapAtOn
 // texts come from one atlas, so the whole boot layer is drawn in one batch (the
 // texts' own texture broke it in three), and the texts still show.
 TEST_F(AppStartup, TheBootScreenDrawsItsArtAndTextsFromOneAtlasInOneBatch) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_NE(app.loadingLayer(), nullptr);
     GameButton* play = app.loadingLayer()->playButton();

@@ -14,6 +14,8 @@
 #include "configuration/IslandsStorage.h"
 #include "display/DisplayHost.h"
 #include "display/Bitmap.h"
+#include "game_view/layer/GameLayer.h"
+#include "learning/LearningController.h"
 #include "map/MainLayer.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
@@ -38,7 +40,7 @@ TEST_F(MapRoad, PlayOpensTheMapOnIslandOneAndAMarkOpensTheStartDialog) {
     ASSERT_TRUE(packed);
     IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
 
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     ASSERT_NE(app.mainLayer(), nullptr) << "the start-up loading builds the map";
@@ -91,4 +93,25 @@ TEST_F(MapRoad, PlayOpensTheMapOnIslandOneAndAMarkOpensTheStartDialog) {
     steps(30);
     ASSERT_NE(app.startLevelDialogController().dialog(), nullptr);
     EXPECT_EQ(App::lm().currentDialog(), std::static_pointer_cast<IDialog>(app.startLevelDialogController().dialog()));
+}
+
+// A new player's Play goes into the tutorial's level 1-1 at once: no start-level
+// dialog, the round's layer over the map, the bookkeeping at its first level.
+TEST_F(MapRoad, ANewPlayersPlayStartsTheTutorialLevelInsteadOfTheMap) {
+    Constants::init(runtime::Json{{"islands_count", 13}});
+    auto packed = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content" / "server" / "first_start.json");
+    ASSERT_TRUE(packed);
+    IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
+
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
+    ASSERT_NE(app.learningController(), nullptr);
+    EXPECT_FALSE(app.learningController()->isFirstLevelPassed());
+    EXPECT_TRUE(app.learningController()->hasActiveLearning(LevelId(1, 1)));
+    GameButton* play = app.loadingLayer()->playButton();
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    click(play->hitArea() ? play->hitArea() : play->target().get());
+    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<GameLayer>(App::lm().currentLayer()) != nullptr; }, 600));
+    EXPECT_EQ(App::lm().currentDialog(), nullptr) << "no start-level dialog before the tutorial level";
 }

@@ -129,7 +129,7 @@ TEST_F(WindowShapes, TheBootScreenFitsEveryWindow) {
         auto host = open(s);
         if (!host) GTEST_SKIP() << "no OpenGL ES context";
         {
-            MainMobile document(*host);
+            MainMobile document(*host, {{"tutorial", "off"}});
             App& app = App::instance();
             ASSERT_NE(app.loadingLayer(), nullptr);
             GameButton* play = app.loadingLayer()->playButton();
@@ -146,7 +146,7 @@ TEST_F(WindowShapes, TheBootScreenFitsEveryWindow) {
 TEST_F(WindowShapes, ALiveResizeLaysTheScreenOutAgain) {
     auto host = open({1152, 720});
     if (!host) GTEST_SKIP() << "no OpenGL ES context";
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_TRUE(runUntil(*host, [&] { return play->enabled(); }));
@@ -210,6 +210,8 @@ std::string str(const display::Rectangle& r) {
 class ShapedGame {
 public:
     explicit ShapedGame(Shape s, App::LaunchParameters launch = {}) : shape_(s), launch_(std::move(launch)) {
+        // The map and the rounds of the island, not the first start's tutorial.
+        launch_.emplace("tutorial", "off");
         // The offscreen surface keeps the size the window was opened with: opened at
         // the largest shape and set to this one before the game starts, it can grow
         // again in a live resize.

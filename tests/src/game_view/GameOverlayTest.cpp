@@ -493,10 +493,11 @@ TEST_F(OverlayRoundTest, TheTutorialMascotComesAndGoesOnTheScriptsEvents) {
     EXPECT_FALSE(mascot->content()->visible());
     EXPECT_EQ(mascot->content()->currentFrame(), 1) << "back to its first frame";
 
-    // Shown again (the same mascot, lower again), then a show while it leaves.
+    // Shown again moved down (the same mascot, at the same offset: it is not
+    // added up show after show), then a show while it leaves.
     round->send(GameOverlayEvent(GameOverlayEvent::SHOW_LEARNING_CHAMELEON, runtime::Json{{"movedDown", true}}));
     EXPECT_EQ(overlay->learningChameleon(), mascot);
-    EXPECT_FLOAT_EQ(mascot->content()->y(), 120);
+    EXPECT_FLOAT_EQ(mascot->content()->y(), 60);
     frameUntil([&] { return false; }, 5);
     round->send(GameOverlayEvent(GameOverlayEvent::HIDE_LEARNING_CHAMELEON));
     frame();

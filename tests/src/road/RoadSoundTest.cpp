@@ -37,7 +37,7 @@ Recording recordRun(const fs::path& folder, const std::vector<std::string>& line
     const std::string command = "XDG_DATA_HOME='" + (folder / "data").string() + "' XDG_CACHE_HOME='" +
                                 (folder / "cache").string() +
                                 "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
-                                raw.string() + "' '" + VELKARO_GAME_PROGRAM + "' --headless --seed 1 --script '" +
+                                raw.string() + "' '" + VELKARO_GAME_PROGRAM + "' --headless --no-tutorial --seed 1 --script '" +
                                 script.string() + "' 2>&1";
     Recording run;
     FILE* pipe = popen(command.c_str(), "r");

@@ -92,9 +92,11 @@ public:
         for (const auto& l : lines) out << l << "\n";
         return file.string();
     }
-    // Plays `lines` in the program, headless, every round dealt from `seed`.
-    GameRun play(const std::vector<std::string>& lines, uint64_t seed = 1) const {
-        const std::string command = environment() + "'" + VELKARO_GAME_PROGRAM + "' --headless --seed " +
+    // Plays `lines` in the program, headless, every round dealt from `seed`; the
+    // roads of the map are played past the tutorial unless `tutorial` is set.
+    GameRun play(const std::vector<std::string>& lines, uint64_t seed = 1, bool tutorial = false) const {
+        const std::string command = environment() + "'" + VELKARO_GAME_PROGRAM + "' --headless " +
+                                    (tutorial ? "" : "--no-tutorial ") + "--seed " +
                                     std::to_string(seed) + " --script '" + writeScript(lines) + "' 2>&1";
         GameRun run;
         FILE* pipe = popen(command.c_str(), "r");
@@ -304,6 +306,58 @@ TEST(Road, AFreshProfileWinsLevelOneByTapsAndARestartKeepsTheProgress) {
     EXPECT_LT(differingPixels(after, restarted, coinsPlate()), 12) << "the coins plate shows the credited balance again";
 }
 
+// A new player's first start: Play goes straight into the tutorial's level 1-1
+// (its banner and mascot over the round, the deck locked until its text). A
+// tutorial round left in the middle costs no life at the next start, which
+// goes into the tutorial level again; its won round leads to the map with
+// level 2 current.
+TEST(Road, AFreshProfilePlaysTheTutorialLevelLeavesItFreeWinsItAndReachesTheMap) {
+    Profile profile;
+    // A winning line of the tutorial level: its values and preset deck are fixed,
+    // only the suits follow the seed. It opens with a run that leaves nothing to
+    // play, since the deck opens only after that.
+    const std::vector<std::string> line = {
+        "c21", "c22", "c23", "d", "c26", "d", "c12", "c13", "c25", "c20", "d", "c19", "c10", "d", "d", "c28", "c27",
+        "d", "c11", "c4", "c16", "d", "c18", "d", "c5", "d", "c1", "c24", "c17", "d", "c8", "d", "d", "d", "d", "c14",
+        "c6", "c15", "c9", "d", "d", "d", "c7", "d", "d", "d", "d", "c3", "c2"};
+    // The greeting holds the taps for its 3 s; the deck opens once the first run is over.
+    auto intoTheTutorial = [] {
+        return std::vector<std::string>{"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea",
+                                        "wait-name card_21 3600", "expect-name learning_text",
+                                        "expect-name learning_chameleon", "wait 240"};
+    };
+    std::vector<std::string> leave = intoTheTutorial();
+    append(leave, {"shot " + shotPath("t1-tutorial").string()});
+    append(leave, playLine({1, {"c21", "c22"}}));
+    const GameRun left = profile.play(leave, 1, true);
+    ASSERT_EQ(left.status, 0) << left.out;
+    const auto firstSteps = milestones(left.out);
+    ASSERT_GE(firstSteps.size(), 4u) << left.out;
+    EXPECT_EQ(firstSteps[0], "logged in: user local, 13 islands, 5000 coins, 5 lives");
+    EXPECT_EQ(firstSteps.back(), "level started: island 1, level 1") << "no start-level dialog before the tutorial";
+
+    std::vector<std::string> win = intoTheTutorial();
+    append(win, playLine({1, {line.begin(), line.begin() + 3}}));
+    append(win, {"wait 120", "shot " + shotPath("t2-deck-text").string()});
+    append(win, playLine({1, {line.begin() + 3, line.end()}}));
+    append(win, {"wait-shown btn_continue 2400", "wait 90", "tap-name btn_continue", "wait-name level_2 1200",
+                 "wait 300", "shot " + shotPath("t3-map").string(), "locate level_2"});
+    const GameRun won = profile.play(win, 1, true);
+    ASSERT_EQ(won.status, 0) << won.out;
+    const auto steps = milestones(won.out);
+    ASSERT_GE(steps.size(), 4u) << won.out;
+    EXPECT_EQ(steps[0], "logged in: user local, 13 islands, 5000 coins, 5 lives") << "the tutorial round left costs no life";
+    std::vector<std::string> rounds;
+    for (const auto& step : steps)
+        if (step.rfind("level ", 0) == 0) rounds.push_back(step);
+    ASSERT_EQ(rounds.size(), 2u) << won.out;
+    EXPECT_EQ(rounds[0], "level started: island 1, level 1");
+    EXPECT_EQ(rounds[1].rfind("level ended: won", 0), 0u) << rounds[1];
+    EXPECT_NE(rounds[1].find("5 lives"), std::string::npos) << rounds[1];
+    EXPECT_GT(distinctSamples(loadShot("t1-tutorial")), 100);
+    EXPECT_TRUE(blueStone(loadShot("t3-map"), located(won.out, "level_2"))) << "level 2 is current after the tutorial";
+}
+
 // On the victory's coin screen a tap anywhere ends it, the big coin and its rays
 // too (only the buttons take their own taps): the coins fly to the plate and the
 // map comes with the next level current.
@@ -434,7 +488,7 @@ TEST(Road, AKillInTheMiddleOfARoundLeavesTheSavesWhole) {
     const Line line = storedLine(1, 1);
     append(script, {line.moves[0] == "d" ? "tap-name deck" : "tap-name card_" + line.moves[0].substr(1), "wait 30",
                     "tap-name deck", "wait 100000"});
-    const std::string command = profile.environment() + "exec '" + VELKARO_GAME_PROGRAM + "' --headless --seed " +
+    const std::string command = profile.environment() + "exec '" + VELKARO_GAME_PROGRAM + "' --headless --no-tutorial --seed " +
                                 std::to_string(line.seed) + " --script '" + profile.writeScript(script) + "' > '" +
                                 (profile.folder() / "killed.log").string() + "' 2>&1";
     const pid_t child = fork();
@@ -541,7 +595,7 @@ public:
                  uint64_t seed)
         : display_(screen.display()), log_(profile.folder() / "window.log") {
         const std::string command = profile.environment() + "DISPLAY=" + display_ + " SDL_VIDEODRIVER=x11 exec '" +
-                                    VELKARO_GAME_PROGRAM + "' --seed " + std::to_string(seed) + " --script '" +
+                                    VELKARO_GAME_PROGRAM + "' --no-tutorial --seed " + std::to_string(seed) + " --script '" +
                                     profile.writeScript(script) + "' > '" + log_.string() + "' 2>&1";
         pid_ = fork();
         if (pid_ == 0) {

@@ -358,7 +358,74 @@ void writeReadme(const fs::path& dir, const std::vector<Designed>& levels) {
            << deckHi << " | " << scoreLo << "-" << scoreHi << " | " << percent(double(lowest) / kDeals) << " | "
            << percent(median / kDeals) << " |\n";
     }
+    md << "\nThe two tutorial levels, `learning/learning_1_1.json` and `learning/learning_1_2.json`, are written by "
+          "`velkaro-levels --tutorial`: fixed values on the 28-card field of three peaks, played with the preset decks the "
+          "game sets; a test searches every run of their fields from the open card.\n";
     std::ofstream(dir / "README.md") << md.str();
+}
+
+// The tutorial levels: the three peaks of 3, 6, 9 and 10 cards (the open row
+// first in `layers`), every value fixed, no special, coins or bonus cards. In
+// 1-1 the longest run from the open Ace is 5 plays; in 1-2 every run from the
+// open King reaches 15 plays, since the deck stays locked until then.
+runtime::Json tutorialLevel(const std::vector<int>& values, uint32_t deck, const runtime::Json& boosters, uint32_t maxScore,
+                            uint32_t price, uint32_t smBonus) {
+    runtime::Json cards = runtime::Json::array(), layers = runtime::Json::array(), mapping = runtime::Json::array();
+    const int rows[4] = {3, 6, 9, 10};
+    const int rowY[4] = {-69, -23, 23, 69};
+    int id = 1;
+    std::vector<std::vector<int>> rowIds(4);
+    for (int r = 0; r < 4; ++r)
+        for (int i = 0; i < rows[r]; ++i) rowIds[r].push_back(id++);
+    auto x = [](int r, int i) {
+        switch (r) {
+            case 0: return -186 + 186 * i;
+            case 1: return (i / 2 - 1) * 186 + (i % 2 ? 31 : -31);
+            case 2: return -248 + 62 * i;
+            default: return -279 + 62 * i;
+        }
+    };
+    for (int r = 0; r < 4; ++r)
+        for (int i = 0; i < rows[r]; ++i) {
+            runtime::Json card{{"id", rowIds[r][i]}, {"rotate", 0}, {"x", x(r, i)}, {"y", rowY[r]}};
+            if (r == 0) card["locked_by"] = {rowIds[1][2 * i], rowIds[1][2 * i + 1]};
+            if (r == 1) card["locked_by"] = {rowIds[2][i + i / 2], rowIds[2][i + i / 2 + 1]};
+            if (r == 2) card["locked_by"] = {rowIds[3][i], rowIds[3][i + 1]};
+            cards.push_back(card);
+        }
+    for (int r = 3; r >= 0; --r) layers.push_back(rowIds[r]);
+    for (int i = 0; i < int(values.size()); ++i) mapping.push_back({{"card_id", i + 1}, {"value", values[i]}});
+    return runtime::Json{
+        {"bonus_cards", {{"black_hurricane_card", 0.0}, {"flower_card", 0.0}, {"golden_card", 0.0}, {"hurricane_card", 0.0},
+                         {"probability", 0.0}, {"red_hurricane_card", 0.0}}},
+        {"boosters", boosters},
+        {"cards", cards},
+        {"cards_price_on_finish", 1},
+        {"deck_cards_count", deck},
+        {"generation_rules", {{{"ruleName", "CardValueMappingRule"}, {"data", mapping}},
+                              {{"ruleName", "CardTypeMappingRule"}, {"data", runtime::Json::array()}},
+                              {{"ruleName", "CoinsCardRule"}, {"data", {{"layers", runtime::Json::array()}, {"probability", 0}}}}}},
+        {"good_game_bonus", 1000},
+        {"is_hard", false},
+        {"layers", layers},
+        {"max_score", maxScore},
+        {"price", price},
+        {"sm_bonus", smBonus},
+        {"time_ss", 180},
+    };
+}
+
+void writeTutorialLevels(const fs::path& dir) {
+    // Card ids 1-28: the three peaks, then the rows below them, left to right.
+    // The field and the preset deck are dealt from one pack of 52: each field
+    // holds exactly the values its deck leaves, so every card gets its value.
+    const std::vector<int> first{11, 11, 10, 11, 4, 13, 8, 7, 2, 7, 12, 4, 3, 1, 1, 12, 9, 6, 8, 5, 13, 12, 13, 10, 4, 13, 3, 2};
+    const std::vector<int> second{6, 9, 8, 7, 12, 13, 5, 4, 13, 11, 1, 11, 12, 7, 12, 2, 3, 4, 6, 8, 7, 5, 11, 3, 2, 10, 9, 12};
+    fs::create_directories(dir / "learning");
+    std::ofstream(dir / "learning" / "learning_1_1.json", std::ios::binary)
+        << tutorialLevel(first, 24, runtime::Json::array(), 4000, 3472, 2728).dump(1) << "\n";
+    std::ofstream(dir / "learning" / "learning_1_2.json", std::ios::binary)
+        << tutorialLevel(second, 19, {"MagicEye", "FlipOver"}, 6000, 3700, 2907).dump(1) << "\n";
 }
 
 // The figures of every level file under `dir` that parses; levels without a
@@ -387,10 +454,12 @@ void usage(FILE* to) {
     std::fprintf(to,
                  "usage: velkaro-levels [--threads N] LEVELS_DIR [ISLAND | ISLAND-LEVEL ...]\n"
                  "       velkaro-levels --table LEVELS_DIR\n"
+                 "       velkaro-levels --tutorial LEVELS_DIR\n"
                  "Designs the level files of the islands (all of them when none is named) into\n"
                  "LEVELS_DIR/encrypted/<island>/<level>.1.json; once every level has its file,\n"
                  "LEVELS_DIR/README.md gets the islands' table. --table designs nothing and writes\n"
-                 "the table again from the level files' figures.\n");
+                 "the table again from the level files' figures. --tutorial writes the two tutorial\n"
+                 "levels into LEVELS_DIR/learning/.\n");
 }
 
 bool parseLevelName(const std::string& s, uint32_t& island, uint32_t& level) {
@@ -417,7 +486,7 @@ int main(int argc, char** argv) {
     unsigned threads = std::max(1u, std::min(5u, std::thread::hardware_concurrency()));
     fs::path dir;
     std::vector<std::pair<uint32_t, uint32_t>> only;
-    bool tableOnly = false;
+    bool tableOnly = false, tutorialOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -439,6 +508,10 @@ int main(int argc, char** argv) {
             tableOnly = true;
             continue;
         }
+        if (arg == "--tutorial") {
+            tutorialOnly = true;
+            continue;
+        }
         if (arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "velkaro-levels: unknown option %s\n", arg.c_str());
             usage(stderr);
@@ -456,9 +529,13 @@ int main(int argc, char** argv) {
         }
         only.emplace_back(island, level);
     }
-    if (dir.empty() || (tableOnly && !only.empty())) {
+    if (dir.empty() || ((tableOnly || tutorialOnly) && !only.empty())) {
         usage(stderr);
         return 2;
+    }
+    if (tutorialOnly) {
+        writeTutorialLevels(dir);
+        return 0;
     }
     if (tableOnly) {
         const std::vector<Designed> all = designedFiles(dir);

@@ -115,7 +115,8 @@ void GameModel::start(const std::function<void()>& callbackBeforeField, bool fre
     time_.start();
     postModelEvent(GameModelEvent::GAME_STARTED);
     if (callbackBeforeField) callbackBeforeField();
-    playOn_->enableFreeAddCards(freeAdditionalCardsAvailable);
+    // The server's offer only turns free play-on on: a round made free before its start (the tutorial's) stays free.
+    if (freeAdditionalCardsAvailable) playOn_->enableFreeAddCards(true);
     field_.onStart();
 }
 

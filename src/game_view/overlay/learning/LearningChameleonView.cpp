@@ -34,6 +34,7 @@ LearningChameleonView::LearningChameleonView() : SMovieClip(CLIP, false) {
         return;
     }
     content_->stop(true);
+    baseY_ = content_->y();
     beginning_ = saveFrames();
     content_->setVisible(false);
     stepper_ = GAFMCUtils::create(content_);
@@ -63,7 +64,8 @@ void LearningChameleonView::restoreFrames(const Frames& frames) {
 void LearningChameleonView::show(bool movedDown) {
     if (disposed_ || !stepper_) return;
     content_->setVisible(true);
-    if (movedDown) content_->setY(content_->y() + MOVE_DOWN);
+    // The offset is from where the clip placed the mascot, so a second moved-down show never takes it lower.
+    if (movedDown) content_->setY(baseY_ + MOVE_DOWN);
     std::weak_ptr<bool> alive = alive_;
     if (state_ == STATE_HIDDEN) {
         stepper_->playUntilFrame("loop").then([this, alive] {

@@ -48,6 +48,7 @@ private:
     void restoreFrames(const Frames& frames);
 
     std::shared_ptr<anim::MovieClip> content_;
+    float baseY_ = 0;  // the content's place in the clip, below which a moved-down show sets it
     std::shared_ptr<GAFMCUtils> stepper_;
     int state_ = STATE_HIDDEN;
     Frames beginning_, loop_;
