@@ -108,7 +108,7 @@ int runGame(Scene scene) {
     if (!game::Config::loadPacked()) return 1;
     auto host = display::DisplayHost::create(bench::gameWindowOptions());
     if (!host) return 1;
-    game::MainMobile document(*host);
+    game::MainMobile document(*host, {{"tutorial", "off"}});
     game::App& app = game::App::instance();
     std::optional<display::Point> play;
     auto playAccepts = [&] {

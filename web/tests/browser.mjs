@@ -225,7 +225,7 @@ async function levelTwoIsCurrent(page) {
 
 describe('the game page', () => {
   let game;
-  before(async () => { game = await openPage('velkaro.html'); });
+  before(async () => { game = await openPage('velkaro.html?tutorial=off'); });
   after(async () => { await game?.close(); });
 
   test('loads with no console error and its loading reaches Play', async () => {
@@ -324,7 +324,7 @@ describe('the game page\'s sound', () => {
           await new Promise((done) => setTimeout(done, 250));
         }
       };
-      await page.goto(`${base}/velkaro.html`, { waitUntil: 'load' });
+      await page.goto(`${base}/velkaro.html?tutorial=off`, { waitUntil: 'load' });
       await waitFor('!!(window.Module && Module.velkaroAudio)', LOAD_TIMEOUT_MS);
       assert.equal(await look('Module.velkaroAudio.context.state'), 'suspended');
       await page.mouse.click(8, 8);
@@ -356,7 +356,7 @@ describe('the game page\'s saves', () => {
   const started = (page) => page.waitForFunction(() => typeof window.printLogs === 'function', { timeout: LOAD_TIMEOUT_MS });
 
   test('the temporaries an ended visit left are gone at the next start, from IndexedDB too', async () => {
-    const visit = await openPage('velkaro.html');
+    const visit = await openPage('velkaro.html?tutorial=off');
     try {
       await started(visit.page);
       await visit.page.evaluate(async (folder, files) => {
@@ -392,7 +392,7 @@ describe('the game page on a high-density screen', () => {
       page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
       page.on('pageerror', (e) => errors.push(String(e)));
       await page.setViewport({ width: 640, height: 400, deviceScaleFactor: 2 });
-      await page.goto(`${base}/velkaro.html`, { waitUntil: 'load' });
+      await page.goto(`${base}/velkaro.html?tutorial=off`, { waitUntil: 'load' });
       await waitForLog(page, LOADED);
       const size = () => page.evaluate(() => [document.querySelector('#canvas').width, document.querySelector('#canvas').height]);
       assert.deepEqual(await size(), [1280, 800]);
@@ -426,8 +426,8 @@ describe('the game page is a player\'s build', () => {
   });
 
   test('shows no statistics strip unless the address asks for one, and logs no debug lines', async () => {
-    const plain = await openPage('velkaro.html');
-    const asked = await openPage('velkaro.html?stats');
+    const plain = await openPage('velkaro.html?tutorial=off');
+    const asked = await openPage('velkaro.html?tutorial=off&stats');
     try {
       for (const visit of [plain, asked]) {
         await waitForLog(visit.page, LOADED);
@@ -449,7 +449,7 @@ describe('the game page is a player\'s build', () => {
   });
 
   test('an address whose seed is not a number is said on screen, and the game does not start', async () => {
-    const visit = await openPage('velkaro.html?seed=seven');
+    const visit = await openPage('velkaro.html?tutorial=off&seed=seven');
     try {
       const text = await visit.page.$eval('#notice', (e) => (e.style.display === 'none' ? '' : e.textContent));
       assert.match(text, /seed must be a whole number/);
@@ -464,7 +464,7 @@ describe('the game page is a player\'s build', () => {
 describe('a round on the game page', () => {
   const line = storedLine(1, 1);
   let visit;
-  before(async () => { visit = await openPage(`velkaro.html?seed=${line.seed}`); });
+  before(async () => { visit = await openPage(`velkaro.html?tutorial=off&seed=${line.seed}`); });
   after(async () => { await visit?.close(); });
 
   test('a stored winning line dealt from the address\'s seed ends as it does on the desktop', async () => {
@@ -494,7 +494,7 @@ describe('a tab closed at once after a win', () => {
       const open = async () => {
         const page = await context.newPage();
         await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
-        await page.goto(`${base}/velkaro.html?seed=${line.seed}`, { waitUntil: 'load' });
+        await page.goto(`${base}/velkaro.html?tutorial=off&seed=${line.seed}`, { waitUntil: 'load' });
         return page;
       };
       const first = await open();
@@ -520,7 +520,7 @@ describe('a second tab of the game', () => {
       const open = async () => {
         const page = await context.newPage();
         await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
-        await page.goto(`${base}/velkaro.html`, { waitUntil: 'load' });
+        await page.goto(`${base}/velkaro.html?tutorial=off`, { waitUntil: 'load' });
         return page;
       };
       const notice = (page) => page.evaluate(() => {

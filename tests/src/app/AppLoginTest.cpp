@@ -81,7 +81,7 @@ TEST_F(AppLogin, TheLoginsPartsReachTheServicesThatKeepThem) {
 // (the current level, the passed levels and their stars, the island's title),
 // and Play opens it so.
 TEST_F(AppLogin, AnAnswerThatComesAfterTheMapIsBuiltShowsItsProgressOnTheMap) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     MapController& map = app.mainLayer()->mapController();

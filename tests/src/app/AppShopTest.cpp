@@ -18,7 +18,7 @@ struct AppShopRun : test::AppFixture {
 }  // namespace
 
 TEST_F(AppShopRun, TheFirstStartHasNoSaleAndTheConsoleStartsEachKindWithItsCountdown) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     GameButton* play = app.loadingLayer()->playButton();

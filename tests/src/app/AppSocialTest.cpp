@@ -58,7 +58,7 @@ TEST_F(AppSocialStart, TheDesktopLogsInStandaloneAndTheStartDialogShowsTheFriend
     ASSERT_TRUE(packed);
     IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
 
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     // The login comes once the preload queue is in, long before the rest is loaded.
     ASSERT_TRUE(runUntil([&] { return app.social() && app.social()->manager().isConnected(); }));
