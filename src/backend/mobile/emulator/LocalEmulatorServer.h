@@ -27,7 +27,10 @@ class ServerEmulatorData;
 // login's products, by the check's backend id) and the receipt's `order`; a
 // receipt already credited is refused with `receipt_spent`, anything else
 // plainly. The price and amounts the game sends are never read.
-// Every other command gets an empty answer:
+// "expert_levels"/"map_and_progress" answers the expert packs' catalogue
+// packed with the levels and the mirror's expert results, as its emulator
+// handler does; the login answer carries the count of passed expert levels
+// (`lastExpertLevel`). Every other command gets an empty answer:
 // its emulator handler has already answered the game.
 class LocalEmulatorServer {
 public:
