@@ -17,6 +17,8 @@
 #include "app/RemoteLogsShell.h"
 #include "app/LoginStandIns.h"
 #include "backend/proxies/BackendCheatProxy.h"
+#include "backend/proxies/BackendExpertLevelsProxy.h"
+#include "app/AppExpertLevels.h"
 #include "model/analytics/Analytics.h"
 #include "core/configuration/CommonConfig.h"
 #include "configuration/Constants.h"
@@ -308,6 +310,7 @@ App::~App() {
     // layers, then finds no free-pack dispatcher left to stop listening to.
     mapServices_.freeCoinsChanges = nullptr;
     freeCoins_.reset();
+    expertLevels_.reset();
     layerManager_.reset();
     // The network manager goes with the members, before the connection-lost
     // controller declared ahead of it, whose dialog may still listen to it.
@@ -519,8 +522,10 @@ void App::init() {
 
     // 6–11. The services and controllers in their fixed order.
     createPaymentService();
-    for (const char* name : {"LearningController", "ExpertLevelsController"})
-        standIns_.push_back(std::make_unique<StandInService>(name));
+    for (const char* name : {"LearningController"}) standIns_.push_back(std::make_unique<StandInService>(name));
+    expertLevels_ = std::make_unique<AppExpertLevels>(ExpertLevelsController::Env{
+        layerManager_.get(), player_.get(),
+        [this] { return backend_ ? backend_->getProxyByClass<BackendExpertLevelsProxy>() : nullptr; }});
     totemController_ = std::make_unique<TotemController>([this] { return player_->progress().currentLevel(); });
     AppFreeCoins::Env freeCoinsEnv;
     freeCoinsEnv.timers = &host_.frameLoop().timers();

@@ -70,6 +70,7 @@
 namespace game {
 
 struct LoginStandIns;
+class AppExpertLevels;
 class AnalyticsDialogsObserver;
 class RemoteLogsShell;
 
@@ -314,6 +315,7 @@ private:
     std::unique_ptr<AppPaymentLog> paymentLog_;
     std::unique_ptr<TotemController> totemController_;
     std::unique_ptr<AppFreeCoins> freeCoins_;
+    std::unique_ptr<AppExpertLevels> expertLevels_;
     // The level road's world: the map and the start-level dialog are the real
     // ones, the rest stand-ins.
     class LevelRoadWorld : public StandInLevelRoadWorld {
@@ -342,6 +344,12 @@ private:
         void rateUsTrigger(Done done) override;
         void showBgLoadingDialog() override;
         void showBgLoadingDialogFirstTime(Done done) override;
+        // The expert levels' steps (AppExpertLevels.cpp).
+        void showExpertLevelsDialog(bool openPacks, Done callback) override;
+        void showExpertProgressText() override;
+        bool isExpertLevelNewlyUnlocked(const LevelId& levelId) const override;
+        void showExpertLevelsUnlockedDialog() override;
+        void showExpertLevelsOffer(const LevelId& levelId) override;
 
     private:
         App& app_;
