@@ -18,6 +18,7 @@ constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
 constexpr size_t kMaxCommands = 100000;
 constexpr long kMaxWaitFrames = 10'000'000;
 constexpr long kDefaultWaitNameFrames = 1800;
+constexpr long kDefaultTapIfFrames = 60;
 constexpr float kMaxCoordinate = 100000;
 
 bool wholeNumber(const std::string& s, long max, long& out) {
@@ -99,17 +100,19 @@ std::optional<std::vector<ScriptCommand>> parseInputScript(const std::string& te
             if (args != 2 || !coordinate(w[1], c.x) || !coordinate(w[2], c.y))
                 return failed(lineNo, "tap takes two numbers of the game area, as in \"tap 435 335\"");
         } else if (verb == "tap-name" || verb == "expect-name" || verb == "wait-name" || verb == "wait-shown" ||
-                   verb == "locate") {
+                   verb == "locate" || verb == "tap-name-if") {
             c.kind = verb == "tap-name"      ? ScriptCommand::Kind::TapName
                      : verb == "expect-name" ? ScriptCommand::Kind::ExpectName
                      : verb == "locate"      ? ScriptCommand::Kind::Locate
                      : verb == "wait-shown"  ? ScriptCommand::Kind::WaitShown
+                     : verb == "tap-name-if" ? ScriptCommand::Kind::TapNameIf
                                              : ScriptCommand::Kind::WaitName;
-            const bool waits = c.kind == ScriptCommand::Kind::WaitName || c.kind == ScriptCommand::Kind::WaitShown;
+            const bool waits = c.kind == ScriptCommand::Kind::WaitName || c.kind == ScriptCommand::Kind::WaitShown ||
+                               c.kind == ScriptCommand::Kind::TapNameIf;
             const size_t most = waits ? 2 : 1;
             if (args < 1 || args > most) return failed(lineNo, verb + " takes the path of a display object");
             c.text = w[1];
-            c.frames = kDefaultWaitNameFrames;
+            c.frames = c.kind == ScriptCommand::Kind::TapNameIf ? kDefaultTapIfFrames : kDefaultWaitNameFrames;
             if (args == 2 && !wholeNumber(w[2], kMaxWaitFrames, c.frames))
                 return failed(lineNo, verb + "'s limit is a number of frames");
         } else if (verb == "wait-input") {
@@ -130,7 +133,7 @@ std::optional<std::vector<ScriptCommand>> parseInputScript(const std::string& te
             c.text = w[1];
         } else {
             return failed(lineNo, "unknown command \"" + verb +
-                                      "\" (wait, tap, tap-name, key, shot, expect-name, wait-name, wait-shown, locate, wait-input)");
+                                      "\" (wait, tap, tap-name, tap-name-if, key, shot, expect-name, wait-name, wait-shown, locate, wait-input)");
         }
         out.push_back(std::move(c));
     }
@@ -185,6 +188,22 @@ bool ScriptPlayer::beforeFrame() {
             if (++waitedFor_ > c.frames)
                 return fail(c, "nothing named \"" + c.text + (touches ? "\" was shown to take a tap within " : "\" was shown within ") +
                                    std::to_string(c.frames) + " frames");
+            return true;
+        }
+        if (c.kind == ScriptCommand::Kind::TapNameIf) {
+            if (waitedFor_ == 0 && hooks_.onCommand) hooks_.onCommand(c);
+            if (const auto r = find(c.text, true)) {
+                waitedFor_ = 0;
+                ++next_;
+                pressAt({r->x + r->width / 2, r->y + r->height / 2});
+                return true;
+            }
+            if (++waitedFor_ > c.frames) {
+                // Nothing came: the run goes on.
+                waitedFor_ = 0;
+                ++next_;
+                continue;
+            }
             return true;
         }
         if (c.kind == ScriptCommand::Kind::WaitInput) {
@@ -242,7 +261,8 @@ bool ScriptPlayer::beforeFrame() {
             }
             case ScriptCommand::Kind::WaitName:
             case ScriptCommand::Kind::WaitShown:
-            case ScriptCommand::Kind::WaitInput: break;
+            case ScriptCommand::Kind::WaitInput:
+            case ScriptCommand::Kind::TapNameIf: break;
         }
     }
     return true;

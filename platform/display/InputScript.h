@@ -30,6 +30,10 @@ class DisplayHost;
 //                     touches (a button once it is enabled); fails after N
 //                     frames (default 1800)
 //   wait-shown PATH [N] the same for something shown, touches or not
+//   tap-name-if PATH [N] waits up to N frames (default 60) for PATH to name
+//                     something shown that takes touches and taps it; when
+//                     nothing comes, goes on without failing (a message that
+//                     shows only on some runs, such as a first-time lesson)
 //   locate PATH       tells (through `onLocate`) where PATH is shown, in window
 //                     pixels, and the game-area point of its middle that `tap`
 //                     takes; fails when it names nothing shown
@@ -42,10 +46,10 @@ class DisplayHost;
 // previous one, so "map/level_1" finds the first object named "level_1" inside the
 // first one named "map". Blank lines and lines starting with '#' are skipped.
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, TapName, Key, Shot, ExpectName, WaitName, WaitShown, Locate, WaitInput };
+    enum class Kind { Wait, Tap, TapName, Key, Shot, ExpectName, WaitName, WaitShown, Locate, WaitInput, TapNameIf };
     Kind kind = Kind::Wait;
     int line = 0;
-    long frames = 0;   // Wait, WaitName, WaitShown, WaitInput
+    long frames = 0;   // Wait, WaitName, WaitShown, WaitInput, TapNameIf
     float x = 0, y = 0;  // Tap
     uint32_t keyCode = 0;  // Key
     std::string text;  // TapName, ExpectName, WaitName: the path; Shot: the file

@@ -19,6 +19,8 @@
 #include "app/AppSocial.h"
 #include "social/MobileSocialManager.h"
 #include "backend/proxies/BackendCheatProxy.h"
+#include "backend/proxies/BackendExpertLevelsProxy.h"
+#include "app/AppExpertLevels.h"
 #include "model/analytics/Analytics.h"
 #include "configuration/GameType.h"
 #include "core/configuration/CommonConfig.h"
@@ -323,6 +325,7 @@ App::~App() {
     mapServices_.freeCoinsChanges = nullptr;
     freeCoins_.reset();
     shop_.reset();
+    expertLevels_.reset();
     layerManager_.reset();
     // The network manager goes with the members, before the connection-lost
     // controller declared ahead of it, whose dialog may still listen to it.
@@ -542,8 +545,9 @@ void App::init() {
     createPaymentService();
     learningController_ = makeLearningController();
     installBoosterLessons();
-    for (const char* name : {"ExpertLevelsController"})
-        standIns_.push_back(std::make_unique<StandInService>(name));
+    expertLevels_ = std::make_unique<AppExpertLevels>(ExpertLevelsController::Env{
+        layerManager_.get(), player_.get(),
+        [this] { return backend_ ? backend_->getProxyByClass<BackendExpertLevelsProxy>() : nullptr; }});
     totemController_ = std::make_unique<TotemController>([this] { return player_->progress().currentLevel(); });
     AppFreeCoins::Env freeCoinsEnv;
     freeCoinsEnv.timers = &host_.frameLoop().timers();

@@ -73,6 +73,7 @@ namespace game {
 
 struct LoginStandIns;
 class AppSocial;
+class AppExpertLevels;
 class AnalyticsDialogsObserver;
 class RemoteLogsShell;
 
@@ -335,6 +336,7 @@ private:
     std::unique_ptr<IBoosterLearning> boosterLessons_;  // the start-level dialog's booster lesson
     std::unique_ptr<AppFreeCoins> freeCoins_;
     std::unique_ptr<AppShop> shop_;
+    std::unique_ptr<AppExpertLevels> expertLevels_;
     // The level road's world: the map and the start-level dialog are the real
     // ones, the rest stand-ins.
     class LevelRoadWorld : public StandInLevelRoadWorld {
@@ -372,6 +374,12 @@ private:
         bool isTutorialPassed() const override;
         bool isFirstLevelPassed() const override;
         std::shared_ptr<ILevelRound> createTutorialGameFacade(const LevelId& levelId) override;
+        // The expert levels' steps (AppExpertLevels.cpp).
+        void showExpertLevelsDialog(bool openPacks, Done callback) override;
+        void showExpertProgressText() override;
+        bool isExpertLevelNewlyUnlocked(const LevelId& levelId) const override;
+        void showExpertLevelsUnlockedDialog() override;
+        void showExpertLevelsOffer(const LevelId& levelId) override;
 
     private:
         App& app_;

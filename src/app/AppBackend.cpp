@@ -2,6 +2,7 @@
 // connection, the start-up loading's backend unit, and what a login answer
 // changes in the storages and the player.
 #include "app/App.h"
+#include "core/utils/ServerNumbers.h"
 
 
 #include "app/Config.h"
@@ -310,6 +311,9 @@ void App::updateUserProgress(const runtime::Json& data) {
         if (!member(data, "expertProgress").is_null()) player_->updateExpertProgress(member(data, "expertProgress"));
         // The tutorial's passed levels follow the progress; its lesson flags are client values.
         if (learningController_) learningController_->fetch(player_->progress());
+        // The count of passed expert levels, used until the expert progress is fetched.
+        if (const auto passed = serverCount(member(data, "lastExpertLevel"), 4294967295u, "lastExpertLevel"))
+            player_->setPassedExpertLevelsCount(uint32_t(*passed));
     }
     if (loginStandIns_) {
         LoginStandIns& s = *loginStandIns_;

@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
         content::art::makeDialogViews(out);
         content::art::makeSystemDialogs(out);
         content::art::makeHelpDialog(out);
+        content::art::makeExpertLevels(out);
         content::art::makeLoading(out);
         content::art::makeSounds(out);
         content::art::makeParticles(out);

@@ -49,6 +49,8 @@ GameFieldDeckView::GameFieldDeckView()
     // The closed deck: a tap on any of its backs turns a card (scripted runs tap "deck").
     backsContainer_->setName("deck");
     addChild(backsContainer_);
+    // The open deck card: a tap uses a flower, hurricane or key on it (scripted runs tap "pile").
+    openedContainer_->setName("pile");
     openedContainer_->setX(OPENED_POS.x);
     openedContainer_->setY(OPENED_POS.y);
     addChild(openedContainer_);

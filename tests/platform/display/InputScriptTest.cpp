@@ -208,6 +208,39 @@ TEST_F(RenderTest, ScriptFailsOnWhatIsNotShownAndWaitsForWhatAppears) {
     late->setTouchable(true);
 }
 
+// `tap-name-if` taps what comes within its frames and goes on without failing
+// when nothing does: a message that shows on some runs only.
+TEST_F(RenderTest, ATapIfShownTapsWhatComesAndGoesOnWithoutIt) {
+    auto late = std::make_shared<Quad>(20, 20, 0xFFFFFF);
+    late->setName("maybe");
+    late->setX(30);
+    late->setY(30);
+    late->setVisible(false);
+    stage().addChild(late);
+    int taps = 0;
+    const auto listener = late->addEventListener(DisplayEvent::TOUCH, [&](runtime::Event& e) {
+        if (static_cast<TouchEvent&>(e).getTouch(late.get(), TouchPhase::Ended)) ++taps;
+    });
+
+    ScriptPlayer without(*host(), parsed("tap-name-if maybe 5\nwait 2\n"), {});
+    play(*host(), without);
+    EXPECT_TRUE(without.finished());
+    EXPECT_FALSE(without.failed()) << without.error();
+    EXPECT_EQ(taps, 0);
+
+    ScriptPlayer with(*host(), parsed("tap-name-if maybe 50\nwait 3\nexpect-name maybe\n"), {});
+    for (int i = 0; i < 3; ++i) {
+        with.beforeFrame();
+        host()->step();
+    }
+    late->setVisible(true);
+    play(*host(), with);
+    EXPECT_FALSE(with.failed()) << with.error();
+    EXPECT_EQ(taps, 1) << "what came within the frames was tapped once";
+    EXPECT_EQ(parsed("tap-name-if maybe\n")[0].frames, 60);
+    late->removeEventListener(listener);
+}
+
 // A test that drives the real window from outside (a mouse or keyboard of the
 // window system) lets the script go on with `wait-input`: the script's own taps
 // and keys never end the wait, a release from outside does.

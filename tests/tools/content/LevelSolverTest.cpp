@@ -102,6 +102,43 @@ TEST_F(BundledLevels, EveryStoredLineWinsInTheEngineWithItsScoreAndThreeStars) {
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
+// The expert pack: each level's stored line wins in the engine at its pace,
+// with its score and three stars, on a field that is winnable in 90 % of its
+// deals and that the last island's levels do not outdo in size; the packs'
+// catalogue the game's server sends is the one the levels make.
+TEST_F(BundledLevels, EveryExpertLevelsStoredLineWinsAndTheCatalogueListsThem) {
+    const fs::path root = fs::path(VELKARO_SOURCE_DIR) / "content" / "levels";
+    std::vector<runtime::Json> files;
+    for (const LevelPlan& plan : expertPlans()) {
+        SCOPED_TRACE("expert level " + std::to_string(plan.island) + "-" + std::to_string(plan.level));
+        const fs::path file = root / planPath(plan);
+        ASSERT_TRUE(fs::exists(file)) << file;
+        const std::string text = readText(file);
+        game::LevelData data = game::LevelData::fromText(text);
+        EXPECT_TRUE(data.warnings().empty()) << data.warnings().front();
+        const runtime::Json json = runtime::Json::parse(text);
+        const runtime::Json& f = json["figures"];
+        EXPECT_GE(f["winnable_deals"].get<double>(), 0.9 * f["deals"].get<double>());
+        EXPECT_GE(json["cards"].size(), 40u) << "an expert field is as large as the last island's";
+        std::vector<Move> moves;
+        ASSERT_TRUE(movesFromText(f["solution"].get<std::string>(), moves));
+        const Replay replay =
+            replayInEngine(text, plan.island, plan.level, f["seed"].get<uint64_t>(), moves, f["step_ms"].get<int64_t>());
+        ASSERT_TRUE(replay.won) << replay.error;
+        EXPECT_EQ(replay.score, f["score"].get<int64_t>());
+        EXPECT_EQ(replay.stars, 3u);
+        files.push_back(json);
+    }
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    const runtime::Json catalogue = runtime::Json::parse(readText(root / kExpertPacksFile));
+    EXPECT_EQ(catalogue, expertPacksCatalogue(files));
+    ASSERT_EQ(catalogue.size(), kExpertPacks);
+    EXPECT_EQ(catalogue[0]["levels"].size(), kExpertLevels);
+    // The packed server's count of expert levels is the pack's.
+    const runtime::Json firstStart = runtime::Json::parse(readText(fs::path(VELKARO_SOURCE_DIR) / "content" / "server" / "first_start.json"));
+    EXPECT_EQ(firstStart["data"]["constants"]["expert_levels_count"].get<uint32_t>(), kExpertPacks * kExpertLevels);
+}
+
 TEST(BundledLevelsDesign, DifficultyRisesAndKindsArriveIslandByIsland) {
     std::map<std::string, uint32_t> firstIsland;
     double previousMedian = 1.0;

@@ -31,6 +31,8 @@ void makeDialogViews(Output& out);
 void makeSystemDialogs(Output& out);
 // The help dialog and its items.
 void makeHelpDialog(Output& out);
+// The expert levels' dialog, its pack and level items and its info dialog.
+void makeExpertLevels(Output& out);
 void makeGameHud(Output& out);
 void makeCommonHUD(Output& out);
 // One scenery resource per descriptor of the scenery table (a JSON file).

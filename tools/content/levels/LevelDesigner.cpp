@@ -210,6 +210,30 @@ const std::vector<LevelPlan>& allPlans() {
     return plans;
 }
 
+const std::vector<LevelPlan>& expertPlans() {
+    static const std::vector<LevelPlan> plans = [] {
+        std::vector<LevelPlan> out;
+        for (uint32_t pack = 1; pack <= kExpertPacks; ++pack)
+            for (uint32_t level = 1; level <= kExpertLevels; ++level) {
+                // The last island's later levels, with fewer deck cards to start
+                // from and shorter runs of values; every special kind may lie on them.
+                LevelPlan p = laterIsland(kIslands, std::min(kLevelsPerIsland, level + 6));
+                p.island = pack;
+                p.level = level;
+                p.expert = true;
+                p.hardness = kIslands + 1;
+                p.runMax = std::max(4, p.runMax - 1);
+                p.runMin = std::max(3, std::min(p.runMin, p.runMax - 1));
+                p.noise = std::min(0.3, p.noise + 0.03);
+                p.price = 900 + 20 * (level - 1);
+                p.seconds = std::min<uint32_t>(300, p.seconds + 30);
+                out.push_back(p);
+            }
+        return out;
+    }();
+    return plans;
+}
+
 const LevelPlan* findPlan(uint32_t island, uint32_t level) {
     for (const LevelPlan& p : allPlans())
         if (p.island == island && p.level == level) return &p;
@@ -381,6 +405,32 @@ runtime::Json makeLevel(const LevelPlan& plan, uint32_t variant) {
 
 std::string levelPath(uint32_t island, uint32_t level) {
     return "encrypted/" + std::to_string(island) + "/" + std::to_string(level) + ".1.json";
+}
+
+std::string expertLevelPath(uint32_t pack, uint32_t level) {
+    return "expert_encrypted/" + std::to_string(pack) + "/" + std::to_string(level) + ".1.json";
+}
+
+std::string planPath(const LevelPlan& plan) {
+    return plan.expert ? expertLevelPath(plan.island, plan.level) : levelPath(plan.island, plan.level);
+}
+
+runtime::Json expertPacksCatalogue(const std::vector<runtime::Json>& levelFiles) {
+    runtime::Json packs = runtime::Json::array();
+    const auto& plans = expertPlans();
+    for (uint32_t pack = 1; pack <= kExpertPacks; ++pack) {
+        runtime::Json levels = runtime::Json::array();
+        for (std::size_t i = 0; i < plans.size() && i < levelFiles.size(); ++i) {
+            if (plans[i].island != pack) continue;
+            const runtime::Json& file = levelFiles[i];
+            levels.push_back({{"id", plans[i].level},
+                              {"is_hard", file.value("is_hard", false)},
+                              {"price", file.value("price", plans[i].price)},
+                              {"boosters", file.value("boosters", runtime::Json::array())}});
+        }
+        packs.push_back({{"id", pack}, {"levels", std::move(levels)}});
+    }
+    return packs;
 }
 
 }  // namespace content::levels

@@ -40,6 +40,12 @@ struct LevelPlan {
     double noise = 0;
     int smBonus = 1000;
     std::vector<std::string> boosters;
+    // An expert level: `island` is its pack, and the designer measures it
+    // against the difficulty of island `hardness`.
+    bool expert = false;
+    uint32_t hardness = 0;
+    // The island whose difficulty the designer holds the level to.
+    uint32_t difficultyIsland() const { return expert ? hardness : island; }
 };
 
 // The levels of every island, island by island: sizes, clocks and prices grow,
@@ -48,6 +54,12 @@ inline constexpr uint32_t kIslands = 13;
 inline constexpr uint32_t kLevelsPerIsland = 18;
 const std::vector<LevelPlan>& allPlans();
 const LevelPlan* findPlan(uint32_t island, uint32_t level);
+
+// The expert levels: one pack of kExpertLevels levels, harder than the last
+// island's. They are made like the islands' levels and packed beside them.
+inline constexpr uint32_t kExpertPacks = 1;
+inline constexpr uint32_t kExpertLevels = 12;
+const std::vector<LevelPlan>& expertPlans();
 
 // The level file of a plan: card slots with positions and covers, layers, the
 // rules that fix the field's values and place the special cards, deck size,
@@ -64,5 +76,14 @@ int64_t clearingBonus(int64_t smBonus, std::size_t slots);
 // Where the game finds a packed level: "encrypted/<island>/<level>.1.json" under
 // the packed "levels" folder.
 std::string levelPath(uint32_t island, uint32_t level);
+// An expert level's file: "expert_encrypted/<pack>/<level>.1.json".
+std::string expertLevelPath(uint32_t pack, uint32_t level);
+std::string planPath(const LevelPlan& plan);
+// The expert packs' catalogue, as the game server sends it with the expert
+// progress: a list of {`id`, `levels`: list of {`id`, `is_hard`, `price`,
+// `boosters`}} built from the plans and their level files' prices; kept
+// beside the level files as "expert_packs.json".
+inline constexpr const char* kExpertPacksFile = "expert_packs.json";
+runtime::Json expertPacksCatalogue(const std::vector<runtime::Json>& levelFiles);
 
 }  // namespace content::levels

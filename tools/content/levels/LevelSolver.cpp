@@ -229,6 +229,7 @@ RoundState dealRound(const std::string& levelJson, uint32_t island, uint32_t lev
                            numberOr(bonus, "black_hurricane_card", 0)};
     rules->bombSteps = time.bombSteps;
     rules->removerSteps = time.removerSteps;
+    rules->bonusAtOnce = time.bonusAtOnce;
     // Covered cards with no card on them in the field would stay covered: the
     // state keeps the engine's own view of what is open.
     for (size_t i = 0; i < cards.size(); ++i)

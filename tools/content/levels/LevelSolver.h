@@ -13,10 +13,16 @@ namespace content::levels {
 struct TimeModel {
     int bombSteps = 0;     // a bomb must be played within this many steps of being uncovered (0: never goes off)
     int removerSteps = 0;  // an uncovered remover takes a closed card every this many steps (0: never)
+    // A flower, hurricane or key opened on the pile is used at once, as the game
+    // makes a player do (the key always, the others while their spotlight shows).
+    bool bonusAtOnce = false;
 };
 // A step takes this long: a bomb's 30 s are 14 steps, a remover's 15 s are 7.
 inline constexpr int64_t kStepMs = 2143;
 inline constexpr TimeModel kPlayerTime{14, 7};
+// The expert levels' player: the same pace, every such deck card used at once,
+// so that each stored line can be played by taps in any run.
+inline constexpr TimeModel kExpertPlayerTime{14, 7, true};
 
 // The position the engine deals for a level and a seed, as searchable state:
 // the level is parsed and dealt by the engine, and the state goes on from its

@@ -201,6 +201,12 @@ bool RoundState::anyPlay() const {
 void RoundState::moves(std::vector<Move>& out) const {
     out.clear();
     if (finished()) return;
+    const DeckKind open = opened_.kind;
+    if (rules_->bonusAtOnce && (open == DeckKind::Flower || open == DeckKind::Hurricane || open == DeckKind::BlackHurricane ||
+                                open == DeckKind::RedHurricane || open == DeckKind::Key)) {
+        out.push_back(Move{Move::Kind::UseDeckCard, 0});
+        return;
+    }
     for (uint64_t bits = alive_; bits; bits &= bits - 1) {
         const int i = lowestBit(bits);
         if (!uncovered(i)) continue;

@@ -93,6 +93,8 @@ struct RoundRules {
     // and an uncovered remover takes a closed deck card every `removerSteps` steps.
     int bombSteps = 0;
     int removerSteps = 0;
+    // A flower, hurricane or key on the pile is the only step offered.
+    bool bonusAtOnce = false;
     // The slot of a card id, -1 for none; looked up in `slotById` once
     // `indexSlots` has filled it after the last slot was added.
     int slotOf(uint32_t id) const {

@@ -1,6 +1,7 @@
 // velkaro-levels: designs the level files of every island and proves each winnable.
 //
 //   velkaro-levels [--threads N] LEVELS_DIR [ISLAND | ISLAND-LEVEL ...]
+//   velkaro-levels [--threads N] --expert LEVELS_DIR [LEVEL ...]
 //
 // For every level the designer tries layouts of values and deck sizes, smallest
 // deck first, until an exact search wins at least 90 % of the deals of seeds
@@ -10,6 +11,9 @@
 // replayed through the engine at that pace to check its win and score. The files go to LEVELS_DIR/encrypted/<island>/
 // <level>.1.json, the folder packed with the game, each as soon as it is done;
 // once every level has its file, LEVELS_DIR/README.md gets the islands' table.
+// --expert designs the expert pack the same way, held to a difficulty above the
+// last island's, into LEVELS_DIR/expert_encrypted/<pack>/<level>.1.json, and
+// once each has its file writes the packs' catalogue LEVELS_DIR/expert_packs.json.
 #include "levels/LevelDesigner.h"
 #include "levels/LevelSolver.h"
 
@@ -60,6 +64,9 @@ uint32_t randomWinsCeiling(uint32_t island) {
     return uint32_t(std::lround(std::max(0.0, share) * kDeals));
 }
 
+// How the search plays a level: the expert levels use their deck cards at once.
+TimeModel playerTime(const LevelPlan& plan) { return plan.expert ? kExpertPlayerTime : kPlayerTime; }
+
 struct Designed {
     const LevelPlan* plan = nullptr;
     std::string text;  // the level file
@@ -78,7 +85,7 @@ uint32_t countWins(const std::string& text, const LevelPlan& plan, uint32_t from
     uint32_t wins = 0;
     for (uint32_t seed = from; seed <= to; ++seed) {
         if (seed - from - wins > maxLosses) break;
-        Solution s = solveWithRestarts(dealRound(text, plan.island, plan.level, seed, kPlayerTime), kNodeLimit, kRestarts);
+        Solution s = solveWithRestarts(dealRound(text, plan.island, plan.level, seed, playerTime(plan)), kNodeLimit, kRestarts);
         if (s.won()) {
             ++wins;
             if (fewestDeck) *fewestDeck = std::min(*fewestDeck, s.deckCardsOpened);
@@ -123,7 +130,7 @@ Designed designPlan(const LevelPlan& plan, const LevelPlan& original) {
     Designed out;
     out.plan = &original;
     std::ostringstream log;
-    log << "level " << plan.island << "-" << plan.level << ": ";
+    log << (plan.expert ? "expert level " : "level ") << plan.island << "-" << plan.level << ": ";
     struct Candidate {
         runtime::Json level;
         std::string text;
@@ -131,7 +138,7 @@ Designed designPlan(const LevelPlan& plan, const LevelPlan& original) {
         int64_t median = 0, firstStar = 0;
         Solution best;
     };
-    auto dealOf = [&](const std::string& text, uint64_t seed) { return dealRound(text, plan.island, plan.level, seed, kPlayerTime); };
+    auto dealOf = [&](const std::string& text, uint64_t seed) { return dealRound(text, plan.island, plan.level, seed, playerTime(plan)); };
     const uint32_t quickNeed = uint32_t(std::ceil(kQuickDeals * (kWinnableShare - 0.03)));
     const uint32_t fullNeed = uint32_t(std::ceil(kDeals * kWinnableShare));
     // The engine sets the deck of level 13 of island 1 itself: only the values can change there.
@@ -176,13 +183,13 @@ Designed designPlan(const LevelPlan& plan, const LevelPlan& original) {
     // Past the first island, a design that random play wins more often than the
     // island's ceiling allows looks at more layouts of values with the same deck,
     // with shorter runs.
-    const uint32_t ceiling = randomWinsCeiling(plan.island);
-    const uint32_t moreVariants = fixedDeck || plan.island == 1 ? variants : kMoreVariants;
+    const uint32_t ceiling = randomWinsCeiling(plan.difficultyIsland());
+    const uint32_t moreVariants = fixedDeck || plan.difficultyIsland() == 1 ? variants : kMoreVariants;
     // Smallest deck first; of the layouts of values that pass with it, the one
     // that random play wins least, or on the first island, whose levels teach
     // the game, the one it wins most. A layout that could not be chosen over the
     // one chosen so far is not proved.
-    const bool gentle = plan.island == 1;
+    const bool gentle = plan.difficultyIsland() == 1;
     auto better = [&](const Candidate& c, const Candidate& than) {
         return gentle ? c.randomWins > than.randomWins : c.randomWins < than.randomWins;
     };
@@ -255,6 +262,8 @@ Designed designPlan(const LevelPlan& plan, const LevelPlan& original) {
         {"score", stored.score},
         {"deck_cards_used", stored.deckCardsOpened},
     };
+    // The expert levels' lines use each flower, hurricane and key at once.
+    if (plan.expert) level["figures"]["bonus_at_once"] = true;
     // The engine plays the stored line again: it must win with the same score and three stars.
     text = level.dump(1) + "\n";
     const Replay replay = replayInEngine(text, plan.island, plan.level, kSolutionSeed, stored.moves);
@@ -453,13 +462,16 @@ std::vector<Designed> designedFiles(const fs::path& dir) {
 void usage(FILE* to) {
     std::fprintf(to,
                  "usage: velkaro-levels [--threads N] LEVELS_DIR [ISLAND | ISLAND-LEVEL ...]\n"
+                 "       velkaro-levels [--threads N] --expert LEVELS_DIR [LEVEL ...]\n"
                  "       velkaro-levels --table LEVELS_DIR\n"
                  "       velkaro-levels --tutorial LEVELS_DIR\n"
                  "Designs the level files of the islands (all of them when none is named) into\n"
                  "LEVELS_DIR/encrypted/<island>/<level>.1.json; once every level has its file,\n"
                  "LEVELS_DIR/README.md gets the islands' table. --table designs nothing and writes\n"
                  "the table again from the level files' figures. --tutorial writes the two tutorial\n"
-                 "levels into LEVELS_DIR/learning/.\n");
+                 "levels into LEVELS_DIR/learning/. --expert designs the expert pack\n"
+                 "into LEVELS_DIR/expert_encrypted/1/<level>.1.json and, once every one has its\n"
+                 "file, its catalogue LEVELS_DIR/expert_packs.json.\n");
 }
 
 bool parseLevelName(const std::string& s, uint32_t& island, uint32_t& level) {
@@ -486,7 +498,8 @@ int main(int argc, char** argv) {
     unsigned threads = std::max(1u, std::min(5u, std::thread::hardware_concurrency()));
     fs::path dir;
     std::vector<std::pair<uint32_t, uint32_t>> only;
-    bool tableOnly = false, tutorialOnly = false;
+    bool tableOnly = false, tutorialOnly = false, expert = false;
+    std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -512,6 +525,10 @@ int main(int argc, char** argv) {
             tutorialOnly = true;
             continue;
         }
+        if (arg == "--expert") {
+            expert = true;
+            continue;
+        }
         if (arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "velkaro-levels: unknown option %s\n", arg.c_str());
             usage(stderr);
@@ -521,7 +538,20 @@ int main(int argc, char** argv) {
             dir = arg;
             continue;
         }
+        names.push_back(arg);
+    }
+    for (const std::string& arg : names) {
         uint32_t island = 0, level = 0;
+        if (expert) {
+            char* end = nullptr;
+            const unsigned long n = std::strtoul(arg.c_str(), &end, 10);
+            if (end == arg.c_str() || *end != 0 || n < 1 || n > kExpertLevels) {
+                std::fprintf(stderr, "velkaro-levels: %s names no expert level (1-%u)\n", arg.c_str(), kExpertLevels);
+                return 2;
+            }
+            only.emplace_back(1u, uint32_t(n));
+            continue;
+        }
         if (!parseLevelName(arg, island, level)) {
             std::fprintf(stderr, "velkaro-levels: %s names no level (ISLAND 1-%u or ISLAND-LEVEL, LEVEL 1-%u)\n", arg.c_str(),
                          kIslands, kLevelsPerIsland);
@@ -529,7 +559,7 @@ int main(int argc, char** argv) {
         }
         only.emplace_back(island, level);
     }
-    if (dir.empty() || ((tableOnly || tutorialOnly) && !only.empty())) {
+    if (dir.empty() || ((tableOnly || tutorialOnly) && (!only.empty() || expert))) {
         usage(stderr);
         return 2;
     }
@@ -548,8 +578,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    const std::vector<LevelPlan>& plans = expert ? expertPlans() : allPlans();
     std::vector<const LevelPlan*> todo;
-    for (const LevelPlan& plan : allPlans()) {
+    for (const LevelPlan& plan : plans) {
         bool wanted = only.empty();
         for (const auto& [island, level] : only) wanted = wanted || (plan.island == island && (level == 0 || plan.level == level));
         if (wanted) todo.push_back(&plan);
@@ -569,7 +600,7 @@ int main(int argc, char** argv) {
                 // Each level is written as soon as it is designed, so a long run
                 // that is stopped keeps the levels it has finished.
                 if (results[i].ok) {
-                    fs::path file = dir / levelPath(results[i].plan->island, results[i].plan->level);
+                    fs::path file = dir / planPath(*results[i].plan);
                     fs::create_directories(file.parent_path());
                     std::ofstream(file, std::ios::binary) << results[i].text;
                 }
@@ -583,7 +614,17 @@ int main(int argc, char** argv) {
     for (const Designed& d : results) failures += d.ok ? 0 : 1;
     // The islands' table covers every level: once each has its file (from this
     // run or an earlier one), it is written again from the files' figures.
-    if (failures == 0) {
+    if (failures == 0 && expert) {
+        // The catalogue lists the pack's levels once every one has its file.
+        std::vector<runtime::Json> files;
+        for (const LevelPlan& plan : plans) {
+            std::ifstream in(dir / planPath(plan), std::ios::binary);
+            runtime::Json level = in ? runtime::Json::parse(in, nullptr, false) : runtime::Json();
+            if (!level.is_object()) break;
+            files.push_back(std::move(level));
+        }
+        if (files.size() == plans.size()) std::ofstream(dir / kExpertPacksFile) << expertPacksCatalogue(files).dump(1) << "\n";
+    } else if (failures == 0) {
         std::vector<Designed> all = designedFiles(dir);
         if (all.size() == allPlans().size()) writeReadme(dir, all);
     }

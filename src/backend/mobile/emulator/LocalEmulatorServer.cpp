@@ -3,6 +3,7 @@
 #include "backend/mobile/emulator/data/JsonFields.h"
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
 #include "backend/mobile/emulator/SimulatedStoreReceipt.h"
+#include "backend/mobile/emulator/handlers/expert/ExpertLevelsEmulatorHandlers.h"
 #include "runtime/Clock.h"
 #include "runtime/Crypto.h"
 #include "runtime/Files.h"
@@ -63,6 +64,7 @@ runtime::Json LocalEmulatorServer::loginAnswer() {
                    {"freeAdditionalCardsAvailable", p.isAddCardsFree()}};
         data["client_values"] = data_.clientValues().toObject();
         data["progress"] = data_.progress().toObject();
+        data["lastExpertLevel"] = data_.expertProgress().passedLevelsCount();
         data["totem"] = data_.minigame().toObject();
         const runtime::Json mail = data_.mail().toObject();
         for (const char* key : {"rewards", "requestsTo", "requestsFrom"}) data[key] = mail[key];
@@ -94,6 +96,12 @@ BackendResponse LocalEmulatorServer::answer(const BackendMessage& message) {
     }
     if (message.title() == "friends" && message.event() == "level_max_scores")
         return BackendResponse(runtime::Json{{"data", friendsLevelTop(message.data())}});
+    if (message.title() == "expert_levels" && message.event() == "map_and_progress") {
+        std::string error;
+        auto data = ExpertLevelsMapAndProgressEmulatorHandler::answerData(data_, error);
+        if (!data) return BackendResponse(runtime::Json{{"error", ExpertLevelsMapAndProgressEmulatorHandler::NO_EXPERT_LEVELS}});
+        return BackendResponse(runtime::Json{{"data", std::move(*data)}});
+    }
     return BackendResponse(runtime::Json::object());
 }
 

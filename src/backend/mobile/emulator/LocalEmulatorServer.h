@@ -33,7 +33,10 @@ class ServerEmulatorData;
 // "level_max_scores" answers a test score of each of them on the level, the
 // same for a friend and a level every time, so a test network's friends fill
 // the levels' tops.
-// Every other command gets an empty answer:
+// "expert_levels"/"map_and_progress" answers the expert packs' catalogue
+// packed with the levels and the mirror's expert results, as its emulator
+// handler does; the login answer carries the count of passed expert levels
+// (`lastExpertLevel`). Every other command gets an empty answer:
 // its emulator handler has already answered the game.
 class LocalEmulatorServer {
 public:

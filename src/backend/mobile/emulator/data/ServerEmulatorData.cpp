@@ -15,6 +15,8 @@ ServerEmulatorData::ServerEmulatorData(ISaveManager& save, ServerEmulatorLevelsD
     prices_ = std::make_unique<ServerEmulatorPricesData>(save);
     profile_ = std::make_unique<ServerEmulatorProfileData>(save, *this);
     progress_ = std::make_unique<ServerEmulatorProgressData>(save);
+    expertProgress_ = std::make_unique<ServerEmulatorProgressData>(save, ServerEmulatorProgressData::EXPERT_KEY,
+                                                                   ServerEmulatorProgressData::EXPERT_CHANGES_KEY);
     levels_ = std::make_unique<ServerEmulatorLevelsData>(save, std::move(levelPlaces));
     game_ = std::make_unique<ServerEmulatorGameData>(save);
     islands_ = std::make_unique<BackendArrayProperty>("islands", save);
@@ -64,6 +66,7 @@ std::optional<std::string> ServerEmulatorData::parseLoginData(const runtime::Jso
     prices_->parse(data["prices"]);
     if (has("client_values")) clientValues_->parse(data["client_values"]);
     if (has("progress")) progress_->parse(data["progress"]);
+    if (has("expertProgress")) expertProgress_->parse(data["expertProgress"]);
     profile_->parse(profileData);
     if (has("islands")) islands_->setValue(data["islands"].is_array() ? data["islands"] : runtime::Json::array());
     if (has("products")) products_->parse(data["products"]);
@@ -87,6 +90,7 @@ void ServerEmulatorData::clear() {
     prices_->clear();
     profile_->clear();
     progress_->clear();
+    expertProgress_->clear();
     game_->clear();
     islands_->setValue(runtime::Json::array());
     inGamePurchases_->clear();

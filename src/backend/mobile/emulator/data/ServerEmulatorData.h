@@ -36,6 +36,8 @@ public:
     ServerEmulatorPricesData& prices() { return *prices_; }
     ServerEmulatorProfileData& profile() { return *profile_; }
     ServerEmulatorProgressData& progress() { return *progress_; }
+    // The expert levels' results, kept apart from the islands' (the level keys overlap).
+    ServerEmulatorProgressData& expertProgress() { return *expertProgress_; }
     ServerEmulatorLevelsData& levels() { return *levels_; }
     ServerEmulatorGameData& game() { return *game_; }
     BackendArrayProperty& islands() { return *islands_; }
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<ServerEmulatorPricesData> prices_;
     std::unique_ptr<ServerEmulatorProfileData> profile_;
     std::unique_ptr<ServerEmulatorProgressData> progress_;
+    std::unique_ptr<ServerEmulatorProgressData> expertProgress_;
     std::unique_ptr<ServerEmulatorLevelsData> levels_;
     std::unique_ptr<ServerEmulatorGameData> game_;
     std::unique_ptr<BackendArrayProperty> islands_;

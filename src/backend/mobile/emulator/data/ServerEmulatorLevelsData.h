@@ -71,6 +71,8 @@ public:
     void deleteUnnecessarySeries(const std::vector<std::string>& keep, Done doneHandler);
 
     void setBaseLevelsURL(std::string url) { baseURL_ = std::move(url); }
+    // The embedded directory that holds levels/ of the packed copies (empty: none).
+    const std::filesystem::path& packedFolder() const { return places_.packedFolder; }
     const std::string& baseLevelsURL() const { return baseURL_; }
 
     double getSeriesTimestamp(const std::string& series) const;

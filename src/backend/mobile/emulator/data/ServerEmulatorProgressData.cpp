@@ -8,8 +8,8 @@
 
 namespace game {
 
-ServerEmulatorProgressData::ServerEmulatorProgressData(ISaveManager& save)
-    : progress_("progress", save, runtime::Json::object()), changes_("progress_changes", save, runtime::Json::object()) {
+ServerEmulatorProgressData::ServerEmulatorProgressData(ISaveManager& save, const char* key, const char* changesKey)
+    : progress_(key, save, runtime::Json::object()), changes_(changesKey, save, runtime::Json::object()) {
     if (!progress_.getValue().is_object()) progress_.setValue(runtime::Json::object());
     if (!changes_.getValue().is_object()) changes_.setValue(runtime::Json::object());
 }
@@ -59,6 +59,16 @@ runtime::Json ServerEmulatorProgressData::toObject() const {
         out[island] = std::move(copy);
     }
     return out;
+}
+
+uint32_t ServerEmulatorProgressData::passedLevelsCount() const {
+    uint32_t passed = 0;
+    for (const auto& [island, levels] : progress_.getValue().items()) {
+        if (!levels.is_object()) continue;
+        for (const auto& [level, record] : levels.items())
+            if (record.is_object() && (json::unsignedOr(record.value("stars", runtime::Json()), 0) & 7u) != 0) ++passed;
+    }
+    return passed;
 }
 
 runtime::Json ServerEmulatorProgressData::getChanges() {

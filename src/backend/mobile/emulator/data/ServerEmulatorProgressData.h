@@ -9,10 +9,17 @@ namespace game {
 
 // The player's level results (best score and star mask per island and level)
 // and the results won offline since they were last sent to the server. The
-// expert flag is not part of a level's key.
+// expert flag is not part of a level's key: the expert results are a second
+// record of their own, under other save keys.
 class ServerEmulatorProgressData {
 public:
-    explicit ServerEmulatorProgressData(ISaveManager& save);
+    static constexpr const char* KEY = "progress";
+    static constexpr const char* CHANGES_KEY = "progress_changes";
+    static constexpr const char* EXPERT_KEY = "expert_progress";
+    static constexpr const char* EXPERT_CHANGES_KEY = "expert_progress_changes";
+    explicit ServerEmulatorProgressData(ISaveManager& save, const char* key = KEY, const char* changesKey = CHANGES_KEY);
+    // The number of levels with at least one star.
+    uint32_t passedLevelsCount() const;
 
     // Merges every level record of a server progress object into the stored one.
     void parse(const runtime::Json& data);

@@ -2,6 +2,7 @@
 
 #include "backend/mobile/emulator/handlers/bonus/BonusCoinsEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/cheat/CheatEmulatorHandlers.h"
+#include "backend/mobile/emulator/handlers/expert/ExpertLevelsEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/game/GameEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/mail/MailEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/market/MarketEmulatorHandlers.h"
@@ -46,6 +47,7 @@ EmulatorHandlerTable makeEmulatorHandlerTable(ServerEmulatorData& data,
     add("bonus_coins/get_game_bonus", std::make_unique<BonusCoinsGameBonusEmulatorHandler>(data));
     add("log/ads", std::make_unique<LogAdsEmulatorHandler>(data));
     add("free_pack/take", std::make_unique<AdBonusConfirmEmulatorHandler>(data));
+    add("expert_levels/map_and_progress", std::make_unique<ExpertLevelsMapAndProgressEmulatorHandler>(data));
     add("mobile_cheat/coins", std::make_unique<CheatCoinsEmulatorHandler>(data));
     add("mobile_cheat/add_progress", std::make_unique<CheatAddProgressEmulatorHandler>(data));
     add("mobile_cheat/clear_progress", std::make_unique<CheatClearProgressEmulatorHandler>(data));

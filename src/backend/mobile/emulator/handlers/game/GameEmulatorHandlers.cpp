@@ -108,7 +108,11 @@ void GameEndGameEmulatorHandler::onServerRespond(const BackendResponse&, Backend
         std::vector<bool> stars;
         if (const auto s = member(result, "stars"); s.is_array())
             for (const auto& star : s) stars.push_back(isTrue(star));
-        if (levelId) _data.progress().completeLevel(*levelId, json::unsignedOr(member(result, "score"), 0), stars);
+        // An expert level's result goes to the expert record: its island and
+        // level numbers are a pack's and would overwrite an island's level.
+        if (levelId)
+            (levelId->expert() ? _data.expertProgress() : _data.progress())
+                .completeLevel(*levelId, json::unsignedOr(member(result, "score"), 0), stars);
         const uint32_t coins = json::unsignedOr(member(result, "coins"), 0);
         _data.profile().addCoins(coins);
         // The win bonus of a later video is reckoned from this validated reward.
