@@ -107,7 +107,7 @@ public:
         const std::string command = "XDG_DATA_HOME='" + (folder_.path() / "data").string() + "' XDG_CACHE_HOME='" +
                                     (folder_.path() / "cache").string() +
                                     "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + VELKARO_GAME_PROGRAM +
-                                    "' --headless --seed " + std::to_string(seed) + " --script '" + script.string() + "' 2>&1";
+                                    "' --headless --no-tutorial --seed " + std::to_string(seed) + " --script '" + script.string() + "' 2>&1";
         GameRun run;
         FILE* pipe = popen(command.c_str(), "r");
         char buffer[4096];
