@@ -2,6 +2,7 @@
 
 #include "core/configuration/CommonConfig.h"
 #include "core/localization/Localization.h"
+#include "core/utils/VStringUtils.h"
 
 namespace game {
 
@@ -15,15 +16,7 @@ SocialDataContainer::SocialDataContainer(std::optional<std::string> host)
     : host_(host ? *host : CommonConfig::baseUrlHost()) {}
 
 std::string SocialDataContainer::format(std::string text, const std::vector<std::string>& arguments) {
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string mark = "{" + std::to_string(i) + "}";
-        std::size_t at = 0;
-        while ((at = text.find(mark, at)) != std::string::npos) {
-            text.replace(at, mark.size(), arguments[i]);
-            at += arguments[i].size();
-        }
-    }
-    return text;
+    return VStringUtils::fillPlaceholders(std::move(text), arguments);
 }
 
 runtime::Json SocialDataContainer::getLevelCompletedPost(uint32_t, uint32_t, uint32_t, bool, const runtime::Json&) const {

@@ -23,4 +23,26 @@ std::string VStringUtils::intToStringWithDelimiters(int32_t value, const std::st
     return out;
 }
 
+std::string VStringUtils::fillPlaceholders(std::string text, const std::vector<std::string>& values) {
+    // One pass from the left, so what a value brings in is never read again.
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t close = text[at] == '{' ? text.find('}', at + 1) : std::string::npos;
+        std::size_t index = 0;
+        bool mark = close != std::string::npos && close > at + 1 && close - at <= 10;
+        for (std::size_t k = at + 1; mark && k < close; ++k) {
+            mark = text[k] >= '0' && text[k] <= '9';
+            index = index * 10 + std::size_t(text[k] - '0');
+        }
+        if (mark && index < values.size()) {
+            out += values[index];
+            at = close + 1;
+        } else {
+            out += text[at++];
+        }
+    }
+    return out;
+}
+
 }  // namespace game

@@ -5,22 +5,11 @@
 #include <vector>
 
 #include "core/localization/Localization.h"
+#include "core/utils/VStringUtils.h"
 #include "dialogs/utils/ClipHelpers.h"
 #include "screen/stage3d/LocalizationStarling.h"
 
 namespace game {
-
-namespace {
-// Fills "{0}", "{1}" … in order.
-std::string filled(std::string text, const std::vector<std::string>& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string mark = "{" + std::to_string(i) + "}";
-        const auto at = text.find(mark);
-        if (at != std::string::npos) text.replace(at, mark.size(), values[i]);
-    }
-    return text;
-}
-}  // namespace
 
 DailyBonusCoinsDialog::DailyBonusCoinsDialog(uint32_t amount, std::function<void()> claim)
     : BaseInfoDialog("", loc("daily_bonus_dialog_title"), false), claimFunction_(std::move(claim)) {
@@ -29,7 +18,8 @@ DailyBonusCoinsDialog::DailyBonusCoinsDialog(uint32_t amount, std::function<void
     if (!v) return;
     setChildText(v, "precount", loc("daily_bonus_dialog_desc_fsecond_line_start"));
     setChildText(v, "count",
-                 filled(loc("daily_bonus_dialog_desc_fsecond_line_end"), {std::to_string(amount), locNum(amount, "coin_num_")}));
+                 VStringUtils::fillPlaceholders(loc("daily_bonus_dialog_desc_fsecond_line_end"),
+                                                {std::to_string(amount), locNum(amount, "coin_num_")}));
     layoutRow();
     if (auto clip = childClip(v, "btn_claim")) {
         claim_ = std::make_shared<GameButton>(clip);

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
+
+#include "core/utils/VStringUtils.h"
 
 namespace game::markettext {
 
@@ -33,12 +36,7 @@ std::string priceText(const ProductPrice& price) {
 }
 
 std::string fill(std::string text, const std::vector<std::string>& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string key = "{" + std::to_string(i) + "}";
-        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + values[i].size()))
-            text.replace(at, key.size(), values[i]);
-    }
-    return text;
+    return VStringUtils::fillPlaceholders(std::move(text), values);
 }
 
 }  // namespace game::markettext

@@ -46,6 +46,21 @@ TEST(DayTimeTest, ByLevelNumber) {
         EXPECT_EQ(DayTime::getTimeByLevelId(valuetest::Level{level}), expected) << level;
 }
 
+TEST(VStringUtilsTest, PlaceholdersAreFilledEveryTimeAndValuesAreNotReadAgain) {
+    const struct {
+        const char* text;
+        std::vector<std::string> values;
+        const char* expected;
+    } cases[] = {
+        {"{0} of {1}", {"3", "12"}, "3 of 12"},
+        {"{0}, {0}!", {"hey"}, "hey, hey!"},
+        {"{0} {1}", {"{1}", "x"}, "{1} x"},
+        {"{0} {2}", {"a"}, "a {2}"},
+        {"none", {"a"}, "none"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VStringUtils::fillPlaceholders(c.text, c.values), c.expected) << c.text;
+}
+
 TEST(VStringUtilsTest, DelimitersAndCapitals) {
     const std::pair<int32_t, const char*> cases[] = {
         {0, "0"},         {999, "999"},          {1000, "1 000"},
