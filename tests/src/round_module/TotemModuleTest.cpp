@@ -248,6 +248,7 @@ TEST(TotemGameFacade, EndsWithoutARewardWhenTheRoundCannotStartOrAReportFails) {
         {"an error", nullptr, "totem is closed", true},
         {"neither an error nor a confirmation", {{"cards", Json::array({deathCard()})}}, nullptr, true},
         {"confirmed false", {{"confirmed", false}}, nullptr, true},
+        {"a confirmation that is no flag", {{"confirmed", "yes"}, {"cards", Json::array({deathCard()})}}, nullptr, true},
     };
     for (const auto& c : starts) {
         TotemRound round;

@@ -50,7 +50,9 @@ void TotemGameFacade::start() {
 }
 
 void TotemGameFacade::onStartAnswer(const runtime::Json& data, const runtime::Json& error) {
-    const bool confirmed = data.is_object() && data.value("confirmed", false) == true;
+    bool confirmed = false;
+    if (data.is_object())
+        if (auto it = data.find("confirmed"); it != data.end() && it->is_boolean()) confirmed = it->get<bool>();
     if (error.is_null() && confirmed) {
         totemGameData_ = std::make_shared<TotemGameData>(data);
         startGame();
