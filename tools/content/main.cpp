@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
         if (!scenery.empty()) content::art::makeScenery(out, scenery);
         content::art::makeOverlay(out);
         content::art::makeMap(out);
+        content::art::makeTotemGame(out);
         copyLevels(out, levels);
         out.finish();
         std::printf("velkaro-content: packed content written to %s (list: resources.xml)\n", outDir.string().c_str());
