@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
         content::art::makeOverlay(out);
         content::art::makeMap(out);
         content::art::makeTotemGame(out);
+        content::art::makeTotemScenery(out);
         copyLevels(out, levels);
         out.finish();
         std::printf("velkaro-content: packed content written to %s (list: resources.xml)\n", outDir.string().c_str());

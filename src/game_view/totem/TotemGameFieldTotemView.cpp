@@ -5,6 +5,7 @@
 
 #include "anim/ClipParts.h"
 #include "core/utils/Random.h"
+#include "display/Mesh.h"
 #include "core/time/TimeUtils.h"
 #include "game_view/FieldSounds.h"
 #include "game_view/ViewEnv.h"
@@ -14,6 +15,13 @@
 namespace game::totem {
 
 namespace {
+// The wheel's window: only the part of a strip inside it shows.
+void maskToWindow(anim::MovieClip& box) {
+    auto window = std::make_shared<display::Quad>(250.f, 100.f);
+    window->setX(-125);
+    window->setY(-46);
+    box.setMask(window);
+}
 void sound(const std::string& name) {
     if (IFieldSounds* s = ViewEnv::sounds()) s->play(name);
 }
@@ -135,6 +143,7 @@ void TotemGameFieldTotemView::showWheelOfFortuneAnimation(const RewardData& tote
     // The texture strip.
     if (anim::MovieClip* box = idle->clip("texture_box")) {
         box->removeChildren(0, -1, true);
+        maskToWindow(*box);
         textureContainer_ = std::make_shared<display::Sprite>();
         textureContainer_->setX(float(TextureStrip::CONTAINER_X));
         box->addChild(textureContainer_);
@@ -150,6 +159,7 @@ void TotemGameFieldTotemView::showWheelOfFortuneAnimation(const RewardData& tote
     // The reward strip.
     if (anim::MovieClip* box = idle->clip("masked_item_box")) {
         box->removeChildren(0, -1, true);
+        maskToWindow(*box);
         rewardContainer_ = std::make_shared<display::Sprite>();
         rewardContainer_->setX(float(RewardStrip::CONTAINER_X));
         box->addChild(rewardContainer_);

@@ -7,15 +7,23 @@
 #include "ViewFixture.h"
 #include "anim/ClipParts.h"
 #include "anim/MovieClip.h"
+#include "display/Bitmap.h"
 #include "display/TouchProcessor.h"
 #include "game_management/module/totem/TotemEvents.h"
 #include "game_view/FieldSounds.h"
 #include "game_view/totem/TotemCardSprite.h"
 #include "game_view/totem/TotemGameFieldView.h"
+#include "game_view/totem/TotemGameLayer.h"
+#include "game_management/module/outside/StackLayerManager.h"
+#include "game_management/module/totem/TotemGameBackgroundDataStorage.h"
+#include "game_management/module/totem/TotemGameFacade.h"
+#include "src/round_module/ModuleFixture.h"
+#include "src/round_module/TotemFixture.h"
 
 using namespace game;
 using namespace game::totem;
 using runtime::Json;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -202,5 +210,121 @@ TEST_F(TotemCards, TheFieldDealsGrowsTheTotemTurnsTheWheelToTheOpenedCardsReward
     });
     step(3);
     EXPECT_TRUE(fell);
+    field->destroy();
+}
+
+// A whole round on the real layer and views, through the facade and its
+// context, with taps as the stage reports them.
+TEST_F(TotemCards, ARoundPlaysOnTheRealViewsFromTheDealToTheFinish) {
+    ASSERT_EQ(viewtest::loadArchive("minigame_day_"), "");
+    ASSERT_EQ(viewtest::loadArchive("game_overlay_"), "");
+    totem_test::ScriptedTotemProxy server;
+    StackLayerManager layers;
+    totem_test::RecordingTotemHUD hud;
+    StandInTotemLearning learning(true);
+    TotemGameViews views;
+    TotemModuleServices services;
+    services.proxy = &server.proxy;
+    services.layerManager = &layers;
+    services.timers = &timers;
+    services.commonHUD = &hud;
+    services.learning = &learning;
+    services.views = &views;
+    services.totemLevel = [] { return std::optional<LevelId>(LevelId(1, 12)); };
+    TotemGameBackgroundDataStorage::destroyBgDataProvider();
+    round_test::NotificationLog finished{{TotemGameFacadeNotifications::TOTEM_GAME_FINISHED.name()}};
+    auto facade = std::make_unique<TotemGameFacade>(services);
+    facade->start();
+    server.answer({{"confirmed", true},
+                   {"cards", Json::array({{{"type", "Coins"}, {"reward", {{"type", "coins"}, {"count", 25}}}},
+                                          {{"type", "Totem"}, {"reward", {{"type", "coins"}, {"count", 300}}}},
+                                          {{"type", "Death"}}})},
+                   {"totem_random_reward_types", Json::array({{{"type", "wild_cards"}, {"count", 1}}, {{"type", "lives"}, {"count", 1}}})}});
+    auto layer = std::dynamic_pointer_cast<TotemGameLayer>(facade->gameLayer());
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layers.shownLayer(), facade->gameLayer());
+    stage->addChild(layer->starlingSprite());
+    auto field = layer->findView<TotemGameFieldView>();
+    auto background = layer->findView<TotemGameBackgroundView>();
+    ASSERT_TRUE(field && background);
+    EXPECT_TRUE(background->clip()) << "the day scenery of level 12";
+    EXPECT_TRUE(field->locked());
+    step(3.5);
+    ASSERT_FALSE(field->locked()) << "the deal and the totem's growth are over";
+    EXPECT_TRUE(layer->findView<TotemGameHUDView>()->visible());
+    EXPECT_NE(hud.attached, nullptr) << "the common HUD stands in the round's HUD view";
+
+    display::TouchProcessor touches(*stage);
+    auto tap = [&](std::size_t slot) {
+        auto& card = *field->cardsView()->cards()[slot];
+        const display::Rectangle b = card.getBounds(stage.get());
+        const float x = b.x + b.width / 2, y = b.y + b.height / 2;
+        touches.enqueue(0, display::TouchPhase::Began, x, y);
+        touches.advanceTime(0.016);
+        touches.enqueue(0, display::TouchPhase::Ended, x, y);
+        touches.advanceTime(0.016);
+    };
+    tap(3);
+    step(0.5);
+    ASSERT_EQ(server.sentCount("card_opened"), 1u) << "the coins card is reported when its face has played";
+    EXPECT_EQ(label(*field->cardsView()->cards()[3]), "25");
+    server.answer({{"confirmed", true}});
+    tap(8);
+    step(0.5);
+    EXPECT_TRUE(field->locked()) << "the totem card locks the field until the wheel's end";
+    step(8);
+    ASSERT_EQ(server.sentCount("card_opened"), 2u) << "the totem card is reported after the wheel";
+    EXPECT_EQ(server.sent.back().data()["reward"]["count"], 300);
+    server.answer({{"confirmed", true}});
+    EXPECT_FALSE(field->locked());
+    tap(0);
+    step(0.5);
+    EXPECT_EQ(server.sentCount("card_opened"), 3u) << "the death card goes out before its title";
+    step(5);
+    bool posted = false;
+    for (const auto& [name, data] : finished.posted) {
+        if (name != TotemGameFacadeNotifications::TOTEM_GAME_FINISHED.name()) continue;
+        posted = true;
+        const auto reward = std::any_cast<std::optional<RewardData>>(data);
+        ASSERT_TRUE(reward);
+        EXPECT_EQ(reward->count, 300);
+    }
+    EXPECT_TRUE(posted) << "the round ends after the death card's fall";
+    EXPECT_TRUE(hud.menu && hud.market && hud.moreLives);
+    facade->destroy();
+    TotemGameBackgroundDataStorage::destroyBgDataProvider();
+}
+
+// The field drawn in the middle of a wheel's turn (written to the build's
+// screenshots folder): the cards stand left of the totem, the totem is drawn.
+TEST_F(TotemCards, TheFieldIsDrawnWithTheTotemBesideTheCards) {
+    display::DisplayHost* host = viewtest::sharedHost();
+    if (!host) GTEST_SKIP() << "no OpenGL ES context";
+    auto root = std::make_shared<display::Sprite>();
+    const float scale = 720.f / 670.f;
+    root->setScale(scale);
+    host->stage().addChild(root);
+    auto field = std::make_shared<TotemGameFieldView>();
+    root->addChild(field);
+    auto data = std::make_shared<TotemGameData>(Json{
+        {"cards", Json::array({{{"type", "Totem"}, {"reward", {{"type", "lives"}, {"count", 2}}}}})},
+        {"totem_random_reward_types", Json::array({{{"type", "coins"}, {"count", 300}}, {{"type", "wild_cards"}, {"count", 1}}})}});
+    field->prepare(data);
+    field->showStartAnimation();
+    step(3);
+    field->openCard(2, CardData(Json{{"type", "Coins"}, {"reward", {{"type", "coins"}, {"count", 75}}}}), {});
+    field->showWheelOfFortuneAnimation(RewardData(Json{{"type", "lives"}, {"count", 2}}));
+    step(2.5);
+    host->step();
+    const display::Bitmap shot = host->screenshot();
+    const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+    fs::create_directories(dir);
+    display::PngCodec::save(shot, (dir / "totem-field-wheel.png").string());
+    const display::Rectangle totem = field->totemView()->getBounds(&host->stage());
+    const display::Rectangle cards = field->cardsView()->getBounds(&host->stage());
+    EXPECT_LT(cards.x + cards.width, totem.x + totem.width / 2) << "the cards stand left of the totem";
+    const uint32_t pixel = shot.getPixel(int(totem.x + totem.width / 2), int(totem.y + totem.height * 0.8));
+    EXPECT_NE(pixel, 0xFF1E6B45u) << "the totem is drawn";
+    root->removeFromParent(true);
     field->destroy();
 }

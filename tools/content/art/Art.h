@@ -37,6 +37,8 @@ void makeCommonHUD(Output& out);
 void makeScenery(Output& out, const std::filesystem::path& table);
 void makeOverlay(Output& out);
 void makeMap(Output& out);
+// The totem round's three backgrounds.
+void makeTotemScenery(Output& out);
 // The totem round's card faces, back and highlight.
 void makeTotemGame(Output& out);
 

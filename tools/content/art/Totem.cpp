@@ -354,11 +354,13 @@ void makeTotemGame(Output& out) {
         AnimTimeline& totem = archive.timeline("Totem", 2);
         const int startPart = totem.clip(start, "totem_start");
         const int idlePart = totem.clip(idle, "totem_idle");
-        totem.frame(1, {Place(idlePart, Matrix{}, 0), Place(startPart)});
-        totem.frame(2, {Place(idlePart)});
+        // The figure stands right of the clip's origin, beside the cards.
+        const Matrix right = Matrix::at(170, 0);
+        totem.frame(1, {Place(idlePart, right, 0), Place(startPart, right)});
+        totem.frame(2, {Place(idlePart, right)});
         totem.stopAt(1);
         totem.stopAt(2);
-        totem.bounds(-120, -440, 240, 440);
+        totem.bounds(50, -440, 240, 440);
     }
     // The titles: a ribbon with `title.label` that drops in, stays and goes.
     for (const auto& [linkage, region] : std::vector<std::pair<std::string, std::string>>{
