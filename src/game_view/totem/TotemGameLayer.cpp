@@ -199,6 +199,29 @@ void TotemGameHUDView::show() {
 
 void TotemGameHUDView::hide() { setVisible(false); }
 
+// --- the fog -----------------------------------------------------------------------
+
+TotemGameFogView::TotemGameFogView(const std::string& dayTime) {
+    fog_ = SMovieClip::create("GameFog");
+    const std::string label = dayTime == "sunset" || dayTime == "night" ? dayTime : std::string("day");
+    targetAlpha_ = label == "day" ? 0.5 : 0.4;
+    if (!fog_) return;
+    fog_->setAlpha(0);
+    fog_->gotoAndStop(label);
+    addChild(fog_);
+}
+
+void TotemGameFogView::show() {
+    if (!fog_) return;
+    fog_->setAlpha(0);
+    Motion(fog_, 3.5).alpha(targetAlpha_).delay(3.5);
+}
+
+void TotemGameFogView::destroy() {
+    if (fog_) killTweensOf(fog_.get());
+    DestroyableSprite::destroy();
+}
+
 // --- the layer ----------------------------------------------------------------------
 
 TotemGameLayer::TotemGameLayer() {

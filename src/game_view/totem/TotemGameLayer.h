@@ -76,6 +76,21 @@ public:
     void hide() override;
 };
 
+// A fog over the scenery by the time of day: "day" 0.5 opaque, "sunset" and
+// "night" 0.4, faded in after 3.5 s over 3.5 s. The scenery has a place for it
+// that this build leaves empty: nothing constructs it in a round.
+class TotemGameFogView : public DestroyableSprite {
+public:
+    explicit TotemGameFogView(const std::string& dayTime);
+    void show();
+    double targetAlpha() const { return targetAlpha_; }
+    void destroy() override;
+
+private:
+    std::shared_ptr<anim::MovieClip> fog_;
+    double targetAlpha_ = 0.5;
+};
+
 // The round's full-screen layer: the scenery, the field, the HUD's place and
 // the overlay, bottom to top. Never kept on the layer back-stack.
 class TotemGameLayer : public AbstractLayer, public IGameLayer, public mvc::IView {

@@ -10,6 +10,7 @@
 #include "core/logger/Logger.h"
 #include "game_view/help/HelpDialog.h"
 #include "game_view/totem/TotemCardFrontFactory.h"
+#include "game_view/totem/TotemGameLayer.h"
 
 using namespace game;
 using namespace game::totem;
@@ -92,4 +93,24 @@ TEST_F(TotemFaces, TheHelpsTotemPageComesAfterTheBoostersWithTheTotemFlag) {
     HelpDialog without(false, false);
     EXPECT_EQ(without.pageCount(), 4u);
     without.destroy();
+}
+
+TEST_F(TotemFaces, TheFogTakesItsTimeOfDayAndFadesInLate) {
+    struct Case {
+        const char* dayTime;
+        double alpha;
+    } cases[] = {{"day", 0.5}, {"sunset", 0.4}, {"night", 0.4}, {"dusk", 0.5}};
+    for (const auto& c : cases) {
+        auto fog = std::make_shared<totem::TotemGameFogView>(c.dayTime);
+        EXPECT_DOUBLE_EQ(fog->targetAlpha(), c.alpha) << c.dayTime;
+        ASSERT_EQ(fog->numChildren(), 1) << c.dayTime;
+        auto* clip = dynamic_cast<anim::MovieClip*>(fog->getChildAt(0).get());
+        ASSERT_TRUE(clip);
+        fog->show();
+        step(3.4);
+        EXPECT_FLOAT_EQ(clip->alpha(), 0) << "the fog waits 3.5 s";
+        step(3.7);
+        EXPECT_NEAR(clip->alpha(), c.alpha, 1e-3) << c.dayTime;
+        fog->destroy();
+    }
 }

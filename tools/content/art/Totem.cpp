@@ -225,6 +225,9 @@ void makeTotemGame(Output& out) {
     atlas.add("totem_dot", rect(4, 4, Rgb{0xFFFFFF}, 0.0, 1));
     for (const char* kind : {"coins", "bigcoins", "lives", "wild"}) atlas.add(std::string("totem_icon_") + kind, icon(kind));
     atlas.add("totem_ribbon_black", ribbon(620, 110, Rgb{0x2A2A32}));
+    atlas.add("totem_fog_day", rect(8, 8, Rgb{0xFFFFFF}, 1, 0));
+    atlas.add("totem_fog_sunset", rect(8, 8, Rgb{0xF0A070}, 1, 0));
+    atlas.add("totem_fog_night", rect(8, 8, Rgb{0x202050}, 1, 0));
     atlas.add("totem_ribbon_yellow", ribbon(620, 110, Rgb{0xF2B620}));
     AtlasFiles files = atlas.build();
 
@@ -361,6 +364,16 @@ void makeTotemGame(Output& out) {
         totem.stopAt(1);
         totem.stopAt(2);
         totem.bounds(50, -440, 240, 440);
+    }
+    // The fog over the scenery, one frame per time of day.
+    {
+        AnimTimeline& fog = archive.timeline("GameFog", 3);
+        const char* times[] = {"day", "sunset", "night"};
+        for (int i = 0; i < 3; ++i) {
+            fog.frame(i + 1, {Place(fog.texture(std::string("totem_fog_") + times[i]), Matrix::scaled(870 / 8.0, 670 / 8.0))});
+            fog.stopAt(i + 1);
+            fog.sequence(times[i], i + 1, i + 1);
+        }
     }
     // The titles: a ribbon with `title.label` that drops in, stays and goes.
     for (const auto& [linkage, region] : std::vector<std::pair<std::string, std::string>>{
