@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "game_management/module/totem/TotemGameBackgroundDataStorage.h"
+
 #include "screen/resources/ResourceDecoder.h"
 #include "dialogs/alert/AlertDialog.h"
 #include "dialogs/check_connection/ConnectionAbortedDialog.h"
@@ -350,6 +352,10 @@ NotificationHandler App::notificationHandler(std::string_view method) {
     if (method == "showAlertDialog") return [this](const std::any&) { showAlertDialog(); };
     if (method == "onDownloadClicked") return [this](const std::any&) { bgLoadingDialog_->showDialog(); };
     if (method == "showUnseenSaveFailure") return [this](const std::any&) { showUnseenSaveFailure(); };
+    if (method == "onTotemClicked") return [this](const std::any&) {
+        if (levelRoad_) levelRoad_->onTotemClicked();
+    };
+    if (method == "onTotemGameFinished") return [this](const std::any& data) { onTotemGameFinished(data); };
     return {};
 }
 
@@ -638,6 +644,9 @@ void App::init() {
         [this](const LevelId& levelId) { return makeRound(levelId); },
         layerManager_.get());
     levelRoad_->listen();
+    // The map's totem mark, and the end of a totem round.
+    NotificationCenter::addObserver(MainLayerNotifications::TOTEM_ISLAND_CLICKED, *this, "onTotemClicked");
+    NotificationCenter::addObserver("TotemGameFacadeNotifications_TOTEM_GAME_FINISHED", *this, "onTotemGameFinished");
     // The map's alert button opens the oldest alert.
     NotificationCenter::addObserver(MainLayerNotifications::ALERT_CLICKED, *this, "showAlertDialog");
     // The map's download button opens the background download's dialog.
@@ -657,7 +666,9 @@ void App::startLoading() {
     std::vector<std::string> preload = knownResources(groups.preloadResources());
     std::vector<std::string> main, atlases;
     // A level's scenery is loaded when its round starts (the round waits for it), not at start-up.
-    const std::vector<std::string> sceneries = GameBackgroundDataStorage::sceneryResources();
+    std::vector<std::string> sceneries = GameBackgroundDataStorage::sceneryResources();
+    // So are the totem round's backgrounds.
+    for (const std::string& name : totem::TotemGameBackgroundDataStorage::resourcesList()) sceneries.push_back(name);
     const std::set<std::string> later(sceneries.begin(), sceneries.end());
     for (const ResourceInfo& info : resourceList_) {
         if (std::find(preload.begin(), preload.end(), info.name) == preload.end() && !later.count(info.name)) {

@@ -218,6 +218,12 @@ private:
     // A round of the level road, made with the services of `RoundHub` (AppRound.cpp).
     struct RoundHub;
     std::shared_ptr<ILevelRound> makeRound(const LevelId& levelId);
+    // The totem round (AppTotem.cpp).
+    struct TotemHub;
+    std::shared_ptr<ITotemRound> makeTotemRound();
+    void loadTotemBackground(const LevelId& totemLevel);
+    void showTotemDialog();
+    void onTotemGameFinished(const std::any& data);
     void createBackend();
     void connectBackend(BackendLoadingComponent& unit);
     std::shared_ptr<ILoadableComponent> makeBackendLoadingComponent();
@@ -315,7 +321,8 @@ private:
     // Where the analytics hub keeps the play session (it outlives the facade, whose messages count as actions).
     std::unique_ptr<SharedObjectSaveManager> sessionSave_;
     std::unique_ptr<BackendServer> backend_;
-    std::shared_ptr<RoundHub> roundHub_;  // shared: its deleter is made where the type is complete
+    std::shared_ptr<RoundHub> roundHub_;
+    std::shared_ptr<TotemHub> totemHub_;  // shared: its deleter is made where the type is complete
     MobileBackendConnection* mobileConnection_ = nullptr;
     IClientValuesProxy* clientValuesProxy_ = nullptr;
     std::weak_ptr<BackendLoadingComponent> backendLoading_;
@@ -380,6 +387,9 @@ private:
         bool isExpertLevelNewlyUnlocked(const LevelId& levelId) const override;
         void showExpertLevelsUnlockedDialog() override;
         void showExpertLevelsOffer(const LevelId& levelId) override;
+        void showTotemDialog() override { app_.showTotemDialog(); }
+        void loadTotemBackground(const LevelId& totemLevel) override { app_.loadTotemBackground(totemLevel); }
+        std::shared_ptr<ITotemRound> createTotemGameFacade() override { return app_.makeTotemRound(); }
 
     private:
         App& app_;

@@ -156,6 +156,8 @@ int main(int argc, char** argv) {
         content::art::makeMap(out);
         content::art::makeMarket(out);
         content::art::makeSales(out);
+        content::art::makeTotemGame(out);
+        content::art::makeTotemScenery(out);
         copyLevels(out, levels);
         out.finish();
         std::printf("velkaro-content: packed content written to %s (list: resources.xml)\n", outDir.string().c_str());

@@ -19,34 +19,40 @@ void BackendTotemGameProxy::requestTotemGameStart(StartCallback callback) {
         [this] { startCallback_ = nullptr; });
 }
 
-void BackendTotemGameProxy::sendCardOpened(runtime::Json data, CardCallback callback) {
+void BackendTotemGameProxy::sendCardOpened(runtime::Json data, CardCallback callback, std::function<void()> onNoAnswer) {
+    CardReport report{std::move(data), std::move(callback), std::move(onNoAnswer)};
     if (busySender_) {
-        cards_.emplace_back(std::move(data), std::move(callback));
+        cards_.push_back(std::move(report));
         return;
     }
-    sendNextCard(std::move(data), std::move(callback));
+    sendNextCard(std::move(report));
 }
 
-void BackendTotemGameProxy::sendNextCard(runtime::Json data, CardCallback callback) {
+void BackendTotemGameProxy::sendNextCard(CardReport report) {
     busySender_ = true;
-    lastActionCallback_ = std::move(callback);
+    lastActionCallback_ = std::move(report.callback);
+    lastNoAnswer_ = std::move(report.onNoAnswer);
     send(
-        BackendProtocol::TOTEM_GAME_CARD_OPENED, std::move(data), [this](const BackendResponse& r) { cardAnswered(&r); },
-        [this] { cardAnswered(nullptr); });
+        BackendProtocol::TOTEM_GAME_CARD_OPENED, std::move(report.data),
+        [this](const BackendResponse& r) { cardAnswered(&r); }, [this] { cardAnswered(nullptr); });
 }
 
 void BackendTotemGameProxy::cardAnswered(const BackendResponse* response) {
     CardCallback callback = std::move(lastActionCallback_);
+    std::function<void()> noAnswer = std::move(lastNoAnswer_);
     lastActionCallback_ = nullptr;
+    lastNoAnswer_ = nullptr;
     if (response) {
         checkResponseError(*response);
         if (callback) callback(*response);
+    } else if (noAnswer) {
+        noAnswer();
     }
     busySender_ = false;
     if (cards_.empty()) return;
-    auto [data, next] = std::move(cards_.front());
+    CardReport next = std::move(cards_.front());
     cards_.pop_front();
-    sendNextCard(std::move(data), std::move(next));
+    sendNextCard(std::move(next));
 }
 
 }  // namespace game

@@ -22,20 +22,28 @@ public:
     BackendTotemGameProxy() : BaseBackendProxy("BackendTotemGameProxy") {}
     void requestTotemGameStart(StartCallback callback);
     // `data`: the opened card's record ({type, reward}), sent unchanged.
-    void sendCardOpened(runtime::Json data, CardCallback callback);
+    // `onNoAnswer` runs instead of `callback` when the answer is kept from the
+    // proxy (no answer, or a known server error the facade handles).
+    void sendCardOpened(runtime::Json data, CardCallback callback, std::function<void()> onNoAnswer = nullptr);
 
     bool isStartWaiting() const { return static_cast<bool>(startCallback_); }
     bool isBusySender() const { return busySender_; }
     std::size_t queuedCards() const { return cards_.size(); }
 
 private:
-    void sendNextCard(runtime::Json data, CardCallback callback);
+    struct CardReport {
+        runtime::Json data;
+        CardCallback callback;
+        std::function<void()> onNoAnswer;
+    };
+    void sendNextCard(CardReport report);
     void cardAnswered(const BackendResponse* response);
 
     StartCallback startCallback_;
     bool busySender_ = false;
     CardCallback lastActionCallback_;
-    std::deque<std::pair<runtime::Json, CardCallback>> cards_;
+    std::function<void()> lastNoAnswer_;
+    std::deque<CardReport> cards_;
 };
 
 }  // namespace game

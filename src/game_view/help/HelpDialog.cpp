@@ -160,8 +160,30 @@ void HelpDialog::createPages(bool isOnlyFirstPage) {
         };
         pages_.push_back(boosters);
     }
-    // The totem mini-game's page needs the totem round's card faces, which the
-    // game does not have yet: with the totem flag the help still ends with the boosters.
+    // With the totem flag the totem mini-game's page comes after the boosters.
+    if (!isOnlyFirstPage && showTotem_) {
+        auto totemPage = std::make_shared<HelpDialogPage>(0, PAGE_WIDTH);
+        totemPage->layout().paddingTop = 18;
+        totemPage->initialize = [](HelpDialogPage& page) {
+            auto& f = factory();
+            auto& head = page.startList(10);
+            head.paddingLeft = 30;
+            page.addItem(f.titled(HelpDialogItemFactory::HEADER_CLIP, "help_dialog_totem_title", "help_dialog_totem_description"));
+            page.addItem(f.titled(HelpDialogItemFactory::DECORATE_HEADER_CLIP, "", ""));
+            auto& table = page.startTableLayout(40, 5);
+            table.paddingTop = 5;
+            table.paddingBottom = 5;
+            page.addItem(f.totemCard("help_dialog_totem_life_card_title", "help_dialog_totem_life_card_desc", "Life"));
+            page.addItem(f.totemCard("help_dialog_totem_coins_card_title", "help_dialog_totem_coins_card_desc", "Coins"));
+            page.addItem(f.totemCard("help_dialog_totem_totem_card_title", "help_dialog_totem_totem_card_desc", "Totem"));
+            page.addItem(f.totemCard("help_dialog_totem_end_card_title", "help_dialog_totem_end_card_desc", "Death"));
+            auto& wheel = page.startList(0);
+            wheel.paddingLeft = 30;
+            wheel.paddingTop = 25;
+            page.addItem(f.titled(HelpDialogItemFactory::TOTEM_ITEM_CLIP, "help_dialog_totem_wheel_title", "help_dialog_totem_wheel_desc"));
+        };
+        pages_.push_back(totemPage);
+    }
     for (const auto& page : pages_) destroyer_.addChild(page);
 }
 

@@ -2,6 +2,7 @@
 
 #include "anim/ClipParts.h"
 #include "core/localization/Localization.h"
+#include "game_view/totem/TotemCardFrontFactory.h"
 
 namespace game {
 
@@ -86,6 +87,41 @@ std::shared_ptr<HelpDialogPageItem> HelpDialogItemFactory::booster(const Booster
     item->layoutWidth = 340;
     item->minHeight = 87;
     item->measureHeight = "desc";
+    return item;
+}
+
+std::shared_ptr<HelpDialogPageItem> HelpDialogItemFactory::totemCard(const std::string& titleTextKey,
+                                                                     const std::string& descTextKey,
+                                                                     const std::string& cardType) {
+    auto item = std::make_shared<HelpDialogPageItem>(CARD_CLIP);
+    setText(*item, "title", loc(titleTextKey));
+    setText(*item, "desc", loc(descTextKey));
+    item->setTouchable(false);
+    if (anim::MovieClip* holder = item->clip("card")) {
+        holder->gotoAndStop(1);
+        holder->removeChildren();
+        totem::CardData card(cardType, std::nullopt);
+        std::shared_ptr<display::DisplayObject> face = totem::TotemCardFrontFactory::createFace(card);
+        face->setScale(0.7f);
+        holder->addChild(face);
+        const display::Rectangle bounds = holder->getBounds(item.get());
+        item->minHeight = bounds.y + bounds.height;
+    }
+    textBelowTitle(*item);
+    item->layoutWidth = 300;
+    item->measureHeight = "desc";
+    return item;
+}
+
+std::shared_ptr<HelpDialogPageItem> HelpDialogItemFactory::titled(const std::string& clipName,
+                                                                  const std::string& titleTextKey,
+                                                                  const std::string& descTextKey) {
+    auto item = std::make_shared<HelpDialogPageItem>(clipName);
+    if (!titleTextKey.empty()) setText(*item, "title", loc(titleTextKey));
+    if (!descTextKey.empty()) setText(*item, "desc", loc(descTextKey));
+    item->setTouchable(false);
+    textBelowTitle(*item);
+    if (!descTextKey.empty()) item->measureHeight = "desc";
     return item;
 }
 

@@ -265,7 +265,8 @@ TEST_F(AppDialogs, TheMapsMenuOpensTheSettingsWhoseChoicesApplyAtOnce) {
     EXPECT_EQ(SharedObjectSaveManager().read("LanguageService_CURRENT"), Json("ru"));
 }
 
-// The help from the settings or the plate is the whole help: four pages that
+// The help from the settings or the plate is the whole help: five pages (the
+// totem's last, as the first start makes the totem available) that
 // wrap both ways, each page shown from its top; a round asks for the first
 // page only, and the special cards' pictures change from one opening to the next.
 TEST_F(AppDialogs, TheHelpPagesWrapAndARoundsHelpHasOnlyItsFirstPage) {
@@ -278,13 +279,18 @@ TEST_F(AppDialogs, TheHelpPagesWrapAndARoundsHelpHasOnlyItsFirstPage) {
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(App::lm().currentDialog(), help);
     ASSERT_TRUE(runUntil([&] { return help->shown; }, 200));
-    ASSERT_EQ(help->pageCount(), 4u);
+    ASSERT_EQ(help->pageCount(), 5u);
     EXPECT_EQ(help->shownPage(), 0);
     // Every basics item is at least as high as its icon, and a long text makes it higher.
     for (const auto& item : help->page(0).items()) EXPECT_GE(item->itemHeight(), 84);
     click(help->prevButton()->target().get());
-    EXPECT_EQ(help->shownPage(), 3) << "previous on the first page shows the last";
+    EXPECT_EQ(help->shownPage(), 4) << "previous on the first page shows the last";
+    EXPECT_EQ(help->page(4).items().size(), 7u) << "the totem page: header, rule, four cards, the wheel";
+    click(help->prevButton()->target().get());
+    EXPECT_EQ(help->shownPage(), 3);
     EXPECT_EQ(help->page(3).items().size(), 8u) << "the eight boosters";
+    click(help->nextButton()->target().get());
+    EXPECT_EQ(help->shownPage(), 4) << "the totem page follows the boosters";
     click(help->nextButton()->target().get());
     EXPECT_EQ(help->shownPage(), 0) << "next on the last page shows the first";
     click(help->nextButton()->target().get());
@@ -292,7 +298,7 @@ TEST_F(AppDialogs, TheHelpPagesWrapAndARoundsHelpHasOnlyItsFirstPage) {
     EXPECT_EQ(help->page(1).items().size(), 4u);
     // Scrolled down, then away and back: the page comes back at its top.
     int scrollable = -1;
-    for (int i = 0; i < 4 && scrollable < 0; ++i) {
+    for (int i = 0; i < int(help->pageCount()) && scrollable < 0; ++i) {
         help->showPage(i);
         if (help->list()->maxVerticalScrollPosition() > 0) scrollable = i;
     }

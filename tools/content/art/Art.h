@@ -43,6 +43,10 @@ void makeMap(Output& out);
 void makeMarket(Output& out);
 // The sale dialogs.
 void makeSales(Output& out);
+// The totem round's three backgrounds.
+void makeTotemScenery(Output& out);
+// The totem round's card faces, back and highlight.
+void makeTotemGame(Output& out);
 
 // Writes an atlas as one resource of two files (description, then image).
 void writeAtlas(Output& out, const std::string& resourceName, const AtlasBuilder& atlas);

@@ -503,7 +503,7 @@ void drawScene(Painter& p, const std::string& scene) {
         p.mesa(W * 0.05, 180, horizon - 110, H, Rgb{0x7A6A5A});
         p.mesa(W * 0.95, 180, horizon - 130, H, Rgb{0x6A5A4A});
         p.ship(W * 0.5, horizon + 30, 60);
-    } else if (scene == "totem") {
+    } else if (scene == "totem" || scene == "minigame") {
         p.ridge(horizon + 10, 20, 2, Rgb{0x6A9A4A}, Rgb{0x4A7A32});
         p.totemPole(W * 0.2, H * 0.85, 150);
         p.totemPole(W * 0.8, H * 0.82, 130);
@@ -668,6 +668,20 @@ void makeScenery(Output& out, const std::filesystem::path& table) {
         d.y = j.value("y", 0);
         d.framesCount = j.value("frames_count", 0);
         if (d.framesCount < 0 || d.framesCount > 600) throw std::runtime_error("scenery " + d.res + ": frames_count out of range");
+        makeOne(out, d);
+    }
+}
+
+void makeTotemScenery(Output& out) {
+    // The totem round's backgrounds: the totem scene at each time of day,
+    // drawn from the design area's corner.
+    const std::pair<const char*, const char*> scenes[] = {
+        {"minigame_day", "MiniGameDay"}, {"minigame_sunset", "MiniGameSunset"}, {"minigame_night", "MiniGameNight"}};
+    for (const auto& [res, mc] : scenes) {
+        Descriptor d;
+        d.res = res;
+        d.mc = mc;
+        d.framesCount = 1;
         makeOne(out, d);
     }
 }

@@ -268,6 +268,13 @@ void makeHelpDialog(Output& out) {
         atlas.add("help_content", place, false);
     }
     atlas.add("help_slider", drawBar(16, 90, Rgb{0x8C5325}), false);
+    {
+        CanvasPtr rule = makeCanvas(740, 6);
+        cairo_rectangle(rule->cr(), 0, 1, 740, 4);
+        setColor(rule->cr(), Rgb{0xC89A5A});
+        cairo_fill(rule->cr());
+        atlas.add("help_rule", rule, false);
+    }
     atlas.add("help_track", drawBar(16, 300, Rgb{0xD9B77E}), false);
     for (buttons::State s : {buttons::State::Out, buttons::State::Over, buttons::State::Pressed}) {
         atlas.add(std::string("help_prev_") + buttons::stateName(s), buttons::drawRound(Rgb{0x2F86D6}, 84, "<", s));
@@ -306,6 +313,16 @@ void makeHelpDialog(Output& out) {
         item.frame(1, {Place(item.clip(holder, "card"), Matrix::scaled(1.9, 1.9, 62, 84)),
                        Place(item.text("title", left(172, 24, true)), Matrix::at(128, 0)),
                        Place(item.text("desc", left(172, 22, true)), Matrix::at(128, 36))});
+    }
+    // The totem page: its header (title and text), a decorated rule under it,
+    // and the prize wheel's item (a title and a text).
+    {
+        AnimTimeline& header = archive.timeline("HelpDialogHeader", 1);
+        header.frame(1, {Place(header.text("title", left(740, 36, false))), Place(header.text("desc", left(740, 26, true)), Matrix::at(0, 48))});
+        AnimTimeline& rule = archive.timeline("DecorateHeader", 1);
+        rule.frame(1, {Place(rule.texture("help_rule"), Matrix::at(0, 0))});
+        AnimTimeline& wheel = archive.timeline("HelpDialogTotemItem", 1);
+        wheel.frame(1, {Place(wheel.text("title", left(740, 30, false))), Place(wheel.text("desc", left(740, 24, true)), Matrix::at(0, 42))});
     }
     // A booster: its icon in `icon`, the title and the text beside it.
     {

@@ -65,6 +65,11 @@ runtime::Json LocalEmulatorServer::loginAnswer() {
         data["client_values"] = data_.clientValues().toObject();
         data["progress"] = data_.progress().toObject();
         data["lastExpertLevel"] = data_.expertProgress().passedLevelsCount();
+        // A played-out totem round is followed by the emulator's own next deal.
+        if (!data_.minigame().toObject().is_object() && data_.totemRound().isNextDue()) {
+            const uint32_t islands = json::unsignedOr(json::member(data_.constants().toObject(), "islands_count"), 1);
+            data_.minigame().parse(data_.totemRound().dealNext(*p.userId(), islands));
+        }
         data["totem"] = data_.minigame().toObject();
         const runtime::Json mail = data_.mail().toObject();
         for (const char* key : {"rewards", "requestsTo", "requestsFrom"}) data[key] = mail[key];

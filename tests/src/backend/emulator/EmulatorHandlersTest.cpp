@@ -43,7 +43,8 @@ protected:
 TEST_F(EmulatorHandlers, OfflineCommandsAnswerAtOnceFromTheMirror) {
     loggedIn();
     data->mail().parse({{"rewards", {{{"type", "big_request"}, {"from_user", "f1"}}, {{"type", "small_request"}, {"from_user", "f1"}}}}});
-    data->minigame().parse({{"island", 2}, {"cards", Json::array()}});
+    // The deal holds the one card the report below opens: its 20 coins are paid from the deal.
+    data->minigame().parse({{"island", 2}, {"cards", Json::array({{{"type", "c"}, {"reward", {{"type", "coins"}, {"count", 20}}}}})}});
     // The free pack pays a configured prize for a watched video; the win bonus
     // is the validated round's 30 coins doubled, for another.
     data->constants().set("constants_free_pack", {{"enabled", true}, {"rewards", Json::array({{{"coins", 50}, {"size", "s"}, {"weight", 1}}})}});
@@ -378,4 +379,92 @@ TEST_F(EmulatorHandlers, AVideoCountsForAClaimOnlyWhenTheClientLoggedItWatchedTo
     ASSERT_TRUE(send("log/ads", {{"id", 2}, {"daily_index", 0}, {"status", "success"}, {"type", "free_pack"}}));
     EXPECT_EQ(data->freeCoins().unspentVideos("free_pack"), 1u);
     EXPECT_EQ(data->freeCoins().unspentVideos("win_bonus_coins"), 0u);
+}
+
+// The emulator pays the cards of the round it dealt, in its order: the
+// reports say only that a card was opened. A forged reward is never paid.
+TEST_F(EmulatorHandlers, TotemReportsArePaidFromTheDealtRound) {
+    loggedIn();
+    const int64_t coins = data->profile().coins();
+    const Json deal{{"island", 1},
+                    {"level", 12},
+                    {"cards", Json::array({{{"type", "Coins"}, {"reward", {{"type", "coins"}, {"count", 25}}}},
+                                           {{"type", "Life"}, {"reward", {{"type", "lives"}, {"count", 1}}}},
+                                           {{"type", "Totem"}, {"reward", {{"type", "wild_cards"}, {"count", 2}}}},
+                                           {{"type", "Death"}, {"ends_game", true}}})},
+                    {"totem_random_reward_types", Json::array({{{"type", "coins"}, {"count", 300}}})}};
+    data->minigame().parse(deal);
+    const auto start = send("totem/start");
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->data()["confirmed"], true);
+    EXPECT_EQ(start->data()["cards"], deal["cards"]);
+    const uint32_t wildCards = data->profile().toObject()["wildCards"].get<uint32_t>();
+    struct Case {
+        const char* name;
+        Json report;
+        int64_t coinsAfter;
+        uint32_t wildCardsAfter;
+        Json paid;  // the answer's reward
+        bool error;
+    } cases[] = {
+        {"a forged reward of 100,000 coins credits only the dealt card",
+         {{"type", "Coins"}, {"reward", {{"type", "coins"}, {"count", 100000}, {"name", ""}}}}, coins + 25, wildCards,
+         {{"type", "coins"}, {"count", 25}, {"name", ""}}, false},
+        {"a report without a reward still pays the dealt life (by mail)", {{"type", "Life"}, {"reward", nullptr}},
+         coins + 25, wildCards, {{"type", "lives"}, {"count", 1}, {"name", ""}}, false},
+        {"a Totem card reported as coins pays its wild cards", {{"type", "Coins"}, {"reward", {{"type", "coins"}, {"count", 500}}}},
+         coins + 25, wildCards + 2, {{"type", "wild_cards"}, {"count", 2}, {"name", ""}}, false},
+        {"the Death card pays nothing", {{"type", "Death"}, {"reward", {{"type", "coins"}, {"count", 9999}}}}, coins + 25,
+         wildCards + 2, nullptr, false},
+        {"a report past the deal is refused", {{"type", "Coins"}, {"reward", {{"type", "coins"}, {"count", 50}}}},
+         coins + 25, wildCards + 2, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        const auto r = send("totem/card_opened", c.report);
+        ASSERT_TRUE(r) << c.name;
+        EXPECT_EQ(r->hasError(), c.error) << c.name;
+        EXPECT_EQ(data->profile().coins(), c.coinsAfter) << c.name;
+        EXPECT_EQ(data->profile().toObject()["wildCards"], c.wildCardsAfter) << c.name;
+        EXPECT_EQ(r->data().value("reward", Json()), c.paid) << c.name;
+        EXPECT_TRUE(r->hasProfile()) << c.name;
+    }
+    EXPECT_EQ(data->mail().getRewards().size(), 1u) << "the Life card's one life waits in the inbox";
+}
+
+// A played-out round is followed, at the next offline login, by a round the
+// emulator deals itself: same seed, same deal; the totem moves 9 levels on.
+TEST_F(EmulatorHandlers, TheNextTotemRoundIsDealtFromASeededRandom) {
+    auto playOut = [this](const Json& deal) {
+        data->totemRound().deal(deal);
+        while (data->totemRound().takeNextCard()) {
+        }
+        EXPECT_TRUE(data->totemRound().isNextDue());
+    };
+    const Json deal{{"island", 1}, {"level", 12}, {"cards", Json::array({{{"type", "Death"}}})},
+                    {"totem_random_reward_types", Json::array({{{"type", "coins"}, {"random_count", {{"min", 200}, {"max", 900}}}},
+                                                               {{"type", "booster"}, {"name", "b"}}})}};
+    playOut(deal);
+    const Json first = data->totemRound().dealNext("u1", 13);
+    data->totemRound().clear();
+    playOut(deal);
+    const Json again = data->totemRound().dealNext("u1", 13);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(first["island"], 2);
+    EXPECT_EQ(first["level"], 3);
+    EXPECT_EQ(first["totem_random_reward_types"], deal["totem_random_reward_types"]);
+    std::map<std::string, int> kinds;
+    for (const auto& card : first["cards"]) ++kinds[card["type"].get<std::string>()];
+    EXPECT_EQ(first["cards"].size(), 11u);
+    EXPECT_EQ(kinds["Death"], 1);
+    EXPECT_EQ(kinds["Totem"], 1);
+    EXPECT_NE(first["cards"][0]["type"], "Death");
+    EXPECT_NE(first["cards"][1]["type"], "Death");
+    for (const auto& card : first["cards"]) {
+        if (card["type"] == "Totem") {
+            EXPECT_EQ(card["reward"], Json({{"type", "coins"}, {"count", 200}}));
+        }
+    }
+    // A totem past the last level stays on the last level.
+    data->totemRound().deal({{"island", 13}, {"level", 17}, {"cards", Json::array()}});
+    EXPECT_EQ(data->totemRound().dealNext("u1", 13)["level"], 18);
 }

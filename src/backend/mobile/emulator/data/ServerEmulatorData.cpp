@@ -24,6 +24,7 @@ ServerEmulatorData::ServerEmulatorData(ISaveManager& save, ServerEmulatorLevelsD
     products_ = std::make_unique<ServerEmulatorProductsData>(environment_);
     market_ = std::make_unique<ServerEmulatorSimpleData>("market", save);
     minigame_ = std::make_unique<ServerEmulatorMiniGameData>(save);
+    totemRound_ = std::make_unique<ServerEmulatorTotemRoundData>(save);
     mail_ = std::make_unique<ServerEmulatorMailData>(*profile_);
     sale_ = std::make_unique<ServerEmulatorSimpleData>("sale", save);
     bonuses_ = std::make_unique<ServerEmulatorBonusesData>(save);
@@ -95,6 +96,7 @@ void ServerEmulatorData::clear() {
     islands_->setValue(runtime::Json::array());
     inGamePurchases_->clear();
     minigame_->clear();
+    totemRound_->clear();
     mail_->clear();
     sale_->clear();
     bonuses_->clear();

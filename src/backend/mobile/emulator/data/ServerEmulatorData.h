@@ -17,6 +17,7 @@
 #include "backend/mobile/emulator/data/ServerEmulatorProfileData.h"
 #include "backend/mobile/emulator/data/ServerEmulatorProgressData.h"
 #include "backend/mobile/emulator/data/ServerEmulatorSimpleData.h"
+#include "backend/mobile/emulator/data/ServerEmulatorTotemRoundData.h"
 #include "backend/mobile/save/BackendArrayProperty.h"
 
 namespace game {
@@ -45,6 +46,8 @@ public:
     ServerEmulatorProductsData& products() { return *products_; }
     ServerEmulatorSimpleData& market() { return *market_; }
     ServerEmulatorMiniGameData& minigame() { return *minigame_; }
+    // The totem round being paid out, and the dealing of later rounds.
+    ServerEmulatorTotemRoundData& totemRound() { return *totemRound_; }
     ServerEmulatorMailData& mail() { return *mail_; }
     ServerEmulatorSimpleData& sale() { return *sale_; }
     ServerEmulatorBonusesData& bonuses() { return *bonuses_; }
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<ServerEmulatorProductsData> products_;
     std::unique_ptr<ServerEmulatorSimpleData> market_;
     std::unique_ptr<ServerEmulatorMiniGameData> minigame_;
+    std::unique_ptr<ServerEmulatorTotemRoundData> totemRound_;
     std::unique_ptr<ServerEmulatorMailData> mail_;
     std::unique_ptr<ServerEmulatorSimpleData> sale_;
     std::unique_ptr<ServerEmulatorBonusesData> bonuses_;

@@ -1,6 +1,7 @@
 #include "backend/mobile/emulator/handlers/game/GameEmulatorHandlers.h"
 
 #include "backend/mobile/emulator/data/JsonFields.h"
+#include "core/logger/Log.h"
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
 #include "configuration/AdsConfig.h"
 #include "configuration/Constants.h"
@@ -163,6 +164,8 @@ void TotemGameStartEmulatorHandler::onServerRespond(const BackendResponse&, Back
         respond(callback, {{"confirmed", false}});
         return;
     }
+    // The emulator keeps the deal it hands out: the reports are paid from it.
+    _data.totemRound().deal(deal);
     deal["confirmed"] = true;
     _data.minigame().clear();
     respond(callback, std::move(deal));
@@ -171,17 +174,28 @@ void TotemGameStartEmulatorHandler::onServerRespond(const BackendResponse&, Back
 void TotemGameOpenCardEmulatorHandler::onServerRespond(const BackendResponse&, BackendMessage& message,
                                                        Callback callback) {
     _message = message;
-    const auto reward = member(message.data(), "reward");
+    auto& profile = _data.profile();
+    // The report only says that a card was opened: what it pays is the next
+    // card of the emulator's own deal, never the reward the command names.
+    const std::optional<runtime::Json> card = _data.totemRound().takeNextCard();
+    if (!card) {
+        respond(callback, {{"confirmed", false}}, profile.toObject(), "no dealt totem card is left to open");
+        return;
+    }
+    const std::string reported = json::textOr(member(message.data(), "type"));
+    if (reported != (*card)["type"].get<std::string>())
+        Log::w("TotemGameOpenCardEmulatorHandler", "the report names a " + reported + " card, the deal a " +
+                                                        (*card)["type"].get<std::string>() + " card: the dealt one is paid");
+    const runtime::Json reward = (*card)["reward"];
     if (!reward.is_object()) {
-        respond(callback, {{"confirmed", true}}, _data.profile().toObject());
+        respond(callback, {{"confirmed", true}, {"reward", nullptr}}, profile.toObject());
         return;
     }
     const std::string type = json::textOr(member(reward, "type"));
     const uint32_t count = json::unsignedOr(member(reward, "count"), 0);
-    auto& profile = _data.profile();
     if (type == "coins")
         profile.addCoins(count);
-    else if (type == "booster" && member(reward, "name").is_string())
+    else if (type == "booster" && member(reward, "name").is_string() && !reward["name"].get<std::string>().empty())
         profile.addBooster(reward["name"].get<std::string>());
     else if (type == "wild_cards")
         profile.addWildCards(count);

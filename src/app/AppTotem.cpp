@@ -1,0 +1,160 @@
+// The hub's side of a totem round: what the round reaches outside itself (the
+// backend's totem proxy, the screen, the common HUD, sounds, texts and the
+// background resources), the round the level road starts, and the offer dialog.
+#include "app/App.h"
+
+#include "backend/proxies/BackendTotemGameProxy.h"
+#include "configuration/IslandsStorage.h"
+#include "core/localization/Localization.h"
+#include "core/logger/Log.h"
+#include "dialogs/info/ImageInfoDialog.h"
+#include "game_management/module/outside/ILayerManager.h"
+#include "game_management/module/totem/TotemGameBackgroundDataStorage.h"
+#include "game_management/module/totem/TotemGameFacade.h"
+#include "game_management/module/totem/TotemModuleServices.h"
+#include "game_view/ViewEnv.h"
+#include "game_view/background/GameBackgroundDataStorage.h"
+#include "game_view/totem/TotemGameLayer.h"
+#include "graphics/hud/CommonHUDController.h"
+#include "screen/layers/ILayer.h"
+#include "screen/layers/LayerManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* LOG_TITLE = "Totem";
+
+// The totem round's screen: its layer goes onto the application's layer
+// manager, its dialogs to the game's own dialogs on the same manager.
+class TotemLayers final : public ILayerManager {
+public:
+    TotemLayers(LayerManager& screens, ILayerManager& dialogs) : screens_(screens), dialogs_(dialogs) {}
+    LoadingOverlayController& loadingOverlay() override { return dialogs_.loadingOverlay(); }
+    void showLayer(const std::shared_ptr<IGameLayer>& layer) override {
+        dialogs_.showLayer(layer);
+        if (auto screen = std::dynamic_pointer_cast<ILayer>(layer)) screens_.showLayer(screen);
+    }
+    void showDialog(const GameDialogPtr& dialog, bool isPriority, bool overOther) override {
+        dialogs_.showDialog(dialog, isPriority, overOther);
+    }
+    void hideDialog(bool withAnimation) override { dialogs_.hideDialog(withAnimation); }
+    void hideDialog(const GameDialogPtr& dialog, bool withAnimation) override { dialogs_.hideDialog(dialog, withAnimation); }
+    GameDialogPtr currentDialog() const override { return dialogs_.currentDialog(); }
+    GameDialogPtr dialogInQueueByKind(const std::string& kind) const override { return dialogs_.dialogInQueueByKind(kind); }
+    void stopAllAndShowDialog(const GameDialogPtr& dialog) override { dialogs_.stopAllAndShowDialog(dialog); }
+    GameDialogPtr dialogOf(const DialogShownData& shown) const override { return dialogs_.dialogOf(shown); }
+    void contentChanged(const GameDialogPtr& dialog) override { dialogs_.contentChanged(dialog); }
+
+private:
+    LayerManager& screens_;
+    ILayerManager& dialogs_;
+};
+
+// The common HUD as the round switches it.
+class TotemHUD final : public totem::ITotemCommonHUD {
+public:
+    explicit TotemHUD(App& app) : app_(app) {}
+    void moveViewOn(const IGameHUDView* view) override {
+        if (auto* hud = app_.commonHUDController()) hud->moveViewOn(view);
+    }
+    void exitAvailability(bool available) override {
+        if (auto* hud = app_.commonHUDController()) hud->exitAvailability(available);
+    }
+    void menuAvailability(bool available) override {
+        if (auto* hud = app_.commonHUDController()) hud->menuAvailability(available);
+    }
+    void openMarketAvailability(bool available) override {
+        if (auto* hud = app_.commonHUDController()) hud->openMarketAvailability(available);
+    }
+    void setMoreLiveButtonVisible(bool visible) override {
+        if (auto* hud = app_.commonHUDController()) hud->setMoreLiveButtonVisible(visible);
+    }
+
+private:
+    App& app_;
+};
+
+// One totem round as the level road drives it.
+class TotemRound final : public ITotemRound {
+public:
+    explicit TotemRound(totem::TotemModuleServices& services) : facade_(services) {}
+    void start() override { facade_.start(); }
+    void destroy() override { facade_.destroy(); }
+
+private:
+    totem::TotemGameFacade facade_;
+};
+
+}  // namespace
+
+struct App::TotemHub {
+    explicit TotemHub(App& app)
+        : layers(*app.layerManager_, *app.roundLayers_),
+          hud(app),
+          sceneries(*app.resourceManager_, *app.resourceProcessor_) {
+        services.proxy = app.backend_ ? app.backend_->getProxyByClass<BackendTotemGameProxy>() : nullptr;
+        services.layerManager = &layers;
+        services.timers = &app.host_.frameLoop().timers();
+        services.loc = [](const std::string& key) { return game::loc(key); };
+        AudioEngine* audio = app.audioEngine_.get();
+        services.playSound = [audio](const std::string& name) {
+            if (audio) audio->playSFXFromPool(name);
+        };
+        TotemController* controller = app.totemController_.get();
+        services.totemLevel = [controller] { return controller ? controller->levelId() : std::nullopt; };
+        services.levelBoosters = [](const LevelId& level) {
+            const auto preview = IslandsStorage::getLevelPreview(level);
+            return preview ? preview->availableBoosters() : std::vector<std::string>{};
+        };
+        services.loadResource = [this](const std::string& name, std::function<void()> done) { sceneries.load(name, std::move(done)); };
+        services.releaseBackground = [this](const totem::TotemGameBackgroundDataProvider& provider) {
+            sceneries.dispose(provider.res());
+        };
+        services.commonHUD = &hud;
+        services.learning = &learning;
+        services.views = &views;
+    }
+
+    TotemLayers layers;
+    TotemHUD hud;
+    ResourceManagerSceneryResources sceneries;
+    // Until the tutorial's bookkeeping keeps the totem flag: once a run.
+    totem::StandInTotemLearning learning;
+    totem::TotemGameViews views;
+    totem::TotemModuleServices services;
+};
+
+std::shared_ptr<ITotemRound> App::makeTotemRound() {
+    if (!backend_ || !layerManager_ || !roundLayers_ || !resourceManager_ || !resourceProcessor_) {
+        Log::w(LOG_TITLE, "no totem round is made before the game has loaded");
+        return nullptr;
+    }
+    if (!totemHub_) totemHub_ = std::make_shared<TotemHub>(*this);
+    if (!totemHub_->services.proxy) {
+        Log::w(LOG_TITLE, "no totem round is made: the backend has no totem proxy");
+        return nullptr;
+    }
+    ViewEnv::setGameSize(layerManager_->GAME_WIDTH(), layerManager_->GAME_HEIGHT());
+    return std::make_shared<TotemRound>(totemHub_->services);
+}
+
+void App::loadTotemBackground(const LevelId& totemLevel) {
+    if (!resourceManager_ || !resourceProcessor_) return;
+    if (!totemHub_) totemHub_ = std::make_shared<TotemHub>(*this);
+    totemHub_->sceneries.load(totem::TotemGameBackgroundDataStorage::levelResName(totemLevel), {});
+}
+
+void App::showTotemDialog() {
+    if (layerManager_) layerManager_->showDialog(std::make_shared<TotemDialog>());
+}
+
+void App::onTotemGameFinished(const std::any& data) {
+    if (!levelRoad_) return;
+    std::optional<RewardData> reward;
+    if (const auto* won = std::any_cast<std::optional<totem::RewardData>>(&data); won && *won)
+        reward = RewardData{(*won)->type, uint32_t(std::max(0, (*won)->count))};
+    levelRoad_->onTotemGameFinished(reward);
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+// A totem round in the running hub, from the map's totem mark to the map
+// again: the round is dealt by the offline server from the first start's
+// totem, the cards are clicked as the window reports clicks until the curse
+// card ends the round, and the coins plate has grown by exactly the dealt
+// rewards.
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "app/App.h"
+#include "app/MainMobile.h"
+#include "core/notifications/AppNotifications.h"
+#include "core/notifications/NotificationCenter.h"
+#include "game_view/totem/TotemGameFieldView.h"
+#include "game_view/totem/TotemGameLayer.h"
+#include "map/MainLayer.h"
+
+using namespace game;
+
+namespace {
+
+struct TotemRoad : test::AppFixture {
+    TotemRoad() : AppFixture(1280, 720) {}
+};
+
+}  // namespace
+
+TEST_F(TotemRoad, TheTotemMarkStartsARoundThatPaysExactlyTheDealtCards) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    GameButton* play = app.loadingLayer()->playButton();
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    click(play->hitArea() ? play->hitArea() : play->target().get());
+    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }, 2000));
+    ASSERT_TRUE(app.totemController().levelId()) << "the first start names the totem's level";
+    EXPECT_EQ(*app.totemController().levelId(), LevelId(1, 12));
+    // The player stands on the totem's level, as after eleven won levels.
+    app.totemController().update(runtime::Json{{"island", 1}, {"level", 1}});
+    app.totemController().setCurrentLevel([] { return LevelId(1, 1); });
+    const uint32_t coinsBefore = app.player().coinsCount();
+
+    NotificationCenter::post(MainLayerNotifications::TOTEM_ISLAND_CLICKED);
+    std::shared_ptr<totem::TotemGameLayer> layer;
+    ASSERT_TRUE(runUntil([&] {
+        layer = std::dynamic_pointer_cast<totem::TotemGameLayer>(App::lm().currentLayer());
+        return layer != nullptr;
+    }, 2000)) << "the totem round's layer is shown";
+    auto field = layer->findView<totem::TotemGameFieldView>();
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(runUntil([&] { return !field->locked(); }, 1000)) << "the deal ends and the field opens";
+
+    // Slots in any order: the cards come in the order the server dealt them.
+    const std::size_t slots[] = {10, 0, 5, 3, 7, 1, 9, 2, 4, 6, 8};
+    std::size_t tapped = 0;
+    for (std::size_t slot : slots) {
+        if (!layer || App::lm().currentLayer() != std::static_pointer_cast<ILayer>(layer)) break;
+        ASSERT_TRUE(runUntil([&] { return !field->locked() || App::lm().currentLayer() != std::static_pointer_cast<ILayer>(layer); }, 2000));
+        if (App::lm().currentLayer() != std::static_pointer_cast<ILayer>(layer)) break;
+        click(field->cardsView()->cards()[slot].get());
+        ++tapped;
+        steps(40);
+    }
+    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }, 3000))
+        << "the map comes back after the curse card";
+    EXPECT_EQ(tapped, 8u) << "the eighth card of the deal is the curse card";
+    // 25 + 50 + 200 + 75 + 300 (the totem card's wheel) + 25.
+    EXPECT_EQ(app.player().coinsCount(), coinsBefore + 675);
+    EXPECT_FALSE(app.totemController().levelId()) << "the totem is spent";
+}
