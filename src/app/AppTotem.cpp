@@ -16,6 +16,7 @@
 #include "game_view/background/GameBackgroundDataStorage.h"
 #include "game_view/totem/TotemGameLayer.h"
 #include "graphics/hud/CommonHUDController.h"
+#include "learning/LearningController.h"
 #include "screen/layers/ILayer.h"
 #include "screen/layers/LayerManager.h"
 
@@ -86,13 +87,32 @@ private:
     totem::TotemGameFacade facade_;
 };
 
+// The totem tutorial's flag, kept with the player's client values by the
+// tutorial's bookkeeping; a game without the tutorial (--no-tutorial) counts it
+// as passed.
+class TotemLearningFlag final : public totem::ITotemLearning {
+public:
+    explicit TotemLearningFlag(const App& app) : app_(app) {}
+    bool isTotemLearningPassed() const override {
+        const LearningController* learning = app_.learningController();
+        return !learning || learning->isTotemLearningPassed();
+    }
+    void totemLearningPassed() override {
+        if (LearningController* learning = app_.learningController()) learning->totemLearningPassed();
+    }
+
+private:
+    const App& app_;
+};
+
 }  // namespace
 
 struct App::TotemHub {
     explicit TotemHub(App& app)
         : layers(*app.layerManager_, *app.roundLayers_),
           hud(app),
-          sceneries(*app.resourceManager_, *app.resourceProcessor_) {
+          sceneries(*app.resourceManager_, *app.resourceProcessor_),
+          learning(app) {
         services.proxy = app.backend_ ? app.backend_->getProxyByClass<BackendTotemGameProxy>() : nullptr;
         services.layerManager = &layers;
         services.timers = &app.host_.frameLoop().timers();
@@ -119,8 +139,7 @@ struct App::TotemHub {
     TotemLayers layers;
     TotemHUD hud;
     ResourceManagerSceneryResources sceneries;
-    // Until the tutorial's bookkeeping keeps the totem flag: once a run.
-    totem::StandInTotemLearning learning;
+    TotemLearningFlag learning;
     totem::TotemGameViews views;
     totem::TotemModuleServices services;
 };

@@ -25,7 +25,7 @@ struct TotemRoad : test::AppFixture {
 }  // namespace
 
 TEST_F(TotemRoad, TheTotemMarkStartsARoundThatPaysExactlyTheDealtCards) {
-    MainMobile document(*host);
+    MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     GameButton* play = app.loadingLayer()->playButton();

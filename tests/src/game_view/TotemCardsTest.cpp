@@ -221,7 +221,7 @@ TEST_F(TotemCards, ARoundPlaysOnTheRealViewsFromTheDealToTheFinish) {
     totem_test::ScriptedTotemProxy server;
     StackLayerManager layers;
     totem_test::RecordingTotemHUD hud;
-    StandInTotemLearning learning(true);
+    MemoryTotemLearning learning(true);
     TotemGameViews views;
     TotemModuleServices services;
     services.proxy = &server.proxy;

@@ -127,7 +127,7 @@ struct FieldRound {
     ScriptedTotemProxy server;
     StackLayerManager layers;
     RecordingTotemHUD hud;
-    StandInTotemLearning learning;
+    MemoryTotemLearning learning;
     FakeViews views;
     TotemModuleServices services;
     std::vector<std::string> sounds;

@@ -40,7 +40,7 @@ struct TotemRound {
     ScriptedTotemProxy server;
     StackLayerManager layers;
     RecordingTotemHUD hud;
-    StandInTotemLearning learning{true};
+    MemoryTotemLearning learning{true};
     TotemModuleServices services;
     std::vector<std::string> loaded;
     std::unique_ptr<TotemGameFacade> facade;

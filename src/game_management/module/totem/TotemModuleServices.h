@@ -47,11 +47,11 @@ public:
     virtual void totemLearningPassed() = 0;
 };
 
-// Until the tutorial's bookkeeping keeps the flag: a flag in memory, not
-// passed until the first totem round has ended.
-class StandInTotemLearning final : public ITotemLearning {
+// A flag in memory, not passed until the first totem round has ended (the
+// game keeps the real one with the tutorial's bookkeeping; tests use this).
+class MemoryTotemLearning final : public ITotemLearning {
 public:
-    explicit StandInTotemLearning(bool passed = false) : passed_(passed) {}
+    explicit MemoryTotemLearning(bool passed = false) : passed_(passed) {}
     bool isTotemLearningPassed() const override { return passed_; }
     void totemLearningPassed() override { passed_ = true; }
 
