@@ -50,7 +50,10 @@ void MarketItemView::show(const Product& product) {
     const bool hasProfit = std::isfinite(profit) && profit != 0;
     setVisible(clip_.get(), "bonus", hasProfit);
     if (hasProfit) {
-        const std::string text = "+" + std::to_string(static_cast<long long>(std::llround(profit))) + "%";
+        // Appended, not joined to a literal: GCC 12 warns of an overlapping copy there.
+        std::string text = "+";
+        text += std::to_string(static_cast<long long>(std::llround(profit)));
+        text += '%';
         // The badge is a plate with its label, or the label alone.
         if (anim::MovieClip* badge = clip_->clip("bonus")) setText(badge, "label", text);
         else setText(clip_.get(), "bonus", text);

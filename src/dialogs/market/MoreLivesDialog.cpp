@@ -41,7 +41,9 @@ MoreLivesDialog::~MoreLivesDialog() {
 void MoreLivesDialog::onLivesChanged() {
     if (isDestroyed() || closing_) return;
     const uint32_t needed = lives_.neededCount();
-    setChildText(buyContainer(), "count", "+" + std::to_string(needed));
+    std::string count = "+";  // appended: joined to a literal, GCC 12 warns of an overlapping copy
+    count += std::to_string(needed);
+    setChildText(buyContainer(), "count", count);
     if (needed == 0) {
         // Full: this dialog goes, wherever it stands (open or still queued).
         closing_ = true;

@@ -144,7 +144,9 @@ void StarterPackSaleDialog::setProduct(const Product& product) {
     }
     int highest = 0;
     for (const auto& [id, n] : counts) highest = std::max(highest, n);
-    setText("content.boosters.multiplier.tf", "x" + std::to_string(highest));
+    std::string multiplier = "x";  // appended: joined to a literal, GCC 12 warns of an overlapping copy
+    multiplier += std::to_string(highest);
+    setText("content.boosters.multiplier.tf", multiplier);
     for (std::size_t i = 0; i < order.size() && i < 3; ++i) {
         anim::MovieClip* slot = mainMovieClip_->clip("content") ? mainMovieClip_->clip("content")->clip("boosters") : nullptr;
         slot = slot ? slot->clip("booster_" + std::to_string(i + 1)) : nullptr;
@@ -256,7 +258,9 @@ void LuckyCardSaleDialog::setMulti(uint32_t value) {
     setText("view.desc1_tf", loc("lucky_card_sale_dialog_desc_1"));
     setText("view.desc2_tf",
             markettext::fill(loc("lucky_card_sale_dialog_desc_2"), {std::to_string(value), locNum(value, "time_num_")}));
-    setText("view.factor.label.tf", "x" + std::to_string(value));
+    std::string factor = "x";  // appended: joined to a literal, GCC 12 warns of an overlapping copy
+    factor += std::to_string(value);
+    setText("view.factor.label.tf", factor);
 }
 
 void LuckyCardSaleDialog::closeAction() {
