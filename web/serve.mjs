@@ -1,28 +1,108 @@
 // Serves a folder on 127.0.0.1 (the web build's bin/): node serve.mjs FOLDER [PORT].
 // Port 0 (the default) takes a free one; the address is printed on the first line.
+//
+// Each file goes out compressed when the browser accepts it (brotli, else gzip),
+// compressed once when first asked for and kept while the file stays as it is.
+// Caching: a name that carries its content's hash (velkaro.3f2a9c0d.wasm) is
+// kept by the browser for a year without asking again; every other name (the
+// page, and files whose name stays the same from build to build) is asked for
+// again each time and answered 304 Not Modified while its content is the same.
 import { createServer } from 'node:http';
+import { createHash } from 'node:crypto';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
+import { promisify } from 'node:util';
+import { brotliCompress, constants as zlib, gzip } from 'node:zlib';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png',
 };
+// Files already compressed in their own format gain nothing from another pass.
+const STORED = new Set(['.png', '.jpg', '.jpeg', '.webp', '.gz', '.br', '.zip', '.ogg', '.mp3']);
+// A name whose content hash is part of it: "name.<8 or more hex digits>.ext".
+const HASHED = /\.[0-9a-f]{8,}\.[a-z0-9]+$/i;
+export const IMMUTABLE = 'public, max-age=31536000, immutable';
+export const REVALIDATE = 'no-cache';
+
+const compressors = {
+  br: (body) => promisify(brotliCompress)(body, {
+    params: { [zlib.BROTLI_PARAM_QUALITY]: 9, [zlib.BROTLI_PARAM_SIZE_HINT]: body.length } }),
+  gzip: (body) => promisify(gzip)(body, { level: 6 }),
+};
+
+// The encoding to send for an Accept-Encoding header: brotli before gzip, none
+// when neither is accepted (a q=0 refuses one).
+export function chooseEncoding(accept = '') {
+  const accepted = new Map();
+  for (const part of String(accept).toLowerCase().split(',')) {
+    const [name, ...rest] = part.trim().split(';');
+    if (!name) continue;
+    const q = rest.map((p) => /^\s*q=([0-9.]+)\s*$/.exec(p)).find(Boolean);
+    accepted.set(name, q ? Number(q[1]) : 1);
+  }
+  const ok = (name) => (accepted.has(name) ? accepted.get(name) > 0 : (accepted.get('*') ?? 0) > 0);
+  return ['br', 'gzip'].find(ok) ?? null;
+}
 
 export function serve(folder, port = 0) {
   const root = resolve(folder);
+  // path → { stamp (size and modification time), body, tag, variants: encoding → Promise<Buffer|null> }
+  const kept = new Map();
+
+  async function entryOf(file, info) {
+    const stamp = `${info.size}:${info.mtimeMs}`;
+    let entry = kept.get(file);
+    if (!entry || entry.stamp !== stamp) {
+      const body = await readFile(file);
+      entry = { stamp, body, tag: createHash('sha1').update(body).digest('base64url').slice(0, 20), variants: new Map() };
+      kept.set(file, entry);
+    }
+    return entry;
+  }
+
+  // The compressed body for `encoding`, made once; null when it would not be smaller.
+  function variantOf(entry, encoding) {
+    if (!entry.variants.has(encoding)) {
+      entry.variants.set(encoding, compressors[encoding](entry.body)
+        .then((packed) => (packed.length < entry.body.length * 0.95 ? packed : null))
+        .catch(() => null));
+    }
+    return entry.variants.get(encoding);
+  }
+
   const server = createServer(async (request, response) => {
     try {
       const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
       const file = normalize(join(root, path === '/' ? '/velkaro.html' : path));
       // Nothing outside the folder is served.
       if (file !== root && !file.startsWith(root + sep)) throw Object.assign(new Error('outside'), { code: 'ENOENT' });
-      if (!(await stat(file)).isFile()) throw Object.assign(new Error('folder'), { code: 'ENOENT' });
-      const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-      response.end(body);
+      const info = await stat(file);
+      if (!info.isFile()) throw Object.assign(new Error('folder'), { code: 'ENOENT' });
+      const entry = await entryOf(file, info);
+      const extension = extname(file).toLowerCase();
+      const encoding = STORED.has(extension) ? null : chooseEncoding(request.headers['accept-encoding']);
+      const packed = encoding ? await variantOf(entry, encoding) : null;
+      const body = packed ?? entry.body;
+      const tag = `"${entry.tag}${packed ? `-${encoding}` : ''}"`;
+      const headers = {
+        'Content-Type': TYPES[extension] || 'application/octet-stream',
+        'Cache-Control': HASHED.test(file) ? IMMUTABLE : REVALIDATE,
+        'ETag': tag,
+        'Vary': 'Accept-Encoding',
+      };
+      const asked = String(request.headers['if-none-match'] || '').split(',').map((t) => t.trim().replace(/^W\//, ''));
+      if (asked.includes(tag) || asked.includes('*')) {
+        response.writeHead(304, headers);
+        response.end();
+        return;
+      }
+      if (packed) headers['Content-Encoding'] = encoding;
+      headers['Content-Length'] = body.length;
+      response.writeHead(200, headers);
+      response.end(request.method === 'HEAD' ? undefined : body);
     } catch (e) {
-      response.writeHead(e.code === 'ENOENT' ? 404 : 500, { 'Content-Type': 'text/plain' });
+      response.writeHead(e.code === 'ENOENT' ? 404 : 500, { 'Content-Type': 'text/plain', 'Cache-Control': 'no-store' });
       response.end(e.code === 'ENOENT' ? 'not found' : 'server error');
     }
   });

@@ -8,6 +8,8 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { request } from 'node:http';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
 
@@ -541,6 +543,105 @@ describe('a second tab of the game', () => {
       assert.equal(await notice(second), '');
     } finally {
       await context.close();
+    }
+  });
+});
+
+describe('the page\'s server', () => {
+  // One GET (or HEAD) as a browser sends it: status, headers and the body as sent.
+  const fetchRaw = (url, headers = {}, method = 'GET') => new Promise((done, fail) => {
+    const r = request(url, { method, headers }, (response) => {
+      const parts = [];
+      response.on('data', (part) => parts.push(part));
+      response.on('end', () => done({ status: response.statusCode, headers: response.headers, body: Buffer.concat(parts) }));
+    });
+    r.on('error', fail);
+    r.end();
+  });
+  const decode = { br: brotliDecompressSync, gzip: gunzipSync, none: (b) => b };
+
+  test('sends each file of the page compressed as the browser accepts it, to be asked for again', async () => {
+    const cases = [['br, gzip, deflate', 'br'], ['gzip', 'gzip'], ['gzip;q=1, br;q=0', 'gzip'], ['', 'none'],
+                   ['identity', 'none']];
+    for (const name of ['velkaro.html', 'velkaro.js', 'velkaro.wasm', 'velkaro.data']) {
+      const file = readFileSync(join(WEB_BIN, name));
+      for (const [accept, encoding] of cases) {
+        const what = `${name} for "${accept}"`;
+        const sent = await fetchRaw(`${base}/${name}`, { 'Accept-Encoding': accept });
+        assert.equal(sent.status, 200, what);
+        assert.equal(sent.headers['content-encoding'] ?? 'none', encoding, what);
+        assert.equal(sent.headers.vary, 'Accept-Encoding', what);
+        assert.equal(sent.headers['cache-control'], 'no-cache', what);
+        assert.equal(Number(sent.headers['content-length']), sent.body.length, what);
+        assert.ok(decode[encoding](sent.body).equals(file), `${what}: the body is not the file`);
+        if (encoding !== 'none') assert.ok(sent.body.length < file.length, `${what} is no smaller`);
+        // Asked again with the tag it was sent with: not modified, no body.
+        const again = await fetchRaw(`${base}/${name}`, { 'Accept-Encoding': accept, 'If-None-Match': sent.headers.etag });
+        assert.equal(again.status, 304, what);
+        assert.equal(again.body.length, 0, what);
+      }
+    }
+  });
+
+  test('keeps a name with its content\'s hash for a year, and sends a changed file under a new tag', async () => {
+    const folder = mkdtempSync(join(scratch, 'served-'));
+    writeFileSync(join(folder, 'art.0123abcd.js'), 'const art = 1;\n'.repeat(200));
+    writeFileSync(join(folder, 'page.js'), 'const page = 1;\n'.repeat(200));
+    const other = await serve(folder);
+    try {
+      const at = `http://127.0.0.1:${other.address().port}`;
+      const hashed = await fetchRaw(`${at}/art.0123abcd.js`, { 'Accept-Encoding': 'gzip' });
+      assert.equal(hashed.headers['cache-control'], 'public, max-age=31536000, immutable');
+      assert.equal(gunzipSync(hashed.body).toString(), 'const art = 1;\n'.repeat(200));
+      const first = await fetchRaw(`${at}/page.js`, { 'Accept-Encoding': 'br' });
+      writeFileSync(join(folder, 'page.js'), 'const page = 2;\n'.repeat(300));
+      const changed = await fetchRaw(`${at}/page.js`, { 'Accept-Encoding': 'br', 'If-None-Match': first.headers.etag });
+      assert.equal(changed.status, 200);
+      assert.notEqual(changed.headers.etag, first.headers.etag);
+      assert.equal(brotliDecompressSync(changed.body).toString(), 'const page = 2;\n'.repeat(300));
+      for (const path of ['/missing.js', '/../served-x/page.js', '/%2e%2e/velkaro.html'])
+        assert.equal((await fetchRaw(`${at}${path}`)).status, 404, path);
+    } finally {
+      other.close();
+    }
+  });
+
+  test('the page arrives compressed, plays, and a reload asks again and gets its files from the browser\'s cache', async () => {
+    // The browser's own profile: its cache is on disk, as a player's is (a
+    // context of its own keeps a cache in memory that refuses the packed data's size).
+    const page = await browser.defaultBrowserContext().newPage();
+    try {
+      await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+      const errors = [];
+      page.on('pageerror', (e) => errors.push(String(e)));
+      page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+      let responses = [];
+      page.on('response', (r) => responses.push(r));
+      const byName = (name) => responses.find((r) => new URL(r.url()).pathname === `/${name}`);
+      await page.goto(`${base}/velkaro.html`, { waitUntil: 'load' });
+      await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
+      await waitForLog(page, 'milestone: map shown');
+      await waitForName(page, 'level_1', LOAD_TIMEOUT_MS);
+      for (const name of ['velkaro.html', 'velkaro.js', 'velkaro.wasm', 'velkaro.data']) {
+        const r = byName(name);
+        assert.ok(r, `${name} was not fetched`);
+        assert.equal(r.status(), 200, name);
+        assert.equal(r.headers()['content-encoding'], 'br', name);
+      }
+      responses = [];
+      await page.reload({ waitUntil: 'load' });
+      await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
+      await waitForLog(page, 'milestone: map shown');
+      await waitForName(page, 'level_1', LOAD_TIMEOUT_MS);
+      // Every file was asked for again and answered from the browser's cache (304 Not Modified).
+      for (const name of ['velkaro.html', 'velkaro.js', 'velkaro.wasm', 'velkaro.data']) {
+        const r = byName(name);
+        assert.ok(r, `${name} was not asked for again`);
+        assert.equal(r.status(), 304, name);
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
     }
   });
 });

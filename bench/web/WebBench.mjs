@@ -1,0 +1,140 @@
+// The web page's first visit, as a player's browser pays for it: the page is
+// served on 127.0.0.1 as `scripts/play --web` serves it (compressed, web/serve.mjs)
+// and loaded in headless Chromium with an empty cache. Each round loads, in
+// turn, a bare page (the test harness page: the runtime with the display-free
+// core, nothing of the game's art) and the game's page; five rounds. Counted
+// from the navigation's start: the bytes that cross the loopback (as sent,
+// compressed, headers included), the time until the game's Play takes a tap
+// (the bare page: until it says it is ready), and the wasm heap once the
+// island map's first level mark takes a tap (the bare page: once ready).
+// Prints one line per round, then the medians and their ratios:
+//   web_first_download_mib <the game's bytes to the map>     goal ≤ 8 MB
+//   web_bare_download_mib, web_first_download_ratio
+//   web_play_ms <navigation to Play taking a tap>, web_bare_ready_ms, web_play_ratio
+//   web_map_heap_mib <the wasm heap at the map>               goal ≤ 96 MB
+//   web_bare_heap_mib, web_map_heap_ratio
+// Run after scripts/web-build: node bench/web/WebBench.mjs [FOLDER] (default
+// build/web/bin), or cmake --build --preset dev --target bench_web.
+import { createRequire } from 'node:module';
+import { request } from 'node:http';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { serve } from '../../web/serve.mjs';
+
+const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const FOLDER = resolve(process.argv[2] || join(ROOT, 'build/web/bin'));
+const ROUNDS = Number(process.env.VELKARO_BENCH_ROUNDS || 5);
+const TIMEOUT_MS = 240_000;
+const MIB = 1024 * 1024;
+// The browser tests' driver, installed by scripts/web-deps into web/node_modules.
+const puppeteer = createRequire(join(ROOT, 'web/package.json'))('puppeteer-core');
+
+const median = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  const n = s.length;
+  return n === 0 ? 0 : n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
+};
+
+// The wasm heap's size as the page has grown it.
+const heapBytes = (page) => page.evaluate(() =>
+  (typeof wasmMemory !== 'undefined' ? wasmMemory.buffer.byteLength : Module.HEAP8.buffer.byteLength));
+
+// Opens `path` in a context of its own (empty cache and storage); `ready`
+// resolves with the page's performance.now() at the moment it counts from.
+async function visit(browser, base, path, ready, atEnd) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 1152, height: 720, deviceScaleFactor: 1 });
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    let bytes = 0;
+    cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+    await page.goto(`${base}/${path}`, { waitUntil: 'load' });
+    const ms = await ready(page);
+    await atEnd(page);
+    if (errors.length) throw new Error(`${path}: ${errors.join('; ')}`);
+    return { ms, bytes, heap: await heapBytes(page) };
+  } finally {
+    await context.close();
+  }
+}
+
+const nowWhen = (page, condition, arg) =>
+  page.waitForFunction(condition, { timeout: TIMEOUT_MS, polling: 16 }, arg).then((h) => h.jsonValue());
+
+const bare = (browser, base) => visit(browser, base, 'harness.html',
+  (page) => nowWhen(page, () => (window.harnessReady === true ? performance.now() : 0)),
+  async () => {});
+
+// Where `name` takes a tap, in the page's points, once it does.
+const spotOf = (page, name) => nowWhen(page, (n) => {
+  const r = typeof window.locateName === 'function' ? window.locateName(n, true) : null;
+  return r ? { x: (r.x + r.width / 2) / devicePixelRatio, y: (r.y + r.height / 2) / devicePixelRatio } : 0;
+}, name);
+
+const game = (browser, base) => visit(browser, base, 'velkaro.html',
+  (page) => nowWhen(page, () => (typeof window.locateName === 'function' && window.locateName('btn_play/hitArea', true)
+                                 ? performance.now() : 0)),
+  async (page) => {
+    const play = await spotOf(page, 'btn_play/hitArea');
+    await page.mouse.click(play.x, play.y, { delay: 50 });
+    await spotOf(page, 'level_1');
+    // The map's entrance ends and what it loads behind it settles.
+    await new Promise((done) => setTimeout(done, 2000));
+  });
+
+// Each file once, so the server's compression is done before anything is counted.
+async function warm(base) {
+  for (const name of ['harness.html', 'harness.js', 'harness.wasm', 'velkaro.html', 'velkaro.js', 'velkaro.wasm', 'velkaro.data'])
+    await new Promise((done, fail) => {
+      const r = request(`${base}/${name}`, { headers: { 'Accept-Encoding': 'br, gzip' } }, (response) => {
+        response.resume();
+        response.on('end', done);
+      });
+      r.on('error', fail);
+      r.end();
+    });
+}
+
+const server = await serve(FOLDER);
+const base = `http://127.0.0.1:${server.address().port}`;
+const browser = await puppeteer.launch({
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  // The waits are bounded by their own timeouts.
+  protocolTimeout: 0,
+  args: ['--no-sandbox', '--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
+         '--disable-background-networking', '--disable-component-update', '--no-first-run',
+         '--disable-background-timer-throttling', '--disable-renderer-backgrounding'],
+});
+try {
+  await warm(base);
+  const bares = [];
+  const games = [];
+  for (let i = 0; i < ROUNDS; ++i) {
+    const b = await bare(browser, base);
+    const g = await game(browser, base);
+    bares.push(b);
+    games.push(g);
+    console.log(`round ${i}: bare page ready ${b.ms.toFixed(0)} ms, ${(b.bytes / MIB).toFixed(2)} MiB down, heap ` +
+                `${(b.heap / MIB).toFixed(1)} MiB; game Play ${g.ms.toFixed(0)} ms, ${(g.bytes / MIB).toFixed(2)} MiB down ` +
+                `to the map, heap at the map ${(g.heap / MIB).toFixed(1)} MiB`);
+  }
+  const of = (runs, key) => median(runs.map((r) => r[key]));
+  const line = (name, value, digits) => console.log(`${name} ${value.toFixed(digits)}`);
+  line('web_first_download_mib', of(games, 'bytes') / MIB, 2);
+  line('web_bare_download_mib', of(bares, 'bytes') / MIB, 2);
+  line('web_first_download_ratio', of(games, 'bytes') / of(bares, 'bytes'), 2);
+  line('web_play_ms', of(games, 'ms'), 0);
+  line('web_bare_ready_ms', of(bares, 'ms'), 0);
+  line('web_play_ratio', of(games, 'ms') / of(bares, 'ms'), 2);
+  line('web_map_heap_mib', of(games, 'heap') / MIB, 1);
+  line('web_bare_heap_mib', of(bares, 'heap') / MIB, 1);
+  line('web_map_heap_ratio', of(games, 'heap') / of(bares, 'heap'), 2);
+} finally {
+  await browser.close();
+  server.close();
+}
