@@ -217,7 +217,7 @@ void MobileFacebookManager::readPage(std::shared_ptr<FriendsWalk> walk, const st
     ++walk->pages;
     std::string path = walk->edge + "?fields=" + walk->fields;
     if (!cursor.empty()) path += "&after=" + cursor;
-    path += "&limit=" + std::to_string(PAGE_SIZE);
+    path += "&limit=" + std::to_string(FRIENDS_PAGE_SIZE);
     std::weak_ptr<bool> alive = alive_;
     send(path, nullptr, [this, alive, walk](const runtime::Json& answer) {
         if (alive.expired()) return;

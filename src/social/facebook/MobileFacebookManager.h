@@ -55,7 +55,8 @@ private:
 class MobileFacebookManager final : public ISocialProxyStrategy, public IAppEvents {
 public:
     static constexpr int64_t INIT_TIME_LIMIT_MS = 15000;
-    static constexpr int32_t PAGE_SIZE = 250;
+    // Friends asked for a page (not PAGE_SIZE: the C library of the browser build defines that).
+    static constexpr int32_t FRIENDS_PAGE_SIZE = 250;
     // The most friends read into one list, and so the most pages walked.
     static constexpr std::size_t MAX_FRIENDS = 5000;
     static constexpr std::size_t MAX_PAGES = 40;
