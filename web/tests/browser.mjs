@@ -210,7 +210,7 @@ function desktopResult(line) {
   for (const move of line.moves) lines.push(`wait-name ${moveName(move)} 900`, `tap-name ${moveName(move)}`, 'wait 20');
   lines.push('wait-name btn_continue 2400', 'tap-name btn_continue', 'wait-name level_2 1200');
   writeFileSync(script, lines.join('\n') + '\n');
-  const run = spawnSync(join(DEV_BIN, 'velkaro'), ['--headless', '--seed', String(line.seed), '--script', script],
+  const run = spawnSync(join(DEV_BIN, 'velkaro'), ['--headless', '--no-tutorial', '--seed', String(line.seed), '--script', script],
                         { encoding: 'utf8', env: { ...DESKTOP_ENV, XDG_DATA_HOME: join(profile, 'data'),
                                                    XDG_CACHE_HOME: join(profile, 'cache') } });
   assert.equal(run.status, 0, run.stderr);
