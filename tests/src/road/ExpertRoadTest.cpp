@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "RoadKit.h"
 #include "display/Bitmap.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
@@ -24,32 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-    int status = -1;
-    std::string out;
-};
+using road::append;
+using road::Box;
+using road::GameRun;
+using road::Profile;
 
-struct Box {
-    float x = 0, y = 0, width = 0, height = 0;
-    float centreX() const { return x + width / 2; }
-    float centreY() const { return y + height / 2; }
-};
-
-// Where the run's `nth` `locate PATH` found it, in window pixels.
-Box located(const GameRun& run, const std::string& path, int nth = 1) {
-    const std::string head = "velkaro: script: " + path + " at ";
-    size_t at = std::string::npos;
-    for (int i = 0; i < nth; ++i) {
-        at = run.out.find(head, at == std::string::npos ? 0 : at + 1);
-        if (at == std::string::npos) {
-            ADD_FAILURE() << "no location of " << path << " in:\n" << run.out;
-            return {};
-        }
-    }
-    Box box;
-    std::istringstream(run.out.substr(at + head.size())) >> box.x >> box.y >> box.width >> box.height;
-    return box;
-}
+Box located(const GameRun& run, const std::string& path, int nth = 1) { return run.located(path, nth); }
 
 // A level's stored winning line: its seed deals the round.
 struct Line {
@@ -67,20 +48,8 @@ Line storedLine(const std::string& file) {
     return line;
 }
 
-fs::path shotPath(const std::string& name) {
-    const fs::path dir = fs::path(VELKARO_SCREENSHOT_DIR) / "expert";
-    fs::create_directories(dir);
-    return dir / (name + ".png");
-}
-
-display::Bitmap loadShot(const std::string& name) {
-    display::Bitmap bitmap;
-    std::string error;
-    auto bytes = runtime::Files::readFile(shotPath(name));
-    if (!bytes || !display::PngCodec::decode(bytes->data(), bytes->size(), name, bitmap, error))
-        ADD_FAILURE() << "no picture " << shotPath(name) << " " << error;
-    return bitmap;
-}
+fs::path shotPath(const std::string& name) { return road::shotPath("expert", name); }
+display::Bitmap loadShot(const std::string& name) { return road::loadShot("expert", name); }
 
 // Whether the gold of the current level's medallion shows around the box's middle.
 bool goldAround(const display::Bitmap& shot, const Box& box) {
@@ -96,51 +65,9 @@ bool goldAround(const display::Bitmap& shot, const Box& box) {
     return gold > 20;
 }
 
-class Profile {
-public:
-    GameRun play(const std::vector<std::string>& lines, uint64_t seed = 1) const {
-        const fs::path script = folder_.path() / ("run" + std::to_string(++runs_) + ".script");
-        {
-            std::ofstream file(script);
-            for (const auto& l : lines) file << l << "\n";
-        }
-        const std::string command = "XDG_DATA_HOME='" + (folder_.path() / "data").string() + "' XDG_CACHE_HOME='" +
-                                    (folder_.path() / "cache").string() +
-                                    "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + VELKARO_GAME_PROGRAM +
-                                    "' --headless --no-tutorial --seed " + std::to_string(seed) + " --script '" + script.string() + "' 2>&1";
-        GameRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-        const int raw = pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return run;
-    }
-
-private:
-    TempFolder folder_;
-    mutable int runs_ = 0;
-};
-
-void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
-    to.insert(to.end(), more.begin(), more.end());
-}
-
 // The milestone lines of a run, without their times.
 std::vector<std::string> milestones(const std::string& out) {
-    std::vector<std::string> found;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        for (const char* kind : {"level started", "level ended"}) {
-            const std::string head = std::string("velkaro: ") + kind;
-            if (line.rfind(head, 0) != 0) continue;
-            std::string text = line.substr(9);
-            if (auto time = text.rfind(" ("); time != std::string::npos) text.resize(time);
-            found.push_back(text);
-        }
-    }
-    return found;
+    return road::milestones(out, {"level started", "level ended"});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "RoadKit.h"
 #include "display/Bitmap.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
@@ -22,91 +23,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Box {
-    float x = 0, y = 0, width = 0, height = 0;
-};
+using road::append;
+using road::Box;
+using road::differingPixels;
+using road::GameRun;
+using road::Profile;
+using road::toTheMap;
 
-struct GameRun {
-    int status = -1;
-    std::string out;
-    // Where the run's `nth` `locate PATH` found it, in window pixels.
-    Box located(const std::string& path, int nth = 1) const {
-        const std::string head = "velkaro: script: " + path + " at ";
-        size_t at = std::string::npos;
-        for (int i = 0; i < nth; ++i) {
-            at = out.find(head, at == std::string::npos ? 0 : at + 1);
-            if (at == std::string::npos) {
-                ADD_FAILURE() << "no location of " << path << " in:\n" << out;
-                return {};
-            }
-        }
-        Box box;
-        std::istringstream(out.substr(at + head.size())) >> box.x >> box.y >> box.width >> box.height;
-        return box;
-    }
-};
-
-fs::path shotPath(const std::string& name) {
-    const fs::path dir = fs::path(VELKARO_SCREENSHOT_DIR) / "menu";
-    fs::create_directories(dir);
-    return dir / (name + ".png");
-}
-
-display::Bitmap loadShot(const std::string& name) {
-    display::Bitmap bitmap;
-    std::string error;
-    auto bytes = runtime::Files::readFile(shotPath(name));
-    if (!bytes || !display::PngCodec::decode(bytes->data(), bytes->size(), name, bitmap, error))
-        ADD_FAILURE() << "no picture " << shotPath(name) << " " << error;
-    return bitmap;
-}
-
-// How many pixels inside the box differ between two pictures of one size.
-int differingPixels(const display::Bitmap& a, const display::Bitmap& b, const Box& box) {
-    if (a.width != b.width || a.height != b.height) return -1;
-    int differing = 0;
-    for (int y = int(box.y); y < int(box.y + box.height) && y < a.height; ++y)
-        for (int x = int(box.x); x < int(box.x + box.width) && x < a.width; ++x)
-            differing += a.getPixel(x, y) != b.getPixel(x, y);
-    return differing;
-}
-
-// A player's profile: the saves of one player, kept across runs.
-class Profile {
-public:
-    GameRun play(const std::vector<std::string>& lines) const {
-        const fs::path script = folder_.path() / ("run" + std::to_string(++runs_) + ".script");
-        {
-            std::ofstream file(script);
-            for (const auto& l : lines) file << l << "\n";
-        }
-        const std::string command = "XDG_DATA_HOME='" + (folder_.path() / "data").string() + "' XDG_CACHE_HOME='" +
-                                    (folder_.path() / "cache").string() +
-                                    "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + VELKARO_GAME_PROGRAM +
-                                    "' --headless --no-tutorial --script '" + script.string() + "' 2>&1";
-        GameRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-        const int raw = pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return run;
-    }
-
-private:
-    TempFolder folder_;
-    mutable int runs_ = 0;
-};
-
-void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
-    to.insert(to.end(), more.begin(), more.end());
-}
-
-// From the boot screen to the map, ready for a tap.
-std::vector<std::string> toTheMap() {
-    return {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea", "wait-name level_1 3600", "wait 90"};
-}
+fs::path shotPath(const std::string& name) { return road::shotPath("menu", name); }
+display::Bitmap loadShot(const std::string& name) { return road::loadShot("menu", name); }
 
 // The map's menu button opens the settings, once their show has run.
 std::vector<std::string> openSettings() {

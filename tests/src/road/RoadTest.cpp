@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "RoadKit.h"
 #include "display/Bitmap.h"
 #include "display/Point.h"
 #include "platform/runtime/TempFolder.h"
@@ -34,10 +35,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-    int status = -1;
-    std::string out;
-};
+using road::append;
+using road::GameRun;
+using road::milestones;
+using road::Profile;
+using road::toTheMap;
 
 // The level's stored winning line for its seed (written by the level generator).
 struct Line {
@@ -64,71 +66,8 @@ int deckCards(int island, int level) {
     return nlohmann::json::parse(in).at("deck_cards_count").get<int>();
 }
 
-fs::path shotPath(const std::string& name) {
-    const fs::path dir = fs::path(VELKARO_SCREENSHOT_DIR) / "road";
-    fs::create_directories(dir);
-    return dir / (name + ".png");
-}
-
-display::Bitmap loadShot(const std::string& name) {
-    display::Bitmap bitmap;
-    std::string error;
-    auto bytes = runtime::Files::readFile(shotPath(name));
-    if (!bytes || !display::PngCodec::decode(bytes->data(), bytes->size(), name, bitmap, error))
-        ADD_FAILURE() << "no picture " << shotPath(name) << " " << error;
-    return bitmap;
-}
-
-// A player's profile: the saves and caches of one player, kept across runs.
-class Profile {
-public:
-    std::string environment() const {
-        return "XDG_DATA_HOME='" + (folder_.path() / "data").string() + "' XDG_CACHE_HOME='" +
-               (folder_.path() / "cache").string() + "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
-    }
-    std::string writeScript(const std::vector<std::string>& lines) const {
-        const fs::path file = folder_.path() / ("run" + std::to_string(++runs_) + ".script");
-        std::ofstream out(file);
-        for (const auto& l : lines) out << l << "\n";
-        return file.string();
-    }
-    // Plays `lines` in the program, headless, every round dealt from `seed`; the
-    // roads of the map are played past the tutorial unless `tutorial` is set.
-    GameRun play(const std::vector<std::string>& lines, uint64_t seed = 1, bool tutorial = false) const {
-        const std::string command = environment() + "'" + VELKARO_GAME_PROGRAM + "' --headless " +
-                                    (tutorial ? "" : "--no-tutorial ") + "--seed " +
-                                    std::to_string(seed) + " --script '" + writeScript(lines) + "' 2>&1";
-        GameRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-        const int raw = pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return run;
-    }
-    const fs::path& folder() const { return folder_.path(); }
-
-private:
-    TempFolder folder_;
-    mutable int runs_ = 0;
-};
-
-// The milestone lines of a run, in their order, without their times.
-std::vector<std::string> milestones(const std::string& out) {
-    std::vector<std::string> found;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        for (const char* kind : {"loaded", "logged in", "map shown", "level started", "level ended"}) {
-            const std::string head = std::string("velkaro: ") + kind;
-            if (line.rfind(head, 0) != 0) continue;
-            std::string text = line.substr(9);
-            if (auto time = text.rfind(" ("); time != std::string::npos) text.resize(time);
-            found.push_back(text);
-        }
-    }
-    return found;
-}
+fs::path shotPath(const std::string& name) { return road::shotPath("road", name); }
+display::Bitmap loadShot(const std::string& name) { return road::loadShot("road", name); }
 
 // The centre of what a `locate` command found, in pixels of the run's pictures.
 display::Point located(const std::string& out, const std::string& path, int nth = 1) {
@@ -202,32 +141,9 @@ int distinctSamples(const display::Bitmap& shot) {
 }
 
 // Where the common HUD shows the player's coins: the plate's digits at the top left.
-struct Area {
-    int x, y, width, height;
-};
+using Area = road::Box;
 Area coinsPlate() { return {120, 30, 220, 50}; }
-
-// How many pixels of `area` differ between two pictures of the same size.
-int differingPixels(const display::Bitmap& a, const display::Bitmap& b, Area area) {
-    if (a.width != b.width || a.height != b.height) {
-        ADD_FAILURE() << "pictures of different sizes";
-        return -1;
-    }
-    int differing = 0;
-    for (int y = area.y; y < area.y + area.height && y < a.height; ++y)
-        for (int x = area.x; x < area.x + area.width && x < a.width; ++x) differing += a.getPixel(x, y) != b.getPixel(x, y);
-    return differing;
-}
-
-void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
-    to.insert(to.end(), more.begin(), more.end());
-}
-
-// From the boot screen to the map, ready for a tap. Play takes a tap while the
-// loading still goes on, so the wait for the map holds the loading's frames too.
-std::vector<std::string> toTheMap() {
-    return {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea", "wait-name level_1 3600", "wait 90"};
-}
+using road::differingPixels;
 
 // From the map through the start-level dialog into a dealt round of level 1.
 std::vector<std::string> intoLevelOne() {
@@ -812,7 +728,7 @@ TEST(Road, AFreshProfileWinsLevelOneInARealWindowByClicksAndKeys) {
     EXPECT_TRUE(blueStone(after, plus(at, current))) << "level 2 is current after the win";
     EXPECT_TRUE(blueStone(after, plus(at, passed))) << "level 1 is passed, not locked";
     // The console's shade over the window's upper half: the key reached the game.
-    const Area upper{int(at.x), int(at.y), 1152, 300};
+    const Area upper{at.x, at.y, 1152, 300};
     EXPECT_LT(brightness(loadShot("window-7-console"), upper), brightness(after, upper) * 0.8)
         << "the backquote key opened no console";
 }

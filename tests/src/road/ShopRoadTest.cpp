@@ -16,6 +16,7 @@
 
 #include <sys/wait.h>
 
+#include "RoadKit.h"
 #include "display/Bitmap.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
@@ -25,95 +26,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-    int status = -1;
-    std::string out;
-};
+using road::append;
+using road::differingPixels;
+using road::GameRun;
+using road::Profile;
+using road::toTheMap;
 
-fs::path shotPath(const std::string& name) {
-    const fs::path dir = fs::path(VELKARO_SCREENSHOT_DIR) / "shop";
-    fs::create_directories(dir);
-    return dir / (name + ".png");
-}
-
-display::Bitmap loadShot(const std::string& name) {
-    display::Bitmap bitmap;
-    std::string error;
-    auto bytes = runtime::Files::readFile(shotPath(name));
-    if (!bytes || !display::PngCodec::decode(bytes->data(), bytes->size(), name, bitmap, error))
-        ADD_FAILURE() << "no picture " << shotPath(name) << " " << error;
-    return bitmap;
-}
-
-// A player's profile: the saves and caches of one player, kept across runs.
-class Profile {
-public:
-    GameRun play(const std::vector<std::string>& lines) const {
-        const fs::path script = folder_.path() / ("run" + std::to_string(++runs_) + ".script");
-        {
-            std::ofstream file(script);
-            for (const auto& l : lines) file << l << "\n";
-        }
-        const std::string command = "XDG_DATA_HOME='" + (folder_.path() / "data").string() + "' XDG_CACHE_HOME='" +
-                                    (folder_.path() / "cache").string() +
-                                    "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + VELKARO_GAME_PROGRAM +
-                                    "' --headless --no-tutorial --script '" + script.string() + "' 2>&1";
-        GameRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-        const int raw = pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return run;
-    }
-    // The offline server's saved state of this player (the emulator's mirror).
-    fs::path save() const { return folder_.path() / "data" / "velkaro" / "plk.sol"; }
-
-private:
-    TempFolder folder_;
-    mutable int runs_ = 0;
-};
+fs::path shotPath(const std::string& name) { return road::shotPath("shop", name); }
+display::Bitmap loadShot(const std::string& name) { return road::loadShot("shop", name); }
 
 std::vector<std::string> milestones(const std::string& out) {
-    std::vector<std::string> found;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        for (const char* kind : {"logged in", "level started", "level ended"}) {
-            const std::string head = std::string("velkaro: ") + kind;
-            if (line.rfind(head, 0) != 0) continue;
-            std::string text = line.substr(9);
-            if (auto time = text.rfind(" ("); time != std::string::npos) text.resize(time);
-            found.push_back(text);
-        }
-    }
-    return found;
+    return road::milestones(out, {"logged in", "level started", "level ended"});
 }
 
-struct Area {
-    int x, y, width, height;
-};
 // Where the common HUD shows the player's coins: the plate's digits at the top left.
-Area coinsPlate() { return {120, 30, 220, 50}; }
-
-int differingPixels(const display::Bitmap& a, const display::Bitmap& b, Area area) {
-    if (a.width != b.width || a.height != b.height) {
-        ADD_FAILURE() << "pictures of different sizes";
-        return -1;
-    }
-    int differing = 0;
-    for (int y = area.y; y < area.y + area.height && y < a.height; ++y)
-        for (int x = area.x; x < area.x + area.width && x < a.width; ++x) differing += a.getPixel(x, y) != b.getPixel(x, y);
-    return differing;
-}
-
-std::vector<std::string> toTheMap() {
-    return {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea", "wait-name level_1 3600", "wait 90"};
-}
-
-void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
-    to.insert(to.end(), more.begin(), more.end());
-}
+road::Box coinsPlate() { return {120, 30, 220, 50}; }
 
 }  // namespace
 

@@ -68,4 +68,7 @@ struct PointingArrowLook {
 };
 CanvasPtr drawPointingArrow(const PointingArrowLook& look);
 
+// A gold coin with a light inner ring, `size` pixels across: the dialogs' and the shop's coin.
+CanvasPtr drawPlainCoin(int size);
+
 }  // namespace content::art

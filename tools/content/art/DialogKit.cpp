@@ -348,21 +348,6 @@ CanvasPtr drawChameleon(int size) {
     return c;
 }
 
-CanvasPtr drawCoin(int size) {
-    CanvasPtr c = makeCanvas(size, size);
-    cairo_t* cr = c->cr();
-    cairo_arc(cr, size / 2.0, size / 2.0, size / 2.0 - 2, 0, 2 * M_PI);
-    fillVertical(cr, 0, size, Rgb{0xFFE27A}, Rgb{0xD89A18}, true);
-    cairo_set_line_width(cr, size * 0.06);
-    setColor(cr, Rgb{0x9A6508});
-    cairo_stroke(cr);
-    cairo_arc(cr, size / 2.0, size / 2.0, size * 0.3, 0, 2 * M_PI);
-    cairo_set_line_width(cr, size * 0.05);
-    setColor(cr, Rgb{0xF9D35A});
-    cairo_stroke(cr);
-    return c;
-}
-
 // A round spark the coin trail's particles are drawn with.
 CanvasPtr drawSpark(int size) {
     CanvasPtr c = makeCanvas(size, size);
@@ -458,6 +443,22 @@ CanvasPtr drawBarPlate(int width, int height, Rgb colour) {
 
 }  // namespace
 
+CanvasPtr drawPlainCoin(int size) {
+    using namespace kit;
+    CanvasPtr c = makeCanvas(size, size);
+    cairo_t* cr = c->cr();
+    cairo_arc(cr, size / 2.0, size / 2.0, size / 2.0 - 2, 0, 2 * M_PI);
+    fillVertical(cr, 0, size, Rgb{0xFFE27A}, Rgb{0xD89A18}, true);
+    cairo_set_line_width(cr, size * 0.06);
+    setColor(cr, Rgb{0x9A6508});
+    cairo_stroke(cr);
+    cairo_arc(cr, size / 2.0, size / 2.0, size * 0.3, 0, 2 * M_PI);
+    cairo_set_line_width(cr, size * 0.05);
+    setColor(cr, Rgb{0xF9D35A});
+    cairo_stroke(cr);
+    return c;
+}
+
 void makeDialogKit(Output& out) {
     const int panelW = 1040, panelH = 700;
     AtlasBuilder atlas("dialog_kit");
@@ -467,7 +468,7 @@ void makeDialogKit(Output& out) {
     atlas.add("kit_wifi", drawWifi(220));
     atlas.add("kit_update", drawUpdate(220));
     atlas.add("kit_chameleon", drawChameleon(240));
-    atlas.add("kit_coin", drawCoin(64));
+    atlas.add("kit_coin", drawPlainCoin(64));
     atlas.add("kit_spark", drawSpark(24));
     atlas.add("prize_card_back", drawPrizeCard(240, 330, 0));
     atlas.add("prize_card_face", drawPrizeCard(240, 330, 1));

@@ -16,21 +16,6 @@ namespace {
 
 using namespace kit;
 
-CanvasPtr drawCoin(int size) {
-    CanvasPtr c = makeCanvas(size, size);
-    cairo_t* cr = c->cr();
-    cairo_arc(cr, size / 2.0, size / 2.0, size / 2.0 - 2, 0, 2 * M_PI);
-    fillVertical(cr, 0, size, Rgb{0xFFE27A}, Rgb{0xD89A18}, true);
-    cairo_set_line_width(cr, size * 0.06);
-    setColor(cr, Rgb{0x9A6508});
-    cairo_stroke(cr);
-    cairo_arc(cr, size / 2.0, size / 2.0, size * 0.3, 0, 2 * M_PI);
-    cairo_set_line_width(cr, size * 0.05);
-    setColor(cr, Rgb{0xF9D35A});
-    cairo_stroke(cr);
-    return c;
-}
-
 CanvasPtr drawHeart(int size) {
     CanvasPtr c = makeCanvas(size, size);
     cairo_t* cr = c->cr();
@@ -154,8 +139,8 @@ void makeMarket(Output& out) {
     atlas.add("mk_panel", drawPanel(panelW, panelH));
     atlas.add("mk_slot_small", drawSlot(smallW, smallH, Rgb{0xFFFDF2}, Rgb{0xF3DFAE}));
     atlas.add("mk_slot_big", drawSlot(bigW, bigH, Rgb{0xFFF6D8}, Rgb{0xF0C878}));
-    atlas.add("mk_coin", drawCoin(64));
-    atlas.add("mk_coin_small", drawCoin(44));
+    atlas.add("mk_coin", drawPlainCoin(64));
+    atlas.add("mk_coin_small", drawPlainCoin(44));
     atlas.add("mk_heart", drawHeart(90));
     atlas.add("mk_price", drawPlate(260, 70, Rgb{0x7DD45A}, Rgb{0x3E9A2C}, Rgb{0x2A6B1C}));
     atlas.add("mk_badge", drawPlate(150, 56, Rgb{0xFF9A3C}, Rgb{0xD9531E}, Rgb{0x8A2E0E}));

@@ -1,0 +1,153 @@
+// What every road test needs to drive the real program: a player's profile kept
+// across runs, a run's output and what its `locate` lines found, the pictures a
+// run's `shot` lines took, and the milestone lines a run printed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/Bitmap.h"
+#include "platform/runtime/TempFolder.h"
+#include "runtime/Files.h"
+
+namespace road {
+
+namespace fs = std::filesystem;
+
+struct Box {
+    float x = 0, y = 0, width = 0, height = 0;
+    float centreX() const { return x + width / 2; }
+    float centreY() const { return y + height / 2; }
+};
+
+struct GameRun {
+    int status = -1;
+    std::string out;
+    // Where the run's `nth` `locate PATH` found it, in window pixels.
+    Box located(const std::string& path, int nth = 1) const {
+        const std::string head = "velkaro: script: " + path + " at ";
+        size_t at = std::string::npos;
+        for (int i = 0; i < nth; ++i) {
+            at = out.find(head, at == std::string::npos ? 0 : at + 1);
+            if (at == std::string::npos) {
+                ADD_FAILURE() << "no location of " << path << " in:\n" << out;
+                return {};
+            }
+        }
+        Box box;
+        std::istringstream(out.substr(at + head.size())) >> box.x >> box.y >> box.width >> box.height;
+        return box;
+    }
+};
+
+// Where a picture named `name` of the road test `group` is kept: the pictures
+// stay in build/<preset>/screenshots/<group>/ for a person to look at.
+inline fs::path shotPath(const std::string& group, const std::string& name) {
+    const fs::path dir = fs::path(VELKARO_SCREENSHOT_DIR) / group;
+    fs::create_directories(dir);
+    return dir / (name + ".png");
+}
+
+inline display::Bitmap loadShot(const std::string& group, const std::string& name) {
+    display::Bitmap bitmap;
+    std::string error;
+    const fs::path file = shotPath(group, name);
+    auto bytes = runtime::Files::readFile(file);
+    if (!bytes || !display::PngCodec::decode(bytes->data(), bytes->size(), name, bitmap, error))
+        ADD_FAILURE() << "no picture " << file << " " << error;
+    return bitmap;
+}
+
+// A player's profile: the saves and caches of one player, kept across runs.
+class Profile {
+public:
+    std::string environment() const {
+        return "XDG_DATA_HOME='" + (folder_.path() / "data").string() + "' XDG_CACHE_HOME='" +
+               (folder_.path() / "cache").string() + "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
+    }
+    std::string writeScript(const std::vector<std::string>& lines) const {
+        const fs::path file = folder_.path() / ("run" + std::to_string(++runs_) + ".script");
+        std::ofstream out(file);
+        for (const auto& l : lines) out << l << "\n";
+        return file.string();
+    }
+    // Plays `lines` in the program, headless, every round dealt from `seed`; the
+    // roads of the map are played past the tutorial unless `tutorial` is set.
+    GameRun play(const std::vector<std::string>& lines, uint64_t seed = 1, bool tutorial = false) const {
+        std::string command = environment() + "'" + VELKARO_GAME_PROGRAM + "' --headless ";
+        if (!tutorial) command += "--no-tutorial ";
+        command += "--seed ";
+        command += std::to_string(seed);
+        command += " --script '";
+        command += writeScript(lines);
+        command += "' 2>&1";
+        GameRun run;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+        const int raw = pclose(pipe);
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return run;
+    }
+    const fs::path& folder() const { return folder_.path(); }
+    // The offline server's saved state of this player (the emulator's mirror).
+    fs::path save() const { return folder_.path() / "data" / "velkaro" / "plk.sol"; }
+
+private:
+    TempFolder folder_;
+    mutable int runs_ = 0;
+};
+
+inline void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+// From the boot screen to the map, ready for a tap. Play takes a tap while the
+// loading still goes on, so the wait for the map holds the loading's frames too.
+inline std::vector<std::string> toTheMap() {
+    return {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea", "wait-name level_1 3600", "wait 90"};
+}
+
+// The milestone lines of a run of the given kinds, in their order, without their times.
+inline std::vector<std::string> milestones(
+    const std::string& out,
+    std::initializer_list<const char*> kinds = {"loaded", "logged in", "map shown", "level started", "level ended"}) {
+    std::vector<std::string> found;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        for (const char* kind : kinds) {
+            const std::string head = std::string("velkaro: ") + kind;
+            if (line.rfind(head, 0) != 0) continue;
+            std::string text = line.substr(9);
+            if (auto time = text.rfind(" ("); time != std::string::npos) text.resize(time);
+            found.push_back(text);
+        }
+    }
+    return found;
+}
+
+// How many pixels inside the box differ between two pictures of one size.
+inline int differingPixels(const display::Bitmap& a, const display::Bitmap& b, const Box& box) {
+    if (a.width != b.width || a.height != b.height) {
+        ADD_FAILURE() << "pictures of different sizes";
+        return -1;
+    }
+    int differing = 0;
+    for (int y = int(box.y); y < int(box.y + box.height) && y < a.height; ++y)
+        for (int x = int(box.x); x < int(box.x + box.width) && x < a.width; ++x)
+            differing += a.getPixel(x, y) != b.getPixel(x, y);
+    return differing;
+}
+
+}  // namespace road
