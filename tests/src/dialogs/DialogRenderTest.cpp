@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogFixtures.h"
+#include "RenderFixture.h"
 #include "dialogs/alert/AlertDialog.h"
 #include "dialogs/bonus_coins/DailyBonusCoinsDialog.h"
 #include "dialogs/free_pack/PickAPrizeDialog.h"
@@ -33,42 +34,16 @@ using namespace dialogtest;
 
 namespace {
 
-int red(uint32_t argb) { return (argb >> 16) & 255; }
-int green(uint32_t argb) { return (argb >> 8) & 255; }
-int blue(uint32_t argb) { return argb & 255; }
-int lightness(uint32_t argb) { return red(argb) + green(argb) + blue(argb); }
+using rendertest::blue;
+using rendertest::green;
+using rendertest::lightness;
+using rendertest::red;
 
-// A layer of light stripes, so the backdrop's darkening shows.
-class StripedLayer : public display::Sprite, public ILayer {
-public:
-    StripedLayer() {
-        for (int i = 0; i < 24; ++i) {
-            auto q = std::make_shared<display::Quad>(60, 720, i % 2 ? 0xC8D8E8 : 0xE8E0C8);
-            q->setX(i * 60.0f - 100);
-            addChild(q);
-        }
-    }
-    bool storeToStack() override { return false; }
-    void onMovedToStack() override {}
-    void onRestoredFromStack() override {}
-    std::vector<DisplayNode> contentList() override { return {starlingNode(sharedSelf())}; }
-    void setInteractionEnabled(bool) override {}
-    void onDialogShown() override {}
-    void onDialogHided() override {}
-    void destroy() override {}
-};
-
-class DialogRenderTest : public ::testing::Test {
+class DialogRenderTest : public rendertest::RenderFixture {
 protected:
     void SetUp() override {
-        ASSERT_EQ(Content::instance().error(), "");
-        host = Content::instance().host();
-        ASSERT_NE(host, nullptr);
-        StarlingEnv::setTweens(tweens);
-        StarlingEnv::setJuggler(juggler);
-        dm = std::make_shared<layertest::GpuDisplayManager>(host->sharedStage());
-        lm = std::make_unique<LayerManager>(dm, std::make_shared<layertest::Config>());
-        lm->size().setStretchWidth();
+        RenderFixture::SetUp();
+        if (HasFatalFailure()) return;
         vectorLayer = vector::VectorLayer::attach(*host);
         // The classic tree takes the same scale as the GPU tree, as the game's display manager does.
         auto classic = dm->classicDialogs->root()->sharedSelf();
@@ -76,43 +51,14 @@ protected:
         classic->setScaleX(scale);
         classic->setScaleY(scale);
         vectorLayer->vectorStage()->addChild(classic);
-        lm->showLayer(std::make_shared<StripedLayer>());
+        showBackdrop();
     }
     void TearDown() override {
         lm.reset();
         if (vectorLayer) vectorLayer->detach();
-        if (dm) dm->root()->removeFromParent();
-        StarlingEnv::setTweens(nullptr);
-        StarlingEnv::setJuggler(nullptr);
-        Content::instance().useLocale(VLocale::EN);
-    }
-    void settle() {
-        for (int i = 0; i < 60; ++i) {
-            clock.advance(17);
-            juggler->advanceTime(1.0 / 60);
-            tweens->advanceTime(1.0 / 60);
-        }
-    }
-    display::Bitmap shoot(const std::string& name) {
-        display::Bitmap shot = host->screenshot();
-        const fs::path dir = binDir().parent_path() / "screenshots";
-        fs::create_directories(dir);
-        display::PngCodec::save(shot, (dir / (name + ".png")).string());
-        return shot;
-    }
-    // The screen point of a design point of the game (the stage is scaled to the window).
-    std::pair<int, int> screen(float x, float y) const {
-        const float s = static_cast<float>(dm->contentScale);
-        return {static_cast<int>(x * s), static_cast<int>(y * s)};
+        RenderFixture::TearDown();
     }
 
-    display::DisplayHost* host = nullptr;
-    std::shared_ptr<tween::TweenManager> tweens = std::make_shared<tween::TweenManager>();
-    std::shared_ptr<runtime::Juggler> juggler = std::make_shared<runtime::Juggler>();
-    runtime::ManualClock clock{10000};
-    runtime::ScopedClock scoped{clock};
-    std::shared_ptr<layertest::GpuDisplayManager> dm;
-    std::unique_ptr<LayerManager> lm;
     std::shared_ptr<vector::VectorLayer> vectorLayer;
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogFixtures.h"
+#include "RenderFixture.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "core/save/ClientValuesStorage.h"
@@ -19,47 +20,21 @@ using runtime::Json;
 
 namespace {
 
-int red(uint32_t argb) { return (argb >> 16) & 255; }
-int green(uint32_t argb) { return (argb >> 8) & 255; }
-int blue(uint32_t argb) { return argb & 255; }
-int lightness(uint32_t argb) { return red(argb) + green(argb) + blue(argb); }
+using rendertest::blue;
+using rendertest::green;
+using rendertest::lightness;
+using rendertest::red;
 
 struct Values : IClientValuesProxy {
     void valueUpdated(const std::vector<ClientValue>&, const std::vector<std::string>&) override {}
 };
 
-// A layer of light stripes, so the backdrop's darkening shows.
-class LightLayer : public display::Sprite, public ILayer {
-public:
-    LightLayer() {
-        for (int i = 0; i < 24; ++i) {
-            auto q = std::make_shared<display::Quad>(60, 720, i % 2 ? 0xC8D8E8 : 0xE8E0C8);
-            q->setX(i * 60.0f - 100);
-            addChild(q);
-        }
-    }
-    bool storeToStack() override { return false; }
-    void onMovedToStack() override {}
-    void onRestoredFromStack() override {}
-    std::vector<DisplayNode> contentList() override { return {starlingNode(sharedSelf())}; }
-    void setInteractionEnabled(bool) override {}
-    void onDialogShown() override {}
-    void onDialogHided() override {}
-    void destroy() override {}
-};
-
-class ExpertLevelsRender : public ::testing::Test {
+class ExpertLevelsRender : public rendertest::RenderFixture {
 protected:
     void SetUp() override {
-        ASSERT_EQ(Content::instance().error(), "");
-        host = Content::instance().host();
-        ASSERT_NE(host, nullptr);
-        StarlingEnv::setTweens(tweens);
-        StarlingEnv::setJuggler(juggler);
-        dm = std::make_shared<layertest::GpuDisplayManager>(host->sharedStage());
-        lm = std::make_unique<LayerManager>(dm, std::make_shared<layertest::Config>());
-        lm->size().setStretchWidth();
-        lm->showLayer(std::make_shared<LightLayer>());
+        RenderFixture::SetUp();
+        if (HasFatalFailure()) return;
+        showBackdrop();
         ClientValuesStorage::reset();
         ClientValuesStorage::init(Json::array(), std::make_shared<Values>());
         Constants::reset();
@@ -83,28 +58,10 @@ protected:
         player.updateExpertProgress(expert);  // the current expert level: 3
     }
     void TearDown() override {
-        lm.reset();
-        if (dm) dm->root()->removeFromParent();
-        StarlingEnv::setTweens(nullptr);
-        StarlingEnv::setJuggler(nullptr);
-        Content::instance().useLocale(VLocale::EN);
+        RenderFixture::TearDown();
         ClientValuesStorage::reset();
         Constants::reset();
         IslandsStorage::reset();
-    }
-    void settle() {
-        for (int i = 0; i < 60; ++i) {
-            clock.advance(17);
-            juggler->advanceTime(1.0 / 60);
-            tweens->advanceTime(1.0 / 60);
-        }
-    }
-    display::Bitmap shoot(const std::string& name) {
-        display::Bitmap shot = host->screenshot();
-        const fs::path dir = binDir().parent_path() / "screenshots";
-        fs::create_directories(dir);
-        display::PngCodec::save(shot, (dir / (name + ".png")).string());
-        return shot;
     }
     // The screen pixel of a point of the dialog's 1080-line design, drawn
     // about the middle of the game area.
@@ -122,13 +79,6 @@ protected:
         return false;
     }
 
-    display::DisplayHost* host = nullptr;
-    std::shared_ptr<tween::TweenManager> tweens = std::make_shared<tween::TweenManager>();
-    std::shared_ptr<runtime::Juggler> juggler = std::make_shared<runtime::Juggler>();
-    runtime::ManualClock clock{10000};
-    runtime::ScopedClock scoped{clock};
-    std::shared_ptr<layertest::GpuDisplayManager> dm;
-    std::unique_ptr<LayerManager> lm;
     Player player;
 };
 

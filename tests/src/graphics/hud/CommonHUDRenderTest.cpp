@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../../dialogs/DialogFixtures.h"
+#include "../../dialogs/RenderFixture.h"
 #include "HUDFixture.h"
 #include "display/Bitmap.h"
 #include "display/Mesh.h"
@@ -15,55 +16,20 @@ namespace {
 
 bool ink(uint32_t argb) { return ((argb >> 16) & 255) > 225 && ((argb >> 8) & 255) > 225 && (argb & 255) > 225; }
 
-class PlainLayer : public display::Sprite, public ILayer {
-public:
-    PlainLayer() { addChild(std::make_shared<display::Quad>(2000, 800, 0x7FA86A)); }
-    bool storeToStack() override { return false; }
-    void onMovedToStack() override {}
-    void onRestoredFromStack() override {}
-    std::vector<DisplayNode> contentList() override { return {starlingNode(sharedSelf())}; }
-    void setInteractionEnabled(bool) override {}
-    void onDialogShown() override {}
-    void onDialogHided() override {}
-    void destroy() override {}
-};
-
-class CommonHUDRenderTest : public ::testing::Test {
+class CommonHUDRenderTest : public rendertest::RenderFixture {
 protected:
+    CommonHUDRenderTest() : RenderFixture(0x7FA86A) {}
     void SetUp() override {
-        ASSERT_EQ(Content::instance().error(), "");
         ASSERT_EQ(hudtest::hudArtError(), "");
-        host = Content::instance().host();
-        ASSERT_NE(host, nullptr);
-        StarlingEnv::setTweens(tweens);
-        StarlingEnv::setJuggler(juggler);
-        dm = std::make_shared<layertest::GpuDisplayManager>(host->sharedStage());
-        lm = std::make_unique<LayerManager>(dm, std::make_shared<layertest::Config>());
-        lm->size().setStretchWidth();
-        lm->showLayer(std::make_shared<PlainLayer>());
+        RenderFixture::SetUp();
+        if (HasFatalFailure()) return;
+        showBackdrop();
     }
     void TearDown() override {
-        lm.reset();
-        if (dm) dm->root()->removeFromParent();
-        StarlingEnv::setTweens(nullptr);
-        StarlingEnv::setJuggler(nullptr);
+        RenderFixture::TearDown();
         TooltipOverlay::reset();
     }
-    void settle() {
-        for (int i = 0; i < 60; ++i) {
-            clock.advance(17);
-            juggler->advanceTime(1.0 / 60);
-            tweens->advanceTime(1.0 / 60);
-            timers.update();
-        }
-    }
-    display::Bitmap shoot(const std::string& name) {
-        display::Bitmap shot = host->screenshot();
-        const fs::path dir = binDir().parent_path() / "screenshots";
-        fs::create_directories(dir);
-        display::PngCodec::save(shot, (dir / (name + ".png")).string());
-        return shot;
-    }
+    void onFrame() override { timers.update(); }
     // Light pixels of the digits inside a box of the HUD's art (1920 x 1080 units).
     int inkIn(const display::Bitmap& shot, double x0, double y0, double x1, double y1) const {
         const double s = dm->contentScale * 670.0 / 1080;
@@ -81,14 +47,7 @@ protected:
         return e;
     }
 
-    display::DisplayHost* host = nullptr;
-    std::shared_ptr<tween::TweenManager> tweens = std::make_shared<tween::TweenManager>();
-    std::shared_ptr<runtime::Juggler> juggler = std::make_shared<runtime::Juggler>();
-    runtime::ManualClock clock{10000};
-    runtime::ScopedClock scoped{clock};
     runtime::Timers timers{clock};
-    std::shared_ptr<layertest::GpuDisplayManager> dm;
-    std::unique_ptr<LayerManager> lm;
 };
 
 }  // namespace
