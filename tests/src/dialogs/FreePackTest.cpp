@@ -2,6 +2,9 @@
 // the one claim, and the draws of the prize and the missed prizes.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "DialogFixtures.h"
 #include "backend/BackendServer.h"
 #include "backend/ScriptedBackendConnection.h"
@@ -190,6 +193,20 @@ TEST_F(FreePackTest, AfterThePickTheButtonsPlayInTheWonCardGlowsUnderTurningRays
         EXPECT_EQ(white >> 24, 0xFFu) << "the shade keeps the card opaque";
     }
     EXPECT_EQ(dialog->cards()[0]->filter(), nullptr);
+
+    // Every open card shows its amount over a pile of its size: one coin for
+    // 50, two for 100, three for 200.
+    const std::map<std::string, int> pileOf{{"50", 1}, {"100", 2}, {"200", 3}};
+    std::set<std::string> amounts;
+    for (int i = 0; i < PickAPrizeDialog::CARDS; ++i) {
+        anim::MovieClip* content = dialog->cards()[i]->clip("content");
+        ASSERT_TRUE(content && content->clip("coins") && content->clip("amount"));
+        const std::string amount = content->clip("amount")->textField("label")->text();
+        amounts.insert(amount);
+        ASSERT_TRUE(pileOf.count(amount)) << "card " << i << " shows " << amount;
+        EXPECT_EQ(content->clip("coins")->numChildren(), pileOf.at(amount)) << "card " << i << " of " << amount;
+    }
+    EXPECT_EQ(amounts.size(), 3u) << "each card shows another prize";
 
     // The glow passes, rests at least 2 s and passes again within 8 s.
     auto glowing = [&] { return glow->currentFrame() > 1 && glow->currentFrame() < glow->totalFrames(); };

@@ -689,11 +689,13 @@ void makeDialogKit(Output& out) {
         const char* sizes[] = {"small", "medium", "large", "huge"};
         const int counts[] = {1, 2, 3, 5};
         AnimTimeline& pile = archive.timeline("", 4);
-        int coin = pile.texture("kit_coin");
+        // A coin object a place in the pile: an object shows once a frame.
+        std::vector<int> pileCoins;
+        for (int k = 0; k < counts[3]; ++k) pileCoins.push_back(pile.texture("kit_coin"));
         for (int f = 0; f < 4; ++f) {
             std::vector<Place> coins;
             for (int k = 0; k < counts[f]; ++k)
-                coins.emplace_back(coin, Matrix::at(-32 + (k % 2 ? 18 : -18) * (k > 0), -60 - k * 16));
+                coins.emplace_back(pileCoins[std::size_t(k)], Matrix::at(-32 + (k % 2 ? 18 : -18) * (k > 0), -60 - k * 16));
             pile.frame(f + 1, coins);
             pile.stopAt(f + 1);
             pile.sequence(sizes[f], f + 1, f + 1);
@@ -716,7 +718,8 @@ void makeDialogKit(Output& out) {
             shine.frame(f, {Place(light, Matrix::at(-120, -165), std::sin(M_PI * (f - 1) / (glowFrames - 1)) * 0.9)});
         shine.stopAt(1);
         AnimTimeline& splash = archive.timeline("", splashFrames);
-        const int splashCoin = splash.texture("kit_coin");
+        std::vector<int> splashCoins;
+        for (int k = 0; k < 8; ++k) splashCoins.push_back(splash.texture("kit_coin"));
         splash.frame(1, {});
         for (int f = 2; f <= splashFrames; ++f) {
             const double p = (f - 1) / double(splashFrames - 1);
@@ -724,7 +727,7 @@ void makeDialogKit(Output& out) {
             for (int k = 0; k < 8; ++k) {
                 const double a = k * M_PI / 4 + 0.3, r = 40 + 150 * (1 - (1 - p) * (1 - p));
                 const double sc = 0.6 + 0.4 * (1 - p);
-                coins.emplace_back(splashCoin, Matrix::scaled(sc, sc, r * std::cos(a) - 32 * sc, r * std::sin(a) - 32 * sc),
+                coins.emplace_back(splashCoins[std::size_t(k)], Matrix::scaled(sc, sc, r * std::cos(a) - 32 * sc, r * std::sin(a) - 32 * sc),
                                    std::max(0.0, 1 - p * p));
             }
             splash.frame(f, coins);

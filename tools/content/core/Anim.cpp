@@ -3,6 +3,7 @@
 #include "core/Zip.h"
 
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 namespace content {
@@ -68,6 +69,13 @@ int AnimTimeline::text(const std::string& name, const TextFieldSpec& spec) {
 
 void AnimTimeline::frame(int number, std::vector<Place> places) {
     if (number < 1 || number > frameCount_) throw std::logic_error("frame out of range in " + linkage_);
+    // An object shows once a frame: placed twice, the player draws it at its
+    // last place only, so each copy of a picture needs an object of its own.
+    std::set<int> placed;
+    for (const Place& place : places)
+        if (!placed.insert(place.instance).second)
+            throw std::logic_error("object " + std::to_string(place.instance) + " placed twice in frame " +
+                                   std::to_string(number) + " of " + linkage_);
     frames_[number] = std::move(places);
 }
 
