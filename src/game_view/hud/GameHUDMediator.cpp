@@ -112,6 +112,9 @@ void GameHUDMediator::initialize() {
             [view](int32_t i) { auto v = view.lock(); return v ? v->getStarPivot(i) : display::Point{}; },
             [view] { auto v = view.lock(); return v ? v->getScoresPivot() : display::Point{}; },
             [view] { if (auto v = view.lock()) v->scoreBlink(); });
+        data->setClearanceMethod([view](IEndGameCoinsAnimationData::Obstacle obstacle) {
+            if (auto v = view.lock()) v->keepStarMeterClearOf(std::move(obstacle));
+        });
         GameOverlayEvent show(GameOverlayEvent::SHOW_END_GAME_COINS,
                               EndGameCoinsPayload{std::shared_ptr<IEndGameCoinsAnimationData>(data)});
         dispatchOnBus(show);

@@ -1,9 +1,12 @@
 #include "game_view/hud/StarlingGameHUDView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/callbacks/FunctionsSequence.h"
 #include "core/logger/Log.h"
+#include "display/DisplayEvent.h"
+#include "display/Stage.h"
 #include "screen/layers/ResizeComponent.h"
 #include "screen/stage3d/LocalizationStarling.h"
 #include "screen/stage3d/SMovieClip.h"
@@ -247,7 +250,92 @@ ViewComponentData StarlingGameHUDView::moveStarMeterTo(display::DisplayObjectCon
 }
 
 void StarlingGameHUDView::moveStarMeterBack() {
+    keepStarMeterClearOf(nullptr);
     if (starMeter_) StarlingUtil::addInSamePlace(starMeter_->view(), *view_);
+}
+
+void StarlingGameHUDView::keepStarMeterClearOf(std::function<std::optional<display::Rectangle>()> obstacle) {
+    unshiftStarMeter();
+    meterPlaced_ = false;
+    meterObstacle_ = std::move(obstacle);
+    if (!meterObstacle_) {
+        if (meterFrames_) removeEventListener(meterFrames_);
+        meterFrames_ = 0;
+        return;
+    }
+    if (!meterFrames_)
+        meterFrames_ = addEventListener(display::DisplayEvent::ENTER_FRAME, [this](runtime::Event&) { clearStarMeter(); });
+    clearStarMeter();
+}
+
+void StarlingGameHUDView::unshiftStarMeter() {
+    if (starMeter_ && starMeter_->view() && meterMoved_) {
+        auto meter = starMeter_->view();
+        // Only a meter still where the move put it goes back; a layout since has placed it anew.
+        if (meter->x() == meterMovedTo_.x && meter->y() == meterMovedTo_.y) {
+            meter->setX(meterHome_.x);
+            meter->setY(meterHome_.y);
+            meter->setScaleX(meterHomeScale_.x);
+            meter->setScaleY(meterHomeScale_.y);
+        }
+    }
+    meterMoved_ = false;
+    meterObstacleSeen_.reset();
+}
+
+void StarlingGameHUDView::clearStarMeter() {
+    if (!meterObstacle_ || !starMeter_ || !starMeter_->view()) return;
+    auto meter = starMeter_->view();
+    display::DisplayObject* parent = meter->parent();
+    display::Stage* stage = meter->stage();
+    if (!parent || !stage) return;
+    const std::optional<display::Rectangle> obstacle = meterObstacle_();
+    const bool laidOutAnew = meterMoved_ && (meter->x() != meterMovedTo_.x || meter->y() != meterMovedTo_.y);
+    if (laidOutAnew) meterMoved_ = false;
+    const auto same = [](const std::optional<display::Rectangle>& a, const std::optional<display::Rectangle>& b) {
+        return a.has_value() == b.has_value() &&
+               (!a || (a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height));
+    };
+    // Placed once a layout: the streak meter beside it bobs, and the place must not follow it.
+    if (!laidOutAnew && meterPlaced_ && same(obstacle, meterObstacleSeen_)) return;
+    unshiftStarMeter();
+    meterPlaced_ = true;
+    meterObstacleSeen_ = obstacle;
+    display::DisplayObject* panel = meter->part("panel") ? meter->part("panel") : meter.get();
+    const display::Rectangle own = panel->getBounds(stage);
+    if (!obstacle || !(own.x < obstacle->right() && obstacle->x < own.right() && own.y < obstacle->bottom() &&
+                       obstacle->y < own.bottom()))
+        return;
+    const float gap = float(12 * screenScale_);
+    float limit = stage->stageWidth();
+    if (streakMeter_ && streakMeter_->target() && streakMeter_->target()->visible()) {
+        const display::Rectangle streak = streakMeter_->target()->getBounds(stage);
+        if (streak.x > own.x) limit = std::min(limit, streak.x);
+    }
+    // Beside the obstacle, a little smaller where the row is a little short;
+    // below it where the row has no room.
+    const float left = obstacle->right() + gap;
+    const float room = limit - gap - left;
+    float scale = 1;
+    display::Point to{left, own.y};
+    if (room < own.width) {
+        if (room >= own.width * MIN_BESIDE_SCALE) {
+            scale = room / own.width;
+        } else {
+            to = {own.x, obstacle->bottom() + gap};
+        }
+    }
+    meterHome_ = {meter->x(), meter->y()};
+    meterHomeScale_ = {meter->scaleX(), meter->scaleY()};
+    // The panel's corner moves to `to` and the meter scales about it.
+    const display::Point corner = parent->globalToLocal({own.x, own.y});
+    const display::Point target = parent->globalToLocal({to.x, to.y});
+    meter->setScaleX(meter->scaleX() * scale);
+    meter->setScaleY(meter->scaleY() * scale);
+    meter->setX(target.x + (meter->x() - corner.x) * scale);
+    meter->setY(target.y + (meter->y() - corner.y) * scale);
+    meterMoved_ = true;
+    meterMovedTo_ = {meter->x(), meter->y()};
 }
 
 void StarlingGameHUDView::updateStreakMeter(const StreakMeterData& data, const std::optional<ViewComponentData>& cardPosition) {
@@ -341,6 +429,7 @@ void StarlingGameHUDView::hideHighlight(const std::string& child) {
 void StarlingGameHUDView::destroy() {
     if (destroyInvoked()) return;
     ViewEnv::unwatchGameSize(sizeWatch_);
+    meterObstacle_ = nullptr;
     if (appear_) appear_->destroy();
     appear_.reset();
     alive_.reset();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "anim/MovieClip.h"
+#include "display/Rectangle.h"
 #include "runtime/EventKey.h"
 #include "core/destroyer/Destroyer.h"
 #include "screen/stage3d/DestroyableSprite.h"
@@ -53,6 +54,11 @@ public:
     display::Point getScoresPivot() const;
     ViewComponentData moveStarMeterTo(display::DisplayObjectContainer& container);
     void moveStarMeterBack();
+    // Keeps the star meter, while lent, clear of a stage rectangle (the common
+    // HUD's coins plate over the victory): moved right of it while it stays
+    // left of the streak meter, else below it; asked anew every frame, so a
+    // resize of either keeps them apart. None clears the rule.
+    void keepStarMeterClearOf(std::function<std::optional<display::Rectangle>()> obstacle);
     void updateStreakMeter(const StreakMeterData& data, const std::optional<ViewComponentData>& cardPosition);
     void showStreakMeterBonus(const GameBonusPtr& bonus, const StreakMeterData& data);
     void hideStreakMeter();
@@ -93,6 +99,16 @@ private:
     void placeButtons();
     void restoreArtPlaces();
     void giveLentPartsBack();
+    void clearStarMeter();
+    void unshiftStarMeter();
+    std::function<std::optional<display::Rectangle>()> meterObstacle_;
+    runtime::ListenerId meterFrames_ = 0;
+    // Where the HUD's layout put the star meter, and where the move away from
+    // the obstacle put it (a layout that puts it elsewhere ends the move).
+    static constexpr float MIN_BESIDE_SCALE = 0.85f;
+    bool meterMoved_ = false, meterPlaced_ = false;
+    std::optional<display::Rectangle> meterObstacleSeen_;
+    display::Point meterHome_, meterHomeScale_, meterMovedTo_;
     struct Lent {
         std::shared_ptr<display::DisplayObject> part;
         std::shared_ptr<display::DisplayObjectContainer> holder;

@@ -87,6 +87,13 @@ display::Point EndGameCoinsAnimationData::getScoresPivot() {
     return {};
 }
 
+void EndGameCoinsAnimationData::keepStarMeterClearOf(Obstacle obstacle) {
+    if (keepClear_)
+        keepClear_(std::move(obstacle));
+    else
+        unset("keepStarMeterClearOf");
+}
+
 void EndGameCoinsAnimationData::scoreBlink() {
     if (scoreBlink_)
         scoreBlink_();
@@ -101,6 +108,7 @@ void EndGameCoinsAnimationData::destroy() {
     getStarPivot_ = nullptr;
     getScoresPivot_ = nullptr;
     scoreBlink_ = nullptr;
+    keepClear_ = nullptr;
     prevStars_.reset();
     gameFinishInfo_.reset();
 }

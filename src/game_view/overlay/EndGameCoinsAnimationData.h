@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "display/Point.h"
+#include "display/Rectangle.h"
 #include "game_management/game/model/RoundComponents.h"
 #include "game_view/field/ViewComponentData.h"
 #include "model/LevelStars.h"
@@ -27,6 +28,10 @@ public:
     // answers a stage snapshot of it after the move.
     virtual ViewComponentData moveStarMeterTo(display::DisplayObjectContainer& container) = 0;
     virtual void moveStarMeterBack() = 0;
+    // What the lent star meter must stay clear of (a stage rectangle, asked
+    // anew whenever the meter is laid out; none: nothing), until it goes back.
+    using Obstacle = std::function<std::optional<display::Rectangle>()>;
+    virtual void keepStarMeterClearOf(Obstacle obstacle) = 0;
     virtual void activateStar(int32_t index) = 0;
     virtual display::Point getStarPivot(int32_t index) = 0;
     virtual display::Point getScoresPivot() = 0;
@@ -58,11 +63,13 @@ public:
 
     void setStarMeterMethods(MoveTo moveTo, MoveBack moveBack, ActivateStar activateStar, GetStarPivot getStarPivot,
                              GetScoresPivot getScoresPivot, ScoreBlink scoreBlink);
+    void setClearanceMethod(std::function<void(Obstacle)> keepClear) { keepClear_ = std::move(keepClear); }
     void setPrevStars(const LevelStars& stars) { prevStars_ = stars; }
     void setGameFinishInfo(const GameFinishInfo& info) { gameFinishInfo_ = info; }
 
     ViewComponentData moveStarMeterTo(display::DisplayObjectContainer& container) override;
     void moveStarMeterBack() override;
+    void keepStarMeterClearOf(Obstacle obstacle) override;
     void activateStar(int32_t index) override;
     display::Point getStarPivot(int32_t index) override;
     display::Point getScoresPivot() override;
@@ -78,6 +85,7 @@ private:
     GetStarPivot getStarPivot_;
     GetScoresPivot getScoresPivot_;
     ScoreBlink scoreBlink_;
+    std::function<void(Obstacle)> keepClear_;
     std::optional<LevelStars> prevStars_;
     std::optional<GameFinishInfo> gameFinishInfo_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/Stage.h"
 #include "screen/audio/AudioEngine.h"
 #include "core/notifications/NotificationCenter.h"
 #include "game_management/game/model/GamePlayerBudget.h"
@@ -139,6 +140,13 @@ void CommonHUDController::marketAvailability(bool available) { view_->setMarketB
 void CommonHUDController::openMarketAvailability(bool available) { view_->setOpenMarketAvailability(available); }
 
 display::Point CommonHUDController::getMarketButtonPosition() const { return view_->getMarketButtonPosition(); }
+
+std::optional<display::Rectangle> CommonHUDController::coinsPlateBounds() const {
+    if (!view_ || !view_->clip() || !visible()) return std::nullopt;
+    display::DisplayObject* plate = view_->clip()->part("coins");
+    if (!plate || !plate->visible() || !plate->stage()) return std::nullopt;
+    return plate->getBounds(plate->stage());
+}
 
 std::shared_ptr<display::DisplayObjectContainer> CommonHUDController::coinsAnimationContainer() const {
     return view_->coinsAnimationContainer();

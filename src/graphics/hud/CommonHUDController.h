@@ -90,6 +90,7 @@ public:
     void setMoreLiveButtonVisible(bool) override {}
 
     display::Point getMarketButtonPosition() const override;
+    std::optional<display::Rectangle> coinsPlateBounds() const override;
     std::shared_ptr<display::DisplayObjectContainer> coinsAnimationContainer() const override;
     void startCoinsUpdateAnimation() override;
     void stopCoinsUpdateAnimation() override;

@@ -2,10 +2,12 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 #include "display/DisplayObjectContainer.h"
 #include "display/Point.h"
+#include "display/Rectangle.h"
 
 namespace game {
 
@@ -95,6 +97,8 @@ public:
 
     // The stage position of the coin on the coins plate: where flying coins end.
     virtual display::Point getMarketButtonPosition() const = 0;
+    // The coins plate's stage bounds while it shows; none when it is hidden.
+    virtual std::optional<display::Rectangle> coinsPlateBounds() const { return std::nullopt; }
     // The layer just below the coins plate that flying coins are put into.
     virtual std::shared_ptr<display::DisplayObjectContainer> coinsAnimationContainer() const = 0;
     // The coin's cycling animation on the coins plate.

@@ -787,8 +787,9 @@ TEST_P(VictoryShapes, TheVictoryFitsEveryShapeAlsoAfterALiveResize) {
         for (const Piece& p : coin) expectInsideScreen(screen, p, shape);
         for (const Piece& p : hud) expectInsideScreen(screen, p, shape);
         expectApart(coin, hud, shape);
-        // A portrait window has the room to keep the star meter below the coins plate.
-        if (screen.height > screen.width) expectApart(hud, hud, shape);
+        // The star meter keeps clear of the coins plate: beside it in a wide
+        // window, below it where the top row has no room.
+        expectApart(hud, hud, shape);
     };
 
     ShapedGame game(shapes[0], App::LaunchParameters{{"seed", line.seed}});

@@ -102,6 +102,7 @@ public:
         return ViewComponentData::createFromPoint(display::Point(), container);
     }
     void moveStarMeterBack() override { log("moveStarMeterBack"); }
+    void keepStarMeterClearOf(Obstacle) override {}
     void activateStar(int32_t index) override { log("activateStar " + std::to_string(index)); }
     display::Point getStarPivot(int32_t index) override {
         log("getStarPivot " + std::to_string(index));

@@ -39,6 +39,7 @@ public:
         return hud_.coinsAnimationContainer();
     }
     display::Point getMarketButtonPosition() const override { return hud_.getMarketButtonPosition(); }
+    std::optional<display::Rectangle> plateBounds() const override { return hud_.coinsPlateBounds(); }
     void fakeAddCoinsToCounter(int32_t value) override { hud_.fakeAddCoinsToCounter(value); }
     void resumeCoinsChanging(double tweenTime) override { hud_.resumeCoinsChanging(tweenTime); }
     void startCoinsUpdateAnimation() override { hud_.startCoinsUpdateAnimation(); }

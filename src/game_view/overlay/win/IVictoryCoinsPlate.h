@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "display/DisplayObjectContainer.h"
 #include "display/Point.h"
+#include "display/Rectangle.h"
 
 namespace game {
 
@@ -30,6 +32,8 @@ public:
     virtual std::shared_ptr<display::DisplayObjectContainer> coinsAnimationContainer() = 0;
     // The stage point of the plate's coin.
     virtual display::Point getMarketButtonPosition() const = 0;
+    // The plate's stage bounds while it shows, for what must stay clear of it.
+    virtual std::optional<display::Rectangle> plateBounds() const { return std::nullopt; }
     // Raises the held counter's stored value without showing it.
     virtual void fakeAddCoinsToCounter(int32_t value) = 0;
     // Releases the held counter, rolling it up over `tweenTime` seconds (a

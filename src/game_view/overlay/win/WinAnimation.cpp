@@ -133,6 +133,8 @@ void WinAnimation::start() {
         p->openMarketAvailability(false);
         p->moveViewOn(*hudContainer_);
         hudViewLent_ = true;
+        // The plate shows over the round's top row: the star meter keeps clear of it.
+        if (animation_) animation_->keepStarMeterClearOf([p] { return p->plateBounds(); });
         p->menuAvailability(false);
     }
     totalCoins_->show();
