@@ -18,7 +18,9 @@ namespace game {
 
 void App::createLivesAnnouncement() {
     LivesAnnouncementController::Env env;
-    env.rewards = [this] { return loginStandIns_ ? loginStandIns_->rewards.rewards() : runtime::Json::array(); };
+    // The rewards as the rewards service keeps them, through its interface.
+    const IRewardsService* rewards = loginStandIns_ ? &loginStandIns_->rewards : nullptr;
+    env.rewards = [rewards] { return rewards ? rewards->rewards() : runtime::Json::array(); };
     env.coinsGame = [] { return Config::isCoinsGame(); };
     env.livesGame = [] { return Config::isLivesGame(); };
     env.announcing = [] { return Constants::IS_LIVES_ANNOUNCEMENT(); };
