@@ -18,6 +18,8 @@
 #include "app/AnalyticsDialogsObserver.h"
 #include "app/RemoteLogsShell.h"
 #include "app/LoginStandIns.h"
+#include "dialogs/lives_announcement/LivesAnnouncementController.h"
+#include "dialogs/viral/ProgressRecoveryController.h"
 #include "app/AppSocial.h"
 #include "social/MobileSocialManager.h"
 #include "backend/proxies/BackendCheatProxy.h"
@@ -593,10 +595,12 @@ void App::init() {
     installMapServices();
     standIns_.push_back(std::make_unique<StandInService>("NarrativeManager"));
     createSocial();
-    for (const char* name : {"InviteFriendsController", "ProgressRecoveryController", "SendCoinsController",
+    createProgressRecovery();
+    for (const char* name : {"InviteFriendsController", "SendCoinsController",
                              "AskFriendsDialogController", "InboxDialogController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
     loginStandIns_ = std::make_unique<LoginStandIns>();
+    createLivesAnnouncement();
     analyticsDialogs_ = std::make_unique<AnalyticsDialogsObserver>(
         [this] { return layerManager_ ? layerManager_->currentDialog() : nullptr; });
     startLevelDialog_ = std::make_unique<StartLevelDialogController>(*player_, networkManager_.get(), &viral_);
@@ -799,7 +803,7 @@ void App::startWhenReady() {
     if (!startWaiting_ || state_ != State::Loaded || !mainLayer_) return;
     startWaiting_ = false;
     if (layerManager_) layerManager_->loadingOverlay().removeLoadingProcess(this);
-    startup();
+    startOrAskRecovery();
 }
 
 void App::loadingErrorHandler(const OptionalLoadingError& error) {

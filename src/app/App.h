@@ -72,6 +72,8 @@
 namespace game {
 
 struct LoginStandIns;
+class LivesAnnouncementController;
+class ProgressRecoveryController;
 class AppSocial;
 class AppExpertLevels;
 class AnalyticsDialogsObserver;
@@ -144,6 +146,8 @@ public:
     const std::vector<std::unique_ptr<StandInService>>& standInServices() const { return standIns_; }
     // The stand-ins that keep the login's gifts, sale, shop pages, ad counters and conversion reward.
     const LoginStandIns& loginStandIns() const { return *loginStandIns_; }
+    LivesAnnouncementController* livesAnnouncement() const { return livesAnnouncement_.get(); }
+    ProgressRecoveryController* progressRecovery() const { return progressRecovery_.get(); }
     // The start-up loading units in registration order: what, its weight and its priority.
     struct LoadingStep {
         std::string name;
@@ -254,6 +258,13 @@ private:
     void installMapServices();
     // The social manager and its wiring (AppSocialHub.cpp).
     void createSocial();
+    // The first start-up source: the notice of the lives game or the new-lives dialog.
+    void createLivesAnnouncement();
+    // The choice between this device's progress and the one the login found saved on the server.
+    void createProgressRecovery();
+    void applyRecoveredState(const runtime::Json& state);
+    // Play was pressed: the recovery question first when the login found a saved state, else the game.
+    void startOrAskRecovery();
     void createPaymentService();
     void onFrame();
     bool decodePackedLoadingArt();
@@ -405,6 +416,10 @@ private:
     bool gameStartOffered_ = false;
     std::vector<std::unique_ptr<StandInService>> standIns_;
     std::unique_ptr<LoginStandIns> loginStandIns_;
+    std::shared_ptr<LivesAnnouncementController> livesAnnouncement_;
+    std::unique_ptr<ProgressRecoveryController> progressRecovery_;
+    // The first login's bonuses and daily bonus coins, which a recovered state comes without.
+    runtime::Json loginBonuses_ = runtime::Json::object();
     std::unique_ptr<AnalyticsDialogsObserver> analyticsDialogs_;
     std::unique_ptr<RemoteLogsShell> remoteLogs_;
     runtime::SeededRandom random_;

@@ -7,6 +7,8 @@
 
 #include "app/Config.h"
 #include "app/LoginStandIns.h"
+#include "dialogs/lives_announcement/LivesAnnouncementController.h"
+#include "dialogs/viral/ProgressRecoveryController.h"
 #include "backend/BackendGameProxy.h"
 #include "backend/mobile/MobileBackendSetup.h"
 #include "backend/mobile/emulator/LocalEmulatorServer.h"
@@ -267,6 +269,11 @@ void App::connectBackend(BackendLoadingComponent& unit) {
 
 void App::onConnectedToBackend(const runtime::Json& data) {
     updateUserProgress(data);
+    loginBonuses_ = runtime::Json::object();
+    for (const char* key : {"bonuses", "bonusCoins"})
+        if (data.is_object() && data.contains(key)) loginBonuses_[key] = data[key];
+    // A second login (a reload) finds the point of the first still waiting: that one stays.
+    if (progressRecovery_) progressRecovery_->addRecoveryPoint(member(data, "recoveryPoint"));
     if (freeCoins_ && backend_) freeCoins_->onConnectedToBackend(data, *backend_);
     // The server says a newer version exists: the map's alert button offers the update.
     alerts_.onLogin(data);
@@ -321,8 +328,8 @@ void App::updateUserProgress(const runtime::Json& data) {
         s.sale = StandInSaleControllerFactory::createSale(member(data, "sale"));
         s.luckyCard.update(s.sale.get());
         s.market.onConnectedToBackend(member(data, "market"), s.sale.get());
-        s.livesAnnouncement.update();
     }
+    if (livesAnnouncement_) livesAnnouncement_->update();
     if (shop_) shop_->onConnectedToBackend(data);
     if (freeCoins_) freeCoins_->onBackendLogin();
     if (totemController_ && !member(data, "totem").is_null()) totemController_->update(member(data, "totem"));

@@ -37,17 +37,4 @@ std::unique_ptr<StandInSale> StandInSaleControllerFactory::createSale(const runt
     return nullptr;
 }
 
-void StandInLivesAnnouncementController::update() {
-    conversionReward_.reset();
-    for (const auto& reward : rewards_.rewards()) {
-        if (!reward.is_object() || reward.value("type", runtime::Json()) != CONVERSION_REWARD) continue;
-        const auto taken = reward.find("taken");
-        if (taken != reward.end() && ((taken->is_boolean() && taken->get<bool>()) ||
-                                      (taken->is_number() && taken->get<double>() != 0)))
-            continue;
-        conversionReward_ = reward;
-        return;
-    }
-}
-
 }  // namespace game

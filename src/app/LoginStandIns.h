@@ -104,34 +104,12 @@ private:
     std::optional<std::string> saleType_;
 };
 
-// Finds the reward left for coins converted into lives.
-class ILivesAnnouncementController {
-public:
-    virtual ~ILivesAnnouncementController() = default;
-    virtual void update() = 0;
-};
-
-class StandInLivesAnnouncementController final : public StandInService, public ILivesAnnouncementController {
-public:
-    static constexpr const char* CONVERSION_REWARD = "conversion_reward";
-    explicit StandInLivesAnnouncementController(const IRewardsService& rewards)
-        : StandInService("LivesAnnouncementController: keeps the conversion reward, shows no dialog"), rewards_(rewards) {}
-    // The first untaken reward of the conversion's type, or none.
-    void update() override;
-    const std::optional<runtime::Json>& conversionReward() const { return conversionReward_; }
-
-private:
-    const IRewardsService& rewards_;
-    std::optional<runtime::Json> conversionReward_;
-};
-
 // The stand-ins the hub keeps for the run, in the order it applies a login.
 struct LoginStandIns {
     StandInRewardsService rewards;
     std::unique_ptr<StandInSale> sale;
     StandInLuckyCardService luckyCard;
     StandInMarketController market;
-    StandInLivesAnnouncementController livesAnnouncement{rewards};
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/LoginStandIns.h"
+#include "dialogs/lives_announcement/LivesAnnouncementController.h"
 
 using namespace game;
 using runtime::Json;
@@ -38,20 +39,23 @@ TEST(LoginStandIns, ASaleIsMadeOnlyOfAKnownKindAndTheLuckyCardAndTheShopLearnIt)
 
 TEST(LoginStandIns, TheRewardsAreKeptBoundedAndTheFirstUntakenConversionRewardIsFound) {
     LoginStandIns s;
+    LivesAnnouncementController::Env env;
+    env.rewards = [&s] { return s.rewards.rewards(); };
+    LivesAnnouncementController livesAnnouncement(env);
     s.rewards.update(nullptr, "junk", Json::array({{{"type", "coins"}},
                                                    {{"type", "conversion_reward"}, {"taken", true}, {"n", 1}},
                                                    {{"type", "conversion_reward"}, {"taken", 0}, {"n", 2}},
                                                    {{"type", "conversion_reward"}, {"n", 3}}}));
     EXPECT_EQ(s.rewards.requestsToUser(), Json::array());
     EXPECT_EQ(s.rewards.requestsFromUser(), Json::array()) << "not a list: empty";
-    s.livesAnnouncement.update();
-    ASSERT_TRUE(s.livesAnnouncement.conversionReward());
-    EXPECT_EQ((*s.livesAnnouncement.conversionReward())["n"], 2);
+    livesAnnouncement.update();
+    ASSERT_TRUE(livesAnnouncement.conversionReward());
+    EXPECT_EQ((*livesAnnouncement.conversionReward())["n"], 2);
 
     Json many = Json::array();
     for (std::size_t i = 0; i < StandInRewardsService::MAX_RECORDS + 5; ++i) many.push_back({{"type", "coins"}});
     s.rewards.update(Json::array(), Json::array(), many);
     EXPECT_EQ(s.rewards.rewards().size(), StandInRewardsService::MAX_RECORDS);
-    s.livesAnnouncement.update();
-    EXPECT_FALSE(s.livesAnnouncement.conversionReward());
+    livesAnnouncement.update();
+    EXPECT_FALSE(livesAnnouncement.conversionReward());
 }

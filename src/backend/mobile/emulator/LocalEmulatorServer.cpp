@@ -10,6 +10,16 @@
 
 namespace game {
 
+namespace {
+std::optional<LocalEmulatorServer::RecoveryOffer>& offered() {
+    static std::optional<LocalEmulatorServer::RecoveryOffer> offer;
+    return offer;
+}
+}  // namespace
+
+void LocalEmulatorServer::offerRecovery(std::optional<RecoveryOffer> offer) { offered() = std::move(offer); }
+const std::optional<LocalEmulatorServer::RecoveryOffer>& LocalEmulatorServer::recoveryOffer() { return offered(); }
+
 LocalEmulatorServer::LocalEmulatorServer(ServerEmulatorData& data, runtime::Json firstStart)
     : data_(data), firstStart_(std::move(firstStart)) {}
 
@@ -77,6 +87,7 @@ runtime::Json LocalEmulatorServer::loginAnswer() {
     data.erase("updatedLevels");
     data.erase("session_key");
     data["isUpdateAvailable"] = false;
+    if (offered()) data["recoveryPoint"] = offered()->point;
     // The server's time, in seconds, as the purchase log reads it.
     data["timestamp"] = runtime::Clock::instance().epochMs() / 1000;
     return {{"data", std::move(data)}, {"profile", std::move(profile)}};
@@ -86,6 +97,12 @@ BackendResponse LocalEmulatorServer::answer(const BackendMessage& message) {
     if (message.title() == "auth" && message.event() == "version")
         return BackendResponse(runtime::Json{{"data", {{"isUpdateRequired", false}}}});
     if (message.title() == "auth" && message.event() == "login") return BackendResponse(loginAnswer());
+    if (message.title() == "viral" && message.event() == "recover") {
+        std::optional<RecoveryOffer> offer = std::move(offered());
+        offered().reset();
+        if (!offer || json::member(message.data(), "accepted") != runtime::Json(true)) return BackendResponse(runtime::Json::object());
+        return BackendResponse(runtime::Json{{"data", offer->data}, {"profile", offer->profile}});
+    }
     if (message.title() == "market" && message.event() == "check")
         return BackendResponse(runtime::Json{{"data", checkPurchase(message.data())}});
     if (message.title() == "friends" && message.event() == "list_update") {

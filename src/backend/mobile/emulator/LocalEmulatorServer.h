@@ -59,6 +59,18 @@ public:
     // The verdict's data for a "market"/"check" command's data.
     runtime::Json checkPurchase(const runtime::Json& check) const;
 
+    // A state saved on the server under the account, for tests and scripted
+    // runs: while one is offered every login answer carries its `point`, and
+    // "viral"/"recover" answers its `data` and `profile` when accepted (the
+    // offer ends either way). None: the logins offer nothing.
+    struct RecoveryOffer {
+        runtime::Json point;
+        runtime::Json data;
+        runtime::Json profile;
+    };
+    static void offerRecovery(std::optional<RecoveryOffer> offer);
+    static const std::optional<RecoveryOffer>& recoveryOffer();
+
     static constexpr std::size_t MAX_FRIENDS = 1000;
     // The friends' scores on the level of a "level_max_scores" command.
     runtime::Json friendsLevelTop(const runtime::Json& level) const;
