@@ -103,6 +103,8 @@ struct Scene {
             std::fprintf(stderr, "no GL host: %s\n", error.c_str());
             return false;
         }
+        // A frame's cost is measured: every frame draws everything.
+        host->setDrawOnlyChanges(false);
         anim::Settings::globalAtlasProvider = &atlas;
         anim::Converter c;
         c.setParseAsync(false);

@@ -32,6 +32,8 @@ inline std::unique_ptr<display::DisplayHost> makeHost(int width, int height) {
     std::string error;
     auto host = display::DisplayHost::create(o, runtime::Clock::instance(), &error);
     if (!host) std::fprintf(stderr, "no display: %s\n", error.c_str());
+    // A frame's cost is measured: every frame draws everything, as the raw side does.
+    if (host) host->setDrawOnlyChanges(false);
     return host;
 }
 

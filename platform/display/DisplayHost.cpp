@@ -6,6 +6,7 @@
 #include "display/DisplayErrors.h"
 #include "display/DisplayEvent.h"
 #include "display/GLBackend.h"
+#include "display/KeptFrame.h"
 #include "display/KeyboardEvent.h"
 #include "display/StatsDisplay.h"
 
@@ -22,6 +23,7 @@ DisplayHost::~DisplayHost() {
     if (stage_) stage_->dispose();
     stage_.reset();
     painter_.reset();
+    kept_.reset();
     backend_.reset();
     window_.reset();
 }
@@ -33,7 +35,12 @@ std::unique_ptr<DisplayHost> DisplayHost::create(const DisplayHostOptions& optio
     std::unique_ptr<DisplayHost> host(new DisplayHost(std::move(window), clock));
     host->options_ = options;
     host->backend_ = std::make_shared<GLBackend>();
-    host->painter_ = std::make_shared<Painter>(host->backend_);
+    host->kept_ = std::make_shared<KeptFrame>(host->backend_);
+#ifdef __EMSCRIPTEN__
+    // The browser shows the canvas as last drawn and composes it itself.
+    host->kept_->setEnabled(false);
+#endif
+    host->painter_ = std::make_shared<Painter>(host->kept_);
     const float w = options.stageWidth > 0 ? options.stageWidth : static_cast<float>(host->window_->width());
     const float h = options.stageHeight > 0 ? options.stageHeight : static_cast<float>(host->window_->height());
     host->stage_ = std::make_shared<Stage>(w, h, options.color);
@@ -73,6 +80,7 @@ void DisplayHost::handleInput(const InputEvent& in) {
     switch (in.type) {
         case InputEvent::Type::Quit: quit_ = true; break;
         case InputEvent::Type::Resized: {
+            redrawAll();
             updateViewPort();
             ResizeEvent event(window_->width(), window_->height());
             stage_->dispatchEvent(event);
@@ -109,7 +117,21 @@ void DisplayHost::handleInput(const InputEvent& in) {
     }
 }
 
-void DisplayHost::render() {
+void DisplayHost::redrawAll() { kept_->redrawAll(); }
+
+void DisplayHost::setDrawOnlyChanges(bool on) { kept_->setEnabled(on); }
+
+std::vector<Rectangle> DisplayHost::lastRedrawn() const {
+    std::vector<Rectangle> out;
+    const float h = static_cast<float>(window_->drawableHeight());
+    for (const PixelRect& r : kept_->lastRedrawn())
+        out.emplace_back(static_cast<float>(r.x), h - static_cast<float>(r.top()), static_cast<float>(r.width),
+                         static_cast<float>(r.height));
+    return out;
+}
+
+bool DisplayHost::render() {
+    kept_->beginFrame(window_->drawableWidth(), window_->drawableHeight());
     const Rectangle& vp = stage_->viewPort();
     painter_->beginFrame(window_->drawableWidth(), window_->drawableHeight(), vp, stage_->stageWidth(),
                          stage_->stageHeight(), stage_->color());
@@ -117,6 +139,7 @@ void DisplayHost::render() {
     for (const auto& overlay : std::vector<std::shared_ptr<DisplayObject>>(overlays_))
         if (overlay->hasVisibleArea()) painter_->renderObject(*overlay);
     painter_->endFrame();
+    return kept_->endFrame();
 }
 
 void DisplayHost::setShowStats(bool show) {
@@ -143,7 +166,10 @@ void DisplayHost::removeOverlay(const DisplayObject* overlay) {
 
 void DisplayHost::step() {
     advance();
-    render();
+    // A window shown again may have lost what it showed.
+    if (!wasShowing_) redrawAll();
+    wasShowing_ = true;
+    if (!render()) return;
     window_->swapBuffers();
     ++framesDrawn_;
 }
@@ -151,6 +177,7 @@ void DisplayHost::step() {
 void DisplayHost::advance() {
     input_.clear();
     window_->pollEvents(input_);
+    if (window_->takeExposed()) redrawAll();
     for (const InputEvent& in : input_) handleInput(in);
     touches_->advanceTime(frameLoop_.lastFrameSeconds());
     // The hand cursor follows the object under the mouse.

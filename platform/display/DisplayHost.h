@@ -16,6 +16,7 @@
 namespace display {
 
 class GLBackend;
+class KeptFrame;
 class StatsDisplay;
 
 struct DisplayHostOptions {
@@ -59,8 +60,19 @@ public:
     long framesDrawn() const { return framesDrawn_; }
     // Handles input as if it came from the window (tests feed input this way).
     void handleInput(const InputEvent& input);
-    // Draws the stage into the framebuffer (without presenting it).
-    void render();
+    // Draws the stage into the framebuffer (without presenting it). The frame
+    // is kept between frames: only where the drawing changed since the last
+    // frame is drawn anew, and a frame where nothing changed draws nothing and
+    // answers false (there is nothing new to present).
+    bool render();
+    // The next frame draws the whole stage anew (a resize, an uncovered window).
+    void redrawAll();
+    // Whether frames draw only what changed (on by default where the display
+    // allows it); off, every frame draws everything.
+    void setDrawOnlyChanges(bool on);
+    // The rectangles of the framebuffer the last drawn frame drew (pixels,
+    // top-left origin); empty when it drew nothing.
+    std::vector<Rectangle> lastRedrawn() const;
     // Runs frames at the display's rate until the window is closed or `quit()` is called.
     void run();
     void quit() { quit_ = true; }
@@ -102,6 +114,8 @@ private:
 
     std::unique_ptr<Window> window_;
     std::shared_ptr<GLBackend> backend_;
+    // Records each frame's drawing and draws only its changes into a kept picture.
+    std::shared_ptr<KeptFrame> kept_;
     std::shared_ptr<Painter> painter_;
     std::shared_ptr<Stage> stage_;
     std::unique_ptr<TouchProcessor> touches_;
@@ -116,6 +130,8 @@ private:
     // When the next frame of `runFrame` is due, in performance-counter ticks (0: not yet paced).
     uint64_t nextFrame_ = 0;
     long framesDrawn_ = 0;
+    // Whether the window showed at the last frame (a window shown again is drawn whole).
+    bool wasShowing_ = true;
 };
 
 }  // namespace display

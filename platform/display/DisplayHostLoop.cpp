@@ -18,8 +18,10 @@ void DisplayHost::runFrame() {
     const bool showing = window_->isShowing();
     if (showing)
         step();
-    else
+    else {
         advance();
+        wasShowing_ = false;
+    }
     const Uint64 period = frequency / static_cast<Uint64>(showing ? std::max(1, window_->refreshRate())
                                                                  : kHiddenFramesPerSecond);
     const Uint64 now = SDL_GetPerformanceCounter();

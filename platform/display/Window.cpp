@@ -63,6 +63,7 @@ struct Window::Impl {
     SDL_Cursor* arrow = nullptr;
     SDL_Cursor* hand = nullptr;
     bool handShown = false;
+    bool exposed = false;
 };
 
 // The GPU driver keeps some allocations for the life of the process, and so does the
@@ -209,6 +210,10 @@ void Window::pollEvents(std::vector<InputEvent>& out) {
                     in.type = InputEvent::Type::Resized;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     in.type = InputEvent::Type::FocusLost;
+                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    impl_->exposed = true;
+                    continue;
                 } else {
                     continue;
                 }
@@ -348,6 +353,12 @@ int Window::refreshRate() const {
 
 bool Window::isShowing() const {
     return (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+bool Window::takeExposed() {
+    const bool exposed = impl_->exposed;
+    impl_->exposed = false;
+    return exposed;
 }
 
 void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }

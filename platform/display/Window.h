@@ -57,6 +57,9 @@ public:
     int refreshRate() const;
     // False while the window is hidden or minimised: nothing drawn then can be seen.
     bool isShowing() const;
+    // Whether the window system asked for the window's picture again since the
+    // last call (it was uncovered or shown and may have lost what it showed).
+    bool takeExposed();
     void setTitle(const std::string& title);
     // The window system's own error message box over this window, with an OK
     // button; returns once the user closed it (false when none could be shown).

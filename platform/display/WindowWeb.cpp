@@ -262,6 +262,8 @@ void Window::setTitle(const std::string& title) { emscripten_set_window_title(ti
 // The browser stops calling frames in a hidden tab by itself.
 bool Window::isShowing() const { return true; }
 
+bool Window::takeExposed() { return false; }
+
 bool Window::showErrorMessage(const std::string& title, const std::string& text) {
     // The page's own alert box: it needs nothing of the game's art.
     const std::string message = title + "\n\n" + text;

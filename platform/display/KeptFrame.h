@@ -1,0 +1,157 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "display/RenderBackend.h"
+
+namespace display {
+
+// A rectangle of framebuffer pixels, bottom-left origin as GL counts them.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    int right() const { return x + width; }
+    int top() const { return y + height; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+// Stands between the painter and the real backend and keeps the last frame's
+// picture in an offscreen target, so that a frame draws only where it differs
+// from the one before.
+//
+// During a frame every call is recorded, not drawn. At its end the drawing
+// meant for the window is compared, piece by piece (each quad, each indexed
+// mesh, each clear, with the state it is drawn in and the versions of the
+// textures it reads), with the last frame's: the pieces only one of the two
+// frames has, or that changed, mark their pixels as damaged. The frame is then
+// drawn in order, offscreen passes whole and the window's drawing clipped to
+// the damaged rectangles, into the kept picture, which is copied to the
+// window. Outside the damage both frames draw the same pieces in the same
+// order over the same pixels, so the kept picture already holds what a full
+// drawing would. A frame without damage draws nothing at all.
+//
+// The whole frame is drawn anew after a change of size, on request, and when
+// the frame reads back what it drew (a copy of the window's pixels, a read):
+// then what was recorded is drawn whole at once and the rest goes straight
+// through.
+class KeptFrame : public RenderBackend {
+public:
+    explicit KeptFrame(std::shared_ptr<RenderBackend> target);
+    ~KeptFrame() override;
+
+    // Off, every call goes straight to the real backend and the window's own
+    // framebuffer (every frame draws everything), as without this layer.
+    void setEnabled(bool on);
+    bool enabled() const { return enabled_; }
+    // The next frame draws everything.
+    void redrawAll() { redrawAll_ = true; }
+
+    // Starts recording a frame for a window framebuffer of the given size.
+    void beginFrame(int width, int height);
+    // Draws what changed and copies the picture to the window; false when
+    // nothing changed (nothing was drawn, the window's framebuffer is as it was).
+    bool endFrame();
+    // What the last frame drew into the kept picture (all of it when off).
+    const std::vector<PixelRect>& lastRedrawn() const { return redrawn_; }
+
+    TextureHandle createTexture(int width, int height, const uint8_t* pixels, bool mipmaps) override;
+    TextureHandle createTextureFromData(PixelFormat format, int width, int height,
+                                        const std::vector<std::vector<uint8_t>>& levels) override;
+    bool supportsFormat(PixelFormat format) const override { return target_->supportsFormat(format); }
+    void deleteTexture(TextureHandle texture) override;
+    RenderTargetHandle createRenderTarget(TextureHandle texture, int width, int height) override;
+    void deleteRenderTarget(RenderTargetHandle target) override;
+    void bindRenderTarget(RenderTargetHandle target) override;
+    void setViewport(int x, int y, int width, int height) override;
+    void setProjection(float sx, float sy, float ox, float oy) override;
+    void clear(float r, float g, float b, float a) override;
+    void clearStencil() override;
+    void setScissor(bool enabled, int x, int y, int width, int height) override;
+    void setStencil(StencilMode mode, int ref) override;
+    void draw(const DrawCommand& command) override;
+    void copyToTexture(TextureHandle texture, int x, int y, int width, int height) override;
+    std::vector<uint8_t> readPixels(int x, int y, int width, int height) override;
+    void finish() override { target_->finish(); }
+    void submit() override;
+    void invalidateState() override { target_->invalidateState(); }
+    int maxTextureSize() const override { return target_->maxTextureSize(); }
+    std::size_t liveTextureBytes() const override { return target_->liveTextureBytes(); }
+
+private:
+    enum class Op : uint8_t { Bind, Viewport, Projection, Clear, ClearStencil, Scissor, Stencil, Draw, Copy, Submit };
+    struct Command {
+        explicit Command(Op o) : op(o) {}
+        Op op;
+        int i[5] = {};
+        float f[4] = {};
+        DrawCommand draw;              // Draw: pointers resolved at drawing time
+        std::size_t vertexOffset = 0;  // into vertices_
+        std::size_t indexOffset = 0;   // into indices_
+        PixelRect bounds;              // the window's pixels it touches (window commands)
+    };
+    // One piece of the window's drawing and the pixels it covers.
+    struct Piece {
+        uint64_t hash;
+        PixelRect bounds;
+    };
+
+    // Draws the recorded commands, the window's ones clipped to `areas`.
+    void replay(const std::vector<PixelRect>& areas);
+    // Draws what is recorded whole and lets the rest of the frame go straight through.
+    void goImmediate();
+    // The damaged rectangles between the last frame's pieces and this one's.
+    std::vector<PixelRect> damage() const;
+    void present();
+    // Deletes what the painter let go of while the frame was recorded.
+    void deleteDeferred();
+    void bump(TextureHandle texture);
+    uint64_t version(TextureHandle texture) const;
+    // The recorded state (viewport, projection, scissor, stencil).
+    uint64_t windowState() const;
+    uint64_t drawKey(const DrawCommand& command) const;
+    PixelRect toPixels(float minX, float minY, float maxX, float maxY) const;
+    PixelRect clipped(PixelRect r) const;
+    PixelRect full() const { return {0, 0, width_, height_}; }
+    void ensurePicture();
+    void dropPicture();
+    bool recording() const { return recording_ && !immediate_; }
+    RenderTargetHandle mapped(RenderTargetHandle target) const { return target == 0 && enabled_ && picture_ ? picture_ : target; }
+
+    std::shared_ptr<RenderBackend> target_;
+    bool enabled_ = true;
+    bool redrawAll_ = true;
+    bool recording_ = false;
+    bool immediate_ = false;  // this frame went straight through after a read
+    int width_ = 0, height_ = 0;
+    TextureHandle pictureTexture_ = 0;
+    RenderTargetHandle picture_ = 0;
+
+    std::vector<Command> commands_;
+    std::vector<GpuVertex> vertices_;
+    std::vector<uint16_t> indices_;
+    std::vector<Piece> pieces_, lastPieces_;
+    bool lastValid_ = false;
+    std::vector<PixelRect> redrawn_;
+    std::vector<TextureHandle> deferredTextures_;
+    std::vector<RenderTargetHandle> deferredTargets_;
+
+    // The state as recorded so far.
+    RenderTargetHandle bound_ = 0;
+    int viewport_[4] = {};
+    float projection_[4] = {1, 1, 0, 0};
+    bool scissorOn_ = false;
+    int scissor_[4] = {};
+    StencilMode stencil_ = StencilMode::Off;
+    int stencilRef_ = 0;
+
+    // A texture's version stands for its contents: a new one with each upload
+    // and copy; for an offscreen target, a hash of what was drawn into it.
+    std::unordered_map<TextureHandle, uint64_t> versions_;
+    std::unordered_map<RenderTargetHandle, TextureHandle> targetTextures_;
+    uint64_t nextVersion_ = 0;
+};
+
+}  // namespace display

@@ -1,0 +1,180 @@
+// Frames that draw only what changed: after each kind of change the kept
+// picture must equal a frame drawn whole, and the frame must have drawn only
+// around the change.
+#include "RenderFixture.h"
+
+#include <functional>
+
+#include "display/ColorMatrixFilter.h"
+#include "display/Mesh.h"
+#include "display/RenderTexture.h"
+
+using namespace display;
+using display::testing::RenderTest;
+
+namespace {
+
+// A small scene: a backdrop, overlapping quads (one translucent), a picture
+// drawn into a render texture, a clipped group, a masked group and a filtered one.
+struct Scene {
+    std::shared_ptr<Quad> backdrop, red, green, veil, maskShape, inMask, inFilter, inClip;
+    std::shared_ptr<Sprite> clipped, masked, filtered;
+    std::shared_ptr<RenderTexture> picture;
+    std::shared_ptr<Image> pictureImage;
+
+    explicit Scene(Stage& stage, const std::shared_ptr<Painter>& painter) {
+        backdrop = std::make_shared<Quad>(64, 64, 0x203040);
+        stage.addChild(backdrop);
+        red = place(stage, std::make_shared<Quad>(10, 10, 0xFF0000), 4, 4);
+        green = place(stage, std::make_shared<Quad>(10, 10, 0x00FF00), 10, 8);
+        veil = place(stage, std::make_shared<Quad>(12, 6, 0xFFFFFF), 6, 10);
+        veil->setAlpha(0.5f);
+        picture = std::make_shared<RenderTexture>(painter, 8, 8);
+        picture->clear(0xFF0000FF);
+        pictureImage = place(stage, std::make_shared<Image>(picture), 40, 4);
+        clipped = place(stage, std::make_shared<Sprite>(), 4, 40);
+        clipped->setClipRect(Rectangle(0, 0, 12, 12));
+        inClip = place(*clipped, std::make_shared<Quad>(10, 10, 0xFFFF00), 6, 6);
+        masked = place(stage, std::make_shared<Sprite>(), 24, 40);
+        inMask = place(*masked, std::make_shared<Quad>(16, 16, 0x00FFFF), 0, 0);
+        maskShape = std::make_shared<Quad>(8, 8, 0xFFFFFF);
+        masked->setMask(maskShape);
+        filtered = place(stage, std::make_shared<Sprite>(), 44, 40);
+        inFilter = place(*filtered, std::make_shared<Quad>(8, 8, 0xFF8000), 0, 0);
+        auto filter = std::make_shared<ColorMatrixFilter>();
+        filter->invert();
+        filtered->setFilter(filter);
+    }
+
+    template <class T>
+    static std::shared_ptr<T> place(DisplayObjectContainer& parent, std::shared_ptr<T> child, float x, float y) {
+        child->setX(x);
+        child->setY(y);
+        parent.addChild(child);
+        return child;
+    }
+};
+
+long long areaOf(const std::vector<Rectangle>& rects) {
+    long long total = 0;
+    for (const Rectangle& r : rects) total += static_cast<long long>(r.width * r.height);
+    return total;
+}
+
+// Whether the redrawn rectangles together cover `r` (stage points = pixels here).
+bool covers(const std::vector<Rectangle>& rects, const Rectangle& r) {
+    for (int y = static_cast<int>(r.y); y < r.bottom(); ++y)
+        for (int x = static_cast<int>(r.x); x < r.right(); ++x) {
+            bool in = false;
+            for (const Rectangle& d : rects) in = in || d.contains(x + 0.5f, y + 0.5f);
+            if (!in) return false;
+        }
+    return true;
+}
+
+int differing(const Bitmap& a, const Bitmap& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) n += a.getPixel(x, y) != b.getPixel(x, y);
+    return n;
+}
+
+}  // namespace
+
+class KeptFrameTest : public RenderTest {
+protected:
+    void TearDown() override {
+        if (host()) host()->setDrawOnlyChanges(true);
+    }
+    // The picture a frame drawn whole shows, the kept picture left as it is.
+    Bitmap wholeFrame() {
+        host()->setDrawOnlyChanges(false);
+        Bitmap b = shot();
+        host()->setDrawOnlyChanges(true);
+        host()->render();  // the kept picture again, drawn whole once after the switch
+        return b;
+    }
+};
+
+TEST_F(KeptFrameTest, AFrameWithoutChangesDrawsNothingAndKeepsThePicture) {
+    Scene scene(stage(), host()->sharedPainter());
+    host()->redrawAll();
+    ASSERT_TRUE(host()->render());
+    EXPECT_FALSE(host()->render());
+    EXPECT_TRUE(host()->lastRedrawn().empty());
+    host()->step();  // takes the window system's pending events (a first exposure redraws)
+    const long drawn = host()->framesDrawn();
+    host()->step();
+    EXPECT_EQ(host()->framesDrawn(), drawn) << "an unchanged frame is not presented";
+    EXPECT_EQ(differing(shot(), wholeFrame()), 0);
+}
+
+TEST_F(KeptFrameTest, EachChangeRedrawsAroundItselfAndEqualsAWholeFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+        Rectangle mustCover;  // where the change shows (stage pixels)
+    };
+    const std::vector<Case> cases = {
+        {"a quad moves", [](Scene& s) { s.red->setX(20); }, Rectangle(4, 4, 26, 10)},
+        {"a quad under a translucent one moves",
+         [](Scene& s) { s.green->setY(14); }, Rectangle(10, 8, 10, 16)},
+        {"a translucent quad's alpha changes", [](Scene& s) { s.veil->setAlpha(0.9f); }, Rectangle(6, 10, 12, 6)},
+        {"a quad is removed", [](Scene& s) { s.red->removeFromParent(); }, Rectangle(4, 4, 10, 10)},
+        {"a quad is added",
+         [](Scene& s) { Scene::place(*s.backdrop->parent(), std::make_shared<Quad>(6, 6, 0xFF00FF), 28, 20); },
+         Rectangle(28, 20, 6, 6)},
+        {"two quads swap their order",
+         [](Scene& s) { s.backdrop->parent()->swapChildren(s.red.get(), s.green.get()); }, Rectangle(10, 8, 4, 6)},
+        {"a quad's colour changes", [](Scene& s) { s.green->setColor(0x0000FF); }, Rectangle(10, 8, 10, 10)},
+        {"a quad inside a clip moves", [](Scene& s) { s.inClip->setX(2); }, Rectangle(6, 46, 6, 6)},
+        {"a mask moves", [](Scene& s) { s.maskShape->setX(6); }, Rectangle(24, 40, 14, 8)},
+        {"a filtered object's content changes", [](Scene& s) { s.inFilter->setColor(0x0080FF); },
+         Rectangle(44, 40, 8, 8)},
+        {"a render texture's content changes, its image stays",
+         [](Scene& s) { s.picture->clear(0xFF00FF00); }, Rectangle(40, 4, 8, 8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage().removeChildren(0, -1, true);
+        Scene scene(stage(), host()->sharedPainter());
+        host()->redrawAll();
+        host()->render();
+        c.change(scene);
+        ASSERT_TRUE(host()->render()) << "the change is drawn";
+        const std::vector<Rectangle> redrawn = host()->lastRedrawn();
+        EXPECT_TRUE(covers(redrawn, c.mustCover));
+        EXPECT_LT(areaOf(redrawn), 64 * 64 / 2) << "only around the change";
+        const Bitmap kept = shot();
+        EXPECT_EQ(differing(kept, wholeFrame()), 0);
+    }
+}
+
+TEST_F(KeptFrameTest, ManyChangesInARowKeepThePictureAWholeFrameWouldDraw) {
+    Scene scene(stage(), host()->sharedPainter());
+    host()->redrawAll();
+    host()->render();
+    for (int i = 0; i < 12; ++i) {
+        scene.red->setX(4 + 3.5f * i);
+        scene.veil->setAlpha(0.1f + 0.07f * i);
+        scene.inMask->setY(-i * 0.75f);
+        if (i == 5) scene.green->removeFromParent();
+        if (i == 8) stage().addChildAt(scene.green, 1);
+        host()->render();
+    }
+    EXPECT_EQ(differing(shot(), wholeFrame()), 0);
+}
+
+TEST_F(KeptFrameTest, AResizeRedrawsEverything) {
+    Scene scene(stage(), host()->sharedPainter());
+    host()->redrawAll();
+    host()->render();
+    InputEvent resize;
+    resize.type = InputEvent::Type::Resized;
+    host()->handleInput(resize);
+    ASSERT_TRUE(host()->render());
+    ASSERT_EQ(host()->lastRedrawn().size(), 1u);
+    EXPECT_EQ(host()->lastRedrawn()[0], Rectangle(0, 0, 64, 64));
+    EXPECT_EQ(differing(shot(), wholeFrame()), 0);
+}
