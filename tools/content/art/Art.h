@@ -48,6 +48,9 @@ void makeTotemScenery(Output& out);
 // The totem round's card faces, back and highlight.
 void makeTotemGame(Output& out);
 
+// The story's conversation dialog: the girl and her grandfather, the speech bubble.
+void makeStoryDialog(Output& out);
+
 // Writes an atlas as one resource of two files (description, then image).
 void writeAtlas(Output& out, const std::string& resourceName, const AtlasBuilder& atlas);
 // Writes an animation archive as a one-file resource named after its asset id.
