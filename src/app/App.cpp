@@ -57,6 +57,7 @@
 #include "screen/stage3d/LoadingOverlayView.h"
 #include "screen/stage3d/StarlingEnv.h"
 #include "console/Console.h"
+#include "dialogs/narrative/NarrativeManager.h"
 #include "display/BitmapFont.h"
 #include "display/Stage.h"
 #include "display/Texture.h"
@@ -593,7 +594,7 @@ void App::init() {
     startupSources_.push_back(shop_->marketSource());
     startupSources_.push_back(freeCoins_->freePackController());
     installMapServices();
-    standIns_.push_back(std::make_unique<StandInService>("NarrativeManager"));
+    createNarrativeManager();
     createSocial();
     createProgressRecovery();
     for (const char* name : {"InviteFriendsController", "SendCoinsController",
@@ -673,6 +674,8 @@ void App::startLoading() {
     std::vector<std::string> sceneries = GameBackgroundDataStorage::sceneryResources();
     // So are the totem round's backgrounds.
     for (const std::string& name : totem::TotemGameBackgroundDataStorage::resourcesList()) sceneries.push_back(name);
+    // The story comics load when they play.
+    for (const std::string& name : NarrativeManager::resources()) sceneries.push_back(name);
     const std::set<std::string> later(sceneries.begin(), sceneries.end());
     for (const ResourceInfo& info : resourceList_) {
         if (std::find(preload.begin(), preload.end(), info.name) == preload.end() && !later.count(info.name)) {

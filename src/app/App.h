@@ -75,6 +75,7 @@ struct LoginStandIns;
 class LivesAnnouncementController;
 class ProgressRecoveryController;
 class AppSocial;
+class NarrativeManager;
 class AppExpertLevels;
 class AnalyticsDialogsObserver;
 class RemoteLogsShell;
@@ -138,6 +139,8 @@ public:
     TotemController& totemController() { return *totemController_; }
     // The tutorial's bookkeeping (made with the services, before any login).
     LearningController* learningController() const { return learningController_.get(); }
+    // The story after a newly passed level (conversations and story comics).
+    NarrativeManager* narrativeManager() const { return narrativeManager_.get(); }
     // The payment service, once the services are made.
     PaymentService* paymentService() const { return paymentService_.get(); }
     LevelRoad& levelRoad() { return *levelRoad_; }
@@ -265,6 +268,7 @@ private:
     void applyRecoveredState(const runtime::Json& state);
     // Play was pressed: the recovery question first when the login found a saved state, else the game.
     void startOrAskRecovery();
+    void createNarrativeManager();
     void createPaymentService();
     void onFrame();
     bool decodePackedLoadingArt();
@@ -355,6 +359,7 @@ private:
     std::unique_ptr<AppFreeCoins> freeCoins_;
     std::unique_ptr<AppShop> shop_;
     std::unique_ptr<AppExpertLevels> expertLevels_;
+    std::unique_ptr<NarrativeManager> narrativeManager_;
     // The level road's world: the map and the start-level dialog are the real
     // ones, the rest stand-ins.
     class LevelRoadWorld : public StandInLevelRoadWorld {
@@ -381,6 +386,7 @@ private:
         void commonHUDMoveViewOn(const ILayer* layer) override;
         void destroyLevelBackgroundData() override;
         void rateUsTrigger(Done done) override;
+        void storyLevelPassed(const LevelId& levelId, Done done) override;
         void showBgLoadingDialog() override;
         void showBgLoadingDialogFirstTime(Done done) override;
         void openCoinShop() override;

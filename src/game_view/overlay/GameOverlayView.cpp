@@ -19,7 +19,7 @@
 #include "game_view/overlay/win/WinGirlAnimation.h"
 #include "game_view/overlay/learning/LessonOverlays.h"
 #include "game_view/overlay/learning/LearningChameleonView.h"
-#include "game_view/overlay/learning/LessonBanner.h"
+#include "game_view/overlay/learning/LearningHeaderOverlay.h"
 #include "game_view/field/cards/CardSpriteFactory.h"
 #include "game_view/field/cards/CardSprite.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
@@ -292,7 +292,7 @@ void GameOverlayView::hideHints() {
 void GameOverlayView::showLearningText(const std::string& text, bool movedDown, std::function<void()> click) {
     if (destroyed_) return;
     if (!learningTextOverlay_) {
-        learningTextOverlay_ = std::make_shared<LessonBanner>();
+        learningTextOverlay_ = std::make_shared<LearningHeaderOverlay>();
         learningTextOverlay_->setName("learning_text");
         if (movedDown) learningTextOverlay_->setY(65);
         addChild(learningTextOverlay_);
@@ -312,7 +312,7 @@ void GameOverlayView::showLearningChameleon(bool movedDown) {
     if (destroyed_) return;
     // The banner lies below the mascot.
     if (!learningTextOverlay_) {
-        learningTextOverlay_ = std::make_shared<LessonBanner>();
+        learningTextOverlay_ = std::make_shared<LearningHeaderOverlay>();
         learningTextOverlay_->setName("learning_text");
         if (movedDown) learningTextOverlay_->setY(65);
         addChild(learningTextOverlay_);

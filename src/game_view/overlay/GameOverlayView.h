@@ -30,7 +30,7 @@ class SpecialCardLearningOverlay;
 class StreakLearningOverlay;
 class StreakEffectOverlay;
 class LayersParallax;
-class LessonBanner;
+class LearningHeaderOverlay;
 class LearningChameleonView;
 class WildCardAnimator;
 
@@ -64,7 +64,7 @@ public:
     // Calls back once the text has gone, at once when none is shown or there
     // is no banner yet.
     void hideLearningText(std::function<void()> hidden);
-    LessonBanner* learningTextOverlay() const { return learningTextOverlay_.get(); }
+    LearningHeaderOverlay* learningTextOverlay() const { return learningTextOverlay_.get(); }
     // The tutorial's mascot, made once at `CHAMELEON_POSITION` above the banner
     // (made first, empty, when there is none); each show passes `movedDown` on.
     void showLearningChameleon(bool movedDown);
@@ -152,7 +152,7 @@ private:
     std::unique_ptr<GameBonusAnimator> gameBonusAnimator_;
     std::shared_ptr<StreakEffectOverlay> streakEffectOverlay_;
     std::unique_ptr<WildCardAnimator> wildCardAnimator_;
-    std::shared_ptr<LessonBanner> learningTextOverlay_;
+    std::shared_ptr<LearningHeaderOverlay> learningTextOverlay_;
     std::shared_ptr<LearningChameleonView> learningChameleon_;
     bool chameleonMade_ = false;
     bool bannerHoldsTouches_ = false;

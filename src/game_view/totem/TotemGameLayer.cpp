@@ -12,7 +12,7 @@
 #include "game_view/ViewEnv.h"
 #include "game_view/background/StarlingGameBackgroundView.h"
 #include "game_view/overlay/learning/LearningChameleonView.h"
-#include "game_view/overlay/learning/LessonBanner.h"
+#include "game_view/overlay/learning/LearningHeaderOverlay.h"
 #include "game_view/totem/TotemGameFieldView.h"
 #include "game_view/totem/TotemGameMediators.h"
 #include "mvc/MediatorMap.h"
@@ -129,7 +129,7 @@ TotemGameOverlayView::TotemGameOverlayView() {
     setTouchable(false);
     hints_ = std::make_shared<display::Sprite>();
     addChild(hints_);
-    learningText_ = std::make_shared<LessonBanner>();
+    learningText_ = std::make_shared<LearningHeaderOverlay>(LearningHeaderOverlay::TOTEM_TIMELINE);
     addChild(learningText_);
 }
 

@@ -15,7 +15,7 @@
 #include "screen/stage3d/DestroyableSprite.h"
 
 namespace game {
-class LessonBanner;
+class LearningHeaderOverlay;
 class LearningChameleonView;
 }
 
@@ -61,7 +61,7 @@ public:
 private:
     std::shared_ptr<display::Sprite> hints_;
     // Stands in for the tutorial's learning text overlay until that exists.
-    std::shared_ptr<LessonBanner> learningText_;
+    std::shared_ptr<LearningHeaderOverlay> learningText_;
     std::shared_ptr<LearningChameleonView> mascot_;
     std::shared_ptr<anim::MovieClip> title_;
     Destroyer destroyer_;

@@ -43,3 +43,20 @@ TEST(StringTable, HoldsEveryLiteralKeyInEveryLocale) {
         for (const std::string& code : locales) EXPECT_TRUE(loc.at(key).contains(code)) << key << " in " << code;
     }
 }
+
+// A key written twice keeps only one of its texts, silently: each key of the
+// table stands once (two Russian texts of one title went unnoticed this way).
+TEST(StringTable, EveryKeyStandsOnce) {
+    const fs::path root = VELKARO_SOURCE_DIR;
+    std::set<std::string> seen, twice;
+    const auto table = runtime::Json::parse(
+        readAll(root / "content/strings/strings.json"),
+        [&](int depth, runtime::Json::parse_event_t event, runtime::Json& parsed) {
+            if (event == runtime::Json::parse_event_t::key && depth == 2 && !seen.insert(parsed.get<std::string>()).second)
+                twice.insert(parsed.get<std::string>());
+            return true;
+        });
+    ASSERT_TRUE(table.contains("loc"));
+    EXPECT_FALSE(seen.empty());
+    EXPECT_TRUE(twice.empty()) << "written twice: " << *twice.begin();
+}

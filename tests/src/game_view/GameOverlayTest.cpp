@@ -10,7 +10,7 @@
 #include "game_view/field/GameFieldDeckView.h"
 #include "game_view/field/GameFieldView.h"
 #include "game_view/layer/GameLayer.h"
-#include "game_view/overlay/learning/LessonBanner.h"
+#include "game_view/overlay/learning/LearningHeaderOverlay.h"
 #include "game_view/overlay/learning/LessonOverlays.h"
 #include "game_view/layer/GameViews.h"
 #include "game_view/overlay/GameOverlayMediator.h"

@@ -10,6 +10,13 @@
 #include "game_view/overlay/GameOverlayView.h"
 #include "game_view/overlay/learning/LearningChameleonView.h"
 #include "game_view/overlay/learning/LessonOverlays.h"
+#include "game_view/overlay/learning/LearningHeaderOverlay.h"
+#include "game_view/overlay/learning/LearningMessageOverlay.h"
+#include "core/localization/BaseLocProvider.h"
+#include "core/localization/Localization.h"
+#include "runtime/Files.h"
+#include "screen/stage3d/GameButton.h"
+#include <map>
 #include "game_view/overlay/win/TotalCoinsView.h"
 #include "game_view/overlay/win/WinAnimation.h"
 
@@ -175,4 +182,70 @@ TEST_F(OverlayRenderTest, TheTutorialMascotStandsBesideTheBanner) {
     const uint32_t gone = pixelAt(host->screenshot(), {100 * scale, 150 * scale});
     EXPECT_EQ(gone, kTable) << std::hex << gone;
     overlay->destroy();
+}
+
+// The tutorial's message card and its text banner drawn in English and in
+// Russian: the banner's blue plate at the top with its light letters, the
+// card's panel in the middle with its mascot, and the skip plate, wider for
+// the longer Russian word.
+TEST_F(OverlayRenderTest, TheTutorialsCardAndBannerAreDrawnInBothLanguages) {
+    if (!host) GTEST_SKIP() << "no OpenGL ES context";
+    auto table = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content/strings/strings.json");
+    ASSERT_TRUE(table);
+    std::map<std::string, int> skipWidth;
+    for (const VLocale* locale : {&VLocale::EN, &VLocale::RU}) {
+        SCOPED_TRACE(locale->code());
+        Localization::init(std::make_shared<LocProvider>(std::string(table->begin(), table->end()), "strings.json"), *locale);
+        root = std::make_shared<display::Sprite>();
+        const float scale = 720.f / 670.f;
+        root->setScale(scale);
+        host->stage().addChild(root);
+        ViewEnv::setGameSize(1280 / scale, 670);
+        auto text = [](const std::string& key) { return loc(key); };
+        auto card = std::make_shared<LearningMessageOverlay>(true, text);
+        card->setX(float(int(ViewEnv::gameWidth() / 2)));
+        card->setY(335);
+        card->setContent(loc("game_TimerCard_title"), loc("game_TimerCard_desc"));
+        root->addChild(card);
+        auto header = std::make_shared<LearningHeaderOverlay>();
+        root->addChild(header);
+        header->show(loc("tutorial_first_level_1"), nullptr);
+        card->show();
+        run(1.5);
+        const display::Bitmap shot = host->screenshot();
+        save(shot, "tutorial-card-" + locale->code() + ".png");
+        // The banner: blue plate, light letters along its middle row.
+        ASSERT_TRUE(header->banner()->part("plate"));
+        const display::Rectangle banner = header->banner()->part("plate")->getBounds(nullptr);
+        int blueSamples = 0, light = 0;
+        for (int i = 1; i < 40; ++i)
+            for (double row : {0.3, 0.4, 0.6, 0.7}) {
+                const uint32_t p = shot.getPixel(int(banner.x + banner.width * i / 40), int(banner.y + banner.height * row));
+                blueSamples += blue(p) > red(p) + 40;
+                light += red(p) + green(p) + blue(p) > 650;
+            }
+        EXPECT_GE(blueSamples, 40);
+        EXPECT_GE(light, 4);
+        // The card's panel below the subject's place, the mascot at its corner.
+        const uint32_t panel = pixelAt(shot, root->localToGlobal({float(int(ViewEnv::gameWidth() / 2)), 335 + 60}));
+        EXPECT_GT(blue(panel), red(panel) + 40) << std::hex << panel;
+        ASSERT_TRUE(card->character());
+        const display::Rectangle mascot = card->character()->getBounds(nullptr);
+        const uint32_t green_ = shot.getPixel(int(mascot.x + mascot.width / 2), int(mascot.y + mascot.height * 0.6));
+        EXPECT_GT(green(green_), red(green_) + 30) << std::hex << green_ << ": the green mascot";
+        // The skip plate's orange run along its middle.
+        const display::Rectangle skip = card->skipButton()->target()->getBounds(nullptr);
+        int orange = 0;
+        for (int x = int(skip.x) - 20; x < int(skip.x + skip.width) + 20; ++x) {
+            const uint32_t p = shot.getPixel(x, int(skip.y + skip.height * 0.85));
+            orange += red(p) > 200 && green(p) > 100 && green(p) < 190 && blue(p) < 90;
+        }
+        skipWidth[locale->code()] = orange;
+        card->destroy();
+        header->destroy();
+        root->removeFromParent(true);
+        root.reset();
+        Localization::reset();
+    }
+    EXPECT_GT(skipWidth["ru"], skipWidth["en"] + 20) << "the Russian skip plate is the wider one";
 }

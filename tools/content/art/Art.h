@@ -50,6 +50,8 @@ void makeTotemGame(Output& out);
 
 // The lives announcement, the new-lives dialog and the progress recovery choice.
 void makeViralDialogs(Output& out);
+// The story's conversation dialog: the girl and her grandfather, the speech bubble.
+void makeStoryDialog(Output& out);
 
 // Writes an atlas as one resource of two files (description, then image).
 void writeAtlas(Output& out, const std::string& resourceName, const AtlasBuilder& atlas);

@@ -271,6 +271,21 @@ CanvasPtr lessonCardPicture(int w, int h) {
     return c;
 }
 
+// The tutorial banner's size and its top edge in the game's 670-high space:
+// below the level HUD's star meter, which stands at the top centre.
+constexpr int kBannerWidth = 570, kBannerHeight = 108, kBannerTop = 132;
+
+CanvasPtr bannerPlate(int w, int h, Rgb top, Rgb bottom, Rgb rim) {
+    CanvasPtr c = makeCanvas(w, h);
+    cairo_t* cr = c->cr();
+    roundedRect(cr, 3, 3, w - 6, h - 6, 24);
+    fillVertical(cr, 0, h, top, bottom, true);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, rim);
+    cairo_stroke(cr);
+    return c;
+}
+
 // An emblem of a special card: a disc with a mark drawn in it.
 CanvasPtr emblem(int size, Rgb color, int kind) {
     CanvasPtr c = makeCanvas(size, size);
@@ -588,12 +603,16 @@ void titleClip(AnimArchive& archive, const std::string& linkage, int width, cons
 
 
 // The lesson card of the level: a panel that pops in to "idle" and leaves
-// from "end", with its title, description, confirm and skip buttons.
+// from "end". Its part "script" holds the title (525 wide), the description
+// and the confirm button; "btn_skip" is the skip button, whose content
+// "mc__btn_skip" has a short plate on frame 1 and a wider one on frame 2 for
+// the languages whose word for it is long; "character" is the mascot peeking
+// over the panel's corner: it pops in up to "loop", bobs in "loop", hops in
+// "break" and sinks away in "out".
 void lessonCard(AnimArchive& archive) {
     AnimTimeline& confirm = labelButton(archive, "ov_btn_green_lesson", 300, 84, 36);
-    AnimTimeline& skipButton = labelButton(archive, "ov_btn_orange_lesson", 220, 70, 28);
     TextFieldSpec title;
-    title.width = 560;
+    title.width = 525;
     title.height = 56;
     title.size = 44;
     title.text = "Title";
@@ -604,29 +623,119 @@ void lessonCard(AnimArchive& archive) {
     desc.size = 28;
     desc.text = "Description";
     desc.multiline = true;
+    AnimTimeline& script = archive.timeline("", 1);
+    script.frame(1, {Place(script.text("title", title), Matrix::at(-262.5, -48)),
+                     Place(script.text("description", desc), Matrix::at(-280, 20)),
+                     Place(script.clip(confirm, "btn_confirm"), Matrix::at(125, 240))});
+    script.stopAt(1);
+
+    // The skip button's content: two plates, each with its label.
+    AnimTimeline& skipContent = archive.timeline("", 2);
+    // One label on both plates, so that the label the button is given shows on either.
+    TextFieldSpec skipLabel;
+    skipLabel.size = 28;
+    skipLabel.text = "Skip";
+    skipLabel.height = 42;
+    skipLabel.width = 250;
+    const int label = skipContent.text("label", skipLabel);
+    skipContent.frame(1, {Place(skipContent.texture("ov_btn_orange_lesson"), Matrix::at(-110, -35)),
+                          Place(label, Matrix::at(-125, -25))});
+    skipContent.frame(2, {Place(skipContent.texture("ov_btn_orange_lesson_wide"), Matrix::at(-135, -35)),
+                          Place(label, Matrix::at(-125, -25))});
+    skipContent.stopAt(1);
+    skipContent.stopAt(2);
+    skipContent.sequence("en", 1, 1);
+    skipContent.sequence("ru", 2, 2);
+    AnimTimeline& skipButton = archive.timeline("", 3);
+    const int skipInner = skipButton.clip(skipContent, "mc__btn_skip");
+    skipButton.frame(1, {Place(skipInner)});
+    skipButton.frame(2, {Place(skipInner, Matrix::scaled(1.03, 1.03))});
+    skipButton.frame(3, {Place(skipInner, Matrix::at(0, 3))});
+    for (int f = 1; f <= 3; ++f) skipButton.stopAt(f);
+    skipButton.bounds(-135, -35, 270, 70);
+
+    // The mascot beside the card.
+    const int loop = 16, brk = 46, out = 62, end = 76;
+    const double size = 0.45;
+    AnimTimeline& character = archive.timeline("", end);
+    const int calm = character.texture("ov_cham_0");
+    const int glad = character.texture("ov_cham_1");
+    auto at = [&](int f, int picture, double scale, double y, double alpha, double lean = 0) {
+        character.frame(f, {Place(picture, centred(360, 420, 0, y, size * scale, lean), alpha)});
+    };
+    for (int f = 1; f < loop; ++f) {
+        const double p = (f - 1) / double(loop - 2);
+        at(f, calm, pop(p), 50 * (1 - ease(p)), std::min(1.0, p * 3));
+    }
+    for (int f = loop; f < brk; ++f) {
+        const double p = (f - loop) / double(brk - loop);
+        at(f, calm, 1, -4 * std::sin(p * 2 * M_PI), 1, 0.04 * std::sin(p * 2 * M_PI));
+    }
+    for (int f = brk; f < out; ++f) {
+        const double p = (f - brk) / double(out - brk);
+        at(f, glad, 1 + 0.05 * std::sin(p * M_PI), -30 * std::sin(p * M_PI), 1);
+    }
+    for (int f = out; f <= end; ++f) {
+        const double p = (f - out) / double(end - out);
+        at(f, calm, 1 - 0.4 * p, 50 * p * p, 1 - p);
+    }
+    character.sequence("loop", loop, brk - 1);
+    character.sequence("break", brk, out - 1);
+    character.sequence("out", out, end);
+    character.stopAt(end);
+
     const int idle = 16, last = 30;
     AnimTimeline& t = archive.timeline("SpecialCardLearningOverlay", last);
     int panel = t.texture("ov_lesson_panel");
-    int tfTitle = t.text("tf_title", title);
-    int tfDesc = t.text("tf_desc", desc);
-    int btnConfirm = t.clip(confirm, "btn_confirm");
+    int scriptPart = t.clip(script, "script");
     int btnSkip = t.clip(skipButton, "btn_skip");
+    int characterPart = t.clip(character, "character");
     for (int f = 1; f <= last; ++f) {
         const double in = std::min(1.0, (f - 1) / double(idle - 1));
         const double out = f > idle ? (f - idle) / double(last - idle) : 0;
         const double s = pop(in) * (1 - 0.3 * out);
         const double a = std::min(1.0, in * 2) * (1 - out);
-        // The panel stands below the learning clip, which plays at (0, -150).
-        t.frame(f, {Place(panel, centred(640, 360, 0, 120, s), a),
-                    Place(tfTitle, Matrix::scaled(s, s, -280 * s, -48 * s), a),
-                    Place(tfDesc, Matrix::scaled(s, s, -280 * s, 20 * s), a),
-                    Place(btnConfirm, Matrix::scaled(s, s, 130 * s, 240 * s), a),
-                    Place(btnSkip, Matrix::scaled(s, s, -150 * s, 240 * s), a)});
+        // The panel stands below the place where the lesson's subject shows, at (0, -150).
+        t.frame(f, {Place(panel, centred(640, 360, 0, 120, s), a), Place(scriptPart, Matrix::scaled(s, s), a),
+                    Place(btnSkip, Matrix::scaled(s, s, -170 * s, 240 * s), a),
+                    Place(characterPart, Matrix::at(362, 225))});
     }
     t.stopAt(idle);
     t.stopAt(last);
     t.sequence("idle", idle, idle);
     t.sequence("end", idle + 1, last);
+}
+
+// The tutorial's text banner: a plate that slides down into its place below
+// the level HUD's star meter, up to "idle", and rises away from "end". Its
+// part "label" holds the text field "label". The totem round's banner is the
+// same in its own colours. The plate is the part "plate".
+void learningTextBanner(AnimArchive& archive, const std::string& linkage, const std::string& plateRegion) {
+    TextFieldSpec text;
+    text.width = kBannerWidth - 60;
+    text.height = kBannerHeight - 20;
+    text.size = 23;
+    text.text = "Text";
+    text.multiline = true;
+    AnimTimeline& label = archive.timeline("", 1);
+    label.frame(1, {Place(label.text("label", text), Matrix::at(-(kBannerWidth - 60) / 2.0, 10))});
+    label.stopAt(1);
+    const int idle = 12, last = 24;
+    AnimTimeline& t = archive.timeline(linkage, last);
+    const int plateRegionPart = t.texture(plateRegion, "plate");
+    const int labelPart = t.clip(label, "label");
+    for (int f = 1; f <= last; ++f) {
+        const double in = std::min(1.0, (f - 1) / double(idle - 1));
+        const double out = f > idle ? (f - idle) / double(last - idle) : 0;
+        const double y = kBannerTop - 30 * (1 - ease(in)) - 30 * out;
+        const double a = std::min(1.0, in * 1.5) * (1 - out);
+        t.frame(f, {Place(plateRegionPart, Matrix::at(-kBannerWidth / 2.0, y), a), Place(labelPart, Matrix::at(0, y), a)});
+    }
+    t.stopAt(idle);
+    t.stopAt(last);
+    t.sequence("idle", idle, idle);
+    t.sequence("end", idle + 1, last);
+    t.bounds(-kBannerWidth / 2.0, kBannerTop, kBannerWidth, kBannerHeight);
 }
 
 // A short loop over a card that explains a special card: the card bobs and its emblem pulses.
@@ -719,6 +828,9 @@ void makeOverlay(Output& out) {
     atlas.add("ov_lesson_panel", lessonPanel(640, 360));
     atlas.add("ov_btn_green_lesson", buttons::drawPlate(Rgb{0x3FAE3A}, 300, 84, buttons::State::Out));
     atlas.add("ov_btn_orange_lesson", buttons::drawPlate(Rgb{0xF08A1C}, 220, 70, buttons::State::Out));
+    atlas.add("ov_btn_orange_lesson_wide", buttons::drawPlate(Rgb{0xF08A1C}, 270, 70, buttons::State::Out));
+    atlas.add("ov_banner_plate", bannerPlate(kBannerWidth, kBannerHeight, Rgb{0x3B6FB8}, Rgb{0x1E3A6E}, Rgb{0xF2C14E}));
+    atlas.add("ov_banner_plate_totem", bannerPlate(kBannerWidth, kBannerHeight, Rgb{0x8A5A2E}, Rgb{0x4A2C14}, Rgb{0xE8C070}));
     atlas.add("ov_lesson_card", lessonCardPicture(120, 168));
     atlas.add("ov_bonus_coin", bigCoin(48));
     atlas.add("ov_hint_glow", cardGlow(80, 104, Rgb{0xFFE14A}));
@@ -736,6 +848,8 @@ void makeOverlay(Output& out) {
     titleClip(archive, "BonusCardAnimationOverlay", 620, "ov_ribbon_title");
     titleClip(archive, "BonusCardAnimationLongLabelOverlay", 860, "ov_ribbon_title_long");
     lessonCard(archive);
+    learningTextBanner(archive, "GameLearningTextOverlay", "ov_banner_plate");
+    learningTextBanner(archive, "TotemGameLearningTextOverlay", "ov_banner_plate_totem");
     streakEffects(archive);
     hintMarkers(archive);
     for (const char* kind : kinds) learningAnimation(archive, kind, std::string("ov_emblem_") + kind);

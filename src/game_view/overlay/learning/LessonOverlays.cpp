@@ -16,95 +16,8 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-void setText(anim::MovieClip& clip, const std::string& name, const std::string& text) {
-    if (auto* tf = clip.textField(name)) tf->setText(text);
-}
 
 }  // namespace
-
-// The message card ------------------------------------------------------------
-
-LessonMessageCard::LessonMessageCard(bool skipable, const std::function<std::string(const std::string&)>& text) {
-    const float w = float(ViewEnv::gameWidth()), h = float(ViewEnv::gameHeight());
-    shade_ = std::make_shared<display::Quad>(w + 2 * SHADE_PADDING, h + 2 * SHADE_PADDING, 0x000000);
-    shade_->setAlpha(SHADE_ALPHA);
-    shade_->setX(-w / 2 - SHADE_PADDING);
-    shade_->setY(-h / 2 - SHADE_PADDING);
-    addChild(shade_);
-    card_ = std::make_shared<SMovieClip>("SpecialCardLearningOverlay");
-    card_->gotoAndStop(1);
-    addChild(card_);
-    std::weak_ptr<bool> alive = alive_;
-    auto button = [&](const char* name, const char* event) -> std::shared_ptr<GameButton> {
-        auto clip = std::dynamic_pointer_cast<anim::MovieClip>(card_->getChildByName(name));
-        if (!clip) return nullptr;
-        auto b = std::make_shared<GameButton>(clip);
-        GameButton* raw = b.get();
-        b->setSelectHandler([this, alive, raw, event] {
-            if (!alive.lock()) return;
-            raw->setEnabled(false);
-            runtime::Event e(event);
-            dispatchEvent(e);
-        });
-        return b;
-    };
-    confirm_ = button("btn_confirm", CONFIRM);
-    skip_ = button("btn_skip", SKIP);
-    auto label = [&](const std::string& key) { return text ? text(key) : key; };
-    if (confirm_) confirm_->setLabel("label", label("dialog_btn_continue"));
-    if (skip_) skip_->setLabel("label", label("learning_skip_btn"));
-    if (confirm_ && confirm_->target()) confirm_->target()->setAlpha(0);
-    if (skip_) skip_->setVisible(skipable);
-}
-
-LessonMessageCard::~LessonMessageCard() { destroy(); }
-
-void LessonMessageCard::setContent(const std::string& title, const std::string& description) {
-    setText(*card_, "tf_title", title);
-    setText(*card_, "tf_desc", description);
-}
-
-void LessonMessageCard::show() {
-    if (destroyed_) return;
-    std::weak_ptr<bool> alive = alive_;
-    player_ = GAFMCUtils::create(card_);
-    player_->setAutoDestroy(false).playUntilFrame(std::string("idle"));
-    player_->then([this, alive] {
-        if (!alive.lock()) return;
-        if (confirm_ && confirm_->target()) confirm_->target()->setAlpha(1);
-        runtime::Event e(SHOWN);
-        dispatchEvent(e);
-    });
-}
-
-void LessonMessageCard::hide() {
-    if (destroyed_ || hiding_) return;
-    hiding_ = true;
-    std::weak_ptr<bool> alive = alive_;
-    card_->gotoAndStop("end");
-    if (!player_) player_ = GAFMCUtils::create(card_);
-    player_->setAutoDestroy(false);
-    player_->playUntilFrame(card_->totalFrames()).then([this, alive] {
-        if (!alive.lock()) return;
-        runtime::Event e(HIDDEN);
-        dispatchEvent(e);
-    });
-}
-
-void LessonMessageCard::allowConfirm(bool allowed) {
-    if (confirm_) confirm_->setVisible(allowed);
-}
-
-void LessonMessageCard::destroy() {
-    if (destroyed_) return;
-    destroyed_ = true;
-    alive_.reset();
-    if (player_) player_->destroy();
-    player_.reset();
-    if (confirm_) confirm_->destroy();
-    if (skip_) skip_->destroy();
-    removeEventListeners();
-}
 
 // Flying lessons ----------------------------------------------------------------
 
@@ -122,69 +35,11 @@ FlyingLessonOverlay::FlyingLessonOverlay(std::shared_ptr<display::DisplayObject>
       descriptionKey_(std::move(descriptionKey)),
       services_(services ? std::move(services) : std::make_shared<const OverlayServices>()) {}
 
-FlyingLessonOverlay::~FlyingLessonOverlay() { alive_.reset(); }
+FlyingLessonOverlay::~FlyingLessonOverlay() = default;
 
-void FlyingLessonOverlay::show(std::function<void()> end) {
-    onHiddenCallback_ = std::move(end);
-    setX(float(int(ViewEnv::gameWidth() / 2)));
-    setY(float(int(ViewEnv::gameHeight() / 2)));
-    view_ = std::make_shared<LessonMessageCard>(skipable_, [s = services_](const std::string& k) { return s->text(k); });
-    view_->setContent(services_->text(titleKey_), services_->text(descriptionKey_));
-    std::weak_ptr<bool> alive = alive_;
-    // Skip means the same as confirm here: the lesson cannot be left standing.
-    auto onConfirm = [this, alive](runtime::Event&) {
-        if (alive.lock()) flyBack();
-    };
-    view_->addEventListener(LessonMessageCard::CONFIRM, onConfirm);
-    view_->addEventListener(LessonMessageCard::SKIP, onConfirm);
-    if (!cardVisibleDuringFlight_) view_->setVisible(false);
-    // The start place in this overlay's space, cut to whole pixels for the start.
-    position_ = globalToLocal(from_);
-    subject_->setX(float(std::trunc(position_.x)));
-    subject_->setY(float(std::trunc(position_.y)));
-    subject_->setScaleX(float(startScale_));
-    subject_->setScaleY(float(startScale_));
-    subject_->setRotation(0);
-    addChild(view_);
-    addChild(subject_);
-    Motion(subject_, FLIGHT_TIME)
-        .x(0)
-        .y(-150)
-        .scale(shownScale_)
-        .rotation(-kTwoPi)
-        .onComplete([this, alive] {
-            if (!alive.lock()) return;
-            view_->setVisible(true);
-            view_->show();
-        });
-}
-
-void FlyingLessonOverlay::flyBack() {
-    if (confirmed_) return;
-    confirmed_ = true;
-    std::weak_ptr<bool> alive = alive_;
-    subject_->setRotation(0);
-    Motion(subject_, FLIGHT_TIME)
-        .x(position_.x)
-        .y(position_.y)
-        .scale(startScale_)
-        .rotation(-kTwoPi)
-        .onComplete([this, alive] {
-            if (!alive.lock()) return;
-            auto end = std::move(onHiddenCallback_);
-            onHiddenCallback_ = nullptr;
-            if (end) end();
-        });
-    view_->hide();
-}
-
-void FlyingLessonOverlay::dispose() {
-    alive_.reset();
-    onHiddenCallback_ = nullptr;
-    if (subject_) killTweensOf(subject_.get());
-    if (view_) view_->destroy();
-    display::Sprite::dispose();
-}
+std::string FlyingLessonOverlay::title() const { return services_->text(titleKey_); }
+std::string FlyingLessonOverlay::text() const { return services_->text(descriptionKey_); }
+std::string FlyingLessonOverlay::loc(const std::string& key) const { return services_->text(key); }
 
 // The special-card lesson ---------------------------------------------------------
 
@@ -193,17 +48,17 @@ SpecialCardLearningOverlay::SpecialCardLearningOverlay(std::string cardType, boo
     : onHiddenCallback_(std::move(end)), cardType_(std::move(cardType)) {
     OverlayServices none;
     const OverlayServices& s = services ? *services : none;
-    view_ = std::make_shared<LessonMessageCard>(skipable, [&s](const std::string& k) { return s.text(k); });
+    view_ = std::make_shared<LearningMessageOverlay>(skipable, [&s](const std::string& k) { return s.text(k); });
     std::weak_ptr<bool> alive = alive_;
     auto hide = [this, alive](runtime::Event&) {
         if (alive.lock()) startHide();
     };
-    view_->addEventListener(LessonMessageCard::CONFIRM, hide);
-    view_->addEventListener(LessonMessageCard::SKIP, hide);
-    view_->addEventListener(LessonMessageCard::SHOWN, [this, alive](runtime::Event&) {
+    view_->addEventListener(LearningMessageOverlay::EVENT_CONFIRM, hide);
+    view_->addEventListener(LearningMessageOverlay::EVENT_SKIP, hide);
+    view_->addEventListener(LearningMessageOverlay::EVENT_SHOWN, [this, alive](runtime::Event&) {
         if (alive.lock()) cycle();
     });
-    view_->addEventListener(LessonMessageCard::HIDDEN, [this, alive](runtime::Event&) {
+    view_->addEventListener(LearningMessageOverlay::EVENT_HIDDEN, [this, alive](runtime::Event&) {
         if (!alive.lock()) return;
         auto callback = std::move(onHiddenCallback_);
         onHiddenCallback_ = nullptr;

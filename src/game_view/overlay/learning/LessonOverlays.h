@@ -10,6 +10,8 @@
 #include "game_management/game/core/cards/Card.h"
 #include "game_view/field/ViewComponentData.h"
 #include "tween/Tween.h"
+#include "game_view/overlay/learning/LearningMessageOverlay.h"
+#include "game_view/overlay/learning/TargetLearningOverlay.h"
 
 namespace display {
 class Quad;
@@ -24,78 +26,43 @@ class GameButton;
 class GAFMCUtils;
 struct OverlayServices;
 
-// The lesson card that explains one thing in the middle of a level: a dark
-// shade over the game area, a card with a title and a description, a confirm
-// button and, when asked, a skip button. It dispatches "shown" when its show
-// has reached its idle frame, "confirm" and "skip" on the first tap of each
-// button, and "hidden" when its hide has played. It stands for the tutorial's
-// message card until that exists.
-class LessonMessageCard : public display::Sprite {
-public:
-    static constexpr const char* SHOWN = "shown";
-    static constexpr const char* CONFIRM = "confirm";
-    static constexpr const char* SKIP = "skip";
-    static constexpr const char* HIDDEN = "hidden";
-    static constexpr float SHADE_ALPHA = 0.7f;
-    static constexpr float SHADE_PADDING = 10;
-
-    // `text` gives the buttons' labels by key (the key itself when none).
-    LessonMessageCard(bool skipable, const std::function<std::string(const std::string&)>& text = {});
-    ~LessonMessageCard() override;
-    void setContent(const std::string& title, const std::string& description);
-    void show();
-    void hide();
-    void allowConfirm(bool allowed);
-    void destroy();
-
-    const std::shared_ptr<display::Quad>& shade() const { return shade_; }
-    const std::shared_ptr<anim::MovieClip>& card() const { return card_; }
-    GameButton* confirmButton() const { return confirm_.get(); }
-    GameButton* skipButton() const { return skip_.get(); }
-
-private:
-    std::shared_ptr<display::Quad> shade_;
-    std::shared_ptr<anim::MovieClip> card_;
-    std::shared_ptr<GameButton> confirm_, skip_;
-    std::shared_ptr<GAFMCUtils> player_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    bool hiding_ = false, destroyed_ = false;
-};
-
 // A lesson whose subject flies from where it stands in the game to above the
 // card, turning one full turn, and back again on the confirm: the wild card,
-// a deck bonus card and the undo button. Skip counts as confirm.
-class FlyingLessonOverlay : public display::Sprite {
+// a deck bonus card, the undo button and the start-level dialog's boosters.
+// Skip counts as confirm. The subject starts on whole pixels and comes back
+// to the exact point it left.
+class FlyingLessonOverlay : public TargetLearningOverlay {
 public:
-    static constexpr double FLIGHT_TIME = 1.25;
+    static constexpr double FLIGHT_TIME = ANIMATION_DURATION;
 
     // `subject`: the picture that flies; `from`: its start in stage space;
-    // `startScale` none: the subject's width matches `targetWidth` (stage units).
+    // `startScale`: its scale there; `shownScale`: its scale over the card.
     FlyingLessonOverlay(std::shared_ptr<display::DisplayObject> subject, display::Point from, double startScale,
                         double shownScale, bool skipable, bool cardVisibleDuringFlight, std::string titleKey,
                         std::string descriptionKey, std::shared_ptr<const OverlayServices> services);
     ~FlyingLessonOverlay() override;
-    void show(std::function<void()> end);
-    void dispose() override;
 
-    const std::shared_ptr<display::DisplayObject>& subject() const { return subject_; }
-    const std::shared_ptr<LessonMessageCard>& messageCard() const { return view_; }
-    double startScale() const { return startScale_; }
-    display::Point startPlace() const { return position_; }
+    const std::shared_ptr<display::DisplayObject>& subject() const { return item(); }
+    double startScale() const override { return startScale_; }
+    display::Point startPlace() const { return itemStartPlace(); }
+
+protected:
+    bool skippable() const override { return skipable_; }
+    std::shared_ptr<display::DisplayObject> createItem() override { return subject_; }
+    display::Point startPos() override { return globalToLocal(from_); }
+    std::string title() const override;
+    std::string text() const override;
+    double shownScale() const override { return shownScale_; }
+    bool cardVisibleDuringFlight() const override { return cardVisibleDuringFlight_; }
+    std::string loc(const std::string& key) const override;
 
 private:
-    void flyBack();
-
     std::shared_ptr<display::DisplayObject> subject_;
-    display::Point from_, position_;
+    display::Point from_;
     double startScale_, shownScale_;
     bool skipable_, cardVisibleDuringFlight_;
     std::string titleKey_, descriptionKey_;
     std::shared_ptr<const OverlayServices> services_;
-    std::shared_ptr<LessonMessageCard> view_;
-    std::function<void()> onHiddenCallback_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    bool confirmed_ = false;
 };
 
 // The lesson of a special card of the field: the card loops a short learning
@@ -109,7 +76,7 @@ public:
     void show();
     void dispose() override;
 
-    const std::shared_ptr<LessonMessageCard>& messageCard() const { return view_; }
+    const std::shared_ptr<LearningMessageOverlay>& messageCard() const { return view_; }
     const std::shared_ptr<anim::MovieClip>& learningAnimation() const { return learningAnimation_; }
     int cycles() const { return cycles_; }
 
@@ -117,7 +84,7 @@ private:
     void cycle();
     void startHide();
 
-    std::shared_ptr<LessonMessageCard> view_;
+    std::shared_ptr<LearningMessageOverlay> view_;
     std::function<void()> onHiddenCallback_;
     std::shared_ptr<anim::MovieClip> learningAnimation_;
     std::shared_ptr<GAFMCUtils> player_;

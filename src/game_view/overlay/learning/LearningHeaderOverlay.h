@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/destroyer/IDestroyable.h"
+#include "display/DisplayObjectContainer.h"
+
+namespace display {
+class Quad;
+}
+namespace anim {
+class MovieClip;
+}
+
+namespace game {
+
+class GAFMCUtils;
+
+// The tutorial's text banner at the top of the game area, below the level
+// HUD's star meter: one text at a time, in the banner clip of its timeline
+// ("GameLearningTextOverlay"; the totem round has its own), which comes in up
+// to "idle" and leaves from "end". A new text replaces the one shown, whose
+// banner leaves without its hide being answered; a banner that was already
+// leaving answers its own hide when it is gone. With a tap callback the banner
+// lays an invisible tap area over the game area and calls the callback on
+// each touch that begins; without one it never takes touches.
+class LearningHeaderOverlay : public display::Sprite, public IDestroyable {
+public:
+    static constexpr const char* DEFAULT_TIMELINE = "GameLearningTextOverlay";
+    static constexpr const char* TOTEM_TIMELINE = "TotemGameLearningTextOverlay";
+
+    explicit LearningHeaderOverlay(std::string timeline = DEFAULT_TIMELINE);
+    ~LearningHeaderOverlay() override;
+
+    void show(const std::string& text, std::function<void()> clickCallback);
+    // Plays the banner out, removes it and calls back; with no banner, calls back at once.
+    void hide(std::function<void()> onLearningTextHidden = nullptr);
+    void destroy() override;
+    void dispose() override;
+
+    bool showsText() const { return banner_ != nullptr; }
+    bool takesTaps() const { return banner_ && clickCallback_; }
+    std::string text() const;
+    const std::shared_ptr<anim::MovieClip>& banner() const { return banner_; }
+    const std::string& timeline() const { return timeline_; }
+
+private:
+
+    std::string timeline_;
+    std::shared_ptr<anim::MovieClip> banner_;
+    std::shared_ptr<display::Quad> tapArea_;
+    std::shared_ptr<GAFMCUtils> player_;
+    std::function<void()> clickCallback_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool destroyed_ = false;
+};
+
+}  // namespace game
