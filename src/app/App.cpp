@@ -20,6 +20,7 @@
 #include "app/LoginStandIns.h"
 #include "app/AppSocial.h"
 #include "social/MobileSocialManager.h"
+#include "app/AppInbox.h"
 #include "backend/proxies/BackendCheatProxy.h"
 #include "backend/proxies/BackendExpertLevelsProxy.h"
 #include "app/AppExpertLevels.h"
@@ -594,9 +595,10 @@ void App::init() {
     standIns_.push_back(std::make_unique<StandInService>("NarrativeManager"));
     createSocial();
     for (const char* name : {"InviteFriendsController", "ProgressRecoveryController", "SendCoinsController",
-                             "AskFriendsDialogController", "InboxDialogController"})
+                             "AskFriendsDialogController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
     loginStandIns_ = std::make_unique<LoginStandIns>();
+    installInbox();
     analyticsDialogs_ = std::make_unique<AnalyticsDialogsObserver>(
         [this] { return layerManager_ ? layerManager_->currentDialog() : nullptr; });
     startLevelDialog_ = std::make_unique<StartLevelDialogController>(*player_, networkManager_.get(), &viral_);
@@ -1017,7 +1019,7 @@ void App::onMainLayerCreated() {
 void App::showMainLayer(bool withStartUpDialogs) {
     if (!mainLayer_ || !layerManager_) return;
     if (layerManager_->currentLayer() != mainLayer_) layerManager_->showLayer(mainLayer_);
-    mainLayer_->setInboxAmount(0);
+    mainLayer_->setInboxAmount(inbox_ ? inbox_->controller()->amount() : 0);
     mainLayer_->setAlertAmount(uint32_t(alerts_.amount()));
     if (withStartUpDialogs) {
         // The map's totem step waits for the start-up dialogs.
@@ -1149,6 +1151,22 @@ void App::onFrame() {
     globalTimer_->update();
     AnimationRasterizator::onEnterFrame();
     RemoteLogsTracker::onEnterFrame();
+}
+
+
+void App::installInbox() {
+    AppInbox::Env env;
+    env.layers = layerManager_.get();
+    env.player = player_.get();
+    env.network = networkManager_.get();
+    env.backend = [this] { return backend_.get(); };
+    env.social = [this] { return social_.get(); };
+    env.mainLayer = [this] { return mainLayer_.get(); };
+    env.coinsGame = Config::isCoinsGame();
+    env.facebook = CommonConfig::isForFB();
+    inbox_ = std::make_unique<AppInbox>(loginStandIns_->rewards, std::move(env));
+    // The inbox comes second in the start-up run, after the lives announcement.
+    startupSources_.insert(startupSources_.begin(), inbox_->controller());
 }
 
 }  // namespace game

@@ -73,6 +73,7 @@ namespace game {
 
 struct LoginStandIns;
 class AppSocial;
+class AppInbox;
 class AppExpertLevels;
 class AnalyticsDialogsObserver;
 class RemoteLogsShell;
@@ -144,6 +145,8 @@ public:
     const std::vector<std::unique_ptr<StandInService>>& standInServices() const { return standIns_; }
     // The stand-ins that keep the login's gifts, sale, shop pages, ad counters and conversion reward.
     const LoginStandIns& loginStandIns() const { return *loginStandIns_; }
+    // The friends' mail and the inbox, once the services are made.
+    AppInbox* inbox() const { return inbox_.get(); }
     // The start-up loading units in registration order: what, its weight and its priority.
     struct LoadingStep {
         std::string name;
@@ -252,6 +255,8 @@ private:
     void onMainLayerCreated();
     void createCommonHUD();
     void installMapServices();
+    // The friends' mail and the inbox (AppInbox.cpp).
+    void installInbox();
     // The social manager and its wiring (AppSocialHub.cpp).
     void createSocial();
     void createPaymentService();
@@ -405,6 +410,7 @@ private:
     bool gameStartOffered_ = false;
     std::vector<std::unique_ptr<StandInService>> standIns_;
     std::unique_ptr<LoginStandIns> loginStandIns_;
+    std::unique_ptr<AppInbox> inbox_;
     std::unique_ptr<AnalyticsDialogsObserver> analyticsDialogs_;
     std::unique_ptr<RemoteLogsShell> remoteLogs_;
     runtime::SeededRandom random_;
