@@ -22,6 +22,7 @@
 #include "dialogs/viral/ProgressRecoveryController.h"
 #include "app/AppSocial.h"
 #include "social/MobileSocialManager.h"
+#include "app/AppInbox.h"
 #include "backend/proxies/BackendCheatProxy.h"
 #include "backend/proxies/BackendExpertLevelsProxy.h"
 #include "app/AppExpertLevels.h"
@@ -597,10 +598,10 @@ void App::init() {
     createNarrativeManager();
     createSocial();
     createProgressRecovery();
-    for (const char* name : {"InviteFriendsController", "SendCoinsController",
-                             "AskFriendsDialogController", "InboxDialogController"})
+    for (const char* name : {"InviteFriendsController", "SendCoinsController", "AskFriendsDialogController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
     loginStandIns_ = std::make_unique<LoginStandIns>();
+    installInbox();
     createLivesAnnouncement();
     analyticsDialogs_ = std::make_unique<AnalyticsDialogsObserver>(
         [this] { return layerManager_ ? layerManager_->currentDialog() : nullptr; });
@@ -1024,7 +1025,7 @@ void App::onMainLayerCreated() {
 void App::showMainLayer(bool withStartUpDialogs) {
     if (!mainLayer_ || !layerManager_) return;
     if (layerManager_->currentLayer() != mainLayer_) layerManager_->showLayer(mainLayer_);
-    mainLayer_->setInboxAmount(0);
+    mainLayer_->setInboxAmount(inbox_ ? inbox_->controller()->amount() : 0);
     mainLayer_->setAlertAmount(uint32_t(alerts_.amount()));
     if (withStartUpDialogs) {
         // The map's totem step waits for the start-up dialogs.
@@ -1156,6 +1157,22 @@ void App::onFrame() {
     globalTimer_->update();
     AnimationRasterizator::onEnterFrame();
     RemoteLogsTracker::onEnterFrame();
+}
+
+
+void App::installInbox() {
+    AppInbox::Env env;
+    env.layers = layerManager_.get();
+    env.player = player_.get();
+    env.network = networkManager_.get();
+    env.backend = [this] { return backend_.get(); };
+    env.social = [this] { return social_.get(); };
+    env.mainLayer = [this] { return mainLayer_.get(); };
+    env.coinsGame = Config::isCoinsGame();
+    env.facebook = CommonConfig::isForFB();
+    inbox_ = std::make_unique<AppInbox>(loginStandIns_->rewards, std::move(env));
+    // The inbox comes second in the start-up run, after the lives announcement.
+    startupSources_.insert(startupSources_.begin(), inbox_->controller());
 }
 
 }  // namespace game

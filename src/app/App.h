@@ -76,6 +76,7 @@ class LivesAnnouncementController;
 class ProgressRecoveryController;
 class AppSocial;
 class NarrativeManager;
+class AppInbox;
 class AppExpertLevels;
 class AnalyticsDialogsObserver;
 class RemoteLogsShell;
@@ -151,6 +152,8 @@ public:
     const LoginStandIns& loginStandIns() const { return *loginStandIns_; }
     LivesAnnouncementController* livesAnnouncement() const { return livesAnnouncement_.get(); }
     ProgressRecoveryController* progressRecovery() const { return progressRecovery_.get(); }
+    // The friends' mail and the inbox, once the services are made.
+    AppInbox* inbox() const { return inbox_.get(); }
     // The start-up loading units in registration order: what, its weight and its priority.
     struct LoadingStep {
         std::string name;
@@ -259,6 +262,8 @@ private:
     void onMainLayerCreated();
     void createCommonHUD();
     void installMapServices();
+    // The friends' mail and the inbox (AppInbox.cpp).
+    void installInbox();
     // The social manager and its wiring (AppSocialHub.cpp).
     void createSocial();
     // The first start-up source: the notice of the lives game or the new-lives dialog.
@@ -426,6 +431,7 @@ private:
     std::unique_ptr<ProgressRecoveryController> progressRecovery_;
     // The first login's bonuses and daily bonus coins, which a recovered state comes without.
     runtime::Json loginBonuses_ = runtime::Json::object();
+    std::unique_ptr<AppInbox> inbox_;
     std::unique_ptr<AnalyticsDialogsObserver> analyticsDialogs_;
     std::unique_ptr<RemoteLogsShell> remoteLogs_;
     runtime::SeededRandom random_;

@@ -5,6 +5,7 @@
 #include "core/utils/ServerNumbers.h"
 
 
+#include "app/AppInbox.h"
 #include "app/Config.h"
 #include "app/LoginStandIns.h"
 #include "dialogs/lives_announcement/LivesAnnouncementController.h"
@@ -330,6 +331,7 @@ void App::updateUserProgress(const runtime::Json& data) {
         s.market.onConnectedToBackend(member(data, "market"), s.sale.get());
     }
     if (livesAnnouncement_) livesAnnouncement_->update();
+    if (inbox_) inbox_->controller()->update();
     if (shop_) shop_->onConnectedToBackend(data);
     if (freeCoins_) freeCoins_->onBackendLogin();
     if (totemController_ && !member(data, "totem").is_null()) totemController_->update(member(data, "totem"));

@@ -11,36 +11,10 @@
 #include <string>
 
 #include "app/StandIns.h"
+#include "dialogs/rewards/RewardsService.h"
 #include "runtime/Json.h"
 
 namespace game {
-
-// The friends' gifts and requests of the login answer.
-class IRewardsService {
-public:
-    virtual ~IRewardsService() = default;
-    // Each list as the answer has it; an absent one is empty.
-    virtual void update(const runtime::Json& requestsToUser, const runtime::Json& requestsFromUser,
-                        const runtime::Json& rewards) = 0;
-    virtual const runtime::Json& rewards() const = 0;
-};
-
-class StandInRewardsService final : public StandInService, public IRewardsService {
-public:
-    // Longer lists are cut to this many records.
-    static constexpr std::size_t MAX_RECORDS = 1000;
-    StandInRewardsService() : StandInService("RewardsService: keeps the login's gifts and requests") {}
-    void update(const runtime::Json& requestsToUser, const runtime::Json& requestsFromUser,
-                const runtime::Json& rewards) override;
-    const runtime::Json& rewards() const override { return rewards_; }
-    const runtime::Json& requestsToUser() const { return requestsToUser_; }
-    const runtime::Json& requestsFromUser() const { return requestsFromUser_; }
-
-private:
-    runtime::Json requestsToUser_ = runtime::Json::array();
-    runtime::Json requestsFromUser_ = runtime::Json::array();
-    runtime::Json rewards_ = runtime::Json::array();
-};
 
 // The sale the login answer offers: one of the five kinds, with its record.
 class StandInSale final : public StandInService {
@@ -106,7 +80,8 @@ private:
 
 // The stand-ins the hub keeps for the run, in the order it applies a login.
 struct LoginStandIns {
-    StandInRewardsService rewards;
+    // The friends' mail; the hub gives it its proxy, network and questions once they are made.
+    RewardsService rewards;
     std::unique_ptr<StandInSale> sale;
     StandInLuckyCardService luckyCard;
     StandInMarketController market;

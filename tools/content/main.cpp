@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
         content::art::makeTotemScenery(out);
         content::art::makeViralDialogs(out);
         content::art::makeStoryDialog(out);
+        content::art::makeInbox(out);
         copyLevels(out, levels);
         out.finish();
         std::printf("velkaro-content: packed content written to %s (list: resources.xml)\n", outDir.string().c_str());

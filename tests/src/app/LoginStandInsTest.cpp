@@ -53,9 +53,9 @@ TEST(LoginStandIns, TheRewardsAreKeptBoundedAndTheFirstUntakenConversionRewardIs
     EXPECT_EQ((*livesAnnouncement.conversionReward())["n"], 2);
 
     Json many = Json::array();
-    for (std::size_t i = 0; i < StandInRewardsService::MAX_RECORDS + 5; ++i) many.push_back({{"type", "coins"}});
+    for (std::size_t i = 0; i < RewardsService::MAX_RECORDS + 5; ++i) many.push_back({{"type", "coins"}});
     s.rewards.update(Json::array(), Json::array(), many);
-    EXPECT_EQ(s.rewards.rewards().size(), StandInRewardsService::MAX_RECORDS);
+    EXPECT_EQ(s.rewards.rewards().size(), RewardsService::MAX_RECORDS);
     livesAnnouncement.update();
     EXPECT_FALSE(livesAnnouncement.conversionReward());
 }

@@ -97,7 +97,7 @@ private:
         std::string hostError;
         host_ = display::DisplayHost::create(options, runtime::Clock::instance(), &hostError);
         if (!host_) error_ += "no OpenGL ES context: " + hostError + "; ";
-        for (const char* prefix : {"dialog_kit_", "dialog_views_", "system_dialogs_", "market_dialogs_", "sale_dialogs_", "expert_levels_", "viral_dialogs_"}) {
+        for (const char* prefix : {"dialog_kit_", "dialog_views_", "system_dialogs_", "market_dialogs_", "sale_dialogs_", "expert_levels_", "viral_dialogs_", "inbox_"}) {
             std::string e = decodeArchive(prefix);
             if (!e.empty()) error_ += e + "; ";
         }

@@ -76,4 +76,7 @@ CanvasPtr drawPointingArrow(const PointingArrowLook& look);
 // A gold coin with a light inner ring, `size` pixels across: the dialogs' and the shop's coin.
 CanvasPtr drawPlainCoin(int size);
 
+// The inbox of friends' gifts, its rows and the totem's avatar.
+void makeInbox(Output& out);
+
 }  // namespace content::art
