@@ -18,6 +18,8 @@
 #include "app/AnalyticsDialogsObserver.h"
 #include "app/RemoteLogsShell.h"
 #include "app/LoginStandIns.h"
+#include "app/selector/AppSelectors.h"
+#include "screen/resources/ImageLoader.h"
 #include "app/AppSocial.h"
 #include "social/MobileSocialManager.h"
 #include "backend/proxies/BackendCheatProxy.h"
@@ -593,10 +595,10 @@ void App::init() {
     installMapServices();
     standIns_.push_back(std::make_unique<StandInService>("NarrativeManager"));
     createSocial();
-    for (const char* name : {"InviteFriendsController", "ProgressRecoveryController", "SendCoinsController",
-                             "AskFriendsDialogController", "InboxDialogController"})
+    for (const char* name : {"ProgressRecoveryController", "InboxDialogController"})
         standIns_.push_back(std::make_unique<StandInService>(name));
     loginStandIns_ = std::make_unique<LoginStandIns>();
+    createSelectors();
     analyticsDialogs_ = std::make_unique<AnalyticsDialogsObserver>(
         [this] { return layerManager_ ? layerManager_->currentDialog() : nullptr; });
     startLevelDialog_ = std::make_unique<StartLevelDialogController>(*player_, networkManager_.get(), &viral_);
@@ -981,6 +983,7 @@ void App::createPaymentService() {
 
 void App::installMapServices() {
     mapServices_.progress = &player_->progress();
+    createPhotoLoader();
     if (freeCoins_) {
         FreePackController* pack = freeCoins_->freePackController().get();
         mapServices_.freeCoinsAvailable = [pack] { return pack->isAvailable(); };

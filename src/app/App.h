@@ -73,6 +73,8 @@ namespace game {
 
 struct LoginStandIns;
 class AppSocial;
+class AppSelectors;
+class ImageLoader;
 class AppExpertLevels;
 class AnalyticsDialogsObserver;
 class RemoteLogsShell;
@@ -254,6 +256,9 @@ private:
     void installMapServices();
     // The social manager and its wiring (AppSocialHub.cpp).
     void createSocial();
+    // The friend selectors (AppSocialHub.cpp), and the loader of friends' and the player's photos.
+    void createSelectors();
+    void createPhotoLoader();
     void createPaymentService();
     void onFrame();
     bool decodePackedLoadingArt();
@@ -271,6 +276,8 @@ private:
     bool saveFailureUnseen_ = false;
 
     std::unique_ptr<Providers> providers_;
+    // Friends' and the player's photos, for the map's marks and the selectors' rows.
+    std::unique_ptr<ImageLoader> photoLoader_;
     std::unique_ptr<MaskController> maskController_;
     std::unique_ptr<DisplayParticleProvider> particleProvider_;
     std::shared_ptr<tween::TweenManager> tweens_;
@@ -330,6 +337,7 @@ private:
     std::unique_ptr<IPlayerBackend> playerBackend_;
     std::unique_ptr<Player> player_;
     std::unique_ptr<AppSocial> social_;
+    std::unique_ptr<AppSelectors> selectors_;
     // The store, its adapter and the payment service: made with the services,
     // gone before the server's facade.
     std::unique_ptr<SharedObjectSaveManager> storeSave_;

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "core/notifications/NotificationCenter.h"
+#include "social/SocialNotifications.h"
+
 
 namespace game {
 
@@ -19,6 +22,11 @@ runtime::Json boundedList(const runtime::Json& list, const char* name) {
 }
 
 }  // namespace
+
+void StandInRewardsService::sendToFriends(const std::vector<std::string>&) {
+    // Nothing was sent: the selector hears so and keeps its friends.
+    NotificationCenter::post(SocialNotifications::SOCIAL_SMALL_BONUS_SENT, runtime::Json::array());
+}
 
 void StandInRewardsService::update(const runtime::Json& requestsToUser, const runtime::Json& requestsFromUser,
                                    const runtime::Json& rewards) {

@@ -6,9 +6,11 @@
 // built later can read it. The README lists them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/StandIns.h"
 #include "runtime/Json.h"
@@ -23,6 +25,14 @@ public:
     virtual void update(const runtime::Json& requestsToUser, const runtime::Json& requestsFromUser,
                         const runtime::Json& rewards) = 0;
     virtual const runtime::Json& rewards() const = 0;
+    // What the player has sent or asked ({`to_user`, `type`} records).
+    virtual const runtime::Json& requestsFromUser() const = 0;
+    // Asks the friends for coins or a life; `callback` gets the ids actually asked.
+    virtual void askFriends(const std::vector<std::string>& socialIds,
+                            std::function<void(const std::vector<std::string>&)> callback) = 0;
+    // Sends each friend the small coins gift; posts
+    // "SocialNotificationSOCIAL_SMALL_BONUS_SENT" with the ids sent.
+    virtual void sendToFriends(const std::vector<std::string>& socialIds) = 0;
 };
 
 class StandInRewardsService final : public StandInService, public IRewardsService {
@@ -34,7 +44,13 @@ public:
                 const runtime::Json& rewards) override;
     const runtime::Json& rewards() const override { return rewards_; }
     const runtime::Json& requestsToUser() const { return requestsToUser_; }
-    const runtime::Json& requestsFromUser() const { return requestsFromUser_; }
+    const runtime::Json& requestsFromUser() const override { return requestsFromUser_; }
+    // No friend is reached: the callback gets no id, and nothing is sent.
+    void askFriends(const std::vector<std::string>&,
+                    std::function<void(const std::vector<std::string>&)> callback) override {
+        if (callback) callback({});
+    }
+    void sendToFriends(const std::vector<std::string>& socialIds) override;
 
 private:
     runtime::Json requestsToUser_ = runtime::Json::array();

@@ -158,6 +158,8 @@ int main(int argc, char** argv) {
         content::art::makeSales(out);
         content::art::makeTotemGame(out);
         content::art::makeTotemScenery(out);
+        content::art::makeSelectors(out);
+        content::art::makeStandalonePhotos(out);
         copyLevels(out, levels);
         out.finish();
         std::printf("velkaro-content: packed content written to %s (list: resources.xml)\n", outDir.string().c_str());

@@ -48,6 +48,11 @@ void makeTotemScenery(Output& out);
 // The totem round's card faces, back and highlight.
 void makeTotemGame(Output& out);
 
+// The friend selector dialogs and their rows.
+void makeSelectors(Output& out);
+// The standalone network's profile and friends' photos, under fixed paths.
+void makeStandalonePhotos(Output& out);
+
 // Writes an atlas as one resource of two files (description, then image).
 void writeAtlas(Output& out, const std::string& resourceName, const AtlasBuilder& atlas);
 // Writes an animation archive as a one-file resource named after its asset id.
