@@ -69,7 +69,8 @@ void App::createPhotoLoader() {
         "the photo rows' loader", [] {}, [] { ui::ImageLoader::loader = nullptr; });
     mapServices_.imageLoader = loader;
     mapServices_.photoURL = [this] {
-        const runtime::Json& url = player_ ? player_->socialField(UIF::photoURL) : runtime::Json();
+        // The player keeps the picture's address as "photo".
+        const runtime::Json& url = player_ ? player_->socialField("photo") : runtime::Json();
         return url.is_string() ? url.get<std::string>() : std::string();
     };
     mapServices_.friendPhotoURL = [this](const std::string& friendId) {

@@ -173,8 +173,9 @@ void AbstractSelectorDialog::refreshSelectionState() {
 }
 
 bool AbstractSelectorDialog::selectAllTicked() const {
+    auto* box = view_ ? view_->part("select_all") : nullptr;
     auto* tick = view_ ? view_->partByPath("select_all.tick.tick") : nullptr;
-    return tick && tick->visible() && view_->part("select_all")->visible();
+    return box && tick && box->visible() && tick->visible();
 }
 
 void AbstractSelectorDialog::selectAll(bool value) {
