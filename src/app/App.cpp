@@ -20,6 +20,8 @@
 #include "app/LoginStandIns.h"
 #include "dialogs/lives_announcement/LivesAnnouncementController.h"
 #include "dialogs/viral/ProgressRecoveryController.h"
+#include "app/selector/AppSelectors.h"
+#include "screen/resources/ImageLoader.h"
 #include "app/AppSocial.h"
 #include "social/MobileSocialManager.h"
 #include "app/AppInbox.h"
@@ -598,11 +600,10 @@ void App::init() {
     createNarrativeManager();
     createSocial();
     createProgressRecovery();
-    for (const char* name : {"InviteFriendsController", "SendCoinsController", "AskFriendsDialogController"})
-        standIns_.push_back(std::make_unique<StandInService>(name));
     loginStandIns_ = std::make_unique<LoginStandIns>();
     installInbox();
     createLivesAnnouncement();
+    createSelectors();
     analyticsDialogs_ = std::make_unique<AnalyticsDialogsObserver>(
         [this] { return layerManager_ ? layerManager_->currentDialog() : nullptr; });
     startLevelDialog_ = std::make_unique<StartLevelDialogController>(*player_, networkManager_.get(), &viral_);
@@ -989,6 +990,7 @@ void App::createPaymentService() {
 
 void App::installMapServices() {
     mapServices_.progress = &player_->progress();
+    createPhotoLoader();
     if (freeCoins_) {
         FreePackController* pack = freeCoins_->freePackController().get();
         mapServices_.freeCoinsAvailable = [pack] { return pack->isAvailable(); };

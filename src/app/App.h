@@ -77,6 +77,8 @@ class ProgressRecoveryController;
 class AppSocial;
 class NarrativeManager;
 class AppInbox;
+class AppSelectors;
+class ImageLoader;
 class AppExpertLevels;
 class AnalyticsDialogsObserver;
 class RemoteLogsShell;
@@ -274,6 +276,9 @@ private:
     // Play was pressed: the recovery question first when the login found a saved state, else the game.
     void startOrAskRecovery();
     void createNarrativeManager();
+    // The friend selectors (AppSocialHub.cpp), and the loader of friends' and the player's photos.
+    void createSelectors();
+    void createPhotoLoader();
     void createPaymentService();
     void onFrame();
     bool decodePackedLoadingArt();
@@ -291,6 +296,8 @@ private:
     bool saveFailureUnseen_ = false;
 
     std::unique_ptr<Providers> providers_;
+    // Friends' and the player's photos, for the map's marks and the selectors' rows.
+    std::unique_ptr<ImageLoader> photoLoader_;
     std::unique_ptr<MaskController> maskController_;
     std::unique_ptr<DisplayParticleProvider> particleProvider_;
     std::shared_ptr<tween::TweenManager> tweens_;
@@ -350,6 +357,7 @@ private:
     std::unique_ptr<IPlayerBackend> playerBackend_;
     std::unique_ptr<Player> player_;
     std::unique_ptr<AppSocial> social_;
+    std::unique_ptr<AppSelectors> selectors_;
     // The store, its adapter and the payment service: made with the services,
     // gone before the server's facade.
     std::unique_ptr<SharedObjectSaveManager> storeSave_;

@@ -1,15 +1,26 @@
-// The hub's making of the social manager: the friends' tops of the levels, and
-// the analytics children that go through the social network.
+// The hub's making of the social manager: the friends' tops of the levels, the
+// analytics children that go through the social network, the friend selectors
+// and the loader of the friends' and the player's photos.
 
 #include "app/App.h"
 #include "app/AppSocial.h"
 #include "app/Config.h"
+#include "app/LoginStandIns.h"
+#include "app/selector/AppSelectors.h"
 #include "backend/BackendServer.h"
 #include "backend/proxies/BackendFriendsProxy.h"
 #include "configuration/IslandsStorage.h"
 #include "core/configuration/CommonConfig.h"
 #include "core/logger/Log.h"
+#include "display/Texture.h"
 #include "model/analytics/Analytics.h"
+#include "player/Player.h"
+#include "runtime/Files.h"
+#include "runtime/Http.h"
+#include "screen/resources/ImageLoader.h"
+#include "social/MobileSocialManager.h"
+#include "social/UIF.h"
+#include "ui/ImageLoader.h"
 
 namespace game {
 
@@ -21,6 +32,8 @@ void App::createSocial() {
     env.friendsProxy = [this]() -> BackendFriendsProxy* {
         return backend_ ? backend_->getProxyByClass<BackendFriendsProxy>() : nullptr;
     };
+    // The standalone network's pictures are the ones packed with the program.
+    if (Config::isStandalone()) env.contentHost = ImageLoader::LOCAL_SCHEME;
     runtime::Json launch = runtime::Json::object();
     for (const auto& [key, value] : launchParameters_) launch[key] = value;
     social_ = std::make_unique<AppSocial>(std::move(env), std::move(launch));
@@ -38,6 +51,47 @@ void App::createSocial() {
     if (social_->addAnalytics(Analytics::instance(), Config::appsFlyerDevID(), Config::storeAppID(), CommonConfig::isDebug(),
                               std::move(facts)))
         Log::app("Analytics", "the install-attribution and app-event services are added");
+}
+
+void App::createPhotoLoader() {
+    if (photoLoader_) return;
+    photoLoader_ = std::make_unique<ImageLoader>(runtime::HttpClient::shared(), CommonConfig::isForOK(),
+                                                 runtime::Files::installFolder() / Config::getEmbeddedDirectory());
+    ImageLoader* loader = photoLoader_.get();
+    // The selectors' photo rows load through the same bounded loader.
+    ui::ImageLoader::loader = [loader](const std::string& source, ui::ImageLoader::Done done) {
+        loader->loadImage(source, [done](const ImageLoader::Bitmap& bitmap) {
+            if (!bitmap || bitmap == ImageLoader::emptyBitmapData()) return done(nullptr);
+            done(display::Texture::fromBitmap(*bitmap));
+        });
+    };
+    hooks_.install(
+        "the photo rows' loader", [] {}, [] { ui::ImageLoader::loader = nullptr; });
+    mapServices_.imageLoader = loader;
+    mapServices_.photoURL = [this] {
+        // The player keeps the picture's address as "photo".
+        const runtime::Json& url = player_ ? player_->socialField("photo") : runtime::Json();
+        return url.is_string() ? url.get<std::string>() : std::string();
+    };
+    mapServices_.friendPhotoURL = [this](const std::string& friendId) {
+        const auto record = player_ ? player_->getFriend(friendId) : std::nullopt;
+        const bool has = record && record->is_object() && record->contains(UIF::photoURL) && (*record)[UIF::photoURL].is_string();
+        return has ? (*record)[UIF::photoURL].get<std::string>() : std::string();
+    };
+}
+
+void App::createSelectors() {
+    SelectorServices services;
+    services.player = player_.get();
+    services.rewards = [this]() -> IRewardsService* { return loginStandIns_ ? &loginStandIns_->rewards : nullptr; };
+    services.social = [this]() -> BaseSocialManager* { return social_ ? &social_->manager() : nullptr; };
+    services.friendsProxy = [this]() -> BackendFriendsProxy* {
+        return backend_ ? backend_->getProxyByClass<BackendFriendsProxy>() : nullptr;
+    };
+    services.network = networkManager_.get();
+    selectors_ = std::make_unique<AppSelectors>(std::move(services), layerManager_.get());
+    // The start-up queue's random source.
+    randomStartupSources_.push_back(selectors_->sendCoinsSource());
 }
 
 }  // namespace game

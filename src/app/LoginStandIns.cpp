@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "core/notifications/NotificationCenter.h"
+#include "social/SocialNotifications.h"
+
 
 namespace game {
 

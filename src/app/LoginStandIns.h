@@ -6,9 +6,11 @@
 // built later can read it. The README lists them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/StandIns.h"
 #include "dialogs/rewards/RewardsService.h"

@@ -1,6 +1,9 @@
 #include "map/MapPlayerMark.h"
 
 #include "anim/MovieClip.h"
+#include "display/Texture.h"
+#include "map/MapServices.h"
+#include "map/RemotePhotoSource.h"
 #include "screen/stage3d/SMovieClip.h"
 #include "screen/stage3d/StarlingEnv.h"
 #include "display/Mesh.h"
@@ -10,8 +13,8 @@ namespace game {
 
 namespace {
 constexpr float kQuarterTurn = 1.5707963267948966f;
-// The default avatar: this build fetches no photos, so every avatar is the
-// plain picture of a player without one.
+// The default avatar: the plain picture of a player without a photo, shown
+// until the photo has come and when it cannot come.
 constexpr uint32_t kDefaultAvatarColor = 0xC8B48C;
 }  // namespace
 
@@ -39,7 +42,7 @@ display::Point MapPlayerMark::placeOf(int side, bool haveStars, int index, float
     return p;
 }
 
-std::shared_ptr<display::Sprite> MapPlayerMark::makeMark() {
+std::shared_ptr<display::Sprite> MapPlayerMark::makeMark(const std::string& photoURL, bool atFront) {
     auto mark = std::make_shared<display::Sprite>();
     auto avatar = std::make_shared<display::Sprite>();
     avatar->setY(AVATAR_Y);
@@ -47,6 +50,24 @@ std::shared_ptr<display::Sprite> MapPlayerMark::makeMark() {
     picture->setX(-AVATAR_SIZE / 2);
     picture->setY(-AVATAR_SIZE / 2);
     avatar->addChild(picture);
+    auto entry = std::make_unique<Avatar>();
+    entry->holder = avatar;
+    entry->picture = picture;
+    Avatar* shown = entry.get();
+    if (atFront)
+        avatars_.insert(avatars_.begin(), std::move(entry));
+    else
+        avatars_.push_back(std::move(entry));
+    // Without an address or a loader the default stays; a photo that cannot be
+    // shown leaves it too (the source has said why).
+    if (ImageLoader* loader = MapServices::instance().imageLoader; loader && !photoURL.empty()) {
+        shown->source = std::make_unique<RemotePhotoSource>(photoURL, nullptr, loader);
+        RemotePhotoSource* source = shown->source.get();
+        source->whenInited([this, shown](const IPhotoSource::Pixels& pixels) {
+            if (!destroyed_ && pixels) showPhoto(*shown, pixels);
+        });
+        source->init();
+    }
     auto clip = SMovieClip::create(TIMELINE, false);
     if (clip) mark->addChild(clip);
     // Just beneath the mark's mask part, so that the picture shows through its frame.
@@ -63,10 +84,27 @@ std::shared_ptr<display::Sprite> MapPlayerMark::makeMark() {
     return mark;
 }
 
-void MapPlayerMark::addPlayer(const std::string&) {
+void MapPlayerMark::showPhoto(Avatar& avatar, const std::shared_ptr<const display::Bitmap>& pixels) {
+    auto texture = display::Texture::fromBitmap(*pixels);
+    if (!texture) return;
+    auto image = std::make_shared<display::Image>(texture);
+    image->setTouchable(false);
+    image->setX(-AVATAR_SIZE / 2);
+    image->setY(-AVATAR_SIZE / 2);
+    image->setSize(AVATAR_SIZE, AVATAR_SIZE);
+    if (avatar.picture) avatar.picture->removeFromParent(true);
+    if (avatar.texture) avatar.texture->dispose();
+    avatar.picture = image;
+    avatar.texture = texture;
+    avatar.holder->addChild(image);
+}
+
+bool MapPlayerMark::showsPhoto(std::size_t index) const { return index < avatars_.size() && avatars_[index]->texture; }
+
+void MapPlayerMark::addPlayer(const std::string& photoURL) {
     if (destroyed_ || hasPlayer_) return;
     hasPlayer_ = true;
-    auto mark = makeMark();
+    auto mark = makeMark(photoURL, true);
     marks_.insert(marks_.begin(), mark);
     addChild(mark);  // on top of the friends' marks
     arrange();
@@ -75,7 +113,8 @@ void MapPlayerMark::addPlayer(const std::string&) {
 void MapPlayerMark::addFriend(const std::string& friendId) {
     if (destroyed_) return;
     friendIds_.push_back(friendId);
-    auto mark = makeMark();
+    const MapServices& services = MapServices::instance();
+    auto mark = makeMark(services.friendPhotoURL ? services.friendPhotoURL(friendId) : std::string(), false);
     marks_.push_back(mark);
     addChildAt(mark, 0);  // beneath the others
     arrange();
@@ -114,6 +153,10 @@ void MapPlayerMark::spread(float step) {
 void MapPlayerMark::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    for (const auto& avatar : avatars_) {
+        if (avatar->source) avatar->source->destroy();
+        if (avatar->texture) avatar->texture->dispose();
+    }
     if (auto tweens = StarlingEnv::tweens())
         for (const auto& mark : marks_) tweens->killTweensOf(mark.get());
 }

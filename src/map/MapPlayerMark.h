@@ -6,9 +6,16 @@
 
 #include "core/destroyer/IDestroyable.h"
 #include "display/DisplayObjectContainer.h"
+#include "display/Bitmap.h"
 #include "display/Point.h"
 
+namespace display {
+class Texture;
+}
+
 namespace game {
+
+class RemotePhotoSource;
 
 // A stack of avatar marks standing at one level of the classic island view:
 // the player's mark first and on top, friends' marks after it and beneath.
@@ -28,7 +35,8 @@ public:
 
     // The player's mark with the photo at the address.
     void addPlayer(const std::string& photoURL);
-    // A friend's mark with the default avatar.
+    // A friend's mark with the friend's photo (the map services' address for
+    // the id, through their image loader).
     void addFriend(const std::string& friendId);
     void setLevelId(int value) { levelId_ = value; }
     int levelId() const { return levelId_; }
@@ -47,14 +55,26 @@ public:
 
     void destroy() override;
 
+    // Whether mark `index` shows a photo rather than the default avatar.
+    bool showsPhoto(std::size_t index) const;
+
 private:
-    std::shared_ptr<display::Sprite> makeMark();
+    // A mark's avatar: the default picture until its photo has come.
+    struct Avatar {
+        std::shared_ptr<display::Sprite> holder;
+        std::shared_ptr<display::DisplayObject> picture;
+        std::shared_ptr<display::Texture> texture;
+        std::unique_ptr<RemotePhotoSource> source;
+    };
+    std::shared_ptr<display::Sprite> makeMark(const std::string& photoURL, bool atFront);
+    void showPhoto(Avatar& avatar, const std::shared_ptr<const display::Bitmap>& pixels);
     void arrange();
     void spread(float step);
 
     int levelId_, side_;
     bool haveStars_, hasPlayer_ = false, destroyed_ = false;
     std::vector<std::shared_ptr<display::Sprite>> marks_;
+    std::vector<std::unique_ptr<Avatar>> avatars_;  // in the order of `marks_`
     std::vector<std::string> friendIds_;
 };
 

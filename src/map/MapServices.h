@@ -43,6 +43,8 @@ struct MapServices {
     // without a loader the player's mark shows the default avatar.
     std::function<std::string()> photoURL;
     ImageLoader* imageLoader = nullptr;
+    // A friend's photo address by the friend's social id (empty: none).
+    std::function<std::string(const std::string& friendId)> friendPhotoURL;
     std::function<void(const std::string&)> playSound;
     std::function<bool()> socialConnected;
     bool socialEnabled = false;

@@ -161,6 +161,8 @@ int main(int argc, char** argv) {
         content::art::makeViralDialogs(out);
         content::art::makeStoryDialog(out);
         content::art::makeInbox(out);
+        content::art::makeSelectors(out);
+        content::art::makeStandalonePhotos(out);
         copyLevels(out, levels);
         out.finish();
         std::printf("velkaro-content: packed content written to %s (list: resources.xml)\n", outDir.string().c_str());

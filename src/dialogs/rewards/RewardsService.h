@@ -83,11 +83,16 @@ public:
     bool isSendToFriendAvailable(const std::string& socialId) const;
     // `socialIds` is cut in place to the network's limit; the callback gets the ids asked.
     void askFriends(Ids& socialIds, IdsCallback callback = nullptr);
+    // As above, on a copy of the ids.
+    void askFriends(const Ids& socialIds, IdsCallback callback) override {
+        Ids ids = socialIds;
+        askFriends(ids, std::move(callback));
+    }
     void confirmRequest(const runtime::Json& request, Handler successHandler = nullptr, Handler failHandler = nullptr);
     // The success handler gets the new list of requests to the player.
     void confirmAllRequests(std::function<void(const runtime::Json& requestsToUser)> successHandler,
                             Handler failHandler);
-    void sendToFriends(const Ids& socialIds);
+    void sendToFriends(const Ids& socialIds) override;
     bool isBigRewardLimitReached() const;
     void confirmReward(const runtime::Json& reward, Handler successHandler, Handler failHandler);
     void takeAllRewards(Handler successHandler, Handler failHandler);
@@ -95,7 +100,7 @@ public:
 
     const runtime::Json& requestsToUser() const { return requestsToUser_; }
     const runtime::Json& confirmedRequestsToUser() const { return confirmedRequestsToUser_; }
-    const runtime::Json& requestsFromUser() const { return requestsFromUser_; }
+    const runtime::Json& requestsFromUser() const override { return requestsFromUser_; }
     const runtime::Json& rewards() const override { return rewards_; }
 
     // The texts of the notifications.

@@ -10,6 +10,11 @@
 #include "app/App.h"
 #include "app/AppSocial.h"
 #include "app/MainMobile.h"
+#include "dialogs/selector/InviteFriendsDialog.h"
+#include "display/Texture.h"
+#include "map/StarlingMapIslandView.h"
+#include "map/MapController.h"
+#include "map/MapIslandController.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "core/logger/Logger.h"
@@ -157,4 +162,34 @@ TEST(AppSocialButtons, TheLoginButtonLogsInThroughTheNetworksLoginAndTheLogoutBu
     EXPECT_FALSE(social.manager().isConnected());
     EXPECT_EQ(save.values[MobileSocialManager::WAS_LOGGED_IN], false);
     NotificationCenter::removeObserverForAllNotifications(&success);
+}
+
+// The hub hands the map the player's photo address and the loader: the
+// standalone profile's photo, packed with the program, shows on the player's
+// mark without any network; the map's invite button opens the invite dialog
+// with the friends outside the game.
+TEST_F(AppSocialStart, TheMapShowsThePackedProfilePhotoAndTheInviteButtonListsTheOtherFriends) {
+    Constants::init(runtime::Json{{"islands_count", 13}});
+    auto packed = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content" / "server" / "first_start.json");
+    ASSERT_TRUE(packed);
+    IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
+
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
+    GameButton* play = app.loadingLayer()->playButton();
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    click(play->hitArea() ? play->hitArea() : play->target().get());
+    ASSERT_EQ(app.state(), App::State::Started);
+    StarlingMapIslandView& island = app.mainLayer()->mapController().islandController(1)->getView();
+    ASSERT_TRUE(runUntil([&] { return island.playerMark() && island.playerMark()->photoImage(); }, 200));
+    const display::Texture* photo = island.playerMark()->photoImage()->texture().get();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->width(), 128) << "the packed profile photo, not the 104-pixel default avatar";
+
+    NotificationCenter::post(SocialNotification::INVITE_CLICKED);
+    ASSERT_TRUE(runUntil([&] { return dynamic_cast<InviteFriendsDialog*>(App::lm().currentDialog().get()); }, 200));
+    auto* invite = dynamic_cast<InviteFriendsDialog*>(App::lm().currentDialog().get());
+    EXPECT_EQ(invite->listedRecords().size(), app.player().notAppFriends().size());
+    EXPECT_EQ(invite->listedRecords().size(), 6u);
 }

@@ -52,6 +52,10 @@ void makeTotemGame(Output& out);
 void makeViralDialogs(Output& out);
 // The story's conversation dialog: the girl and her grandfather, the speech bubble.
 void makeStoryDialog(Output& out);
+// The friend selector dialogs and their rows.
+void makeSelectors(Output& out);
+// The standalone network's profile and friends' photos, under fixed paths.
+void makeStandalonePhotos(Output& out);
 
 // Writes an atlas as one resource of two files (description, then image).
 void writeAtlas(Output& out, const std::string& resourceName, const AtlasBuilder& atlas);

@@ -7,6 +7,10 @@
 #include <mutex>
 
 #include "display/JpegCodec.h"
+#include "runtime/Files.h"
+
+#include <filesystem>
+#include <unistd.h>
 #include "platform/runtime/LocalHttpServer.h"
 
 namespace game {
@@ -124,4 +128,107 @@ TEST_F(ImageLoaderTest, PhotosInJpegLoad) {
     EXPECT_EQ(got->width, 5);
     EXPECT_EQ(got->height, 3);
 }
+}  // namespace game
+
+namespace game {
+namespace {
+
+std::string bytesOf(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// A PNG that is only its signature and a header claiming these sides: a
+// decoder would have to take the sides at their word to find out more.
+std::string pngHeaderOnly(uint32_t width, uint32_t height) {
+    std::string bytes = png(1, 1).substr(0, 24);
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + i] = char((width >> (24 - 8 * i)) & 255);
+        bytes[20 + i] = char((height >> (24 - 8 * i)) & 255);
+    }
+    return bytes + std::string(64, '\0');
+}
+
+}  // namespace
+
+TEST(ImageLoaderBounds, APictureIsMeasuredByItsHeaderBeforeItIsDecoded) {
+    const int side = ImageLoader::MAX_PHOTO_SIDE;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool taken;
+    } cases[] = {
+        {"a PNG of the largest side", png(side, 2), true},
+        {"a PNG one wider", png(side + 1, 2), false},
+        {"a PNG one taller", png(2, side + 1), false},
+        {"a header claiming 30000 x 30000 over no pixels", pngHeaderOnly(30000, 30000), false},
+        {"a header claiming no width", pngHeaderOnly(0, 5), false},
+        {"a JPEG photo", bytesOf(display::JpegCodec::encode(display::Bitmap(40, 30, 0xff3366cc))), true},
+        {"a JPEG one wider", bytesOf(display::JpegCodec::encode(display::Bitmap(side + 1, 8, 0xff3366cc))), false},
+        {"a GIF header of 2 x 2", std::string("GIF89a\x02\x00\x02\x00", 10) + std::string(20, '\0'), true},
+        {"a GIF header of 5000 x 1", std::string("GIF89a\x88\x13\x01\x00", 10) + std::string(20, '\0'), false},
+        {"text", "not a picture at all", false},
+        {"more bytes than a photo may have", png(2, 2) + std::string(ImageLoader::MAX_PHOTO_BYTES, '\0'), false},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        const auto* data = reinterpret_cast<const uint8_t*>(c.bytes.data());
+        EXPECT_EQ(ImageLoader::withinBounds(data, c.bytes.size(), why), c.taken) << c.what << ": " << why;
+        if (!c.taken) {
+            EXPECT_FALSE(why.empty()) << c.what;
+        }
+    }
+}
+
+TEST_F(ImageLoaderTest, AnOversizedPhotoIsRefusedAndItsCallerGetsTheEmptyPicture) {
+    server.server.Get("/huge.png", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content(pngHeaderOnly(30000, 30000), "image/png");
+    });
+    server.server.Get("/long.png", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content(png(2, 2) + std::string(ImageLoader::MAX_PHOTO_BYTES + 10, '\0'), "image/png");
+    });
+    ImageLoader loader(http);
+    for (const char* path : {"/huge.png", "/long.png"}) {
+        ImageLoader::Bitmap got;
+        loader.loadImage(server.url(path), [&](const ImageLoader::Bitmap& b) { got = b; }, server.url("/default.png"));
+        settle();
+        ASSERT_NE(got, nullptr) << path;
+        EXPECT_EQ(got->height, 4) << path << ": the default address's picture";
+    }
+}
+
+// The pictures packed with the program load by their local address, and the
+// cache keeps the last hundred used.
+TEST(ImageLoaderLocal, LocalPicturesLoadWithoutTheNetworkAndTheCacheKeepsTheLastHundred) {
+    const auto folder = std::filesystem::temp_directory_path() / ("velkaro-photos-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "pic");
+    const std::size_t count = ImageLoader::CACHE_SIZE + 1;
+    for (std::size_t i = 0; i < count; ++i)
+        runtime::Files::writeFileDurably(folder / "pic" / (std::to_string(i) + ".png"),
+                                         display::PngCodec::encode(display::Bitmap(int(i % 7) + 1, 2, 0xff112233)));
+    runtime::HttpClient http;
+    ImageLoader loader(http, false, folder);
+    auto address = [](std::size_t i) { return std::string(ImageLoader::LOCAL_SCHEME) + "pic/" + std::to_string(i) + ".png"; };
+    std::vector<ImageLoader::Bitmap> got(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        loader.loadImage(address(i), [&, i](const ImageLoader::Bitmap& b) { got[i] = b; });
+        if (i == 0) loader.loadImage(address(0), nullptr);  // used again: the second to go
+        if (i == 1) loader.loadImage(address(0), nullptr);
+    }
+    EXPECT_EQ(http.activeCount(), 0u) << "no transfer for a local picture";
+    ASSERT_NE(got[5], nullptr);
+    EXPECT_EQ(got[5]->width, 6);
+    EXPECT_EQ(loader.cachedCount(), ImageLoader::CACHE_SIZE);
+    EXPECT_FALSE(loader.isCached(address(1))) << "the least recently used went";
+    EXPECT_TRUE(loader.isCached(address(0)));
+    EXPECT_TRUE(loader.isCached(address(count - 1)));
+
+    // Nothing outside the folder, and a missing file is the empty picture.
+    for (const std::string& outside : {std::string(ImageLoader::LOCAL_SCHEME) + "../x.png",
+                                       std::string(ImageLoader::LOCAL_SCHEME) + "/etc/passwd",
+                                       std::string(ImageLoader::LOCAL_SCHEME) + "pic/none.png"}) {
+        ImageLoader::Bitmap answer;
+        loader.loadImage(outside, [&](const ImageLoader::Bitmap& b) { answer = b; });
+        EXPECT_EQ(answer, ImageLoader::emptyBitmapData()) << outside;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace game
