@@ -250,6 +250,53 @@ TEST_F(SalesTest, TheLuckyCardSalesUseButtonOpensTheShopAndTheFlowEndsWhenTheSho
     EXPECT_EQ(done, 1);
 }
 
+// The flash sale after the level that reaches it and the lucky-card sale after
+// the round it was found in share one activation step: the server's answer
+// starts the sale and shows its dialog, and the waiting step goes on once, when
+// the player closes that dialog; without a server area it goes on at once.
+TEST_F(SalesTest, AnActivatedSalesDialogHoldsTheWaitingStepUntilThePlayerClosesIt) {
+    struct Case {
+        const char* type;
+        bool withServer;
+    };
+    for (const Case& c : {Case{"FlashSale", true}, Case{"LuckyCardSale", true}, Case{"FlashSale", false},
+                          Case{"LuckyCardSale", false}}) {
+        SCOPED_TRACE(std::string(c.type) + (c.withServer ? " with the server" : " without the server"));
+        activations.clear();
+        levelOrdinal = 3;
+        SaleServices s = services();
+        if (!c.withServer) s.requestActivateSale = nullptr;
+        auto sale = SaleControllerFactory::createSale(
+            {{"type", c.type}, {"isActive", false}, {"activeTime", 600000}, {"activationLevel", 5}, {"products", {"p"}}},
+            s);
+        ASSERT_TRUE(sale);
+        levelOrdinal = 5;  // the flash sale's level is reached by this round
+        int done = 0;
+        if (auto* lucky = dynamic_cast<LuckyCardSaleController*>(sale.get())) lucky->activate([&] { ++done; });
+        else sale->onLevelPassed(LevelId(1, 5), [&] { ++done; });
+        if (!c.withServer) {
+            EXPECT_EQ(done, 1);
+            EXPECT_FALSE(sale->isActive());
+            EXPECT_EQ(lm.currentDialog(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(activations, std::vector<std::string>{c.type});
+        EXPECT_EQ(done, 0) << "the step waits for the answer";
+        answerActivation();
+        advance(1);
+        EXPECT_TRUE(sale->isActive());
+        auto dialog = std::dynamic_pointer_cast<AbstractSaleDialog>(lm.currentDialog());
+        ASSERT_NE(dialog, nullptr) << "the sale's dialog shows";
+        EXPECT_EQ(done, 0) << "the step waits for the dialog";
+        tap(dialog->closeButton()->target().get());
+        advance(1);
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(lm.currentDialog(), nullptr);
+        sale->destroy();
+        EXPECT_EQ(done, 1) << "the step went on once";
+    }
+}
+
 TEST_F(SalesTest, TheFactoryBuildsTheFiveKindsAndNothingElse) {
     for (const char* type : {"UsualSale", "NonPayingSale", "LuckyCardSale", "StarterPackSale", "FlashSale"}) {
         auto sale = SaleControllerFactory::createSale({{"type", type}, {"activeTime", 1000}}, services());
