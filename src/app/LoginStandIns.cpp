@@ -27,16 +27,6 @@ void StandInRewardsService::update(const runtime::Json& requestsToUser, const ru
     rewards_ = boundedList(rewards, "rewards");
 }
 
-std::unique_ptr<StandInSale> StandInSaleControllerFactory::createSale(const runtime::Json& saleData) {
-    if (!saleData.is_object()) return nullptr;
-    const auto type = saleData.find("type");
-    if (type == saleData.end() || !type->is_string()) return nullptr;
-    const std::string& name = type->get_ref<const std::string&>();
-    for (const char* known : {"UsualSale", "NonPayingSale", "LuckyCardSale", "StarterPackSale", "FlashSale"})
-        if (name == known) return std::make_unique<StandInSale>(name, saleData);
-    return nullptr;
-}
-
 void StandInLivesAnnouncementController::update() {
     conversionReward_.reset();
     for (const auto& reward : rewards_.rewards()) {
