@@ -8,6 +8,9 @@
 #include "app/MainMobile.h"
 #include "console/Console.h"
 #include "dialogs/market/MarketDialog.h"
+#include "graphics/hud/CommonHUDController.h"
+#include "graphics/hud/LivesCommonHUDView.h"
+#include "graphics/hud/MarketButton.h"
 #include "dialogs/sale/SaleDialogs.h"
 #include "dialogs/sale/SaleKinds.h"
 #include "dialogs/sale/SaleTimer.h"
@@ -112,3 +115,29 @@ TEST_F(AppShopRun, APurchaseMadeWhileASaleRunsIsLoggedWithTheSale) {
     EXPECT_TRUE(record.contains("purchase")) << record.dump();
 }
 
+// The coins plate's shop button opens the shop; while it shows, the lives
+// plate's more-lives button is away (the shop sells coins), and it is back
+// once the shop has closed.
+TEST_F(AppShopRun, TheShopHidesTheMoreLivesButtonWhileItShows) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = App::instance();
+    toTheMap(app);
+    CommonHUDController* hud = app.commonHUDController();
+    ASSERT_NE(hud, nullptr);
+    auto* lives = dynamic_cast<LivesCommonHUDView*>(&hud->hudView());
+    ASSERT_NE(lives, nullptr) << "the shipped game is a lives game";
+    ASSERT_NE(lives->livesButton(), nullptr);
+    steps(30);
+    ASSERT_TRUE(lives->livesButton()->visible());
+    ASSERT_NE(hud->hudView().marketButton(), nullptr);
+    click(hud->hudView().marketButton()->target().get());
+    std::shared_ptr<MarketDialog> shop;
+    ASSERT_TRUE(runUntil([&] {
+        shop = std::dynamic_pointer_cast<MarketDialog>(App::lm().currentDialog());
+        return shop && shop->shown;
+    }, 600));
+    EXPECT_FALSE(lives->livesButton()->visible()) << "the more-lives button is away while the shop shows";
+    click(shop->closeButton()->target().get());
+    ASSERT_TRUE(runUntil([&] { return App::lm().currentDialog() == nullptr; }, 600));
+    EXPECT_TRUE(lives->livesButton()->visible()) << "and back once it closed";
+}
