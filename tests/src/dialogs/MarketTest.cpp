@@ -309,3 +309,40 @@ TEST_F(MarketTest, TheShopClosesByPlayingItsClipBackwardsAndTakesNoTapMeanwhile)
     EXPECT_EQ(market.dialog(), nullptr) << "the next shop is a new one";
 }
 
+// The thanks show what the pack gave: a heap of coins that grows with the
+// pack, or a heart for a pack of infinite lives; the picture grows in once
+// and then breathes, never again from its start and never on its last frame.
+TEST_F(MarketTest, ThePurchaseCompletePictureShowsWhatThePackGave) {
+    struct Case {
+        Product product;
+        const char* picture;
+    } cases[] = {
+        {pack("c1000", 1000), "coins_1"},
+        {pack("c5100", 5100), "coins_2"},
+        {pack("c22600", 22600), "coins_4"},
+        {pack("c135000", 135000), "coins_6"},
+        {pack("lives24", 0, 1.99, {{"pack", {{"coins", 0}, {"infinite_hours", 24}}}}), "lives"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        auto dialog = std::make_shared<PurchaseCompleteDialog>();
+        dialog->setProduct(c.product);
+        lm.showDialog(dialog);
+        advance(1);
+        auto* image = childClip(dialog->content(), "image").get();
+        ASSERT_NE(image, nullptr);
+        auto* kind = image->clip("kind");
+        ASSERT_NE(kind, nullptr);
+        EXPECT_EQ(kind->currentSequence().value_or("none"), c.picture);
+        const int loopFrom = image->getFrameByLabel("loop");
+        for (int i = 0; i < 180; ++i) {
+            advance(1.0 / 60);
+            ASSERT_GE(image->currentFrame(), loopFrom);
+            ASSERT_LT(image->currentFrame(), image->totalFrames());
+        }
+        EXPECT_EQ(kind->currentSequence().value_or("none"), c.picture) << "the picture stays what was bought";
+        dialog->hide(false);
+        lm.hideDialog(false);
+        advance(1);
+    }
+}

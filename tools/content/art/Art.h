@@ -71,4 +71,7 @@ CanvasPtr drawPointingArrow(const PointingArrowLook& look);
 // A gold coin with a light inner ring, `size` pixels across: the dialogs' and the shop's coin.
 CanvasPtr drawPlainCoin(int size);
 
+// A red heart, `size` pixels square: a life, in the shop and in the purchase thanks.
+CanvasPtr drawLifeHeart(int size);
+
 }  // namespace content::art
