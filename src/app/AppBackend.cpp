@@ -326,9 +326,6 @@ void App::updateUserProgress(const runtime::Json& data) {
     if (loginStandIns_) {
         LoginStandIns& s = *loginStandIns_;
         s.rewards.update(member(data, "requestsToUser"), member(data, "requestsFromUser"), member(data, "rewards"));
-        s.sale = StandInSaleControllerFactory::createSale(member(data, "sale"));
-        s.luckyCard.update(s.sale.get());
-        s.market.onConnectedToBackend(member(data, "market"), s.sale.get());
     }
     if (livesAnnouncement_) livesAnnouncement_->update();
     if (inbox_) inbox_->controller()->update();

@@ -21,6 +21,7 @@ public:
     void moveViewOnCurrentLayer() override { hud_.moveViewOnCurrentLayer(); }
     void unattachView() override { hud_.unattachView(); }
     void menuAvailability(bool available) override { hud_.menuAvailability(available); }
+    void setMoreLiveButtonVisible(bool visible) override { hud_.setMoreLiveButtonVisible(visible); }
     double topPlatesBottom(const display::DisplayObject& space) const override {
         return hud_.hudView().topPlatesBottom(space);
     }

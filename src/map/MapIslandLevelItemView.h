@@ -56,6 +56,7 @@ public:
     Look look() const { return look_; }
     bool tappable() const { return btn_ && btn_->enabled(); }
     bool hasTotem() const { return totemView_ != nullptr; }
+    MapTotemView* totemView() const { return totemView_.get(); }
     bool hasIdleParticles() const { return idleParticles_ != nullptr; }
     const std::shared_ptr<anim::MovieClip>& clip() const { return mc_; }
     GameButton* button() const { return btn_.get(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/localization/Localization.h"
 #include "dialogs/utils/ClipHelpers.h"
@@ -54,6 +55,8 @@ void MarketDialog::preShow() {
     if (!hud) return;
     hud->moveViewOn(*this);
     hud->menuAvailability(false);
+    // The shop sells coins: the lives plate's own offer stays away meanwhile (lives games only).
+    hud->setMoreLiveButtonVisible(false);
     hudMoved_ = true;
 }
 
@@ -64,6 +67,7 @@ void MarketDialog::restoreHud() {
     if (!hud || !hud->isViewOn(*this)) return;
     hud->moveViewOnCurrentLayer();
     hud->menuAvailability(true);
+    hud->setMoreLiveButtonVisible(true);
 }
 
 void MarketDialog::scaleMainMovieClip(double gameWidth, double gameHeight) {
@@ -93,7 +97,38 @@ void MarketDialog::playShowAnimation(std::function<void()> completeCallback) {
         addChild(mascot_);
         GAFMCUtils::create(mascot_)->setDestroyer(destroyer_).playOnce();
     };
-    GAFMCUtils::create(mainMovieClip_)->setDestroyer(destroyer_).playOnce().then(done);
+    auto run = GAFMCUtils::create(mainMovieClip_);
+    showRun_ = run;
+    run->setDestroyer(destroyer_).playOnce().then(done);
+}
+
+void MarketDialog::hide(bool withAnimation) {
+    if (hiding_) {
+        if (withAnimation) return;
+        // Hidden at once while the close plays: the close ends without completing.
+        if (auto run = hideRun_.lock()) run->stop(false);
+        hiding_ = false;
+    }
+    if (!withAnimation || isDestroyed() || !mainMovieClip_) {
+        if (mascot_) mascot_->removeFromParent();
+        mascot_.reset();
+        StarlingDialog::hide(withAnimation);
+        return;
+    }
+    hiding_ = true;
+    // A show still running ends here, so it cannot make the dialog touchable again.
+    if (auto run = showRun_.lock()) run->stop(false);
+    setInteractionEnabled(false);
+    hideShadow();
+    if (auto mascot = std::exchange(mascot_, nullptr)) {
+        GAFMCUtils::create(mascot)->setDestroyer(destroyer_).playBack().then([mascot] { mascot->removeFromParent(); });
+    }
+    auto run = GAFMCUtils::create(mainMovieClip_);
+    hideRun_ = run;
+    run->setDestroyer(destroyer_).playBack().then([this] {
+        hiding_ = false;
+        onHided();
+    });
 }
 
 void MarketDialog::closeAction() { closeDialog(*this); }

@@ -9,6 +9,7 @@
 #include "dialogs/market/MarketItemView.h"
 #include "model/Product.h"
 #include "screen/layers/StarlingDialog.h"
+#include "screen/stage3d/GAFMCUtils.h"
 #include "screen/stage3d/GameButton.h"
 
 namespace game {
@@ -17,7 +18,8 @@ namespace game {
 // (`field.slot_0` to `field.slot_5`) and the close button. While it shows, the
 // common HUD stands on it (the coins plate rises over the shop when a pack is
 // credited) with its menu off; the shop's mascot "MarketDialogChamAnimation"
-// stands at the bottom edge of the screen.
+// stands at the bottom edge of the screen; in a lives game the HUD's more-lives
+// button is hidden meanwhile. It closes by playing its clip backwards.
 class MarketDialog : public StarlingDialog {
 public:
     static constexpr const char* CLIP_NAME = "MarketDialog";
@@ -38,6 +40,10 @@ public:
     GameButton* closeButton() const { return close_.get(); }
     anim::MovieClip* mascot() const { return mascot_.get(); }
 
+    // With animation: untouchable at once, the shadow fades, the main clip and
+    // the mascot play backwards, and the hiding completes when the clip is back
+    // at its first frame.
+    void hide(bool withAnimation = true) override;
     void destroy() override;
 
 protected:
@@ -59,6 +65,8 @@ private:
     double gameHeight_ = 1080;
     float scale_ = 1;
     bool hudMoved_ = false;
+    bool hiding_ = false;
+    std::weak_ptr<GAFMCUtils> showRun_, hideRun_;
     Destroyer destroyer_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "dialogs/info/BaseInfoDialog.h"
 #include "model/Product.h"
@@ -16,7 +17,11 @@ public:
     explicit PurchaseCompleteDialog(std::function<void()> onClose = {});
     ~PurchaseCompleteDialog() override;
 
+    // Fills the texts and shows in the picture what the pack gave.
     void setProduct(const Product& product);
+    // The picture's frame for a pack: "lives" for hours of infinite lives
+    // without coins, else a heap of "coins_1" to "coins_6" that grows with the coins.
+    static std::string pictureOf(const Product& product);
     GameButton* confirmButton() const { return confirm_.get(); }
 
 protected:

@@ -220,6 +220,27 @@ void AbstractSaleController::keepDialog(const std::shared_ptr<IDialog>& dialog, 
     }));
 }
 
+void AbstractSaleController::activateAndShow(std::function<void()> next, std::function<void()> onAnswer) {
+    continuation_ = std::move(next);
+    if (!services_.requestActivateSale) return runContinuation();
+    std::weak_ptr<bool> alive = alive_;
+    services_.requestActivateSale(type(), [this, alive, onAnswer = std::move(onAnswer)](const runtime::Json&) {
+        if (!alive.lock()) return;
+        if (onAnswer) onAnswer();
+        startSale();
+        if (!isActive() || !services_.layers) return runContinuation();
+        auto dialog = createSaleDialog();
+        if (!dialog) return runContinuation();
+        services_.layers->showDialog(dialog);
+    });
+}
+
+void AbstractSaleController::runContinuation() {
+    auto next = std::move(continuation_);
+    continuation_ = nullptr;
+    if (next) next();
+}
+
 bool AbstractSaleController::activationAvailable() const {
     return !std::isnan(activationLevel_) && services_.currentLevelOrdinal &&
            activationLevel_ <= double(services_.currentLevelOrdinal());

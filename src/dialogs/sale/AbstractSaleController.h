@@ -104,8 +104,16 @@ protected:
     void keepDialog(const std::shared_ptr<IDialog>& dialog, std::function<void()> onHidden = {});
     void hideOwnDialog();
     bool activationAvailable() const;
+    // Asks the server to activate the sale; the answer starts it and shows its
+    // dialog. `next` is kept and runs once the dialog's flow ends, or at once
+    // when no dialog shows (no server area, the sale not active on the answer).
+    // `onAnswer` runs first on the answer, before the sale starts.
+    void activateAndShow(std::function<void()> next, std::function<void()> onAnswer = {});
+    // Runs the kept continuation once and forgets it.
+    void runContinuation();
 
     SaleServices services_;
+    std::function<void()> continuation_;
     std::shared_ptr<IDialog> dialog_;
     double activationLevel_ = std::numeric_limits<double>::quiet_NaN();
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -111,6 +111,34 @@ void AbstractSaleDialog::playShowAnimation(std::function<void()> completeCallbac
     GAFMCUtils::create(mainMovieClip_)->setDestroyer(destroyer_).playOnce().then(std::move(completeCallback));
 }
 
+std::shared_ptr<GAFMCUtils> AbstractSaleDialog::runner(const std::string& path, bool withChildren) {
+    if (isDestroyed() || !mainMovieClip_) return nullptr;
+    auto clip = childClip(mainMovieClip_.get(), path);
+    if (!clip) return nullptr;
+    auto run = GAFMCUtils::create(clip);
+    run->setDestroyer(destroyer_).setPlayChildren(withChildren).setSkipFrames(false);
+    return run;
+}
+
+void AbstractSaleDialog::playThenLoopFrom(const std::string& path, const std::string& label) {
+    // The clip alone: its nested clips run their own animations.
+    auto first = runner(path, false);
+    if (!first) return;
+    first->playOnce().then([this, path, label] {
+        auto clip = isDestroyed() ? nullptr : childClip(mainMovieClip_.get(), path);
+        if (!clip) return;
+        try {
+            clip->gotoAndStop(label);
+        } catch (const std::exception& e) {
+            // Art without the label: the clip rests on its last frame.
+            Log::w(kLog, e.what());
+            return;
+        }
+        // A loop outlives its passes: the dialog's destroyer ends it.
+        if (auto again = runner(path, false)) again->setAutoDestroy(false).loop(clip->totalFrames());
+    });
+}
+
 void AbstractSaleDialog::destroy() {
     if (isDestroyed()) return;
     StarlingDialog::destroy();
@@ -173,6 +201,34 @@ void StarterPackSaleDialog::setProduct(const Product& product) {
     }
     setText("discount_tf", markettext::fill(loc("sale_starter_pack_dialog_discount"), {percentOf(product.discountPercent())}));
     setVisible("discount_tf", true);
+    startContentAnimations();
+}
+
+void StarterPackSaleDialog::startContentAnimations() {
+    if (contentAnimated_) return;
+    contentAnimated_ = true;
+    if (auto rays = runner("content.rays")) rays->setAutoDestroy(false).loop(rays->clip()->totalFrames());
+    if (auto content = runner("content", false)) {
+        try {
+            content->playUntilFrame(std::string("shown"));
+        } catch (const std::exception&) {
+            content->playOnce();
+        }
+    }
+    if (auto splash = runner("content.icon.coins_splash")) splash->playOnce();
+    playThenLoopFrom("content.icon", "Idle");
+    playThenLoopFrom("content.boosters", "Idle");
+}
+
+void StarterPackSaleDialog::playShowAnimation(std::function<void()> completeCallback) {
+    auto run = GAFMCUtils::create(mainMovieClip_);
+    run->setDestroyer(destroyer());
+    try {
+        run->playUntilFrame(std::string("shown"));
+    } catch (const std::exception&) {
+        run->playOnce();
+    }
+    run->then(std::move(completeCallback));
 }
 
 void StarterPackSaleDialog::closeAction() {
@@ -207,6 +263,47 @@ void FlashSaleDialog::showProduct(const Product* product) {
                                                          {product->oldPrice() ? priceOf(*product->oldPrice()) : std::string()}));
 }
 
+void FlashSaleDialog::playShowAnimation(std::function<void()> completeCallback) {
+    // The panel's own grow-in; the parts play their animations inside it.
+    GAFMCUtils::create(mainMovieClip_)->setDestroyer(destroyer()).playOnce();
+    if (auto bg = runner("bgAnim")) bg->playOnce().then(std::move(completeCallback));
+    else if (completeCallback) completeCallback();
+    // The pay and close buttons keep their own frames: those parts play alone.
+    for (const char* part : {"topAnim", "close_button"})
+        if (auto run = runner(part, false)) run->playOnce();
+    if (auto title = runner("titleAnim")) title->playOnce();
+    if (auto sale = runner("saleAnim")) sale->setCycleChildren(false).playOnce();
+    if (auto content = runner("contentAnim")) {
+        try {
+            content->playUntilFrame(std::string("Idle"));
+        } catch (const std::exception& e) {
+            Log::w(kLog, e.what());
+            content->playOnce();
+            return;
+        }
+        content->then([this] {
+            if (isDestroyed()) return;
+            auto chest = childClip(mainMovieClip_.get(), "contentAnim.chest");
+            if (!chest) return;
+            // Hidden for good: out of the chest, so no frame of it shows the splash again.
+            if (auto* splash = chest->part("coins_splash")) chest->removePart(splash);
+            chestFrames_ = std::make_shared<GAFMCFramesStorage>(chest);
+            destroyer().addChild(chestFrames_);
+            chestFrames_->save("idle", true);
+            chestLoopPass();
+        });
+    }
+}
+
+void FlashSaleDialog::chestLoopPass() {
+    auto content = isDestroyed() ? nullptr : childClip(mainMovieClip_.get(), "contentAnim");
+    if (!content) return;
+    content->gotoAndStop(std::string("Idle"));
+    if (chestFrames_) chestFrames_->restore("idle");
+    if (auto run = runner("contentAnim"))
+        run->playUntilFrame(std::max(content->currentFrame(), content->totalFrames() - 2)).then([this] { chestLoopPass(); });
+}
+
 void FlashSaleDialog::closeAction() {
     auto callback = std::move(onClose_);
     onClose_ = nullptr;
@@ -230,6 +327,7 @@ void NonPayingSaleDialog::showProduct(const Product* product) {
     }
     const std::vector<std::string> boosters = boostersOf(*product);
     const int frame = boosters.empty() ? 2 : 1;
+    frame_ = frame;
     if (anim::MovieClip* a = mainMovieClip_->clip("anim")) a->gotoAndStop(std::min(frame, a->totalFrames()));
     if (GameButton* b = confirmButton())
         b->setLabel("label", markettext::fill(loc("sale_nonpaying_dialog_price"), {priceOf(product->price())}));
@@ -247,6 +345,36 @@ void NonPayingSaleDialog::showProduct(const Product* product) {
         display::DisplayObject* holder = slot ? slot->part("content") : nullptr;
         placeBooster(slot, boosters[i], holder ? holder->width() : 100);
     }
+}
+
+void NonPayingSaleDialog::playShowAnimation(std::function<void()> completeCallback) {
+    AbstractSaleDialog::playShowAnimation(std::move(completeCallback));
+    if (auto bg = runner("bg")) bg->playOnce();
+    const std::string n = std::to_string(frame_);
+    const std::string splash = "anim.splash_" + n, content = "anim.content_" + n;
+    if (auto run = runner(splash, false)) {
+        run->playOnce().then([this, splash] {
+            if (auto coins = runner(splash + ".coins")) coins->playOnce();
+        });
+    }
+    if (auto run = runner(content)) {
+        run->playOnce().then([this, content] {
+            if (auto rays = runner(content + ".rays")) rays->setAutoDestroy(false).loop(rays->clip()->totalFrames());
+            iconIdlePass(content + ".icon");
+        });
+    }
+}
+
+void NonPayingSaleDialog::iconIdlePass(const std::string& iconPath) {
+    auto icon = isDestroyed() ? nullptr : childClip(mainMovieClip_.get(), iconPath);
+    if (!icon) return;
+    try {
+        icon->gotoAndStop(std::string("idle"));
+    } catch (const std::exception& e) {
+        Log::w(kLog, e.what());
+        return;
+    }
+    if (auto run = runner(iconPath)) run->playOnce().then([this, iconPath] { iconIdlePass(iconPath); });
 }
 
 // ---- Lucky card --------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "dialogs/sale/SaleType.h"
 #include "model/Product.h"
 #include "screen/layers/StarlingDialog.h"
+#include "screen/stage3d/GAFMCUtils.h"
 #include "screen/stage3d/GameButton.h"
 
 namespace game {
@@ -41,6 +42,12 @@ protected:
     double timeShowShadow() const override;
     void playShowAnimation(std::function<void()> completeCallback) override;
     Destroyer& destroyer() { return destroyer_; }
+    // A runner for the clip at `path` of the main clip, ending with the dialog
+    // (null when the art has no such clip): with its nested clips, every frame shown.
+    std::shared_ptr<GAFMCUtils> runner(const std::string& path, bool withChildren = true);
+    // Plays the clip at `path` (without its nested clips) once and then, again
+    // and again, from `label` to its last frame.
+    void playThenLoopFrom(const std::string& path, const std::string& label);
     void setText(const std::string& path, const std::string& text);
     void setVisible(const std::string& path, bool visible);
 
@@ -65,9 +72,13 @@ public:
 
 protected:
     void closeAction() override;
+    void playShowAnimation(std::function<void()> completeCallback) override;
 
 private:
+    // The rays, the content, the chest's splash, the chest and the boosters (once per dialog).
+    void startContentAnimations();
     std::function<void()> onClose_;
+    bool contentAnimated_ = false;
 };
 
 // The flash sale: its price and old price; the countdown on its plate.
@@ -79,9 +90,14 @@ public:
 
 protected:
     void closeAction() override;
+    void playShowAnimation(std::function<void()> completeCallback) override;
 
 private:
+    // One pass of the chest loop: the content back at "Idle", the chest's
+    // frames as they were there, and the content played to two frames before its end.
+    void chestLoopPass();
     std::function<void()> onClose_;
+    std::shared_ptr<GAFMCFramesStorage> chestFrames_;
 };
 
 // The offer to players who never paid: frame 1 for a pack with boosters, 2
@@ -92,6 +108,15 @@ public:
     explicit NonPayingSaleDialog(std::function<void()> buy);
     void showProduct(const Product* product);
     void updateTime(const std::string&) override {}
+
+protected:
+    void playShowAnimation(std::function<void()> completeCallback) override;
+    double timeShowShadow() const override { return 1; }
+
+private:
+    // The chest's idle: from its "idle" frame once with its nested clips, again and again.
+    void iconIdlePass(const std::string& iconPath);
+    int frame_ = 2;
 };
 
 // The lucky-card sale: the coin multiplier of the packs and the countdown;

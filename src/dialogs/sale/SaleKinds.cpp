@@ -50,24 +50,10 @@ void ProgressSaleController::onLevelPassed(const LevelId&, std::function<void()>
         return;
     }
     asking_ = true;
-    continuation_ = std::move(next);
-    std::weak_ptr<bool> alive = alive_;
-    services_.requestActivateSale(type(), [this, alive](const runtime::Json&) {
-        if (!alive.lock()) return;
+    activateAndShow(std::move(next), [this] {
         asking_ = false;
         activated_ = true;
-        startSale();
-        if (!isActive() || !services_.layers) return runContinuation();
-        auto dialog = createSaleDialog();
-        if (!dialog) return runContinuation();
-        services_.layers->showDialog(dialog);
     });
-}
-
-void ProgressSaleController::runContinuation() {
-    auto next = std::move(continuation_);
-    continuation_ = nullptr;
-    if (next) next();
 }
 
 std::shared_ptr<IDialog> StarterPackSaleController::createSaleDialog() {
@@ -153,25 +139,7 @@ void LuckyCardSaleController::init(const runtime::Json& record) {
     AbstractSaleController::init(record);
 }
 
-void LuckyCardSaleController::activate(std::function<void()> next) {
-    continuation_ = std::move(next);
-    if (!services_.requestActivateSale) return finish();
-    std::weak_ptr<bool> alive = alive_;
-    services_.requestActivateSale(type(), [this, alive](const runtime::Json&) {
-        if (!alive.lock()) return;
-        startSale();
-        if (!isActive() || !services_.layers) return finish();
-        auto dialog = createSaleDialog();
-        if (!dialog) return finish();
-        services_.layers->showDialog(dialog);
-    });
-}
-
-void LuckyCardSaleController::finish() {
-    auto next = std::move(continuation_);
-    continuation_ = nullptr;
-    if (next) next();
-}
+void LuckyCardSaleController::activate(std::function<void()> next) { activateAndShow(std::move(next)); }
 
 std::shared_ptr<IDialog> LuckyCardSaleController::createSaleDialog() {
     if (!dialog_) {
@@ -193,7 +161,7 @@ std::shared_ptr<IDialog> LuckyCardSaleController::createSaleDialog() {
                 if (!alive.lock()) return;
                 hideOwnDialog();
                 dialog_.reset();
-                finish();
+                runContinuation();
             });
         keepDialog(dialog);
     }

@@ -22,9 +22,7 @@ public:
 
 protected:
     void onProductsFetched(const std::vector<Product>& products) override;
-    void runContinuation();
     std::shared_ptr<const Product> product_;
-    std::function<void()> continuation_;
 
 private:
     bool activated_ = false;
@@ -72,9 +70,7 @@ public:
     double factor() const { return factor_; }
 
 private:
-    void finish();
     double factor_ = 1;
-    std::function<void()> continuation_;
 };
 
 // The usual sale: a discount offer that runs from login on (or waits, with

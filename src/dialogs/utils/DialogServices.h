@@ -25,6 +25,8 @@ public:
     virtual void moveViewOnCurrentLayer() = 0;
     virtual void unattachView() = 0;
     virtual void menuAvailability(bool available) = 0;
+    // The lives plate's more-lives button (a lives game's HUD only; nothing otherwise).
+    virtual void setMoreLiveButtonVisible(bool visible) = 0;
     // The lowest edge of the HUD's plates along the top of the screen, in the
     // coordinates of `space`, for a dialog to keep clear of; 0 when none is shown.
     virtual double topPlatesBottom(const display::DisplayObject& space) const = 0;

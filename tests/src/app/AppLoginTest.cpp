@@ -8,11 +8,13 @@
 
 #include "AppFixture.h"
 #include "app/App.h"
+#include "app/AppShop.h"
 #include "app/Config.h"
 #include "app/LoginStandIns.h"
 #include "model/analytics/Analytics.h"
 #include "app/MainMobile.h"
 #include "core/save/ClientValuesStorage.h"
+#include "dialogs/sale/SaleKinds.h"
 #include "configuration/IslandsStorage.h"
 #include "display/DisplayHost.h"
 #include "map/MainLayer.h"
@@ -57,7 +59,7 @@ TEST_F(AppLogin, TheLoginFillsThePlayerAndTheStoragesAndTakesOverTheDevicesOwnCl
     EXPECT_EQ(ClientValuesStorage::getValue("legacy_flag"), Json(7));
 }
 
-// The login's gifts, sale, shop pages and the day's ad counters reach the
+// The login's gifts, shop pages and the day's ad counters reach the
 // services that keep them; the log proxy is the analytics hub's child.
 TEST_F(AppLogin, TheLoginsPartsReachTheServicesThatKeepThem) {
     // What the device kept: the day's ad counters.
@@ -68,12 +70,54 @@ TEST_F(AppLogin, TheLoginsPartsReachTheServicesThatKeepThem) {
     const LoginStandIns& kept = app.loginStandIns();
     EXPECT_EQ(app.freeCoins()->ads().adsShownToday(), 2);
     EXPECT_EQ(app.freeCoins()->ads().nextDayBoundary(), 1.8e12);
-    EXPECT_EQ(kept.market.currentPage(), "main");
-    EXPECT_FALSE(kept.sale) << "the first start offers no sale";
-    EXPECT_FALSE(kept.market.saleType());
+    ASSERT_NE(app.shop(), nullptr);
+    EXPECT_EQ(app.shop()->market().currentPage(), "main");
+    EXPECT_TRUE(app.shop()->market().pages().contains("main")) << "the first start's shop pages";
+    EXPECT_EQ(app.shop()->sale(), nullptr) << "the first start offers no sale";
+    EXPECT_EQ(app.shop()->market().sale(), nullptr);
     EXPECT_TRUE(kept.rewards.rewards().is_array());
     EXPECT_TRUE(kept.rewards.requestsToUser().is_array());
     EXPECT_EQ(Analytics::instance().childrenCount(), 1u);
+}
+
+// Each login's `sale` builds the one running sale of a known kind, which the
+// shop and (for the lucky-card sale) the lucky-card service are given; a next
+// login without a sale, or with an unknown kind, takes it away again.
+TEST_F(AppLogin, TheLoginsSaleOfAKnownKindReachesTheShopAndTheLuckyCard) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    auto packed = runtime::Files::readFile(std::filesystem::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
+    ASSERT_TRUE(packed);
+    const Json firstStart = Json::parse(std::string(packed->begin(), packed->end()))["data"];
+    struct Case {
+        Json sale;
+        const char* type;  // none: no sale
+    } cases[] = {
+        {{{"type", "UsualSale"}, {"activeTime", 600000}}, "UsualSale"},
+        {{{"type", "LuckyCardSale"}, {"activeTime", 600000}, {"isActive", false}}, "LuckyCardSale"},
+        {{{"type", "FlashSale"}, {"activeTime", 600000}}, "FlashSale"},
+        {nullptr, nullptr},
+        {{{"type", "StarterPackSale"}, {"activeTime", 600000}}, "StarterPackSale"},
+        {{{"type", "NonPayingSale"}, {"activeTime", 600000}}, "NonPayingSale"},
+        {{{"type", "MegaSale"}}, nullptr},
+        {{{"type", 3}}, nullptr},
+        {Json::array({"UsualSale"}), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sale.dump());
+        Json answer = firstStart;
+        answer["sale"] = c.sale;
+        answer["market"] = {{"main", {"coins_2000"}}, {"extra", {"coins_10200"}}};
+        app.updateUserProgress(answer);
+        AppShop& shop = *app.shop();
+        AbstractSaleController* sale = shop.sale();
+        EXPECT_EQ(sale ? sale->type() : std::string("none"), std::string(c.type ? c.type : "none"));
+        EXPECT_EQ(shop.market().sale(), static_cast<IMarketSale*>(sale)) << "the shop knows the running sale";
+        EXPECT_EQ(shop.luckyCards().sale() != nullptr, c.type && std::string(c.type) == "LuckyCardSale");
+        EXPECT_EQ(shop.market().currentPage(), "main");
+        EXPECT_EQ(shop.market().pages(), answer["market"]);
+    }
 }
 
 // In the browser a login's answer waits for its save to reach IndexedDB, so it

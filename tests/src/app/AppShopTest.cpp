@@ -7,13 +7,45 @@
 #include "app/App.h"
 #include "app/MainMobile.h"
 #include "console/Console.h"
+#include "dialogs/market/MarketDialog.h"
+#include "graphics/hud/CommonHUDController.h"
+#include "graphics/hud/LivesCommonHUDView.h"
+#include "graphics/hud/MarketButton.h"
+#include "dialogs/sale/SaleDialogs.h"
+#include "dialogs/sale/SaleKinds.h"
 #include "dialogs/sale/SaleTimer.h"
+#include "model/analytics/Analytics.h"
+#include "payment_log/PaymentLog.h"
 
 using namespace game;
+using runtime::Json;
 
 namespace {
 struct AppShopRun : test::AppFixture {
     AppShopRun() : AppFixture(960, 640) {}
+    // From the boot screen's Play to the map.
+    void toTheMap(App& app) {
+        ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
+        GameButton* play = app.loadingLayer()->playButton();
+        ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+        click(play->hitArea() ? play->hitArea() : play->target().get());
+        ASSERT_EQ(app.state(), App::State::Started);
+    }
+};
+
+// The purchase records that go to the server's log, as the analytics hub hands them on.
+class PurchaseRecords final : public IAnalyticsService, public ITransactionsAnalytics {
+public:
+    PurchaseRecords() { Analytics::instance().addChild(this); }
+    ~PurchaseRecords() override { Analytics::instance().removeChild(this); }
+    void logInGamePurchaseData(const Json& data) override { inGame.push_back(data); }
+    void logTransactionFullData(const Json& data) override { store.push_back(data); }
+    void onPaymentInitialized(const Json&) override {}
+    void onPaymentDismissed(const Json&) override {}
+    void onPaymentSuccess(const Json&) override {}
+    void onPaymentFail(const Json&) override {}
+    void onFirstPurchase(const Json&) override {}
+    std::vector<Json> inGame, store;
 };
 }  // namespace
 
@@ -46,4 +78,66 @@ TEST_F(AppShopRun, TheFirstStartHasNoSaleAndTheConsoleStartsEachKindWithItsCount
         App::lm().hideDialog(false);
         runUntil([&] { return App::lm().currentDialog() == nullptr; }, 60);
     }
+}
+
+// While a sale runs, the record of a purchase that the server's log gets names
+// the sale and its time left: here a pack bought in the lucky-card sale's shop,
+// opened with the sale dialog's use button.
+TEST_F(AppShopRun, APurchaseMadeWhileASaleRunsIsLoggedWithTheSale) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = App::instance();
+    toTheMap(app);
+    PurchaseRecords records;
+    auto* console = console::Console::instance();
+    ASSERT_NE(console, nullptr);
+    ASSERT_EQ(console->execute("sale LuckyCardSale"), "LuckyCardSale started");
+    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<LuckyCardSaleDialog>(App::lm().currentDialog()) != nullptr; }, 200));
+    auto sale = std::dynamic_pointer_cast<LuckyCardSaleDialog>(App::lm().currentDialog());
+    steps(60);
+    click(sale->confirmButton()->target().get());
+    std::shared_ptr<MarketDialog> shop;
+    ASSERT_TRUE(runUntil([&] {
+        shop = std::dynamic_pointer_cast<MarketDialog>(App::lm().currentDialog());
+        return shop && shop->slots()[0]->clip()->visible();
+    }, 600)) << "the use button opens the shop with its packs";
+    steps(60);
+    const uint32_t before = app.player().coinsCount();
+    click(shop->slots()[0]->button()->target().get());
+    ASSERT_TRUE(runUntil([&] { return app.player().coinsCount() > before; }, 3000)) << "the pack is bought";
+    ASSERT_TRUE(PaymentLog::instance().isInited()) << "the first start's server keeps the purchase log" << Constants::PAYMENT_LOG_ENABLED();
+    ASSERT_TRUE(runUntil([&] { return !records.store.empty(); }, 600)) << "the confirmed purchase is logged";
+    const Json& record = records.store.back();
+    ASSERT_TRUE(record.contains("sale")) << record.dump();
+    EXPECT_EQ(record["sale"]["type"], "LuckyCardSale");
+    const double left = record["sale"]["time_left"].get<double>();
+    EXPECT_GT(left, 3000);
+    EXPECT_LE(left, 3600);
+    EXPECT_TRUE(record.contains("purchase")) << record.dump();
+}
+
+// The coins plate's shop button opens the shop; while it shows, the lives
+// plate's more-lives button is away (the shop sells coins), and it is back
+// once the shop has closed.
+TEST_F(AppShopRun, TheShopHidesTheMoreLivesButtonWhileItShows) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = App::instance();
+    toTheMap(app);
+    CommonHUDController* hud = app.commonHUDController();
+    ASSERT_NE(hud, nullptr);
+    auto* lives = dynamic_cast<LivesCommonHUDView*>(&hud->hudView());
+    ASSERT_NE(lives, nullptr) << "the shipped game is a lives game";
+    ASSERT_NE(lives->livesButton(), nullptr);
+    steps(30);
+    ASSERT_TRUE(lives->livesButton()->visible());
+    ASSERT_NE(hud->hudView().marketButton(), nullptr);
+    click(hud->hudView().marketButton()->target().get());
+    std::shared_ptr<MarketDialog> shop;
+    ASSERT_TRUE(runUntil([&] {
+        shop = std::dynamic_pointer_cast<MarketDialog>(App::lm().currentDialog());
+        return shop && shop->shown;
+    }, 600));
+    EXPECT_FALSE(lives->livesButton()->visible()) << "the more-lives button is away while the shop shows";
+    click(shop->closeButton()->target().get());
+    ASSERT_TRUE(runUntil([&] { return App::lm().currentDialog() == nullptr; }, 600));
+    EXPECT_TRUE(lives->livesButton()->visible()) << "and back once it closed";
 }

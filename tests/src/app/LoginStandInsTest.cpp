@@ -1,4 +1,4 @@
-// What the stand-ins of the login's services make of their part of the answer.
+// What the stand-ins of the login's gifts and conversion reward make of their part of the answer.
 #include <gtest/gtest.h>
 
 #include "app/LoginStandIns.h"
@@ -6,36 +6,6 @@
 
 using namespace game;
 using runtime::Json;
-
-TEST(LoginStandIns, ASaleIsMadeOnlyOfAKnownKindAndTheLuckyCardAndTheShopLearnIt) {
-    struct Case {
-        Json sale;
-        const char* type;  // none: no sale
-    } cases[] = {
-        {nullptr, nullptr},
-        {{{"type", "UsualSale"}, {"time_left", 600}}, "UsualSale"},
-        {{{"type", "LuckyCardSale"}}, "LuckyCardSale"},
-        {{{"type", "FlashSale"}}, "FlashSale"},
-        {{{"type", "StarterPackSale"}}, "StarterPackSale"},
-        {{{"type", "NonPayingSale"}}, "NonPayingSale"},
-        {{{"type", "MegaSale"}}, nullptr},
-        {{{"type", 3}}, nullptr},
-        {Json::array({"UsualSale"}), nullptr},
-    };
-    for (const auto& c : cases) {
-        LoginStandIns s;
-        s.sale = StandInSaleControllerFactory::createSale(c.sale);
-        s.luckyCard.update(s.sale.get());
-        s.market.onConnectedToBackend({{"main", Json::array()}}, s.sale.get());
-        EXPECT_EQ(s.sale ? s.sale->type() : std::string("none"), std::string(c.type ? c.type : "none")) << c.sale.dump();
-        if (c.type) {
-            EXPECT_EQ(s.sale->data(), c.sale);
-        }
-        EXPECT_EQ(s.luckyCard.luckyCardSaleWaiting(), c.type && std::string(c.type) == "LuckyCardSale") << c.sale.dump();
-        EXPECT_EQ(s.market.saleType(), c.type ? std::optional<std::string>(c.type) : std::nullopt);
-        EXPECT_EQ(s.market.currentPage(), "main");
-    }
-}
 
 TEST(LoginStandIns, TheRewardsAreKeptBoundedAndTheFirstUntakenConversionRewardIsFound) {
     LoginStandIns s;

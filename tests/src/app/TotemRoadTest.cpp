@@ -1,9 +1,11 @@
-// A totem round in the running hub, from the map's totem mark to the map
-// again: the round is dealt by the offline server from the first start's
+// A totem round in the running hub, from a tap on the map's totem mark to the
+// map again: the round is dealt by the offline server from the first start's
 // totem, the cards are clicked as the window reports clicks until the curse
 // card ends the round, and the coins plate has grown by exactly the dealt
 // rewards.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "AppFixture.h"
 #include "app/App.h"
@@ -13,6 +15,12 @@
 #include "game_view/totem/TotemGameFieldView.h"
 #include "game_view/totem/TotemGameLayer.h"
 #include "map/MainLayer.h"
+#include "runtime/Files.h"
+#include "runtime/Json.h"
+#include "map/MapController.h"
+#include "map/MapIslandController.h"
+#include "map/MapTotemView.h"
+#include "map/StarlingMapIslandView.h"
 
 using namespace game;
 
@@ -34,12 +42,28 @@ TEST_F(TotemRoad, TheTotemMarkStartsARoundThatPaysExactlyTheDealtCards) {
     ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }, 2000));
     ASSERT_TRUE(app.totemController().levelId()) << "the first start names the totem's level";
     EXPECT_EQ(*app.totemController().levelId(), LevelId(1, 12));
-    // The player stands on the totem's level, as after eleven won levels.
-    app.totemController().update(runtime::Json{{"island", 1}, {"level", 1}});
-    app.totemController().setCurrentLevel([] { return LevelId(1, 1); });
+    // A login after ten won levels, whose server puts the totem on the player's
+    // level, 11, the first that offers it.
+    auto packed = runtime::Files::readFile(std::filesystem::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
+    ASSERT_TRUE(packed);
+    runtime::Json answer = runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"];
+    runtime::Json won = runtime::Json::object();
+    for (int level = 1; level <= 10; ++level) won[std::to_string(level)] = {{"score", 500}, {"stars", 1}};
+    answer["progress"] = {{"1", won}};
+    answer["totem"]["level"] = 11;
+    app.updateUserProgress(answer);
+    ASSERT_EQ(app.player().progress().currentLevel(), LevelId(1, 11));
+    ASSERT_EQ(app.totemController().levelId(), LevelId(1, 11));
     const uint32_t coinsBefore = app.player().coinsCount();
+    // The map puts the totem's mark on that level, as it does whenever it shows.
+    app.mainLayer()->showTotem();
+    MapIslandLevelItemView* mark = app.mainLayer()->mapController().islandController(1)->getView().level(11);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_TRUE(runUntil([&] { return mark->totemView() && mark->totemView()->tappable(); }, 600))
+        << "the totem's mark stands on the level and takes taps";
 
-    NotificationCenter::post(MainLayerNotifications::TOTEM_ISLAND_CLICKED);
+    // The player taps the mark, as the window reports it.
+    click(mark->totemView());
     std::shared_ptr<totem::TotemGameLayer> layer;
     ASSERT_TRUE(runUntil([&] {
         layer = std::dynamic_pointer_cast<totem::TotemGameLayer>(App::lm().currentLayer());

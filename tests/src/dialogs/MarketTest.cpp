@@ -272,3 +272,77 @@ TEST_F(MarketTest, ThePurchaseCompleteDialogShowsThePacksCoinsAndCallsBackOnceOn
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(lm.currentDialog(), nullptr);
 }
+
+// The shop closes by playing its clip backwards: it takes no taps from the
+// close on, stays on the screen while the clip runs back to its first frame,
+// and only then goes, its hidden handlers run once.
+TEST_F(MarketTest, TheShopClosesByPlayingItsClipBackwardsAndTakesNoTapMeanwhile) {
+    catalogue = {pack("c1000", 1000), pack("c5100", 5100)};
+    MarketController market(services());
+    market.onConnectedToBackend({{"main", {"c1000", "c5100"}}}, nullptr);
+    int hidden = 0;
+    market.showDialog(MarketController::FROM_BUY_COINS, [&] { ++hidden; });
+    auto dialog = market.dialog();
+    ASSERT_NE(dialog, nullptr);
+    advance(3);
+    // The shop's clip, kept: the dialog lets it go once it is destroyed.
+    const std::shared_ptr<anim::MovieClip> clip = dialog->mainMovieClip();
+    const int shownFrame = clip->currentFrame();
+    ASSERT_GT(shownFrame, 1) << "the show played the clip";
+    ASSERT_NE(dialog->closeButton(), nullptr);
+    tap(dialog->closeButton()->target().get());
+    advance(2.0 / 60);
+    EXPECT_FALSE(dialog->touchable()) << "no tap reaches a closing shop";
+    EXPECT_NE(dialog->parent(), nullptr) << "still on the screen while it closes";
+    EXPECT_EQ(hidden, 0);
+    int last = clip->currentFrame();
+    EXPECT_LT(last, shownFrame) << "the clip runs backwards";
+    for (int i = 0; i < 600 && dialog->parent(); ++i) {
+        advance(1.0 / 60);
+        EXPECT_LE(clip->currentFrame(), last);
+        last = clip->currentFrame();
+    }
+    EXPECT_EQ(dialog->parent(), nullptr) << "gone once the clip is back";
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(lm.currentDialog(), nullptr);
+    EXPECT_EQ(market.dialog(), nullptr) << "the next shop is a new one";
+}
+
+// The thanks show what the pack gave: a heap of coins that grows with the
+// pack, or a heart for a pack of infinite lives; the picture grows in once
+// and then breathes, never again from its start and never on its last frame.
+TEST_F(MarketTest, ThePurchaseCompletePictureShowsWhatThePackGave) {
+    struct Case {
+        Product product;
+        const char* picture;
+    } cases[] = {
+        {pack("c1000", 1000), "coins_1"},
+        {pack("c5100", 5100), "coins_2"},
+        {pack("c22600", 22600), "coins_4"},
+        {pack("c135000", 135000), "coins_6"},
+        {pack("lives24", 0, 1.99, {{"pack", {{"coins", 0}, {"infinite_hours", 24}}}}), "lives"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        auto dialog = std::make_shared<PurchaseCompleteDialog>();
+        dialog->setProduct(c.product);
+        lm.showDialog(dialog);
+        advance(1);
+        auto* image = childClip(dialog->content(), "image").get();
+        ASSERT_NE(image, nullptr);
+        auto* kind = image->clip("kind");
+        ASSERT_NE(kind, nullptr);
+        EXPECT_EQ(kind->currentSequence().value_or("none"), c.picture);
+        const int loopFrom = image->getFrameByLabel("loop");
+        for (int i = 0; i < 180; ++i) {
+            advance(1.0 / 60);
+            ASSERT_GE(image->currentFrame(), loopFrom);
+            ASSERT_LT(image->currentFrame(), image->totalFrames());
+        }
+        EXPECT_EQ(kind->currentSequence().value_or("none"), c.picture) << "the picture stays what was bought";
+        dialog->hide(false);
+        lm.hideDialog(false);
+        advance(1);
+    }
+}

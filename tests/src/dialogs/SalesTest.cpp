@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <optional>
+#include <set>
 
 #include "DialogFixtures.h"
 #include "dialogs/utils/ClipHelpers.h"
@@ -250,6 +252,53 @@ TEST_F(SalesTest, TheLuckyCardSalesUseButtonOpensTheShopAndTheFlowEndsWhenTheSho
     EXPECT_EQ(done, 1);
 }
 
+// The flash sale after the level that reaches it and the lucky-card sale after
+// the round it was found in share one activation step: the server's answer
+// starts the sale and shows its dialog, and the waiting step goes on once, when
+// the player closes that dialog; without a server area it goes on at once.
+TEST_F(SalesTest, AnActivatedSalesDialogHoldsTheWaitingStepUntilThePlayerClosesIt) {
+    struct Case {
+        const char* type;
+        bool withServer;
+    };
+    for (const Case& c : {Case{"FlashSale", true}, Case{"LuckyCardSale", true}, Case{"FlashSale", false},
+                          Case{"LuckyCardSale", false}}) {
+        SCOPED_TRACE(std::string(c.type) + (c.withServer ? " with the server" : " without the server"));
+        activations.clear();
+        levelOrdinal = 3;
+        SaleServices s = services();
+        if (!c.withServer) s.requestActivateSale = nullptr;
+        auto sale = SaleControllerFactory::createSale(
+            {{"type", c.type}, {"isActive", false}, {"activeTime", 600000}, {"activationLevel", 5}, {"products", {"p"}}},
+            s);
+        ASSERT_TRUE(sale);
+        levelOrdinal = 5;  // the flash sale's level is reached by this round
+        int done = 0;
+        if (auto* lucky = dynamic_cast<LuckyCardSaleController*>(sale.get())) lucky->activate([&] { ++done; });
+        else sale->onLevelPassed(LevelId(1, 5), [&] { ++done; });
+        if (!c.withServer) {
+            EXPECT_EQ(done, 1);
+            EXPECT_FALSE(sale->isActive());
+            EXPECT_EQ(lm.currentDialog(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(activations, std::vector<std::string>{c.type});
+        EXPECT_EQ(done, 0) << "the step waits for the answer";
+        answerActivation();
+        advance(1);
+        EXPECT_TRUE(sale->isActive());
+        auto dialog = std::dynamic_pointer_cast<AbstractSaleDialog>(lm.currentDialog());
+        ASSERT_NE(dialog, nullptr) << "the sale's dialog shows";
+        EXPECT_EQ(done, 0) << "the step waits for the dialog";
+        tap(dialog->closeButton()->target().get());
+        advance(1);
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(lm.currentDialog(), nullptr);
+        sale->destroy();
+        EXPECT_EQ(done, 1) << "the step went on once";
+    }
+}
+
 TEST_F(SalesTest, TheFactoryBuildsTheFiveKindsAndNothingElse) {
     for (const char* type : {"UsualSale", "NonPayingSale", "LuckyCardSale", "StarterPackSale", "FlashSale"}) {
         auto sale = SaleControllerFactory::createSale({{"type", type}, {"activeTime", 1000}}, services());
@@ -321,4 +370,104 @@ TEST_F(SalesTest, APayButtonPressedWhileAPaymentIsOpenStartsNothingAndAMissingPr
     StarterPackSaleDialog starter([] {}, [] {});
     EXPECT_NO_THROW(starter.setProduct(product("no_old")));
     EXPECT_FALSE(starter.mainMovieClip()->part("old_tf")->visible()) << "no old price: none shown";
+}
+
+// The sale dialogs keep moving while they are open: the flash sale's chest
+// loop from "Idle" (never its last two frames, the chest back at its frames of
+// "Idle" on every pass, its coin splash gone), the starter pack's turning rays
+// and its chest and boosters idling from "Idle", the offer's rays and its chest
+// hopping from "idle" again and again.
+TEST_F(SalesTest, TheSaleDialogsLoopTheirChestsRaysAndIdles) {
+    auto clipAt = [](AbstractSaleDialog& d, const std::string& path) {
+        return dynamic_cast<anim::MovieClip*>(d.mainMovieClip()->partByPath(path));
+    };
+    const Product pack = product("p", 4.99, {{"old_price", {{"value", 9.99}, {"currency", "USD"}}},
+                                             {"pack", {{"coins", 5100}, {"boosters", {{"MagicEye", 3}}}}}});
+    {
+        SCOPED_TRACE("flash sale");
+        auto flash = std::make_shared<FlashSaleDialog>([] {}, [] {});
+        flash->showProduct(&pack);
+        lm.showDialog(flash);
+        anim::MovieClip* content = clipAt(*flash, "contentAnim");
+        anim::MovieClip* chest = clipAt(*flash, "contentAnim.chest");
+        ASSERT_NE(content, nullptr);
+        ASSERT_NE(chest, nullptr);
+        const int idle = content->getFrameByLabel("Idle");
+        int frames = 0;
+        while (content->currentFrame() < idle && frames++ < 300) advance(1.0 / 60);
+        ASSERT_GE(content->currentFrame(), idle) << "the content plays up to Idle";
+        ASSERT_LE(content->currentFrame(), idle + 1);
+        // Where the chest stands, counted back to the pass's start on Idle.
+        const int chestFrames = chest->totalFrames();
+        auto wrap = [&](int n) { return ((n % chestFrames) + chestFrames) % chestFrames; };
+        std::optional<int> chestAtIdle;
+        int passes = 0, highest = 0, last = content->currentFrame();
+        for (int i = 0; i < 400; ++i) {
+            advance(1.0 / 60);
+            const int f = content->currentFrame();
+            ASSERT_GE(f, idle);
+            ASSERT_LE(f, content->totalFrames() - 2) << "never the last two frames";
+            highest = std::max(highest, f);
+            if (f < last) {
+                ++passes;
+                const int atStart = wrap(chest->currentFrame() - (f - idle));
+                if (!chestAtIdle) chestAtIdle = atStart;
+                EXPECT_EQ(atStart, *chestAtIdle) << "the chest starts each pass from the same frames";
+            }
+            last = f;
+        }
+        EXPECT_EQ(highest, content->totalFrames() - 2);
+        EXPECT_GE(passes, 3) << "the loop goes on";
+        auto splash = flash->mainMovieClip()->partByPath("contentAnim.chest.coins_splash");
+        EXPECT_TRUE(!splash || !splash->visible()) << "the coin splash is gone";
+        flash->hide(false);
+        lm.hideDialog(false);
+        advance(1);
+    }
+    {
+        SCOPED_TRACE("starter pack");
+        auto starter = std::make_shared<StarterPackSaleDialog>([] {}, [] {});
+        starter->setProduct(pack);
+        lm.showDialog(starter);
+        advance(3);
+        anim::MovieClip* rays = clipAt(*starter, "content.rays");
+        anim::MovieClip* icon = clipAt(*starter, "content.icon");
+        anim::MovieClip* boosters = clipAt(*starter, "content.boosters");
+        ASSERT_TRUE(rays && icon && boosters);
+        EXPECT_EQ(clipAt(*starter, "content")->currentSequence().value_or(""), "shown");
+        std::set<int> rayFrames;
+        for (int i = 0; i < 240; ++i) {
+            advance(1.0 / 60);
+            rayFrames.insert(rays->currentFrame());
+            ASSERT_GE(icon->currentFrame(), icon->getFrameByLabel("Idle"));
+            ASSERT_GE(boosters->currentFrame(), boosters->getFrameByLabel("Idle"));
+        }
+        EXPECT_EQ(int(rayFrames.size()), rays->totalFrames()) << "the rays turn through all their frames";
+        starter->hide(false);
+        lm.hideDialog(false);
+        advance(1);
+    }
+    {
+        SCOPED_TRACE("non-paying offer");
+        auto offer = std::make_shared<NonPayingSaleDialog>([] {});
+        offer->showProduct(&pack);
+        lm.showDialog(offer);
+        advance(3);
+        anim::MovieClip* rays = clipAt(*offer, "anim.content_1.rays");
+        anim::MovieClip* icon = clipAt(*offer, "anim.content_1.icon");
+        ASSERT_TRUE(rays && icon);
+        int rayChanges = 0, iconStarts = 0, lastRay = rays->currentFrame(), lastIcon = icon->currentFrame();
+        for (int i = 0; i < 240; ++i) {
+            advance(1.0 / 60);
+            rayChanges += rays->currentFrame() != lastRay;
+            iconStarts += icon->currentFrame() < lastIcon;
+            lastRay = rays->currentFrame();
+            lastIcon = icon->currentFrame();
+        }
+        EXPECT_GT(rayChanges, 200) << "the rays keep turning";
+        EXPECT_GE(iconStarts, 3) << "the chest hops again and again";
+        offer->hide(false);
+        lm.hideDialog(false);
+        advance(1);
+    }
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Json.h"
+
 #include "display/Bitmap.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
@@ -117,6 +119,24 @@ inline void append(std::vector<std::string>& to, const std::vector<std::string>&
 // loading still goes on, so the wait for the map holds the loading's frames too.
 inline std::vector<std::string> toTheMap() {
     return {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea", "wait-name level_1 3600", "wait 90"};
+}
+
+// How many cards the deck of a level's stored file holds.
+inline int deckCards(int island, int level) {
+    const fs::path file = fs::path(VELKARO_SOURCE_DIR) / "content/levels/encrypted" / std::to_string(island) /
+                          (std::to_string(level) + ".1.json");
+    std::ifstream in(file);
+    return nlohmann::json::parse(in).at("deck_cards_count").get<int>();
+}
+
+// Loses a dealt round by turning the whole deck of `island`-`level` and
+// declining to play on; ends on the start-level dialog that offers the level again.
+inline std::vector<std::string> loseTheRound(int island, int level) {
+    std::vector<std::string> out;
+    for (int i = 0; i < deckCards(island, level); ++i) append(out, {"wait-name deck 600", "tap-name deck", "wait 20"});
+    append(out, {"wait-shown NoTurnsDialog/close_btn 1800", "wait 30", "tap-name NoTurnsDialog/close_btn",
+                 "wait-shown StartLevelDialogShort/btn_play 1800", "wait 30"});
+    return out;
 }
 
 // The milestone lines of a run of the given kinds, in their order, without their times.

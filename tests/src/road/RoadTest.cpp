@@ -59,12 +59,7 @@ Line storedLine(int island, int level) {
     return line;
 }
 
-int deckCards(int island, int level) {
-    const fs::path file = fs::path(VELKARO_SOURCE_DIR) / "content/levels/encrypted" / std::to_string(island) /
-                          (std::to_string(level) + ".1.json");
-    std::ifstream in(file);
-    return nlohmann::json::parse(in).at("deck_cards_count").get<int>();
-}
+using road::deckCards;
 
 fs::path shotPath(const std::string& name) { return road::shotPath("road", name); }
 display::Bitmap loadShot(const std::string& name) { return road::loadShot("road", name); }

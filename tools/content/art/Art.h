@@ -82,5 +82,7 @@ CanvasPtr drawPlainCoin(int size);
 
 // The inbox of friends' gifts, its rows and the totem's avatar.
 void makeInbox(Output& out);
+// A red heart, `size` pixels square: a life, in the shop and in the purchase thanks.
+CanvasPtr drawLifeHeart(int size);
 
 }  // namespace content::art

@@ -443,6 +443,24 @@ CanvasPtr drawBarPlate(int width, int height, Rgb colour) {
 
 }  // namespace
 
+void kit::coinHeapFrames(AnimTimeline& t, const std::string& region, int first) {
+    // One part per coin: a part stands once in a frame.
+    std::vector<int> coin;
+    for (int i = 0; i < 6; ++i) coin.push_back(t.texture(region));
+    for (int n = 1; n <= 6; ++n) {
+        std::vector<Place> coins;
+        for (int i = 0; i < n; ++i) {
+            const int row = i < 3 ? 0 : i < 5 ? 1 : 2;
+            const int inRow = i < 3 ? i : i < 5 ? i - 3 : 0;
+            const int rowCount = row == 0 ? std::min(n, 3) : row == 1 ? std::min(n - 3, 2) : 1;
+            const double x = (inRow - (rowCount - 1) / 2.0) * 46 - 32;
+            coins.emplace_back(coin[std::size_t(i)], Matrix::at(x, -32 - row * 30));
+        }
+        t.frame(first + n - 1, coins);
+        t.stopAt(first + n - 1);
+    }
+}
+
 CanvasPtr drawPlainCoin(int size) {
     using namespace kit;
     CanvasPtr c = makeCanvas(size, size);
@@ -469,6 +487,7 @@ void makeDialogKit(Output& out) {
     atlas.add("kit_update", drawUpdate(220));
     atlas.add("kit_chameleon", drawChameleon(240));
     atlas.add("kit_coin", drawPlainCoin(64));
+    atlas.add("kit_heart", drawLifeHeart(90));
     atlas.add("kit_spark", drawSpark(24));
     atlas.add("prize_card_back", drawPrizeCard(240, 330, 0));
     atlas.add("prize_card_face", drawPrizeCard(240, 330, 1));
@@ -555,9 +574,35 @@ void makeDialogKit(Output& out) {
                     Place(t.clip(*k.button, "btn_buy"), Matrix::at(0, 200))});
     }
     {
+        // What was bought: `image.kind` has a heap of 1 to 6 coins ("coins_1" to
+        // "coins_6", growing with the pack) and a heart ("lives"). The picture grows in,
+        // and from "loop" on it breathes and two sparks twinkle.
+        AnimTimeline& kind = archive.timeline("", 7);
+        coinHeapFrames(kind, "kit_coin");
+        kind.frame(7, {Place(kind.texture("kit_heart"), Matrix::at(-45, -75))});
+        kind.stopAt(7);
+        for (int n = 1; n <= 6; ++n) kind.sequence("coins_" + std::to_string(n), n, n);
+        kind.sequence("lives", 7, 7);
+        const int growFrames = 10, imageFrames = 40;
+        AnimTimeline& image = archive.timeline("", imageFrames);
+        const int picture = image.clip(kind, "kind");
+        const int sparkA = image.texture("kit_spark"), sparkB = image.texture("kit_spark");
+        for (int f = 1; f <= imageFrames; ++f) {
+            if (f <= growFrames) {
+                const double p = double(f) / growFrames;
+                image.frame(f, {Place(picture, Matrix::scaled(0.4 + 0.4 * p, 0.4 + 0.4 * p), p)});
+                continue;
+            }
+            const double phase = 2 * M_PI * (f - growFrames - 1) / (imageFrames - growFrames - 1);
+            const double k = 0.8 + 0.03 * std::sin(phase);
+            image.frame(f, {Place(picture, Matrix::scaled(k, k)),
+                            Place(sparkA, Matrix::at(-96, -70), 0.5 + 0.5 * std::sin(phase)),
+                            Place(sparkB, Matrix::at(64, -96), 0.5 - 0.5 * std::sin(phase))});
+        }
+        image.sequence("loop", growFrames + 1, imageFrames);
         AnimTimeline& t = kindClip("purchase_confirmation");
         t.frame(1, {Place(t.text("tf__message", text(820, 120)), Matrix::at(-410, -200)),
-                    Place(t.texture("kit_coin", "image"), Matrix::at(-32, -60)),
+                    Place(t.clip(image, "image"), Matrix::at(0, -20)),
                     Place(t.text("count", text(300, 60, 44)), Matrix::at(-150, 20)),
                     Place(t.text("coins", text(700, 60, 36)), Matrix::at(-350, 90)),
                     Place(t.clip(*k.button, "btn_confirm"), Matrix::at(0, 200))});

@@ -40,4 +40,8 @@ AnimTimeline& languageButton(AnimArchive& archive, double width = 360);
 // A text field spec in the dialogs' dark brown on parchment.
 TextFieldSpec bodyText(double width, double height, double size = 36, bool multiline = true);
 
+// Frames `first` to `first` + 5 of `t`: a heap of 1 to 6 coins of the region
+// `coin`, each frame stopped (the shop's slots and the purchase thanks).
+void coinHeapFrames(AnimTimeline& t, const std::string& coin, int first = 1);
+
 }  // namespace content::art::kit

@@ -16,22 +16,6 @@ namespace {
 
 using namespace kit;
 
-CanvasPtr drawHeart(int size) {
-    CanvasPtr c = makeCanvas(size, size);
-    cairo_t* cr = c->cr();
-    const double s = size;
-    cairo_move_to(cr, s * 0.5, s * 0.9);
-    cairo_curve_to(cr, s * 0.05, s * 0.6, s * 0.02, s * 0.2, s * 0.28, s * 0.12);
-    cairo_curve_to(cr, s * 0.42, s * 0.08, s * 0.5, s * 0.2, s * 0.5, s * 0.28);
-    cairo_curve_to(cr, s * 0.5, s * 0.2, s * 0.58, s * 0.08, s * 0.72, s * 0.12);
-    cairo_curve_to(cr, s * 0.98, s * 0.2, s * 0.95, s * 0.6, s * 0.5, s * 0.9);
-    fillVertical(cr, 0, s, Rgb{0xFF6B6B}, Rgb{0xC0202E}, true);
-    cairo_set_line_width(cr, s * 0.05);
-    setColor(cr, Rgb{0x7A1018});
-    cairo_stroke(cr);
-    return c;
-}
-
 // A pack slot's plate: a light card with a golden rim.
 CanvasPtr drawSlot(int width, int height, Rgb top, Rgb bottom) {
     CanvasPtr c = makeCanvas(width, height);
@@ -141,7 +125,7 @@ void makeMarket(Output& out) {
     atlas.add("mk_slot_big", drawSlot(bigW, bigH, Rgb{0xFFF6D8}, Rgb{0xF0C878}));
     atlas.add("mk_coin", drawPlainCoin(64));
     atlas.add("mk_coin_small", drawPlainCoin(44));
-    atlas.add("mk_heart", drawHeart(90));
+    atlas.add("mk_heart", drawLifeHeart(90));
     atlas.add("mk_price", drawPlate(260, 70, Rgb{0x7DD45A}, Rgb{0x3E9A2C}, Rgb{0x2A6B1C}));
     atlas.add("mk_badge", drawPlate(150, 56, Rgb{0xFF9A3C}, Rgb{0xD9531E}, Rgb{0x8A2E0E}));
     atlas.add("mk_ribbon_best", drawPlate(150, 48, Rgb{0x5AB4F0}, Rgb{0x2A6FC0}, Rgb{0x1A4A88}));
@@ -161,23 +145,7 @@ void makeMarket(Output& out) {
     // ---- The shop ----------------------------------------------------------------
     // A heap of coins that grows with the slot: frame n holds n coins.
     AnimTimeline& gold = archive.timeline("", 6);
-    {
-        // One part per coin: a part stands once in a frame.
-        std::vector<int> coin;
-        for (int i = 0; i < 6; ++i) coin.push_back(gold.texture("mk_coin"));
-        for (int f = 1; f <= 6; ++f) {
-            std::vector<Place> coins;
-            for (int i = 0; i < f; ++i) {
-                const int row = i < 3 ? 0 : i < 5 ? 1 : 2;
-                const int inRow = i < 3 ? i : i < 5 ? i - 3 : 0;
-                const int rowCount = row == 0 ? std::min(f, 3) : row == 1 ? std::min(f - 3, 2) : 1;
-                const double x = (inRow - (rowCount - 1) / 2.0) * 46 - 32;
-                coins.emplace_back(coin[std::size_t(i)], Matrix::at(x, -32 - row * 30));
-            }
-            gold.frame(f, coins);
-            gold.stopAt(f);
-        }
-    }
+    coinHeapFrames(gold, "mk_coin");
     AnimTimeline& old = archive.timeline("", 1);
     old.frame(1, {Place(old.text("count", field(240, 44, 30, 0x8A6A4A)), Matrix::at(-120, 0)),
                   Place(old.texture("mk_strike", "line"), Matrix::at(-50, 22))});
@@ -345,6 +313,22 @@ void makeMarket(Output& out) {
         hint.bounds(-150, -80, 600, 420);
     }
     writeArchive(out, archive);
+}
+
+CanvasPtr drawLifeHeart(int size) {
+    CanvasPtr c = makeCanvas(size, size);
+    cairo_t* cr = c->cr();
+    const double s = size;
+    cairo_move_to(cr, s * 0.5, s * 0.9);
+    cairo_curve_to(cr, s * 0.05, s * 0.6, s * 0.02, s * 0.2, s * 0.28, s * 0.12);
+    cairo_curve_to(cr, s * 0.42, s * 0.08, s * 0.5, s * 0.2, s * 0.5, s * 0.28);
+    cairo_curve_to(cr, s * 0.5, s * 0.2, s * 0.58, s * 0.08, s * 0.72, s * 0.12);
+    cairo_curve_to(cr, s * 0.98, s * 0.2, s * 0.95, s * 0.6, s * 0.5, s * 0.9);
+    fillVertical(cr, 0, s, Rgb{0xFF6B6B}, Rgb{0xC0202E}, true);
+    cairo_set_line_width(cr, s * 0.05);
+    setColor(cr, Rgb{0x7A1018});
+    cairo_stroke(cr);
+    return c;
 }
 
 }  // namespace content::art

@@ -78,6 +78,45 @@ CanvasPtr drawBar(int width, int height, Rgb color) {
     return c;
 }
 
+// Twelve soft wedges of light around the middle, fading out to the rim.
+CanvasPtr drawRays(int size) {
+    CanvasPtr c = makeCanvas(size, size);
+    cairo_t* cr = c->cr();
+    const double r = size / 2.0;
+    cairo_pattern_t* fade = cairo_pattern_create_radial(r, r, r * 0.1, r, r, r);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 1, 0.95, 0.7, 0.8);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 1, 0.95, 0.7, 0);
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * 2 * M_PI / 12;
+        cairo_move_to(cr, r, r);
+        cairo_arc(cr, r, r, r, a - 0.11, a + 0.11);
+        cairo_close_path(cr);
+    }
+    cairo_set_source(cr, fade);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fade);
+    return c;
+}
+
+// A four-pointed sparkle.
+CanvasPtr drawStar(int size) {
+    CanvasPtr c = makeCanvas(size, size);
+    cairo_t* cr = c->cr();
+    const double m = size / 2.0, in = size * 0.12;
+    cairo_move_to(cr, m, 0);
+    cairo_line_to(cr, m + in, m - in);
+    cairo_line_to(cr, size, m);
+    cairo_line_to(cr, m + in, m + in);
+    cairo_line_to(cr, m, size);
+    cairo_line_to(cr, m - in, m + in);
+    cairo_line_to(cr, 0, m);
+    cairo_line_to(cr, m - in, m - in);
+    cairo_close_path(cr);
+    setColor(cr, Rgb{0xFFF4B0});
+    cairo_fill(cr);
+    return c;
+}
+
 TextFieldSpec field(double width, double height, double size, uint32_t color, bool multiline = false) {
     TextFieldSpec spec;
     spec.width = width;
@@ -99,6 +138,50 @@ void growIn(AnimTimeline& dialog, const std::vector<int>& parts, int frames) {
     dialog.stopAt(frames);
 }
 
+// A clip of `frames` frames that turns the rays (centred on its origin) by one
+// wedge, so that looping it turns them without a jump.
+AnimTimeline& raysClip(AnimArchive& archive, double scale, int frames = 60) {
+    AnimTimeline& rays = archive.timeline("", frames);
+    const int part = rays.texture("sd_rays");
+    for (int f = 1; f <= frames; ++f) {
+        const double a = (f - 1) * (2 * M_PI / 12) / frames;
+        rays.frame(f, {Place(part, Matrix::rotated(a, 0, 0, scale).after(Matrix::at(-260, -260)), 0.7)});
+    }
+    return rays;
+}
+
+// Coins bursting out of the middle and fading, once over `frames` frames.
+AnimTimeline& coinSplash(AnimArchive& archive, int frames = 14) {
+    AnimTimeline& splash = archive.timeline("", frames);
+    std::vector<int> coins;
+    for (int i = 0; i < 6; ++i) coins.push_back(splash.texture("sd_coin"));
+    for (int f = 1; f <= frames; ++f) {
+        const double p = (f - 1) / double(frames - 1);
+        std::vector<Place> places;
+        for (int i = 0; i < 6; ++i) {
+            const double a = -M_PI / 2 + (i - 2.5) * 0.45;
+            const double d = 40 + 150 * p;
+            places.emplace_back(coins[std::size_t(i)], Matrix::at(std::cos(a) * d - 24, std::sin(a) * d - 24 + 120 * p * p),
+                                1 - p);
+        }
+        splash.frame(f, places);
+    }
+    splash.stopAt(frames);
+    return splash;
+}
+
+// A sparkle that swells and fades over `frames` frames.
+AnimTimeline& sparkle(AnimArchive& archive, int frames = 20) {
+    AnimTimeline& t = archive.timeline("", frames);
+    const int star = t.texture("sd_star");
+    for (int f = 1; f <= frames; ++f) {
+        const double p = std::sin(M_PI * (f - 1) / (frames - 1));
+        const double k = 0.3 + 0.9 * p;
+        t.frame(f, {Place(star, Matrix::scaled(k, k).after(Matrix::at(-20, -20)), p)});
+    }
+    return t;
+}
+
 }  // namespace
 
 void makeSales(Output& out) {
@@ -114,6 +197,9 @@ void makeSales(Output& out) {
     atlas.add("sd_slot", drawBar(150, 150, Rgb{0xFFFFFF}));
     atlas.add("sd_red_line", drawBar(100, 6, Rgb{0xFF3A2A}));
     atlas.add("sd_plate", drawBar(520, 90, Rgb{0x000000}));
+    atlas.add("sd_rays", drawRays(520));
+    atlas.add("sd_star", drawStar(40));
+    atlas.add("sd_coin", drawPlainCoin(48));
     AtlasFiles files = atlas.build();
 
     AnimArchive archive("sale_dialogs", 60, 1920, 1080);
@@ -132,17 +218,55 @@ void makeSales(Output& out) {
         coins.frame(1, {Place(coins.text("tf", field(500, 60, 44, gold)), Matrix::at(-250, -30))});
         AnimTimeline& multiplier = archive.timeline("", 1);
         multiplier.frame(1, {Place(multiplier.text("tf", field(120, 56, 44, light)), Matrix::at(-60, -28))});
-        AnimTimeline& boosters = archive.timeline("", 1);
-        boosters.frame(1, {Place(boosters.clip(slot, "booster_1"), Matrix::at(-180, 0)),
-                           Place(boosters.clip(slot, "booster_2"), Matrix::at(0, 0)),
-                           Place(boosters.clip(slot, "booster_3"), Matrix::at(180, 0)),
-                           Place(boosters.clip(multiplier, "multiplier"), Matrix::at(320, 0))});
-        AnimTimeline& icon = archive.timeline("", 1);
-        icon.frame(1, {Place(icon.texture("sd_chest"), Matrix::at(-150, -150))});
-        AnimTimeline& content = archive.timeline("", 1);
-        content.frame(1, {Place(content.clip(icon, "icon"), Matrix::at(-300, -60)),
-                          Place(content.clip(coins, "coins"), Matrix::at(150, -120)),
-                          Place(content.clip(boosters, "boosters"), Matrix::at(60, 60))});
+        // The boosters slide in, then from "Idle" the multiplier pulses.
+        const int boosterIn = 8, boosterFrames = 32;
+        AnimTimeline& boosters = archive.timeline("", boosterFrames);
+        {
+            const int b1 = boosters.clip(slot, "booster_1"), b2 = boosters.clip(slot, "booster_2"),
+                      b3 = boosters.clip(slot, "booster_3"), m = boosters.clip(multiplier, "multiplier");
+            for (int f = 1; f <= boosterFrames; ++f) {
+                const double p = std::min(1.0, (f - 1) / double(boosterIn - 1));
+                const double y = 40 * (1 - p);
+                const double k = f <= boosterIn ? 1 : 1 + 0.08 * std::sin(2 * M_PI * (f - boosterIn - 1) / (boosterFrames - boosterIn));
+                boosters.frame(f, {Place(b1, Matrix::at(-180, y), p), Place(b2, Matrix::at(0, y), p),
+                                   Place(b3, Matrix::at(180, y), p), Place(m, Matrix::scaled(k, k, 320, y), p)});
+            }
+            boosters.sequence("Idle", boosterIn + 1, boosterFrames);
+        }
+        // The chest pops up with its coins splashing out, then from "Idle" it rocks gently.
+        const int iconIn = 10, iconFrames = 40;
+        AnimTimeline& splash = coinSplash(archive);
+        AnimTimeline& icon = archive.timeline("", iconFrames);
+        {
+            const int chest = icon.texture("sd_chest"), coinsSplash = icon.clip(splash, "coins_splash");
+            for (int f = 1; f <= iconFrames; ++f) {
+                double k = 1, a = 0;
+                if (f <= iconIn) {
+                    const double p = (f - 1) / double(iconIn - 1);
+                    k = p < 0.7 ? 0.3 + 0.85 * (p / 0.7) : 1.15 - 0.15 * ((p - 0.7) / 0.3);
+                } else {
+                    a = 0.04 * std::sin(2 * M_PI * (f - iconIn - 1) / (iconFrames - iconIn));
+                }
+                icon.frame(f, {Place(chest, Matrix::rotated(a, 0, 0, k).after(Matrix::at(-150, -150))),
+                               Place(coinsSplash, Matrix::at(0, -60))});
+            }
+            icon.sequence("Idle", iconIn + 1, iconFrames);
+        }
+        AnimTimeline& rays = raysClip(archive, 1.2);
+        // The content fades in behind the panel's texts; it rests on "shown".
+        const int contentFrames = 12;
+        AnimTimeline& content = archive.timeline("", contentFrames);
+        {
+            const int r = content.clip(rays, "rays"), i = content.clip(icon, "icon"), c = content.clip(coins, "coins"),
+                      b = content.clip(boosters, "boosters");
+            for (int f = 1; f <= contentFrames; ++f) {
+                const double p = (f - 1) / double(contentFrames - 1);
+                content.frame(f, {Place(r, Matrix::at(-300, -60), 0.8 * p), Place(i, Matrix::at(-300, -60)),
+                                  Place(c, Matrix::at(150, -120 - 30 * (1 - p)), p), Place(b, Matrix::at(60, 60))});
+            }
+            content.stopAt(contentFrames);
+            content.sequence("shown", contentFrames, contentFrames);
+        }
         TextFieldSpec title = field(900, 80, 60, light);
         AnimTimeline& dialog = archive.timeline("SaleStarterPackDialog", showFrames);
         const std::vector<std::pair<int, Matrix>> parts{
@@ -170,8 +294,16 @@ void makeSales(Output& out) {
     {
         AnimTimeline& label = archive.timeline("", 1);
         label.frame(1, {Place(label.text("tf", field(900, 80, 60, light)), Matrix::at(-450, -40))});
-        AnimTimeline& titleAnim = archive.timeline("", 1);
-        titleAnim.frame(1, {Place(titleAnim.clip(label, "label"))});
+        AnimTimeline& titleAnim = archive.timeline("", 14);
+        {
+            const int l = titleAnim.clip(label, "label");
+            for (int f = 1; f <= 14; ++f) {
+                const double p = (f - 1) / 13.0;
+                const double y = p < 0.7 ? -80 * (1 - p / 0.7) : 10 * std::sin(M_PI * (p - 0.7) / 0.3);
+                titleAnim.frame(f, {Place(l, Matrix::at(0, y), std::min(1.0, 2 * p))});
+            }
+            titleAnim.stopAt(14);
+        }
         AnimTimeline& plate = archive.timeline("", 1);
         plate.frame(1, {Place(plate.texture("sd_plate"), Matrix::at(-260, -45), 0.35),
                         Place(plate.text("message_tf", field(500, 40, 30, light)), Matrix::at(-250, -42)),
@@ -180,27 +312,85 @@ void makeSales(Output& out) {
         old.frame(1, {Place(old.text("label_1", field(300, 40, 30, light)), Matrix::at(-150, -60)),
                       Place(old.text("label_2", field(300, 40, 30, light)), Matrix::at(-150, -20)),
                       Place(old.text("value", field(300, 50, 38, 0xDDDDDD)), Matrix::at(-150, 20))});
-        AnimTimeline& topAnim = archive.timeline("", 1);
-        topAnim.frame(1, {Place(topAnim.clip(plate, "plate"), Matrix::at(0, -220)),
-                          Place(topAnim.clip(old, "old_price"), Matrix::at(300, 80)),
-                          Place(topAnim.clip(*k.button, "btn_confirm"), Matrix::at(0, 320))});
-        AnimTimeline& chest = archive.timeline("", 1);
-        chest.frame(1, {Place(chest.texture("sd_chest"), Matrix::at(-150, -150)),
-                        Place(chest.texture("sd_slot", "coins_splash"), Matrix::at(-75, -200), 0.3)});
-        AnimTimeline& contentAnim = archive.timeline("", 3);
-        const int c = contentAnim.clip(chest, "chest");
-        contentAnim.frame(1, {Place(c, Matrix::at(-250, 60))});
-        contentAnim.frame(2, {Place(c, Matrix::scaled(1.03, 1.03, -255, 57))});
-        contentAnim.frame(3, {Place(c, Matrix::at(-250, 60))});
-        contentAnim.sequence("Idle", 1, 1);
-        AnimTimeline& close = archive.timeline("", 1);
-        close.frame(1, {Place(close.clip(*k.close, "close_btn"))});
-        AnimTimeline& bg = archive.timeline("", 1);
-        bg.frame(1, {panel(bg, "sd_panel_flash")});
+        const int partFrames = 14;
+        // Each part of the top comes in on its own: the plate, the old price and the pay button slide down.
+        AnimTimeline& topAnim = archive.timeline("", partFrames);
+        {
+            const int pl = topAnim.clip(plate, "plate"), o = topAnim.clip(old, "old_price"),
+                      b = topAnim.clip(*k.button, "btn_confirm");
+            for (int f = 1; f <= partFrames; ++f) {
+                const double p = (f - 1) / double(partFrames - 1), y = -50 * (1 - p);
+                topAnim.frame(f, {Place(pl, Matrix::at(0, -220 + y), p), Place(o, Matrix::at(300, 80 + y), p),
+                                  Place(b, Matrix::at(0, 320), p)});
+            }
+            topAnim.stopAt(partFrames);
+        }
+        // The chest: a glint runs over its lid, again on every pass of the loop.
+        const int chestFrames = 20;
+        AnimTimeline& glint = sparkle(archive, chestFrames);
+        AnimTimeline& chest = archive.timeline("", chestFrames);
+        {
+            const int box = chest.texture("sd_chest"), g = chest.clip(glint, "glint"),
+                      splash = chest.texture("sd_slot", "coins_splash");
+            for (int f = 1; f <= chestFrames; ++f) {
+                const double p = (f - 1) / double(chestFrames - 1);
+                chest.frame(f, {Place(box, Matrix::at(-150, -150)), Place(g, Matrix::at(-90 + 160 * p, -80)),
+                                Place(splash, Matrix::at(-75, -200), 0.3)});
+            }
+        }
+        // The chest drops in; from "Idle" it breathes (the dialog loops that part).
+        const int dropFrames = 10, contentFrames = 34;
+        AnimTimeline& contentAnim = archive.timeline("", contentFrames);
+        {
+            const int c = contentAnim.clip(chest, "chest");
+            for (int f = 1; f <= contentFrames; ++f) {
+                if (f <= dropFrames) {
+                    const double p = (f - 1) / double(dropFrames - 1);
+                    contentAnim.frame(f, {Place(c, Matrix::at(-250, 60 - 140 * (1 - p) * (1 - p)), p)});
+                } else {
+                    const double k = 1 + 0.03 * std::sin(2 * M_PI * (f - dropFrames - 1) / (contentFrames - dropFrames - 2));
+                    contentAnim.frame(f, {Place(c, Matrix::scaled(k, k, -250, 60))});
+                }
+            }
+            contentAnim.sequence("Idle", dropFrames + 1, contentFrames);
+        }
+        // The sale's badge spins in; its sparkles stop on their last frame.
+        AnimTimeline& badgeSpark = sparkle(archive, 12);
+        AnimTimeline& saleAnim = archive.timeline("", 20);
+        {
+            const int star = saleAnim.texture("sd_star"), s1 = saleAnim.clip(badgeSpark, "spark_1"),
+                      s2 = saleAnim.clip(badgeSpark, "spark_2");
+            for (int f = 1; f <= 20; ++f) {
+                const double p = (f - 1) / 19.0;
+                saleAnim.frame(f, {Place(star, Matrix::rotated(2 * M_PI * (1 - p), 0, 0, 0.5 + 2.5 * p).after(Matrix::at(-20, -20)), p),
+                                   Place(s1, Matrix::at(-70, -40)), Place(s2, Matrix::at(60, 30))});
+            }
+            saleAnim.stopAt(20);
+        }
+        AnimTimeline& close = archive.timeline("", partFrames);
+        {
+            const int b = close.clip(*k.close, "close_btn");
+            for (int f = 1; f <= partFrames; ++f) {
+                const double p = (f - 1) / double(partFrames - 1);
+                close.frame(f, {Place(b, Matrix::scaled(0.5 + 0.5 * p, 0.5 + 0.5 * p), p)});
+            }
+            close.stopAt(partFrames);
+        }
+        // The panel with a glow that swells behind it once.
+        AnimTimeline& bg = archive.timeline("", showFrames);
+        {
+            const int pn = bg.texture("sd_panel_flash"), glow = bg.texture("sd_rays");
+            for (int f = 1; f <= showFrames; ++f) {
+                const double p = std::sin(M_PI * (f - 1) / (showFrames - 1));
+                bg.frame(f, {Place(glow, Matrix::scaled(2.4, 1.6, -624, -416), 0.5 * p),
+                             Place(pn, Matrix::at(-w / 2.0, -h / 2.0))});
+            }
+            bg.stopAt(showFrames);
+        }
         AnimTimeline& dialog = archive.timeline("FlashSaleDialog", showFrames);
         const int bgPart = dialog.clip(bg, "bgAnim"), contentPart = dialog.clip(contentAnim, "contentAnim"),
                   topPart = dialog.clip(topAnim, "topAnim"), titlePart = dialog.clip(titleAnim, "titleAnim"),
-                  closePart = dialog.clip(close, "close_button");
+                  closePart = dialog.clip(close, "close_button"), salePart = dialog.clip(saleAnim, "saleAnim");
         for (int f = 1; f <= showFrames; ++f) {
             const double p = (f - 1) / double(showFrames - 1);
             const double s = p < 0.7 ? 0.8 + 0.27 * (p / 0.7) : 1.07 - 0.07 * ((p - 0.7) / 0.3);
@@ -208,21 +398,59 @@ void makeSales(Output& out) {
             dialog.frame(f, {Place(bgPart, Matrix::scaled(s, s), a), Place(contentPart, Matrix::scaled(s, s), a),
                              Place(topPart, Matrix::scaled(s, s), a),
                              Place(titlePart, Matrix::scaled(s, s, 0, (-h / 2.0 + 80) * s), a),
-                             Place(closePart, Matrix::scaled(s, s, (w / 2.0 - 40) * s, (-h / 2.0 + 40) * s), a)});
+                             Place(closePart, Matrix::scaled(s, s, (w / 2.0 - 40) * s, (-h / 2.0 + 40) * s), a),
+                             Place(salePart, Matrix::scaled(s, s, (w / 2.0 - 160) * s, (-h / 2.0 + 150) * s), a)});
         }
         dialog.stopAt(showFrames);
         dialog.bounds(-w / 2.0, -h / 2.0, w, h);
     }
     // ---- The offer to players who never paid ----
     {
+        // The chest idles from "idle": a little hop, played again and again.
+        const int idleFrames = 30;
+        AnimTimeline& icon = archive.timeline("", idleFrames);
+        {
+            const int chest = icon.texture("sd_chest");
+            for (int f = 1; f <= idleFrames; ++f) {
+                const double p = (f - 1) / double(idleFrames - 1);
+                const double y = p < 0.4 ? -18 * std::sin(M_PI * p / 0.4) : 0;
+                icon.frame(f, {Place(chest, Matrix::at(-150, -150 + y))});
+            }
+            icon.sequence("idle", 1, idleFrames);
+        }
+        AnimTimeline& rays = raysClip(archive, 1.1);
         auto content = [&](bool withBoosters) -> AnimTimeline& {
-            AnimTimeline& t = archive.timeline("", 1);
-            std::vector<Place> places{Place(t.texture("sd_chest"), Matrix::at(-420, -170)),
-                                      Place(t.text("coins_tf", field(400, 70, 56, gold)), Matrix::at(-60, -150))};
+            // The content fades in, its slots from below.
+            const int frames = 12;
+            AnimTimeline& t = archive.timeline("", frames);
+            const int r = t.clip(rays, "rays"), i = t.clip(icon, "icon"),
+                      coins = t.text("coins_tf", field(400, 70, 56, gold));
+            std::vector<int> slots;
             if (withBoosters)
-                for (int i = 0; i < 3; ++i)
-                    places.emplace_back(t.clip(slot, "booster_" + std::to_string(i + 1)), Matrix::at(-20 + i * 170, 40));
-            t.frame(1, places);
+                for (int n = 0; n < 3; ++n) slots.push_back(t.clip(slot, "booster_" + std::to_string(n + 1)));
+            for (int f = 1; f <= frames; ++f) {
+                const double p = (f - 1) / double(frames - 1);
+                std::vector<Place> places{Place(r, Matrix::at(-270, -20), 0.8 * p), Place(i, Matrix::at(-270, -20), p),
+                                          Place(coins, Matrix::at(-60, -150), p)};
+                for (std::size_t n = 0; n < slots.size(); ++n)
+                    places.emplace_back(slots[n], Matrix::at(-20 + double(n) * 170, 40 + 40 * (1 - p)), p);
+                t.frame(f, places);
+            }
+            t.stopAt(frames);
+            return t;
+        };
+        // The splash: a flash of light, then its coins burst out.
+        auto splash = [&]() -> AnimTimeline& {
+            AnimTimeline& coins = coinSplash(archive);
+            const int frames = 10;
+            AnimTimeline& t = archive.timeline("", frames);
+            const int flash = t.texture("sd_rays"), c = t.clip(coins, "coins");
+            for (int f = 1; f <= frames; ++f) {
+                const double p = (f - 1) / double(frames - 1);
+                t.frame(f, {Place(flash, Matrix::scaled(0.2 + 0.6 * p, 0.2 + 0.6 * p).after(Matrix::at(-260, -260)), 1 - p),
+                            Place(c)});
+            }
+            t.stopAt(frames);
             return t;
         };
         AnimTimeline& content1 = content(true);
@@ -241,12 +469,24 @@ void makeSales(Output& out) {
         std::vector<Place> f1 = common, f2 = common;
         f1.emplace_back(anim.clip(content1, "content_1"), Matrix::at(0, 0));
         f2.emplace_back(anim.clip(content2, "content_2"), Matrix::at(0, 0));
+        f1.emplace_back(anim.clip(splash(), "splash_1"), Matrix::at(-270, -20));
+        f2.emplace_back(anim.clip(splash(), "splash_2"), Matrix::at(-270, -20));
         anim.frame(1, f1);
         anim.frame(2, f2);
         anim.stopAt(1);
         anim.stopAt(2);
+        // A glow behind the panel that swells once.
+        AnimTimeline& bg = archive.timeline("", showFrames);
+        {
+            const int glow = bg.texture("sd_rays");
+            for (int f = 1; f <= showFrames; ++f) {
+                const double p = std::sin(M_PI * (f - 1) / (showFrames - 1));
+                bg.frame(f, {Place(glow, Matrix::scaled(2.4, 1.6, -624, -416), 0.5 * p)});
+            }
+            bg.stopAt(showFrames);
+        }
         AnimTimeline& dialog = archive.timeline("SpecialOfferDialog", showFrames);
-        growIn(dialog, {dialog.clip(anim, "anim")}, showFrames);
+        growIn(dialog, {dialog.clip(bg, "bg"), dialog.clip(anim, "anim")}, showFrames);
         dialog.bounds(-w / 2.0, -h / 2.0, w, h);
     }
     // ---- Lucky card sale ----

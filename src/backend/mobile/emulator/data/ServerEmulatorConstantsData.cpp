@@ -29,6 +29,8 @@ const std::vector<ServerEmulatorConstantsData::Field>& ServerEmulatorConstantsDa
         {"constants_win_bonus_multiplier", "win_game_bonus_coins_multiplier", false},
         {"constants_star_coins", "star_coins", false},
         {"constants_bonus_coins", "bonus_coins", false},
+        // Whether the purchase log keeps its records: without it the log never starts.
+        {"constants_markers_log_enabled", "markers_log_enabled", false},
         {INSTALLATION_DATE, "installation_date", true},
     };
     return f;

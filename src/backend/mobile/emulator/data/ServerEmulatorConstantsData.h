@@ -17,7 +17,7 @@ public:
         const char* wireName;
         bool resetByClear;
     };
-    // The seventeen constants, in the order `parse` stores them (the
+    // The constants, in the order `parse` stores them (the
     // installation date last; it is never taken from the server).
     static const std::vector<Field>& fields();
     static runtime::Json defaultOf(const std::string& key);
