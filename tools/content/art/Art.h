@@ -47,6 +47,8 @@ void makeSales(Output& out);
 void makeTotemScenery(Output& out);
 // The totem round's card faces, back and highlight.
 void makeTotemGame(Output& out);
+// The comics' bubble, tail and next button, and the pages of the intro and the island 1 ending.
+void makeComics(Output& out);
 
 // Writes an atlas as one resource of two files (description, then image).
 void writeAtlas(Output& out, const std::string& resourceName, const AtlasBuilder& atlas);
