@@ -669,6 +669,8 @@ void App::startLoading() {
     std::vector<std::string> sceneries = GameBackgroundDataStorage::sceneryResources();
     // So are the totem round's backgrounds.
     for (const std::string& name : totem::TotemGameBackgroundDataStorage::resourcesList()) sceneries.push_back(name);
+    // And the comics' pages, when a comics starts.
+    for (const std::string& name : comicsPageResources()) sceneries.push_back(name);
     const std::set<std::string> later(sceneries.begin(), sceneries.end());
     for (const ResourceInfo& info : resourceList_) {
         if (std::find(preload.begin(), preload.end(), info.name) == preload.end() && !later.count(info.name)) {
@@ -892,7 +894,7 @@ void App::startup() {
     // A first session goes to level 1-1 at once; the map lies under the round and comes when it is won.
     if (learningController_ && !learningController_->isFirstLevelPassed()) {
         showMainLayer(false);
-        startFirstTutorialLevel();
+        startIntroOrFirstLevel();
         return;
     }
     showMainLayer(true);

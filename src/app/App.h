@@ -23,6 +23,8 @@
 #include "app/SystemDialogsHub.h"
 #include "app/TotemController.h"
 #include "learning/LearningController.h"
+#include "comics/ComicsController.h"
+#include "comics/StoryComics.h"
 #include "backend/BackendServer.h"
 #include "core/save/ClientValue.h"
 #include "core/save/SharedObjectSaveManager.h"
@@ -72,6 +74,8 @@
 namespace game {
 
 struct LoginStandIns;
+class IntroLayer;
+class ResourcesLoadingQueue;
 class AppSocial;
 class AppExpertLevels;
 class AnalyticsDialogsObserver;
@@ -249,6 +253,16 @@ private:
     std::unique_ptr<LearningController> makeLearningController();
     void installBoosterLessons();
     void startFirstTutorialLevel();
+    // The comics (AppComics.cpp): the intro before level 1-1 (when the server
+    // asks for it), the island 1 ending, and their pages' art, which is loaded
+    // when a comics starts rather than at start-up.
+    void startIntroOrFirstLevel();
+    void storyLevelPassed(const LevelId& levelId, std::function<void()> done);
+    static std::vector<std::string> comicsPageResources();
+    ComicsController::Env comicsEnv();
+    void loadComicsArt(const std::vector<std::string>& names, std::function<void()> loaded,
+                       std::function<void(const std::string&)> failed);
+    StoryComics& storyComics();
     void onMainLayerCreated();
     void createCommonHUD();
     void installMapServices();
@@ -341,6 +355,9 @@ private:
     std::unique_ptr<TotemController> totemController_;
     std::unique_ptr<LearningController> learningController_;
     std::unique_ptr<IBoosterLearning> boosterLessons_;  // the start-level dialog's booster lesson
+    std::unique_ptr<StoryComics> storyComics_;
+    std::shared_ptr<IntroLayer> introLayer_;
+    std::shared_ptr<ResourcesLoadingQueue> comicsQueue_;
     std::unique_ptr<AppFreeCoins> freeCoins_;
     std::unique_ptr<AppShop> shop_;
     std::unique_ptr<AppExpertLevels> expertLevels_;
@@ -381,6 +398,7 @@ private:
         bool isTutorialPassed() const override;
         bool isFirstLevelPassed() const override;
         std::shared_ptr<ILevelRound> createTutorialGameFacade(const LevelId& levelId) override;
+        void storyLevelPassed(const LevelId& levelId, Done done) override { app_.storyLevelPassed(levelId, std::move(done)); }
         // The expert levels' steps (AppExpertLevels.cpp).
         void showExpertLevelsDialog(bool openPacks, Done callback) override;
         void showExpertProgressText() override;
