@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kPageFrames = 200;
 constexpr double kHalf = 2;  // pages are drawn at half size
+// A page's timeline is in page units: the art's 1920 x 1080 shown at 0.667.
+constexpr double kShown = kHalf * 0.667;
 
 // ---- the bubble, its tail, the next button ------------------------------------
 
@@ -457,12 +459,12 @@ void makePage(Output& out, const Page& page) {
             if (frame < item.start) continue;
             const double k = std::min(1.0, double(frame - item.start + 1) / ramp);
             const double slide = (1 - k) * 24;
-            places.emplace_back(item.instance, Matrix::scaled(kHalf, kHalf, (item.x + slide) * kHalf, item.y * kHalf), k);
+            places.emplace_back(item.instance, Matrix::scaled(kShown, kShown, (item.x + slide) * kShown, item.y * kShown), k);
         }
         t.frame(frame, places);
     }
     t.stopAt(kPageFrames);
-    t.bounds(0, 0, 1920, 1080);
+    t.bounds(0, 0, 1920 * 0.667, 1080 * 0.667);
     writeArchive(out, archive);
 }
 
@@ -472,21 +474,21 @@ void makeComics(Output& out) {
     makeComicsKit(out);
     const std::vector<Page> pages{
         {"intro_1", "Comics_List_01",
-         {{Scene::Attic, 0, 0, 470, 540, {{true, Pose::Hold, 150, 230}}},
-          {Scene::Attic, 490, 0, 470, 540, {{false, Pose::Think, 150, 230}}}}},
+         {{Scene::Attic, 0, 0, 470, 540, {{true, Pose::Hold, 150, 190}}},
+          {Scene::Attic, 490, 0, 470, 540, {{false, Pose::Think, 150, 190}}}}},
         {"intro_2", "Comics_List_02",
          {{Scene::Chart, 0, 0, 960, 330, {}},
           {Scene::Attic, 0, 350, 960, 190, {}},
-          {Scene::Chart, 560, 150, 400, 390, {{true, Pose::Point, 100, 100}}}}},
+          {Scene::Chart, 560, 150, 400, 390, {{true, Pose::Point, 100, -50}}}}},
         {"intro_3", "Comics_List_03",
-         {{Scene::Lantern, 0, 0, 960, 540, {{false, Pose::Tell, 520, 240}, {true, Pose::Cheer, 740, 250}}}}},
-        {"intro_4", "Comics_List_04", {{Scene::Sea, 0, 0, 960, 540, {{true, Pose::Wave, 330, 150}, {false, Pose::Sit, 480, 170}}}}},
+         {{Scene::Lantern, 0, 0, 960, 540, {{false, Pose::Tell, 520, 200}, {true, Pose::Cheer, 740, 210}}}}},
+        {"intro_4", "Comics_List_04", {{Scene::Sea, 0, 0, 960, 540, {{true, Pose::Wave, 330, 110}, {false, Pose::Sit, 480, 130}}}}},
         {"intro_5", "Comics_List_05",
-         {{Scene::Shore, 0, 0, 600, 540, {{true, Pose::Point, 60, 240}}},
-          {Scene::Shore, 620, 0, 340, 540, {{false, Pose::Wave, 90, 240}}}}},
-        {"intro_6", "Comics_List_06", {{Scene::Cards, 0, 0, 960, 540, {{true, Pose::Cheer, 400, 220}}}}},
+         {{Scene::Shore, 0, 0, 600, 540, {{true, Pose::Point, 60, 200}}},
+          {Scene::Shore, 620, 0, 340, 540, {{false, Pose::Wave, 90, 200}}}}},
+        {"intro_6", "Comics_List_06", {{Scene::Cards, 0, 0, 960, 540, {{true, Pose::Cheer, 400, 180}}}}},
         {"island_1_ending", "Island_1_Comics_01",
-         {{Scene::Cleared, 0, 0, 960, 540, {{true, Pose::Cheer, 200, 230}, {false, Pose::Wave, 380, 230}}}}},
+         {{Scene::Cleared, 0, 0, 960, 540, {{true, Pose::Cheer, 200, 190}, {false, Pose::Wave, 380, 190}}}}},
     };
     for (const Page& page : pages) makePage(out, page);
 }
