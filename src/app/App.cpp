@@ -678,6 +678,8 @@ void App::startLoading() {
     for (const std::string& name : totem::TotemGameBackgroundDataStorage::resourcesList()) sceneries.push_back(name);
     // The story comics load when they play.
     for (const std::string& name : NarrativeManager::resources()) sceneries.push_back(name);
+    // And the comics' pages, when a comics starts.
+    for (const std::string& name : comicsPageResources()) sceneries.push_back(name);
     const std::set<std::string> later(sceneries.begin(), sceneries.end());
     for (const ResourceInfo& info : resourceList_) {
         if (std::find(preload.begin(), preload.end(), info.name) == preload.end() && !later.count(info.name)) {
@@ -901,7 +903,7 @@ void App::startup() {
     // A first session goes to level 1-1 at once; the map lies under the round and comes when it is won.
     if (learningController_ && !learningController_->isFirstLevelPassed()) {
         showMainLayer(false);
-        startFirstTutorialLevel();
+        startIntroOrFirstLevel();
         return;
     }
     showMainLayer(true);

@@ -23,6 +23,8 @@
 #include "app/SystemDialogsHub.h"
 #include "app/TotemController.h"
 #include "learning/LearningController.h"
+#include "comics/ComicsController.h"
+#include "comics/StoryComics.h"
 #include "backend/BackendServer.h"
 #include "core/save/ClientValue.h"
 #include "core/save/SharedObjectSaveManager.h"
@@ -74,6 +76,8 @@ namespace game {
 struct LoginStandIns;
 class LivesAnnouncementController;
 class ProgressRecoveryController;
+class IntroLayer;
+class ResourcesLoadingQueue;
 class AppSocial;
 class NarrativeManager;
 class AppInbox;
@@ -261,6 +265,18 @@ private:
     std::unique_ptr<LearningController> makeLearningController();
     void installBoosterLessons();
     void startFirstTutorialLevel();
+    // The comics (AppComics.cpp): the intro before level 1-1 (when the server
+    // asks for it), the island 1 ending, and their pages' art, which is loaded
+    // when a comics starts rather than at start-up.
+    void startIntroOrFirstLevel();
+    // Plays the story's comics `resource` (the island 1 ending), then `done`;
+    // at once when it does not load.
+    void playStoryComics(const std::string& resource, std::function<void()> done);
+    static std::vector<std::string> comicsPageResources();
+    ComicsController::Env comicsEnv();
+    void loadComicsArt(const std::vector<std::string>& names, std::function<void()> loaded,
+                       std::function<void(const std::string&)> failed);
+    StoryComics& storyComics();
     void onMainLayerCreated();
     void createCommonHUD();
     void installMapServices();
@@ -369,6 +385,9 @@ private:
     std::unique_ptr<TotemController> totemController_;
     std::unique_ptr<LearningController> learningController_;
     std::unique_ptr<IBoosterLearning> boosterLessons_;  // the start-level dialog's booster lesson
+    std::unique_ptr<StoryComics> storyComics_;
+    std::shared_ptr<IntroLayer> introLayer_;
+    std::shared_ptr<ResourcesLoadingQueue> comicsQueue_;
     std::unique_ptr<AppFreeCoins> freeCoins_;
     std::unique_ptr<AppShop> shop_;
     std::unique_ptr<AppExpertLevels> expertLevels_;

@@ -15,12 +15,16 @@ void App::createNarrativeManager() {
         document.assign(bytes->begin(), bytes->end());
     else
         Log::e("NarrativeManager", "the story's dialogs are missing: " + file.string());
+    // The story's comics entries (the island 1 ending) play on the comics' screen.
+    NarrativeManager::ComicsPlayer comics = [this](const std::string& resource, std::function<void()> done) {
+        playStoryComics(resource, std::move(done));
+    };
     // A missing or broken document costs the conversations, not the game.
     try {
-        narrativeManager_ = std::make_unique<NarrativeManager>(document, layerManager_.get());
+        narrativeManager_ = std::make_unique<NarrativeManager>(document, layerManager_.get(), comics);
     } catch (const std::exception& e) {
         if (!document.empty()) Log::e("NarrativeManager", e.what());
-        narrativeManager_ = std::make_unique<NarrativeManager>("{\"islands\": {}}", layerManager_.get());
+        narrativeManager_ = std::make_unique<NarrativeManager>("{\"islands\": {}}", layerManager_.get(), comics);
     }
 }
 

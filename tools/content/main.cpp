@@ -1,6 +1,6 @@
 // velkaro-content: draws the game's art, fonts and sounds into the packed content.
 //
-//   velkaro-content OUT_DIR [--levels LEVELS_DIR] [--scenery TABLE] [--preview PREVIEW_DIR]
+//   velkaro-content OUT_DIR [--levels LEVELS_DIR] [--comics COMICS_DIR] [--scenery TABLE] [--preview PREVIEW_DIR]
 //
 // OUT_DIR receives the resource files (named with their content hash), the files
 // packed with the program under boot/, the level files under levels/ and the
@@ -36,6 +36,20 @@ void copyLevels(content::Output& out, const fs::path& from) {
         std::ifstream in(file, std::ios::binary);
         content::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         out.addFixed("levels/" + fs::relative(file, from).generic_string(), bytes);
+    }
+}
+
+// The comics documents are packed as they are authored, under comics/.
+void copyComics(content::Output& out, const fs::path& from) {
+    if (from.empty() || !fs::is_directory(from)) return;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(from))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        content::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        out.addFixed("comics/" + file.filename().generic_string(), bytes);
     }
 }
 
@@ -103,18 +117,25 @@ const char* const kUsage =
     "  files packed with the program under OUT_DIR/boot/. Files of earlier runs that are no\n"
     "  longer made are removed; unchanged ones are kept.\n"
     "  --levels LEVELS_DIR  copies the level files found there to OUT_DIR/levels/\n"
+    "  --comics COMICS_DIR  copies the comics documents found there to OUT_DIR/comics/\n"
     "  --scenery TABLE  draws one scenery resource for every descriptor of that scenery table\n"
     "  --preview PREVIEW_DIR  also writes a sheet of every card to PREVIEW_DIR/cards.png\n";
 
 int main(int argc, char** argv) {
-    fs::path outDir, levels, preview, scenery;
+    fs::path outDir, levels, preview, scenery, comics;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (arg == "--levels" || arg == "--preview" || arg == "--scenery") {
+        if (arg == "--comics") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "velkaro-content: --comics needs a folder\n%s", kUsage);
+                return 2;
+            }
+            comics = argv[++i];
+        } else if (arg == "--levels" || arg == "--preview" || arg == "--scenery") {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "velkaro-content: %s needs a %s\n%s", arg.c_str(), arg == "--scenery" ? "file" : "folder", kUsage);
                 return 2;
@@ -163,7 +184,9 @@ int main(int argc, char** argv) {
         content::art::makeInbox(out);
         content::art::makeSelectors(out);
         content::art::makeStandalonePhotos(out);
+        content::art::makeComics(out);
         copyLevels(out, levels);
+        copyComics(out, comics);
         out.finish();
         std::printf("velkaro-content: packed content written to %s (list: resources.xml)\n", outDir.string().c_str());
         printSizeByKind(outDir);

@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/Config.h"
 #include "app/MainMobile.h"
+#include "comics/IntroLayer.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "display/DisplayHost.h"
@@ -95,13 +96,16 @@ TEST_F(MapRoad, PlayOpensTheMapOnIslandOneAndAMarkOpensTheStartDialog) {
     EXPECT_EQ(App::lm().currentDialog(), std::static_pointer_cast<IDialog>(app.startLevelDialogController().dialog()));
 }
 
-// A new player's Play goes into the tutorial's level 1-1 at once: no start-level
-// dialog, the round's layer over the map, the bookkeeping at its first level.
+// A new player's Play goes through the intro comics into the tutorial's level
+// 1-1: no start-level dialog, the round's layer over the map, the bookkeeping at
+// its first level.
 TEST_F(MapRoad, ANewPlayersPlayStartsTheTutorialLevelInsteadOfTheMap) {
-    Constants::init(runtime::Json{{"islands_count", 13}});
     auto packed = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content" / "server" / "first_start.json");
     ASSERT_TRUE(packed);
-    IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
+    const runtime::Json firstStart = runtime::Json::parse(std::string(packed->begin(), packed->end()));
+    // The first start's constants, which ask for the intro comics.
+    Constants::init(firstStart["data"]["constants"]);
+    IslandsStorage::init(firstStart["data"]["islands"]);
 
     MainMobile document(*host);
     App& app = App::instance();
@@ -112,6 +116,17 @@ TEST_F(MapRoad, ANewPlayersPlayStartsTheTutorialLevelInsteadOfTheMap) {
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
     click(play->hitArea() ? play->hitArea() : play->target().get());
+    // The first start's answer asks for the intro comics: tapped through, page by page.
+    std::shared_ptr<IntroLayer> intro;
+    ASSERT_TRUE(runUntil([&] { return (intro = std::dynamic_pointer_cast<IntroLayer>(App::lm().currentLayer())) != nullptr; }, 600));
+    ComicsView& comics = *intro->controller()->getView();
+    for (int page = 1; page <= 6; ++page) {
+        steps(20);
+        click(comics.pageArea().get());
+        ASSERT_TRUE(comics.nextButton()->shown()) << "a tap on page " << page << " brings the next button";
+        click(comics.nextButton()->target().get());
+    }
+    intro.reset();
     ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<GameLayer>(App::lm().currentLayer()) != nullptr; }, 600));
     EXPECT_EQ(App::lm().currentDialog(), nullptr) << "no start-level dialog before the tutorial level";
 }

@@ -312,6 +312,11 @@ TEST(Progress, LastPassedLevelAndCurrentLevel) {
 TEST_F(CatalogueFixture, OrdinalsAndNextLevels) {
     EXPECT_EQ(IslandsStorage::getLevelOrdinal(2, 5), 23u);
     EXPECT_EQ(IslandsStorage::getLevelOrdinal(3, 18), 54u);
+    // A level number past 18 lands on a later island's ordinal: the story's entries
+    // are keyed by ordinal, so island 13's level 21 is island 14's level 3.
+    EXPECT_EQ(IslandsStorage::getLevelOrdinal(13, 21), 237u);
+    EXPECT_EQ(IslandsStorage::getLevelOrdinal(13, 21), IslandsStorage::getLevelOrdinal(14, 3));
+    EXPECT_EQ(IslandsStorage::getLevelOrdinalLevelId(LevelId(1, 18)), 18u) << "the island 1 ending's ordinal";
     EXPECT_EQ(IslandsStorage::nextLevelTo(LevelId(1, 18)), LevelId(2, 1));
     EXPECT_EQ(IslandsStorage::nextLevelTo(LevelId(2, 7)), LevelId(2, 8));
     EXPECT_EQ(IslandsStorage::nextLevelTo(LevelId(3, 18)), LevelId(3, 18));

@@ -139,6 +139,27 @@ inline std::vector<std::string> loseTheRound(int island, int level) {
     return out;
 }
 
+// A first start's intro comics, tapped through: on each page a tap shows what
+// the page has left to show and brings the next button, which turns the page;
+// on the last page it closes the comics.
+inline std::vector<std::string> throughTheIntro(int pages = 6) {
+    std::vector<std::string> steps = {"wait-name comics_page 3600"};
+    for (int page = 1; page <= pages; ++page)
+        append(steps, {"wait 20", "tap-name comics_page", "wait-name btn_comics_next 120", "tap-name btn_comics_next"});
+    return steps;
+}
+
+// A winning line of the first tutorial level: its values and preset deck are
+// fixed, only the suits follow the seed. It opens with a run that leaves
+// nothing to play, since the deck opens only after that.
+inline const std::vector<std::string>& tutorialFirstLevelLine() {
+    static const std::vector<std::string> line = {
+        "c21", "c22", "c23", "d", "c26", "d", "c12", "c13", "c25", "c20", "d", "c19", "c10", "d", "d", "c28", "c27",
+        "d", "c11", "c4", "c16", "d", "c18", "d", "c5", "d", "c1", "c24", "c17", "d", "c8", "d", "d", "d", "d", "c14",
+        "c6", "c15", "c9", "d", "d", "d", "c7", "d", "d", "d", "d", "c3", "c2"};
+    return line;
+}
+
 // The milestone lines of a run of the given kinds, in their order, without their times.
 inline std::vector<std::string> milestones(
     const std::string& out,

@@ -40,6 +40,8 @@ using road::GameRun;
 using road::milestones;
 using road::Profile;
 using road::toTheMap;
+using road::throughTheIntro;
+using road::tutorialFirstLevelLine;
 
 // The level's stored winning line for its seed (written by the level generator).
 struct Line {
@@ -217,25 +219,20 @@ TEST(Road, AFreshProfileWinsLevelOneByTapsAndARestartKeepsTheProgress) {
     EXPECT_LT(differingPixels(after, restarted, coinsPlate()), 12) << "the coins plate shows the credited balance again";
 }
 
-// A new player's first start: Play goes straight into the tutorial's level 1-1
+// A new player's first start: Play goes through the intro comics into the tutorial's level 1-1
 // (its banner and mascot over the round, the deck locked until its text). A
 // tutorial round left in the middle costs no life at the next start, which
 // goes into the tutorial level again; its won round leads to the map with
 // level 2 current.
 TEST(Road, AFreshProfilePlaysTheTutorialLevelLeavesItFreeWinsItAndReachesTheMap) {
     Profile profile;
-    // A winning line of the tutorial level: its values and preset deck are fixed,
-    // only the suits follow the seed. It opens with a run that leaves nothing to
-    // play, since the deck opens only after that.
-    const std::vector<std::string> line = {
-        "c21", "c22", "c23", "d", "c26", "d", "c12", "c13", "c25", "c20", "d", "c19", "c10", "d", "d", "c28", "c27",
-        "d", "c11", "c4", "c16", "d", "c18", "d", "c5", "d", "c1", "c24", "c17", "d", "c8", "d", "d", "d", "d", "c14",
-        "c6", "c15", "c9", "d", "d", "d", "c7", "d", "d", "d", "d", "c3", "c2"};
+    const std::vector<std::string>& line = tutorialFirstLevelLine();
     // The greeting holds the taps for its 3 s; the deck opens once the first run is over.
     auto intoTheTutorial = [] {
-        return std::vector<std::string>{"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea",
-                                        "wait-name card_21 3600", "expect-name learning_text",
-                                        "expect-name learning_chameleon", "wait 240"};
+        std::vector<std::string> steps = {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea"};
+        append(steps, throughTheIntro());
+        append(steps, {"wait-name card_21 3600", "expect-name learning_text", "expect-name learning_chameleon", "wait 240"});
+        return steps;
     };
     std::vector<std::string> leave = intoTheTutorial();
     append(leave, {"shot " + shotPath("t1-tutorial").string()});

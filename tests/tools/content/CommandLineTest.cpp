@@ -45,6 +45,7 @@ TEST(ToolCommandLine, HelpAndMistakes) {
         {VELKARO_CONTENT_TOOL, "-h", 0, "resources.xml"},
         {VELKARO_CONTENT_TOOL, "out --bogus", 2, "unknown option --bogus"},
         {VELKARO_CONTENT_TOOL, "out --levels", 2, "--levels needs a folder"},
+        {VELKARO_CONTENT_TOOL, "out --comics", 2, "--comics needs a folder"},
         {VELKARO_CONTENT_TOOL, "", 2, "usage: velkaro-content"},
     };
 #ifdef VELKARO_LEVELS_TOOL

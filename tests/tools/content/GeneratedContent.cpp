@@ -17,7 +17,8 @@ GeneratedFolder generate(const std::string& folderName) {
                    ("velkaro-content-" + folderName + "-" + std::to_string(static_cast<long>(::getpid())));
     fs::remove_all(dir);
     std::string command = std::string("\"") + VELKARO_CONTENT_TOOL + "\" \"" + dir.string() + "\" --levels \"" +
-                          VELKARO_SOURCE_DIR + "/content/levels\" --scenery \"" + VELKARO_SOURCE_DIR +
+                          VELKARO_SOURCE_DIR + "/content/levels\" --comics \"" + VELKARO_SOURCE_DIR +
+                          "/content/comics\" --scenery \"" + VELKARO_SOURCE_DIR +
                           "/content/backgrounds/scenery.json\"";
     int status = std::system(command.c_str());
     if (status != 0) {

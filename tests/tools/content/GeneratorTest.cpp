@@ -50,7 +50,8 @@ TEST(Generator, RemovesFilesOfEarlierRunsAndKeepsUnchangedOnes) {
     fs::last_write_time(list, before - std::chrono::hours(1));
     auto aged = fs::last_write_time(list);
     std::string command = std::string("\"") + VELKARO_CONTENT_TOOL + "\" \"" + dir.string() + "\" --levels \"" +
-                          VELKARO_SOURCE_DIR + "/content/levels\" --scenery \"" + VELKARO_SOURCE_DIR +
+                          VELKARO_SOURCE_DIR + "/content/levels\" --comics \"" + VELKARO_SOURCE_DIR +
+                          "/content/comics\" --scenery \"" + VELKARO_SOURCE_DIR +
                           "/content/backgrounds/scenery.json\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_FALSE(fs::exists(dir / "Old_0123456789abcdef0123456789abcdef.png"));

@@ -47,6 +47,8 @@ void makeSales(Output& out);
 void makeTotemScenery(Output& out);
 // The totem round's card faces, back and highlight.
 void makeTotemGame(Output& out);
+// The comics' bubble, tail and next button, and the pages of the intro and the island 1 ending.
+void makeComics(Output& out);
 
 // The lives announcement, the new-lives dialog and the progress recovery choice.
 void makeViralDialogs(Output& out);

@@ -1,0 +1,150 @@
+// The hub's side of the comics: the intro before the first tutorial level,
+// the island 1 ending after its last level, and the loading and release of
+// their pages' art.
+#include <filesystem>
+
+#include "app/App.h"
+#include "app/Config.h"
+#include "comics/ComicsDocuments.h"
+#include "comics/IntroLayer.h"
+#include "comics/StoryComics.h"
+#include "configuration/Constants.h"
+#include "core/logger/Log.h"
+#include "core/logger/Milestone.h"
+#include "runtime/Files.h"
+#include "screen/layers/LayerManager.h"
+#include "screen/resources/ResourceManager.h"
+#include "screen/resources/ResourceProcessor.h"
+#include "screen/resources/ResourcesLoadingQueue.h"
+
+namespace game {
+
+namespace {
+std::filesystem::path comicsFolder() {
+    return runtime::Files::installFolder() / Config::getEmbeddedDirectory() / "comics";
+}
+}  // namespace
+
+std::vector<std::string> App::comicsPageResources() {
+    std::vector<std::string> names = IntroLayer::resources();
+    names.push_back(ComicsDocuments::ISLAND_1_ENDING);
+    return names;
+}
+
+ComicsController::Env App::comicsEnv() {
+    ComicsController::Env env;
+    if (layerManager_) {
+        env.screenWidth = layerManager_->size().currentWidth();
+        env.screenHeight = layerManager_->size().currentHeight();
+    }
+    env.releaseResource = [this](const std::string& name) {
+        if (resourceProcessor_) resourceProcessor_->disposeResource(name);
+    };
+    return env;
+}
+
+void App::loadComicsArt(const std::vector<std::string>& names, std::function<void()> loaded,
+                        std::function<void(const std::string&)> failed) {
+    for (const std::string& name : names)
+        if (!resourceManager_ || !resourceManager_->hasResourceInfo(name)) {
+            failed("no resource " + name);
+            return;
+        }
+    // One queue at a time is enough: the intro and the ending never load together.
+    auto queue = std::make_shared<ResourcesLoadingQueue>(resourceManager_.get(), names);
+    comicsQueue_ = queue;
+    std::weak_ptr<ResourcesLoadingQueue> weak = queue;
+    auto done = std::make_shared<bool>(false);
+    queue->startLoading(
+        [this, weak, done, loaded](ILoadableComponent*, double progress) {
+            if (progress < 1 || *done) return;
+            *done = true;
+            if (auto q = weak.lock(); q && comicsQueue_ == q) comicsQueue_.reset();
+            if (loaded) loaded();
+        },
+        [this, weak, done, failed](const OptionalLoadingError& error) {
+            if (*done) return;
+            *done = true;
+            if (auto q = weak.lock(); q && comicsQueue_ == q) comicsQueue_.reset();
+            if (failed) failed(error ? error->message : std::string("the comics art did not load"));
+        });
+}
+
+StoryComics& App::storyComics() {
+    if (!storyComics_) {
+        StoryComics::Env env;
+        env.showLayer = [this](const std::shared_ptr<ComicsLayer>& layer) {
+            if (layerManager_) layerManager_->showLayer(layer);
+        };
+        env.showPreviousLayer = [this] {
+            if (layerManager_) layerManager_->showPreviousLayer();
+        };
+        env.loadingOverlay = [this](const void* process, bool on) {
+            if (!layerManager_) return;
+            if (on)
+                layerManager_->loadingOverlay().addLoadingProcess(process);
+            else
+                layerManager_->loadingOverlay().removeLoadingProcess(process);
+        };
+        env.load = [this](const std::vector<std::string>& names, std::function<void()> loaded,
+                          std::function<void(const std::string&)> failed) {
+            loadComicsArt(names, std::move(loaded), std::move(failed));
+        };
+        env.release = [this](const std::string& name) {
+            if (resourceManager_) resourceManager_->releaseResource(name);
+        };
+        env.comicsEnv = [this] { return comicsEnv(); };
+        storyComics_ = std::make_unique<StoryComics>(std::move(env));
+    }
+    return *storyComics_;
+}
+
+void App::playStoryComics(const std::string& resource, std::function<void()> done) {
+    if (resource == ComicsDocuments::ISLAND_1_ENDING) {
+        if (auto ending = ComicsDocuments::islandOneEnding(comicsFolder())) {
+            storyComics().show(*ending, std::move(done));
+            return;
+        }
+    }
+    Log::w("StoryComics", "no story comics \"" + resource + "\"");
+    if (done) done();
+}
+
+void App::startIntroOrFirstLevel() {
+    auto document = Constants::IS_INTRO_REQUIRED() && layerManager_
+                        ? ComicsDocuments::read(comicsFolder(), ComicsDocuments::INTRO)
+                        : std::nullopt;
+    if (!document) {
+        startFirstTutorialLevel();
+        return;
+    }
+    // The screen stays hidden while the intro's pages load; without them the first level starts at once.
+    const void* process = &introLayer_;
+    layerManager_->loadingOverlay().addLoadingProcess(process);
+    loadComicsArt(
+        IntroLayer::resources(),
+        [this, process, doc = std::move(*document)] {
+            if (!layerManager_) return;
+            IntroLayer::StepHandler step = [this](const std::string& name) {
+                if (learningController_) learningController_->comicsActionPerformed(name);
+            };
+            // Kept after its end: it ends from its own button's press.
+            introLayer_ = std::make_shared<IntroLayer>(doc, comicsEnv(), std::move(step));
+            layerManager_->showLayer(introLayer_);
+            layerManager_->loadingOverlay().removeLoadingProcess(process);
+            // Its pages' art goes with the pages, the last one when the round's screen replaces the comics.
+            introLayer_->setCompleteHandler([this] {
+                milestone("intro closed");
+                startFirstTutorialLevel();
+            });
+            milestone("intro shown");
+            introLayer_->start();
+        },
+        [this, process](const std::string& error) {
+            Log::w("Intro", "the intro comics cannot be shown: " + error);
+            if (layerManager_) layerManager_->loadingOverlay().removeLoadingProcess(process);
+            startFirstTutorialLevel();
+        });
+}
+
+}  // namespace game
