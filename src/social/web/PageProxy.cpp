@@ -45,7 +45,7 @@ std::optional<std::string> PageProxy::claimedId(const runtime::Json& value) {
     else if (value.is_string()) text = value.get<std::string>();
     else return std::nullopt;
     const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (text.size() == start || text.size() - start > 32) return std::nullopt;
+    if (text.size() == start || text.size() - start > 18) return std::nullopt;
     for (std::size_t i = start; i < text.size(); ++i)
         if (text[i] < '0' || text[i] > '9') return std::nullopt;
     return text;

@@ -43,7 +43,8 @@ public:
     // `text` with every byte but the unreserved ones of an address as %XX.
     static std::string percentEncode(const std::string& text);
     // A user id as the page claims it: digits only (an optional leading "-"
-    // for groups), at most 32 of them; anything else is no id.
+    // for groups), at most 18 of them (a number the page and the game both
+    // hold exactly); anything else is no id.
     static std::optional<std::string> claimedId(const runtime::Json& value);
     // A launch value as text: a bounded text or number, else none.
     static std::optional<std::string> launchText(const runtime::Json& launch, const char* name);
