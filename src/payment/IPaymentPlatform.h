@@ -39,13 +39,25 @@ private:
     MobileIAPManager& manager_;
 };
 
-// The web build's social-network payment. The hosting page's payment proxies
-// do not exist yet, so every payment answers "not paid".
+// The web build's social-network payment: the social manager's payment
+// window (`showPayment`, answering whether the player paid). Without it every
+// payment answers "not paid". The network tells the game server of a payment
+// itself; the build's local server has no network, so with
+// `simulatedNetworkReceipts` a paid window hands the check a receipt of the
+// simulated store for the product, which stands for that notice.
 class SocialPaymentPlatform final : public IPaymentPlatform {
 public:
+    using ShowPayment = std::function<void(const Product& product, std::function<void(bool paid)> done)>;
+
+    explicit SocialPaymentPlatform(ShowPayment showPayment = nullptr, bool simulatedNetworkReceipts = false)
+        : showPayment_(std::move(showPayment)), simulatedReceipts_(simulatedNetworkReceipts) {}
     void showPlatformPayment(const Product& product, FinishCallback callback) override;
     void onPaymentChecked(bool, const runtime::Json&) override {}
     void checkPendingTransactions(PendingHandler) override {}
+
+private:
+    ShowPayment showPayment_;
+    bool simulatedReceipts_;
 };
 
 }  // namespace game

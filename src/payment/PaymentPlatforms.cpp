@@ -1,6 +1,8 @@
+#include "backend/mobile/emulator/SimulatedStoreReceipt.h"
 #include "core/logger/Log.h"
 #include "payment/IPaymentPlatform.h"
 #include "payment/MobileIAPManager.h"
+#include "runtime/Crypto.h"
 
 namespace game {
 
@@ -30,8 +32,22 @@ void MobilePaymentPlatform::checkPendingTransactions(PendingHandler handler) {
 }
 
 void SocialPaymentPlatform::showPlatformPayment(const Product& product, FinishCallback callback) {
-    Log::w("SocialPaymentPlatform", "no payment page on this build; " + product.code() + " is not paid");
-    if (callback) callback(false, nullptr);
+    if (!showPayment_) {
+        Log::w("SocialPaymentPlatform", "no payment window on this build; " + product.code() + " is not paid");
+        if (callback) callback(false, nullptr);
+        return;
+    }
+    const std::string code = product.code();
+    const bool simulated = simulatedReceipts_;
+    showPayment_(product, [callback, code, simulated](bool paid) {
+        if (!callback) return;
+        if (!paid || !simulated) {
+            callback(paid, nullptr);
+            return;
+        }
+        const std::string receipt = SimulatedStoreReceipt::issue(code).text();
+        callback(true, runtime::Json{{"code", code}, {"receipt", runtime::base64Encode(runtime::toBytes(receipt))}});
+    });
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "core/configuration/CommonConfig.h"
 #include "core/localization/Localization.h"
 #include "core/utils/VStringUtils.h"
+#include "social/web/PageProxy.h"
 
 namespace game {
 
@@ -91,7 +92,9 @@ runtime::Json FbDataContainer::feedPost(const std::string& picture, const std::s
         std::string query;
         for (const auto& [key, value] : params.items()) {
             if (!query.empty()) query += '&';
-            query += key + "=" + (value.is_string() ? value.get<std::string>() : value.dump());
+            // Names and values are percent-encoded: a value can never add a pair of its own.
+            query += PageProxy::percentEncode(key) + "=" +
+                     PageProxy::percentEncode(value.is_string() ? value.get<std::string>() : value.dump());
         }
         link += "?" + query;
     }

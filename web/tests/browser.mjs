@@ -734,3 +734,54 @@ describe('the test harness page', () => {
 // points at 1152×720), and where its Play button is pressed.
 const PLACES = [['the title', 11, 4], ['the Play button', 11, 11], ['the sea', 2, 13], ['the sky', 2, 1]];
 const PLAY = { x: 576, y: 558 };
+
+// The web networks' managers against our own stand-ins of the networks' pages
+// (web/social/pages.js), through the game's hosting-page bridge.
+describe('the social networks\' test pages', () => {
+  const product = { id: '3', code: 'coins_10', name: 'Coins', description: 'Ten coins', price: 7, pack: { coins: 10 } };
+  const state = (p) => p.page.evaluate(() => window.socialTestState());
+
+  for (const [network, currency, payCall] of [['vk', 'голосов', 'showPaymentVk'], ['ok', 'ОК', 'showPayment']]) {
+    test(`${network}: the page logs the player in, lists the friends, and a payment in its money is confirmed`, async () => {
+      const p = await openPage(`social.html?network=${network}`);
+      try {
+        await p.page.waitForFunction(() => window.socialTestState && window.socialTestState().progress === 1,
+                                     { timeout: 60_000, polling: 50 });
+        const loaded = await state(p);
+        assert.equal(loaded.user.uid, '1001');
+        assert.equal(loaded.user.first_name, 'Test');
+        assert.deepEqual(loaded.appFriends.map((f) => f.uid), ['2001', '2002']);
+        // A deleted account is no friend; the rest come in the page's order.
+        assert.deepEqual(loaded.friends.map((f) => f.uid), ['2001', '2002', '2004']);
+        assert.ok(loaded.friends.every((f) => typeof f.photoURL === 'string' && f.photoURL.length > 0));
+        assert.deepEqual(loaded.errors, []);
+
+        assert.equal(await p.page.evaluate((r) => window.socialTestBuy(r), product), true);
+        await p.page.waitForFunction(() => window.socialTestState().paid !== null, { timeout: 30_000, polling: 20 });
+        const bought = await state(p);
+        assert.equal(bought.paid, true);
+        assert.equal(bought.currency, currency);
+        const calls = await p.page.evaluate(() => window.socialPageCalls);
+        const shown = calls.filter((c) => c.name === payCall);
+        assert.equal(shown.length, 1);
+        assert.ok(JSON.stringify(shown[0].args).includes('coins_10'));
+        assert.deepEqual(p.errors, []);
+      } finally {
+        await p.close();
+      }
+    });
+  }
+
+  test('a payment the page refuses is not paid', async () => {
+    const p = await openPage('social.html?network=vk&pay=deny');
+    try {
+      await p.page.waitForFunction(() => window.socialTestState && window.socialTestState().progress === 1,
+                                   { timeout: 60_000, polling: 50 });
+      await p.page.evaluate((r) => window.socialTestBuy(r), product);
+      await p.page.waitForFunction(() => window.socialTestState().paid !== null, { timeout: 30_000, polling: 20 });
+      assert.equal((await state(p)).paid, false);
+    } finally {
+      await p.close();
+    }
+  });
+});

@@ -29,6 +29,8 @@
 #include "runtime/Clock.h"
 #include "runtime/Crypto.h"
 #include "runtime/Files.h"
+#include "social/web/ScriptedHostingPage.h"
+#include "social/web/SocialManager.h"
 
 using namespace game;
 using runtime::Json;
@@ -587,5 +589,55 @@ TEST(PaymentFlow, OtherNetworksNeverWatchThePointerAfterAPayment) {
         // The platform's own answer still ends it.
         web.platform->answer(false);
         EXPECT_EQ(web.run.log, (std::vector<std::string>{START, FAILED}));
+    }
+}
+
+namespace {
+
+// The web build's payment: the VK network's payment window on the desktop's
+// stand-in page, whose answer `paid` (or none) the test plays.
+struct VkPaymentWindow {
+    ScriptedHostingPage page;
+    std::unique_ptr<SocialManager> social;
+    explicit VkPaymentWindow(runtime::Timers& timers) {
+        page.scripts["connectToVk"] = [this](const Json&) { page.fire("vkConnected"); };
+        page.scripts["getCurrentUserInfoVk"] = [this](const Json&) { page.fire("vkUserInfoGot", Json::array({{{"id", 5}}})); };
+        SocialManager::Env env;
+        env.page = {&page, &timers, nullptr};
+        social = std::make_unique<SocialManager>("vk", std::move(env));
+        social->startLoading();
+    }
+    // The server's catalogue still reads its products' details from the
+    // simulated store, which starts as it does beside the store's platform.
+    void platform(PaymentService::Services& s, MobileIAPManager& store) {
+        SocialManager* m = social.get();
+        s.makePlatform = [m, &store](std::function<void(bool)> init) {
+            store.init(std::move(init));
+            return std::make_unique<SocialPaymentPlatform>(
+                [m](const Product& product, std::function<void(bool)> done) { m->showPaymentFromSource(product, done); },
+                true);
+        };
+        s.checkAttempts = 5;
+    }
+};
+
+}  // namespace
+
+TEST(PaymentFlow, ANetworkPaymentIsCreditedOnlyOnceThePageConfirmedItAndTheServerCheckedIt) {
+    for (const char* answer : {"vkPaymentConfirmed", "vkPaymentDenied", ""}) {
+        Device device;
+        VkPaymentWindow window(device.timers);
+        GameRun run(device, nullptr, [&](PaymentService::Services& s, MobileIAPManager& store) { window.platform(s, store); });
+        const uint32_t before = run.lastCoins();
+        run.buy("coins_5100");
+        const auto shown = window.page.callsOf("showPaymentVk");
+        ASSERT_EQ(shown.size(), 1u) << answer;
+        EXPECT_EQ(shown[0][0]["type"], "item");
+        if (*answer) window.page.fire(answer);
+        ASSERT_TRUE(run.until([&] { return run.count(SUCCESS) + run.count(FAILED) == 1; }, 1000)) << answer;
+        const bool paid = std::string(answer) == "vkPaymentConfirmed";
+        EXPECT_EQ(run.count(SUCCESS), paid ? 1u : 0u) << answer;
+        EXPECT_EQ(run.count(CHECK), paid ? 1u : 0u) << answer;
+        EXPECT_EQ(run.lastCoins(), before + (paid ? 5100 : 0)) << answer;
     }
 }

@@ -5,6 +5,7 @@
 #include "core/localization/BaseLocProvider.h"
 #include "core/localization/Localization.h"
 #include "social/SocialDataContainer.h"
+#include "social/web/WebDataContainers.h"
 
 using namespace game;
 using runtime::Json;
@@ -94,4 +95,46 @@ TEST_F(PostTexts, TheBaseContainerPublishesNothingAndSharesOneDefaultAvatar) {
     EXPECT_EQ(base.maleDefaultPhotoUrl(), "https://cdn.test/plk/pic/avatar_default.png");
     EXPECT_EQ(base.connectionErrorMessage(), "No link");
     EXPECT_EQ(fb.connectionErrorMessage(), "No link to the network");
+}
+
+namespace {
+
+struct WebPostTexts : PostTexts {
+    VkDataContainer vk{std::string("https://cdn.test")};
+    OkDataContainer ok{std::string("https://cdn.test")};
+};
+
+}  // namespace
+
+TEST_F(WebPostTexts, VkPostsAreTextAndCommunityLinkWithPicturesFromTheTablesOnly) {
+    const Json post = vk.getLevelCompletedPost(1, 1, 1, false, Json{{"v_from", "1"}});
+    EXPECT_EQ(post, (Json{{"text", "Level 1 done\nplain message"}, {"link", VkDataContainer::COMMUNITY_PAGE}}));
+    const std::string first = vk.getLevelCompletedImage(1, 1, 1);
+    EXPECT_EQ(first.rfind("photo-", 0), 0u) << first;
+    EXPECT_NE(vk.getLevelCompletedImage(1, 2, 2), first);
+    EXPECT_FALSE(vk.getLevelCompletedImage(1, 1, 216).empty());
+    EXPECT_EQ(vk.getLevelCompletedImage(1, 1, 217), "");
+    EXPECT_FALSE(vk.getLevelCompletedImage(1, 1, 150, true).empty());
+    EXPECT_EQ(vk.getLevelCompletedImage(1, 1, 151, true), "");
+    EXPECT_FALSE(vk.getIslandUnlockedImage(12).empty());
+    EXPECT_EQ(vk.getIslandUnlockedImage(13), "");
+    EXPECT_EQ(vk.getIslandUnlockedImage(0), "");
+    EXPECT_EQ(vk.getFriendAheadedScoreImage(), vk.getFriendAheadedLevelImage());
+    EXPECT_EQ(vk.getFriendAheadedLevelPost("Ola", 5)["text"], "Level 5 before Ola\nOla, catch up");
+}
+
+TEST_F(WebPostTexts, OkPostsAreHeaderDescriptionAndFooterWithPicturesOnTheContentHost) {
+    EXPECT_EQ(ok.getIslandUnlockedPost(2), (Json{{"up", "Reached \"Sunny Bay\""}, {"down", "new island"}, {"on", "Play"}}));
+    EXPECT_EQ(ok.getLevelCompletedImage(7, 1, 109), "https://cdn.test/plk/pic/ok/level_completed/ok_level_completed_7_1.png");
+    EXPECT_EQ(ok.getLevelCompletedImage(7, 1, 109, true),
+              "https://cdn.test/plk/pic/ok/expert_level_completed/ok_expert_level_completed_7_1.png");
+    EXPECT_EQ(ok.getFriendAheadedScoreImage(), "https://cdn.test/plk/pic/ok/ok_friend_aheaded.png");
+    EXPECT_NE(ok.status().find("\nhttps://ok.ru/"), std::string::npos);
+    EXPECT_EQ(vk.connectionErrorMessage(), "Ошибка подключения к ВКонтакте");
+    EXPECT_EQ(ok.connectionErrorMessage(), "Ошибка подключения к Одноклассникам");
+}
+
+TEST_F(PostTexts, AFeedLinksParametersArePercentEncoded) {
+    const std::string link = fb.getIslandUnlockedPost(2, Json{{"v_from", "5&v_source=forged"}})["link"];
+    EXPECT_EQ(link, "https://apps.facebook.com/corvella?v_from=5%26v_source%3Dforged");
 }

@@ -1,0 +1,77 @@
+#include "social/web/PageProxy.h"
+
+#include <cctype>
+#include <stdexcept>
+
+#include "core/logger/Log.h"
+
+namespace game {
+
+namespace {
+
+runtime::HostingPage& pageOf(const PageEnv& env) {
+    if (!env.page || !env.timers) throw std::invalid_argument("a page proxy needs the page and the timers");
+    return *env.page;
+}
+
+}  // namespace
+
+const std::set<std::string>& PageProxy::writableLaunchParameters() {
+    static const std::set<std::string> names{"v_from", "v_source", "v_type", "camp_id", "creative_id"};
+    return names;
+}
+
+PageProxy::PageProxy(BaseSocialManager& manager, const PageEnv& env)
+    : AbstractSocialProxy(manager), env_(env), calls_(pageOf(env), *env.timers) {}
+
+std::string PageProxy::percentEncode(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> PageProxy::claimedId(const runtime::Json& value) {
+    std::string text;
+    if (value.is_number_integer()) text = value.dump();
+    else if (value.is_string()) text = value.get<std::string>();
+    else return std::nullopt;
+    const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() == start || text.size() - start > 18) return std::nullopt;
+    for (std::size_t i = start; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> PageProxy::launchText(const runtime::Json& launch, const char* name) {
+    if (!launch.is_object() || !launch.contains(name)) return std::nullopt;
+    const runtime::Json& v = launch[name];
+    std::string text;
+    if (v.is_string()) text = v.get<std::string>();
+    else if (v.is_number()) text = v.dump();
+    else return std::nullopt;
+    if (text.size() > 4 * MAX_PAGE_VALUE) return std::nullopt;
+    return text;
+}
+
+bool PageProxy::writeLaunch(const std::string& name, const std::string& value) {
+    if (!writableLaunchParameters().count(name)) {
+        Log::w("PageProxy", "a launch parameter outside the game's own is not taken: " + name.substr(0, 40));
+        return false;
+    }
+    if (value.size() > MAX_PAGE_VALUE) return false;
+    for (unsigned char c : value)
+        if (c < ' ' || c == 0x7f) return false;
+    launchWrites_[name] = value;
+    return true;
+}
+
+}  // namespace game

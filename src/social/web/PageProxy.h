@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "runtime/HostingPage.h"
+#include "runtime/Http.h"
+#include "runtime/Json.h"
+#include "runtime/Timers.h"
+#include "social/AbstractSocialProxy.h"
+#include "social/web/PageCalls.h"
+
+namespace game {
+
+// What a web network's proxy works through: the hosting page, the frame
+// clock's timers (the page calls' time-outs, delays) and the HTTP client of
+// photo uploads (none: the shared one).
+struct PageEnv {
+    runtime::HostingPage* page = nullptr;
+    runtime::Timers* timers = nullptr;
+    runtime::HttpClient* http = nullptr;
+};
+
+// The shared half of the web networks' proxies: the page calls, the launch
+// parameters a proxy may write, and the checks every network's answers pass.
+class PageProxy : public AbstractSocialProxy {
+public:
+    // The launch parameters a proxy may set from what the page hands over
+    // (the names the game's own links and requests carry).
+    static const std::set<std::string>& writableLaunchParameters();
+    // The longest launch value or id taken from the page.
+    static constexpr std::size_t MAX_PAGE_VALUE = 256;
+
+    PageProxy(BaseSocialManager& manager, const PageEnv& env);
+
+    PageCalls& calls() { return calls_; }
+    // The launch parameters the last reading set (camp ids, the values a post
+    // or request link carried back); the manager adds them to its own.
+    const runtime::Json& launchWrites() const { return launchWrites_; }
+
+    // `text` with every byte but the unreserved ones of an address as %XX.
+    static std::string percentEncode(const std::string& text);
+    // A user id as the page claims it: digits only (an optional leading "-"
+    // for groups), at most 18 of them (a number the page and the game both
+    // hold exactly); anything else is no id.
+    static std::optional<std::string> claimedId(const runtime::Json& value);
+    // A launch value as text: a bounded text or number, else none.
+    static std::optional<std::string> launchText(const runtime::Json& launch, const char* name);
+
+protected:
+    // Sets a launch parameter when its name is writable and its value bounded;
+    // answers whether it was set.
+    bool writeLaunch(const std::string& name, const std::string& value);
+    void clearLaunchWrites() { launchWrites_ = runtime::Json::object(); }
+    runtime::Timers& timers() { return *env_.timers; }
+    runtime::HttpClient* http() const { return env_.http; }
+
+private:
+    PageEnv env_;
+    PageCalls calls_;
+    runtime::Json launchWrites_ = runtime::Json::object();
+};
+
+}  // namespace game

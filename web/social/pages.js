@@ -1,0 +1,66 @@
+// Our own stand-ins for the social networks' hosting pages (the networks'
+// real pages, keys and accounts are not part of this project). Each answers
+// the game's page calls the way its network's page does: later, through the
+// callbacks the game put on `window`. The address picks the network
+// (?network=vk or ?network=ok) and may say how a payment ends (?pay=deny).
+// Every call the game made is kept in window.socialPageCalls.
+(function () {
+  var query = new URLSearchParams(window.location.search);
+  var network = query.get('network') || 'vk';
+  var payment = query.get('pay') || 'confirm';
+  window.socialPageCalls = [];
+
+  // A user of the test network and its friends: two who play, one who does not.
+  var me = { id: 1001, first_name: 'Test', last_name: 'Player', sex: 1 };
+  var friends = [
+    { id: 2001, first_name: 'Ada', last_name: 'Playing', sex: 1 },
+    { id: 2002, first_name: 'Bo', last_name: 'Playing', sex: 2 },
+    { id: 2003, first_name: 'Cy', last_name: 'Watching', sex: 2, deactivated: 'deleted' },
+    { id: 2004, first_name: 'Di', last_name: 'Watching', sex: 1 }
+  ];
+  var playing = friends.slice(0, 2);
+
+  function later(name) {
+    var args = Array.prototype.slice.call(arguments, 1);
+    setTimeout(function () {
+      if (typeof window[name] === 'function') window[name].apply(window, args);
+    }, 5);
+  }
+  function page(name, fn) {
+    window[name] = function () {
+      var args = Array.prototype.slice.call(arguments);
+      window.socialPageCalls.push({ name: name, args: args });
+      return fn.apply(window, args);
+    };
+  }
+
+  window.socialTestSetup = function () { return { network: network, launch: {} }; };
+
+  if (network === 'vk') {
+    page('connectToVk', function () { later('vkConnected'); });
+    page('getCurrentUserInfoVk', function () { later('vkUserInfoGot', me); });
+    page('getAppPermissionsVk', function () { later('vkAppPermissionsGot', 2 + 4 + 8192); });
+    // The friends who play come in two pages, as the network pages long lists.
+    page('getAppFriendsVk', function () {
+      later('vkAppFriendsGot', playing.slice(0, 1), false);
+      setTimeout(function () { later('vkAppFriendsGot', playing.slice(1), true); }, 10);
+    });
+    page('getFriendsVk', function () { later('vkFriendsGot', friends); });
+    page('showPaymentVk', function () { later(payment === 'deny' ? 'vkPaymentDenied' : 'vkPaymentConfirmed'); });
+  } else if (network === 'ok') {
+    var okUser = function (u) {
+      return { uid: String(u.id), first_name: u.first_name, last_name: u.last_name,
+               name: u.first_name + ' ' + u.last_name, gender: u.sex === 1 ? 'female' : 'male',
+               pic128x128: 'https://i.test.example/stub_128x128.gif' };
+    };
+    page('connectToOK', function () { later('okConnected'); });
+    page('getCurrentUserInfo', function () { later('okUserInfoGot', okUser(me)); });
+    page('getAppFriends', function () { later('okAppFriendsGot', playing.map(okUser), true); });
+    page('getFriends', function () {
+      var all = friends.filter(function (f) { return !f.deactivated; }).map(okUser);
+      later('okFriendsGot', all.slice(0, 2), false);
+      setTimeout(function () { later('okFriendsGot', all.slice(2), true); }, 10);
+    });
+    page('showPayment', function () { later(payment === 'deny' ? 'okPaymentDenied' : 'okPaymentConfirmed'); });
+  }
+})();
