@@ -123,7 +123,9 @@ TEST_F(MapRoad, ANewPlayersPlayStartsTheTutorialLevelInsteadOfTheMap) {
     for (int page = 1; page <= 6; ++page) {
         steps(20);
         click(comics.pageArea().get());
-        ASSERT_TRUE(comics.nextButton()->shown()) << "a tap on page " << page << " brings the next button";
+        // The page runs on the clock: on a quick machine the button comes some frames after the tap.
+        ASSERT_TRUE(runUntil([&] { return comics.nextButton()->shown(); }))
+            << "a tap on page " << page << " brings the next button";
         click(comics.nextButton()->target().get());
     }
     intro.reset();

@@ -528,9 +528,11 @@ WinningLine levelOneLine() {
 }
 
 // From the map through the start-level dialog into a dealt round of level 1, the HUD shown.
+// The round's scenery loads on worker threads while frames go on: the wait for
+// the deck is a guard against a hang, long enough for a busy machine.
 std::vector<std::string> intoLevelOne() {
     return {"tap-name level_1", "wait-name StartLevelDialogShort/btn_play 600", "wait 60",
-            "tap-name StartLevelDialogShort/btn_play", "wait-name deck 1200", "wait 240"};
+            "tap-name StartLevelDialogShort/btn_play", "wait-name deck 6000", "wait 240"};
 }
 
 std::vector<std::string> playToTheEnd(const WinningLine& line) {
