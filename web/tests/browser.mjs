@@ -618,7 +618,8 @@ describe('the page\'s server', () => {
       let responses = [];
       page.on('response', (r) => responses.push(r));
       const byName = (name) => responses.find((r) => new URL(r.url()).pathname === `/${name}`);
-      await page.goto(`${base}/velkaro.html`, { waitUntil: 'load' });
+      // Without the tutorial, whose intro comics stand between Play and the map.
+      await page.goto(`${base}/velkaro.html?tutorial=off`, { waitUntil: 'load' });
       await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
       await waitForLog(page, 'milestone: map shown');
       await waitForName(page, 'level_1', LOAD_TIMEOUT_MS);

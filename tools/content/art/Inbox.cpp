@@ -102,11 +102,12 @@ void drawAsk(cairo_t* cr) {
     cairo_arc(cr, kIcon - 14, 14, 12, 0, 2 * M_PI);
     setColor(cr, Rgb{0x2E6FD0});
     cairo_fill(cr);
-    setColor(cr, Rgb{0xFFFFFF});
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 18);
-    cairo_move_to(cr, kIcon - 20, 21);
-    cairo_show_text(cr, "?");
+    // The generator's own typeface, as every text of the art: the system's font
+    // lookup would make the picture depend on the machine.
+    TextStyle style;
+    style.size = 18;
+    style.color = 0xFFFFFF;
+    drawTextCentered(cr, "?", kIcon - 14, 14, style);
 }
 
 // Icon frames: 1 a coin, 2 two coins, 3 three coins, 4 a heart, 5 a coin asked for, 6 a heart asked for.
