@@ -138,6 +138,8 @@ std::shared_ptr<InboxSlot> InboxDialog::findItem(const runtime::Json& record) co
 void InboxDialog::removeItemByData(const runtime::Json& record) {
     auto item = findItem(record);
     if (!item) return;
+    // Its row lets go of it first: the rows hold their items by plain pointers.
+    if (item->renderer) item->renderer->release();
     items_.erase(std::find(items_.begin(), items_.end(), item));
     item->destroy();
     layoutItems();
@@ -151,6 +153,8 @@ void InboxDialog::unlockItemByData(const runtime::Json& record) {
 }
 
 void InboxDialog::removeItems() {
+    // The rows let go of their items before the items go.
+    for (const auto& view : views_) view->release();
     for (const auto& item : items_) item->destroy();
     items_.clear();
     layoutItems();
@@ -194,6 +198,7 @@ void InboxDialog::playShowAnimation(std::function<void()> completeCallback) {
 }
 
 void InboxDialog::onHided() {
+    for (const auto& view : views_) view->release();
     for (const auto& item : items_) item->destroy();
     items_.clear();
     StarlingDialog::onHided();
@@ -202,10 +207,11 @@ void InboxDialog::onHided() {
 void InboxDialog::destroy() {
     if (isDestroyed()) return;
     *alive_ = false;
-    for (const auto& item : items_) item->destroy();
-    items_.clear();
+    // The rows let go of their items before the items go.
     for (const auto& view : views_) view->release();
     views_.clear();
+    for (const auto& item : items_) item->destroy();
+    items_.clear();
     acceptReward_ = acceptRequest_ = nullptr;
     acceptAllHandler_ = nullptr;
     friendLookup_ = nullptr;

@@ -73,7 +73,10 @@ TEST_F(AppShopRun, TheFirstStartHasNoSaleAndTheConsoleStartsEachKindWithItsCount
         EXPECT_TRUE(app.shop()->sale()->isActive());
         EXPECT_TRUE(runUntil([&] { return App::lm().currentDialog() != nullptr; }, 200)) << "its dialog shows";
         EXPECT_TRUE(button->shown());
-        EXPECT_EQ(button->timeText().substr(0, 3), "01:") << "an hour's countdown";
+        // An hour's countdown on the wall clock: "01:00:00", or "59:5x" once a
+        // second has gone by on a slow run.
+        const std::string left = button->timeText();
+        EXPECT_TRUE(left.rfind("01:", 0) == 0 || left.rfind("59:5", 0) == 0) << "an hour's countdown, not " << left;
         EXPECT_EQ(button->saleType(), kind);
         App::lm().hideDialog(false);
         runUntil([&] { return App::lm().currentDialog() == nullptr; }, 60);

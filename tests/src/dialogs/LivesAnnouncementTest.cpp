@@ -97,11 +97,12 @@ protected:
     bool runStartup(LivesAnnouncementController& controller, std::shared_ptr<LivesAnnouncementController> keep) {
         auto queue = std::make_shared<StartupDialogsController>(lm);
         queue->addProvider(std::move(keep));
-        bool completed = false;
-        queue->onCompleteHandler = [&completed] { completed = true; };
+        // The queue may finish after this returns (once the test hides the dialog).
+        auto completed = std::make_shared<bool>(false);
+        queue->onCompleteHandler = [completed] { *completed = true; };
         queue->show();
         advance(1);
-        return controller.dialog() != nullptr && !completed;
+        return controller.dialog() != nullptr && !*completed;
     }
     template <typename T>
     std::shared_ptr<T> shown() const {
