@@ -111,35 +111,22 @@ void InboxDialogController::acceptReward(const runtime::Json& record) {
         });
         return;
     }
-    if (!listed(rewards_.rewards(), record)) {
+    confirm(rewards_.rewards(), record, &RewardsService::confirmReward);
+}
+
+void InboxDialogController::acceptRequest(const runtime::Json& record) {
+    confirm(rewards_.requestsToUser(), record, &RewardsService::confirmRequest);
+}
+
+void InboxDialogController::confirm(const runtime::Json& list, const runtime::Json& record, Confirm step) {
+    std::weak_ptr<bool> alive = alive_;
+    if (!listed(list, record)) {
         // The list was refreshed meanwhile: the entry is gone from it.
         if (dialog_) dialog_->removeItemByData(record);
         publishAmount();
         return next();
     }
-    rewards_.confirmReward(
-        record,
-        [this, alive, record] {
-            if (!alive.lock()) return;
-            if (dialog_) dialog_->removeItemByData(record);
-            publishAmount();
-            next();
-        },
-        [this, alive, record] {
-            if (!alive.lock()) return;
-            if (dialog_) dialog_->unlockItemByData(record);
-            next();
-        });
-}
-
-void InboxDialogController::acceptRequest(const runtime::Json& record) {
-    std::weak_ptr<bool> alive = alive_;
-    if (!listed(rewards_.requestsToUser(), record)) {
-        if (dialog_) dialog_->removeItemByData(record);
-        publishAmount();
-        return next();
-    }
-    rewards_.confirmRequest(
+    (rewards_.*step)(
         record,
         [this, alive, record] {
             if (!alive.lock()) return;

@@ -55,6 +55,10 @@ private:
     void onDialogHidden();
     void acceptReward(const runtime::Json& record);
     void acceptRequest(const runtime::Json& record);
+    // Confirms an entry of `list` by `step` (a reward's or a request's); one
+    // gone from the list meanwhile is dropped and the queue goes on.
+    using Confirm = void (RewardsService::*)(const runtime::Json&, std::function<void()>, std::function<void()>);
+    void confirm(const runtime::Json& list, const runtime::Json& record, Confirm step);
     void acceptAll();
     void takeAllRewards();
     void closeDialog();
