@@ -121,17 +121,19 @@ void DisplayHost::redrawAll() { kept_->redrawAll(); }
 
 void DisplayHost::setDrawOnlyChanges(bool on) { kept_->setEnabled(on); }
 
-std::vector<Rectangle> DisplayHost::lastRedrawn() const {
+std::vector<Rectangle> DisplayHost::lastRedrawn() const { return toStageRects(kept_->lastRedrawn()); }
+
+std::vector<Rectangle> DisplayHost::toStageRects(const std::vector<PixelRect>& rects) const {
     std::vector<Rectangle> out;
     const float h = static_cast<float>(window_->drawableHeight());
-    for (const PixelRect& r : kept_->lastRedrawn())
+    for (const PixelRect& r : rects)
         out.emplace_back(static_cast<float>(r.x), h - static_cast<float>(r.top()), static_cast<float>(r.width),
                          static_cast<float>(r.height));
     return out;
 }
 
 bool DisplayHost::render() {
-    kept_->beginFrame(window_->drawableWidth(), window_->drawableHeight());
+    kept_->beginFrame(window_->drawableWidth(), window_->drawableHeight(), window_->backBufferAge());
     const Rectangle& vp = stage_->viewPort();
     painter_->beginFrame(window_->drawableWidth(), window_->drawableHeight(), vp, stage_->stageWidth(),
                          stage_->stageHeight(), stage_->color());
@@ -171,6 +173,7 @@ void DisplayHost::step() {
     wasShowing_ = true;
     if (!render()) return;
     window_->swapBuffers();
+    kept_->swapped();
     ++framesDrawn_;
 }
 
@@ -210,6 +213,12 @@ Bitmap DisplayHost::screenshot() {
     render();
     return painter_->readScreen();
 }
+
+Bitmap DisplayHost::windowPixels() {
+    return framebufferBitmap(kept_->readWindow(), window_->drawableWidth(), window_->drawableHeight(), true);
+}
+
+std::vector<Rectangle> DisplayHost::lastPresented() const { return toStageRects(kept_->lastPresented()); }
 
 bool DisplayHost::saveScreenshot(const std::string& path) { return PngCodec::save(screenshot(), path); }
 

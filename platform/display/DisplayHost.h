@@ -17,6 +17,7 @@ namespace display {
 
 class GLBackend;
 class KeptFrame;
+struct PixelRect;
 class StatsDisplay;
 
 struct DisplayHostOptions {
@@ -73,6 +74,9 @@ public:
     // The rectangles of the framebuffer the last drawn frame drew (pixels,
     // top-left origin); empty when it drew nothing.
     std::vector<Rectangle> lastRedrawn() const;
+    // The rectangles the last drawn frame copied to the window's back buffer
+    // (only what changed since the frame that buffer holds, where that is known).
+    std::vector<Rectangle> lastPresented() const;
     // Runs frames at the display's rate until the window is closed or `quit()` is called.
     void run();
     void quit() { quit_ = true; }
@@ -85,6 +89,8 @@ public:
     // Draws a frame and answers its pixels.
     Bitmap screenshot();
     bool saveScreenshot(const std::string& path);
+    // What the window's framebuffer holds as it is, without drawing a frame.
+    Bitmap windowPixels();
     const RenderStats& lastFrameStats() const { return painter_->lastFrameStats(); }
 
     // Drawn after the stage, above everything on it, every frame; never touched.
@@ -111,6 +117,8 @@ private:
     DisplayHost(std::unique_ptr<Window> window, const runtime::Clock& clock);
     // A step's input, touches, frame loop and ENTER_FRAME, without drawing.
     void advance();
+    // Framebuffer rectangles (bottom-left origin) → top-left ones.
+    std::vector<Rectangle> toStageRects(const std::vector<PixelRect>& rects) const;
 
     std::unique_ptr<Window> window_;
     std::shared_ptr<GLBackend> backend_;

@@ -17,6 +17,11 @@ constexpr std::size_t kMaxDamagePieces = 256;
 constexpr std::size_t kMaxAreas = 6;
 // Rectangles this close (pixels) are drawn as one.
 constexpr int kMergeGap = 16;
+// How many swaps back the changes are remembered: an older back buffer is
+// filled whole.
+constexpr std::size_t kRememberedSwaps = 4;
+// More rectangles than this to copy to the window are copied as their bounding box.
+constexpr std::size_t kMaxCopies = 24;
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -67,7 +72,7 @@ bool neighbours(const PixelRect& a, const PixelRect& b) {
 }
 }  // namespace
 
-KeptFrame::KeptFrame(std::shared_ptr<RenderBackend> target) : target_(std::move(target)) {}
+KeptFrame::KeptFrame(std::shared_ptr<RenderBackend> target) : ForwardingBackend(std::move(target)) {}
 
 KeptFrame::~KeptFrame() {
     deleteDeferred();
@@ -79,6 +84,8 @@ void KeptFrame::setEnabled(bool on) {
     enabled_ = on;
     redrawAll_ = true;
     lastValid_ = false;
+    sinceSwap_.clear();
+    swaps_.clear();
     if (!on) dropPicture();
 }
 
@@ -102,12 +109,16 @@ void KeptFrame::ensurePicture() {
     redrawAll_ = true;
 }
 
-void KeptFrame::beginFrame(int width, int height) {
+void KeptFrame::beginFrame(int width, int height, int backBufferAge) {
+    backBufferAge_ = backBufferAge;
     if (width != width_ || height != height_) {
         width_ = width;
         height_ = height;
         dropPicture();
         redrawAll_ = true;
+        // The window's buffers are new: what they held is not known.
+        sinceSwap_.clear();
+        swaps_.clear();
     }
     // A window of no size (minimised on some systems) draws as it is.
     if (enabled_ && width_ > 0 && height_ > 0) ensurePicture();
@@ -123,6 +134,7 @@ void KeptFrame::beginFrame(int width, int height) {
 bool KeptFrame::endFrame() {
     if (!recording_) {
         redrawn_.assign(1, full());
+        presented_.assign(1, full());
         return true;
     }
     recording_ = false;
@@ -131,8 +143,8 @@ bool KeptFrame::endFrame() {
         immediate_ = false;
         lastValid_ = false;
         redrawAll_ = true;
-        present();
         redrawn_.assign(1, full());
+        present();
     } else {
         std::vector<PixelRect> areas;
         if (redrawAll_ || !lastValid_)
@@ -144,7 +156,10 @@ bool KeptFrame::endFrame() {
         lastPieces_.swap(pieces_);
         lastValid_ = true;
         redrawn_ = areas;
-        if (!areas.empty()) present();
+        if (!areas.empty())
+            present();
+        else
+            presented_.clear();
     }
     commands_.clear();
     deleteDeferred();
@@ -303,23 +318,64 @@ void KeptFrame::goImmediate() {
     deleteDeferred();
 }
 
+void KeptFrame::swapped() {
+    if (!enabled_) return;
+    swaps_.insert(swaps_.begin(), std::move(sinceSwap_));
+    sinceSwap_.clear();
+    if (swaps_.size() > kRememberedSwaps) swaps_.pop_back();
+}
+
+std::vector<uint8_t> KeptFrame::readWindow() {
+    target_->bindRenderTarget(0);
+    std::vector<uint8_t> pixels = target_->readPixels(0, 0, width_, height_);
+    target_->bindRenderTarget(mapped(bound_));
+    return pixels;
+}
+
 void KeptFrame::present() {
+    presented_.clear();
     if (!picture_) return;
+    // What the window's back buffer lacks: the picture's changes since the
+    // frame it holds, that is since the last swap and in the swaps between.
+    sinceSwap_.insert(sinceSwap_.end(), redrawn_.begin(), redrawn_.end());
+    const auto age = static_cast<std::size_t>(std::max(backBufferAge_, 0));
+    bool whole = age == 0 || age - 1 > swaps_.size();
+    for (std::size_t k = 0; !whole && k + 1 < age; ++k)
+        presented_.insert(presented_.end(), swaps_[k].begin(), swaps_[k].end());
+    if (!whole) presented_.insert(presented_.end(), sinceSwap_.begin(), sinceSwap_.end());
+    long long total = 0;
+    PixelRect box;
+    for (const PixelRect& r : presented_) {
+        total += area(r);
+        box = unite(box, r);
+    }
+    if (whole || total * 2 > area(full()))
+        presented_.assign(1, full());
+    else if (presented_.size() > kMaxCopies)
+        presented_.assign(1, box);
+
     target_->bindRenderTarget(0);
     target_->setViewport(0, 0, width_, height_);
     target_->setProjection(2.f / static_cast<float>(width_), 2.f / static_cast<float>(height_), -1, -1);
     target_->setScissor(false, 0, 0, 0, 0);
     target_->setStencil(StencilMode::Off, 0);
+    // One quad per rectangle, each showing the same pixels of the picture.
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    const GpuVertex v[4] = {{0, 0, 0, 0, 255, 255, 255, 255},
-                            {w, 0, 1, 0, 255, 255, 255, 255},
-                            {0, h, 0, 1, 255, 255, 255, 255},
-                            {w, h, 1, 1, 255, 255, 255, 255}};
+    std::vector<GpuVertex> v;
+    v.reserve(presented_.size() * 4);
+    for (const PixelRect& r : presented_) {
+        const float x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
+        const float x1 = static_cast<float>(r.right()), y1 = static_cast<float>(r.top());
+        v.push_back({x0, y0, x0 / w, y0 / h, 255, 255, 255, 255});
+        v.push_back({x1, y0, x1 / w, y0 / h, 255, 255, 255, 255});
+        v.push_back({x0, y1, x0 / w, y1 / h, 255, 255, 255, 255});
+        v.push_back({x1, y1, x1 / w, y1 / h, 255, 255, 255, 255});
+    }
     DrawCommand c;
-    c.vertices = v;
-    c.vertexCount = 4;
+    c.vertices = v.data();
+    c.vertexCount = v.size();
     c.quads = true;
-    c.indexCount = 6;
+    c.indexCount = presented_.size() * 6;
     c.texture = pictureTexture_;
     c.smoothing = false;
     c.blendMode = BlendMode::None;
@@ -491,17 +547,25 @@ void KeptFrame::setStencil(StencilMode mode, int ref) {
     commands_.push_back(c);
 }
 
+void KeptFrame::drewOffscreen(uint64_t what, bool coversAll) {
+    if (bound_ == 0) return;
+    auto it = targetTextures_.find(bound_);
+    if (it == targetTextures_.end()) return;
+    versions_[it->second] = coversAll ? what : mix(version(it->second), what);
+}
+
+void KeptFrame::addPiece(Command& command, uint64_t hash, const PixelRect& bounds) {
+    if (bounds.isEmpty()) return;
+    pieces_.push_back({hash, bounds});
+    command.bounds = unite(command.bounds, bounds);
+}
+
 void KeptFrame::clear(float r, float g, float b, float a) {
-    if (bound_ != 0) {
-        // A whole clear leaves nothing of what was there: the same colour
-        // gives the same contents again, however often it is drawn anew.
-        auto it = targetTextures_.find(bound_);
-        if (it != targetTextures_.end()) {
-            uint64_t h = scissorOn_ ? mix(version(it->second), windowState()) : 0xC1EAC1EAull;
-            for (float f : {r, g, b, a}) h = mix(h, bitsOf(f));
-            versions_[it->second] = h;
-        }
-    }
+    uint64_t colour = 0xC1EA;
+    for (float f : {r, g, b, a}) colour = mix(colour, bitsOf(f));
+    // A whole clear leaves nothing of what was there: the same colour gives
+    // the same contents again, however often it is drawn anew.
+    drewOffscreen(scissorOn_ ? mix(windowState(), colour) : colour, !scissorOn_);
     if (!recording()) {
         target_->clear(r, g, b, a);
         return;
@@ -511,29 +575,19 @@ void KeptFrame::clear(float r, float g, float b, float a) {
     c.f[1] = g;
     c.f[2] = b;
     c.f[3] = a;
-    if (bound_ == 0) {
-        c.bounds = clipped(full());
-        uint64_t h = mix(windowState(), 0xC1EA);
-        for (float f : c.f) h = mix(h, bitsOf(f));
-        if (!c.bounds.isEmpty()) pieces_.push_back({h, c.bounds});
-    }
+    if (bound_ == 0) addPiece(c, mix(windowState(), colour), clipped(full()));
     commands_.push_back(c);
 }
 
 void KeptFrame::clearStencil() {
-    if (bound_ != 0) {
-        auto it = targetTextures_.find(bound_);
-        if (it != targetTextures_.end()) versions_[it->second] = mix(mix(version(it->second), windowState()), 0x57E4C11);
-    }
+    const uint64_t what = mix(windowState(), 0x57E4C11);
+    drewOffscreen(what, false);
     if (!recording()) {
         target_->clearStencil();
         return;
     }
     Command c(Op::ClearStencil);
-    if (bound_ == 0) {
-        c.bounds = clipped(full());
-        if (!c.bounds.isEmpty()) pieces_.push_back({mix(windowState(), 0x57E4C11), c.bounds});
-    }
+    if (bound_ == 0) addPiece(c, what, clipped(full()));
     commands_.push_back(c);
 }
 
@@ -552,18 +606,17 @@ uint64_t KeptFrame::drawKey(const DrawCommand& command) const {
 
 void KeptFrame::draw(const DrawCommand& command) {
     if (!command.vertexCount || !command.indexCount || !command.vertices) return;
-    if (bound_ != 0) {
-        // An offscreen picture's contents follow from what is drawn into it
-        // since its last clear: a filter drawing the same again each frame
-        // leaves the same contents, and what shows them stays as it was.
-        auto it = targetTextures_.find(bound_);
-        if (it != targetTextures_.end()) {
-            uint64_t h = mix(version(it->second), drawKey(command));
-            h = hashBytes(h, command.vertices, command.vertexCount * sizeof(GpuVertex));
-            if (command.indices) h = hashBytes(h, command.indices, command.indexCount * sizeof(uint16_t));
-            versions_[it->second] = h;
-        }
-    }
+    const uint64_t key = drawKey(command);
+    const GpuVertex* v = command.vertices;
+    auto hashOf = [&](const GpuVertex* from, std::size_t n, bool withIndices) {
+        const uint64_t h = hashBytes(key, from, n * sizeof(GpuVertex));
+        return withIndices && command.indices ? hashBytes(h, command.indices, command.indexCount * sizeof(uint16_t))
+                                              : h;
+    };
+    // An offscreen picture's contents follow from what is drawn into it
+    // since its last clear: a filter drawing the same again each frame
+    // leaves the same contents, and what shows them stays as it was.
+    if (bound_ != 0) drewOffscreen(hashOf(v, command.vertexCount, true), false);
     if (!recording()) {
         target_->draw(command);
         return;
@@ -577,8 +630,6 @@ void KeptFrame::draw(const DrawCommand& command) {
         indices_.insert(indices_.end(), command.indices, command.indices + command.indexCount);
     }
     if (bound_ == 0) {
-        const uint64_t key = drawKey(command);
-        const GpuVertex* v = command.vertices;
         auto boundsOf = [&](const GpuVertex* from, std::size_t n) {
             float x0 = from->x, x1 = from->x, y0 = from->y, y1 = from->y;
             for (std::size_t k = 1; k < n; ++k) {
@@ -592,20 +643,10 @@ void KeptFrame::draw(const DrawCommand& command) {
         if (command.quads) {
             // Each quad is a piece of its own: one moved sprite of a batch
             // damages its own pixels only.
-            for (std::size_t q = 0; q + 4 <= command.vertexCount; q += 4) {
-                const PixelRect r = boundsOf(v + q, 4);
-                if (r.isEmpty()) continue;
-                pieces_.push_back({hashBytes(key, v + q, 4 * sizeof(GpuVertex)), r});
-                c.bounds = unite(c.bounds, r);
-            }
+            for (std::size_t q = 0; q + 4 <= command.vertexCount; q += 4)
+                addPiece(c, hashOf(v + q, 4, false), boundsOf(v + q, 4));
         } else {
-            const PixelRect r = boundsOf(v, command.vertexCount);
-            if (!r.isEmpty()) {
-                uint64_t h = hashBytes(key, v, command.vertexCount * sizeof(GpuVertex));
-                h = hashBytes(h, command.indices, command.indexCount * sizeof(uint16_t));
-                pieces_.push_back({h, r});
-                c.bounds = r;
-            }
+            addPiece(c, hashOf(v, command.vertexCount, true), boundsOf(v, command.vertexCount));
         }
         // Nothing of it reaches the window's pixels: nothing to draw.
         if (c.bounds.isEmpty()) {

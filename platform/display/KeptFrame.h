@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "display/RenderBackend.h"
+#include "display/ForwardingBackend.h"
 
 namespace display {
 
@@ -33,11 +33,15 @@ struct PixelRect {
 // order over the same pixels, so the kept picture already holds what a full
 // drawing would. A frame without damage draws nothing at all.
 //
+// Where the window's back buffer still holds a frame presented before (its
+// age, as the window tells it), only what changed since that frame is copied
+// to it; otherwise, and after a change of size, the whole picture is.
+//
 // The whole frame is drawn anew after a change of size, on request, and when
 // the frame reads back what it drew (a copy of the window's pixels, a read):
 // then what was recorded is drawn whole at once and the rest goes straight
 // through.
-class KeptFrame : public RenderBackend {
+class KeptFrame : public ForwardingBackend {
 public:
     explicit KeptFrame(std::shared_ptr<RenderBackend> target);
     ~KeptFrame() override;
@@ -49,18 +53,24 @@ public:
     // The next frame draws everything.
     void redrawAll() { redrawAll_ = true; }
 
-    // Starts recording a frame for a window framebuffer of the given size.
-    void beginFrame(int width, int height);
+    // Starts recording a frame for a window framebuffer of the given size whose
+    // back buffer holds the frame presented `backBufferAge` swaps ago (0: unknown).
+    void beginFrame(int width, int height, int backBufferAge = 0);
     // Draws what changed and copies the picture to the window; false when
     // nothing changed (nothing was drawn, the window's framebuffer is as it was).
     bool endFrame();
     // What the last frame drew into the kept picture (all of it when off).
     const std::vector<PixelRect>& lastRedrawn() const { return redrawn_; }
+    // What the last frame copied to the window (all of it when off).
+    const std::vector<PixelRect>& lastPresented() const { return presented_; }
+    // The window's back buffer was swapped to the screen.
+    void swapped();
+    // The window's own pixels as they are now, bottom row first (RGBA).
+    std::vector<uint8_t> readWindow();
 
     TextureHandle createTexture(int width, int height, const uint8_t* pixels, bool mipmaps) override;
     TextureHandle createTextureFromData(PixelFormat format, int width, int height,
                                         const std::vector<std::vector<uint8_t>>& levels) override;
-    bool supportsFormat(PixelFormat format) const override { return target_->supportsFormat(format); }
     void deleteTexture(TextureHandle texture) override;
     RenderTargetHandle createRenderTarget(TextureHandle texture, int width, int height) override;
     void deleteRenderTarget(RenderTargetHandle target) override;
@@ -74,11 +84,7 @@ public:
     void draw(const DrawCommand& command) override;
     void copyToTexture(TextureHandle texture, int x, int y, int width, int height) override;
     std::vector<uint8_t> readPixels(int x, int y, int width, int height) override;
-    void finish() override { target_->finish(); }
     void submit() override;
-    void invalidateState() override { target_->invalidateState(); }
-    int maxTextureSize() const override { return target_->maxTextureSize(); }
-    std::size_t liveTextureBytes() const override { return target_->liveTextureBytes(); }
 
 private:
     enum class Op : uint8_t { Bind, Viewport, Projection, Clear, ClearStencil, Scissor, Stencil, Draw, Copy, Submit };
@@ -104,6 +110,8 @@ private:
     void goImmediate();
     // The damaged rectangles between the last frame's pieces and this one's.
     std::vector<PixelRect> damage() const;
+    // Copies the kept picture to the window: what changed since the back
+    // buffer's frame where its age is known, else all of it.
     void present();
     // Deletes what the painter let go of while the frame was recorded.
     void deleteDeferred();
@@ -112,6 +120,11 @@ private:
     // The recorded state (viewport, projection, scissor, stencil).
     uint64_t windowState() const;
     uint64_t drawKey(const DrawCommand& command) const;
+    // The bound offscreen target's contents now that `what` was drawn into it:
+    // what it held with `what` over it, or `what` alone when that covers it all.
+    void drewOffscreen(uint64_t what, bool coversAll);
+    // One piece of the window's drawing for a recorded command, where it shows.
+    void addPiece(Command& command, uint64_t hash, const PixelRect& bounds);
     PixelRect toPixels(float minX, float minY, float maxX, float maxY) const;
     PixelRect clipped(PixelRect r) const;
     PixelRect full() const { return {0, 0, width_, height_}; }
@@ -120,7 +133,6 @@ private:
     bool recording() const { return recording_ && !immediate_; }
     RenderTargetHandle mapped(RenderTargetHandle target) const { return target == 0 && enabled_ && picture_ ? picture_ : target; }
 
-    std::shared_ptr<RenderBackend> target_;
     bool enabled_ = true;
     bool redrawAll_ = true;
     bool recording_ = false;
@@ -135,6 +147,12 @@ private:
     std::vector<Piece> pieces_, lastPieces_;
     bool lastValid_ = false;
     std::vector<PixelRect> redrawn_;
+    std::vector<PixelRect> presented_;
+    int backBufferAge_ = 0;
+    // What the kept picture changed in since the last swap, and before that
+    // between swaps, newest first (a few swaps' worth).
+    std::vector<PixelRect> sinceSwap_;
+    std::vector<std::vector<PixelRect>> swaps_;
     std::vector<TextureHandle> deferredTextures_;
     std::vector<RenderTargetHandle> deferredTargets_;
 

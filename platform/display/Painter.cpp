@@ -599,8 +599,7 @@ void Painter::clearTexture(RenderTexture& target, uint32_t argb) {
     if (!targets_.empty()) applyTarget();
 }
 
-namespace {
-Bitmap toBitmap(std::vector<uint8_t> rows, int w, int h, bool bottomFirst) {
+Bitmap framebufferBitmap(std::vector<uint8_t> rows, int w, int h, bool bottomFirst) {
     Bitmap b;
     if (rows.size() != std::size_t(w) * h * 4) return b;
     b.width = w;
@@ -622,14 +621,13 @@ Bitmap toBitmap(std::vector<uint8_t> rows, int w, int h, bool bottomFirst) {
     }
     return b;
 }
-}  // namespace
 
 Bitmap Painter::readScreen() {
     flush();
     if (targets_.empty()) return {};
     const Target& screen = targets_.front();
     backend_->bindRenderTarget(0);
-    Bitmap b = toBitmap(backend_->readPixels(0, 0, screen.pixelWidth, screen.pixelHeight), screen.pixelWidth,
+    Bitmap b = framebufferBitmap(backend_->readPixels(0, 0, screen.pixelWidth, screen.pixelHeight), screen.pixelWidth,
                         screen.pixelHeight, true);
     applyTarget();
     return b;
@@ -639,7 +637,7 @@ Bitmap Painter::readTexture(RenderTexture& texture) {
     if (!texture.prepare(backend_)) return {};
     flush();
     backend_->bindRenderTarget(texture.framebuffer());
-    Bitmap b = toBitmap(backend_->readPixels(0, 0, texture.pixelWidth(), texture.pixelHeight()),
+    Bitmap b = framebufferBitmap(backend_->readPixels(0, 0, texture.pixelWidth(), texture.pixelHeight()),
                         texture.pixelWidth(), texture.pixelHeight(), false);
     if (!targets_.empty())
         applyTarget();

@@ -17,6 +17,9 @@ class DisplayObject;
 class Mesh;
 class RenderTexture;
 
+// A framebuffer's RGBA rows, premultiplied, as a bitmap (top row first, straight alpha).
+Bitmap framebufferBitmap(std::vector<uint8_t> rows, int width, int height, bool bottomFirst);
+
 // A growing array of plain values that does not initialise what it adds (the
 // batch writes every element right away).
 template <class T>

@@ -56,10 +56,69 @@ private:
     PFNEGLDESTROYSYNCKHRPROC destroy_ = nullptr;
 };
 
+// What the window's back buffer still holds when a frame starts, so that a
+// frame changing a little of the picture needs to put only that much into it.
+// Where the driver tells the buffer's age (EGL_EXT_buffer_age), that; else,
+// where the surface can keep its back buffer across the swap, it is asked to;
+// a surface that is only ever an offscreen buffer (headless runs) is never
+// swapped out, its one buffer holds what was drawn last.
+class BackBuffer {
+public:
+    void start() {
+        auto getDisplay = reinterpret_cast<PFNEGLGETCURRENTDISPLAYPROC>(SDL_GL_GetProcAddress("eglGetCurrentDisplay"));
+        auto getSurface = reinterpret_cast<PFNEGLGETCURRENTSURFACEPROC>(SDL_GL_GetProcAddress("eglGetCurrentSurface"));
+        auto queryString = reinterpret_cast<PFNEGLQUERYSTRINGPROC>(SDL_GL_GetProcAddress("eglQueryString"));
+        auto chooseConfig = reinterpret_cast<PFNEGLCHOOSECONFIGPROC>(SDL_GL_GetProcAddress("eglChooseConfig"));
+        auto configAttrib = reinterpret_cast<PFNEGLGETCONFIGATTRIBPROC>(SDL_GL_GetProcAddress("eglGetConfigAttrib"));
+        auto surfaceAttrib = reinterpret_cast<PFNEGLSURFACEATTRIBPROC>(SDL_GL_GetProcAddress("eglSurfaceAttrib"));
+        query_ = reinterpret_cast<PFNEGLQUERYSURFACEPROC>(SDL_GL_GetProcAddress("eglQuerySurface"));
+        if (!getDisplay || !getSurface || !queryString || !chooseConfig || !configAttrib || !surfaceAttrib || !query_)
+            return;
+        display_ = getDisplay();
+        surface_ = getSurface(EGL_DRAW);
+        if (display_ == EGL_NO_DISPLAY || surface_ == EGL_NO_SURFACE) return;
+        const char* extensions = queryString(display_, EGL_EXTENSIONS);
+        if (extensions && std::strstr(extensions, "EGL_EXT_buffer_age")) {
+            withAge_ = true;
+            return;
+        }
+        EGLint id = 0, count = 0, type = 0;
+        EGLConfig config = nullptr;
+        if (!query_(display_, surface_, EGL_CONFIG_ID, &id)) return;
+        const EGLint byId[] = {EGL_CONFIG_ID, id, EGL_NONE};
+        if (!chooseConfig(display_, byId, &config, 1, &count) || count != 1) return;
+        if (!configAttrib(display_, config, EGL_SURFACE_TYPE, &type)) return;
+        if (!(type & EGL_WINDOW_BIT) && (type & EGL_PBUFFER_BIT)) {
+            kept_ = true;
+            return;
+        }
+        EGLint behaviour = 0;
+        if ((type & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) &&
+            surfaceAttrib(display_, surface_, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
+            query_(display_, surface_, EGL_SWAP_BEHAVIOR, &behaviour))
+            kept_ = behaviour == EGL_BUFFER_PRESERVED;
+    }
+    int age() const {
+        if (withAge_) {
+            EGLint age = 0;
+            return query_(display_, surface_, EGL_BUFFER_AGE_EXT, &age) ? age : 0;
+        }
+        return kept_ ? 1 : 0;
+    }
+
+private:
+    EGLDisplay display_ = EGL_NO_DISPLAY;
+    EGLSurface surface_ = EGL_NO_SURFACE;
+    PFNEGLQUERYSURFACEPROC query_ = nullptr;
+    bool withAge_ = false;
+    bool kept_ = false;
+};
+
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     FramePacer pacer;
+    BackBuffer backBuffer;
     SDL_Cursor* arrow = nullptr;
     SDL_Cursor* hand = nullptr;
     bool handShown = false;
@@ -178,6 +237,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     result->impl_->window = window;
     result->impl_->context = context;
     result->impl_->pacer.start();
+    result->impl_->backBuffer.start();
     return result;
 }
 
@@ -354,6 +414,8 @@ int Window::refreshRate() const {
 bool Window::isShowing() const {
     return (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
+
+int Window::backBufferAge() const { return impl_->backBuffer.age(); }
 
 bool Window::takeExposed() {
     const bool exposed = impl_->exposed;

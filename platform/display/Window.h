@@ -60,6 +60,10 @@ public:
     // Whether the window system asked for the window's picture again since the
     // last call (it was uncovered or shown and may have lost what it showed).
     bool takeExposed();
+    // How many frames ago the back buffer's contents were presented, as the
+    // next frame finds them: 1 when the buffer survives the swap, 0 when they
+    // are unknown (the frame must fill all of it).
+    int backBufferAge() const;
     void setTitle(const std::string& title);
     // The window system's own error message box over this window, with an OK
     // button; returns once the user closed it (false when none could be shown).

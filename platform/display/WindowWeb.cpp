@@ -264,6 +264,9 @@ bool Window::isShowing() const { return true; }
 
 bool Window::takeExposed() { return false; }
 
+// The browser keeps the canvas itself; frames there are drawn whole.
+int Window::backBufferAge() const { return 0; }
+
 bool Window::showErrorMessage(const std::string& title, const std::string& text) {
     // The page's own alert box: it needs nothing of the game's art.
     const std::string message = title + "\n\n" + text;

@@ -3,9 +3,15 @@
 // around the change.
 #include "RenderFixture.h"
 
+#include <cstring>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "display/ColorMatrixFilter.h"
+#include "display/ForwardingBackend.h"
+#include "display/GLBackend.h"
+#include "display/KeptFrame.h"
 #include "display/Mesh.h"
 #include "display/RenderTexture.h"
 
@@ -79,6 +85,86 @@ int differing(const Bitmap& a, const Bitmap& b) {
         for (int x = 0; x < a.width; ++x) n += a.getPixel(x, y) != b.getPixel(x, y);
     return n;
 }
+
+// A window whose back buffers take turns: `count` offscreen pictures stand
+// for its framebuffer, and each swap moves the drawing on to the next one.
+// A buffer is filled with a colour no scene uses when it is made, so a pixel
+// a frame fails to put into its back buffer shows; its age is that of a real
+// window's buffer: swaps since it was shown, 0 before it ever was.
+class SwapChain : public ForwardingBackend {
+public:
+    SwapChain(std::shared_ptr<RenderBackend> gl, int count) : ForwardingBackend(std::move(gl)), count_(count) {}
+    ~SwapChain() override { drop(); }
+
+    void resize(int width, int height) {
+        drop();
+        width_ = width;
+        height_ = height;
+        for (int k = 0; k < count_; ++k) {
+            Buffer b;
+            b.texture = target_->createTexture(width, height, nullptr, false);
+            b.framebuffer = target_->createRenderTarget(b.texture, width, height);
+            target_->bindRenderTarget(b.framebuffer);
+            target_->setScissor(false, 0, 0, 0, 0);
+            target_->clear(1, 0, 1, 1);
+            buffers_.push_back(b);
+        }
+        back_ = 0;
+    }
+    void swap() {
+        buffers_[back_].shownAt = ++swaps_;
+        back_ = (back_ + 1) % buffers_.size();
+    }
+    int age() const { return buffers_[back_].shownAt ? static_cast<int>(swaps_ - buffers_[back_].shownAt + 1) : 0; }
+    // What the screen shows: the buffer swapped in last.
+    std::vector<uint8_t> shown() {
+        target_->bindRenderTarget(buffers_[(back_ + buffers_.size() - 1) % buffers_.size()].framebuffer);
+        return target_->readPixels(0, 0, width_, height_);
+    }
+    void bindRenderTarget(RenderTargetHandle target) override {
+        target_->bindRenderTarget(target == 0 ? buffers_[back_].framebuffer : target);
+    }
+
+private:
+    struct Buffer {
+        TextureHandle texture = 0;
+        RenderTargetHandle framebuffer = 0;
+        long shownAt = 0;
+    };
+    void drop() {
+        for (const Buffer& b : buffers_) {
+            target_->deleteRenderTarget(b.framebuffer);
+            target_->deleteTexture(b.texture);
+        }
+        buffers_.clear();
+    }
+    int count_;
+    int width_ = 0, height_ = 0;
+    std::vector<Buffer> buffers_;
+    std::size_t back_ = 0;
+    long swaps_ = 0;
+};
+
+// A stage and its scene drawn through a painter of its own.
+struct Drawn {
+    std::shared_ptr<Painter> painter;
+    std::shared_ptr<Stage> stage = std::make_shared<Stage>(64, 64, 0xFF000000);
+    std::optional<Scene> scene;
+
+    explicit Drawn(std::shared_ptr<RenderBackend> backend) : painter(std::make_shared<Painter>(std::move(backend))) {
+        scene.emplace(*stage, painter);
+    }
+    ~Drawn() {
+        scene.reset();
+        stage->dispose();
+    }
+    void draw(int width, int height) {
+        painter->beginFrame(width, height, Rectangle(0, 0, static_cast<float>(width), static_cast<float>(height)),
+                            static_cast<float>(width), static_cast<float>(height), stage->color());
+        stage->render(*painter);
+        painter->endFrame();
+    }
+};
 
 }  // namespace
 
@@ -161,9 +247,14 @@ TEST_F(KeptFrameTest, ManyChangesInARowKeepThePictureAWholeFrameWouldDraw) {
         scene.inMask->setY(-i * 0.75f);
         if (i == 5) scene.green->removeFromParent();
         if (i == 8) stage().addChildAt(scene.green, 1);
-        host()->render();
+        host()->step();
     }
-    EXPECT_EQ(differing(shot(), wholeFrame()), 0);
+    // What the window was given, changes only where its buffer kept the last frame.
+    const Bitmap window = host()->windowPixels();
+    const Bitmap kept = shot();
+    const Bitmap whole = wholeFrame();
+    EXPECT_EQ(differing(window, whole), 0);
+    EXPECT_EQ(differing(kept, whole), 0);
 }
 
 TEST_F(KeptFrameTest, AResizeRedrawsEverything) {
@@ -177,4 +268,74 @@ TEST_F(KeptFrameTest, AResizeRedrawsEverything) {
     ASSERT_EQ(host()->lastRedrawn().size(), 1u);
     EXPECT_EQ(host()->lastRedrawn()[0], Rectangle(0, 0, 64, 64));
     EXPECT_EQ(differing(shot(), wholeFrame()), 0);
+}
+
+// Where the window's back buffer holds an earlier frame, only what changed
+// since that frame is copied to it; what the screen shows after each swap must
+// be the very picture a whole frame gives, for one, two and three buffers
+// taking turns, through moves, a colour change, a removal and a resize (after
+// which the new buffers hold nothing of the old frames).
+TEST_F(KeptFrameTest, CopyingOnlyTheChangesToTheBackBufferShowsWhatAWholeFrameShows) {
+    auto gl = std::make_shared<GLBackend>();
+    // Each change, made a first time (k = 1) and a second (k = 2) after the resize.
+    const std::vector<std::function<void(Scene&, int)>> changes = {
+        [](Scene& s, int k) { s.red->setX(10.f + 10 * k); },
+        [](Scene& s, int k) { s.veil->setX(6.f + 9 * k); },
+        [](Scene& s, int k) { s.veil->setAlpha(0.3f * k); },
+        [](Scene& s, int k) { s.inFilter->setColor(k == 1 ? 0x0080FF : 0x80FF00); },
+        [](Scene& s, int k) { s.red->setX(2.5f * k); },
+        [](Scene& s, int k) {
+            if (k == 1)
+                s.green->removeFromParent();
+            else
+                s.backdrop->parent()->addChildAt(s.green, 1);
+        },
+        [](Scene& s, int k) { s.inClip->setX(2.f * k); },
+        [](Scene& s, int k) { s.red->setY(12.f * k); },
+    };
+    for (int buffers : {1, 2, 3}) {
+        SCOPED_TRACE(std::to_string(buffers) + " buffers");
+        auto chain = std::make_shared<SwapChain>(gl, buffers);
+        auto kept = std::make_shared<KeptFrame>(chain);
+        auto reference = std::make_shared<SwapChain>(gl, 1);
+        {
+            Drawn tested(kept), whole(reference);
+            int width = 64, height = 64;
+            chain->resize(width, height);
+            reference->resize(width, height);
+            long copiedArea = 0, frames = 0;
+            for (std::size_t step = 0; step < 2 * changes.size(); ++step) {
+                SCOPED_TRACE("step " + std::to_string(step));
+                if (step == changes.size()) {
+                    // A resize: new buffers, and the whole picture again.
+                    width = 56;
+                    height = 52;
+                    chain->resize(width, height);
+                    reference->resize(width, height);
+                }
+                const int k = step < changes.size() ? 1 : 2;
+                changes[step % changes.size()](*tested.scene, k);
+                changes[step % changes.size()](*whole.scene, k);
+                kept->beginFrame(width, height, chain->age());
+                tested.draw(width, height);
+                ASSERT_TRUE(kept->endFrame());
+                chain->swap();
+                kept->swapped();
+                whole.draw(width, height);
+                const std::vector<uint8_t> shown = chain->shown(), expected = reference->shown();
+                ASSERT_EQ(shown.size(), expected.size());
+                int differing = 0;
+                for (std::size_t i = 0; i < shown.size(); i += 4)
+                    differing += std::memcmp(&shown[i], &expected[i], 4) != 0;
+                EXPECT_EQ(differing, 0);
+                // After the first frame on a size, while every buffer has been shown.
+                if (step % changes.size() >= static_cast<std::size_t>(buffers)) {
+                    for (const PixelRect& r : kept->lastPresented()) copiedArea += static_cast<long>(r.width) * r.height;
+                    ++frames;
+                }
+            }
+            EXPECT_LT(copiedArea, frames * 64 * 64 / 2) << "the frames copied only around their changes";
+        }
+        kept.reset();
+    }
 }
