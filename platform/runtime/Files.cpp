@@ -94,7 +94,21 @@ bool Files::ensureFolder(const fs::path& folder) {
 std::optional<Bytes> Files::readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks, room made for the size the file has now: a byte at a time
+    // costs more than the loading it serves, and a file that grows or a
+    // special one that tells no size still reads to its end.
+    Bytes bytes;
+    constexpr std::size_t kBlock = 1 << 16;
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (!ec) bytes.reserve(static_cast<std::size_t>(size) + kBlock);
+    for (;;) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + kBlock);
+        in.read(reinterpret_cast<char*>(bytes.data() + at), static_cast<std::streamsize>(kBlock));
+        bytes.resize(at + static_cast<std::size_t>(in.gcount()));
+        if (!in) break;
+    }
     if (in.bad()) return std::nullopt;
     return bytes;
 }
