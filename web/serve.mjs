@@ -3,10 +3,11 @@
 //
 // Each file goes out compressed when the browser accepts it (brotli, else gzip),
 // compressed once when first asked for and kept while the file stays as it is.
-// Caching: a name that carries its content's hash (velkaro.3f2a9c0d.wasm) is
-// kept by the browser for a year without asking again; every other name (the
-// page, and files whose name stays the same from build to build) is asked for
-// again each time and answered 304 Not Modified while its content is the same.
+// Caching: a name that carries its content's hash (velkaro.3f2a9c0d.wasm, a
+// packed file's cards_<md5>.zip) is kept by the browser for a year without
+// asking again; every other name (the page, and files whose name stays the
+// same from build to build) is asked for again each time and answered 304 Not
+// Modified while its content is the same.
 import { createServer } from 'node:http';
 import { createHash } from 'node:crypto';
 import { readFile, stat } from 'node:fs/promises';
@@ -20,8 +21,9 @@ const TYPES = {
 };
 // Files already compressed in their own format gain nothing from another pass.
 const STORED = new Set(['.png', '.jpg', '.jpeg', '.webp', '.gz', '.br', '.zip', '.ogg', '.mp3']);
-// A name whose content hash is part of it: "name.<8 or more hex digits>.ext".
-const HASHED = /\.[0-9a-f]{8,}\.[a-z0-9]+$/i;
+// A name whose content hash is part of it: "name.<8 or more hex digits>.ext",
+// or a packed file's "name_<32 hex digits>.ext".
+const HASHED = /(\.[0-9a-f]{8,}|_[0-9a-f]{32})\.[a-z0-9]+$/i;
 export const IMMUTABLE = 'public, max-age=31536000, immutable';
 export const REVALIDATE = 'no-cache';
 

@@ -72,6 +72,7 @@
 #include "model/PaymentDescription.h"
 #include "payment/IAPNullable.h"
 #include "runtime/Files.h"
+#include "runtime/HostingPage.h"
 #include "runtime/Http.h"
 #include "ui/TextInput.h"
 
@@ -96,6 +97,8 @@ public:
     ResourceSoundFabric(ResourceManager& rm, runtime::AudioOutput& out) : rm_(rm), out_(out) {}
     std::shared_ptr<runtime::Sound> createSound(const std::string& name) override {
         auto bytes = rm_.getBinary(name);
+        // Left out of the web page's package: it comes when first played.
+        if (!bytes && !rm_.contentAddress().empty() && !rm_.isResEmbedded(name)) return nullptr;
         auto sound = !bytes                       ? nullptr
                      : AppSounds::isMusic(name) ? out_.createMusic(name, *bytes)
                                                 : out_.createSound(name, *bytes);
@@ -492,6 +495,10 @@ void App::init() {
     resourceManager_->setNumTriesToReload(3);
     resourceManager_->setCheckNetworkFunction([this] { return networkManager_->isAvailable(); });
     resourceManager_->setOnNoNetwork([this] { networkManager_->alertNoInternet({}, true); });
+    // A web page packs what the boot screen and the map need and names where
+    // the rest lies (its "contentAddress"): those files are fetched when first needed.
+    if (auto address = runtime::HostingPage::instance().call("contentAddress"); address && address->is_string())
+        resourceManager_->setContentAddress(address->get<std::string>());
     resourceProcessor_ = std::make_unique<ResourceProcessor>(ResourceProcessorContext{
         &providers_->textureAtlas, &providers_->bitmapFont, &providers_->islandPreview, &providers_->particle,
         &GafStorage::instance(), resourceManager_.get(),
@@ -681,8 +688,13 @@ void App::startLoading() {
     // And the comics' pages, when a comics starts.
     for (const std::string& name : comicsPageResources()) sceneries.push_back(name);
     const std::set<std::string> later(sceneries.begin(), sceneries.end());
+    // What a web page did not pack is fetched when first needed, not at start.
+    auto fetchedWhenNeeded = [this](const std::string& name) {
+        return !resourceManager_->contentAddress().empty() && !resourceManager_->isResEmbedded(name);
+    };
     for (const ResourceInfo& info : resourceList_) {
-        if (std::find(preload.begin(), preload.end(), info.name) == preload.end() && !later.count(info.name)) {
+        if (std::find(preload.begin(), preload.end(), info.name) == preload.end() && !later.count(info.name) &&
+            !fetchedWhenNeeded(info.name)) {
             // The loading overlay's art first: a press of Play while loading shows it.
             if (info.name == kOverlayArt)
                 main.insert(main.begin(), info.name);
@@ -760,6 +772,14 @@ void App::loadingCompleteHandler() {
     RemoteLogsTracker::finishLoading();
     ResourceSoundFabric fabric(*resourceManager_, *audioOutput_);
     audioEngine_->loadSounds(AppSounds::LIST(), fabric);
+    // A sound not loaded at start (a web page fetches its music when first played).
+    audioEngine_->setSoundFetcher([this](const std::string& name, AudioEngine::SoundReady ready) {
+        if (!resourceManager_->hasResourceInfo(name)) return ready(nullptr);
+        resourceManager_->load(name, [this, name, ready] {
+            ResourceSoundFabric fabric(*resourceManager_, *audioOutput_);
+            ready(fabric.createSound(name));
+        });
+    });
     hooks_.install(
         "button sounds",
         [this] {

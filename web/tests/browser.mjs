@@ -180,14 +180,28 @@ const moveName = (move) => (move === 'd' ? 'deck' : `card_${move.slice(1)}`);
 // then the line's moves, each once its card or the deck takes a tap, and the
 // victory's Continue; answers the round's end as the game logs it.
 async function winLevelOne(page, line) {
+  await toTheMap(page);
+  await startLevelOne(page);
+  await waitForName(page, 'deck', 120_000);
+  return playLine(page, line);
+}
+
+async function toTheMap(page) {
   await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
   await waitForName(page, 'level_1', LOAD_TIMEOUT_MS);
   await frames(90);
+}
+
+// From the map: level 1's mark, then the start-level dialog's Play.
+async function startLevelOne(page) {
   await tapName(page, 'level_1');
   await waitForName(page, 'StartLevelDialogShort/btn_play');
   await frames(60);
   await tapName(page, 'StartLevelDialogShort/btn_play');
-  await waitForName(page, 'deck', 120_000);
+}
+
+// The round on show: the line's moves and the victory's Continue; answers the round's end.
+async function playLine(page, line) {
   await frames(300);
   for (const move of line.moves) {
     await tapName(page, moveName(move));
@@ -488,6 +502,54 @@ describe('a round on the game page', () => {
   });
 });
 
+// The packed files the page has fetched so far (beside its package): their names.
+const fetchedPacked = (page) => page.evaluate(() => performance.getEntriesByType('resource')
+  .map((e) => new URL(e.name).pathname).filter((p) => p.startsWith('/content/packed/'))
+  .map((p) => p.slice('/content/packed/'.length)));
+const SCENERY_FILE = /_(day|sunset|night)_[0-9a-f]{32}\.zip$/;
+// The lost connection's dialog (an information dialog): its button.
+const CONNECTION_LOST = 'InfoDialog/btn_confirm';
+
+describe('what the game page downloads', () => {
+  test('the start brings what the map needs; a round\'s scenery comes when the round starts, and the round plays', async () => {
+    const line = storedLine(1, 1);
+    const visit = await openPage(`velkaro.html?tutorial=off&seed=${line.seed}`);
+    try {
+      const { page } = visit;
+      await toTheMap(page);
+      assert.deepEqual((await fetchedPacked(page)).filter((name) => SCENERY_FILE.test(name)), [],
+                       'a scenery came before any round');
+      await startLevelOne(page);
+      await waitForName(page, 'deck', 120_000);
+      const sceneries = (await fetchedPacked(page)).filter((name) => SCENERY_FILE.test(name));
+      assert.equal(sceneries.length, 1, `the round fetched ${sceneries.join(', ') || 'no scenery'}`);
+      // Not in the page's package: the page's own files hold no such name.
+      assert.equal(await page.evaluate((n) => FS.analyzePath(`/content/packed/${n}`).exists, sceneries[0]), false);
+      assert.match(await playLine(page, line), /^level ended: won, /);
+      assert.deepEqual(visit.errors, []);
+    } finally {
+      await visit.close();
+    }
+  });
+
+  test('a scenery that cannot be fetched while offline says so on screen, and the round starts once back online', async () => {
+    const visit = await openPage('velkaro.html?tutorial=off');
+    try {
+      const { page } = visit;
+      await toTheMap(page);
+      await page.setOfflineMode(true);
+      await startLevelOne(page);
+      await waitForName(page, CONNECTION_LOST, 60_000);
+      assert.equal(await locate(page, 'deck'), null, 'the round went on without its scenery');
+      await page.setOfflineMode(false);
+      await waitForName(page, 'deck', 120_000);
+      assert.equal(await locate(page, CONNECTION_LOST), null, 'the connection dialog stayed');
+    } finally {
+      await visit.close();
+    }
+  });
+});
+
 describe('a tab closed at once after a win', () => {
   test('leaves the win in the next visit', async () => {
     const line = storedLine(1, 1);
@@ -592,6 +654,11 @@ describe('the page\'s server', () => {
       const at = `http://127.0.0.1:${other.address().port}`;
       const hashed = await fetchRaw(`${at}/art.0123abcd.js`, { 'Accept-Encoding': 'gzip' });
       assert.equal(hashed.headers['cache-control'], 'public, max-age=31536000, immutable');
+      // A packed file's name carries its MD5 after an underscore.
+      writeFileSync(join(folder, 'cards_0123456789abcdef0123456789abcdef.xml'), '<cards/>\n'.repeat(200));
+      const packed = await fetchRaw(`${at}/cards_0123456789abcdef0123456789abcdef.xml`, { 'Accept-Encoding': 'br' });
+      assert.equal(packed.headers['cache-control'], 'public, max-age=31536000, immutable');
+      assert.equal(brotliDecompressSync(packed.body).toString(), '<cards/>\n'.repeat(200));
       assert.equal(gunzipSync(hashed.body).toString(), 'const art = 1;\n'.repeat(200));
       const first = await fetchRaw(`${at}/page.js`, { 'Accept-Encoding': 'br' });
       writeFileSync(join(folder, 'page.js'), 'const page = 2;\n'.repeat(300));

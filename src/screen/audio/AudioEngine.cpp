@@ -96,6 +96,7 @@ void AudioEngine::startBG(const std::shared_ptr<runtime::Sound>& sound, bool wit
 }
 
 void AudioEngine::playBG(std::shared_ptr<runtime::Sound> sound, bool withFadeIn) {
+    wantedMusic_.clear();  // music chosen now: one still being fetched no longer starts
     if (withFadeIn) {
         stopBG(true, [this, sound] { startBG(sound, true); });
     } else {
@@ -106,6 +107,19 @@ void AudioEngine::playBG(std::shared_ptr<runtime::Sound> sound, bool withFadeIn)
 
 void AudioEngine::playBGFromPool(const std::string& soundName, bool withFadeIn) {
     auto sound = getSound(soundName);
+    if (!sound && fetcher_) {
+        wantedMusic_ = soundName;
+        if (!fetching_.insert(soundName).second) return;
+        std::weak_ptr<bool> alive = alive_;
+        fetcher_(soundName, [this, alive, soundName, withFadeIn](std::shared_ptr<runtime::Sound> fetched) {
+            if (alive.expired()) return;
+            fetching_.erase(soundName);
+            if (!fetched) return;
+            pool_[soundName] = fetched;
+            if (wantedMusic_ == soundName) playBG(std::move(fetched), withFadeIn);
+        });
+        return;
+    }
     if (!sound) {
         Log::w(this, "no such sound" + soundName);
         return;
@@ -136,6 +150,19 @@ void AudioEngine::setBGEnabled(bool value) {
 
 AudioEngine::Channel AudioEngine::playSFXFromPool(const std::string& soundName, Callback callback, bool stopOther) {
     auto sound = getSound(soundName);
+    if (!sound && fetcher_) {
+        // Fetched now for the plays to come: an effect that sounds late would sound wrong.
+        if (fetching_.insert(soundName).second) {
+            std::weak_ptr<bool> alive = alive_;
+            fetcher_(soundName, [this, alive, soundName](std::shared_ptr<runtime::Sound> fetched) {
+                if (alive.expired()) return;
+                fetching_.erase(soundName);
+                if (fetched) pool_[soundName] = std::move(fetched);
+            });
+        }
+        if (callback) callback();
+        return nullptr;
+    }
     if (!sound) {
         Log::w(this, "no such sfx " + soundName);
         if (callback) callback();

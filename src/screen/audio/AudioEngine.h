@@ -3,6 +3,7 @@
 #include "core/notifications/AppNotifications.h"
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,13 @@ public:
     AudioEngine& operator=(const AudioEngine&) = delete;
 
     void loadSounds(const std::vector<std::string>& names, ISoundFabric& fabric);
+    // Loads a sound the pool lacks when it is first played and answers it to
+    // `ready` (nullptr: it stays silent); music that is still the one asked
+    // for starts once it is in, an effect sounds from its next play on. None
+    // (the default): a missing sound is silent.
+    using SoundReady = std::function<void(std::shared_ptr<runtime::Sound>)>;
+    using SoundFetcher = std::function<void(const std::string& name, SoundReady ready)>;
+    void setSoundFetcher(SoundFetcher fetcher) { fetcher_ = std::move(fetcher); }
     std::shared_ptr<runtime::Sound> getSound(const std::string& soundName) const;
     void setSavedStates();
 
@@ -84,6 +92,9 @@ private:
     tween::TweenManager& tweens_;
     std::map<std::string, std::shared_ptr<runtime::Sound>> pool_;
     std::shared_ptr<runtime::Sound> currentMusic_;
+    SoundFetcher fetcher_;
+    std::set<std::string> fetching_;
+    std::string wantedMusic_;  // the music last asked for by name
     Channel bgChannel_;
     tween::Tween bgFade_;
     std::vector<Channel> sfxChannels_;

@@ -115,6 +115,13 @@ void RMPackLoader::lookup(const std::string& path) {
     if (local) {
         localToRemotePathMap_[*local] = path;
         load(*local);
+        return;
+    }
+    const std::optional<std::string> fileName = StorageUtil::fileNameOfURL(path);
+    if (!contentAddress_.empty() && fileName && path.rfind("http", 0) != 0) {
+        const std::string remote = contentAddress_ + *fileName;
+        remoteToListedPathMap_[remote] = path;
+        load(remote);
     } else {
         load(path);
     }
@@ -147,10 +154,8 @@ void RMPackLoader::fileLoaded(const std::string& location, const ResourceContent
     std::shared_ptr<IRMLoader> keep = loader_;  // alive until this call returns to it
     const bool remote = location.rfind("http", 0) == 0;
     std::string recordPath = location;
-    if (!remote) {
-        auto it = localToRemotePathMap_.find(location);
-        if (it != localToRemotePathMap_.end()) recordPath = it->second;
-    }
+    const auto& listed = remote ? remoteToListedPathMap_ : localToRemotePathMap_;
+    if (auto it = listed.find(location); it != listed.end()) recordPath = it->second;
     if (needsDecoding(recordPath) && raw.kind() == ResourceContent::Kind::Bytes) {
         if (!decoder_) {
             fail(LoadingError{"No decoder for " + recordPath, 0});

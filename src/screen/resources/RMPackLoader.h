@@ -52,6 +52,9 @@ public:
         additionalCaches_ = std::move(caches);
     }
     void setNumTriesToReload(int tries) { numTriesToReload_ = tries; }
+    // Where a file neither cache holds is fetched from: the address with the
+    // file's name appended (empty: the path as listed).
+    void setContentAddress(std::string address) { contentAddress_ = std::move(address); }
     void setCheckNetworkFunction(std::function<bool()> fn) { checkNetwork_ = std::move(fn); }
     // After the last file, deletes from the cache the other versions (same base
     // name, another digest) of every file this load stored.
@@ -97,6 +100,7 @@ private:
     std::shared_ptr<IRMLoader> loader_;
     std::shared_ptr<IResourceCache> cache_;
     std::vector<std::shared_ptr<IResourceCache>> additionalCaches_;
+    std::string contentAddress_;
     int numTriesToReload_ = 0;
     int loadingCounter_ = 0;
     std::function<bool()> checkNetwork_;
@@ -104,6 +108,7 @@ private:
     bool waitingForNetwork_ = false;
     std::string pathToReload_;
     std::map<std::string, std::string> localToRemotePathMap_;
+    std::map<std::string, std::string> remoteToListedPathMap_;  // content-address fetches → listed path
     bool removeOldResources_ = false;
     std::vector<std::string> resourcesToRemoveOldVersions_;
     std::set<runtime::TimerId> pending_;

@@ -196,6 +196,7 @@ void ResourceManager::loadResource(const std::string& name, bool priority) {
     if (embeddedStorage_) further.push_back(embeddedStorage_);
     raw->setAdditionalCaches(std::move(further));
     raw->setNumTriesToReload(numTriesToReload_);
+    raw->setContentAddress(contentAddress_);
     raw->setCheckNetworkFunction(checkNetworkFunction_);
     activeLoaders_[name] = std::move(loader);
     const ResourceInfo record = *info;

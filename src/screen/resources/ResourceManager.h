@@ -68,6 +68,11 @@ public:
     void setDefaultResourceLoadedCallback(ProcessingHook hook) { processingHook_ = std::move(hook); }
     void setResCancelProcessingCallback(CancelHook hook) { cancelHook_ = std::move(hook); }
     void setSkipCachedResources(bool skip) { skipCachedResources_ = skip; }
+    // Files that neither the cache nor a packed folder holds are fetched from
+    // `address` (ending in "/") followed by the file's name, and kept in the cache;
+    // empty (the default) loads each path as listed.
+    void setContentAddress(std::string address) { contentAddress_ = std::move(address); }
+    const std::string& contentAddress() const { return contentAddress_; }
     // Receives every decoded file (images, vector movies) of a resource when it
     // is first kept: the symbol factory learns the symbols of vector movies there.
     using SymbolSaver = std::function<void(const std::string& path, const DecodedContent& content)>;
@@ -140,6 +145,7 @@ private:
     CancelHook cancelHook_;
     SymbolSaver symbolSaver_;
     bool skipCachedResources_ = false;
+    std::string contentAddress_;
     int numTriesToReload_ = 0;
     std::function<bool()> checkNetworkFunction_;
     std::function<void()> onNoNetwork_;

@@ -202,6 +202,47 @@ TEST_F(AudioEngineTest, SwitchingMusicKeepsTheChosenTrack) {
     EXPECT_LT(engine->musicChannel()->positionMs(), 1'000);
 }
 
+TEST_F(AudioEngineTest, SoundsNotLoadedAtStartAreFetchedOnTheirFirstPlay) {
+    engine->setSavedStates();
+    std::map<std::string, AudioEngine::SoundReady> asked;
+    int requests = 0;
+    engine->setSoundFetcher([&](const std::string& name, AudioEngine::SoundReady ready) {
+        ++requests;
+        asked[name] = std::move(ready);
+    });
+    engine->playBGFromPool("theme_a");
+    engine->playBGFromPool("theme_a");  // asked again while it comes: one fetch
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(engine->musicChannel(), nullptr);
+    asked.at("theme_a")(out->createSound("theme_a", wavOf(10'000)));
+    ASSERT_TRUE(engine->musicChannel());
+    EXPECT_EQ(engine->currentMusic(), engine->getSound("theme_a"));
+
+    // Another track chosen while the next one is still on its way: that one does not start.
+    engine->playBGFromPool("theme_b");
+    engine->playBGFromPool("music");
+    const auto chosen = engine->currentMusic();
+    asked.at("theme_b")(out->createSound("theme_b", wavOf(10'000)));
+    EXPECT_EQ(engine->currentMusic(), chosen);
+    EXPECT_EQ(chosen, engine->getSound("music"));
+    // A fetch that fails leaves the track silent and lets a later request try again.
+    engine->playBGFromPool("theme_c");
+    asked.at("theme_c")(nullptr);
+    EXPECT_EQ(engine->getSound("theme_c"), nullptr);
+    engine->playBGFromPool("theme_c");
+    EXPECT_EQ(requests, 4);
+
+    // An effect the pool lacks is fetched on its first play, once, and sounds from the next play on.
+    bool told = false;
+    EXPECT_EQ(engine->playSFXFromPool("chime", [&] { told = true; }), nullptr);
+    EXPECT_TRUE(told);
+    engine->playSFXFromPool("chime");
+    EXPECT_EQ(requests, 5);
+    asked.at("chime")(out->createSound("chime", wavOf(300)));
+    EXPECT_NE(engine->playSFXFromPool("chime"), nullptr);
+    EXPECT_EQ(engine->effectCount(), 1u);
+}
+
 TEST_F(AudioEngineTest, EffectsCallBackOnCompletionUnlessStopped) {
     engine->setSavedStates();
     int done = 0;

@@ -355,6 +355,48 @@ TEST_F(ResourceManagerTest, CachedAndPackedAreJudgedFilePerFile) {
     EXPECT_FALSE(rm->isResCached("unknown"));
 }
 
+TEST_F(ResourceManagerTest, FilesThePackedFolderLacksComeFromTheContentAddressAndStayInTheCache) {
+    // The web page packs only part of the list: the rest is fetched by file name
+    // from the content address, and kept under the name as listed.
+    const std::string packedPng = "logo_" + HASH + ".png";
+    const std::string sceneryXml = "scenery_" + runtime::md5Hex(std::string("<scene/>")) + ".xml";
+    testing::writeFile(installDir.path() / "packed" / packedPng, "PNG 2x2");
+    const std::vector<ResourceManager::Entry> list{ResourceInfo("logo", packedPng), ResourceInfo("scenery", sceneryXml)};
+    server->serve(CDN + sceneryXml, "<scene/>");
+    {
+        auto rm = makeManager(list);
+        rm->setContentAddress(CDN);
+        QueueProbe probe(*rm, {"logo", "scenery"});
+        probe.start();
+        frames();
+        EXPECT_EQ(server->remote, (std::vector<std::string>{CDN + sceneryXml}));
+        EXPECT_EQ(probe.completions, 1);
+        EXPECT_TRUE(probe.errors.empty());
+        ASSERT_NE(rm->getBinary("scenery"), nullptr);
+        EXPECT_EQ(runtime::toString(*rm->getBinary("scenery")), "<scene/>");
+        EXPECT_EQ(rm->getContent("logo").decoded()->bitmap->width, 2);
+        EXPECT_TRUE(rm->isResCached("scenery"));
+    }
+    // The next visit finds it in the cache; a manager without the address
+    // reads each path as listed and fails a file it has nowhere.
+    server->remote.clear();
+    auto rm = makeManager(list);
+    rm->setContentAddress(CDN);
+    QueueProbe again(*rm, {"scenery"});
+    again.start();
+    frames();
+    EXPECT_TRUE(server->remote.empty());
+    EXPECT_EQ(again.completions, 1);
+    std::filesystem::remove(cacheDir.path() / sceneryXml);
+    auto plain = makeManager(list);
+    QueueProbe missing(*plain, {"scenery"});
+    missing.start();
+    frames();
+    EXPECT_TRUE(server->remote.empty());
+    EXPECT_EQ(missing.completions, 0);
+    EXPECT_EQ(missing.errors.size(), 1u);
+}
+
 TEST_F(ResourceManagerTest, SkippingCachedFilesLoadsOnlyWhatIsMissing) {
     const std::string png = url("map", "png", runtime::md5Hex(std::string("PNG 1x1")));
     testing::writeFile(cacheDir.path() / *StorageUtil::fileNameOfURL(png), "PNG 1x1");
