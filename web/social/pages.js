@@ -2,7 +2,7 @@
 // real pages, keys and accounts are not part of this project). Each answers
 // the game's page calls the way its network's page does: later, through the
 // callbacks the game put on `window`. The address picks the network
-// (?network=vk or ?network=ok) and may say how a payment ends (?pay=deny, or
+// (?network=vk, ok or fb) and may say how a payment ends (?pay=deny, or
 // ?pay=never for a window that is never answered).
 // The browser tests run it in the networks' test program's page and, put
 // before the game's own script, in the game's page.
@@ -69,5 +69,23 @@
       setTimeout(function () { later('okFriendsGot', all.slice(2), true); }, 10);
     });
     page('showPayment', function () { later(payment === 'deny' ? 'okPaymentDenied' : 'okPaymentConfirmed'); });
+  } else if (network === 'fb') {
+    var fbUser = function (u) {
+      return { id: String(u.id), first_name: u.first_name, last_name: u.last_name,
+               name: u.first_name + ' ' + u.last_name, gender: u.sex === 1 ? 'female' : 'male',
+               picture: { data: { url: 'https://i.test.example/' + u.id + '.png', is_silhouette: false } } };
+    };
+    // The player grants the friends' list; the connection's answer says so.
+    page('connectToFB', function () {
+      later('fbConnected', { data: [{ permission: 'user_friends', status: 'granted' },
+                                    { permission: 'public_profile', status: 'granted' }] });
+    });
+    page('getCurrentUserInfoFb', function () { later('fbUserInfoGot', fbUser(me)); });
+    page('getAppFriendsFb', function () { later('fbAppFriendsGot', playing.map(fbUser)); });
+    // The friends the player may invite: those who do not play yet.
+    page('getInvitableFriendsFb', function () {
+      later('fbInvitableFriendsGot', friends.slice(2).filter(function (f) { return !f.deactivated; }).map(fbUser));
+    });
+    page('showPaymentFb', function () { later(payment === 'deny' ? 'fbPaymentError' : 'fbPaymentConfirmed'); });
   }
 })();

@@ -744,7 +744,11 @@ describe('the social networks\' test pages', () => {
   const product = { id: '3', code: 'coins_10', name: 'Coins', description: 'Ten coins', price: 7, pack: { coins: 10 } };
   const state = (p) => p.page.evaluate(() => window.socialTestState());
 
-  for (const [network, currency, payCall] of [['vk', 'голосов', 'showPaymentVk'], ['ok', 'ОК', 'showPayment']]) {
+  // Facebook lists all friends as the invitable ones (who do not play) before the app friends.
+  const playingFirst = ['2001', '2002', '2004'];
+  for (const [network, currency, payCall, allFriends] of [['vk', 'голосов', 'showPaymentVk', playingFirst],
+                                                          ['ok', 'ОК', 'showPayment', playingFirst],
+                                                          ['fb', 'USD', 'showPaymentFb', ['2004', '2001', '2002']]]) {
     test(`${network}: the page logs the player in, lists the friends, and a payment in its money is confirmed`, async () => {
       const p = await openPage(`social.html?network=${network}`);
       try {
@@ -755,7 +759,7 @@ describe('the social networks\' test pages', () => {
         assert.equal(loaded.user.first_name, 'Test');
         assert.deepEqual(loaded.appFriends.map((f) => f.uid), ['2001', '2002']);
         // A deleted account is no friend; the rest come in the page's order.
-        assert.deepEqual(loaded.friends.map((f) => f.uid), ['2001', '2002', '2004']);
+        assert.deepEqual(loaded.friends.map((f) => f.uid), allFriends);
         assert.ok(loaded.friends.every((f) => typeof f.photoURL === 'string' && f.photoURL.length > 0));
         assert.deepEqual(loaded.errors, []);
 
