@@ -24,6 +24,7 @@
 #include "screen/resources/ImageLoader.h"
 #include "app/AppSocial.h"
 #include "social/MobileSocialManager.h"
+#include "social/web/SocialManager.h"
 #include "app/AppInbox.h"
 #include "backend/proxies/BackendCheatProxy.h"
 #include "backend/proxies/BackendExpertLevelsProxy.h"
@@ -417,7 +418,7 @@ void App::prepare() {
         StarlingLoadingLayer::Hooks hooks;
         // The login choice shows when the build has a network and no login went through.
         hooks.socialConnectedOrDisabled = [this] {
-            return Config::isStandalone() || (social_ && social_->manager().isConnected());
+            return Config::isStandalone() || (social_ && social_->isConnected());
         };
         hooks.networkManager = networkManager_.get();
         hooks.version = Config::version();
@@ -721,7 +722,7 @@ void App::startLoading() {
     loadingController_->registerLoadableComponent(
         std::make_shared<ResourcesLoadingQueue>(resourceManager_.get(), preload), 10,
         [this] {
-            if (social_) social_->manager().init();
+            if (social_) social_->init();
         },
         LC::PRIORITY_HIGH);
     // Once the social layer has connected (or not), the game-start choice is
@@ -953,7 +954,18 @@ void App::createPaymentService() {
     s.network = networkManager_.get();
     if (iapManager_) {
         MobileIAPManager* manager = iapManager_.get();
-        s.makePlatform = [manager](std::function<void(bool)> init) {
+        s.makePlatform = [this, manager](std::function<void(bool)> init) -> std::unique_ptr<IPaymentPlatform> {
+            // In a network's page the network's payment window takes the
+            // money; the local server checks it as it checks the store's
+            // receipts (the network's own notice to a server has no stand-in).
+            if (SocialManager* web = social_ ? social_->webManager() : nullptr) {
+                manager->init(std::move(init));
+                return std::make_unique<SocialPaymentPlatform>(
+                    [web](const Product& product, std::function<void(bool)> done) {
+                        web->showPaymentFromSource(product, std::move(done));
+                    },
+                    true);
+            }
             return std::make_unique<MobilePaymentPlatform>(*manager, std::move(init));
         };
     }

@@ -29,7 +29,7 @@ AppInbox::AppInbox(RewardsService& rewards, Env env) : rewards_(rewards), env_(s
                                       RewardsService::IdsCallback done) {
         AppSocial* s = social ? social() : nullptr;
         if (!s) return done({});
-        s->manager().notifyRequest(runtime::Json(text), ids, type, std::move(done));
+        s->notifyRequest(runtime::Json(text), ids, type, std::move(done));
     };
     r.maxNotifyFriendsCount = [social = env_.social]() -> uint32_t {
         AppSocial* s = social ? social() : nullptr;

@@ -16,6 +16,7 @@
 #include "social/UIF.h"
 #include "social/facebook/MobileFacebookManager.h"
 #include "social/facebook/ScriptedFacebookSdk.h"
+#include "social/web/SocialManager.h"
 
 namespace game {
 
@@ -71,7 +72,49 @@ public:
     }
 };
 
+// The web manager as the start-up loading holds it: it connects as loading
+// starts, and once the player's record is in (progress 0.5) it is asked for
+// both friend lists, after which its loading is complete.
+class WebSocialLoading final : public ILoadableComponent, public std::enable_shared_from_this<WebSocialLoading> {
+public:
+    explicit WebSocialLoading(std::shared_ptr<SocialManager> manager) : manager_(std::move(manager)) {}
+    void startLoading(LoadingProgressCallback progressCallback, LoadingErrorCallback errorCallback) override {
+        std::weak_ptr<WebSocialLoading> weak = weak_from_this();
+        manager_->startLoading(
+            [weak, progressCallback](ILoadableComponent*, double progress) {
+                auto self = weak.lock();
+                if (!self) return;
+                if (progressCallback) progressCallback(self.get(), progress);
+                if (progress == 0.5) self->manager_->requireFriends();
+            },
+            std::move(errorCallback));
+    }
+    double loadingProgress() const override { return manager_->loadingProgress(); }
+    bool fullyLoaded() const override { return manager_->fullyLoaded(); }
+
+private:
+    std::shared_ptr<SocialManager> manager_;
+};
+
+bool isPageNetwork(const std::string& network) {
+    return network == CommonConfig::VK || network == CommonConfig::OK || network == CommonConfig::FB;
+}
+
 }  // namespace
+
+std::optional<AppSocial::PageNetwork> AppSocial::pageNetwork(runtime::HostingPage& page) {
+    if (!page.available()) return std::nullopt;
+    const std::optional<runtime::Json> answer = page.call("socialLaunch", runtime::Json::array());
+    if (!answer || !answer->is_object()) return std::nullopt;
+    const runtime::Json network = answer->value("network", runtime::Json());
+    if (!network.is_string() || !isPageNetwork(network.get<std::string>())) return std::nullopt;
+    PageNetwork named;
+    named.network = network.get<std::string>();
+    // The values themselves are read by the network's proxy, through its whitelist.
+    const runtime::Json launch = answer->value("launch", runtime::Json());
+    if (launch.is_object()) named.launch = launch;
+    return named;
+}
 
 AppSocial::AppSocial(Env env, runtime::Json flashVars)
     : env_(std::move(env)), launchParams_(flashVars.is_object() ? std::move(flashVars) : runtime::Json::object()) {
@@ -79,12 +122,23 @@ AppSocial::AppSocial(Env env, runtime::Json flashVars)
         ownSave_ = std::make_unique<SharedObjectSaveManager>();
         env_.save = ownSave_.get();
     }
+    runtime::HostingPage& page = env_.page ? *env_.page : runtime::HostingPage::instance();
+    const std::optional<PageNetwork> named = env_.network ? std::nullopt : pageNetwork(page);
+    if (named && env_.timers) {
+        SocialManager::Env web;
+        web.page = {&page, env_.timers, nullptr};
+        web.contentHost = env_.contentHost;
+        web.launch = named->launch;
+        web_ = std::make_shared<SocialManager>(named->network, std::move(web));
+        loadingUnit_ = std::make_shared<WebSocialLoading>(web_);
+        Log::app(LOG_TITLE, "the page's network: " + named->network);
+    }
     const std::string network = env_.network ? *env_.network : CommonConfig::socialNet().value_or("");
     MobileSocialManager::Env social;
     social.network = network;
     social.save = env_.save;
     social.contentHost = env_.contentHost;
-    if (network == CommonConfig::FB && env_.timers) {
+    if (!web_ && network == CommonConfig::FB && env_.timers) {
         // No native SDK can be linked into this build: the mobile path runs over the scripted one.
         sdk_ = std::make_unique<ScriptedFacebookSdk>();
         MobileFacebookManager::Settings settings;
@@ -106,7 +160,10 @@ AppSocial::AppSocial(Env env, runtime::Json flashVars)
         }
         layers->showDialog(std::make_shared<QuestionDialog>(title, text, false, std::move(yes), std::move(no)), true);
     };
-    manager_ = std::make_shared<MobileSocialManager>(launchParams_, std::move(social));
+    if (!web_) {
+        manager_ = std::make_shared<MobileSocialManager>(launchParams_, std::move(social));
+        loadingUnit_ = manager_;
+    }
     droppedEvents_ = std::make_unique<LoggedAppEvents>();
 
     using S = SocialNotifications;
@@ -120,6 +177,23 @@ AppSocial::AppSocial(Env env, runtime::Json flashVars)
 }
 
 AppSocial::~AppSocial() { NotificationCenter::removeObserverForAllNotifications(this); }
+
+BaseSocialManager& AppSocial::manager() const {
+    if (web_) return *web_;
+    return *manager_;
+}
+
+bool AppSocial::isConnected() const { return web_ ? web_->isConnected() : manager_->isConnected(); }
+
+void AppSocial::init() {
+    if (manager_) manager_->init();
+}
+
+void AppSocial::notifyRequest(const runtime::Json& text, SocialIds& selectedFriends, const std::string& type,
+                              std::function<void(const SocialIds&)> callback) {
+    if (web_) return web_->selectiveInvite(text, selectedFriends, type, std::move(callback));
+    manager_->notifyRequest(text, selectedFriends, type, std::move(callback));
+}
 
 NotificationHandler AppSocial::notificationHandler(std::string_view method) {
     using S = SocialNotifications;
@@ -136,7 +210,7 @@ NotificationHandler AppSocial::notificationHandler(std::string_view method) {
 
 void AppSocial::onUserData(const runtime::Json& record) {
     runtime::Json user = record;
-    if (!user.contains(UIF::currency)) user[UIF::currency] = manager_->currency();
+    if (!user.contains(UIF::currency)) user[UIF::currency] = manager().currency();
     // The player keeps the picture's address as "photo".
     if (user.contains(UIF::photoURL) && !user.contains("photo")) user["photo"] = user[UIF::photoURL];
     Log::app(LOG_TITLE, "logged in to the social network as " + boundedText(user.value(UIF::uid, runtime::Json())));
@@ -170,12 +244,14 @@ void AppSocial::onFriends(const runtime::Json& list) {
 }
 
 void AppSocial::onLoginClicked() {
-    if (manager_->isConnected()) return;
+    // The page's network is logged in by its page, not by the game's buttons.
+    if (!manager_ || manager_->isConnected()) return;
     // A failed login has shown its message (onConnectionError); the buttons stay.
     manager_->connect([] { NotificationCenter::post(SocialNotifications::CONNECTION_SUCCESS); }, nullptr);
 }
 
 void AppSocial::onLogoutClicked() {
+    if (!manager_) return;
     if (env_.player) env_.player->clearSocialData();
     manager_->disconnect();
 }
@@ -206,7 +282,7 @@ void AppSocial::friendName(const std::string& socialId, std::function<void(const
         return done(boundedText(env_.player->socialField(UIF::firstName)));
     if (env_.player)
         if (auto known = env_.player->getFriend(socialId)) return done(boundedText(known->value(UIF::name, runtime::Json())));
-    manager_->requestUserData(socialId, [done](const runtime::Json& record) {
+    manager().requestUserData(socialId, [done](const runtime::Json& record) {
         done(boundedText(record.is_object() ? record.value(UIF::name, runtime::Json()) : runtime::Json()));
     });
 }
@@ -214,7 +290,7 @@ void AppSocial::friendName(const std::string& socialId, std::function<void(const
 bool AppSocial::addAnalytics(Analytics& hub, const std::string& devKey, const std::string& storeAppId, bool debugBuild,
                              AnalyticsGameFacts facts) {
     if (devKey.empty() || debugBuild || !analytics_.empty()) return false;
-    IAppEvents& events = manager_->appEvents() ? *manager_->appEvents() : *droppedEvents_;
+    IAppEvents& events = manager_ && manager_->appEvents() ? *manager_->appEvents() : *droppedEvents_;
     analytics_.push_back(
         std::make_unique<AppsFlyerAnalytics>(std::make_unique<LoggedAttributionTracker>(), devKey, storeAppId, debugBuild, facts));
     analytics_.push_back(std::make_unique<FacebookAnalytics>(events, facts));

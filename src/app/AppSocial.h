@@ -9,23 +9,29 @@
 #include "configuration/IslandsStorage.h"
 #include "core/notifications/NotificationObserver.h"
 #include "model/analytics/AnalyticsServices.h"
+#include "runtime/HostingPage.h"
 #include "runtime/Json.h"
 #include "runtime/Timers.h"
+#include "social/AbstractSocialProxy.h"
 
 namespace game {
 
 class Analytics;
 class BackendFriendsProxy;
+class BaseSocialManager;
+class ILoadableComponent;
 class ISaveManager;
 class LayerManager;
 class MobileFacebookManager;
 class MobileSocialManager;
 class Player;
 class ScriptedFacebookSdk;
+class SocialManager;
 
 // The hub's social part: it makes the one social manager of the run (with the
 // scripted SDK under the mobile network's path, as this build has no native
-// SDK), hands the user record to the player for the login, the friends who
+// SDK; the web social manager when the hosting page names one of the web
+// networks, see `pageNetwork`), hands the user record to the player for the login, the friends who
 // play and all friends to the player and the friends' list to the server, the
 // launch parameters of the request the player came through, and answers the
 // levels' friends' tops from the server with the friends' names.
@@ -37,16 +43,39 @@ public:
         ISaveManager* save = nullptr;     // none: the local save
         runtime::Timers* timers = nullptr;
         std::function<BackendFriendsProxy*()> friendsProxy;
-        std::optional<std::string> network;  // none: the build configuration's
+        std::optional<std::string> network;  // none: the page's, else the build configuration's
         std::optional<std::string> contentHost;
+        // The page the game runs in; none: the platform's (on the desktop, no page).
+        runtime::HostingPage* page = nullptr;
     };
+
+    // The network the hosting page names and the launch parameters it hands
+    // over, from its `socialLaunch()` answer {"network": code, "launch": {…}}:
+    // only one of the web networks ("vk", "ok", "fb"); none when there is no
+    // page, the page has no such function or it names another network.
+    struct PageNetwork {
+        std::string network;
+        runtime::Json launch = runtime::Json::object();
+    };
+    static std::optional<PageNetwork> pageNetwork(runtime::HostingPage& page);
 
     AppSocial(Env env, runtime::Json flashVars);
     ~AppSocial() override;
 
-    MobileSocialManager& manager() const { return *manager_; }
-    // The manager as the start-up loading holds it.
-    std::shared_ptr<MobileSocialManager> loadingUnit() const { return manager_; }
+    BaseSocialManager& manager() const;
+    // The manager as the start-up loading holds it (the web manager's asks
+    // for the friends once the player's record is in).
+    std::shared_ptr<ILoadableComponent> loadingUnit() const { return loadingUnit_; }
+    // The web manager when the page named its network, else none.
+    SocialManager* webManager() const { return web_.get(); }
+    bool isConnected() const;
+    // The start-up connection of the mobile path (the web manager connects as
+    // its loading starts).
+    void init();
+    // A request notification of `type` to the friends (cut to the network's
+    // limit); the callback gets the ids it reached.
+    void notifyRequest(const runtime::Json& text, SocialIds& selectedFriends, const std::string& type,
+                       std::function<void(const SocialIds&)> callback);
     // The scripted SDK of the mobile path (none for the other networks).
     ScriptedFacebookSdk* scriptedSdk() const { return sdk_.get(); }
     // The launch parameters, with the request's `v_source`, `v_type` and `v_from` once parsed.
@@ -86,6 +115,8 @@ private:
     std::unique_ptr<ScriptedFacebookSdk> sdk_;
     // Declared before the strategy, so the strategy (and its waiting calls) goes first.
     std::shared_ptr<MobileSocialManager> manager_;
+    std::shared_ptr<SocialManager> web_;
+    std::shared_ptr<ILoadableComponent> loadingUnit_;
     std::unique_ptr<MobileFacebookManager> facebook_;
     std::unique_ptr<IAppEvents> droppedEvents_;
     std::vector<std::unique_ptr<IAnalyticsService>> analytics_;

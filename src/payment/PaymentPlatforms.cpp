@@ -40,6 +40,7 @@ void SocialPaymentPlatform::showPlatformPayment(const Product& product, FinishCa
     const std::string code = product.code();
     const bool simulated = simulatedReceipts_;
     showPayment_(product, [callback, code, simulated](bool paid) {
+        if (!paid) Log::i("SocialPaymentPlatform: the network's window ended without a payment; " + code + " is not paid");
         if (!callback) return;
         if (!paid || !simulated) {
             callback(paid, nullptr);

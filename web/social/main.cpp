@@ -59,7 +59,7 @@ void frame(void* program) { static_cast<Program*>(program)->timers.update(); }
 int main() {
     static Program program;
     runtime::HostingPage& page = runtime::HostingPage::instance();
-    const Json setup = page.call("socialTestSetup").value_or(Json::object());
+    const Json setup = page.call("socialLaunch").value_or(Json::object());
     game::SocialManager::Env env;
     env.page = {&page, &program.timers, nullptr};
     // The test program packs no build configuration: the pictures' host is named here.

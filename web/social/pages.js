@@ -2,7 +2,10 @@
 // real pages, keys and accounts are not part of this project). Each answers
 // the game's page calls the way its network's page does: later, through the
 // callbacks the game put on `window`. The address picks the network
-// (?network=vk or ?network=ok) and may say how a payment ends (?pay=deny).
+// (?network=vk, ok or fb) and may say how a payment ends (?pay=deny, or
+// ?pay=never for a window that is never answered).
+// The browser tests run it in the networks' test program's page and, put
+// before the game's own script, in the game's page.
 // Every call the game made is kept in window.socialPageCalls.
 (function () {
   var query = new URLSearchParams(window.location.search);
@@ -34,7 +37,8 @@
     };
   }
 
-  window.socialTestSetup = function () { return { network: network, launch: {} }; };
+  // The network this page is and the launch parameters it hands the game.
+  window.socialLaunch = function () { return { network: network, launch: {} }; };
 
   if (network === 'vk') {
     page('connectToVk', function () { later('vkConnected'); });
@@ -46,7 +50,10 @@
       setTimeout(function () { later('vkAppFriendsGot', playing.slice(1), true); }, 10);
     });
     page('getFriendsVk', function () { later('vkFriendsGot', friends); });
-    page('showPaymentVk', function () { later(payment === 'deny' ? 'vkPaymentDenied' : 'vkPaymentConfirmed'); });
+    // ?pay=never: the window stays open, as a player who walked away leaves it.
+    page('showPaymentVk', function () {
+      if (payment !== 'never') later(payment === 'deny' ? 'vkPaymentDenied' : 'vkPaymentConfirmed');
+    });
   } else if (network === 'ok') {
     var okUser = function (u) {
       return { uid: String(u.id), first_name: u.first_name, last_name: u.last_name,
@@ -62,5 +69,23 @@
       setTimeout(function () { later('okFriendsGot', all.slice(2), true); }, 10);
     });
     page('showPayment', function () { later(payment === 'deny' ? 'okPaymentDenied' : 'okPaymentConfirmed'); });
+  } else if (network === 'fb') {
+    var fbUser = function (u) {
+      return { id: String(u.id), first_name: u.first_name, last_name: u.last_name,
+               name: u.first_name + ' ' + u.last_name, gender: u.sex === 1 ? 'female' : 'male',
+               picture: { data: { url: 'https://i.test.example/' + u.id + '.png', is_silhouette: false } } };
+    };
+    // The player grants the friends' list; the connection's answer says so.
+    page('connectToFB', function () {
+      later('fbConnected', { data: [{ permission: 'user_friends', status: 'granted' },
+                                    { permission: 'public_profile', status: 'granted' }] });
+    });
+    page('getCurrentUserInfoFb', function () { later('fbUserInfoGot', fbUser(me)); });
+    page('getAppFriendsFb', function () { later('fbAppFriendsGot', playing.map(fbUser)); });
+    // The friends the player may invite: those who do not play yet.
+    page('getInvitableFriendsFb', function () {
+      later('fbInvitableFriendsGot', friends.slice(2).filter(function (f) { return !f.deactivated; }).map(fbUser));
+    });
+    page('showPaymentFb', function () { later(payment === 'deny' ? 'fbPaymentError' : 'fbPaymentConfirmed'); });
   }
 })();

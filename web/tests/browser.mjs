@@ -54,10 +54,12 @@ after(async () => {
   rmSync(scratch, { recursive: true, force: true });
 });
 
-// A fresh page (its own storage) that records every console error and uncaught exception.
-async function openPage(path) {
+// A fresh page (its own storage) that records every console error and uncaught
+// exception; `first`, a script, runs in it before the page's own scripts.
+async function openPage(path, first = null) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  if (first) await page.evaluateOnNewDocument(first);
   await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
   const errors = [];
   const warnings = [];
@@ -809,7 +811,11 @@ describe('the social networks\' test pages', () => {
   const product = { id: '3', code: 'coins_10', name: 'Coins', description: 'Ten coins', price: 7, pack: { coins: 10 } };
   const state = (p) => p.page.evaluate(() => window.socialTestState());
 
-  for (const [network, currency, payCall] of [['vk', 'голосов', 'showPaymentVk'], ['ok', 'ОК', 'showPayment']]) {
+  // Facebook lists all friends as the invitable ones (who do not play) before the app friends.
+  const playingFirst = ['2001', '2002', '2004'];
+  for (const [network, currency, payCall, allFriends] of [['vk', 'голосов', 'showPaymentVk', playingFirst],
+                                                          ['ok', 'ОК', 'showPayment', playingFirst],
+                                                          ['fb', 'USD', 'showPaymentFb', ['2004', '2001', '2002']]]) {
     test(`${network}: the page logs the player in, lists the friends, and a payment in its money is confirmed`, async () => {
       const p = await openPage(`social.html?network=${network}`);
       try {
@@ -820,7 +826,7 @@ describe('the social networks\' test pages', () => {
         assert.equal(loaded.user.first_name, 'Test');
         assert.deepEqual(loaded.appFriends.map((f) => f.uid), ['2001', '2002']);
         // A deleted account is no friend; the rest come in the page's order.
-        assert.deepEqual(loaded.friends.map((f) => f.uid), ['2001', '2002', '2004']);
+        assert.deepEqual(loaded.friends.map((f) => f.uid), allFriends);
         assert.ok(loaded.friends.every((f) => typeof f.photoURL === 'string' && f.photoURL.length > 0));
         assert.deepEqual(loaded.errors, []);
 
@@ -852,4 +858,95 @@ describe('the social networks\' test pages', () => {
       await p.close();
     }
   });
+});
+
+// The game's own page inside a network's page: our test page of the network
+// (web/social/pages.js) is there before the game's script, as a network's page
+// is there before the game it holds. The address names the network.
+describe('the game page inside a network\'s test page', () => {
+  const networkPage = readFileSync(join(ROOT, 'web/social/pages.js'), 'utf8');
+  const coinsAtLogin = (page) => milestonesOf(page).then((all) => {
+    const login = all.filter((m) => m.startsWith('logged in'));
+    const m = login.length ? / ([0-9]+) coins/.exec(login[login.length - 1]) : null;
+    return m ? Number(m[1]) : null;
+  });
+  const calledNames = (page) => page.evaluate(() => window.socialPageCalls.map((c) => c.name));
+
+  for (const [network, login] of [['vk', 'connectToVk'], ['ok', 'connectToOK']]) {
+    test(`${network}: the player is logged in through the page and the start dialog's top shows the friends who play`, async () => {
+      const p = await openPage(`velkaro.html?tutorial=off&network=${network}`, networkPage);
+      try {
+        await tapName(p.page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
+        await waitForName(p.page, 'level_1', LOAD_TIMEOUT_MS);
+        await frames(90);
+        await tapName(p.page, 'level_1');
+        await waitForName(p.page, 'StartLevelDialogShort/btn_play');
+        // One slot a friend who plays, under the level's panel; the friends
+        // who do not play have none.
+        for (const id of ['2001', '2002']) await waitForName(p.page, `top_${id}`, 60_000, false);
+        assert.equal(await locate(p.page, 'top_2004', false), null);
+        assert.ok((await calledNames(p.page)).includes(login));
+        assert.ok((await gameLog(p.page)).some((l) => l.includes('logged in to the social network as 1001')));
+        assert.deepEqual(p.errors, []);
+      } finally {
+        await p.close();
+      }
+    });
+  }
+
+  // From the map's coins plate into the shop, its first pack paid in the
+  // network's window; answers the calls of that window.
+  async function payFirstPack(page) {
+    await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
+    await waitForName(page, 'level_1', LOAD_TIMEOUT_MS);
+    await frames(90);
+    await tapName(page, 'coins');
+    await waitForName(page, 'MarketDialog/slot_0');
+    await frames(60);
+    await tapName(page, 'MarketDialog/slot_0');
+    await page.waitForFunction(() => window.socialPageCalls.some((c) => c.name === 'showPaymentVk'),
+                               { timeout: 60_000, polling: 50 });
+    return page.evaluate(() => window.socialPageCalls.filter((c) => c.name === 'showPaymentVk'));
+  }
+
+  test('vk: a pack paid in votes and confirmed by the page is checked by the server and its coins are the player\'s', async () => {
+    const p = await openPage('velkaro.html?tutorial=off&network=vk', networkPage);
+    try {
+      await waitForLog(p.page, LOADED);
+      const before = await coinsAtLogin(p.page);
+      assert.ok(before !== null, 'no login said the coins');
+      const shown = await payFirstPack(p.page);
+      assert.equal(shown.length, 1);
+      assert.equal(shown[0].args[0].type, 'item');
+      // The thanks come once the server has checked the payment.
+      await tapName(p.page, 'InfoDialog/btn_confirm', 60_000);
+      await tapName(p.page, 'MarketDialog/btn_close');
+      await waitForName(p.page, 'level_1');
+      // The coins are the server's: the next visit's login brings them.
+      await p.page.reload({ waitUntil: 'load' });
+      await waitForLog(p.page, LOADED);
+      assert.equal(await coinsAtLogin(p.page), before + 1000);
+    } finally {
+      await p.close();
+    }
+  });
+
+  for (const [pay, what] of [['deny', 'refused'], ['never', 'never answered']]) {
+    test(`vk: a payment the page ${what} adds no coins`, async () => {
+      const p = await openPage(`velkaro.html?tutorial=off&network=vk&pay=${pay}`, networkPage);
+      try {
+        await waitForLog(p.page, LOADED);
+        const before = await coinsAtLogin(p.page);
+        await payFirstPack(p.page);
+        // The game hears that it was not paid (at once, or when the window's time is up).
+        await waitForLog(p.page, 'is not paid', 60_000);
+        await tapName(p.page, 'MarketDialog/btn_close');
+        await p.page.reload({ waitUntil: 'load' });
+        await waitForLog(p.page, LOADED);
+        assert.equal(await coinsAtLogin(p.page), before);
+      } finally {
+        await p.close();
+      }
+    });
+  }
 });

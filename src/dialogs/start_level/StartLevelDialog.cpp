@@ -263,6 +263,7 @@ void StartLevelDialog::showFriendsTop(const std::vector<FriendsTopRow>& rows) {
         plate->setAlpha(0.9f);
         const float x = float(i) * (slotW + gap);
         plate->setX(x);
+        if (!row.socialId.empty()) plate->setName("top_" + row.socialId);
         friendsTop_->addChild(plate);
         display::TextFormat format;
         format.font = "Corvella_Bold";

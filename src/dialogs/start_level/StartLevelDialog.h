@@ -42,6 +42,9 @@ private:
 // One slot of a level's friends' top as the dialog shows it.
 struct FriendsTopRow {
     std::string name;
+    // The slot's friend; the slot is named "top_" and this id, so a page or a
+    // script finds whose slot shows.
+    std::string socialId;
     uint32_t score = 0;
     bool isUser = false;
 };

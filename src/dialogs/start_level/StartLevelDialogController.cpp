@@ -101,6 +101,7 @@ void StartLevelDialogController::onTopReceived(const std::vector<TopFriendsSlotD
     std::weak_ptr<StartLevelDialog> dialog = dialog_;
     for (std::size_t i = 0; i < count; ++i) {
         (*rows)[i].score = top[i].score;
+        (*rows)[i].socialId = top[i].socialId;
         (*rows)[i].isUser = top[i].isUser;
         auto named = [rows, missing, dialog, i](const std::string& name) {
             if ((*rows)[i].name.empty()) (*rows)[i].name = name.empty() ? std::string("?") : name;

@@ -85,6 +85,33 @@ void FbProxy::applyPermissions(const Json& answer) {
             (p.value("status", Json()) == Json("declined") ? declined_ : granted_).push_back(name);
         }
     friendsAllowed_ = has(granted_, "user_friends");
+    emailAllowed_ = has(granted_, "email");
+}
+
+void FbProxy::doFBAction(const std::vector<std::string>& needed, std::function<void()> accept,
+                         std::function<void()> reject) {
+    std::string missing;
+    for (const std::string& name : needed)
+        if (!has(granted_, name)) missing += (missing.empty() ? "" : ",") + name;
+    if (missing.empty()) {
+        if (accept) accept();
+        return;
+    }
+    // Run with the answer's permissions applied (true), or on the window's error or time-out (false).
+    permissionCallback_ = [this, needed, accept, reject](bool answered) {
+        bool all = answered;
+        for (const std::string& name : needed) all = all && has(granted_, name);
+        if (all && accept) accept();
+        if (!all && reject) reject();
+    };
+    calls().request("permissions", "openPermissionsDialogFB", Json::array({missing}),
+                    {"fbAppPermissionsGot", "fbAppPermissionsError"}, [this] { endPermissionGate(false); });
+}
+
+void FbProxy::endPermissionGate(bool answered) {
+    auto gate = std::move(permissionCallback_);
+    permissionCallback_ = nullptr;
+    if (gate) gate(answered);
 }
 
 void FbProxy::connect() {
@@ -187,8 +214,11 @@ SocialIds FbProxy::cacheUserData(const SocialIds& socialIds) {
 
 void FbProxy::addExternalCallbacks() {
     PageCalls& c = calls();
-    c.listen("fbAppPermissionsGot", [this](const Json& args) { applyPermissions(arg(args, 0)); });
-    c.listen("fbAppPermissionsError", [](const Json&) {});
+    c.listen("fbAppPermissionsGot", [this](const Json& args) {
+        applyPermissions(arg(args, 0));
+        endPermissionGate(true);
+    });
+    c.listen("fbAppPermissionsError", [this](const Json&) { endPermissionGate(false); });
     c.listen("fbPaymentConfirmed", [this](const Json&) { socialManager().onPaymentSucceded(); });
     c.listen("fbPaymentError", [this](const Json&) { socialManager().onPaymentDenied(); });
     c.listen("fbFriendsNotified", [this](const Json& args) {

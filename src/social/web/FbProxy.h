@@ -58,11 +58,19 @@ public:
     bool couldMakeUploadPost() const override { return true; }
 
     bool friendsAllowed() const { return friendsAllowed_; }
+    bool emailAllowed() const { return emailAllowed_; }
+    // The permission gate: `accept` when every name of `needed` is granted;
+    // otherwise the page's permission window asks for the names not granted,
+    // and its answer runs `accept` when it grants them all, else `reject` (as
+    // do the window's error and its time-out). A second gate before the first
+    // one's answer takes over the window; the first one ends silently.
+    void doFBAction(const std::vector<std::string>& needed, std::function<void()> accept, std::function<void()> reject);
     static runtime::Json userRecord(const runtime::Json& user);
     static std::optional<runtime::Json> friendRecord(const runtime::Json& user);
 
 private:
     void applyPermissions(const runtime::Json& answer);
+    void endPermissionGate(bool answered);
     void addExternalCallbacks();
     void onRequest(const runtime::Json& id, const runtime::Json& request);
     void finishRequests();
@@ -74,6 +82,9 @@ private:
     std::optional<std::string> uploadUrl_;
     std::vector<std::string> granted_, declined_;
     bool friendsAllowed_ = false;
+    bool emailAllowed_ = false;
+    // The gate waiting for the permission window's answer (run once, then emptied).
+    std::function<void(bool answered)> permissionCallback_;
     std::string ownId_;
     runtime::Json appFriends_ = runtime::Json::array();
     std::map<std::string, runtime::Json> cache_;

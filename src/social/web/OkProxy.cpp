@@ -231,18 +231,9 @@ void OkProxy::addExternalCallbacks() {
     });
     c.listen("okCheckPermissionConfirmed", [this, answer](const Json&) { answer(permissionCheck_, true); });
     c.listen("okCheckPermissionDenied", [this, answer](const Json&) { answer(permissionCheck_, false); });
-    c.listen("okGetUploadServerGot", [this](const Json& args) { onUploadUrl(arg(args, 0)); });
-    c.listen("okGetUploadServerDenied", [this](const Json&) { socialManager().onGetUploadUrlDenied(); });
+    listenAlbumChain(ALBUM_CHAIN, [this](const Json& address) { onUploadUrl(address); });
     c.listen("okSavePhotoGot", [this](const Json& args) { onSaved(arg(args, 0)); });
     c.listen("okSavePhotoDenied", [this](const Json&) { socialManager().onCommitImageDenied(); });
-    c.listen("okGetAlbumsGot", [this](const Json& args) { onAlbums(arg(args, 0)); });
-    c.listen("okGetAlbumsDenied", [this](const Json&) { socialManager().onGetAlbumsDenied(); });
-    c.listen("okCreateAlbumGot", [this](const Json& args) {
-        socialManager().onCreateAlbumConfirmed();
-        calls().request("uploadUrl", "getUploadUrl", Json::array({arg(args, 0)}),
-                        {"okGetUploadServerGot", "okGetUploadServerDenied"}, [this] { socialManager().onGetUploadUrlDenied(); });
-    });
-    c.listen("okCreateAlbumDenied", [this](const Json&) { socialManager().onCreateAlbumDenied(); });
 }
 
 void OkProxy::notifyFriends(const SocialIds& friendIds, const Json& notification,
@@ -348,24 +339,7 @@ void OkProxy::uploadPhotoOnSocialNetServerAndPost(const std::string& albumName, 
     });
 }
 
-void OkProxy::photoChain() {
-    calls().request("albums", "getAlbums", Json::array(), {"okGetAlbumsGot", "okGetAlbumsDenied"},
-                    [this] { socialManager().onGetAlbumsDenied(); });
-}
-
-void OkProxy::onAlbums(const Json& albums) {
-    socialManager().onGetAlbumsConfirmed();
-    if (albums.is_array())
-        for (const Json& album : albums)
-            if (album.is_object() && album.value("title", Json()) == Json(albumName_)) {
-                calls().request("uploadUrl", "getUploadUrl", Json::array({album.value("aid", Json())}),
-                                {"okGetUploadServerGot", "okGetUploadServerDenied"},
-                                [this] { socialManager().onGetUploadUrlDenied(); });
-                return;
-            }
-    calls().request("createAlbum", "createAlbum", Json::array({albumName_}), {"okCreateAlbumGot", "okCreateAlbumDenied"},
-                    [this] { socialManager().onCreateAlbumDenied(); });
-}
+void OkProxy::photoChain() { startAlbumChain(ALBUM_CHAIN, albumName_); }
 
 void OkProxy::onUploadUrl(const Json& address) {
     socialManager().onGetUploadUrlConfirmed();

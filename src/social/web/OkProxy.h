@@ -22,6 +22,9 @@ public:
     static constexpr const char* USER_FIELDS = "uid,age,gender,first_name,last_name,location,locale,pic128x128";
     static constexpr const char* FRIEND_FIELDS = "uid,first_name,last_name,name,gender,pic128x128";
     static constexpr const char* LOOKUP_FIELDS = "uid,name,first_name,last_name,pic128x128";
+    static constexpr AlbumChain ALBUM_CHAIN{"okGetAlbumsGot",   "okGetAlbumsDenied",   "aid",
+                                            "okCreateAlbumGot", "okCreateAlbumDenied", "okGetUploadServerGot",
+                                            "okGetUploadServerDenied"};
     static constexpr const char* PHOTO_PERMISSION = "PHOTO_CONTENT";
     static constexpr const char* PLACEHOLDER = "stub_128x128.gif";
     static constexpr const char* HOST = "ok.ru";
@@ -71,7 +74,6 @@ private:
     void checkPermission(const std::string& name, BoolFn callback);
     void askPermission(const std::string& name, BoolFn callback);
     void photoChain();
-    void onAlbums(const runtime::Json& albums);
     void onUploadUrl(const runtime::Json& address);
     void onSaved(const runtime::Json& saved);
     void friendsPage(std::optional<runtime::Json>& accumulator, const runtime::Json& args, bool app);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/logger/Log.h"
+#include "social/BaseSocialManager.h"
 
 namespace game {
 
@@ -72,6 +73,40 @@ bool PageProxy::writeLaunch(const std::string& name, const std::string& value) {
         if (c < ' ' || c == 0x7f) return false;
     launchWrites_[name] = value;
     return true;
+}
+
+void PageProxy::listenAlbumChain(const AlbumChain& chain, std::function<void(const runtime::Json&)> onUploadUrl) {
+    using runtime::Json;
+    auto askUploadUrl = [this, chain](const Json& albumId) {
+        calls_.request("uploadUrl", "getUploadUrl", Json::array({albumId}), {chain.uploadUrlGot, chain.uploadUrlDenied},
+                       [this] { socialManager().onGetUploadUrlDenied(); });
+    };
+    calls_.listen(chain.albumsGot, [this, chain, askUploadUrl](const Json& args) {
+        socialManager().onGetAlbumsConfirmed();
+        const Json albums = PageCalls::arg(args, 0);
+        if (albums.is_array())
+            for (const Json& album : albums)
+                if (album.is_object() && album.value("title", Json()) == Json(albumName_)) {
+                    askUploadUrl(album.value(chain.albumId, Json()));
+                    return;
+                }
+        calls_.request("createAlbum", "createAlbum", Json::array({albumName_}), {chain.albumCreated, chain.albumDenied},
+                       [this] { socialManager().onCreateAlbumDenied(); });
+    });
+    calls_.listen(chain.albumsDenied, [this](const Json&) { socialManager().onGetAlbumsDenied(); });
+    calls_.listen(chain.albumCreated, [this, askUploadUrl](const Json& args) {
+        socialManager().onCreateAlbumConfirmed();
+        askUploadUrl(PageCalls::arg(args, 0));
+    });
+    calls_.listen(chain.albumDenied, [this](const Json&) { socialManager().onCreateAlbumDenied(); });
+    calls_.listen(chain.uploadUrlGot, [onUploadUrl](const Json& args) { onUploadUrl(PageCalls::arg(args, 0)); });
+    calls_.listen(chain.uploadUrlDenied, [this](const Json&) { socialManager().onGetUploadUrlDenied(); });
+}
+
+void PageProxy::startAlbumChain(const AlbumChain& chain, const std::string& albumName) {
+    albumName_ = albumName;
+    calls_.request("albums", "getAlbums", runtime::Json::array(), {chain.albumsGot, chain.albumsDenied},
+                   [this] { socialManager().onGetAlbumsDenied(); });
 }
 
 }  // namespace game

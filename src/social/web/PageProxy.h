@@ -49,7 +49,27 @@ public:
     // A launch value as text: a bounded text or number, else none.
     static std::optional<std::string> launchText(const runtime::Json& launch, const char* name);
 
+    // The callbacks of a network's album → upload address chain (the page
+    // calls are the same for every network: "getAlbums", "createAlbum",
+    // "getUploadUrl"), and the album record's id field.
+    struct AlbumChain {
+        const char* albumsGot;
+        const char* albumsDenied;
+        const char* albumId;
+        const char* albumCreated;
+        const char* albumDenied;
+        const char* uploadUrlGot;
+        const char* uploadUrlDenied;
+    };
+
 protected:
+    // Listens to the chain's callbacks; the upload address goes to `onUploadUrl`.
+    void listenAlbumChain(const AlbumChain& chain, std::function<void(const runtime::Json& address)> onUploadUrl);
+    // The photo post's first steps: the albums; the one titled `albumName`
+    // (made when there is none) is asked for its upload address. Each step's
+    // outcome, time-outs included, is told to the manager's photo chain.
+    void startAlbumChain(const AlbumChain& chain, const std::string& albumName);
+
     // Sets a launch parameter when its name is writable and its value bounded;
     // answers whether it was set.
     bool writeLaunch(const std::string& name, const std::string& value);
@@ -61,6 +81,7 @@ private:
     PageEnv env_;
     PageCalls calls_;
     runtime::Json launchWrites_ = runtime::Json::object();
+    std::string albumName_;
 };
 
 }  // namespace game

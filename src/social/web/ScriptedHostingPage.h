@@ -34,7 +34,8 @@ public:
             Script script = it->second;
             script(calls.back().args);
         }
-        return runtime::Json();
+        auto answer = answers.find(name);
+        return answer == answers.end() ? runtime::Json() : answer->second;
     }
     bool addCallback(const std::string& name, Callback fn) override {
         if (name.empty() || !fn) return false;
@@ -68,6 +69,8 @@ public:
 
     std::vector<Call> calls;
     std::map<std::string, Script> scripts;
+    // What a call answers at once (null when it has no entry).
+    std::map<std::string, runtime::Json> answers;
     std::set<std::string> lacking;
     std::map<std::string, int> registrations;
 

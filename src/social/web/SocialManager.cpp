@@ -48,6 +48,8 @@ std::unique_ptr<SocialDataContainer> containerFor(const std::string& network, co
     if (network == CommonConfig::FB) return std::make_unique<FbDataContainer>(env.contentHost);
     if (network == CommonConfig::VK) return std::make_unique<VkDataContainer>(env.contentHost);
     if (network == CommonConfig::OK) return std::make_unique<OkDataContainer>(env.contentHost);
+    if (network == CommonConfig::MM) return std::make_unique<MmDataContainer>(env.contentHost);
+    if (network == CommonConfig::FS) return std::make_unique<FsDataContainer>(env.contentHost);
     return std::make_unique<SocialDataContainer>(env.contentHost);
 }
 

@@ -273,8 +273,7 @@ void VkProxy::addExternalCallbacks() {
         });
     c.listen("vkPostConfirmed", [this](const Json&) { socialManager().onPostConfirmed(); });
     c.listen("vkPostDenied", [this](const Json&) { socialManager().onPostDenied(); });
-    c.listen("vkGetWallUploadGot", [this](const Json& args) { onUploadUrl(arg(args, 0)); });
-    c.listen("vkGetWallUploadDenied", [this](const Json&) { socialManager().onGetUploadUrlDenied(); });
+    listenAlbumChain(ALBUM_CHAIN, [this](const Json& address) { onUploadUrl(address); });
     c.listen("vkSaveWallPhotoGot", [this](const Json& args) { onSaved(arg(args, 0)); });
     c.listen("vkSaveWallPhotoDenied", [this](const Json&) { socialManager().onCommitImageDenied(); });
     c.listen("vkStatusSet", [this](const Json&) { socialManager().onStatusSet(true); });
@@ -289,14 +288,6 @@ void VkProxy::addExternalCallbacks() {
         socialManager().onGroupMemberChecked(v.is_number() ? v.get<double>() != 0 : v == Json(true));
     });
     c.listen("vkAppLiked", [this](const Json& args) { socialManager().onAppLikeChecked(arg(args, 0) == Json(true)); });
-    c.listen("vkGetAlbumsGot", [this](const Json& args) { onAlbums(arg(args, 0)); });
-    c.listen("vkGetAlbumsDenied", [this](const Json&) { socialManager().onGetAlbumsDenied(); });
-    c.listen("vkCreateAlbumGot", [this](const Json& args) {
-        socialManager().onCreateAlbumConfirmed();
-        calls().request("uploadUrl", "getUploadUrl", Json::array({arg(args, 0)}),
-                        {"vkGetWallUploadGot", "vkGetWallUploadDenied"}, [this] { socialManager().onGetUploadUrlDenied(); });
-    });
-    c.listen("vkCreateAlbumDenied", [this](const Json&) { socialManager().onCreateAlbumDenied(); });
     c.listen("vkWindowFocus", [this](const Json&) {
         auto action = std::move(windowFocusAction_);
         windowFocusAction_ = nullptr;
@@ -452,25 +443,9 @@ void VkProxy::uploadPhotoOnSocialNetServerAndPost(const std::string& albumName, 
         [this, albumName, photo] {
             socialManager().onGetPermissionConfirmed();
             photo_ = photo;
-            albumName_ = albumName;
-            calls().request("albums", "getAlbums", Json::array(), {"vkGetAlbumsGot", "vkGetAlbumsDenied"},
-                            [this] { socialManager().onGetAlbumsDenied(); });
+            startAlbumChain(ALBUM_CHAIN, albumName);
         },
         [this] { socialManager().onGetPermissionDenied(); });
-}
-
-void VkProxy::onAlbums(const Json& albums) {
-    socialManager().onGetAlbumsConfirmed();
-    if (albums.is_array())
-        for (const Json& album : albums)
-            if (album.is_object() && album.value("title", Json()) == Json(albumName_)) {
-                calls().request("uploadUrl", "getUploadUrl", Json::array({album.value("id", Json())}),
-                                {"vkGetWallUploadGot", "vkGetWallUploadDenied"},
-                                [this] { socialManager().onGetUploadUrlDenied(); });
-                return;
-            }
-    calls().request("createAlbum", "createAlbum", Json::array({albumName_}), {"vkCreateAlbumGot", "vkCreateAlbumDenied"},
-                    [this] { socialManager().onCreateAlbumDenied(); });
 }
 
 void VkProxy::onUploadUrl(const Json& data) {

@@ -21,6 +21,9 @@ class VkProxy final : public PageProxy {
 public:
     static constexpr const char* USER_FIELDS = "photo_100,sex,bdate,city,country";
     static constexpr const char* FRIEND_FIELDS = "photo_100,sex";
+    static constexpr AlbumChain ALBUM_CHAIN{"vkGetAlbumsGot",    "vkGetAlbumsDenied",  "id",
+                                            "vkCreateAlbumGot",  "vkCreateAlbumDenied", "vkGetWallUploadGot",
+                                            "vkGetWallUploadDenied"};
     static constexpr const char* HOST = "vk.com";
     static constexpr const char* APP_PAGES = "https://vk.com/app";
     static constexpr unsigned REFUSAL_DAYS = 7;
@@ -80,7 +83,6 @@ private:
     void doVkAction(const std::vector<std::string>& needed, unsigned days, std::function<void()> accept,
                     std::function<void()> reject);
     void wallPost(const runtime::Json& postingData, const std::string& picUrl, const runtime::Json& customParams);
-    void onAlbums(const runtime::Json& albums);
     void onUploadUrl(const runtime::Json& data);
     void onSaved(const runtime::Json& data);
     void onPermissionMask(std::optional<int64_t> mask);
@@ -91,7 +93,6 @@ private:
     std::optional<std::string> notified_;
     MaskCallback permissionCallback_;
     std::function<void()> windowFocusAction_;
-    std::string albumName_;
     runtime::Json postingData_;
     std::optional<runtime::Bytes> photo_;
     std::unique_ptr<PhotoUploader> uploader_;

@@ -1,5 +1,7 @@
 #include "social/web/WebDataContainers.h"
 
+#include "core/configuration/CommonConfig.h"
+
 namespace game {
 
 namespace {
@@ -17,15 +19,31 @@ std::string num(uint32_t n) { return std::to_string(n); }
 
 }  // namespace
 
+// --- both ------------------------------------------------------------------------
+
+runtime::Json WebPostContainer::getLevelCompletedPost(uint32_t island, uint32_t level, uint32_t ordinalLevelNum, bool expert,
+                                                      const runtime::Json&) const {
+    return post(getLevelCompletedPostHeader(island, level, ordinalLevelNum, expert), getLevelCompletedPostDescription(expert));
+}
+
+runtime::Json WebPostContainer::getIslandUnlockedPost(uint32_t island, const runtime::Json&) const {
+    return post(getIslandUnlockedPostHeader(island), getIslandUnlockedPostDescription());
+}
+
+runtime::Json WebPostContainer::getFriendAheadedScorePost(const std::string& friendName, uint32_t level,
+                                                          const runtime::Json&) const {
+    return post(getFriendAheadScorePostHeader(friendName, level), getFriendAheadScorePostDescription(friendName, level));
+}
+
+runtime::Json WebPostContainer::getFriendAheadedLevelPost(const std::string& friendName, uint32_t passedLevel,
+                                                          const runtime::Json&) const {
+    return post(getFriendAheadLevelPostHeader(passedLevel, friendName), getFriendAheadLevelPostDescription(friendName));
+}
+
 // --- VK -------------------------------------------------------------------------
 
 runtime::Json VkDataContainer::post(const std::string& header, const std::string& description) const {
     return runtime::Json{{"text", header + "\n" + description}, {"link", COMMUNITY_PAGE}};
-}
-
-runtime::Json VkDataContainer::getLevelCompletedPost(uint32_t island, uint32_t level, uint32_t ordinalLevelNum, bool expert,
-                                                     const runtime::Json&) const {
-    return post(getLevelCompletedPostHeader(island, level, ordinalLevelNum, expert), getLevelCompletedPostDescription(expert));
 }
 
 std::string VkDataContainer::getLevelCompletedImage(uint32_t, uint32_t, uint32_t ordinalLevelNum, bool expert) const {
@@ -33,25 +51,11 @@ std::string VkDataContainer::getLevelCompletedImage(uint32_t, uint32_t, uint32_t
                   : attachment(LEVEL_PHOTOS, ordinalLevelNum, LEVEL_PICTURES);
 }
 
-runtime::Json VkDataContainer::getIslandUnlockedPost(uint32_t island, const runtime::Json&) const {
-    return post(getIslandUnlockedPostHeader(island), getIslandUnlockedPostDescription());
-}
-
 std::string VkDataContainer::getIslandUnlockedImage(uint32_t island) const {
     return attachment(ISLAND_PHOTOS, island, ISLAND_PICTURES);
 }
 
-runtime::Json VkDataContainer::getFriendAheadedScorePost(const std::string& friendName, uint32_t level,
-                                                         const runtime::Json&) const {
-    return post(getFriendAheadScorePostHeader(friendName, level), getFriendAheadScorePostDescription(friendName, level));
-}
-
 std::string VkDataContainer::getFriendAheadedScoreImage() const { return attachment(FRIEND_PHOTO, 1, 1); }
-
-runtime::Json VkDataContainer::getFriendAheadedLevelPost(const std::string& friendName, uint32_t passedLevel,
-                                                         const runtime::Json&) const {
-    return post(getFriendAheadLevelPostHeader(passedLevel, friendName), getFriendAheadLevelPostDescription(friendName));
-}
 
 std::string VkDataContainer::getFriendAheadedLevelImage() const { return attachment(FRIEND_PHOTO, 1, 1); }
 
@@ -61,37 +65,43 @@ runtime::Json OkDataContainer::post(const std::string& header, const std::string
     return runtime::Json{{"up", header}, {"down", description}, {"on", getFooter()}};
 }
 
-runtime::Json OkDataContainer::getLevelCompletedPost(uint32_t island, uint32_t level, uint32_t ordinalLevelNum, bool expert,
-                                                     const runtime::Json&) const {
-    return post(getLevelCompletedPostHeader(island, level, ordinalLevelNum, expert), getLevelCompletedPostDescription(expert));
-}
-
 std::string OkDataContainer::getLevelCompletedImage(uint32_t island, uint32_t level, uint32_t, bool expert) const {
     return host() + format(expert ? EXPERT_LEVEL_PICTURE : LEVEL_PICTURE, {num(island), num(level)});
 }
 
-runtime::Json OkDataContainer::getIslandUnlockedPost(uint32_t island, const runtime::Json&) const {
-    return post(getIslandUnlockedPostHeader(island), getIslandUnlockedPostDescription());
-}
-
 std::string OkDataContainer::getIslandUnlockedImage(uint32_t island) const { return host() + format(ISLAND_PICTURE, {num(island)}); }
 
-runtime::Json OkDataContainer::getFriendAheadedScorePost(const std::string& friendName, uint32_t level,
-                                                         const runtime::Json&) const {
-    return post(getFriendAheadScorePostHeader(friendName, level), getFriendAheadScorePostDescription(friendName, level));
-}
-
 std::string OkDataContainer::getFriendAheadedScoreImage() const { return host() + FRIEND_PICTURE; }
-
-runtime::Json OkDataContainer::getFriendAheadedLevelPost(const std::string& friendName, uint32_t passedLevel,
-                                                         const runtime::Json&) const {
-    return post(getFriendAheadLevelPostHeader(passedLevel, friendName), getFriendAheadLevelPostDescription(friendName));
-}
 
 std::string OkDataContainer::getFriendAheadedLevelImage() const { return host() + FRIEND_PICTURE; }
 
 std::string OkDataContainer::status() const {
     return std::string("Я играю в Вельдару. Присоединяйся!") + "\n" + GAME_PAGE;
+}
+
+// --- Moi Mir and Fotostrana -------------------------------------------------------
+
+WebStatusContainer::WebStatusContainer(std::optional<std::string> contentHost, const std::optional<std::string>& baseUrl,
+                                       const std::string& text, const char* picture, std::string error)
+    : SocialDataContainer(std::move(contentHost)),
+      status_(runtime::Json{{"title", STATUS_TITLE}, {"text", text},
+                            {"picUrl", baseUrl.value_or(CommonConfig::baseUrl()) + picture}}),
+      error_(std::move(error)) {}
+
+MmDataContainer::MmDataContainer(std::optional<std::string> contentHost, const std::optional<std::string>& baseUrl)
+    : WebStatusContainer(std::move(contentHost), baseUrl,
+                         "Заходи и соревнуйся с друзьями в лучшем пасьянсе в Моём Мире!", "pic/mm/mm_status.png",
+                         "Ошибка подключения к Моему Миру") {}
+
+FsDataContainer::FsDataContainer(std::optional<std::string> contentHost, const std::optional<std::string>& baseUrl)
+    : WebStatusContainer(std::move(contentHost), baseUrl,
+                         "Заходи и соревнуйся с друзьями в лучшем пасьянсе в Фотостране!", "pic/fs/fs_status.png",
+                         "Ошибка подключения к Фотостране") {}
+
+runtime::Json FsDataContainer::statusRecord() const {
+    const std::string url = status_["picUrl"].get<std::string>();
+    if (url.rfind("//", 0) == 0) status_["picUrl"] = "https:" + url;
+    return status_;
 }
 
 }  // namespace game

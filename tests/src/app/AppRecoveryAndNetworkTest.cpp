@@ -131,10 +131,10 @@ TEST_F(AppFacebookBuild, TheLoginButtonLogsInThroughTheNetworkAndThePlayerHasThe
     StarlingLoadingLayer& boot = *app.loadingLayer();
     ASSERT_TRUE(runUntil([&] { return boot.loginButton() && boot.loginButton()->enabled(); }, 600));
     EXPECT_TRUE(boot.playWithoutLoginButton()->enabled());
-    EXPECT_FALSE(app.social()->manager().isConnected());
+    EXPECT_FALSE(app.social()->isConnected());
     click(boot.loginButton()->hitArea() ? boot.loginButton()->hitArea() : boot.loginButton()->target().get());
 
-    ASSERT_TRUE(runUntil([&] { return app.social()->manager().isConnected(); }, 600));
+    ASSERT_TRUE(runUntil([&] { return app.social()->isConnected(); }, 600));
     EXPECT_FALSE(sdk->loginRequests().empty()) << "the login went through the network's SDK";
     EXPECT_EQ(app.player().socialId(), "500");
     EXPECT_EQ(app.player().socialField("first_name"), "Ada");

@@ -28,6 +28,8 @@
 #include "runtime/Timers.h"
 #include "social/MobileSocialManager.h"
 #include "social/facebook/ScriptedFacebookSdk.h"
+#include "social/web/ScriptedHostingPage.h"
+#include "social/web/SocialManager.h"
 
 using namespace game;
 namespace fs = std::filesystem;
@@ -66,7 +68,7 @@ TEST_F(AppSocialStart, TheDesktopLogsInStandaloneAndTheStartDialogShowsTheFriend
     MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     // The login comes once the preload queue is in, long before the rest is loaded.
-    ASSERT_TRUE(runUntil([&] { return app.social() && app.social()->manager().isConnected(); }));
+    ASSERT_TRUE(runUntil([&] { return app.social() && app.social()->isConnected(); }));
     EXPECT_TRUE(logged("logged in to the social network as 26"));
     EXPECT_TRUE(logged("6 friends play, 6 more friends"));
     EXPECT_EQ(app.player().socialId(), "26");
@@ -89,6 +91,120 @@ TEST_F(AppSocialStart, TheDesktopLogsInStandaloneAndTheStartDialogShowsTheFriend
     const std::vector<std::string> texts = dialog->friendsTopTexts();
     EXPECT_EQ(texts.size(), StartLevelDialog::MAX_TOP_ROWS);
     for (const std::string& text : texts) EXPECT_EQ(text.rfind("Vemorobot", 0), 0u) << text;
+}
+
+namespace {
+
+// The hosting page the game runs in, for one test.
+struct InstalledPage {
+    explicit InstalledPage(runtime::HostingPage& page) { runtime::HostingPage::setInstance(&page); }
+    ~InstalledPage() { runtime::HostingPage::setInstance(nullptr); }
+};
+
+// A VK page that names its network and answers the start-up's calls later,
+// as a page does (`answer` plays what it has to say): the player, two friends
+// who play and one who does not.
+struct VkPage {
+    ScriptedHostingPage page;
+    std::vector<std::function<void()>> pending;
+
+    VkPage() {
+        page.answers["socialLaunch"] = runtime::Json{{"network", "vk"}, {"launch", runtime::Json::object()}};
+        const runtime::Json playing =
+            runtime::Json::array({{{"id", 2001}, {"first_name", "Ada"}, {"last_name", "Playing"}, {"sex", 1}},
+                                  {{"id", 2002}, {"first_name", "Bo"}, {"last_name", "Playing"}, {"sex", 2}}});
+        runtime::Json all = playing;
+        all.push_back({{"id", 2004}, {"first_name", "Di"}, {"last_name", "Watching"}, {"sex", 1}});
+        later("connectToVk", "vkConnected", runtime::Json::array());
+        later("getCurrentUserInfoVk", "vkUserInfoGot",
+              runtime::Json::array({{{"id", 1001}, {"first_name", "Test"}, {"last_name", "Player"}}}));
+        later("getAppPermissionsVk", "vkAppPermissionsGot", runtime::Json::array({2}));
+        later("getAppFriendsVk", "vkAppFriendsGot", runtime::Json::array({playing, true}));
+        later("getFriendsVk", "vkFriendsGot", runtime::Json::array({all}));
+    }
+    void later(const std::string& call, const std::string& callback, runtime::Json args) {
+        page.scripts[call] = [this, callback, args](const runtime::Json&) {
+            pending.push_back([this, callback, args] { page.fire(callback, args); });
+        };
+    }
+    // Plays the answers due so far; true, for the clock-bound guards' conditions.
+    bool answer() {
+        auto due = std::move(pending);
+        pending.clear();
+        for (auto& a : due) a();
+        return true;
+    }
+};
+
+}  // namespace
+
+// The page names VK: the hub's social manager is the web one, the player logs
+// in through the page, and the friends who play fill the start dialog's top.
+TEST_F(AppSocialStart, APageNamingVkLogsInThroughThePageAndTheStartDialogsTopShowsItsFriends) {
+    Constants::init(runtime::Json{{"islands_count", 13}});
+    auto packed = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content" / "server" / "first_start.json");
+    ASSERT_TRUE(packed);
+    IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
+    VkPage vk;
+    ScriptedHostingPage& page = vk.page;
+    InstalledPage installed(page);
+
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return vk.answer() && app.social() && app.social()->isConnected(); }));
+    EXPECT_NE(app.social()->webManager(), nullptr);
+    ASSERT_TRUE(runUntil([&] { return vk.answer() && app.state() == App::State::Loaded; }));
+    EXPECT_EQ(app.player().socialId(), "1001");
+    EXPECT_EQ(app.player().socialField("first_name"), "Test");
+    EXPECT_EQ(app.player().appFriends().size(), 2u);
+    EXPECT_FALSE(page.callsOf("getFriendsVk").empty()) << "loading asks for all friends";
+
+    GameButton* play = app.loadingLayer()->playButton();
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    click(play->hitArea() ? play->hitArea() : play->target().get());
+    ASSERT_EQ(app.state(), App::State::Started);
+    StarlingMapIslandView& island = app.mainLayer()->mapController().islandController(1)->getView();
+    steps(30);
+    click(island.level(1)->clip()->part("hitbox"));
+    ASSERT_TRUE(runUntil([&] { return app.startLevelDialogController().dialog() != nullptr; }, 200));
+    auto dialog = app.startLevelDialogController().dialog();
+    ASSERT_TRUE(runUntil([&] { return !dialog->friendsTopTexts().empty(); }, 400)) << "the friends' top shows";
+    std::vector<std::string> names;
+    for (const std::string& text : dialog->friendsTopTexts()) names.push_back(text.substr(0, text.rfind(' ')));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Ada Playing", "Bo Playing"}));
+}
+
+// What the page's `socialLaunch` answer makes: only a web network's code takes
+// the game into the page's network; anything else leaves the build's.
+TEST(AppSocialPageNetwork, OnlyAWebNetworksCodeFromThePageIsTaken) {
+    struct Case {
+        std::optional<runtime::Json> answer;  // none: the page lacks the function
+        std::optional<std::string> network;
+    };
+    const std::vector<Case> cases = {
+        {runtime::Json{{"network", "vk"}, {"launch", {{"v_source", "came_from_post"}}}}, "vk"},
+        {runtime::Json{{"network", "ok"}}, "ok"},
+        {runtime::Json{{"network", "fb"}, {"launch", "not a record"}}, "fb"},
+        {runtime::Json{{"network", "standalone"}}, std::nullopt},
+        {runtime::Json{{"network", "VK"}}, std::nullopt},
+        {runtime::Json{{"network", 7}}, std::nullopt},
+        {runtime::Json("vk"), std::nullopt},
+        {runtime::Json(), std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ScriptedHostingPage page;
+        if (c.answer) page.answers["socialLaunch"] = *c.answer;
+        else page.lacking.insert("socialLaunch");
+        const auto named = AppSocial::pageNetwork(page);
+        const std::string what = c.answer ? c.answer->dump() : "no function";
+        ASSERT_EQ(named.has_value(), c.network.has_value()) << what;
+        if (!named) continue;
+        EXPECT_EQ(named->network, *c.network) << what;
+        EXPECT_TRUE(named->launch.is_object()) << what;
+    }
+    EXPECT_FALSE(AppSocial::pageNetwork(runtime::HostingPage::instance()).has_value()) << "the desktop has no page";
 }
 
 TEST(AppSocialAnalytics, TheTwoChildrenAreAddedOnlyWithAKeyOutsideDebugBuilds) {
@@ -154,12 +270,12 @@ TEST(AppSocialButtons, TheLoginButtonLogsInThroughTheNetworksLoginAndTheLogoutBu
 
     NotificationCenter::post(SocialNotification::LOGIN_CLICKED);
     EXPECT_EQ(sdk.loginRequests().size(), 1u) << "no saved login: the network's login shows";
-    EXPECT_TRUE(social.manager().isConnected());
+    EXPECT_TRUE(social.isConnected());
     EXPECT_EQ(success.count, 1);
     EXPECT_EQ(save.values[MobileSocialManager::WAS_LOGGED_IN], true);
 
     NotificationCenter::post(SocialNotification::LOGOUT_CLICKED);
-    EXPECT_FALSE(social.manager().isConnected());
+    EXPECT_FALSE(social.isConnected());
     EXPECT_EQ(save.values[MobileSocialManager::WAS_LOGGED_IN], false);
     NotificationCenter::removeObserverForAllNotifications(&success);
 }

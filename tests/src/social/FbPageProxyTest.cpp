@@ -127,3 +127,41 @@ TEST(FbPageProxy, ANotificationReportsOnlyTheFriendsItWasSentTo) {
 }
 
 }  // namespace
+
+// The permission gate: granted names pass at once; missing ones open the
+// page's window for those alone, and its answer, error or silence decides.
+TEST(FbPageProxy, ThePermissionGateAsksOnlyForTheMissingNamesAndTheWindowsAnswerDecides) {
+    struct Case {
+        const char* what;
+        const char* answer;  // the page's callback; none: no answer at all
+        Json args;
+        const char* outcome;
+    };
+    const std::vector<Case> cases = {
+        {"granted", "fbAppPermissionsGot", permissions({{"user_friends", "granted"}, {"email", "granted"}}), "accept"},
+        {"declined", "fbAppPermissionsGot", permissions({{"user_friends", "granted"}, {"email", "declined"}}), "reject"},
+        {"other names", "fbAppPermissionsGot", permissions({{"user_photos", "granted"}}), "reject"},
+        {"an error", "fbAppPermissionsError", Json::array(), "reject"},
+        {"silence", nullptr, Json(), "reject"},
+    };
+    for (const Case& c : cases) {
+        FbRig rig;
+        std::vector<std::string> outcomes;
+        rig.proxy->doFBAction({"user_friends"}, [&] { outcomes.push_back("accept"); }, [&] { outcomes.push_back("reject"); });
+        EXPECT_EQ(outcomes, std::vector<std::string>{"accept"}) << "granted at the connection";
+        EXPECT_TRUE(rig.page.callsOf("openPermissionsDialogFB").empty());
+
+        outcomes.clear();
+        rig.proxy->doFBAction({"user_friends", "email"}, [&] { outcomes.push_back("accept"); },
+                              [&] { outcomes.push_back("reject"); });
+        EXPECT_EQ(rig.page.callsOf("openPermissionsDialogFB"), std::vector<Json>{Json::array({"email"})}) << c.what;
+        EXPECT_TRUE(outcomes.empty()) << c.what;
+        if (c.answer) rig.page.fire(c.answer, c.args);
+        rig.advance(PageCalls::ANSWER_TIMEOUT_MS);
+        EXPECT_EQ(outcomes, std::vector<std::string>{c.outcome}) << c.what;
+        // A late answer after the gate has ended runs nothing more.
+        rig.page.fire("fbAppPermissionsGot", permissions({{"user_friends", "granted"}, {"email", "granted"}}));
+        EXPECT_EQ(outcomes.size(), 1u) << c.what;
+        EXPECT_EQ(rig.proxy->emailAllowed(), true) << "the late answer's permissions are still read";
+    }
+}

@@ -4,6 +4,8 @@
 // data's bound and the launch's custom arguments.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "WebPageTestSupport.h"
 #include "social/UIF.h"
 #include "social/web/OkProxy.h"
@@ -202,3 +204,48 @@ TEST(OkPageProxy, CustomArgumentsSetOnlyTheGamesOwnLaunchNames) {
 }
 
 }  // namespace
+
+// The album steps of a photo post: a missing album is made and its id asks for
+// the upload address; a refused or unanswered step ends the chain there.
+TEST(OkPageProxy, TheAlbumStepsMakeAMissingAlbumAndARefusedOrSilentStepEndsTheChain) {
+    using Step = BaseSocialManager::UploadStep;
+    struct Case {
+        const char* what;
+        std::function<void(OkRig&)> play;
+        std::optional<Step> failed;  // none: the chain reached the upload address
+    };
+    const std::vector<Case> cases{
+        {"made", [](OkRig& r) {
+             r.page.fire("okGetAlbumsGot", Json::array({Json::array({{{"aid", "a1"}, {"title", "Other"}}})}));
+             EXPECT_EQ(r.page.callsOf("createAlbum"), std::vector<Json>{Json::array({"A"})});
+             r.page.fire("okCreateAlbumGot", Json::array({"a7"}));
+         }, std::nullopt},
+        {"albums refused", [](OkRig& r) { r.page.fire("okGetAlbumsDenied"); }, Step::GetAlbums},
+        {"albums silent", [](OkRig& r) { r.advance(PageCalls::ANSWER_TIMEOUT_MS); }, Step::GetAlbums},
+        {"album refused", [](OkRig& r) {
+             r.page.fire("okGetAlbumsGot", Json::array({Json::array()}));
+             r.page.fire("okCreateAlbumDenied");
+         }, Step::CreateAlbum},
+        {"album silent", [](OkRig& r) {
+             r.page.fire("okGetAlbumsGot", Json::array({Json::array()}));
+             r.advance(PageCalls::ANSWER_TIMEOUT_MS);
+         }, Step::CreateAlbum},
+    };
+    for (const Case& c : cases) {
+        OkRig rig;
+        rig.page.scripts["checkPermission"] = [&](const Json&) { rig.page.fire("okCheckPermissionConfirmed"); };
+        std::map<Step, bool> steps;
+        for (Step s : {Step::GetAlbums, Step::CreateAlbum, Step::GetUploadUrl})
+            rig.manager.setUploadStepCallback(s, [&steps, s](bool ok) { steps[s] = ok; });
+        rig.manager.uploadPhotoOnSocialNetServerAndPost("A", {1}, Json{{"up", "U"}}, nullptr);
+        ASSERT_EQ(rig.page.callsOf("getAlbums").size(), 1u) << c.what;
+        c.play(rig);
+        if (c.failed) {
+            EXPECT_EQ(steps[*c.failed], false) << c.what;
+            EXPECT_TRUE(rig.page.callsOf("getUploadUrl").empty()) << c.what;
+        } else {
+            EXPECT_EQ(rig.page.callsOf("getUploadUrl"), std::vector<Json>{Json::array({"a7"})}) << c.what;
+            EXPECT_TRUE(steps[Step::GetAlbums] && steps[Step::CreateAlbum]) << c.what;
+        }
+    }
+}

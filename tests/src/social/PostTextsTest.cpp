@@ -138,3 +138,34 @@ TEST_F(PostTexts, AFeedLinksParametersArePercentEncoded) {
     const std::string link = fb.getIslandUnlockedPost(2, Json{{"v_from", "5&v_source=forged"}})["link"];
     EXPECT_EQ(link, "https://apps.facebook.com/corvella?v_from=5%26v_source%3Dforged");
 }
+
+// Moi Mir and Fotostrana publish nothing; their status record's picture lies
+// under the base address, Fotostrana's always over https.
+TEST_F(PostTexts, MoiMirAndFotostranaHaveAStatusRecordAndNoPosts) {
+    struct Case {
+        std::string base;
+        std::string mm;
+        std::string fs;
+    };
+    const std::vector<Case> cases{
+        {"https://cdn.test/", "https://cdn.test/pic/mm/mm_status.png", "https://cdn.test/pic/fs/fs_status.png"},
+        {"//cdn.test/", "//cdn.test/pic/mm/mm_status.png", "https://cdn.test/pic/fs/fs_status.png"},
+    };
+    for (const Case& c : cases) {
+        const MmDataContainer mm(std::string("https://cdn.test"), c.base);
+        const FsDataContainer fs(std::string("https://cdn.test"), c.base);
+        EXPECT_EQ(mm.statusRecord()["picUrl"], c.mm) << c.base;
+        EXPECT_EQ(fs.statusRecord()["picUrl"], c.fs) << c.base;
+        EXPECT_EQ(fs.statusRecord()["picUrl"], c.fs) << "read twice, " << c.base;
+        EXPECT_EQ(mm.statusRecord()["title"], "Я играю в Пасьянс Вельдара!");
+        EXPECT_NE(fs.statusRecord()["text"].get<std::string>().find("Фотостране"), std::string::npos);
+        for (const SocialDataContainer* container : {static_cast<const SocialDataContainer*>(&mm),
+                                                     static_cast<const SocialDataContainer*>(&fs)}) {
+            EXPECT_TRUE(container->getLevelCompletedPost(1, 1).empty());
+            EXPECT_EQ(container->getLevelCompletedImage(1, 1, 1), "");
+            EXPECT_EQ(container->getIslandUnlockedImage(1), "");
+        }
+    }
+    EXPECT_EQ(MmDataContainer().connectionErrorMessage(), "Ошибка подключения к Моему Миру");
+    EXPECT_EQ(FsDataContainer().connectionErrorMessage(), "Ошибка подключения к Фотостране");
+}
