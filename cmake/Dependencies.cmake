@@ -19,6 +19,8 @@ find_package(nlohmann_json 3 CONFIG REQUIRED)
 find_package(pugixml CONFIG REQUIRED)
 find_package(Freetype REQUIRED)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+# The content generator's Vorbis encoder (the game decodes with stb_vorbis).
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 # stb (header-only, /usr/include/stb): its zlib and image codecs back the web build,
 # and are built on the desktop as well, where tests hold them against zlib.
 add_library(velkaro_stb INTERFACE IMPORTED)

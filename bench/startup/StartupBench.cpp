@@ -55,6 +55,7 @@
 #include "display/InputScript.h"
 #include "display/Stage.h"
 #include "runtime/Files.h"
+#include "runtime/Memory.h"
 #include "../support/GameChild.h"
 
 extern char** environ;
@@ -98,6 +99,7 @@ void frameAt60(display::DisplayHost& host) {
 }
 
 int gameStart(bool intoRound) {
+    runtime::returnLargeBlocksToTheSystem();  // as the program's entry does first
     game::TimeManager::init();
     runtime::Files::setInstallFolder(std::filesystem::read_symlink("/proc/self/exe").parent_path());
     if (!game::Config::loadPacked()) return 1;

@@ -18,6 +18,7 @@
 #include "runtime/FrameLoop.h"
 #include "runtime/MixLimiter.h"
 #include "runtime/SoundTimeline.h"
+#include "runtime/Vorbis.h"
 
 namespace runtime {
 
@@ -97,7 +98,7 @@ protected:
 
 private:
     std::shared_ptr<Sound> make(const std::string& name, const Bytes& data, bool music) {
-        const int64_t length = wavLengthMs(data);
+        const int64_t length = soundLengthMs(data);
         return std::make_shared<SilentSound>(*this, alive_, name, length >= 0 ? length : DEFAULT_LENGTH_MS, music);
     }
     std::weak_ptr<SilentChannel> music_;
@@ -140,11 +141,20 @@ public:
     // they do not decode (said once in the log).
     Mix_Chunk* chunk() {
         if (chunk_ || failed_) return chunk_;
-        SDL_RWops* rw = SDL_RWFromConstMem(data_.data(), static_cast<int>(data_.size()));
+        std::string why;
+        if (isOgg(data_)) {
+            // Vorbis goes through the same decoder as in the browser; the
+            // mixer then converts its samples as it does a WAV file's.
+            if (auto pcm = decodeVorbis(data_, &why)) data_ = wavOfPcm(*pcm);
+            else Bytes().swap(data_);
+        }
+        SDL_RWops* rw = data_.empty() || data_.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())
+                            ? nullptr
+                            : SDL_RWFromConstMem(data_.data(), static_cast<int>(data_.size()));
         chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!chunk_) {
             failed_ = true;
-            reportWarning("AudioOutput", "sound " + name() + " does not decode: " + Mix_GetError());
+            reportWarning("AudioOutput", "sound " + name() + " does not decode: " + (why.empty() ? Mix_GetError() : why));
         }
         Bytes().swap(data_);
         return chunk_;
@@ -219,7 +229,7 @@ public:
             reportWarning("AudioOutput", "music " + name() + " does not decode: " + Mix_GetError());
             return false;
         }
-        lengthMs_ = wavLengthMs(data_);
+        lengthMs_ = soundLengthMs(data_);
         if (lengthMs_ <= 0) {
             const double seconds = Mix_MusicDuration(music_);
             lengthMs_ = seconds > 0 ? static_cast<int64_t>(seconds * 1000) : DEFAULT_LENGTH_MS;
@@ -330,9 +340,10 @@ public:
     }
     bool isSilent() const override { return false; }
     std::shared_ptr<Sound> createSound(const std::string& name, const Bytes& data) override {
-        // A WAV file's header gives its length: keep the bytes and decode on the
-        // first play. Anything else is decoded now, so a bad file fails here.
-        const int64_t headerLength = wavLengthMs(data);
+        // A WAV or Vorbis file's headers give its length: keep the bytes and
+        // decode on the first play. Anything else is decoded now, so a bad file
+        // fails here.
+        const int64_t headerLength = soundLengthMs(data);
         if (headerLength >= 0 && data.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()))
             return std::make_shared<MixerSound>(*this, alive_, name, data, headerLength, frameBytes_, bytesPerMs_);
         SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(std::min<std::size_t>(
@@ -510,6 +521,11 @@ void AudioOutput::attach(FrameLoop& loop) {
     loop.frameEvents().addEventListener(FrameLoop::ENTER_FRAME, [this, alive](Event&) {
         if (auto a = alive.lock(); a && *a) update();
     });
+}
+
+int64_t soundLengthMs(const Bytes& data) {
+    const int64_t wav = wavLengthMs(data);
+    return wav >= 0 ? wav : vorbisLengthMs(data);
 }
 
 int64_t wavLengthMs(const Bytes& data) {

@@ -70,7 +70,7 @@ public:
     static std::unique_ptr<AudioOutput> silent(const Clock& clock = Clock::instance());
 
     virtual bool isSilent() const = 0;
-    // Decodes a sound file (WAV, OGG...); null when it does not decode.
+    // Decodes a sound file (WAV, Ogg Vorbis...); null when it does not decode.
     virtual std::shared_ptr<Sound> createSound(const std::string& name, const Bytes& data) = 0;
     std::shared_ptr<Sound> loadSound(const std::string& name, const std::filesystem::path& file);
     // A long, looping sound (music) that plays as a stream: it is decoded while
@@ -101,5 +101,7 @@ protected:
 
 // The playing time of a RIFF/WAVE file from its header; -1 when it is none.
 int64_t wavLengthMs(const Bytes& data);
+// The playing time of a WAV or an Ogg Vorbis file (see Vorbis.h); -1 when it is neither.
+int64_t soundLengthMs(const Bytes& data);
 
 }  // namespace runtime

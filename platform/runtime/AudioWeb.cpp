@@ -1,8 +1,8 @@
 // Sound in the browser through Web Audio. Our glue below keeps one audio
 // context whose output goes through a master gain, a limiter (a compressor
 // that holds the sum of loud sounds below full scale, where the speakers would
-// clip it) and an analyser to the speakers. A sound is decoded here (WAV) into one audio buffer on its first
-// play; a channel is a buffer source through a gain of its own. Positions and
+// clip it) and an analyser to the speakers. A sound is decoded here (WAV, or Ogg Vorbis through Vorbis.h) into one audio buffer on
+// its first play; a channel is a buffer source through a gain of its own. Positions and
 // completions are kept by the clock, as on every output, and a channel that
 // has ended by the clock stops its source.
 //
@@ -26,6 +26,7 @@
 #include "runtime/Audio.h"
 #include "runtime/Diagnostics.h"
 #include "runtime/SoundTimeline.h"
+#include "runtime/Vorbis.h"
 
 namespace runtime {
 
@@ -235,6 +236,22 @@ std::optional<Pcm> decodeWav(const Bytes& data, std::string* why) {
     return fail("it has no samples");
 }
 
+// An Ogg Vorbis file's samples as floats, the channels one after another.
+std::optional<Pcm> decodeVorbisAsFloats(const Bytes& data, std::string* why) {
+    std::optional<Pcm16> decoded = decodeVorbis(data, why);
+    if (!decoded) return std::nullopt;
+    Pcm pcm;
+    pcm.rate = decoded->rate;
+    pcm.channels = decoded->channels;
+    pcm.frames = int(decoded->frames());
+    pcm.samples.resize(decoded->samples.size());
+    for (int f = 0; f < pcm.frames; ++f)
+        for (int c = 0; c < pcm.channels; ++c)
+            pcm.samples[std::size_t(c) * std::size_t(pcm.frames) + std::size_t(f)] =
+                float(decoded->samples[std::size_t(f) * std::size_t(pcm.channels) + std::size_t(c)]) / 32768.0f;
+    return pcm;
+}
+
 class WebOutput;
 class WebSound;
 
@@ -285,7 +302,7 @@ public:
     int buffer() {
         if (buffer_ > 0 || failed_) return buffer_;
         std::string why;
-        if (auto pcm = decodeWav(data_, &why)) {
+        if (auto pcm = isOgg(data_) ? decodeVorbisAsFloats(data_, &why) : decodeWav(data_, &why)) {
             buffer_ = velkaroAudioBuffer(pcm->samples.data(), pcm->frames, pcm->channels, pcm->rate);
             if (buffer_ <= 0) why = "the browser refused its samples";
         }
@@ -323,9 +340,9 @@ public:
     bool isSilent() const override { return false; }
     std::shared_ptr<Sound> createSound(const std::string& name, const Bytes& data) override {
         // The header gives the length; the samples are decoded on the first play.
-        const int64_t length = wavLengthMs(data);
+        const int64_t length = soundLengthMs(data);
         if (length < 0) {
-            reportWarning("AudioOutput", "sound " + name + " does not decode: not a WAV file");
+            reportWarning("AudioOutput", "sound " + name + " does not decode: neither a WAV nor an Ogg Vorbis file");
             return nullptr;
         }
         return std::make_shared<WebSound>(*this, alive_, name, data, length);

@@ -27,6 +27,7 @@
 #include "vector/VectorLayer.h"
 #include "runtime/Files.h"
 #include "runtime/HostingPage.h"
+#include "runtime/Memory.h"
 #include "runtime/ProfileLock.h"
 
 namespace {
@@ -221,6 +222,9 @@ void offerLocateToPage(display::DisplayHost& host, game::App& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before the window and its GL context: the art's large buffers go back to
+    // the system once uploaded or freed.
+    runtime::returnLargeBlocksToTheSystem();
     Options options;
     if (!parse(argc, argv, options)) return 2;
     if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"no sounds",
                [](const fs::path& c) {
                    for (const auto& e : fs::directory_iterator(c / "packed"))
-                       if (e.path().extension() == ".wav") fs::remove(e.path());
+                       if (e.path().extension() == ".ogg") fs::remove(e.path());
                },
                "_mp3_", Ends::AsDamagedInstall}),
     [](const ::testing::TestParamInfo<Damage>& info) { return "Case" + std::to_string(info.index); });

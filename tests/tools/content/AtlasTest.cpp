@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace content;
 
 namespace {
@@ -24,7 +26,13 @@ TEST(AtlasPacking, PlacesEveryRectangleInsideThePageWithoutOverlap) {
         for (auto [w, h] : sizes) rects.push_back(PackRect{w, h, 0, 0});
         PageSize page = packRects(rects, 2);
         EXPECT_EQ(page.width & (page.width - 1), 0) << "width is a power of two";
-        EXPECT_EQ(page.height & (page.height - 1), 0) << "height is a power of two";
+        // The page ends just below the lowest rectangle: its padding, then at
+        // most three rows to a multiple of four, no empty band beneath.
+        int bottom = 0;
+        for (const PackRect& r : rects) bottom = std::max(bottom, r.y + r.height);
+        EXPECT_EQ(page.height % 4, 0);
+        EXPECT_GE(page.height, bottom + 2);
+        EXPECT_LE(page.height, bottom + 2 + 3);
         for (std::size_t i = 0; i < rects.size(); ++i) {
             EXPECT_GE(rects[i].x, 0);
             EXPECT_LE(rects[i].x + rects[i].width, page.width);

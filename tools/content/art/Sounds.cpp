@@ -1,5 +1,6 @@
 #include "art/Art.h"
 #include "core/Synth.h"
+#include "core/Vorbis.h"
 
 #include <functional>
 #include <string>
@@ -86,7 +87,7 @@ Bytes musicLoop(int root, const std::vector<std::vector<int>>& chords, double bp
             b.add(tone(t0 + (beatIndex + 0.5) * beat, 0.06, 5000, Wave::Noise, 0.05, 40));
     }
     b.normalize(MUSIC_PEAK);
-    return b.wav();
+    return oggVorbis(b.samples(), SoundBuffer::kRate, SOUND_QUALITY);
 }
 
 std::vector<Effect> effects() {
@@ -206,15 +207,15 @@ void makeSounds(Output& out) {
     };
     uint32_t seed = 11;
     for (const Theme& t : themes) {
-        Bytes wav = musicLoop(t.root, t.chords, t.bpm, seed++, t.lead);
-        out.addResource(t.name, {out.addFile(t.name, "wav", wav)});
+        Bytes ogg = musicLoop(t.root, t.chords, t.bpm, seed++, t.lead);
+        out.addResource(t.name, {out.addFile(t.name, "ogg", ogg)});
     }
     uint32_t effectSeed = 101;
     for (const Effect& e : effects()) {
         SoundBuffer buffer(e.seconds, false, effectSeed++);
         e.recipe(buffer);
         buffer.normalize(EFFECT_PEAK);
-        out.addResource(e.name, {out.addFile(e.name, "wav", buffer.wav())});
+        out.addResource(e.name, {out.addFile(e.name, "ogg", oggVorbis(buffer.samples(), SoundBuffer::kRate, SOUND_QUALITY))});
     }
 }
 

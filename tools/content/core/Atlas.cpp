@@ -74,15 +74,20 @@ PageSize packRects(std::vector<PackRect>& rects, int padding, int maxSize) {
         widest = std::max(widest, r.width + 2 * padding);
     }
     // The narrowest power-of-two width whose packing is no taller than it is wide,
-    // which keeps pages close to square.
+    // which keeps pages close to square. The page ends below the last shelf (its
+    // height a multiple of four, as block-compressed textures need): the empty
+    // rows a power-of-two height would add cost the game's memory a texture's
+    // worth of nothing (the game's textures need no power-of-two sides; they
+    // have no mip levels and clamp at their edges).
+    auto page = [](int width, int height) { return PageSize{width, (height + 3) / 4 * 4}; };
     for (int width = nextPowerOfTwo(std::max(widest, 64)); width <= maxSize; width <<= 1) {
         if (static_cast<long long>(width) * width < area) continue;
         int height = shelfPack(rects, order, width, padding);
-        if (height >= 0 && height <= width) return PageSize{width, nextPowerOfTwo(height)};
+        if (height >= 0 && height <= width) return page(width, height);
     }
     int height = shelfPack(rects, order, maxSize, padding);
     if (height < 0 || height > maxSize) throw std::runtime_error("pictures do not fit one atlas page");
-    return PageSize{maxSize, nextPowerOfTwo(height)};
+    return page(maxSize, height);
 }
 
 void AtlasBuilder::add(const std::string& name, const CanvasPtr& picture, bool trim) {

@@ -15,8 +15,10 @@ struct PackRect {
     int y = 0;
 };
 
-// Places the rectangles (x, y filled in) on shelves in a power-of-two page, each
-// `padding` pixels from its neighbours; answers the page size. The order of the
+// Places the rectangles (x, y filled in) on shelves in a page of a power-of-two
+// width, each `padding` pixels from its neighbours and the edges; the page ends
+// `padding` to `padding` + 3 rows below the lowest rectangle (a multiple of four
+// rows). Answers the page size. The order of the
 // input decides nothing but ties, so the same input always packs the same way.
 struct PageSize {
     int width = 0;
