@@ -142,17 +142,24 @@ std::shared_ptr<ClipTextField> ClipTextField::copy() const {
     c->setVisible(visible());
     c->setTransformationMatrix(transformationMatrix());
     c->filterSettings_ = filterSettings_;
+    if (ownRendererFactory_) c->setOwnRendererFactory(ownRendererFactory_);
     return c;
 }
 
+void ClipTextField::setOwnRendererFactory(std::function<std::shared_ptr<display::DisplayObject>(ClipTextField&)> factory) {
+    ownRendererFactory_ = std::move(factory);
+    refresh();
+}
+
 void ClipTextField::refresh() {
-    if (!rendererFactory) return;
+    const auto& factory = ownRendererFactory_ ? ownRendererFactory_ : rendererFactory;
+    if (!factory) return;
     if (isInput()) return refreshInput();
     if (renderer_) {
         renderer_->removeFromParent(true);
         renderer_.reset();
     }
-    renderer_ = rendererFactory(*this);
+    renderer_ = factory(*this);
     if (renderer_) addChild(renderer_);
 }
 
@@ -165,7 +172,8 @@ void ClipTextField::refreshInput() {
         renderer_ = input_;
     }
     // The look comes from the factory, as for a field that only shows text.
-    if (auto drawn = rendererFactory(*this)) {
+    const auto& factory = ownRendererFactory_ ? ownRendererFactory_ : rendererFactory;
+    if (auto drawn = factory(*this)) {
         if (auto* tf = dynamic_cast<display::TextField*>(drawn.get())) {
             const display::TextFormat& f = tf->format();
             input_->textFormat = ui::BitmapFontTextFormat{f.font, f.size, f.color, f.horizontalAlign};

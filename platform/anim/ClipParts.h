@@ -115,6 +115,9 @@ public:
     // Makes the drawing child of a field: by default a bitmap-font text field
     // of the field's size, text and format (fonts by name from the display list's registry).
     static std::function<std::shared_ptr<display::DisplayObject>(ClipTextField&)> rendererFactory;
+    // Draws this one field through `factory` instead of the shared factory
+    // above (an empty one goes back to it); the field is drawn again at once.
+    void setOwnRendererFactory(std::function<std::shared_ptr<display::DisplayObject>(ClipTextField&)> factory);
     // The width and height of the text as drawn, unwrapped for the width.
     double textWidth();
     double textHeight();
@@ -137,6 +140,7 @@ private:
     std::optional<std::pair<double, double>> pivot_;
     std::shared_ptr<display::DisplayObject> renderer_;
     std::shared_ptr<ui::TextInput> input_;
+    std::function<std::shared_ptr<display::DisplayObject>(ClipTextField&)> ownRendererFactory_;
 };
 
 }  // namespace anim

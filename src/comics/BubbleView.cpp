@@ -1,9 +1,38 @@
 #include "comics/BubbleView.h"
 
+#include "anim/FrameFilters.h"
+#include "core/localization/Localization.h"
+#include "display/TextField.h"
+#include "screen/graphics/BitmapFontProvider.h"
 #include "screen/stage3d/SMovieClip.h"
 #include "screen/stage3d/StarlingEnv.h"
 
 namespace game {
+
+namespace {
+
+// The bubbles' texts in every language but English: the comics font, which has
+// the letters of all of them, in its own size and colours; the placement stays
+// the label's own (its alignments and leading).
+void useComicsFont(anim::ClipTextField& label) {
+    const BitmapFontProvider::FormatFactory& replacer = BitmapFontProvider::comicsFontReplacer();
+    if (!replacer || Localization::locale().code() == VLocale::EN.code()) return;
+    label.setOwnRendererFactory([replacer](anim::ClipTextField& field) -> std::shared_ptr<display::DisplayObject> {
+        auto text = anim::makeBitmapText(field);
+        TextFieldLook look;
+        look.align = text->format().horizontalAlign;
+        if (std::optional<display::TextFormat> chosen = replacer(look)) {
+            display::TextFormat format = *chosen;
+            format.horizontalAlign = text->format().horizontalAlign;
+            format.verticalAlign = text->format().verticalAlign;
+            format.leading = text->format().leading;
+            text->setFormat(format);
+        }
+        return text;
+    });
+}
+
+}  // namespace
 
 BubbleTailView::BubbleTailView() {
     clip_ = SMovieClip::create(LINKAGE, false);
@@ -44,6 +73,7 @@ BubbleView::BubbleView(double width, double height, bool expandLeft)
     }
     if (label_) {
         label_->setY(10);
+        useComicsFont(*label_);
         label_->setVisible(false);
     }
 }

@@ -59,6 +59,9 @@ public:
     void onRestoredFromStack() override;
     double viewInitProgress() const;
     bool mapReady() const { return mapController_ && mapController_->mapReady(); }
+    // The map has no expert-levels button (the expert levels open through their
+    // dialog), so there is none to show, hide, label or hand out; the tutorial's
+    // hiding of it is therefore nothing to do.
     void showExpertButton() {}
     void hideExpertButton() {}
     void showExpertProgress(const std::string&) {}

@@ -30,6 +30,7 @@
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
 #include "runtime/Json.h"
+#include "runtime/SharedObject.h"
 
 namespace fs = std::filesystem;
 
@@ -264,6 +265,79 @@ TEST(Road, AFreshProfilePlaysTheTutorialLevelLeavesItFreeWinsItAndReachesTheMap)
     EXPECT_NE(rounds[1].find("5 lives"), std::string::npos) << rounds[1];
     EXPECT_GT(distinctSamples(loadShot("t1-tutorial")), 100);
     EXPECT_TRUE(blueStone(loadShot("t3-map"), located(won.out, "level_2"))) << "level 2 is current after the tutorial";
+}
+
+// A losing line of the first tutorial level: the opening run the script waits
+// for before it opens the deck, the whole deck turned without a play (the first
+// of its 24 preset values lies open at the deal), then the four plays the last
+// card leaves, with 21 field cards still down. No run reaches the streak's
+// first check point (5 plays), whose bonus would give the stuck round more
+// deck cards.
+std::vector<std::string> tutorialFirstLevelLoss() {
+    Line line{1, {"c21", "c22", "c23"}};
+    line.moves.insert(line.moves.end(), 23, "d");
+    append(line.moves, {"c13", "c12", "c27", "c28"});
+    return playLine(line);
+}
+
+// A new player loses the first tutorial level the way any round is lost: out of
+// turns, the free play-on declined. The offer of the level again is closed the
+// first time, which ends the round and starts the tutorial level again at once,
+// and taken with Play the second time, which starts it again from the offer.
+// Neither loss costs a life: the rounds end with the lives whole, and after the
+// level is won the map's lives plate shows a full set (as a player who never
+// played sees it) and the server's saved count is still full.
+TEST(Road, ALostTutorialRoundStartsTheLevelAgainAndSpendsNoLife) {
+    Profile fresh;
+    std::vector<std::string> script = {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea"};
+    append(script, throughTheIntro());
+    for (const char* retry : {"close_btn", "btn_play"}) {
+        append(script, {"wait-name card_21 3600", "expect-name learning_text", "wait 240"});
+        append(script, tutorialFirstLevelLoss());
+        append(script, {"wait-shown NoTurnsDialog/close_btn 1800", "wait 30", "tap-name NoTurnsDialog/close_btn",
+                        "wait-shown StartLevelDialogShort/btn_play 1800", "wait 30",
+                        std::string("tap-name StartLevelDialogShort/") + retry});
+    }
+    append(script, {"wait-name card_21 3600", "expect-name learning_text", "expect-name learning_chameleon", "wait 240"});
+    append(script, playLine({1, tutorialFirstLevelLine()}));
+    append(script, {"wait-shown btn_continue 2400", "wait 90", "tap-name btn_continue", "wait-name level_2 1200",
+                    "wait 300", "shot " + shotPath("t4-map-after-losses").string(), "locate lives"});
+    const GameRun run = fresh.play(script, 1, true);
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::vector<std::string> rounds;
+    for (const auto& step : milestones(run.out))
+        if (step.rfind("level ", 0) == 0) rounds.push_back(step);
+    // The retry from the offer starts the level without a level end of the lost round.
+    ASSERT_EQ(rounds.size(), 5u) << run.out;
+    EXPECT_EQ(rounds[0], "level started: island 1, level 1");
+    EXPECT_EQ(rounds[1].rfind("level ended: lost", 0), 0u) << rounds[1];
+    EXPECT_EQ(rounds[1].substr(rounds[1].size() - 7), "5 lives") << "the lost tutorial round took a life";
+    EXPECT_EQ(rounds[2], "level started: island 1, level 1") << "the tutorial level does not start again";
+    EXPECT_EQ(rounds[3], "level started: island 1, level 1") << "Play on the offer does not start the level again";
+    EXPECT_EQ(rounds[4].rfind("level ended: won", 0), 0u) << rounds[4];
+    EXPECT_EQ(rounds[4].substr(rounds[4].size() - 7), "5 lives") << "a tutorial round took a life";
+    {
+        auto save = runtime::SharedObject::open(fresh.save());
+        ASSERT_TRUE(save);
+        const auto lives = save->get("lives_count");
+        ASSERT_TRUE(lives && lives->is_number()) << "the offline server keeps the lives under lives_count";
+        EXPECT_EQ(lives->get<int>(), 5) << "the saved lives count lost one";
+    }
+
+    // The lives plate of a player who never played a round, on the same map.
+    Profile untouched;
+    std::vector<std::string> look = toTheMap();
+    append(look, {"wait 300", "shot " + shotPath("t5-map-full-lives").string(), "locate lives"});
+    const GameRun reference = untouched.play(look);
+    ASSERT_EQ(reference.status, 0) << reference.out;
+    const Area plate = reference.located("lives");
+    EXPECT_GT(plate.width, 40) << "no lives plate on the map";
+    const Area after = run.located("lives");
+    EXPECT_NEAR(after.x, plate.x, 1);
+    EXPECT_NEAR(after.y, plate.y, 1);
+    // (a few pixels of the plate's shine may differ, never its count, icon or timer)
+    EXPECT_LT(differingPixels(loadShot("t4-map-after-losses"), loadShot("t5-map-full-lives"), plate), 12)
+        << "the map's lives plate does not show a full set";
 }
 
 // On the victory's coin screen a tap anywhere ends it, the big coin and its rays

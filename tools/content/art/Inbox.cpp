@@ -77,12 +77,18 @@ void heartPath(cairo_t* cr, double cx, double cy, double r) {
     cairo_close_path(cr);
 }
 
+// Fills the shape just outlined, `r` either side of `cy`, from `light` down to
+// `dark`, and draws its rim: the body of every icon.
+void paintBody(cairo_t* cr, double cy, double r, Rgb light, Rgb dark, Rgb rim) {
+    fillVertical(cr, cy - r, cy + r, light, dark, true);
+    cairo_set_line_width(cr, 2.5);
+    setColor(cr, rim);
+    cairo_stroke(cr);
+}
+
 void drawCoin(cairo_t* cr, double cx, double cy, double r) {
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    fillVertical(cr, cy - r, cy + r, Rgb{0xFFE680}, Rgb{0xD99A12}, true);
-    cairo_set_line_width(cr, 2.5);
-    setColor(cr, Rgb{0x8A5A00});
-    cairo_stroke(cr);
+    paintBody(cr, cy, r, Rgb{0xFFE680}, Rgb{0xD99A12}, Rgb{0x8A5A00});
     cairo_arc(cr, cx, cy, r * 0.62, 0, 2 * M_PI);
     cairo_set_line_width(cr, 2);
     setColor(cr, Rgb{0xFFF4C0}, 0.8);
@@ -91,10 +97,7 @@ void drawCoin(cairo_t* cr, double cx, double cy, double r) {
 
 void drawHeart(cairo_t* cr, double cx, double cy, double r) {
     heartPath(cr, cx, cy, r);
-    fillVertical(cr, cy - r, cy + r, Rgb{0xFF6A6A}, Rgb{0xC0182A}, true);
-    cairo_set_line_width(cr, 2.5);
-    setColor(cr, Rgb{0x6E0A14});
-    cairo_stroke(cr);
+    paintBody(cr, cy, r, Rgb{0xFF6A6A}, Rgb{0xC0182A}, Rgb{0x6E0A14});
 }
 
 // A small "?" badge on a request's icon.

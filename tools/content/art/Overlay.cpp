@@ -102,16 +102,7 @@ CanvasPtr glow(int size, Rgb color, double alpha) {
 }
 
 // A dark rounded plate behind a counter or a message.
-CanvasPtr plate(int w, int h) {
-    CanvasPtr c = makeCanvas(w, h);
-    cairo_t* cr = c->cr();
-    roundedRect(cr, 2, 2, w - 4, h - 4, h * 0.45);
-    fillVertical(cr, 0, h, Rgb{0x5A2E0E}, Rgb{0x2E1606}, true);
-    cairo_set_line_width(cr, 4);
-    setColor(cr, Rgb{0xF2C14E});
-    cairo_stroke(cr);
-    return c;
-}
+CanvasPtr plate(int w, int h) { return framedPlate(w, h, 2, h * 0.45, 4, Rgb{0x5A2E0E}, Rgb{0x2E1606}, Rgb{0xF2C14E}); }
 
 // A ribbon banner for titles.
 CanvasPtr ribbon(int w, int h, Rgb color) {
@@ -275,16 +266,7 @@ CanvasPtr lessonCardPicture(int w, int h) {
 // below the level HUD's star meter, which stands at the top centre.
 constexpr int kBannerWidth = 570, kBannerHeight = 108, kBannerTop = 132;
 
-CanvasPtr bannerPlate(int w, int h, Rgb top, Rgb bottom, Rgb rim) {
-    CanvasPtr c = makeCanvas(w, h);
-    cairo_t* cr = c->cr();
-    roundedRect(cr, 3, 3, w - 6, h - 6, 24);
-    fillVertical(cr, 0, h, top, bottom, true);
-    cairo_set_line_width(cr, 5);
-    setColor(cr, rim);
-    cairo_stroke(cr);
-    return c;
-}
+CanvasPtr bannerPlate(int w, int h, Rgb top, Rgb bottom, Rgb rim) { return framedPlate(w, h, 3, 24, 5, top, bottom, rim); }
 
 // An emblem of a special card: a disc with a mark drawn in it.
 CanvasPtr emblem(int size, Rgb color, int kind) {

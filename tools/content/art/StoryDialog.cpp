@@ -157,16 +157,8 @@ CanvasPtr portrait(const Face& face) {
     return c;
 }
 
-CanvasPtr bubble(int w, int h) {
-    CanvasPtr c = makeCanvas(w, h);
-    cairo_t* cr = c->cr();
-    roundedRect(cr, 6, 6, w - 12, h - 12, 60);
-    fillVertical(cr, 0, h, Rgb{0xFFFDF4}, Rgb{0xF3E6C8}, true);
-    cairo_set_line_width(cr, 8);
-    setColor(cr, Rgb{0x8A6A3A});
-    cairo_stroke(cr);
-    return c;
-}
+// The overlay kit's plate shape, in the parchment of the dialog.
+CanvasPtr bubble(int w, int h) { return framedPlate(w, h, 6, 60, 8, Rgb{0xFFFDF4}, Rgb{0xF3E6C8}, Rgb{0x8A6A3A}); }
 
 // The bubble's tail, pointing down and to the left (mirrored for the right).
 CanvasPtr tail(bool left) {

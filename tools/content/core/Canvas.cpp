@@ -67,4 +67,15 @@ void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, bool p
     cairo_pattern_destroy(pattern);
 }
 
+CanvasPtr framedPlate(int w, int h, double inset, double radius, double lineWidth, Rgb top, Rgb bottom, Rgb rim) {
+    CanvasPtr c = makeCanvas(w, h);
+    cairo_t* cr = c->cr();
+    roundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, radius);
+    fillVertical(cr, 0, h, top, bottom, true);
+    cairo_set_line_width(cr, lineWidth);
+    setColor(cr, rim);
+    cairo_stroke(cr);
+    return c;
+}
+
 }  // namespace content

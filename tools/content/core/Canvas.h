@@ -52,5 +52,8 @@ void setColor(cairo_t* cr, Rgb color, double alpha = 1.0);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 // Fills the current path with a vertical gradient from `top` to `bottom` over [y0, y1].
 void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, bool preserve = false);
+// A w x h picture of a rounded plate `inset` in from its edges: filled from
+// `top` to `bottom` over the picture's height and outlined in `rim`.
+CanvasPtr framedPlate(int w, int h, double inset, double radius, double lineWidth, Rgb top, Rgb bottom, Rgb rim);
 
 }  // namespace content
