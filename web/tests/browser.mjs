@@ -165,6 +165,17 @@ async function tapName(page, path, timeout) {
   await page.mouse.click(at.x, at.y, { delay: 50 });
 }
 
+// A tap on what `path` names when it comes within `timeout`; when nothing comes,
+// goes on (as the script's tap-name-if does), for a dialog that opens only on some runs.
+async function tapNameIf(page, path, timeout = 2_000) {
+  try {
+    await tapName(page, path, timeout);
+  } catch {
+    return false;
+  }
+  return true;
+}
+
 // The milestones the game has logged, in their order.
 const milestonesOf = (page) => gameLog(page).then((lines) =>
   lines.map((line) => /milestone: (.*?) *$/.exec(line)).filter(Boolean).map((m) => m[1]));
@@ -181,8 +192,11 @@ const moveName = (move) => (move === 'd' ? 'deck' : `card_${move.slice(1)}`);
 // victory's Continue; answers the round's end as the game logs it.
 async function winLevelOne(page, line) {
   await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
-  await waitForName(page, 'level_1', LOAD_TIMEOUT_MS);
+  // The map shown; while a dialog is open over it, it takes no taps.
+  await waitForName(page, 'level_1', LOAD_TIMEOUT_MS, false);
   await frames(90);
+  // A first start's gifts open the friends' inbox over the map: closed as a player closes it.
+  if (await tapNameIf(page, 'InboxDialog/btn_close')) await frames(60);
   await tapName(page, 'level_1');
   await waitForName(page, 'StartLevelDialogShort/btn_play');
   await frames(60);
@@ -204,8 +218,8 @@ async function winLevelOne(page, line) {
 function desktopResult(line) {
   const profile = mkdtempSync(join(scratch, 'desktop-'));
   const script = join(profile, 'win.script');
-  const lines = ['wait-name btn_play/hitArea 2400', 'tap-name btn_play/hitArea', 'wait-name level_1 3600', 'wait 90',
-                 'tap-name level_1', 'wait-name StartLevelDialogShort/btn_play 600', 'wait 60',
+  const lines = ['wait-name btn_play/hitArea 2400', 'tap-name btn_play/hitArea', 'wait-shown level_1 3600', 'wait 90',
+                 'tap-name-if InboxDialog/btn_close 120', 'wait-name level_1 600', 'wait 60', 'tap-name level_1', 'wait-name StartLevelDialogShort/btn_play 600', 'wait 60',
                  'tap-name StartLevelDialogShort/btn_play', 'wait-name deck 900', 'wait 300'];
   for (const move of line.moves) lines.push(`wait-name ${moveName(move)} 900`, `tap-name ${moveName(move)}`, 'wait 20');
   lines.push('wait-name btn_continue 2400', 'tap-name btn_continue', 'wait-name level_2 1200');
@@ -622,7 +636,7 @@ describe('the page\'s server', () => {
       await page.goto(`${base}/velkaro.html?tutorial=off`, { waitUntil: 'load' });
       await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
       await waitForLog(page, 'milestone: map shown');
-      await waitForName(page, 'level_1', LOAD_TIMEOUT_MS);
+      await waitForName(page, 'level_1', LOAD_TIMEOUT_MS, false);
       for (const name of ['velkaro.html', 'velkaro.js', 'velkaro.wasm', 'velkaro.data']) {
         const r = byName(name);
         assert.ok(r, `${name} was not fetched`);
@@ -633,7 +647,7 @@ describe('the page\'s server', () => {
       await page.reload({ waitUntil: 'load' });
       await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
       await waitForLog(page, 'milestone: map shown');
-      await waitForName(page, 'level_1', LOAD_TIMEOUT_MS);
+      await waitForName(page, 'level_1', LOAD_TIMEOUT_MS, false);
       // Every file was asked for again and answered from the browser's cache (304 Not Modified).
       for (const name of ['velkaro.html', 'velkaro.js', 'velkaro.wasm', 'velkaro.data']) {
         const r = byName(name);

@@ -79,6 +79,7 @@ TEST_F(AppSocialStart, TheDesktopLogsInStandaloneAndTheStartDialogShowsTheFriend
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_EQ(app.state(), App::State::Started);
+    closeTheInbox();
     MainLayer& layer = *app.mainLayer();
     StarlingMapIslandView& island = layer.mapController().islandController(1)->getView();
     steps(30);

@@ -40,6 +40,7 @@ TEST_F(TotemRoad, TheTotemMarkStartsARoundThatPaysExactlyTheDealtCards) {
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }, 2000));
+    ASSERT_TRUE(closeTheInbox()) << "a first start's gifts open the inbox over the map";
     ASSERT_TRUE(app.totemController().levelId()) << "the first start names the totem's level";
     EXPECT_EQ(*app.totemController().levelId(), LevelId(1, 12));
     // A login after ten won levels, whose server puts the totem on the player's
