@@ -172,12 +172,18 @@ void AppSocial::onFriends(const runtime::Json& list) {
 void AppSocial::onLoginClicked() {
     if (manager_->isConnected()) return;
     // A failed login has shown its message (onConnectionError); the buttons stay.
-    manager_->connect([] { NotificationCenter::post(SocialNotifications::CONNECTION_SUCCESS); }, nullptr);
+    manager_->connect(
+        [after = env_.afterLogin] {
+            NotificationCenter::post(SocialNotifications::CONNECTION_SUCCESS);
+            if (after) after();
+        },
+        nullptr);
 }
 
 void AppSocial::onLogoutClicked() {
     if (env_.player) env_.player->clearSocialData();
     manager_->disconnect();
+    if (env_.afterLogout) env_.afterLogout();
 }
 
 void AppSocial::onConnectionError(const runtime::Json& text) {

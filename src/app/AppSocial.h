@@ -39,6 +39,8 @@ public:
         std::function<BackendFriendsProxy*()> friendsProxy;
         std::optional<std::string> network;  // none: the build configuration's
         std::optional<std::string> contentHost;
+        // Run once a login from the login button has connected, and after a logout.
+        std::function<void()> afterLogin, afterLogout;
     };
 
     AppSocial(Env env, runtime::Json flashVars);

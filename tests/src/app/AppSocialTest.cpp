@@ -144,6 +144,10 @@ TEST(AppSocialButtons, TheLoginButtonLogsInThroughTheNetworksLoginAndTheLogoutBu
     env.network = "fb";
     env.timers = &timers;
     env.save = &save;
+    // The hub asks the server for the mail again after each (its inbox's refresh).
+    int logins = 0, logouts = 0;
+    env.afterLogin = [&] { ++logins; };
+    env.afterLogout = [&] { ++logouts; };
     AppSocial social(env, runtime::Json::object());
     ScriptedFacebookSdk& sdk = *social.scriptedSdk();
     sdk.script().login = IFacebookSdk::LoginOutcome{IFacebookSdk::LoginOutcome::Kind::Success, {"user_friends"}, nullptr};
@@ -158,10 +162,14 @@ TEST(AppSocialButtons, TheLoginButtonLogsInThroughTheNetworksLoginAndTheLogoutBu
     EXPECT_TRUE(social.manager().isConnected());
     EXPECT_EQ(success.count, 1);
     EXPECT_EQ(save.values[MobileSocialManager::WAS_LOGGED_IN], true);
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(logouts, 0);
 
     NotificationCenter::post(SocialNotification::LOGOUT_CLICKED);
     EXPECT_FALSE(social.manager().isConnected());
     EXPECT_EQ(save.values[MobileSocialManager::WAS_LOGGED_IN], false);
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(logouts, 1);
     NotificationCenter::removeObserverForAllNotifications(&success);
 }
 
