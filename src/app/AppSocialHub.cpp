@@ -6,7 +6,7 @@
 #include "app/AppInbox.h"
 #include "app/AppSocial.h"
 #include "app/Config.h"
-#include "app/LoginStandIns.h"
+#include "app/LoginRecord.h"
 #include "app/selector/AppSelectors.h"
 #include "backend/BackendServer.h"
 #include "backend/proxies/BackendFriendsProxy.h"
@@ -88,7 +88,7 @@ void App::createPhotoLoader() {
 void App::createSelectors() {
     SelectorServices services;
     services.player = player_.get();
-    services.rewards = [this]() -> IRewardsService* { return loginStandIns_ ? &loginStandIns_->rewards : nullptr; };
+    services.rewards = [this]() -> IRewardsService* { return loginRecord_ ? &loginRecord_->rewards : nullptr; };
     services.social = [this]() -> BaseSocialManager* { return social_ ? &social_->manager() : nullptr; };
     services.friendsProxy = [this]() -> BackendFriendsProxy* {
         return backend_ ? backend_->getProxyByClass<BackendFriendsProxy>() : nullptr;

@@ -11,7 +11,7 @@
 #include "AppFixture.h"
 #include "anim/MovieClip.h"
 #include "app/App.h"
-#include "app/LoginStandIns.h"
+#include "app/LoginRecord.h"
 #include "app/MainMobile.h"
 #include "core/notifications/AppNotifications.h"
 #include "core/notifications/NotificationCenter.h"
@@ -117,7 +117,7 @@ TEST_F(TotemRoad, TheTotemMarkStartsARoundThatPaysExactlyTheDealtCards) {
     ASSERT_TRUE(runUntil([&] { return inboxCounter(*app.mainLayer()) == "3"; }, 600))
         << "the map's inbox counter shows " << inboxCounter(*app.mainLayer());
     int totemLives = 0;
-    for (const auto& reward : app.loginStandIns().rewards.rewards())
+    for (const auto& reward : app.loginRecord().rewards.rewards())
         totemLives += reward.value("type", runtime::Json()) == runtime::Json("one_life_totem_reward");
     EXPECT_EQ(totemLives, 1);
 }
