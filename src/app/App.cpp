@@ -17,7 +17,7 @@
 #include "app/Config.h"
 #include "app/AnalyticsDialogsObserver.h"
 #include "app/RemoteLogsShell.h"
-#include "app/LoginStandIns.h"
+#include "app/LoginRecord.h"
 #include "dialogs/lives_announcement/LivesAnnouncementController.h"
 #include "dialogs/viral/ProgressRecoveryController.h"
 #include "app/selector/AppSelectors.h"
@@ -608,7 +608,7 @@ void App::init() {
     createNarrativeManager();
     createSocial();
     createProgressRecovery();
-    loginStandIns_ = std::make_unique<LoginStandIns>();
+    loginRecord_ = std::make_unique<LoginRecord>();
     installInbox();
     createLivesAnnouncement();
     createSelectors();
@@ -1206,7 +1206,7 @@ void App::installInbox() {
     env.mainLayer = [this] { return mainLayer_.get(); };
     env.coinsGame = Config::isCoinsGame();
     env.facebook = CommonConfig::isForFB();
-    inbox_ = std::make_unique<AppInbox>(loginStandIns_->rewards, std::move(env));
+    inbox_ = std::make_unique<AppInbox>(loginRecord_->rewards, std::move(env));
     // The inbox comes second in the start-up run, after the lives announcement.
     startupSources_.insert(startupSources_.begin(), inbox_->controller());
 }

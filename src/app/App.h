@@ -73,7 +73,7 @@
 
 namespace game {
 
-struct LoginStandIns;
+struct LoginRecord;
 class LivesAnnouncementController;
 class ProgressRecoveryController;
 class IntroLayer;
@@ -155,7 +155,7 @@ public:
     LoadingController* loadingController() const { return loadingController_.get(); }
     const std::vector<std::unique_ptr<StandInService>>& standInServices() const { return standIns_; }
     // The stand-ins that keep the login's gifts, sale, shop pages, ad counters and conversion reward.
-    const LoginStandIns& loginStandIns() const { return *loginStandIns_; }
+    const LoginRecord& loginRecord() const { return *loginRecord_; }
     LivesAnnouncementController* livesAnnouncement() const { return livesAnnouncement_.get(); }
     ProgressRecoveryController* progressRecovery() const { return progressRecovery_.get(); }
     // The friends' mail and the inbox, once the services are made.
@@ -453,7 +453,7 @@ private:
     bool startWaiting_ = false;
     bool gameStartOffered_ = false;
     std::vector<std::unique_ptr<StandInService>> standIns_;
-    std::unique_ptr<LoginStandIns> loginStandIns_;
+    std::unique_ptr<LoginRecord> loginRecord_;
     std::shared_ptr<LivesAnnouncementController> livesAnnouncement_;
     std::unique_ptr<ProgressRecoveryController> progressRecovery_;
     // The first login's bonuses and daily bonus coins, which a recovered state comes without.

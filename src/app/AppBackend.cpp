@@ -7,7 +7,7 @@
 
 #include "app/AppInbox.h"
 #include "app/Config.h"
-#include "app/LoginStandIns.h"
+#include "app/LoginRecord.h"
 #include "dialogs/lives_announcement/LivesAnnouncementController.h"
 #include "dialogs/viral/ProgressRecoveryController.h"
 #include "backend/BackendGameProxy.h"
@@ -323,8 +323,8 @@ void App::updateUserProgress(const runtime::Json& data) {
         if (const auto passed = serverCount(member(data, "lastExpertLevel"), 4294967295u, "lastExpertLevel"))
             player_->setPassedExpertLevelsCount(uint32_t(*passed));
     }
-    if (loginStandIns_) {
-        LoginStandIns& s = *loginStandIns_;
+    if (loginRecord_) {
+        LoginRecord& s = *loginRecord_;
         s.rewards.update(member(data, "requestsToUser"), member(data, "requestsFromUser"), member(data, "rewards"));
     }
     if (livesAnnouncement_) livesAnnouncement_->update();

@@ -17,6 +17,11 @@
 
 namespace game {
 
+namespace {
+// Posted by the totem round's facade when the round has ended.
+constexpr const char* TOTEM_GAME_FINISHED = "TotemGameFacadeNotifications_TOTEM_GAME_FINISHED";
+}  // namespace
+
 AppInbox::AppInbox(RewardsService& rewards, Env env) : rewards_(rewards), env_(std::move(env)) {
     RewardsService::Env r;
     r.coinsGame = env_.coinsGame;
@@ -79,6 +84,7 @@ AppInbox::AppInbox(RewardsService& rewards, Env env) : rewards_(rewards), env_(s
     controller_ = std::make_shared<InboxDialogController>(rewards_, std::move(inbox));
     NotificationCenter::addObserver(MainLayerNotifications::INBOX_CLICKED, *this, "showInbox");
     NotificationCenter::addObserver(MainLayerNotifications::UPDATE_INBOX_AMOUNT, *this, "updateCounter");
+    NotificationCenter::addObserver(TOTEM_GAME_FINISHED, *this, "refresh");
 }
 
 AppInbox::~AppInbox() { NotificationCenter::removeObserverForAllNotifications(this); }
@@ -92,9 +98,17 @@ void AppInbox::updateCounter() {
     if (MainLayer* map = env_.mainLayer ? env_.mainLayer() : nullptr) map->setInboxAmount(controller_->amount());
 }
 
+void AppInbox::refresh() {
+    std::weak_ptr<InboxDialogController> controller = controller_;
+    rewards_.getInbox([controller] {
+        if (auto inbox = controller.lock()) inbox->update();
+    });
+}
+
 NotificationHandler AppInbox::notificationHandler(std::string_view method) {
     if (method == "showInbox") return [this](const std::any&) { showInbox(); };
     if (method == "updateCounter") return [this](const std::any&) { updateCounter(); };
+    if (method == "refresh") return [this](const std::any&) { refresh(); };
     return {};
 }
 

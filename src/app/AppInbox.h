@@ -40,6 +40,10 @@ public:
     // The inbox from the map's button; nothing while it is open.
     void showInbox();
     void updateCounter();
+    // Asks the server for the mail again and fills the inbox (and the map's
+    // counter) from its answer: after a totem round, whose life waits in the
+    // inbox, and after a social login or logout, which change whose mail it is.
+    void refresh();
 
     NotificationHandler notificationHandler(std::string_view method) override;
 

@@ -5,7 +5,7 @@
 #include "app/App.h"
 #include "app/AppSocial.h"
 #include "app/Config.h"
-#include "app/LoginStandIns.h"
+#include "app/LoginRecord.h"
 #include "backend/BackendServer.h"
 #include "backend/proxies/BackendMailProxy.h"
 #include "configuration/Constants.h"
@@ -19,7 +19,7 @@ namespace game {
 void App::createLivesAnnouncement() {
     LivesAnnouncementController::Env env;
     // The rewards as the rewards service keeps them, through its interface.
-    const IRewardsService* rewards = loginStandIns_ ? &loginStandIns_->rewards : nullptr;
+    const IRewardsService* rewards = loginRecord_ ? &loginRecord_->rewards : nullptr;
     env.rewards = [rewards] { return rewards ? rewards->rewards() : runtime::Json::array(); };
     env.coinsGame = [] { return Config::isCoinsGame(); };
     env.livesGame = [] { return Config::isLivesGame(); };

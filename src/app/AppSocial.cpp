@@ -247,13 +247,19 @@ void AppSocial::onLoginClicked() {
     // The page's network is logged in by its page, not by the game's buttons.
     if (!manager_ || manager_->isConnected()) return;
     // A failed login has shown its message (onConnectionError); the buttons stay.
-    manager_->connect([] { NotificationCenter::post(SocialNotifications::CONNECTION_SUCCESS); }, nullptr);
+    manager_->connect(
+        [after = env_.afterLogin] {
+            NotificationCenter::post(SocialNotifications::CONNECTION_SUCCESS);
+            if (after) after();
+        },
+        nullptr);
 }
 
 void AppSocial::onLogoutClicked() {
     if (!manager_) return;
     if (env_.player) env_.player->clearSocialData();
     manager_->disconnect();
+    if (env_.afterLogout) env_.afterLogout();
 }
 
 void AppSocial::onConnectionError(const runtime::Json& text) {

@@ -47,6 +47,8 @@ public:
         std::optional<std::string> contentHost;
         // The page the game runs in; none: the platform's (on the desktop, no page).
         runtime::HostingPage* page = nullptr;
+        // Run once a login from the login button has connected, and after a logout.
+        std::function<void()> afterLogin, afterLogout;
     };
 
     // The network the hosting page names and the launch parameters it hands

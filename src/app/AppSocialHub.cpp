@@ -3,9 +3,10 @@
 // and the loader of the friends' and the player's photos.
 
 #include "app/App.h"
+#include "app/AppInbox.h"
 #include "app/AppSocial.h"
 #include "app/Config.h"
-#include "app/LoginStandIns.h"
+#include "app/LoginRecord.h"
 #include "app/selector/AppSelectors.h"
 #include "backend/BackendServer.h"
 #include "backend/proxies/BackendFriendsProxy.h"
@@ -34,6 +35,10 @@ void App::createSocial() {
     };
     // The standalone network's pictures are the ones packed with the program.
     if (Config::isStandalone()) env.contentHost = ImageLoader::LOCAL_SCHEME;
+    // Whose mail it is changes with the login: the inbox asks the server again.
+    env.afterLogin = env.afterLogout = [this] {
+        if (inbox_) inbox_->refresh();
+    };
     runtime::Json launch = runtime::Json::object();
     for (const auto& [key, value] : launchParameters_) launch[key] = value;
     social_ = std::make_unique<AppSocial>(std::move(env), std::move(launch));
@@ -83,7 +88,7 @@ void App::createPhotoLoader() {
 void App::createSelectors() {
     SelectorServices services;
     services.player = player_.get();
-    services.rewards = [this]() -> IRewardsService* { return loginStandIns_ ? &loginStandIns_->rewards : nullptr; };
+    services.rewards = [this]() -> IRewardsService* { return loginRecord_ ? &loginRecord_->rewards : nullptr; };
     services.social = [this]() -> BaseSocialManager* { return social_ ? &social_->manager() : nullptr; };
     services.friendsProxy = [this]() -> BackendFriendsProxy* {
         return backend_ ? backend_->getProxyByClass<BackendFriendsProxy>() : nullptr;

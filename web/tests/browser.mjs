@@ -167,6 +167,17 @@ async function tapName(page, path, timeout) {
   await page.mouse.click(at.x, at.y, { delay: 50 });
 }
 
+// A tap on what `path` names when it comes within `timeout`; when nothing comes,
+// goes on (as the script's tap-name-if does), for a dialog that opens only on some runs.
+async function tapNameIf(page, path, timeout = 2_000) {
+  try {
+    await tapName(page, path, timeout);
+  } catch {
+    return false;
+  }
+  return true;
+}
+
 // The milestones the game has logged, in their order.
 const milestonesOf = (page) => gameLog(page).then((lines) =>
   lines.map((line) => /milestone: (.*?) *$/.exec(line)).filter(Boolean).map((m) => m[1]));
@@ -190,8 +201,11 @@ async function winLevelOne(page, line) {
 
 async function toTheMap(page) {
   await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
-  await waitForName(page, 'level_1', LOAD_TIMEOUT_MS);
+  // The map shown; while a dialog is open over it, it takes no taps.
+  await waitForName(page, 'level_1', LOAD_TIMEOUT_MS, false);
   await frames(90);
+  // A first start's gifts open the friends' inbox over the map: closed as a player closes it.
+  if (await tapNameIf(page, 'InboxDialog/btn_close')) await frames(60);
 }
 
 // From the map: level 1's mark, then the start-level dialog's Play.
@@ -220,8 +234,8 @@ async function playLine(page, line) {
 function desktopResult(line) {
   const profile = mkdtempSync(join(scratch, 'desktop-'));
   const script = join(profile, 'win.script');
-  const lines = ['wait-name btn_play/hitArea 2400', 'tap-name btn_play/hitArea', 'wait-name level_1 3600', 'wait 90',
-                 'tap-name level_1', 'wait-name StartLevelDialogShort/btn_play 600', 'wait 60',
+  const lines = ['wait-name btn_play/hitArea 2400', 'tap-name btn_play/hitArea', 'wait-shown level_1 3600', 'wait 90',
+                 'tap-name-if InboxDialog/btn_close 120', 'wait-name level_1 600', 'wait 60', 'tap-name level_1', 'wait-name StartLevelDialogShort/btn_play 600', 'wait 60',
                  'tap-name StartLevelDialogShort/btn_play', 'wait-name deck 900', 'wait 300'];
   for (const move of line.moves) lines.push(`wait-name ${moveName(move)} 900`, `tap-name ${moveName(move)}`, 'wait 20');
   lines.push('wait-name btn_continue 2400', 'tap-name btn_continue', 'wait-name level_2 1200');
@@ -691,7 +705,7 @@ describe('the page\'s server', () => {
       await page.goto(`${base}/velkaro.html?tutorial=off`, { waitUntil: 'load' });
       await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
       await waitForLog(page, 'milestone: map shown');
-      await waitForName(page, 'level_1', LOAD_TIMEOUT_MS);
+      await waitForName(page, 'level_1', LOAD_TIMEOUT_MS, false);
       for (const name of ['velkaro.html', 'velkaro.js', 'velkaro.wasm', 'velkaro.data']) {
         const r = byName(name);
         assert.ok(r, `${name} was not fetched`);
@@ -702,7 +716,7 @@ describe('the page\'s server', () => {
       await page.reload({ waitUntil: 'load' });
       await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
       await waitForLog(page, 'milestone: map shown');
-      await waitForName(page, 'level_1', LOAD_TIMEOUT_MS);
+      await waitForName(page, 'level_1', LOAD_TIMEOUT_MS, false);
       // Every file was asked for again and answered from the browser's cache (304 Not Modified).
       for (const name of ['velkaro.html', 'velkaro.js', 'velkaro.wasm', 'velkaro.data']) {
         const r = byName(name);
@@ -876,9 +890,7 @@ describe('the game page inside a network\'s test page', () => {
     test(`${network}: the player is logged in through the page and the start dialog's top shows the friends who play`, async () => {
       const p = await openPage(`velkaro.html?tutorial=off&network=${network}`, networkPage);
       try {
-        await tapName(p.page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
-        await waitForName(p.page, 'level_1', LOAD_TIMEOUT_MS);
-        await frames(90);
+        await toTheMap(p.page);
         await tapName(p.page, 'level_1');
         await waitForName(p.page, 'StartLevelDialogShort/btn_play');
         // One slot a friend who plays, under the level's panel; the friends
@@ -897,9 +909,7 @@ describe('the game page inside a network\'s test page', () => {
   // From the map's coins plate into the shop, its first pack paid in the
   // network's window; answers the calls of that window.
   async function payFirstPack(page) {
-    await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
-    await waitForName(page, 'level_1', LOAD_TIMEOUT_MS);
-    await frames(90);
+    await toTheMap(page);
     await tapName(page, 'coins');
     await waitForName(page, 'MarketDialog/slot_0');
     await frames(60);

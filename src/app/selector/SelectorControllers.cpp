@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/LoginStandIns.h"
+#include "app/LoginRecord.h"
 #include "dialogs/rewards/IRewardsService.h"
 #include "backend/proxies/BackendFriendsProxy.h"
 #include "configuration/GameType.h"

@@ -17,6 +17,7 @@
 #include "dialogs/alert/AlertDialog.h"
 #include "model/analytics/Analytics.h"
 #include "dialogs/check_connection/ConnectionAbortedDialog.h"
+#include "dialogs/inbox/InboxDialog.h"
 #include "dialogs/start_level/StartLevelDialog.h"
 #include "dialogs/settings/SelectLanguageDialog.h"
 #include "dialogs/settings/SettingsDialog.h"
@@ -158,11 +159,20 @@ TEST_F(AppDialogs, TheStartUpDialogsComeOneAtATimeThenTheMapsStepRuns) {
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     int completed = 0;
-    // No source has anything to show: the map's step runs at once.
+    // A first start finds friends' gifts waiting: the inbox is the only source
+    // with something to show, and the map's step runs once it has closed.
     app.runStartupDialogs([&] { ++completed; });
+    auto inbox = std::dynamic_pointer_cast<InboxDialog>(App::lm().currentDialog());
+    ASSERT_NE(inbox, nullptr) << "the first start's gifts did not open the inbox";
+    EXPECT_EQ(App::lm().currentDialogs().size(), 1u);
+    EXPECT_EQ(completed, 0);
+    App::lm().hideDialog(*inbox, false);
     EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(App::lm().currentDialogs().empty());
 
-    // Four sources, the last forced: it pushes the first ordinary one out of the three places.
+    // Each run asks every source afresh: the untaken gifts queue the inbox
+    // again, so of the four sources added behind it two ordinary ones find a
+    // place; the forced last one pushes out the first ordinary one, the inbox.
     std::vector<std::shared_ptr<AlertSource>> sources = {std::make_shared<AlertSource>("lives"),
                                                          std::make_shared<AlertSource>("inbox"),
                                                          std::make_shared<AlertSource>("bonus"),
@@ -179,7 +189,7 @@ TEST_F(AppDialogs, TheStartUpDialogsComeOneAtATimeThenTheMapsStepRuns) {
         EXPECT_EQ(completed, 1);
         App::lm().hideDialog(*current, false);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"inbox", "bonus", "download"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"lives", "inbox", "download"}));
     EXPECT_EQ(completed, 2);
     EXPECT_TRUE(App::lm().currentDialogs().empty());
     app.startupDialogSources().clear();

@@ -6,13 +6,16 @@
 // the shape the test names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <utility>
 
+#include "app/App.h"
 #include "app/Config.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
+#include "dialogs/inbox/InboxDialog.h"
 #include "display/DisplayHost.h"
 #include "display/DisplayObject.h"
 #include "display/Window.h"
@@ -20,6 +23,21 @@
 #include "runtime/Files.h"
 
 namespace game::test {
+
+// Closes the friends' inbox, which a first start's gifts open over the map, by
+// its close button as a player closes it: waits for its show to end, clicks,
+// and runs frames until it has gone. False when no inbox is open (nothing done)
+// or when it stays. `click` clicks the middle of an object through the window;
+// `runUntil` runs frames until its condition holds, within its frame bound.
+template <class Click, class RunUntil>
+bool closeTheInbox(Click&& click, RunUntil&& runUntil) {
+    auto inbox = std::dynamic_pointer_cast<InboxDialog>(App::lm().currentDialog());
+    if (!inbox || !inbox->closeButton()) return false;
+    if (!runUntil([&] { return inbox->shown; }, 600)) return false;
+    click(inbox->closeButton()->target().get());
+    const auto& open = App::lm().currentDialogs();
+    return runUntil([&] { return std::find(open.begin(), open.end(), inbox) == open.end(); }, 600);
+}
 
 struct AppFixture : ::testing::Test {
     AppFixture(int width, int height) : width_(width), height_(height) {}
@@ -58,6 +76,11 @@ struct AppFixture : ::testing::Test {
     }
     void steps(int frames) {
         for (int i = 0; i < frames; ++i) host->step();
+    }
+    // The inbox that a first start's gifts open over the map, closed as a player closes it.
+    bool closeTheInbox() {
+        return test::closeTheInbox([this](display::DisplayObject* o) { click(o); },
+                                   [this](auto done, int frames) { return runUntil(done, frames); });
     }
     // The window point of an object's middle.
     std::pair<float, float> windowPointOf(display::DisplayObject* object) {

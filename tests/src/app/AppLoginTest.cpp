@@ -10,7 +10,7 @@
 #include "app/App.h"
 #include "app/AppShop.h"
 #include "app/Config.h"
-#include "app/LoginStandIns.h"
+#include "app/LoginRecord.h"
 #include "model/analytics/Analytics.h"
 #include "app/MainMobile.h"
 #include "core/save/ClientValuesStorage.h"
@@ -67,7 +67,7 @@ TEST_F(AppLogin, TheLoginsPartsReachTheServicesThatKeepThem) {
     MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
-    const LoginStandIns& kept = app.loginStandIns();
+    const LoginRecord& kept = app.loginRecord();
     EXPECT_EQ(app.freeCoins()->ads().adsShownToday(), 2);
     EXPECT_EQ(app.freeCoins()->ads().nextDayBoundary(), 1.8e12);
     ASSERT_NE(app.shop(), nullptr);

@@ -106,6 +106,7 @@ TEST_F(AppRemoteLogs, LoadingAndTheMapsIslandAreReportedToAConfiguredTracker) {
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_EQ(app.state(), App::State::Started);
     ASSERT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
+    closeTheInbox();
     for (int i = 0; i < 30; ++i) host->step();
     App::lm().showDialog(std::make_shared<AlertDialog>("t", "x"), false, true);
     ASSERT_TRUE(runUntil([&] { return endpoint.find("/fps/77", "logs", "Island #1").has_value(); }, 600));

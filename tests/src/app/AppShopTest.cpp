@@ -30,6 +30,7 @@ struct AppShopRun : test::AppFixture {
         ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
         click(play->hitArea() ? play->hitArea() : play->target().get());
         ASSERT_EQ(app.state(), App::State::Started);
+        closeTheInbox();
     }
 };
 

@@ -81,6 +81,7 @@ TEST_F(AppSocialStart, TheDesktopLogsInStandaloneAndTheStartDialogShowsTheFriend
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_EQ(app.state(), App::State::Started);
+    closeTheInbox();
     MainLayer& layer = *app.mainLayer();
     StarlingMapIslandView& island = layer.mapController().islandController(1)->getView();
     steps(30);
@@ -259,6 +260,10 @@ TEST(AppSocialButtons, TheLoginButtonLogsInThroughTheNetworksLoginAndTheLogoutBu
     env.network = "fb";
     env.timers = &timers;
     env.save = &save;
+    // The hub asks the server for the mail again after each (its inbox's refresh).
+    int logins = 0, logouts = 0;
+    env.afterLogin = [&] { ++logins; };
+    env.afterLogout = [&] { ++logouts; };
     AppSocial social(env, runtime::Json::object());
     ScriptedFacebookSdk& sdk = *social.scriptedSdk();
     sdk.script().login = IFacebookSdk::LoginOutcome{IFacebookSdk::LoginOutcome::Kind::Success, {"user_friends"}, nullptr};
@@ -273,10 +278,14 @@ TEST(AppSocialButtons, TheLoginButtonLogsInThroughTheNetworksLoginAndTheLogoutBu
     EXPECT_TRUE(social.isConnected());
     EXPECT_EQ(success.count, 1);
     EXPECT_EQ(save.values[MobileSocialManager::WAS_LOGGED_IN], true);
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(logouts, 0);
 
     NotificationCenter::post(SocialNotification::LOGOUT_CLICKED);
     EXPECT_FALSE(social.isConnected());
     EXPECT_EQ(save.values[MobileSocialManager::WAS_LOGGED_IN], false);
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(logouts, 1);
     NotificationCenter::removeObserverForAllNotifications(&success);
 }
 

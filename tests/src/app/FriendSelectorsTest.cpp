@@ -10,7 +10,7 @@
 
 #include "../dialogs/RenderFixture.h"
 #include "../social/SocialTestSupport.h"
-#include "app/LoginStandIns.h"
+#include "app/LoginRecord.h"
 #include "dialogs/rewards/IRewardsService.h"
 #include "app/selector/AppSelectors.h"
 #include "configuration/Constants.h"

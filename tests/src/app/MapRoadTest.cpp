@@ -50,6 +50,7 @@ TEST_F(MapRoad, PlayOpensTheMapOnIslandOneAndAMarkOpensTheStartDialog) {
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_EQ(app.state(), App::State::Started);
     EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
+    closeTheInbox();
 
     MainLayer& layer = *app.mainLayer();
     EXPECT_EQ(layer.shownIsland(), 1u);

@@ -2,13 +2,16 @@
 // map again: the round is dealt by the offline server from the first start's
 // totem, the cards are clicked as the window reports clicks until the curse
 // card ends the round, and the coins plate has grown by exactly the dealt
-// rewards.
+// rewards; the life the round dealt waits in the inbox, which asks the server
+// again when the round has ended, and the map's inbox counter counts it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "AppFixture.h"
+#include "anim/MovieClip.h"
 #include "app/App.h"
+#include "app/LoginRecord.h"
 #include "app/MainMobile.h"
 #include "core/notifications/AppNotifications.h"
 #include "core/notifications/NotificationCenter.h"
@@ -30,6 +33,24 @@ struct TotemRoad : test::AppFixture {
     TotemRoad() : AppFixture(1280, 720) {}
 };
 
+display::DisplayObject* findNamed(display::DisplayObject* object, const std::string& name) {
+    if (!object) return nullptr;
+    if (object->name() == name) return object;
+    if (auto* container = dynamic_cast<display::DisplayObjectContainer*>(object))
+        for (int i = 0; i < container->numChildren(); ++i)
+            if (auto* found = findNamed(container->getChildAt(i).get(), name)) return found;
+    return nullptr;
+}
+
+// What the map's inbox button counts, as its counter shows it ("" when hidden).
+std::string inboxCounter(MainLayer& map) {
+    GameButton* button = map.inboxButton();
+    auto* counter = dynamic_cast<anim::MovieClip*>(button ? findNamed(button->target().get(), "counter") : nullptr);
+    if (!counter || !counter->visible()) return "";
+    auto* label = counter->textField("label");
+    return label ? label->text() : "";
+}
+
 }  // namespace
 
 TEST_F(TotemRoad, TheTotemMarkStartsARoundThatPaysExactlyTheDealtCards) {
@@ -40,6 +61,8 @@ TEST_F(TotemRoad, TheTotemMarkStartsARoundThatPaysExactlyTheDealtCards) {
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }, 2000));
+    ASSERT_TRUE(closeTheInbox()) << "a first start's gifts open the inbox over the map";
+    ASSERT_EQ(inboxCounter(*app.mainLayer()), "2");
     ASSERT_TRUE(app.totemController().levelId()) << "the first start names the totem's level";
     EXPECT_EQ(*app.totemController().levelId(), LevelId(1, 12));
     // A login after ten won levels, whose server puts the totem on the player's
@@ -90,4 +113,11 @@ TEST_F(TotemRoad, TheTotemMarkStartsARoundThatPaysExactlyTheDealtCards) {
     // 25 + 50 + 200 + 75 + 300 (the totem card's wheel) + 25.
     EXPECT_EQ(app.player().coinsCount(), coinsBefore + 675);
     EXPECT_FALSE(app.totemController().levelId()) << "the totem is spent";
+    // The third card dealt was a life: the server keeps it in the inbox.
+    ASSERT_TRUE(runUntil([&] { return inboxCounter(*app.mainLayer()) == "3"; }, 600))
+        << "the map's inbox counter shows " << inboxCounter(*app.mainLayer());
+    int totemLives = 0;
+    for (const auto& reward : app.loginRecord().rewards.rewards())
+        totemLives += reward.value("type", runtime::Json()) == runtime::Json("one_life_totem_reward");
+    EXPECT_EQ(totemLives, 1);
 }

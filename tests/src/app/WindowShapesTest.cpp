@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AppFixture.h"
 #include "app/App.h"
 #include "app/Config.h"
 #include "app/MainMobile.h"
@@ -247,6 +248,9 @@ public:
         if (!runUntil([&] { return app().mainLayer() && app().mainLayer()->mapReady(); }, 3000))
             return ::testing::AssertionFailure() << "the map did not come";
         steps(150);  // the island's full art streams in, the marks idle
+        // A first start's gifts open the friends' inbox over the map: closed as a player closes it.
+        game::test::closeTheInbox([this](display::DisplayObject* o) { click(o); },
+                                  [this](auto done, int frames) { return runUntil(done, frames); });
         return ::testing::AssertionSuccess();
     }
     // A tap on level 1's mark, then the start-level dialog at rest.

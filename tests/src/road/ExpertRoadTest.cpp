@@ -81,8 +81,9 @@ TEST(ExpertRoad, TheLastIslandsRoundOffersTheExpertLevelsAndTheirDialogStartsThe
     // The cheats of the debug build: thirteen times eighteen levels take the
     // player to the last island's last level, which stays to be played.
     std::vector<std::string> cheats = {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea",
-                                       "wait-name level_1 3600",          "wait 90",
-                                       "wait-name btn_menu 600",          "tap-name btn_menu",
+                                       "wait-shown level_1 3600",         "wait 90",
+                                       "tap-name-if InboxDialog/btn_close 120", "wait-name level_1 600",
+                                       "wait 60",                         "wait-name btn_menu 600",          "tap-name btn_menu",
                                        "wait-name SettingsDialog/cheat_btn 600", "wait 40",
                                        "tap-name SettingsDialog/cheat_btn", "wait-name CheatDialog/btn_progress18 600",
                                        "wait 30"};

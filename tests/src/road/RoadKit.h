@@ -115,10 +115,26 @@ inline void append(std::vector<std::string>& to, const std::vector<std::string>&
     to.insert(to.end(), more.begin(), more.end());
 }
 
-// From the boot screen to the map, ready for a tap. Play takes a tap while the
-// loading still goes on, so the wait for the map holds the loading's frames too.
+// From the boot screen to the map as it first shows, with whatever the start-up
+// dialogs put over it (while a dialog is open the map takes no taps, so the wait
+// is for the map shown). Play takes a tap while the loading still goes on, so
+// the wait for the map holds the loading's frames too.
+inline std::vector<std::string> toTheMapAsItOpens() {
+    return {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea", "wait-shown level_1 3600", "wait 90"};
+}
+
+// The friends' inbox, which opens by itself over the map while gifts wait in it
+// (a first start's do), closed as a player closes it; then the map, ready for a tap.
+inline std::vector<std::string> closeTheInbox() {
+    return {"tap-name-if InboxDialog/btn_close 120", "wait-name level_1 600", "wait 60"};
+}
+
+// From the boot screen to the map, ready for a tap.
 inline std::vector<std::string> toTheMap() {
-    return {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea", "wait-name level_1 3600", "wait 90"};
+    std::vector<std::string> steps = toTheMapAsItOpens();
+    const std::vector<std::string> close = closeTheInbox();
+    steps.insert(steps.end(), close.begin(), close.end());
+    return steps;
 }
 
 // How many cards the deck of a level's stored file holds.

@@ -58,8 +58,9 @@ TEST(RoadSound, TheFirstSecondsOfARoundSoundWithoutClipping) {
     TempFolder folder;
     const Recording run = recordRun(
         folder.path(),
-        {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea", "wait-name level_1 3600", "wait 30",
-         "tap-name level_1", "wait-name StartLevelDialogShort/btn_play 600", "tap-name StartLevelDialogShort/btn_play",
+        {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea", "wait-shown level_1 3600", "wait 30",
+         "tap-name-if InboxDialog/btn_close 120", "wait-name level_1 600", "wait 30", "tap-name level_1",
+         "wait-name StartLevelDialogShort/btn_play 600", "tap-name StartLevelDialogShort/btn_play",
          "wait-name deck 900", "wait 30", "tap-name deck", "wait 20", "wait-name deck 600", "tap-name deck",
          "wait 180"});
     ASSERT_EQ(run.status, 0) << run.out;

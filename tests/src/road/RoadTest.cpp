@@ -171,8 +171,9 @@ TEST(Road, AFreshProfileWinsLevelOneByTapsAndARestartKeepsTheProgress) {
     Profile profile;
     const Line line = storedLine(1, 1);
     std::vector<std::string> script = {"wait-name btn_play/hitArea 2400", "wait 30", "shot " + shotPath("1-boot").string(),
-                                       "tap-name btn_play/hitArea", "wait-name level_1 3600", "wait 90",
-                                       "shot " + shotPath("2-map").string(), "locate level_1", "locate level_2"};
+                                       "tap-name btn_play/hitArea", "wait-shown level_1 3600", "wait 90"};
+    append(script, road::closeTheInbox());
+    append(script, {"shot " + shotPath("2-map").string(), "locate level_1", "locate level_2"});
     append(script, intoLevelOne());
     append(script, playLine(line));
     append(script, {"wait-shown btn_continue 2400", "wait 90", "shot " + shotPath("5-victory").string(),
@@ -711,7 +712,9 @@ TEST(Road, AFreshProfileWinsLevelOneInARealWindowByClicksAndKeys) {
     const Line line = storedLine(1, 1);
     std::vector<std::string> script = {"wait-name btn_play/hitArea 2400", "wait 30"};
     append(script, offer("btn_play/hitArea"));
-    append(script, {"wait-name level_1 3600", "wait 90", "locate level_2"});
+    append(script, {"wait-shown level_1 3600", "wait 90"});
+    append(script, road::closeTheInbox());
+    append(script, {"locate level_2"});
     append(script, offer("level_1"));
     append(script, {"wait-name StartLevelDialogShort/btn_play 600", "wait 60"});
     append(script, offer("StartLevelDialogShort/btn_play"));

@@ -1,14 +1,14 @@
-// What the stand-ins of the login's gifts and conversion reward make of their part of the answer.
+// What the hub's login record makes of its part of the answer: the friends' gifts and the conversion reward.
 #include <gtest/gtest.h>
 
-#include "app/LoginStandIns.h"
+#include "app/LoginRecord.h"
 #include "dialogs/lives_announcement/LivesAnnouncementController.h"
 
 using namespace game;
 using runtime::Json;
 
-TEST(LoginStandIns, TheRewardsAreKeptBoundedAndTheFirstUntakenConversionRewardIsFound) {
-    LoginStandIns s;
+TEST(LoginRecord, TheRewardsAreKeptBoundedAndTheFirstUntakenConversionRewardIsFound) {
+    LoginRecord s;
     LivesAnnouncementController::Env env;
     env.rewards = [&s] { return s.rewards.rewards(); };
     LivesAnnouncementController livesAnnouncement(env);
