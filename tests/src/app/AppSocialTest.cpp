@@ -166,6 +166,7 @@ TEST_F(AppSocialStart, APageNamingVkLogsInThroughThePageAndTheStartDialogsTopSho
     ASSERT_EQ(app.state(), App::State::Started);
     StarlingMapIslandView& island = app.mainLayer()->mapController().islandController(1)->getView();
     steps(30);
+    closeTheInbox();
     click(island.level(1)->clip()->part("hitbox"));
     ASSERT_TRUE(runUntil([&] { return app.startLevelDialogController().dialog() != nullptr; }, 200));
     auto dialog = app.startLevelDialogController().dialog();
