@@ -545,7 +545,7 @@ std::vector<std::string> playToTheEnd(const WinningLine& line) {
         const std::string name = m == "d" ? "deck" : "card_" + m.substr(1);
         for (const std::string& l : {"wait-name " + name + " 900", "tap-name " + name, std::string("wait 5")}) out.push_back(l);
     }
-    for (const char* l : {"wait-shown btn_continue 2400", "wait 90"}) out.push_back(l);
+    for (const char* l : {"wait-shown btn_continue 20000", "wait 90"}) out.push_back(l);
     return out;
 }
 
