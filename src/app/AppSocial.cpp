@@ -97,7 +97,8 @@ private:
 };
 
 bool isPageNetwork(const std::string& network) {
-    return network == CommonConfig::VK || network == CommonConfig::OK || network == CommonConfig::FB;
+    return network == CommonConfig::VK || network == CommonConfig::OK || network == CommonConfig::FB ||
+           network == CommonConfig::MM || network == CommonConfig::FS;
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ public:
 
     // The network the hosting page names and the launch parameters it hands
     // over, from its `socialLaunch()` answer {"network": code, "launch": {…}}:
-    // only one of the web networks ("vk", "ok", "fb"); none when there is no
+    // only one of the web networks ("vk", "ok", "fb", "mm", "fs"); none when there is no
     // page, the page has no such function or it names another network.
     struct PageNetwork {
         std::string network;

@@ -77,30 +77,36 @@ bool PageProxy::writeLaunch(const std::string& name, const std::string& value) {
 
 void PageProxy::listenAlbumChain(const AlbumChain& chain, std::function<void(const runtime::Json&)> onUploadUrl) {
     using runtime::Json;
-    auto askUploadUrl = [this, chain](const Json& albumId) {
+    listenAlbums(chain, [this, chain](const Json& albumId) {
         calls_.request("uploadUrl", "getUploadUrl", Json::array({albumId}), {chain.uploadUrlGot, chain.uploadUrlDenied},
                        [this] { socialManager().onGetUploadUrlDenied(); });
-    };
-    calls_.listen(chain.albumsGot, [this, chain, askUploadUrl](const Json& args) {
+    });
+    calls_.listen(chain.uploadUrlGot, [onUploadUrl](const Json& args) { onUploadUrl(PageCalls::arg(args, 0)); });
+    calls_.listen(chain.uploadUrlDenied, [this](const Json&) { socialManager().onGetUploadUrlDenied(); });
+}
+
+void PageProxy::listenAlbums(const AlbumChain& chain, std::function<void(const runtime::Json&)> onAlbum) {
+    using runtime::Json;
+    calls_.listen(chain.albumsGot, [this, chain, onAlbum](const Json& args) {
         socialManager().onGetAlbumsConfirmed();
+        // A list of albums, or an object of them keyed by id: the first titled
+        // as asked is the one.
         const Json albums = PageCalls::arg(args, 0);
-        if (albums.is_array())
+        if (albums.is_array() || albums.is_object())
             for (const Json& album : albums)
-                if (album.is_object() && album.value("title", Json()) == Json(albumName_)) {
-                    askUploadUrl(album.value(chain.albumId, Json()));
+                if (album.is_object() && album.value(chain.albumTitle, Json()) == Json(albumName_)) {
+                    onAlbum(album.value(chain.albumId, Json()));
                     return;
                 }
         calls_.request("createAlbum", "createAlbum", Json::array({albumName_}), {chain.albumCreated, chain.albumDenied},
                        [this] { socialManager().onCreateAlbumDenied(); });
     });
     calls_.listen(chain.albumsDenied, [this](const Json&) { socialManager().onGetAlbumsDenied(); });
-    calls_.listen(chain.albumCreated, [this, askUploadUrl](const Json& args) {
+    calls_.listen(chain.albumCreated, [this, onAlbum](const Json& args) {
         socialManager().onCreateAlbumConfirmed();
-        askUploadUrl(PageCalls::arg(args, 0));
+        onAlbum(PageCalls::arg(args, 0));
     });
     calls_.listen(chain.albumDenied, [this](const Json&) { socialManager().onCreateAlbumDenied(); });
-    calls_.listen(chain.uploadUrlGot, [onUploadUrl](const Json& args) { onUploadUrl(PageCalls::arg(args, 0)); });
-    calls_.listen(chain.uploadUrlDenied, [this](const Json&) { socialManager().onGetUploadUrlDenied(); });
 }
 
 void PageProxy::startAlbumChain(const AlbumChain& chain, const std::string& albumName) {

@@ -60,11 +60,16 @@ public:
         const char* albumDenied;
         const char* uploadUrlGot;
         const char* uploadUrlDenied;
+        // The album record's title field.
+        const char* albumTitle = "title";
     };
 
 protected:
     // Listens to the chain's callbacks; the upload address goes to `onUploadUrl`.
     void listenAlbumChain(const AlbumChain& chain, std::function<void(const runtime::Json& address)> onUploadUrl);
+    // Only the album steps: the album found or made goes to `onAlbum` (a
+    // network that uploads to an address of its own, not the page's).
+    void listenAlbums(const AlbumChain& chain, std::function<void(const runtime::Json& albumId)> onAlbum);
     // The photo post's first steps: the albums; the one titled `albumName`
     // (made when there is none) is asked for its upload address. Each step's
     // outcome, time-outs included, is told to the manager's photo chain.

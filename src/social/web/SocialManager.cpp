@@ -11,6 +11,8 @@
 #include "social/StandaloneProxy.h"
 #include "social/UIF.h"
 #include "social/web/FbProxy.h"
+#include "social/web/FsProxy.h"
+#include "social/web/MmProxy.h"
 #include "social/web/OkProxy.h"
 #include "social/web/VkProxy.h"
 #include "social/web/WebDataContainers.h"
@@ -30,13 +32,26 @@ MakeProxy proxyFor(const std::string& network, const SocialManager::Env& env, bo
         auto host = env.contentHost;
         return [host](BaseSocialManager& m) { return std::make_unique<StandaloneProxy>(m, nullptr, host); };
     }
-    const bool pageNetwork = network == CommonConfig::VK || network == CommonConfig::OK || network == CommonConfig::FB;
+    const bool pageNetwork = network == CommonConfig::VK || network == CommonConfig::OK || network == CommonConfig::FB ||
+                             network == CommonConfig::MM || network == CommonConfig::FS;
     if (pageNetwork && !page.timers) {
         Log::w(LOG_TITLE, "no timers for the page's time-outs: the network's defaults answer");
         return nullptr;
     }
     if (network == CommonConfig::VK) return [page](BaseSocialManager& m) { return std::make_unique<VkProxy>(m, page); };
     if (network == CommonConfig::OK) return [page](BaseSocialManager& m) { return std::make_unique<OkProxy>(m, page); };
+    if (network == CommonConfig::MM) {
+        const std::string key = env.key ? *env.key : CommonConfig::privateKey();
+        return [page, key](BaseSocialManager& m) {
+            auto proxy = std::make_unique<MmProxy>(m, page, key);
+            proxy->makePostWithWhatsNew(true);
+            return proxy;
+        };
+    }
+    if (network == CommonConfig::FS) {
+        const std::string key = env.key ? *env.key : CommonConfig::privateKey();
+        return [page, key](BaseSocialManager& m) { return std::make_unique<FsProxy>(m, page, key); };
+    }
     if (network == CommonConfig::FB) {
         const std::string key = env.key ? *env.key : CommonConfig::privateKey();
         return [page, key, requestEmail](BaseSocialManager& m) { return std::make_unique<FbProxy>(m, page, key, requestEmail); };

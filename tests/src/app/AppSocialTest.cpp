@@ -188,6 +188,8 @@ TEST(AppSocialPageNetwork, OnlyAWebNetworksCodeFromThePageIsTaken) {
         {runtime::Json{{"network", "vk"}, {"launch", {{"v_source", "came_from_post"}}}}, "vk"},
         {runtime::Json{{"network", "ok"}}, "ok"},
         {runtime::Json{{"network", "fb"}, {"launch", "not a record"}}, "fb"},
+        {runtime::Json{{"network", "mm"}}, "mm"},
+        {runtime::Json{{"network", "fs"}}, "fs"},
         {runtime::Json{{"network", "standalone"}}, std::nullopt},
         {runtime::Json{{"network", "VK"}}, std::nullopt},
         {runtime::Json{{"network", 7}}, std::nullopt},

@@ -166,3 +166,59 @@ TEST(WebSocialManager, ARequestNotificationCarriesItsTypeToTheOneFriendVkTakes) 
 }
 
 }  // namespace
+
+// Moi Mir and Fotostrana start up through their own page calls: the key goes
+// to the page, the player logs in, both friend lists complete the loading, and
+// Moi Mir's posts are what's-new entries.
+TEST(WebSocialManager, MoiMirAndFotostranaStartUpThroughTheirOwnPages) {
+    struct Case {
+        const char* network;
+        const char* connectCall;
+        std::function<void(ScriptedHostingPage&)> answer;
+    };
+    const std::vector<Case> cases{
+        {"mm", "connectToMM",
+         [](ScriptedHostingPage& p) {
+             auto& s = p.scripts;
+             s["connectToMM"] = [&p](const Json&) { p.fire("mmConnected"); };
+             s["getCurrentUserInfoMM"] = [&p](const Json&) { p.fire("mmUserInfoGot", Json::array({{{"uid", 9}, {"sex", 0}}})); };
+             s["getAppFriendsMM"] = [&p](const Json&) { p.fire("mmAppFriendsGot", Json::array({Json::array({{{"uid", 1}}})})); };
+             s["getAllFriendsMM"] = [&p](const Json&) {
+                 p.fire("mmFriendsGot", Json::array({Json::array({{{"uid", 1}}}), false}));
+                 p.fire("mmFriendsGot", Json::array({Json::array({{{"uid", 2}}}), true}));
+             };
+         }},
+        {"fs", "connectToFS",
+         [](ScriptedHostingPage& p) {
+             auto& s = p.scripts;
+             s["connectToFS"] = [&p](const Json&) { p.fire("fsConnected", Json::array({"555"})); };
+             s["getCurrentUserInfoFs"] = [&p](const Json&) {
+                 p.fire("fsUserInfoGot", Json::array({{{"user_id", 9}, {"sex", "m"}}}));
+             };
+             s["getAppFriendsFs"] = [&p](const Json&) { p.fire("fsAppFriendsGot", Json::array({{{"a", {{"user_id", 1}}}}})); };
+             s["getFriendsFs"] = [&p](const Json&) {
+                 p.fire("fsFriendsGot", Json::array({{{"a", {{"user_id", 1}}}, {"b", {{"user_id", 2}}}}}));
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        WebRig rig(c.network);
+        c.answer(rig.page);
+        rig.start();
+        EXPECT_EQ(rig.page.callsOf(c.connectCall).size(), 1u) << c.network;
+        ASSERT_TRUE(rig.manager->isConnected()) << c.network;
+        const Json* user = rig.log.last("user");
+        ASSERT_NE(user, nullptr) << c.network;
+        EXPECT_EQ((*user)["uid"], "9") << c.network;
+        EXPECT_EQ((*user)["photoURL"], rig.manager->maleDefaultPhotoUrl()) << c.network;
+        rig.manager->requireFriends();
+        EXPECT_TRUE(rig.manager->fullyLoaded()) << c.network;
+        const Json* friends = rig.log.last("friends");
+        ASSERT_NE(friends, nullptr) << c.network;
+        EXPECT_EQ(friends->size(), 2u) << c.network;
+    }
+    WebRig mm("mm");
+    mm.manager->makePost(Json{{"title", "T"}, {"text", "X"}}, "pic");
+    EXPECT_EQ(mm.page.callsOf("makeWhatsNewPostMM").size(), 1u);
+    EXPECT_TRUE(mm.page.callsOf("makeGuestbookPostMM").empty());
+}
