@@ -1,15 +1,18 @@
 // What the game costs while the player does nothing: the share of a core each
-// process burns, untouched, for a few seconds at the boot screen (Play shown),
-// at the island map, and at the map in a hidden window, beside a bare SDL
-// window whose idle loop waits for events. Every side runs in a fresh child
-// process of its own, and the sides take turns (bare, boot, map, hidden, bare,
-// …), so a busy moment of the machine falls on every side alike; the figure of
-// each side is its worst run. The machine's load average is printed with them.
+// process burns, untouched, for a few seconds at the boot screen (Play shown,
+// while the start-up loading still goes on behind it), at the boot screen once
+// that loading is done (what the screen itself costs), at the island map, and
+// at the map in a hidden window, beside a bare SDL window whose idle loop waits
+// for events. Every side runs in a fresh child process of its own, and the
+// sides take turns (bare, boot, loaded, map, hidden, bare, …), so a busy moment
+// of the machine falls on every side alike; the figure of each side is its
+// worst run. The machine's load average is printed with them.
 // The game's frames run through the real loop (`DisplayHost::runFrame`), which
 // is what a player's machine runs.
 // Prints one line per run, then:
 //   idle_cpu_pct_bare <the bare window>
 //   idle_cpu_pct_boot <the boot screen>          goal ≤ 30
+//   idle_cpu_pct_boot_loaded <the boot screen, start-up loading done>
 //   idle_cpu_pct_map <the island map>            goal ≤ 30
 //   idle_cpu_pct_hidden <the map, window hidden> goal ≤ 3
 //   idle_load_average <the machine's 1-minute load average at the end>
@@ -100,7 +103,7 @@ int bareWindow() {
     });
 }
 
-enum class Scene { Boot, Map, HiddenMap };
+enum class Scene { Boot, BootLoaded, Map, HiddenMap };
 
 int runGame(Scene scene) {
     game::TimeManager::init();
@@ -122,6 +125,11 @@ int runGame(Scene scene) {
     while (Clock::now() < deadline && !playAccepts()) frame();
     if (!playAccepts()) return 1;
     if (scene == Scene::Boot) measure(frame);
+    if (scene == Scene::BootLoaded) {
+        while (Clock::now() < deadline && app.state() != game::App::State::Loaded) frame();
+        if (app.state() != game::App::State::Loaded) return 1;
+        measure(frame);
+    }
     bench::tapThrough(*host, *play, frame);
     while (Clock::now() < deadline && !bench::tappable(*host, "level_1")) frame();
     if (!bench::tappable(*host, "level_1")) return 1;
@@ -191,6 +199,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) return bareWindow();
     if (argc > 1 && std::strcmp(argv[1], "--boot") == 0) return runGame(Scene::Boot);
+    if (argc > 1 && std::strcmp(argv[1], "--loaded") == 0) return runGame(Scene::BootLoaded);
     if (argc > 1 && std::strcmp(argv[1], "--map") == 0) return runGame(Scene::Map);
     if (argc > 1 && std::strcmp(argv[1], "--hidden") == 0) return runGame(Scene::HiddenMap);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -200,11 +209,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string profile = (std::filesystem::path(folder) / "profile").string();
-    const char* modes[] = {"--bare", "--boot", "--map", "--hidden"};
-    std::vector<double> worst(4, 0);
+    const char* modes[] = {"--bare", "--boot", "--loaded", "--map", "--hidden"};
+    constexpr int kSides = sizeof modes / sizeof *modes;
+    std::vector<double> worst(kSides, 0);
     for (int run = 0; run < kRuns; ++run) {
         std::printf("run %d:", run + 1);
-        for (int side = 0; side < 4; ++side) {
+        for (int side = 0; side < kSides; ++side) {
             const double pct = runChild(self, modes[side], profile);
             if (pct < 0) {
                 std::fprintf(stderr, "\nbench_idle: %s failed (no OpenGL ES context, or the screen never came up)\n",
@@ -221,8 +231,9 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(folder);
     std::printf("idle_cpu_pct_bare %.1f\n", worst[0]);
     std::printf("idle_cpu_pct_boot %.1f\n", worst[1]);
-    std::printf("idle_cpu_pct_map %.1f\n", worst[2]);
-    std::printf("idle_cpu_pct_hidden %.1f\n", worst[3]);
+    std::printf("idle_cpu_pct_boot_loaded %.1f\n", worst[2]);
+    std::printf("idle_cpu_pct_map %.1f\n", worst[3]);
+    std::printf("idle_cpu_pct_hidden %.1f\n", worst[4]);
     std::printf("idle_load_average %.1f\n", loadAverage());
     return 0;
 }

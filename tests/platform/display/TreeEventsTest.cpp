@@ -188,3 +188,124 @@ TEST(Dispatch, ListenerMayRemoveTheTargetFromTheTree) {
     EXPECT_EQ(rootHeard, 1);  // the path was fixed when the dispatch began
     EXPECT_EQ(root->numChildren(), 0);
 }
+
+namespace {
+// Each watched object listens for the frame and for an event type no container
+// counts ("tick"), which is therefore sent through a walk of the whole tree: the
+// two must reach the same objects in the same order, whatever the tree went through.
+struct BroadcastLog {
+    std::vector<std::string> frames, ticks;
+    std::vector<runtime::ListenerId> watch(DisplayObject& o, bool capture = false) {
+        DisplayObject* self = &o;
+        if (capture) {
+            o.addCaptureListener(DisplayEvent::ENTER_FRAME, [this, self](runtime::Event&) { frames.push_back(self->name()); });
+            o.addCaptureListener("tick", [this, self](runtime::Event&) { ticks.push_back(self->name()); });
+            return {};
+        }
+        return {o.addEventListener(DisplayEvent::ENTER_FRAME, [this, self](runtime::Event&) { frames.push_back(self->name()); }),
+                o.addEventListener("tick", [this, self](runtime::Event&) { ticks.push_back(self->name()); })};
+    }
+    // The frame's receivers, after checking them against the whole walk's.
+    std::vector<std::string> frame(Stage& stage) {
+        frames.clear();
+        ticks.clear();
+        stage.advanceTime(0.016);
+        runtime::Event tick("tick");
+        stage.broadcastEvent(tick);
+        EXPECT_EQ(frames, ticks);
+        return frames;
+    }
+};
+using Names = std::vector<std::string>;
+}  // namespace
+
+TEST(Broadcast, ReachesListenersInDisplayOrderThroughEveryChangeOfTheTree) {
+    // Held as the host holds it: an object not held by a shared_ptr hears no broadcast.
+    auto held = std::make_shared<Stage>(100.0f, 100.0f);
+    Stage& stage = *held;
+    stage.setName("stage");
+    BroadcastLog log;
+    auto a = named("a"), a1 = named("a1"), a2 = named("a2"), b = named("b"), b1 = named("b1"), c = named("c");
+    auto quiet = named("quiet");  // a branch without listeners
+    auto leaf = std::make_shared<DisplayObject>();
+    leaf->setName("leaf");
+    stage.addChild(a);
+    a->addChild(a1);
+    a->addChild(a2);
+    stage.addChild(quiet);
+    quiet->addChild(named("q1"));
+    stage.addChild(b);
+    b->addChild(b1);
+    b1->addChild(leaf);
+    log.watch(stage);
+    log.watch(*a2);
+    log.watch(*leaf);
+    log.watch(*a1, true);
+    const auto bIds = log.watch(*b);
+    EXPECT_EQ(log.frame(stage), (Names{"stage", "a1", "a2", "b", "leaf"}));
+
+    // Moving a listening subtree under another branch, and one to the front.
+    a->addChild(b1);
+    EXPECT_EQ(log.frame(stage), (Names{"stage", "a1", "a2", "leaf", "b"}));
+    a->setChildIndex(a2.get(), 0);
+    stage.swapChildren(a.get(), b.get());
+    EXPECT_EQ(log.frame(stage), (Names{"stage", "b", "a2", "a1", "leaf"}));
+
+    // A listener removed, a listening object added under the quiet branch.
+    for (auto id : bIds) b->removeEventListener(id);
+    log.watch(*c);
+    quiet->addChild(c);
+    EXPECT_EQ(log.frame(stage), (Names{"stage", "c", "a2", "a1", "leaf"}));
+
+    // Off the stage nothing is heard, and the counts leave with the subtree.
+    auto gone = stage.removeChild(a);
+    EXPECT_EQ(log.frame(stage), (Names{"stage", "c"}));
+    a2->removeEventListeners();
+    stage.addChild(gone);
+    EXPECT_EQ(log.frame(stage), (Names{"stage", "c", "a1", "leaf"}));
+
+    // Removing several at once, disposing, and listeners added to an object off the stage.
+    stage.removeChildren(0, 1);
+    EXPECT_EQ(log.frame(stage), (Names{"stage", "a1", "leaf"}));
+    b1->removeFromParent(true);
+    EXPECT_EQ(log.frame(stage), (Names{"stage", "a1"}));
+    log.watch(*b);
+    quiet->addChild(b);
+    stage.addChildAt(quiet, 0);
+    EXPECT_EQ(log.frame(stage), (Names{"stage", "c", "b", "a1"}));
+    a->dispose();
+    stage.removeEventListeners();
+    EXPECT_EQ(log.frame(stage), (Names{"c", "b"}));
+}
+
+TEST(Broadcast, ChangesDuringTheFrameCountFromTheNextFrame) {
+    Stage stage(100, 100);
+    BroadcastLog log;
+    auto first = named("first"), second = named("second"), later = named("later");
+    stage.addChild(first);
+    stage.addChild(second);
+    log.watch(*second);
+    // The first listener takes the second's listener away, adds a listening child,
+    // and gives a new object the frame's listener: none of it shows in this frame.
+    std::vector<runtime::ListenerId> secondIds;
+    int calls = 0;
+    first->addEventListener(DisplayEvent::ENTER_FRAME, [&](runtime::Event&) {
+        if (++calls > 1) return;
+        second->removeEventListeners(DisplayEvent::ENTER_FRAME);
+        log.watch(*later);
+        first->addChild(later);
+    });
+    stage.advanceTime(0.016);
+    EXPECT_EQ(log.frames, Names{});
+    stage.advanceTime(0.016);
+    EXPECT_EQ(log.frames, Names{"later"});
+
+    // An object taken off the stage during the frame, after it was gathered, still hears that frame.
+    log.frames.clear();
+    first->addEventListener(DisplayEvent::ENTER_FRAME, [&](runtime::Event&) { stage.removeChild(first); });
+    stage.advanceTime(0.016);
+    EXPECT_EQ(log.frames, Names{"later"});
+    log.frames.clear();
+    stage.advanceTime(0.016);
+    EXPECT_EQ(log.frames, Names{});
+}
