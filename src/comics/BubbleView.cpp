@@ -1,5 +1,7 @@
 #include "comics/BubbleView.h"
 
+#include <algorithm>
+
 #include "anim/FrameFilters.h"
 #include "core/localization/Localization.h"
 #include "display/TextField.h"
@@ -11,24 +13,43 @@ namespace game {
 
 namespace {
 
-// The bubbles' texts in every language but English: the comics font, which has
-// the letters of all of them, in its own size and colours; the placement stays
-// the label's own (its alignments and leading).
-void useComicsFont(anim::ClipTextField& label) {
+// The bubbles' texts: in every language but English in the comics font, which
+// has the letters of all of them, in its own size and colours (the label's
+// alignments and leading stay). In every language the text is set inside the
+// bubble's rim: the label's field is the whole bubble, the drawn text keeps a
+// gutter of the rim's width on each side and shrinks when it would not fit.
+void setBubbleText(anim::ClipTextField& label, double labelY) {
     const BitmapFontProvider::FormatFactory& replacer = BitmapFontProvider::comicsFontReplacer();
-    if (!replacer || Localization::locale().code() == VLocale::EN.code()) return;
-    label.setOwnRendererFactory([replacer](anim::ClipTextField& field) -> std::shared_ptr<display::DisplayObject> {
-        auto text = anim::makeBitmapText(field);
-        TextFieldLook look;
-        look.align = text->format().horizontalAlign;
-        if (std::optional<display::TextFormat> chosen = replacer(look)) {
-            display::TextFormat format = *chosen;
-            format.horizontalAlign = text->format().horizontalAlign;
-            format.verticalAlign = text->format().verticalAlign;
-            format.leading = text->format().leading;
-            text->setFormat(format);
+    const bool comicsFont = replacer && Localization::locale().code() != VLocale::EN.code();
+    label.setOwnRendererFactory([replacer, comicsFont, labelY](
+                                    anim::ClipTextField& field) -> std::shared_ptr<display::DisplayObject> {
+        std::shared_ptr<display::DisplayObject> drawn;
+        if (comicsFont) {
+            auto text = anim::makeBitmapText(field);
+            TextFieldLook look;
+            look.align = text->format().horizontalAlign;
+            if (std::optional<display::TextFormat> chosen = replacer(look)) {
+                display::TextFormat format = *chosen;
+                format.horizontalAlign = text->format().horizontalAlign;
+                format.verticalAlign = text->format().verticalAlign;
+                format.leading = text->format().leading;
+                text->setFormat(format);
+            }
+            drawn = text;
+        } else if (anim::ClipTextField::rendererFactory) {
+            drawn = anim::ClipTextField::rendererFactory(field);  // the label's own font
         }
-        return text;
+        if (auto* text = dynamic_cast<display::TextField*>(drawn.get())) {
+            // The field starts `labelY` below the bubble's top and is as tall as the bubble.
+            const double gutter = BubbleView::TEXT_GUTTER;
+            const double innerWidth = std::max(1.0, field.fieldWidth() - 2 * gutter);
+            const double innerHeight = std::max(1.0, field.fieldHeight() - 2 * gutter);
+            text->setBoxSize(float(innerWidth), float(innerHeight));
+            text->setX(float(gutter));
+            text->setY(float(gutter - labelY));
+            text->setAutoScale(true);
+        }
+        return drawn;
     });
 }
 
@@ -72,8 +93,8 @@ BubbleView::BubbleView(double width, double height, bool expandLeft)
         base_->setX(expandLeft_ ? float(-BASE_START_WIDTH) : 0.f);
     }
     if (label_) {
-        label_->setY(10);
-        useComicsFont(*label_);
+        label_->setY(float(LABEL_Y));
+        setBubbleText(*label_, LABEL_Y);
         label_->setVisible(false);
     }
 }

@@ -36,6 +36,10 @@ public:
     static constexpr double TAIL_BASE_WIDTH = 91;
     static constexpr double GRID_X = 16, GRID_Y = 18, GRID_WIDTH = 30, GRID_HEIGHT = 29;
     static constexpr double TAIL_OFFSET_X = 20, TAIL_OFFSET_Y = 10;
+    // The label's top below the bubble's; the text keeps this gutter (the
+    // rim's width, the grid's x) from each edge of the bubble.
+    static constexpr double LABEL_Y = 10;
+    static constexpr double TEXT_GUTTER = GRID_X;
 
     BubbleView(double width, double height, bool expandLeft = false);
     ~BubbleView() override;
