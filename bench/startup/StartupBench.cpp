@@ -27,6 +27,8 @@
 //   startup_map_texture_mib, round_texture_mib <the pixel data of the textures alive at those moments>
 //   round_first_frame_ms <tap on the dialog's Play to the deal's first card shown>
 //   round_enter_ms <tap on the dialog's Play to a field card taking a tap>
+// With --play-once: a single start on a fresh profile, printed as startup_play_ms
+// (the web page's benchmark interleaves it with the page's runs).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -248,6 +250,20 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--game") == 0) return gameStart(false);
     if (argc > 1 && std::strcmp(argv[1], "--game-round") == 0) return gameStart(true);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    // One start on a fresh profile, for a benchmark that pairs it with its own
+    // runs (the web page's): spawn to Play, as one line.
+    if (argc > 1 && std::strcmp(argv[1], "--play-once") == 0) {
+        char once[] = "/tmp/bench_startup_XXXXXX";
+        if (!mkdtemp(once)) return 1;
+        const Sample s = timeChild(self.c_str(), "--game", once);
+        std::filesystem::remove_all(once);
+        if (s.playMs < 0) {
+            std::fprintf(stderr, "bench_startup: no OpenGL ES context, or Play never came up\n");
+            return 1;
+        }
+        std::printf("startup_play_ms %.1f\n", s.playMs);
+        return 0;
+    }
     char folder[] = "/tmp/bench_startup_XXXXXX";
     if (!mkdtemp(folder)) {
         std::fprintf(stderr, "bench_startup: no temporary folder for the profiles\n");

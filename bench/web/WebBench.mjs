@@ -7,14 +7,22 @@
 // compressed, headers included), the time until the game's Play takes a tap
 // (the bare page: until it says it is ready), and the wasm heap once the
 // island map's first level mark takes a tap (the bare page: once ready).
+// Each round also starts the desktop program once on a fresh profile
+// (bench_startup --play-once, headless): its spawn to Play is the anchor of
+// the page's time.
 // Prints one line per round, then the medians and their ratios:
 //   web_first_download_mib <the game's bytes to the map>     goal ≤ 8 MB
 //   web_bare_download_mib, web_first_download_ratio
-//   web_play_ms <navigation to Play taking a tap>, web_bare_ready_ms, web_play_ratio
+//   web_play_ms <navigation to Play taking a tap>, startup_play_ms <the desktop's spawn to Play>,
+//   web_play_ratio <web_play_ms / startup_play_ms>            goal ≤ 4
+//   web_bare_ready_ms, web_play_bare_ratio <web_play_ms / web_bare_ready_ms>
 //   web_map_heap_mib <the wasm heap at the map>               goal ≤ 96 MB
 //   web_bare_heap_mib, web_map_heap_ratio
 // Run after scripts/web-build: node bench/web/WebBench.mjs [FOLDER] (default
-// build/web/bin), or cmake --build --preset dev --target bench_web.
+// build/web/bin), or cmake --build --preset dev --target bench_web; the desktop's
+// bench_startup from build/release/bin, else build/dev/bin, or VELKARO_STARTUP_BENCH.
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { request } from 'node:http';
 import { dirname, join, resolve } from 'node:path';
@@ -25,6 +33,11 @@ const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const FOLDER = resolve(process.argv[2] || join(ROOT, 'build/web/bin'));
 const ROUNDS = Number(process.env.VELKARO_BENCH_ROUNDS || 5);
 const TIMEOUT_MS = 240_000;
+// The web page is a player's build: the release preset's desktop program is its
+// match, the dev preset's when no release build exists.
+const STARTUP_BENCH = process.env.VELKARO_STARTUP_BENCH ||
+  ['release', 'dev'].map((preset) => join(ROOT, `build/${preset}/bin/bench_startup`)).find((f) => existsSync(f)) ||
+  join(ROOT, 'build/dev/bin/bench_startup');
 const MIB = 1024 * 1024;
 // The browser tests' driver, installed by scripts/web-deps into web/node_modules.
 const puppeteer = createRequire(join(ROOT, 'web/package.json'))('puppeteer-core');
@@ -86,6 +99,14 @@ const game = (browser, base) => visit(browser, base, 'velkaro.html',
     await new Promise((done) => setTimeout(done, 2000));
   });
 
+// The desktop program's spawn to Play on a fresh profile, once, in milliseconds.
+function desktopPlayMs() {
+  const out = execFileSync(STARTUP_BENCH, ['--play-once'], { encoding: 'utf8', timeout: TIMEOUT_MS });
+  const found = /^startup_play_ms ([0-9.]+)$/m.exec(out);
+  if (!found) throw new Error(`bench_startup --play-once printed no startup_play_ms: ${out}`);
+  return Number(found[1]);
+}
+
 // Each file once, so the server's compression is done before anything is counted.
 async function warm(base) {
   for (const name of ['harness.html', 'harness.js', 'harness.wasm', 'velkaro.html', 'velkaro.js', 'velkaro.wasm', 'velkaro.data'])
@@ -111,17 +132,23 @@ const browser = await puppeteer.launch({
          '--disable-background-timer-throttling', '--disable-renderer-backgrounding'],
 });
 try {
+  console.log(`desktop: ${STARTUP_BENCH}`);
   await warm(base);
   const bares = [];
   const games = [];
+  const desktops = [];
+  // The desktop's start goes first in even rounds and last in odd ones, so
+  // neither side always runs on a machine the other has just warmed.
   for (let i = 0; i < ROUNDS; ++i) {
+    if (i % 2 === 0) desktops.push({ ms: desktopPlayMs() });
     const b = await bare(browser, base);
     const g = await game(browser, base);
+    if (i % 2 === 1) desktops.push({ ms: desktopPlayMs() });
     bares.push(b);
     games.push(g);
     console.log(`round ${i}: bare page ready ${b.ms.toFixed(0)} ms, ${(b.bytes / MIB).toFixed(2)} MiB down, heap ` +
                 `${(b.heap / MIB).toFixed(1)} MiB; game Play ${g.ms.toFixed(0)} ms, ${(g.bytes / MIB).toFixed(2)} MiB down ` +
-                `to the map, heap at the map ${(g.heap / MIB).toFixed(1)} MiB`);
+                `to the map, heap at the map ${(g.heap / MIB).toFixed(1)} MiB; desktop Play ${desktops[i].ms.toFixed(0)} ms`);
   }
   const of = (runs, key) => median(runs.map((r) => r[key]));
   const line = (name, value, digits) => console.log(`${name} ${value.toFixed(digits)}`);
@@ -129,8 +156,10 @@ try {
   line('web_bare_download_mib', of(bares, 'bytes') / MIB, 2);
   line('web_first_download_ratio', of(games, 'bytes') / of(bares, 'bytes'), 2);
   line('web_play_ms', of(games, 'ms'), 0);
+  line('startup_play_ms', of(desktops, 'ms'), 0);
+  line('web_play_ratio', of(games, 'ms') / of(desktops, 'ms'), 2);
   line('web_bare_ready_ms', of(bares, 'ms'), 0);
-  line('web_play_ratio', of(games, 'ms') / of(bares, 'ms'), 2);
+  line('web_play_bare_ratio', of(games, 'ms') / of(bares, 'ms'), 2);
   line('web_map_heap_mib', of(games, 'heap') / MIB, 1);
   line('web_bare_heap_mib', of(bares, 'heap') / MIB, 1);
   line('web_map_heap_ratio', of(games, 'heap') / of(bares, 'heap'), 2);

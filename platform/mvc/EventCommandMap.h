@@ -83,7 +83,15 @@ private:
     template <typename C, typename E>
     void run(runtime::Event& event) {
         std::shared_ptr<E> typed;
-        if (auto copy = event.clone(); copy && typeid(*copy) == typeid(event))
+        auto copy = event.clone();
+        // The copy's dynamic type, read from a reference: a typeid of `*copy` itself
+        // would call the smart pointer's operator inside an evaluated typeid.
+        bool sameType = false;
+        if (copy) {
+            const runtime::Event& cloned = *copy;
+            sameType = typeid(cloned) == typeid(event);
+        }
+        if (sameType)
             typed = std::static_pointer_cast<E>(copy);
         else
             typed = std::shared_ptr<E>(std::shared_ptr<E>(), static_cast<E*>(&event));

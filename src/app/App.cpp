@@ -509,7 +509,8 @@ void App::init() {
         "scenery resources",
         [this] {
             GameBackgroundDataStorage::setResources(
-                std::make_shared<ResourceManagerSceneryResources>(*resourceManager_, *resourceProcessor_));
+                std::make_shared<ResourceManagerSceneryResources>(*resourceManager_, *resourceProcessor_,
+                                                                  GameBackgroundDataStorage::roundArtResources()));
         },
         [] { GameBackgroundDataStorage::setResources(nullptr); });
     // Vector movies hand their symbols to the factory of the classic dialogs,

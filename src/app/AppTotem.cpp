@@ -111,7 +111,7 @@ struct App::TotemHub {
     explicit TotemHub(App& app)
         : layers(*app.layerManager_, *app.roundLayers_),
           hud(app),
-          sceneries(*app.resourceManager_, *app.resourceProcessor_),
+          sceneries(*app.resourceManager_, *app.resourceProcessor_, GameBackgroundDataStorage::roundArtResources()),
           learning(app) {
         services.proxy = app.backend_ ? app.backend_->getProxyByClass<BackendTotemGameProxy>() : nullptr;
         services.layerManager = &layers;

@@ -523,11 +523,18 @@ const fetchedPacked = (page) => page.evaluate(() => performance.getEntriesByType
   .map((e) => new URL(e.name).pathname).filter((p) => p.startsWith('/content/packed/'))
   .map((p) => p.slice('/content/packed/'.length)));
 const SCENERY_FILE = /_(day|sunset|night)_[0-9a-f]{32}\.zip$/;
+// The art every round draws with (overlay, cards, HUD, field effects): one file or more of each.
+const ROUND_ART = ['game_overlay', 'cards', 'game_HUD', 'field_effects'];
+// Which of them the page has fetched so far, by name.
+const roundArtFetched = async (page) => {
+  const names = await fetchedPacked(page);
+  return ROUND_ART.filter((art) => names.some((name) => new RegExp(`^${art}_[0-9a-f]{32}\\.`).test(name)));
+};
 // The lost connection's dialog (an information dialog): its button.
 const CONNECTION_LOST = 'InfoDialog/btn_confirm';
 
 describe('what the game page downloads', () => {
-  test('the start brings what the map needs; a round\'s scenery comes when the round starts, and the round plays', async () => {
+  test('the start brings what the map needs; a round\'s scenery and art come when the round starts, and the round plays', async () => {
     const line = storedLine(1, 1);
     const visit = await openPage(`velkaro.html?tutorial=off&seed=${line.seed}`);
     try {
@@ -535,8 +542,13 @@ describe('what the game page downloads', () => {
       await toTheMap(page);
       assert.deepEqual((await fetchedPacked(page)).filter((name) => SCENERY_FILE.test(name)), [],
                        'a scenery came before any round');
+      assert.deepEqual(await roundArtFetched(page), [], 'the round\'s art came before any round');
+      // Nor did the page's package hold it.
+      assert.deepEqual(await page.evaluate((arts) => arts.filter((art) => FS.readdir('/content/packed')
+        .some((name) => name.startsWith(`${art}_`))), ROUND_ART), []);
       await startLevelOne(page);
       await waitForName(page, 'deck', 120_000);
+      assert.deepEqual(await roundArtFetched(page), ROUND_ART, 'the round started without all of its art');
       const sceneries = (await fetchedPacked(page)).filter((name) => SCENERY_FILE.test(name));
       assert.equal(sceneries.length, 1, `the round fetched ${sceneries.join(', ') || 'no scenery'}`);
       // Not in the page's package: the page's own files hold no such name.

@@ -139,13 +139,16 @@ void ResourceManagerSceneryResources::load(const std::string& name, std::functio
     // A scenery that fails to load (a damaged archive, a lost download) must not
     // hold its round back: the round starts on the plain stand-in scenery.
     auto shared = std::make_shared<std::function<void()>>(std::move(ready));
-    auto queue = std::make_shared<ResourcesLoadingQueue>(&manager_, std::vector<std::string>{name},
+    std::vector<std::string> names{name};
+    for (const std::string& art : roundArt_)
+        if (art != name && manager_.hasResourceInfo(art) && !manager_.isResLoaded(art)) names.push_back(art);
+    auto queue = std::make_shared<ResourcesLoadingQueue>(&manager_, names,
                                                          [shared](const ResourceContent&) {
                                                              if (auto f = std::exchange(*shared, nullptr)) f();
                                                          });
     queue->startLoading({}, [shared, name](const OptionalLoadingError& error) {
-        Log::w(LOG_SOURCE, "scenery " + name + " did not load" + (error ? " (" + error->message + ")" : std::string()) +
-                               "; the round starts without it");
+        Log::w(LOG_SOURCE, "scenery " + name + " or the round's art did not load" +
+                               (error ? " (" + error->message + ")" : std::string()) + "; the round starts without it");
         if (auto f = std::exchange(*shared, nullptr)) f();
     });
 }

@@ -27,14 +27,19 @@ public:
 // The main resource manager and its processor.
 class ResourceManagerSceneryResources : public ISceneryResources {
 public:
-    ResourceManagerSceneryResources(ResourceManager& manager, ResourceProcessor& processor)
-        : manager_(manager), processor_(processor) {}
+    // `roundArt`: the art every round draws with; a name of it not in memory
+    // yet (a web page fetches it when first needed) loads with the scenery, so
+    // the round's one wait covers both. It stays once loaded.
+    ResourceManagerSceneryResources(ResourceManager& manager, ResourceProcessor& processor,
+                                    std::vector<std::string> roundArt = {})
+        : manager_(manager), processor_(processor), roundArt_(std::move(roundArt)) {}
     void load(const std::string& name, std::function<void()> ready) override;
     void dispose(const std::string& name) override;
 
 private:
     ResourceManager& manager_;
     ResourceProcessor& processor_;
+    std::vector<std::string> roundArt_;
 };
 
 // The sceneries packed with the application (content/backgrounds/scenery.json):
@@ -58,6 +63,11 @@ public:
     static std::vector<std::string> resourcesList();
     // The resource of every scenery the document describes, whether a level uses it or not.
     static std::vector<std::string> sceneryResources();
+    // The art every round draws with, whatever its scenery: the overlay, the
+    // cards, the HUD and the field's effects.
+    static std::vector<std::string> roundArtResources() {
+        return {"game_overlay", "cards", "game_HUD", "field_effects"};
+    }
     // Frees the current provider's resource and forgets it; nothing without one.
     static void destroyBgDataProvider();
 
