@@ -95,7 +95,12 @@
     page('connectToMM', function () { later('mmConnected'); });
     // No request data came with the launch: the hash is empty.
     page('readHashMM', function () { later('mmHashRead', { hash: '' }); });
-    page('getCurrentUserInfoMM', function () { later('mmUserInfoGot', mmUser(me)); });
+    // The player has no picture of their own (nothing for the game page to fetch).
+    page('getCurrentUserInfoMM', function () {
+      var user = mmUser(me);
+      user.has_pic = 0;
+      later('mmUserInfoGot', user);
+    });
     page('getAppFriendsMM', function () { later('mmAppFriendsGot', playing.map(mmUser), true); });
     // The network leaves deleted accounts out; the rest come in two pages.
     page('getAllFriendsMM', function () {
@@ -119,7 +124,12 @@
     };
     // The connection's answer names the application.
     page('connectToFS', function () { later('fsConnected', '777'); });
-    page('getCurrentUserInfoFs', function () { later('fsUserInfoGot', fsUser(me)); });
+    // The player has the network's "no photo" picture, which is none of theirs.
+    page('getCurrentUserInfoFs', function () {
+      var user = fsUser(me);
+      user.photo_97 = 'https://i.test.example/fs/nophoto_97.png';
+      later('fsUserInfoGot', user);
+    });
     page('getAppFriendsFs', function () { later('fsAppFriendsGot', fsUsers(playing)); });
     page('getFriendsFs', function () {
       later('fsFriendsGot', fsUsers(friends.filter(function (f) { return !f.deactivated; })));

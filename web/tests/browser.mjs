@@ -894,7 +894,8 @@ describe('the game page inside a network\'s test page', () => {
   });
   const calledNames = (page) => page.evaluate(() => window.socialPageCalls.map((c) => c.name));
 
-  for (const [network, login] of [['vk', 'connectToVk'], ['ok', 'connectToOK']]) {
+  for (const [network, login] of [['vk', 'connectToVk'], ['ok', 'connectToOK'],
+                                  ['mm', 'connectToMM'], ['fs', 'connectToFS']]) {
     test(`${network}: the player is logged in through the page and the start dialog's top shows the friends who play`, async () => {
       const p = await openPage(`velkaro.html?tutorial=off&network=${network}`, networkPage);
       try {
