@@ -2,7 +2,7 @@
 // real pages, keys and accounts are not part of this project). Each answers
 // the game's page calls the way its network's page does: later, through the
 // callbacks the game put on `window`. The address picks the network
-// (?network=vk, ok or fb) and may say how a payment ends (?pay=deny, or
+// (?network=vk, ok, fb, mm or fs) and may say how a payment ends (?pay=deny, or
 // ?pay=never for a window that is never answered).
 // The browser tests run it in the networks' test program's page and, put
 // before the game's own script, in the game's page.
@@ -87,5 +87,55 @@
       later('fbInvitableFriendsGot', friends.slice(2).filter(function (f) { return !f.deactivated; }).map(fbUser));
     });
     page('showPaymentFb', function () { later(payment === 'deny' ? 'fbPaymentError' : 'fbPaymentConfirmed'); });
+  } else if (network === 'mm') {
+    var mmUser = function (u) {
+      return { uid: String(u.id), first_name: u.first_name, last_name: u.last_name, sex: u.sex === 1 ? 1 : 0,
+               has_pic: 1, pic_128: 'https://i.test.example/mm/' + u.id + '_128.jpg' };
+    };
+    page('connectToMM', function () { later('mmConnected'); });
+    // No request data came with the launch: the hash is empty.
+    page('readHashMM', function () { later('mmHashRead', { hash: '' }); });
+    // The player has no picture of their own (nothing for the game page to fetch).
+    page('getCurrentUserInfoMM', function () {
+      var user = mmUser(me);
+      user.has_pic = 0;
+      later('mmUserInfoGot', user);
+    });
+    page('getAppFriendsMM', function () { later('mmAppFriendsGot', playing.map(mmUser), true); });
+    // The network leaves deleted accounts out; the rest come in two pages.
+    page('getAllFriendsMM', function () {
+      var all = friends.filter(function (f) { return !f.deactivated; }).map(mmUser);
+      later('mmFriendsGot', all.slice(0, 2), false);
+      setTimeout(function () { later('mmFriendsGot', all.slice(2), true); }, 10);
+    });
+    page('showPaymentMM', function () {
+      if (payment !== 'never') later(payment === 'deny' ? 'mmPaymentDenied' : 'mmPaymentSucceeded');
+    });
+  } else if (network === 'fs') {
+    var fsUser = function (u) {
+      return { user_id: String(u.id), user_name: u.first_name, user_lastname: u.last_name, sex: u.sex === 1 ? 'w' : 'm',
+               photo_97: 'https://i.test.example/fs/' + u.id + '_97.jpg' };
+    };
+    // The users come keyed by their ids, as the network's lists do.
+    var fsUsers = function (list) {
+      var keyed = {};
+      list.forEach(function (u) { keyed[String(u.id)] = fsUser(u); });
+      return keyed;
+    };
+    // The connection's answer names the application.
+    page('connectToFS', function () { later('fsConnected', '777'); });
+    // The player has the network's "no photo" picture, which is none of theirs.
+    page('getCurrentUserInfoFs', function () {
+      var user = fsUser(me);
+      user.photo_97 = 'https://i.test.example/fs/nophoto_97.png';
+      later('fsUserInfoGot', user);
+    });
+    page('getAppFriendsFs', function () { later('fsAppFriendsGot', fsUsers(playing)); });
+    page('getFriendsFs', function () {
+      later('fsFriendsGot', fsUsers(friends.filter(function (f) { return !f.deactivated; })));
+    });
+    page('showPaymentFs', function () {
+      if (payment !== 'never') later(payment === 'deny' ? 'fsPaymentError' : 'fsPaymentConfirmed');
+    });
   }
 })();

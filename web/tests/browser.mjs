@@ -839,9 +839,15 @@ describe('the social networks\' test pages', () => {
 
   // Facebook lists all friends as the invitable ones (who do not play) before the app friends.
   const playingFirst = ['2001', '2002', '2004'];
-  for (const [network, currency, payCall, allFriends] of [['vk', 'голосов', 'showPaymentVk', playingFirst],
-                                                          ['ok', 'ОК', 'showPayment', playingFirst],
-                                                          ['fb', 'USD', 'showPaymentFb', ['2004', '2001', '2002']]]) {
+  // What the payment window is shown: the product's code, or on Moi Mir (whose
+  // services are numbered) its name and whole price.
+  const byCode = (args) => JSON.stringify(args).includes('coins_10');
+  const networks = [['vk', 'голосов', 'showPaymentVk', playingFirst, byCode],
+                    ['ok', 'ОК', 'showPayment', playingFirst, byCode],
+                    ['fb', 'USD', 'showPaymentFb', ['2004', '2001', '2002'], byCode],
+                    ['mm', 'мэйликов', 'showPaymentMM', playingFirst, (args) => args[0] === 'Coins' && args[2] === 7],
+                    ['fs', 'ФМ', 'showPaymentFs', playingFirst, byCode]];
+  for (const [network, currency, payCall, allFriends, shows] of networks) {
     test(`${network}: the page logs the player in, lists the friends, and a payment in its money is confirmed`, async () => {
       const p = await openPage(`social.html?network=${network}`);
       try {
@@ -864,7 +870,7 @@ describe('the social networks\' test pages', () => {
         const calls = await p.page.evaluate(() => window.socialPageCalls);
         const shown = calls.filter((c) => c.name === payCall);
         assert.equal(shown.length, 1);
-        assert.ok(JSON.stringify(shown[0].args).includes('coins_10'));
+        assert.ok(shows(shown[0].args), JSON.stringify(shown[0].args));
         assert.deepEqual(p.errors, []);
       } finally {
         await p.close();
@@ -872,18 +878,20 @@ describe('the social networks\' test pages', () => {
     });
   }
 
-  test('a payment the page refuses is not paid', async () => {
-    const p = await openPage('social.html?network=vk&pay=deny');
-    try {
-      await p.page.waitForFunction(() => window.socialTestState && window.socialTestState().progress === 1,
-                                   { timeout: 60_000, polling: 50 });
-      await p.page.evaluate((r) => window.socialTestBuy(r), product);
-      await p.page.waitForFunction(() => window.socialTestState().paid !== null, { timeout: 30_000, polling: 20 });
-      assert.equal((await state(p)).paid, false);
-    } finally {
-      await p.close();
-    }
-  });
+  for (const [network] of networks) {
+    test(`${network}: a payment the page refuses is not paid`, async () => {
+      const p = await openPage(`social.html?network=${network}&pay=deny`);
+      try {
+        await p.page.waitForFunction(() => window.socialTestState && window.socialTestState().progress === 1,
+                                     { timeout: 60_000, polling: 50 });
+        await p.page.evaluate((r) => window.socialTestBuy(r), product);
+        await p.page.waitForFunction(() => window.socialTestState().paid !== null, { timeout: 30_000, polling: 20 });
+        assert.equal((await state(p)).paid, false);
+      } finally {
+        await p.close();
+      }
+    });
+  }
 });
 
 // The game's own page inside a network's page: our test page of the network
@@ -898,7 +906,8 @@ describe('the game page inside a network\'s test page', () => {
   });
   const calledNames = (page) => page.evaluate(() => window.socialPageCalls.map((c) => c.name));
 
-  for (const [network, login] of [['vk', 'connectToVk'], ['ok', 'connectToOK']]) {
+  for (const [network, login] of [['vk', 'connectToVk'], ['ok', 'connectToOK'],
+                                  ['mm', 'connectToMM'], ['fs', 'connectToFS']]) {
     test(`${network}: the player is logged in through the page and the start dialog's top shows the friends who play`, async () => {
       const p = await openPage(`velkaro.html?tutorial=off&network=${network}`, networkPage);
       try {
