@@ -139,6 +139,7 @@ private:
     void dropDisposed();
 
     bool addToJuggler_;
+    double fpsOverride_;
     bool disposed_ = false;
     bool hidden_ = false;
     bool useClipping_ = false;

@@ -261,7 +261,7 @@ TEST_F(AppDialogs, TheMapsMenuOpensTheSettingsWhoseChoicesApplyAtOnce) {
     ASSERT_TRUE(App::ae().isBGEnabled());
     click(settings->musicCheckbox()->clip().get());
     EXPECT_FALSE(App::ae().isBGEnabled());
-    EXPECT_TRUE(runUntil([&] { return settings->musicCheckbox()->thumbX() == Checkbox::OFF_X; }, 60));
+    EXPECT_TRUE(runUntil([&] { return settings->musicCheckbox()->thumbX() == Checkbox::OFF_X; }));
 
     click(settings->button("language_btn")->target().get());
     auto choice = std::dynamic_pointer_cast<SelectLanguageDialog>(App::lm().currentDialog());

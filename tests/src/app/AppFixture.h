@@ -78,6 +78,13 @@ struct AppFixture : ::testing::Test {
         for (int i = 0; i < frames; ++i) host->step();
     }
     // The inbox that a first start's gifts open over the map, closed as a player closes it.
+    // A first start's inbox, which the start-up queue shows some frames after
+    // the map: waited for, then closed as a player closes it.
+    bool waitForTheInboxThenCloseIt() {
+        if (!runUntil([] { return std::dynamic_pointer_cast<InboxDialog>(App::lm().currentDialog()) != nullptr; }))
+            return false;
+        return closeTheInbox();
+    }
     bool closeTheInbox() {
         return test::closeTheInbox([this](display::DisplayObject* o) { click(o); },
                                    [this](auto done, int frames) { return runUntil(done, frames); });

@@ -103,7 +103,7 @@ TEST_F(StoryAndLessons, AStoryConversationOpensOverTheMapAndTapsLeadThroughItBac
     App& app = App::instance();
     pressPlay(app);
     ASSERT_TRUE(runUntil([&] { return app.mainLayer() && app.mainLayer()->mapReady(); }, 3000));
-    closeTheInbox();
+    ASSERT_TRUE(waitForTheInboxThenCloseIt()) << "a first start's gifts open the inbox, which the player closes";
     ASSERT_TRUE(app.narrativeManager());
     auto* console = console::Console::instance();
     ASSERT_TRUE(console) << "debug builds open the console";
