@@ -39,8 +39,18 @@ std::string loginLine(const std::string& out) {
 
 TEST(AppBackend, AFreshProfileLogsInThroughTheLocalServerAndTheNextStartUsesTheSavedMirror) {
     TempFolder home;  // the program's local save starts empty and stays here
+    // Each run ends once Play has led to the map, which comes after the login;
+    // the frame bounds are guards against a hang (loading runs on the workers' time).
+    const auto script = home.path() / "to-play.script";
+    {
+        std::FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("wait-name btn_play/hitArea 20000\ntap-name btn_play/hitArea\nwait-shown level_1 20000\n", f);
+        std::fclose(f);
+    }
+    const std::string run = "--headless --script \"" + script.string() + "\"";
     int status = -1;
-    const std::string first = runGame("--headless --frames 600", status);
+    const std::string first = runGame(run, status);
     if (status == 1 && first.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL ES context";
     ASSERT_EQ(status, 0) << first;
     EXPECT_EQ(loginLine(first), "logged in: user local, 13 islands, 5000 coins, 5 lives") << first;
@@ -52,7 +62,7 @@ TEST(AppBackend, AFreshProfileLogsInThroughTheLocalServerAndTheNextStartUsesTheS
         ASSERT_TRUE(store->has("coins"));
         store->set("coins", 1234);
     }
-    const std::string second = runGame("--headless --frames 600", status);
+    const std::string second = runGame(run, status);
     ASSERT_EQ(status, 0) << second;
     EXPECT_EQ(loginLine(second), "logged in: user local, 13 islands, 1234 coins, 5 lives") << second;
 }

@@ -111,17 +111,19 @@ TEST_F(StoryAndLessons, AStoryConversationOpensOverTheMapAndTapsLeadThroughItBac
     std::shared_ptr<NarrativeDialog> dialog;
     ASSERT_TRUE(runUntil([&] { return (dialog = std::dynamic_pointer_cast<NarrativeDialog>(App::lm().currentDialog())) != nullptr; }, 60));
     EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer())) << "over the map";
-    steps(60);
+    // Its show runs on the clock: the taps count once it is shown.
+    ASSERT_TRUE(runUntil([&] { return dialog->shown; }));
+    steps(10);
     EXPECT_EQ(dialog->messageView()->text(), loc("story_dialogs_8_6_1"));
     EXPECT_EQ(dialog->layout(), NarrativeDialog::LAYOUT_LEFT);
     display::DisplayObject* base = dialog->messageView()->target()->getChildByName("base").get();
     click(base);
-    steps(60);
-    EXPECT_EQ(dialog->messageView()->text(), loc("story_dialogs_8_6_2"));
+    EXPECT_TRUE(runUntil([&] { return dialog->messageView()->text() == loc("story_dialogs_8_6_2"); }));
+    steps(60);  // the new line's entrance, before the next tap
     EXPECT_EQ(dialog->layout(), NarrativeDialog::LAYOUT_RIGHT) << "the grandfather on the right";
     EXPECT_EQ(dialog->characterView()->person(), "grandpa_thoughtful");
     click(base);
-    ASSERT_TRUE(runUntil([&] { return App::lm().currentDialog() == nullptr; }, 200));
+    ASSERT_TRUE(runUntil([&] { return App::lm().currentDialog() == nullptr; }));
     EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
     // A level without a story shows nothing.
     console->execute("narrative 1 3");
