@@ -286,8 +286,8 @@ TEST_F(AppStartup, TheDebugConsoleShowsWhatIsTypedAndItsAnswer) {
     overlay->show();
     overlay->commandLine().setText("help");
     overlay->submit();
-    host->step();
-    EXPECT_NE(overlay->logField().text().find("help - lists the commands"), std::string::npos);
+    EXPECT_TRUE(runUntil([&] { return overlay->logField().text().find("help - lists the commands") != std::string::npos; }))
+        << overlay->logField().text();
     ASSERT_NE(overlay->logField().font(), nullptr) << "the console's text has no font to be drawn in";
     EXPECT_GT(overlay->logField().font()->size(), 0);
 }
