@@ -9,20 +9,15 @@
 #include "core/logger/Logger.h"
 #include "social/BaseSocialManager.h"
 #include "social/UIF.h"
+#include "social/web/PageValues.h"
 
 namespace game {
 
 namespace {
 
 using runtime::Json;
-
-Json arg(const Json& args, std::size_t i) { return PageCalls::arg(args, i); }
-
-std::string text(const Json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number()) return v.dump();
-    return {};
-}
+using pagevalues::arg;
+using pagevalues::text;
 
 std::optional<std::string> pictureOf(const Json& user) {
     const Json picture = user.value("picture", Json());
@@ -33,6 +28,9 @@ std::optional<std::string> pictureOf(const Json& user) {
     if (url.empty()) return std::nullopt;
     return url;
 }
+
+// The picture is read by pictureOf(): Facebook marks a user without one as a silhouette.
+constexpr pagevalues::UserFields USER_RECORD{.uid = "id", .firstName = "first_name", .lastName = "last_name", .namesAlways = true};
 
 bool has(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -47,9 +45,7 @@ FbProxy::FbProxy(BaseSocialManager& manager, const PageEnv& env, std::string key
 Json FbProxy::userRecord(const Json& user) {
     Json r = Json::object();
     if (!user.is_object()) return r;
-    r[UIF::uid] = text(user.value("id", Json()));
-    r[UIF::firstName] = text(user.value("first_name", Json()));
-    r[UIF::lastName] = text(user.value("last_name", Json()));
+    pagevalues::putUserFields(user, USER_RECORD, r);
     r[UIF::locale] = text(user.value("locale", Json()));
     if (user.contains("email")) r[UIF::email] = text(user["email"]);
     // A user without the currency record simply has no currency fields.

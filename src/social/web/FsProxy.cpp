@@ -1,13 +1,12 @@
 #include "social/web/FsProxy.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "core/logger/Log.h"
 #include "core/utils/Random.h"
-#include "runtime/Clock.h"
 #include "social/BaseSocialManager.h"
 #include "social/UIF.h"
+#include "social/web/PageValues.h"
 #include "social/web/FsSignedUpload.h"
 
 namespace game {
@@ -15,37 +14,11 @@ namespace game {
 namespace {
 
 using runtime::Json;
+using pagevalues::arg;
+using pagevalues::split;
+using pagevalues::text;
 
 constexpr std::size_t MAX_LIST = 10'000;
-
-Json arg(const Json& args, std::size_t i) { return PageCalls::arg(args, i); }
-
-std::string text(const Json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number()) return v.dump();
-    return {};
-}
-
-std::vector<std::string> split(const std::string& all, const std::string& sep, std::size_t most = 64) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (parts.size() < most) {
-        const std::size_t at = all.find(sep, from);
-        parts.push_back(all.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) break;
-        from = at + sep.size();
-    }
-    return parts;
-}
-
-void today(int& y, int& m, int& d) {
-    const std::time_t now = std::time_t(runtime::Clock::instance().epochMs() / 1000);
-    std::tm local{};
-    localtime_r(&now, &local);
-    y = local.tm_year + 1900;
-    m = local.tm_mon + 1;
-    d = local.tm_mday;
-}
 
 // The ids of a comma-separated text, only those that are ids at all.
 void appendIds(SocialIds& ids, const Json& value) {
@@ -54,6 +27,13 @@ void appendIds(SocialIds& ids, const Json& value) {
     for (const std::string& piece : split(all, ",", 1000))
         if (auto id = PageProxy::claimedId(Json(piece))) ids.push_back(*id);
 }
+
+constexpr pagevalues::UserFields USER_RECORD{.uid = "user_id",
+                                             .firstName = "user_name",
+                                             .lastName = "user_lastname",
+                                             .picture = "photo_97",
+                                             .placeholder = FsProxy::PLACEHOLDER,
+                                             .city = "city_name"};
 
 struct Setting {
     const char* name;
@@ -104,31 +84,13 @@ bool FsProxy::granted(const std::string& name, int64_t mask) {
 }
 
 std::optional<int> FsProxy::ageOf(const std::string& birthday, int y, int m, int d) {
-    const auto parts = split(birthday, "-", 4);
-    if (parts.size() != 3) return std::nullopt;
-    int v[3] = {0, 0, 0};
-    for (int i = 0; i < 3; ++i) {
-        if (parts[i].empty() || parts[i].size() > 4) return std::nullopt;
-        for (char c : parts[i])
-            if (c < '0' || c > '9') return std::nullopt;
-        v[i] = std::stoi(parts[i]);
-    }
-    int age = y - v[0];
-    if (m < v[1] || (m == v[1] && d < v[2])) --age;
-    if (age <= 0) return std::nullopt;
-    return age;
+    return pagevalues::ageFromBirthday(birthday, pagevalues::YEAR_MONTH_DAY, y, m, d);
 }
 
 Json FsProxy::userRecord(const Json& user, int y, int m, int d) {
     Json r = Json::object();
     if (!user.is_object()) return r;
-    r[UIF::uid] = text(user.value("user_id", Json()));
-    if (user.contains("user_name")) r[UIF::firstName] = text(user["user_name"]);
-    if (user.contains("user_lastname")) r[UIF::lastName] = text(user["user_lastname"]);
-    // The picture keeps its scheme: an https address is never made plain http.
-    const std::string photo = text(user.value("photo_97", Json()));
-    if (!photo.empty() && photo.find(PLACEHOLDER) == std::string::npos) r[UIF::photoURL] = photo;
-    if (user.contains("city_name") && !text(user["city_name"]).empty()) r[UIF::city] = text(user["city_name"]);
+    pagevalues::putUserFields(user, USER_RECORD, r);
     if (user.contains("birthday"))
         if (auto age = ageOf(text(user["birthday"]), y, m, d)) r[UIF::age] = *age;
     if (user.contains("sex")) r[UIF::gender] = user["sex"] == Json("m") ? UIF::male : UIF::female;
@@ -142,8 +104,7 @@ std::optional<Json> FsProxy::friendRecord(const Json& user) {
     Json r{{UIF::uid, *id},
            {UIF::name, text(user.value("user_name", Json())) + " " + text(user.value("user_lastname", Json()))}};
     if (user.contains("sex")) r[UIF::gender] = user["sex"] == Json("m") ? UIF::male : UIF::female;
-    const std::string photo = text(user.value("photo_97", Json()));
-    if (!photo.empty() && photo.find(PLACEHOLDER) == std::string::npos) r[UIF::photoURL] = photo;
+    if (auto photo = pagevalues::keptPicture(user, USER_RECORD.picture, PLACEHOLDER)) r[UIF::photoURL] = *photo;
     return r;
 }
 
@@ -164,7 +125,7 @@ void FsProxy::connect() {
 void FsProxy::getUserData() {
     calls().listen("fsUserInfoGot", [this](const Json& args) {
         int y = 0, m = 0, d = 0;
-        today(y, m, d);
+        pagevalues::today(y, m, d);
         Json record = userRecord(arg(args, 0), y, m, d);
         const auto id = claimedId(record.value(UIF::uid, Json()));
         if (!id) {
@@ -401,7 +362,7 @@ void FsProxy::parseNotificationParams(const Json& launch, std::function<void(con
     Json list = Json::array();
     if (auto opt = launchText(launch, "optParams")) {
         Json record = Json::object();
-        for (const std::string& piece : split(*opt, "%2C")) {
+        for (const std::string& piece : split(*opt, "%2C", 64)) {
             const auto parts = split(piece, "%3D", 3);
             if (parts.size() < 2) continue;
             // The sender is a claim: only an id is taken; other names only

@@ -1,51 +1,24 @@
 #include "social/web/MmProxy.h"
 
-#include <ctime>
 
-#include "runtime/Clock.h"
 #include "social/BaseSocialManager.h"
 #include "social/UIF.h"
+#include "social/web/PageValues.h"
 
 namespace game {
 
 namespace {
 
 using runtime::Json;
-
-Json arg(const Json& args, std::size_t i) { return PageCalls::arg(args, i); }
-
-std::string text(const Json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number()) return v.dump();
-    return {};
-}
+using pagevalues::arg;
+using pagevalues::split;
+using pagevalues::text;
 
 bool isSet(const Json& v) {
     if (v.is_boolean()) return v.get<bool>();
     if (v.is_number()) return v.get<double>() != 0;
     if (v.is_string()) return !v.get<std::string>().empty();
     return !v.is_null();
-}
-
-std::vector<std::string> split(const std::string& all, const std::string& sep, std::size_t most = 64) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (parts.size() < most) {
-        const std::size_t at = all.find(sep, from);
-        parts.push_back(all.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) break;
-        from = at + sep.size();
-    }
-    return parts;
-}
-
-void today(int& y, int& m, int& d) {
-    const std::time_t now = std::time_t(runtime::Clock::instance().epochMs() / 1000);
-    std::tm local{};
-    localtime_r(&now, &local);
-    y = local.tm_year + 1900;
-    m = local.tm_mon + 1;
-    d = local.tm_mday;
 }
 
 std::string gender(const Json& user) {
@@ -58,6 +31,15 @@ void photo(const Json& user, Json& r) {
     const Json pic = user.value("pic_128", Json());
     if (user.value("has_pic", Json()) == Json(1) && isSet(pic)) r[UIF::photoURL] = text(pic);
 }
+
+// The picture is read by photo(): Moi Mir marks a user without one by `has_pic`.
+constexpr pagevalues::UserFields USER_RECORD{.uid = "uid",
+                                             .firstName = "first_name",
+                                             .lastName = "last_name",
+                                             .placesIn = "location",
+                                             .city = "city",
+                                             .country = "country",
+                                             .placeName = "name"};
 
 // Ids the page lists as answered; anything that is no id is left out.
 SocialIds idList(const Json& value) {
@@ -88,27 +70,15 @@ std::string MmProxy::getCurrencyForValue(uint32_t price) const {
 // --- records ---------------------------------------------------------------
 
 std::optional<int> MmProxy::ageOf(const std::string& birthday, int y, int m, int d) {
-    const auto parts = split(birthday, ".", 4);
-    if (parts.size() == 2) return -1;
-    if (parts.size() != 3) return std::nullopt;
-    int v[3] = {0, 0, 0};
-    for (int i = 0; i < 3; ++i) {
-        if (parts[i].empty() || parts[i].size() > 4) return std::nullopt;
-        for (char c : parts[i])
-            if (c < '0' || c > '9') return std::nullopt;
-        v[i] = std::stoi(parts[i]);
-    }
-    int age = y - v[2];
-    if (m < v[1] || (m == v[1] && d < v[0])) --age;
-    return age;
+    // A birthday without its year gives -1, and any age is kept.
+    constexpr pagevalues::BirthdayFormat WITH_HIDDEN_YEAR{".", 0, 1, 2, -1, false};
+    return pagevalues::ageFromBirthday(birthday, WITH_HIDDEN_YEAR, y, m, d);
 }
 
 Json MmProxy::userRecord(const Json& user, int y, int m, int d) {
     Json r = Json::object();
     if (!user.is_object()) return r;
-    r[UIF::uid] = text(user.value("uid", Json()));
-    if (user.contains("first_name")) r[UIF::firstName] = text(user["first_name"]);
-    if (user.contains("last_name")) r[UIF::lastName] = text(user["last_name"]);
+    pagevalues::putUserFields(user, USER_RECORD, r);
     const Json shownAge = user.value("age", Json());
     if (isSet(user.value("show_age", Json())) && isSet(shownAge) && shownAge.is_number_integer() &&
         shownAge.get<int64_t>() > 0 && shownAge.get<int64_t>() < 1000) {
@@ -118,13 +88,6 @@ Json MmProxy::userRecord(const Json& user, int y, int m, int d) {
     }
     r[UIF::gender] = gender(user);
     photo(user, r);
-    const Json location = user.value("location", Json());
-    if (location.is_object()) {
-        for (const char* field : {"country", "city"}) {
-            const Json place = location.value(field, Json());
-            if (place.is_object()) r[field == std::string("country") ? UIF::country : UIF::city] = text(place.value("name", Json()));
-        }
-    }
     return r;
 }
 
@@ -160,7 +123,7 @@ void MmProxy::connected() {
 void MmProxy::getUserData() {
     calls().listen("mmUserInfoGot", [this](const Json& args) {
         int y = 0, m = 0, d = 0;
-        today(y, m, d);
+        pagevalues::today(y, m, d);
         Json record = userRecord(arg(args, 0), y, m, d);
         if (!claimedId(record.value(UIF::uid, Json()))) {
             socialManager().onUserInfoReceivingError(nullptr);

@@ -4,20 +4,18 @@
 #include "core/save/ClientValuesStorage.h"
 #include "social/BaseSocialManager.h"
 #include "social/UIF.h"
+#include "social/web/PageValues.h"
 
 namespace game {
 
 namespace {
 
 using runtime::Json;
+using pagevalues::arg;
+using pagevalues::text;
 
-Json arg(const Json& args, std::size_t i) { return PageCalls::arg(args, i); }
-
-std::string text(const Json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number()) return v.dump();
-    return {};
-}
+// The city and the country are taken from `location` as they are, by OkProxy::userRecord.
+constexpr pagevalues::UserFields USER_RECORD{.uid = "uid", .picture = "pic128x128", .placeholder = OkProxy::PLACEHOLDER};
 
 SocialIds idList(const Json& value) {
     SocialIds ids;
@@ -69,8 +67,10 @@ std::optional<long long> referer(const Json& launch) {
 OkProxy::OkProxy(BaseSocialManager& manager, const PageEnv& env) : PageProxy(manager, env) {}
 
 Json OkProxy::userRecord(const Json& user) {
-    Json r = user.is_object() ? user : Json::object();
-    r[UIF::uid] = text(r.value("uid", Json()));
+    // The record keeps the user object's own fields beside the ones it adds.
+    const Json source = user.is_object() ? user : Json::object();
+    Json r = source;
+    pagevalues::putUserFields(source, USER_RECORD, r);
     const Json age = r.value("age", Json());
     r[UIF::age] = age.is_number() ? age.get<int64_t>() : 0;
     const Json location = r.value("location", Json());
@@ -78,8 +78,6 @@ Json OkProxy::userRecord(const Json& user) {
         if (location.contains("country")) r[UIF::country] = location["country"];
         if (location.contains("city")) r[UIF::city] = location["city"];
     }
-    const std::string pic = text(r.value("pic128x128", Json()));
-    if (!pic.empty() && pic.find(PLACEHOLDER) == std::string::npos) r[UIF::photoURL] = pic;
     return r;
 }
 

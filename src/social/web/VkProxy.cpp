@@ -1,18 +1,19 @@
 #include "social/web/VkProxy.h"
 
-#include <ctime>
-
 #include "core/logger/Log.h"
 #include "core/save/ClientValuesStorage.h"
-#include "runtime/Clock.h"
 #include "social/BaseSocialManager.h"
 #include "social/UIF.h"
+#include "social/web/PageValues.h"
 
 namespace game {
 
 namespace {
 
 using runtime::Json;
+using pagevalues::arg;
+using pagevalues::split;
+using pagevalues::text;
 
 struct Setting {
     const char* name;
@@ -21,31 +22,14 @@ struct Setting {
 constexpr Setting SETTINGS[] = {{"notify", 0},       {"friends", 1}, {"photos", 2}, {"leftMenuAdd", 8},
                                 {"status", 10},      {"wall", 13},   {"groups", 18}};
 
-Json arg(const Json& args, std::size_t i) { return PageCalls::arg(args, i); }
-
-std::string text(const Json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number()) return v.dump();
-    return {};
-}
-
-bool isPlaceholder(const std::string& photo) {
-    return photo.find(std::string(VkProxy::HOST) + "/images/camera_") != std::string::npos;
-}
-
-std::vector<std::string> split(const std::string& s, const std::string& sep) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = s.find(sep, from);
-        if (at == std::string::npos) {
-            parts.push_back(s.substr(from));
-            return parts;
-        }
-        parts.push_back(s.substr(from, at - from));
-        from = at + sep.size();
-    }
-}
+constexpr pagevalues::UserFields USER_RECORD{.uid = "id",
+                                               .firstName = "first_name",
+                                               .lastName = "last_name",
+                                               .picture = "photo_100",
+                                               .placeholder = VkProxy::PLACEHOLDER,
+                                               .city = "city",
+                                               .country = "country",
+                                               .placeName = "title"};
 
 // The pieces of VK's `hash` launch value (escaped or not), each split into
 // name and value; a piece that is not exactly one pair is left out.
@@ -59,15 +43,6 @@ std::vector<std::pair<std::string, std::string>> hashPairs(const std::string& ha
         if (parts.size() == 2) pairs.emplace_back(parts[0], parts[1]);
     }
     return pairs;
-}
-
-void today(int& y, int& m, int& d) {
-    const std::time_t now = std::time_t(runtime::Clock::instance().epochMs() / 1000);
-    std::tm local{};
-    localtime_r(&now, &local);
-    y = local.tm_year + 1900;
-    m = local.tm_mon + 1;
-    d = local.tm_mday;
 }
 
 bool refused(const std::string& name) {
@@ -99,38 +74,13 @@ bool VkProxy::getBitForSetting(const std::string& name, int64_t mask) {
 }
 
 std::optional<int> VkProxy::ageOf(const std::string& bdate, int y, int m, int d) {
-    const auto parts = split(bdate, ".");
-    if (parts.size() != 3) return std::nullopt;
-    int day = 0, month = 0, year = 0;
-    try {
-        std::size_t used = 0;
-        day = std::stoi(parts[0], &used);
-        if (used != parts[0].size()) return std::nullopt;
-        month = std::stoi(parts[1], &used);
-        if (used != parts[1].size()) return std::nullopt;
-        year = std::stoi(parts[2], &used);
-        if (used != parts[2].size()) return std::nullopt;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    int age = y - year;
-    if (m < month || (m == month && d < day)) --age;
-    if (age <= 0) return std::nullopt;
-    return age;
+    return pagevalues::ageFromBirthday(bdate, pagevalues::DAY_MONTH_YEAR, y, m, d);
 }
 
 Json VkProxy::userRecord(const Json& user, int y, int m, int d) {
     Json r = Json::object();
     if (!user.is_object()) return r;
-    r[UIF::uid] = text(user.value("id", Json()));
-    if (user.contains("first_name")) r[UIF::firstName] = text(user["first_name"]);
-    if (user.contains("last_name")) r[UIF::lastName] = text(user["last_name"]);
-    // The picture keeps its scheme: an https address is never made plain http.
-    const std::string photo = text(user.value("photo_100", Json()));
-    if (!photo.empty() && !isPlaceholder(photo)) r[UIF::photoURL] = photo;
-    if (user.contains("city") && user["city"].is_object()) r[UIF::city] = text(user["city"].value("title", Json()));
-    if (user.contains("country") && user["country"].is_object())
-        r[UIF::country] = text(user["country"].value("title", Json()));
+    pagevalues::putUserFields(user, USER_RECORD, r);
     if (user.contains("bdate"))
         if (auto age = ageOf(text(user["bdate"]), y, m, d)) r[UIF::age] = *age;
     const Json sex = user.value("sex", Json());
@@ -148,8 +98,7 @@ std::optional<Json> VkProxy::friendRecord(const Json& user) {
     Json r{{UIF::uid, *id}, {UIF::name, text(user.value("first_name", Json())) + " " + text(user.value("last_name", Json()))}};
     const Json sex = user.value("sex", Json());
     if (sex.is_number() && sex.get<double>() != 0) r[UIF::gender] = sex == Json(1) ? UIF::female : UIF::male;
-    const std::string photo = text(user.value("photo_100", Json()));
-    if (!photo.empty() && !isPlaceholder(photo)) r[UIF::photoURL] = photo;
+    if (auto photo = pagevalues::keptPicture(user, USER_RECORD.picture, PLACEHOLDER)) r[UIF::photoURL] = *photo;
     return r;
 }
 
@@ -176,7 +125,7 @@ void VkProxy::connect() {
 void VkProxy::getUserData() {
     calls().listen("vkUserInfoGot", [this](const Json& args) {
         int y, m, d;
-        today(y, m, d);
+        pagevalues::today(y, m, d);
         Json record = userRecord(arg(args, 0), y, m, d);
         const auto id = claimedId(record.value(UIF::uid, Json()));
         if (!id) {

@@ -25,6 +25,8 @@ public:
                                             "vkCreateAlbumGot",  "vkCreateAlbumDenied", "vkGetWallUploadGot",
                                             "vkGetWallUploadDenied"};
     static constexpr const char* HOST = "vk.com";
+    // A part of the address of VK's picture for a user without one.
+    static constexpr const char* PLACEHOLDER = "vk.com/images/camera_";
     static constexpr const char* APP_PAGES = "https://vk.com/app";
     static constexpr unsigned REFUSAL_DAYS = 7;
 
