@@ -53,14 +53,7 @@ TEST(FsPageProxy, ConnectingSendsTheKeyAndKeepsTheApplicationId) {
 }
 
 TEST(FsPageProxy, EachOperationMakesItsPageCallWithItsArguments) {
-    struct Case {
-        const char* what;
-        std::function<void(BaseSocialManager&)> op;
-        const char* call;
-        Json args;
-        bool window;
-    };
-    const std::vector<Case> cases{
+    const std::vector<PageCallCase> cases{
         {"user", [](BaseSocialManager& m) { m.getUserData(nullptr, nullptr); }, "getCurrentUserInfoFs",
          Json::array({FsProxy::USER_FIELDS}), false},
         {"friends", [](BaseSocialManager& m) { m.requireAllFriends(nullptr); }, "getFriendsFs",
@@ -96,15 +89,7 @@ TEST(FsPageProxy, EachOperationMakesItsPageCallWithItsArguments) {
         {"status", [](BaseSocialManager& m) { m.setStatus(Json{{"title", "T"}, {"text", "X"}, {"picUrl", "p"}}, nullptr); },
          "setStatusFs", Json::array({"T", "X", "p"}), true},
     };
-    for (const Case& c : cases) {
-        FsRig rig;
-        rig.page.calls.clear();
-        c.op(rig.manager);
-        ASSERT_FALSE(rig.page.calls.empty()) << c.what;
-        EXPECT_EQ(rig.page.calls.back().name, c.call) << c.what;
-        EXPECT_EQ(rig.page.calls.back().args, c.args) << c.what;
-        EXPECT_EQ(rig.windowNotices, c.window ? 1 : 0) << c.what;
-    }
+    expectPageCalls<FsRig>(cases);
 }
 
 TEST(FsPageProxy, ANotificationToNobodyOrWithTooMuchDataIsRefusedBeforeAnyWindow) {

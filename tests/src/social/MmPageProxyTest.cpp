@@ -56,15 +56,8 @@ TEST(MmPageProxy, AConnectionThePageNeverAnswersFailsAfterTenSeconds) {
 }
 
 TEST(MmPageProxy, EachOperationMakesItsPageCallWithItsArguments) {
-    struct Case {
-        const char* what;
-        std::function<void(BaseSocialManager&)> op;
-        const char* call;
-        Json args;
-        bool window;
-    };
     const Json note{{"text", "hi"}, {"picUrl", "https://p/1.png"}};
-    const std::vector<Case> cases{
+    const std::vector<PageCallCase> cases{
         {"user", [](BaseSocialManager& m) { m.getUserData(nullptr, nullptr); }, "getCurrentUserInfoMM", Json::array(), false},
         {"friends", [](BaseSocialManager& m) { m.requireAllFriends(nullptr); }, "getAllFriendsMM", Json::array(), false},
         {"app friends", [](BaseSocialManager& m) { m.requireAppFriends(nullptr); }, "getAppFriendsMM", Json::array(), false},
@@ -105,15 +98,7 @@ TEST(MmPageProxy, EachOperationMakesItsPageCallWithItsArguments) {
         {"profile link", [](BaseSocialManager& m) { m.prepareProfileLink("42"); }, "getUserProfileLinkMM", Json::array({"42"}),
          false},
     };
-    for (const Case& c : cases) {
-        MmRig rig;
-        rig.page.calls.clear();
-        c.op(rig.manager);
-        ASSERT_FALSE(rig.page.calls.empty()) << c.what;
-        EXPECT_EQ(rig.page.calls.back().name, c.call) << c.what;
-        EXPECT_EQ(rig.page.calls.back().args, c.args) << c.what;
-        EXPECT_EQ(rig.windowNotices, c.window ? 1 : 0) << c.what;
-    }
+    expectPageCalls<MmRig>(cases);
 }
 
 TEST(MmPageProxy, APostWithoutWhatsNewGoesToTheGuestBook) {

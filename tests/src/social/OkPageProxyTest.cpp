@@ -23,14 +23,7 @@ struct OkRig : PageRig<OkProxy> {
 };
 
 TEST(OkPageProxy, EachOperationMakesItsPageCallWithItsArguments) {
-    struct Case {
-        const char* what;
-        std::function<void(BaseSocialManager&)> op;
-        const char* call;
-        Json args;
-        bool window;
-    };
-    const std::vector<Case> cases{
+    const std::vector<PageCallCase> cases{
         {"user", [](BaseSocialManager& m) { m.getUserData(nullptr, nullptr); }, "getCurrentUserInfo",
          Json::array({OkProxy::USER_FIELDS}), false},
         {"friends", [](BaseSocialManager& m) { m.requireAllFriends(nullptr); }, "getFriends", Json::array({OkProxy::FRIEND_FIELDS}),
@@ -59,15 +52,7 @@ TEST(OkPageProxy, EachOperationMakesItsPageCallWithItsArguments) {
          },
          "showPayment", Json::array({"N", "D", "c", 5, nullptr}), true},
     };
-    for (const Case& c : cases) {
-        OkRig rig;
-        rig.page.calls.clear();
-        c.op(rig.manager);
-        ASSERT_FALSE(rig.page.calls.empty()) << c.what;
-        EXPECT_EQ(rig.page.calls.back().name, c.call) << c.what;
-        EXPECT_EQ(rig.page.calls.back().args, c.args) << c.what;
-        EXPECT_EQ(rig.windowNotices, c.window ? 1 : 0) << c.what;
-    }
+    expectPageCalls<OkRig>(cases);
 }
 
 TEST(OkPageProxy, RequestDataOverTheBoundIsRefusedBeforeAnyWindowOpens) {

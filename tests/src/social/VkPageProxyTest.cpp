@@ -27,15 +27,8 @@ struct VkRig : PageRig<VkProxy> {
 constexpr int64_t FRIENDS = 2, PHOTOS = 4, STATUS = 1024, WALL = 8192;
 
 TEST(VkPageProxy, EachOperationMakesItsPageCallWithItsArguments) {
-    struct Case {
-        const char* what;
-        std::function<void(BaseSocialManager&)> op;
-        const char* call;
-        Json args;
-        bool window;
-    };
     SocialIds two{"12", "13"};
-    const std::vector<Case> cases{
+    const std::vector<PageCallCase> cases{
         {"connect", [](BaseSocialManager& m) { m.connect(nullptr, nullptr); }, "connectToVk", Json::array(), false},
         {"user", [](BaseSocialManager& m) { m.getUserData(nullptr, nullptr); }, "getCurrentUserInfoVk",
          Json::array({"photo_100,sex,bdate,city,country"}), false},
@@ -60,15 +53,7 @@ TEST(VkPageProxy, EachOperationMakesItsPageCallWithItsArguments) {
          },
          "inviteFriendsVk", Json::array(), true},
     };
-    for (const Case& c : cases) {
-        VkRig rig;
-        rig.page.calls.clear();
-        c.op(rig.manager);
-        ASSERT_FALSE(rig.page.calls.empty()) << c.what;
-        EXPECT_EQ(rig.page.calls.back().name, c.call) << c.what;
-        EXPECT_EQ(rig.page.calls.back().args, c.args) << c.what;
-        EXPECT_EQ(rig.windowNotices, c.window ? 1 : 0) << c.what;
-    }
+    expectPageCalls<VkRig>(cases);
 }
 
 TEST(VkPageProxy, EachPageAnswerReachesTheCallerAsTheGameReadsIt) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SocialTestSupport.h"
 #include "core/save/ClientValuesStorage.h"
@@ -53,5 +57,29 @@ struct PageRig {
         page.fire(answer);
     }
 };
+
+// One operation of the game and the page call it ends with.
+struct PageCallCase {
+    const char* what;
+    std::function<void(BaseSocialManager&)> op;
+    const char* call;
+    runtime::Json args;
+    bool window;  // the operation tells the game that a window of the page opens
+};
+
+// Runs each case on a fresh `Rig`: the last page call is the case's, with its
+// arguments, and the window notice comes exactly when the case says.
+template <typename Rig>
+void expectPageCalls(const std::vector<PageCallCase>& cases) {
+    for (const PageCallCase& c : cases) {
+        Rig rig;
+        rig.page.calls.clear();
+        c.op(rig.manager);
+        ASSERT_FALSE(rig.page.calls.empty()) << c.what;
+        EXPECT_EQ(rig.page.calls.back().name, c.call) << c.what;
+        EXPECT_EQ(rig.page.calls.back().args, c.args) << c.what;
+        EXPECT_EQ(rig.windowNotices, c.window ? 1 : 0) << c.what;
+    }
+}
 
 }  // namespace game::testing
