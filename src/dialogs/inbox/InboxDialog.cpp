@@ -56,7 +56,19 @@ InboxDialog::InboxDialog(Handler acceptReward, Handler acceptRequest, std::funct
         list_->scaleScrollBars = true;
         auto slider = childClip(v, "scroll_bar.slider");
         auto track = childClip(v, "scroll_bar.track");
-        if (auto* bar = v->partByPath("scroll_bar")) bar->setVisible(false);
+        // The rows take the place's width less a margin. The list's own bar
+        // stands inside its right edge: the list reaches to the right edge of
+        // the clip's bar, so that its bar stands there, right of the rows and
+        // never over them.
+        listWidth_ = place.width - 10;
+        float width = place.width;
+        if (auto* bar = v->partByPath("scroll_bar")) {
+            if (slider && track) {
+                const float barLeft = std::max(bar->getBounds(container.get()).x - place.x, listWidth_ + BAR_GAP);
+                width = barLeft + track->width();
+            }
+            bar->setVisible(false);
+        }
         if (slider && track)
             list_->verticalScrollBarFactory = [slider, track] {
                 auto bar = std::make_shared<FeathersScrollBar>(slider, track);
@@ -64,10 +76,9 @@ InboxDialog::InboxDialog(Handler acceptReward, Handler acceptRequest, std::funct
                 bar->setSize(track->width(), track->height());
                 return bar;
             };
-        listWidth_ = place.width - 10;
         list_->setX(place.x);
         list_->setY(place.y);
-        list_->setSize(place.width, place.height);
+        list_->setSize(width, place.height);
         container->addChild(list_);
     }
     setAcceptAllLocked(false);

@@ -22,6 +22,8 @@ class InboxDialog : public StarlingDialog {
 public:
     static constexpr const char* CLIP_NAME = "InboxDialog";
     static constexpr float ROW_GAP = 6;
+    // The least room between the rows and the scroll bar right of them.
+    static constexpr float BAR_GAP = 4;
     using Handler = InboxSlot::Handler;
     // A friend's record for an entry, from the friend list or the network.
     using FriendLookup = std::function<void(const std::string& socialId, std::function<void(const runtime::Json&)> done)>;

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "app/StarlingLoadingLayer.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
+#include "dialogs/inbox/InboxDialog.h"
 #include "dialogs/start_level/StartLevelDialog.h"
 #include "dialogs/no_turns/NoTurnsDialog.h"
 #include "display/Bitmap.h"
@@ -238,7 +240,8 @@ public:
     Shape shape() const { return shape_; }
 
     // The boot screen's Play, then the map once it is ready and its art is in.
-    ::testing::AssertionResult openMap() {
+    // `atInbox`, when given, looks at the first start's inbox before it is closed.
+    ::testing::AssertionResult openMap(const std::function<void(InboxDialog&)>& atInbox = nullptr) {
         document_ = std::make_unique<MainMobile>(*host_, launch_);
         if (!runUntil([&] { return app().state() == App::State::Loaded; }))
             return ::testing::AssertionFailure() << "the game did not load";
@@ -248,6 +251,16 @@ public:
         if (!runUntil([&] { return app().mainLayer() && app().mainLayer()->mapReady(); }, 3000))
             return ::testing::AssertionFailure() << "the map did not come";
         steps(150);  // the island's full art streams in, the marks idle
+        if (atInbox) {
+            std::shared_ptr<InboxDialog> inbox;
+            runUntil([&] {
+                inbox = std::dynamic_pointer_cast<InboxDialog>(App::lm().currentDialog());
+                return inbox && inbox->shown;
+            }, 600);
+            if (!inbox || !inbox->shown) return ::testing::AssertionFailure() << "the first start shows no inbox";
+            steps(30);  // the rows' pictures come in
+            atInbox(*inbox);
+        }
         // A first start's gifts open the friends' inbox over the map: closed as a player closes it.
         game::test::closeTheInbox([this](display::DisplayObject* o) { click(o); },
                                   [this](auto done, int frames) { return runUntil(done, frames); });
@@ -419,6 +432,49 @@ protected:
         EXPECT_LE(black * 20, samples) << shape << ": " << black << " of " << samples << " points along the edges are black";
     }
 
+    // The inbox: its panel and buttons inside the window, its rows inside the
+    // panel and left of the list's scroll bar, the bar inside the panel.
+    static void expectInboxLaidOut(ShapedGame& game, InboxDialog& inbox, const std::string& shape) {
+        const display::Rectangle screen = game.screen();
+        anim::MovieClip* root = inbox.mainMovieClip().get();
+        ASSERT_NE(root, nullptr);
+        ASSERT_GT(root->numChildren(), 0);
+        // The panel is the clip's first part, under the list and the buttons.
+        const display::Rectangle panel = game.bounds(root->getChildAt(0).get());
+        auto inside = [&](const display::Rectangle& outer, const display::Rectangle& b, const std::string& what) {
+            EXPECT_GT(b.width, 4) << what << " is not shown";
+            EXPECT_GE(b.x, outer.x - 1) << what << " falls off the left";
+            EXPECT_GE(b.y, outer.y - 1) << what << " falls off the top";
+            EXPECT_LE(b.x + b.width, outer.x + outer.width + 1) << what << " falls off the right";
+            EXPECT_LE(b.y + b.height, outer.y + outer.height + 1) << what << " falls off the bottom";
+        };
+        inside(screen, panel, shape + ": the inbox " + str(panel));
+        for (const auto& [name, button] : {std::pair{"close", inbox.closeButton()}, std::pair{"accept all", inbox.acceptAllButton()}}) {
+            ASSERT_NE(button, nullptr) << name;
+            if (!button->target()->visible()) continue;  // accept all gives way to its busy sign
+            const display::Rectangle b = game.bounds(button->target().get());
+            inside(screen, b, shape + ": the inbox's " + name + " button " + str(b));
+        }
+        ASSERT_NE(inbox.list(), nullptr);
+        ASSERT_FALSE(inbox.views().empty()) << shape << ": the first start's inbox has no rows";
+        // The bottom of the list's place (its bounds take in the rows scrolled out of it).
+        const float listBottom = inbox.list()->localToGlobal({0, inbox.list()->controlHeight()}).y;
+        ui::ScrollBar* bar = inbox.list()->verticalScrollBar();
+        const bool barShown = bar && bar->visible();
+        const display::Rectangle barBounds = barShown ? game.bounds(bar) : display::Rectangle();
+        if (barShown) inside(panel, barBounds, shape + ": the scroll bar " + str(barBounds));
+        for (const auto& view : inbox.views()) {
+            const display::Rectangle row = game.bounds(view.get());
+            // Rows scrolled out of the list's place are masked: only the shown ones are looked at.
+            if (row.y >= listBottom - 1) continue;
+            const std::string what = shape + ": the row " + view->name() + " " + str(row);
+            inside(panel, row, what);
+            if (barShown) {
+                EXPECT_LE(row.x + row.width, barBounds.x + 1) << what << " ends under the scroll bar " << str(barBounds);
+            }
+        }
+    }
+
     // The start-level dialog: inside the window, whole, and its head plate clear of the HUD's plates.
     static void expectStartDialogLaidOut(ShapedGame& game, StartLevelDialog& dialog, const std::string& shape) {
         const display::Rectangle screen = game.screen();
@@ -454,9 +510,10 @@ protected:
 
 }  // namespace
 
-// A game started in each window shape opens the map and the start-level dialog
-// laid out for it; one of them then lives through a resize to every other shape,
-// and shows each time what a game started at that size shows.
+// A game started in each window shape opens the map, the first start's inbox
+// and the start-level dialog laid out for it; one of them then lives through a
+// resize to every other shape, and shows each time what a game started at that
+// size shows.
 TEST_F(ScreenShapes, TheMapAndTheStartDialogFitEveryShapeAlsoAfterALiveResize) {
     std::map<std::string, display::Bitmap> freshMap, freshDialog;
     std::unique_ptr<ShapedGame> last;
@@ -465,7 +522,10 @@ TEST_F(ScreenShapes, TheMapAndTheStartDialogFitEveryShapeAlsoAfterALiveResize) {
         last.reset();
         auto game = std::make_unique<ShapedGame>(s);
         if (!game->available()) GTEST_SKIP() << "no OpenGL ES context";
-        ASSERT_TRUE(game->openMap()) << name;
+        ASSERT_TRUE(game->openMap([&](InboxDialog& inbox) {
+            expectInboxLaidOut(*game, inbox, name);
+            game->keep("inbox");
+        })) << name;
         expectMapLaidOut(*game, name);
         freshMap[name] = game->host().screenshot();
         game->keep("map");
@@ -502,6 +562,24 @@ TEST_F(ScreenShapes, TheMapAndTheStartDialogFitEveryShapeAlsoAfterALiveResize) {
         EXPECT_TRUE(samePicture(game.host().screenshot(), freshMap[nameOf(*it)])) << name << ": the map";
         game.keep("resized_map");
     }
+}
+
+// The first start's inbox, opened in one window shape, is dragged through every
+// other: each time its rows, its bar and its buttons are laid out for the new shape.
+TEST_F(ScreenShapes, TheInboxFitsEveryShapeAfterALiveResize) {
+    ShapedGame game(kShapes[0]);
+    if (!game.available()) GTEST_SKIP() << "no OpenGL ES context";
+    ASSERT_TRUE(game.openMap([&](InboxDialog& inbox) {
+        std::vector<Shape> order(std::begin(kShapes) + 1, std::end(kShapes));
+        order.push_back(kShapes[0]);
+        for (Shape s : order) {
+            const std::string name = "resized to " + nameOf(s);
+            game.resize(s);
+            ASSERT_EQ(App::lm().currentDialog().get(), &inbox) << name;
+            expectInboxLaidOut(game, inbox, name);
+            game.keep("resized_inbox");
+        }
+    }));
 }
 
 // --- a round with its HUD, the no-turns dialog and the victory -------------------------

@@ -225,3 +225,34 @@ TEST_F(InboxRender, RowsOfTheirOwnHeightsInEnglishAndRussian) {
         settle();
     }
 }
+
+// A list longer than its place scrolls: its bar shows right of the rows, whose
+// right border stays clear of it, and rows, bar and list lie inside the dialog.
+TEST_F(InboxRender, TheRowsEndLeftOfTheScrollBar) {
+    Json gifts = Json::array();
+    for (int i = 1; i <= 8; ++i) gifts.push_back(reward(std::to_string(i).c_str(), "life_reward", uint64_t(i)));
+    mail.rewards.update(Json::array(), nullptr, gifts);
+    InboxDialogController controller(mail.rewards, {friendsByName, nullptr});
+    auto dialog = controller.dialog();
+    lm->showDialog(dialog);
+    settle();
+    ASSERT_TRUE(dialog->shown);
+    ASSERT_EQ(dialog->views().size(), 8u);
+    ASSERT_NE(dialog->list(), nullptr);
+    // The list lays its rows and its bar out before it is drawn, as a frame does.
+    dialog->list()->validate();
+    ui::ScrollBar* bar = dialog->list()->verticalScrollBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->visible()) << "eight rows overflow the list";
+    display::DisplayObject* stage = dm->stage().get();
+    const display::Rectangle barBounds = bar->getBounds(stage);
+    const display::Rectangle panel = dialog->mainMovieClip()->getBounds(stage);
+    EXPECT_GT(barBounds.height, 50);
+    EXPECT_LE(barBounds.x + barBounds.width, panel.x + panel.width) << "the bar lies inside the dialog";
+    for (const auto& view : dialog->views()) {
+        const display::Rectangle row = view->getBounds(stage);
+        EXPECT_LE(row.x + row.width, barBounds.x) << view->name() << ": its right border lies under the bar";
+        EXPECT_GE(row.x, panel.x) << view->name();
+    }
+    shoot("inbox-scrolling");
+}
