@@ -33,8 +33,11 @@ const DESKTOP_ENV = { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRI
 mkdirSync(join(scratch, 'data'));
 mkdirSync(join(scratch, 'cache'));
 
+// The path of every request that reached the server, in order.
+const served = [];
+
 before(async () => {
-  server = await serve(WEB_BIN);
+  server = await serve(WEB_BIN, 0, { onRequest: (path) => served.push(path) });
   base = `http://127.0.0.1:${server.address().port}`;
   browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
@@ -578,7 +581,7 @@ describe('what the game page downloads', () => {
   });
 });
 
-// Offline or back online as a player's browser is: the page and any service
+// Offline or back online as a player's browser is: the page and the service
 // worker that fetches for it (DevTools' offline mode leaves a worker online).
 // A worker's conditions hold while the session that set them lives: each
 // worker keeps one session.
@@ -653,6 +656,45 @@ describe('a dialog whose art the page left out of its package', () => {
       await waitForName(page, 'SettingsDialog/music_checkbox', 120_000);
       assert.equal(await locate(page, CONNECTION_LOST), null, 'the connection dialog stayed');
       assert.equal(filesOf(await fetchedPacked(page), SETTINGS_ART).length >= 1, true);
+    } finally {
+      await visit.close();
+    }
+  });
+});
+
+describe('the files the page fetches when first needed', () => {
+  test('are kept in the browser\'s cache storage: the next visit fetches none of them, and old entries go', async () => {
+    const visit = await openPage('velkaro.html?tutorial=off');
+    try {
+      const { page } = visit;
+      const keptNames = () => page.evaluate(async () => (await (await caches.open('velkaro-content')).keys())
+        .map((r) => new URL(r.url).pathname.split('/').pop()));
+      await toTheMap(page);
+      await openSettings(page);
+      const first = await fetchedPacked(page);
+      assert.equal(filesOf(first, SETTINGS_ART).length, 1);
+      // The worker stores an answer just after handing it on.
+      await page.waitForFunction(async (names) => {
+        const kept = (await (await caches.open('velkaro-content')).keys()).map((r) => new URL(r.url).pathname.split('/').pop());
+        return names.every((n) => kept.includes(n));
+      }, { timeout: 30_000, polling: 250 }, first);
+      // An older build's file, which this build no longer names.
+      const old = 'map_0123456789abcdef0123456789abcdef.zip';
+      await page.evaluate(async (name) => (await caches.open('velkaro-content'))
+        .put(new URL(`content/packed/${name}`, location.href).href, new Response('old')), old);
+      // Nothing in the browser's HTTP cache: only the cache storage can answer now.
+      const session = await page.createCDPSession();
+      await session.send('Network.clearBrowserCache');
+      const mark = served.length;
+      await page.reload({ waitUntil: 'load' });
+      await toTheMap(page);
+      await openSettings(page);
+      const again = served.slice(mark).filter((p) => p.startsWith('/content/packed/'))
+        .map((p) => p.slice('/content/packed/'.length));
+      assert.deepEqual(again.filter((name) => first.includes(name)), [], 'fetched again from the network');
+      assert.ok(filesOf(await fetchedPacked(page), SETTINGS_ART).length === 1, 'the settings did not ask for their art');
+      assert.equal((await keptNames()).includes(old), false, 'an entry no build names is still kept');
+      assert.deepEqual(visit.errors, []);
     } finally {
       await visit.close();
     }
