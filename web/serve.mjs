@@ -47,7 +47,8 @@ export function chooseEncoding(accept = '') {
   return ['br', 'gzip'].find(ok) ?? null;
 }
 
-export function serve(folder, port = 0) {
+// `onRequest`, when given, hears the path of every request that reaches the server.
+export function serve(folder, port = 0, { onRequest } = {}) {
   const root = resolve(folder);
   // path → { stamp (size and modification time), body, tag, variants: encoding → Promise<Buffer|null> }
   const kept = new Map();
@@ -76,6 +77,7 @@ export function serve(folder, port = 0) {
   const server = createServer(async (request, response) => {
     try {
       const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+      if (onRequest) onRequest(path);
       const file = normalize(join(root, path === '/' ? '/velkaro.html' : path));
       // Nothing outside the folder is served.
       if (file !== root && !file.startsWith(root + sep)) throw Object.assign(new Error('outside'), { code: 'ENOENT' });

@@ -107,3 +107,53 @@ Module['preRun'].push(function() {
     locks.request(name, hold);
   });
 });
+
+// The game page (the one page naming a content address) keeps the packed
+// files it fetches when first needed in the browser's cache storage, through
+// its service worker (velkaro-sw.js), so a later visit has them without the
+// network. The game starts once the worker has taken the page, or after 3 s
+// at most (a browser without workers, or a worker that fails, only loses the
+// keeping). Once the page's package is in, the entries of names this build no
+// longer lists (its resource list names every packed file) are dropped.
+if (typeof window !== 'undefined' && typeof window.contentAddress === 'function') {
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function() {
+    var workers = typeof navigator !== 'undefined' && navigator.serviceWorker;
+    if (!workers || !window.isSecureContext) return;
+    var waiting = true;
+    var go = function() {
+      if (!waiting) return;
+      waiting = false;
+      removeRunDependency('velkaro-content-store');
+    };
+    addRunDependency('velkaro-content-store');
+    setTimeout(go, 3000);
+    workers.addEventListener('controllerchange', go);
+    workers.register('velkaro-sw.js').then(function() {
+      if (workers.controller) go();
+    }, function(error) {
+      console.warn('the fetched files are not kept for the next visit: ' + error);
+      go();
+    });
+  });
+  var initialized = Module['onRuntimeInitialized'];
+  Module['onRuntimeInitialized'] = function() {
+    if (initialized) initialized();
+    if (typeof caches === 'undefined') return;
+    var listed = {};
+    try {
+      var list = FS.readFile('/content/packed/resources.xml', {encoding: 'utf8'});
+      var name = /[A-Za-z0-9_]+_[0-9a-f]{32}\.[A-Za-z0-9]+/g, found;
+      while ((found = name.exec(list))) listed[found[0]] = true;
+    } catch (e) {
+      return;  // no list, nothing is known to be old
+    }
+    caches.open('velkaro-content').then(function(store) {
+      return store.keys().then(function(requests) {
+        return Promise.all(requests.filter(function(request) {
+          return !listed[new URL(request.url).pathname.split('/').pop()];
+        }).map(function(request) { return store.delete(request); }));
+      });
+    }).catch(function(error) { console.warn('the old fetched files are kept: ' + error); });
+  };
+}

@@ -4,9 +4,10 @@
 // turn, a bare page (the test harness page: the runtime with the display-free
 // core, nothing of the game's art) and the game's page; five rounds. Counted
 // from the navigation's start: the bytes that cross the loopback (as sent,
-// compressed, headers included), the time until the game's Play takes a tap
-// (the bare page: until it says it is ready), and the wasm heap once the
-// island map's first level mark takes a tap (the bare page: once ready).
+// compressed, headers included; the page's service worker's fetches too), the
+// time until the game's Play takes a tap (the bare page: until it says it is
+// ready), and the wasm heap once the island map's first level mark takes a tap
+// (the bare page: once ready).
 // Each round also starts the desktop program once on a fresh profile
 // (bench_startup --play-once, headless): its spawn to Play is the anchor of
 // the page's time.
@@ -64,10 +65,22 @@ async function visit(browser, base, path, ready, atEnd) {
     const cdp = await page.createCDPSession();
     await cdp.send('Network.enable');
     let bytes = 0;
-    cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+    // What the page's service worker answers it has fetched itself (or kept
+    // from a visit before): counted from the worker's own transfers.
+    const answeredByWorker = new Set();
+    cdp.on('Network.responseReceived', (e) => { if (e.response.fromServiceWorker) answeredByWorker.add(e.requestId); });
+    cdp.on('Network.loadingFinished', (e) => { if (!answeredByWorker.has(e.requestId)) bytes += e.encodedDataLength; });
+    const workerBytes = async (target) => {
+      if (target.type() !== 'service_worker' || target.browserContext() !== context) return;
+      const session = await target.createCDPSession();
+      session.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+      await session.send('Network.enable');
+    };
+    browser.on('targetcreated', workerBytes);
     await page.goto(`${base}/${path}`, { waitUntil: 'load' });
     const ms = await ready(page);
     await atEnd(page);
+    browser.off('targetcreated', workerBytes);
     if (errors.length) throw new Error(`${path}: ${errors.join('; ')}`);
     return { ms, bytes, heap: await heapBytes(page) };
   } finally {

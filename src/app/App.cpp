@@ -8,8 +8,10 @@
 #include "dialogs/utils/DialogServices.h"
 #include "core/services/VAirUtils.h"
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "anim/Converter.h"
 #include "anim/Settings.h"
@@ -74,6 +76,7 @@
 #include "payment/IAPNullable.h"
 #include "runtime/Files.h"
 #include "runtime/HostingPage.h"
+#include "screen/layers/DialogArt.h"
 #include "runtime/Http.h"
 #include "ui/TextInput.h"
 
@@ -495,7 +498,12 @@ void App::init() {
     resourceManager_ = std::make_unique<ResourceManager>(env, entries, Config::getEmbeddedDirectory(), std::nullopt, root);
     resourceManager_->setNumTriesToReload(3);
     resourceManager_->setCheckNetworkFunction([this] { return networkManager_->isAvailable(); });
-    resourceManager_->setOnNoNetwork([this] { networkManager_->alertNoInternet({}, true); });
+    resourceManager_->setOnNoNetwork([this] {
+        // A dialog's art waits for the network under the lost connection's
+        // dialog, which takes taps, not under the loading cover.
+        if (layerManager_) layerManager_->loadingOverlay().removeLoadingProcess(&dialogArtWaits_);
+        networkManager_->alertNoInternet({}, true);
+    });
     // A web page packs what the boot screen and the map need and names where
     // the rest lies (its "contentAddress"): those files are fetched when first needed.
     if (auto address = runtime::HostingPage::instance().call("contentAddress"); address && address->is_string())
@@ -513,6 +521,10 @@ void App::init() {
                                                                   GameBackgroundDataStorage::roundArtResources()));
         },
         [] { GameBackgroundDataStorage::setResources(nullptr); });
+    hooks_.install("dialog art", [this] { DialogArt::setLoader([this](const auto& groups, auto ready) {
+                       loadDialogArt(groups, std::move(ready));
+                   }); },
+                   [] { DialogArt::setLoader(nullptr); });
     // Vector movies hand their symbols to the factory of the classic dialogs,
     // layers and the vector-clip rasterizer.
     symbols_ = std::make_unique<SWFStorage>([](const std::string& message) { Log::e("Vector movie", message); });
@@ -672,6 +684,42 @@ void App::init() {
     Analytics::instance().onAppInitialized();
     Log::i("Device: " + DeviceInfoService::instance().deviceModel());
     startLoading();
+}
+
+void App::loadDialogArt(const std::vector<std::string>& groups, std::function<void()> ready) {
+    std::vector<std::string> missing;
+    for (const std::string& name : groups)
+        if (resourceManager_ && resourceManager_->hasResourceInfo(name) && !resourceManager_->isResLoaded(name) &&
+            std::find(missing.begin(), missing.end(), name) == missing.end())
+            missing.push_back(name);
+    if (missing.empty()) {
+        ready();
+        return;
+    }
+    // The art is fetched (a web page left it out of its package): the loading
+    // overlay covers the wait; offline, the resource manager shows the lost
+    // connection and goes on once back online.
+    Log::app("Dialog art", "waiting for " + missing.front() + (missing.size() > 1 ? " and more" : ""));
+    std::weak_ptr<bool> alive = alive_;
+    auto endWait = [this, alive, ended = std::make_shared<bool>(false)] {
+        if (alive.expired() || std::exchange(*ended, true)) return;
+        if (--dialogArtWaits_ == 0 && layerManager_) layerManager_->loadingOverlay().removeLoadingProcess(&dialogArtWaits_);
+    };
+    ++dialogArtWaits_;
+    if (layerManager_) layerManager_->loadingOverlay().addLoadingProcess(&dialogArtWaits_, false);
+    auto queue = std::make_shared<ResourcesLoadingQueue>(
+        resourceManager_.get(), missing, [endWait, alive, ready = std::move(ready)](const ResourceContent&) {
+            endWait();
+            if (!alive.expired()) ready();
+        });
+    queue->startLoading({}, [this, endWait, alive](const OptionalLoadingError& error) {
+        endWait();
+        if (alive.expired()) return;
+        // Not drawn without its art: the failure is said on screen instead.
+        Log::e("Dialog art", "a dialog's art did not load" + (error ? " (" + error->message + ")" : std::string()));
+        if (layerManager_)
+            layerManager_->showDialog(std::make_shared<AlertDialog>(loc("error_title"), loc("connection_error_desc")));
+    });
 }
 
 void App::startLoading() {

@@ -464,6 +464,11 @@ private:
     runtime::SeededRandom random_;
     std::unique_ptr<BgSoundController> bgSound_;
     std::vector<LoadingStep> loadingPlan_;
+    // Brings a dialog's art groups into memory, then opens it (DialogArt's loader).
+    void loadDialogArt(const std::vector<std::string>& groups, std::function<void()> ready);
+    unsigned dialogArtWaits_ = 0;  // fetches of dialogs' art under way; the loading overlay's key
+    // Dropped first: a fetch of a dialog's art that ends later finds the hub gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace game

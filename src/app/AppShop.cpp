@@ -20,6 +20,7 @@
 #include "payment/PaymentService.h"
 #include "player/Player.h"
 #include "screen/audio/AudioEngine.h"
+#include "screen/layers/DialogArt.h"
 #include "screen/layers/LayerManager.h"
 
 namespace game {
@@ -151,11 +152,18 @@ SaleServices AppShop::saleServices() {
         PaymentLog::instance().startSale(saleLog_);
     };
     s.openShop = [this](const std::string& source, std::function<void()> onHidden) {
-        const bool wasOpen = market_->dialog() && env_.layers && env_.layers->isDialogOpenOrQueued(market_->dialog().get());
-        market_->showDialog(source, onHidden);
-        const bool opened = market_->dialog() && env_.layers && env_.layers->isDialogOpenOrQueued(market_->dialog().get());
-        // No shop opened: the flow goes on at once.
-        if ((!opened || wasOpen) && onHidden) onHidden();
+        // The shop's art first, so that the shop opens (or not) at once below.
+        DialogArt::whenLoaded(std::vector<std::string>{DialogArt::MARKET, DialogArt::SALES},
+                              [this, source, onHidden, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.expired()) return;
+            const bool wasOpen =
+                market_->dialog() && env_.layers && env_.layers->isDialogOpenOrQueued(market_->dialog().get());
+            market_->showDialog(source, onHidden);
+            const bool opened =
+                market_->dialog() && env_.layers && env_.layers->isDialogOpenOrQueued(market_->dialog().get());
+            // No shop opened: the flow goes on at once.
+            if ((!opened || wasOpen) && onHidden) onHidden();
+        });
     };
     s.luckyCardShop = [this](uint32_t factor) -> std::shared_ptr<IDialog> {
         auto dialog = market_->getDialog();
@@ -223,11 +231,14 @@ void AppShop::onMoreLivesClicked() { showMoreLivesDialog(false); }
 
 void AppShop::showMoreLivesDialog(bool overStartLevelDialog) {
     if (!env_.layers || !env_.player) return;
-    auto dialog = std::make_shared<MoreLivesDialog>(
-        env_.player->lives(), [] { NotificationCenter::post(MainLayerNotifications::REFILL_LIVES_CLICKED); },
-        [] { NotificationCenter::post(MainLayerNotifications::ASK_FRIENDS_CLICKED); }, env_.socialAvailable,
-        env_.timers);
-    env_.layers->showDialog(dialog, false, overStartLevelDialog);
+    DialogArt::whenLoaded(DialogArt::MARKET, [this, overStartLevelDialog, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.expired()) return;
+        auto dialog = std::make_shared<MoreLivesDialog>(
+            env_.player->lives(), [] { NotificationCenter::post(MainLayerNotifications::REFILL_LIVES_CLICKED); },
+            [] { NotificationCenter::post(MainLayerNotifications::ASK_FRIENDS_CLICKED); }, env_.socialAvailable,
+            env_.timers);
+        env_.layers->showDialog(dialog, false, overStartLevelDialog);
+    });
 }
 
 void AppShop::showMoreCoinsDialog() {
@@ -241,7 +252,9 @@ void AppShop::showMoreCoinsDialog() {
         moreCoins_ = std::make_unique<MoreCoinsDialogController>(*bonusSource_, env_.timers, env_.socialAvailable,
                                                                  uint32_t(PricesStorage::REWARD_BIG_AMOUNT()));
     }
-    env_.layers->showDialog(moreCoins_->dialog());
+    DialogArt::whenLoaded(DialogArt::MARKET, [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired() && moreCoins_) env_.layers->showDialog(moreCoins_->dialog());
+    });
 }
 
 void AppShop::onRefillLivesClicked() {

@@ -96,6 +96,8 @@ private:
     std::shared_ptr<SaleLogView> saleLog_;
     std::unique_ptr<BonusSource> bonusSource_;
     std::unique_ptr<class MoreCoinsDialogController> moreCoins_;
+    // Dropped with the shop: an opener whose art arrives later finds it gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "dialogs/settings/SelectLanguageDialog.h"
 #include "dialogs/settings/SettingsDialog.h"
 #include "game_view/help/HelpDialog.h"
+#include "screen/layers/DialogArt.h"
 #include "screen/layers/LayerManager.h"
 
 namespace game {
@@ -32,19 +33,27 @@ SystemDialogsHub::~SystemDialogsHub() { NotificationCenter::removeObserverForAll
 void SystemDialogsHub::showSettingsDialog() {
     if (!env_.layers) return;
     if (auto open = settings_.lock(); open && env_.layers->isDialogOpenOrQueued(open.get())) return;
-    SettingsDialogOptions options;
-    options.audio = env_.audio;
-    options.debug = env_.debug;
-    options.socialNetwork = env_.socialNetwork;
-    options.rateAvailable = !env_.storeUrl.empty();
-    auto dialog = std::make_shared<SettingsDialog>(std::move(options));
-    settings_ = dialog;
-    env_.layers->showDialog(dialog);
+    // A second press while the art is on its way opens no second dialog.
+    DialogArt::whenLoaded(DialogArt::SYSTEM, [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.expired()) return;
+        if (auto open = settings_.lock(); open && env_.layers->isDialogOpenOrQueued(open.get())) return;
+        SettingsDialogOptions options;
+        options.audio = env_.audio;
+        options.debug = env_.debug;
+        options.socialNetwork = env_.socialNetwork;
+        options.rateAvailable = !env_.storeUrl.empty();
+        auto dialog = std::make_shared<SettingsDialog>(std::move(options));
+        settings_ = dialog;
+        env_.layers->showDialog(dialog);
+    });
 }
 
 void SystemDialogsHub::showSelectLanguageDialog() {
     // First in line, above the settings dialog it was asked from.
-    if (env_.layers) env_.layers->showDialog(std::make_shared<SelectLanguageDialog>(), true, true);
+    if (!env_.layers) return;
+    DialogArt::whenLoaded(DialogArt::SYSTEM, [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) env_.layers->showDialog(std::make_shared<SelectLanguageDialog>(), true, true);
+    });
 }
 
 void SystemDialogsHub::showCheatDialog() {
@@ -53,16 +62,22 @@ void SystemDialogsHub::showCheatDialog() {
         return;
     }
     if (!env_.layers) return;
-    env_.layers->showDialog(
-        std::make_shared<CheatDialog>(env_.cheatProxy ? env_.cheatProxy() : nullptr, env_.currentLevel), false, true);
+    DialogArt::whenLoaded(DialogArt::SYSTEM, [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.expired()) return;
+        env_.layers->showDialog(
+            std::make_shared<CheatDialog>(env_.cheatProxy ? env_.cheatProxy() : nullptr, env_.currentLevel), false, true);
+    });
 }
 
 void SystemDialogsHub::showHelpDialog(bool isOnlyFirstPage) {
     if (!env_.layers) return;
-    auto dialog = HelpDialogController().createDialog(isOnlyFirstPage);
-    help_ = dialog;
-    // At once, above whatever is open (the settings have closed themselves first).
-    env_.layers->showDialog(dialog, false, true);
+    DialogArt::whenLoaded(DialogArt::HELP, [this, isOnlyFirstPage, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.expired()) return;
+        auto dialog = HelpDialogController().createDialog(isOnlyFirstPage);
+        help_ = dialog;
+        // At once, above whatever is open (the settings have closed themselves first).
+        env_.layers->showDialog(dialog, false, true);
+    });
 }
 
 void SystemDialogsHub::openReportPage() {

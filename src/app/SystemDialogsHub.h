@@ -63,6 +63,8 @@ private:
     RateUsController rateUs_;
     std::weak_ptr<SettingsDialog> settings_;
     std::weak_ptr<HelpDialog> help_;
+    // Dropped with the hub: an opener whose art arrives later finds it gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace game

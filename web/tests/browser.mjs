@@ -33,8 +33,11 @@ const DESKTOP_ENV = { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRI
 mkdirSync(join(scratch, 'data'));
 mkdirSync(join(scratch, 'cache'));
 
+// The path of every request that reached the server, in order.
+const served = [];
+
 before(async () => {
-  server = await serve(WEB_BIN);
+  server = await serve(WEB_BIN, 0, { onRequest: (path) => served.push(path) });
   base = `http://127.0.0.1:${server.address().port}`;
   browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
@@ -565,13 +568,133 @@ describe('what the game page downloads', () => {
     try {
       const { page } = visit;
       await toTheMap(page);
-      await page.setOfflineMode(true);
+      await setOffline(page, true);
       await startLevelOne(page);
       await waitForName(page, CONNECTION_LOST, 60_000);
       assert.equal(await locate(page, 'deck'), null, 'the round went on without its scenery');
-      await page.setOfflineMode(false);
+      await setOffline(page, false);
       await waitForName(page, 'deck', 120_000);
       assert.equal(await locate(page, CONNECTION_LOST), null, 'the connection dialog stayed');
+    } finally {
+      await visit.close();
+    }
+  });
+});
+
+// Offline or back online as a player's browser is: the page and the service
+// worker that fetches for it (DevTools' offline mode leaves a worker online).
+// A worker's conditions hold while the session that set them lives: each
+// worker keeps one session.
+const workerSessions = new WeakMap();
+async function setOffline(page, offline) {
+  await page.setOfflineMode(offline);
+  for (const target of page.browserContext().targets().filter((t) => t.type() === 'service_worker')) {
+    if (!workerSessions.has(target)) {
+      const session = await target.createCDPSession();
+      await session.send('Network.enable');
+      workerSessions.set(target, session);
+    }
+    await workerSessions.get(target).send('Network.emulateNetworkConditions',
+                                          { offline, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  }
+}
+
+// The names among `names` of an art group's files.
+const filesOf = (names, art) => names.filter((name) => new RegExp(`^${art}_[0-9a-f]{32}\\.`).test(name));
+// The settings' and the shop's art: left out of the page's package.
+const SETTINGS_ART = 'system_dialogs';
+const SHOP_ART = 'market_dialogs';
+const packedInPage = (page, art) => page.evaluate((a) => FS.readdir('/content/packed').filter((n) => n.startsWith(`${a}_`)), art);
+// The settings from the map's menu, shown with their art (a toggle drawn from it takes a tap).
+async function openSettings(page) {
+  await tapName(page, 'btn_menu');
+  await waitForName(page, 'SettingsDialog/music_checkbox', 120_000);
+  await frames(40);
+}
+async function closeSettings(page) {
+  await tapName(page, 'SettingsDialog/close_btn');
+  await waitForName(page, 'level_1', 60_000);
+  await frames(60);
+}
+
+describe('a dialog whose art the page left out of its package', () => {
+  test('opens from the map with its art, its file fetched once', async () => {
+    const visit = await openPage('velkaro.html?tutorial=off');
+    try {
+      const { page } = visit;
+      await toTheMap(page);
+      for (const art of [SETTINGS_ART, SHOP_ART]) {
+        assert.deepEqual(await packedInPage(page, art), [], `the page's package holds ${art}`);
+        assert.deepEqual(filesOf(await fetchedPacked(page), art), [], `${art} came before its dialog opened`);
+      }
+      await openSettings(page);
+      assert.equal(filesOf(await fetchedPacked(page), SETTINGS_ART).length, 1);
+      await closeSettings(page);
+      // Opened again: from memory.
+      await openSettings(page);
+      await closeSettings(page);
+      assert.equal(filesOf(await fetchedPacked(page), SETTINGS_ART).length, 1, 'the settings\' art was fetched again');
+      await tapName(page, 'coins');
+      await waitForName(page, 'MarketDialog/slot_0', 120_000);
+      assert.equal(filesOf(await fetchedPacked(page), SHOP_ART).length, 1);
+      assert.deepEqual(visit.errors, []);
+    } finally {
+      await visit.close();
+    }
+  });
+
+  test('offline, says so on screen and opens once back online', async () => {
+    const visit = await openPage('velkaro.html?tutorial=off');
+    try {
+      const { page } = visit;
+      await toTheMap(page);
+      await setOffline(page, true);
+      await tapName(page, 'btn_menu');
+      await waitForName(page, CONNECTION_LOST, 60_000);
+      assert.equal(await locate(page, 'SettingsDialog/close_btn'), null, 'the settings opened without their art');
+      await setOffline(page, false);
+      await waitForName(page, 'SettingsDialog/music_checkbox', 120_000);
+      assert.equal(await locate(page, CONNECTION_LOST), null, 'the connection dialog stayed');
+      assert.equal(filesOf(await fetchedPacked(page), SETTINGS_ART).length >= 1, true);
+    } finally {
+      await visit.close();
+    }
+  });
+});
+
+describe('the files the page fetches when first needed', () => {
+  test('are kept in the browser\'s cache storage: the next visit fetches none of them, and old entries go', async () => {
+    const visit = await openPage('velkaro.html?tutorial=off');
+    try {
+      const { page } = visit;
+      const keptNames = () => page.evaluate(async () => (await (await caches.open('velkaro-content')).keys())
+        .map((r) => new URL(r.url).pathname.split('/').pop()));
+      await toTheMap(page);
+      await openSettings(page);
+      const first = await fetchedPacked(page);
+      assert.equal(filesOf(first, SETTINGS_ART).length, 1);
+      // The worker stores an answer just after handing it on.
+      await page.waitForFunction(async (names) => {
+        const kept = (await (await caches.open('velkaro-content')).keys()).map((r) => new URL(r.url).pathname.split('/').pop());
+        return names.every((n) => kept.includes(n));
+      }, { timeout: 30_000, polling: 250 }, first);
+      // An older build's file, which this build no longer names.
+      const old = 'map_0123456789abcdef0123456789abcdef.zip';
+      await page.evaluate(async (name) => (await caches.open('velkaro-content'))
+        .put(new URL(`content/packed/${name}`, location.href).href, new Response('old')), old);
+      // Nothing in the browser's HTTP cache: only the cache storage can answer now.
+      const session = await page.createCDPSession();
+      await session.send('Network.clearBrowserCache');
+      const mark = served.length;
+      await page.reload({ waitUntil: 'load' });
+      await toTheMap(page);
+      await openSettings(page);
+      const again = served.slice(mark).filter((p) => p.startsWith('/content/packed/'))
+        .map((p) => p.slice('/content/packed/'.length));
+      assert.deepEqual(again.filter((name) => first.includes(name)), [], 'fetched again from the network');
+      assert.ok(filesOf(await fetchedPacked(page), SETTINGS_ART).length === 1, 'the settings did not ask for their art');
+      assert.equal((await keptNames()).includes(old), false, 'an entry no build names is still kept');
+      assert.deepEqual(visit.errors, []);
     } finally {
       await visit.close();
     }

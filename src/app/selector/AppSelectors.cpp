@@ -1,5 +1,6 @@
 #include "app/selector/AppSelectors.h"
 
+#include "screen/layers/DialogArt.h"
 #include "configuration/Constants.h"
 #include "configuration/GameType.h"
 #include "core/network/INetworkManager.h"
@@ -23,6 +24,7 @@ public:
     }
     std::shared_ptr<IDialog> createStartupDialog() override { return controller_->createStartupDialog(); }
     bool force() const override { return controller_->force(); }
+    std::vector<std::string> startupDialogArt() const override { return controller_->startupDialogArt(); }
 
 private:
     std::shared_ptr<SendCoinsController> controller_;
@@ -51,8 +53,10 @@ NotificationHandler AppSelectors::notificationHandler(std::string_view method) {
 }
 
 void AppSelectors::showInvite() {
-    auto show = [this] {
-        if (layers_) layers_->showDialog(inviteFriends_.dialog(), false, true);
+    auto show = [this, alive = std::weak_ptr<bool>(alive_)] {
+        DialogArt::whenLoaded(DialogArt::SELECTORS, [this, alive] {
+            if (!alive.expired() && layers_) layers_->showDialog(inviteFriends_.dialog(), false, true);
+        });
     };
     if (services_.network)
         services_.network->alertNoInternet(show);
@@ -61,8 +65,10 @@ void AppSelectors::showInvite() {
 }
 
 void AppSelectors::showAsk() {
-    auto show = [this] {
-        if (layers_) layers_->showDialog(askFriends_.dialog());
+    auto show = [this, alive = std::weak_ptr<bool>(alive_)] {
+        DialogArt::whenLoaded(DialogArt::SELECTORS, [this, alive] {
+            if (!alive.expired() && layers_) layers_->showDialog(askFriends_.dialog());
+        });
     };
     if (services_.network)
         services_.network->alertNoInternet(show);

@@ -36,6 +36,8 @@ private:
     std::shared_ptr<IStartupDialogProvider> sendCoinsSource_;
     AskFriendsDialogController askFriends_;
     InviteFriendsController inviteFriends_;
+    // Dropped with the selectors: an opener whose art arrives later finds them gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace game

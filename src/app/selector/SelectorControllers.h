@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/layers/DialogArt.h"
 #include "core/notifications/NotificationObserver.h"
 #include "dialogs/startup/IStartupDialogProvider.h"
 #include "runtime/Json.h"
@@ -50,6 +51,7 @@ public:
 
     bool isNeedToShowStartupDialog() override;
     std::shared_ptr<IDialog> createStartupDialog() override;
+    std::vector<std::string> startupDialogArt() const override { return {DialogArt::SELECTORS}; }
     bool force() const override { return false; }
 
     NotificationHandler notificationHandler(std::string_view method) override;
@@ -101,6 +103,7 @@ public:
 
     bool isNeedToShowStartupDialog() override;
     std::shared_ptr<IDialog> createStartupDialog() override;
+    std::vector<std::string> startupDialogArt() const override { return {DialogArt::SELECTORS}; }
     bool force() const override { return false; }
 
     NotificationHandler notificationHandler(std::string_view method) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "screen/layers/DialogArt.h"
 #include "backend/proxies/BackendExpertLevelsProxy.h"
 #include "configuration/Constants.h"
 #include "core/localization/Localization.h"
@@ -128,6 +129,13 @@ void ExpertLevelsController::showDialog(bool openPack, std::function<void()> cal
         if (callback) callback();
         return;
     }
+    std::weak_ptr<bool> alive = alive_;
+    DialogArt::whenLoaded(DialogArt::EXPERT_LEVELS, [this, alive, openPack, callback = std::move(callback)] {
+        if (alive.lock()) showWithArt(openPack, callback);
+    });
+}
+
+void ExpertLevelsController::showWithArt(bool openPack, std::function<void()> callback) {
     if (!isUnlocked(env_.player->progress())) {
         showInfo(std::make_shared<ExpertLevelsLockedDialog>(threshold()), std::move(callback));
         return;
@@ -278,12 +286,20 @@ void ExpertLevelsController::showOffer(const LevelId& nextLevelId, std::function
     } catch (const std::exception& e) {
         Log::w(kLog, std::string("could not keep the last offer: ") + e.what());
     }
-    showInfo(std::make_shared<ExpertLevelsOfferDialog>(std::move(showAccentCallback), std::move(hideAccentCallback)));
+    std::weak_ptr<bool> alive = alive_;
+    DialogArt::whenLoaded(DialogArt::EXPERT_LEVELS, [this, alive, show = std::move(showAccentCallback),
+                                                     hide = std::move(hideAccentCallback)] {
+        if (alive.lock()) showInfo(std::make_shared<ExpertLevelsOfferDialog>(show, hide));
+    });
 }
 
 void ExpertLevelsController::showUnlockedDialog(std::function<void()> showAccentCallback,
                                                 std::function<void()> hideAccentCallback) {
-    showInfo(std::make_shared<ExpertLevelsUnlockedDialog>(std::move(showAccentCallback), std::move(hideAccentCallback)));
+    std::weak_ptr<bool> alive = alive_;
+    DialogArt::whenLoaded(DialogArt::EXPERT_LEVELS, [this, alive, show = std::move(showAccentCallback),
+                                                     hide = std::move(hideAccentCallback)] {
+        if (alive.lock()) showInfo(std::make_shared<ExpertLevelsUnlockedDialog>(show, hide));
+    });
 }
 
 }  // namespace game

@@ -88,6 +88,8 @@ public:
     static bool offerDue(const LevelId& nextLevelId, uint32_t passedExpert, int32_t count, uint32_t lastOffer);
 
 private:
+    // showDialog once the dialogs' art is in memory.
+    void showWithArt(bool openPack, std::function<void()> callback);
     void fillDialog();
     void selectPack(std::size_t index);
     void onLevelChosen(uint32_t levelId);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "screen/layers/DialogArt.h"
 #include "dialogs/startup/IStartupDialogProvider.h"
 #include "runtime/Json.h"
 
@@ -50,6 +51,7 @@ public:
 
     bool isNeedToShowStartupDialog() override;
     std::shared_ptr<IDialog> createStartupDialog() override { return createDialog(); }
+    std::vector<std::string> startupDialogArt() const override { return {DialogArt::VIRAL}; }
     bool force() const override { return false; }
 
     const std::optional<runtime::Json>& conversionReward() const { return conversionReward_; }

@@ -5,6 +5,7 @@
 #include "core/logger/Log.h"
 #include "core/network/INetworkManager.h"
 #include "core/notifications/NotificationCenter.h"
+#include "screen/layers/DialogArt.h"
 #include "screen/layers/LayerManager.h"
 
 namespace game {
@@ -42,14 +43,21 @@ void MarketController::showDialog(const std::string& source, std::function<void(
     if (!layers) return;
     if (dialog_ && layers->isDialogOpenOrQueued(dialog_.get())) return;
     if (!services_.paymentsAvailable || !services_.paymentsAvailable(true)) return;
-    std::shared_ptr<IDialog> shown;
-    if (sale_ && sale_->isActive()) shown = sale_->createMarketDialog();
-    if (!shown) shown = getDialog();
-    if (!shown || layers->isDialogOpenOrQueued(shown.get())) return;
-    if (services_.onMarketOpenFrom) services_.onMarketOpenFrom(source);
-    if (onHidden) shown->addHiddenHandler(makeHiddenHandler([onHidden](IDialog&) { onHidden(); }));
-    const bool over = services_.overOpenDialogs && services_.overOpenDialogs();
-    layers->showDialog(shown, false, over);
+    std::vector<std::string> art{DialogArt::MARKET};
+    if (sale_ && sale_->isActive()) art.push_back(DialogArt::SALES);
+    std::weak_ptr<bool> alive = alive_;
+    DialogArt::whenLoaded(art, [this, alive, layers, source, onHidden = std::move(onHidden)] {
+        if (!alive.lock()) return;
+        if (dialog_ && layers->isDialogOpenOrQueued(dialog_.get())) return;
+        std::shared_ptr<IDialog> shown;
+        if (sale_ && sale_->isActive()) shown = sale_->createMarketDialog();
+        if (!shown) shown = getDialog();
+        if (!shown || layers->isDialogOpenOrQueued(shown.get())) return;
+        if (services_.onMarketOpenFrom) services_.onMarketOpenFrom(source);
+        if (onHidden) shown->addHiddenHandler(makeHiddenHandler([onHidden](IDialog&) { onHidden(); }));
+        const bool over = services_.overOpenDialogs && services_.overOpenDialogs();
+        layers->showDialog(shown, false, over);
+    });
 }
 
 std::vector<std::string> MarketController::productIds() const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/layers/DialogArt.h"
 #include "core/notifications/NotificationObserver.h"
 #include "dialogs/market/IMarketSale.h"
 #include "dialogs/market/MarketDialog.h"
@@ -76,6 +77,7 @@ public:
 
     bool isNeedToShowStartupDialog() override;
     std::shared_ptr<IDialog> createStartupDialog() override;
+    std::vector<std::string> startupDialogArt() const override { return {DialogArt::SALES}; }
     bool force() const override { return true; }
 
     const std::vector<std::shared_ptr<const Product>>& products() const { return products_; }

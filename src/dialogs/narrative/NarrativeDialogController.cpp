@@ -1,6 +1,7 @@
 #include "dialogs/narrative/NarrativeDialogController.h"
 
 #include "dialogs/narrative/NarrativeDialog.h"
+#include "screen/layers/DialogArt.h"
 #include "screen/layers/LayerManager.h"
 
 namespace game {
@@ -10,7 +11,18 @@ NarrativeDialogController::NarrativeDialogController(LayerManager* layers) : lay
 NarrativeDialogController::~NarrativeDialogController() { alive_.reset(); }
 
 void NarrativeDialogController::start(const std::vector<NarrativeMessage>& conversation, std::function<void()> callback) {
-    if (dialog_) return;
+    if (dialog_ || awaitingArt_) return;
+    awaitingArt_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    DialogArt::whenLoaded(DialogArt::STORY, [this, alive, conversation, callback = std::move(callback)] {
+        if (!alive.lock()) return;
+        awaitingArt_ = false;
+        startWithArt(conversation, callback);
+    });
+}
+
+void NarrativeDialogController::startWithArt(const std::vector<NarrativeMessage>& conversation,
+                                             std::function<void()> callback) {
     std::weak_ptr<bool> alive = alive_;
     dialog_ = std::make_shared<NarrativeDialog>(
         [this, alive] {

@@ -29,11 +29,14 @@ public:
     std::size_t nextIndex() const { return index_; }
 
 private:
+    // start once the dialog's art is in memory.
+    void startWithArt(const std::vector<NarrativeMessage>& conversation, std::function<void()> callback);
     void showNext();
     void complete();
 
     LayerManager* layers_;
     std::shared_ptr<NarrativeDialog> dialog_;
+    bool awaitingArt_ = false;  // started, its art on its way
     std::size_t index_ = 0;
     std::vector<NarrativeMessage> conversation_;
     std::function<void()> callback_;

@@ -107,12 +107,16 @@ std::optional<std::vector<std::string>> AbstractSaleController::getMarketProduct
 
 void AbstractSaleController::showSaleDialog() {
     if (!active_ || !services_.layers) return;
-    auto dialog = createSaleDialog();
-    if (!dialog) {
-        Log::w(kLog, "the " + type_ + " has no dialog to show");
-        return;
-    }
-    services_.layers->showDialog(dialog);
+    std::weak_ptr<bool> alive = alive_;
+    DialogArt::whenLoaded(DialogArt::SALES, [this, alive] {
+        if (!alive.lock() || !active_ || !services_.layers) return;
+        auto dialog = createSaleDialog();
+        if (!dialog) {
+            Log::w(kLog, "the " + type_ + " has no dialog to show");
+            return;
+        }
+        services_.layers->showDialog(dialog);
+    });
 }
 
 void AbstractSaleController::startSale() {
@@ -229,9 +233,13 @@ void AbstractSaleController::activateAndShow(std::function<void()> next, std::fu
         if (onAnswer) onAnswer();
         startSale();
         if (!isActive() || !services_.layers) return runContinuation();
-        auto dialog = createSaleDialog();
-        if (!dialog) return runContinuation();
-        services_.layers->showDialog(dialog);
+        DialogArt::whenLoaded(DialogArt::SALES, [this, alive] {
+            if (!alive.lock()) return;
+            if (!isActive() || !services_.layers) return runContinuation();
+            auto dialog = createSaleDialog();
+            if (!dialog) return runContinuation();
+            services_.layers->showDialog(dialog);
+        });
     });
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/layers/DialogArt.h"
 #include "core/destroyer/IDestroyable.h"
 #include "core/notifications/AppNotifications.h"
 #include "model/PaymentDescription.h"
@@ -78,6 +79,7 @@ public:
 
     bool isNeedToShowStartupDialog() override { return active_; }
     std::shared_ptr<IDialog> createStartupDialog() override { return createSaleDialog(); }
+    std::vector<std::string> startupDialogArt() const override { return {DialogArt::SALES}; }
     bool force() const override { return true; }
 
     bool isActive() const override { return active_; }

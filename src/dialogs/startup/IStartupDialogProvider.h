@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "screen/layers/IDialog.h"
 
@@ -14,6 +16,9 @@ public:
     virtual bool isNeedToShowStartupDialog() = 0;
     // The dialog, asked for when the source's turn comes.
     virtual std::shared_ptr<IDialog> createStartupDialog() = 0;
+    // The art groups its dialog is drawn from (DialogArt): in memory before
+    // the dialog is asked for. None: the art the map's own dialogs use.
+    virtual std::vector<std::string> startupDialogArt() const { return {}; }
     // A forced source may push an ordinary one out of a full queue.
     virtual bool force() const = 0;
 };

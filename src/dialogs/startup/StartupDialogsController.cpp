@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "screen/layers/DialogArt.h"
 #include "screen/layers/LayerManager.h"
 #include "core/logger/Log.h"
 #include "core/utils/Random.h"
@@ -40,17 +41,25 @@ void StartupDialogsController::show() {
         if (handler) handler();
         return;
     }
+    std::shared_ptr<StartupDialogsController> self = shared_from_this();
     if (layerManager_.currentDialogs().empty()) {
         ProviderPtr next = providers_.front();
         providers_.erase(providers_.begin());
-        std::shared_ptr<IDialog> dialog = next->createStartupDialog();
-        layerManager_.showDialog(dialog);
-        if (!dialog) {
-            // A source with nothing to show after all: go on with the next one.
-            Log::w("StartupDialogsController", "a start-up source gave no dialog");
-            show();
-            return;
-        }
+        // Its art first (at once when it is in memory already).
+        DialogArt::whenLoaded(next->startupDialogArt(), [self, next] { self->showFrom(*next); });
+        return;
+    }
+    layerManager_.addAfterDialogsAction([self] { self->show(); });
+}
+
+void StartupDialogsController::showFrom(IStartupDialogProvider& provider) {
+    std::shared_ptr<IDialog> dialog = provider.createStartupDialog();
+    layerManager_.showDialog(dialog);
+    if (!dialog) {
+        // A source with nothing to show after all: go on with the next one.
+        Log::w("StartupDialogsController", "a start-up source gave no dialog");
+        show();
+        return;
     }
     std::shared_ptr<StartupDialogsController> self = shared_from_this();
     layerManager_.addAfterDialogsAction([self] { self->show(); });

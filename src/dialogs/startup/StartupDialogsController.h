@@ -36,6 +36,8 @@ public:
     const std::vector<ProviderPtr>& queued() const { return providers_; }
 
 private:
+    // Shows the dialog of the source whose turn it is, its art in memory.
+    void showFrom(IStartupDialogProvider& provider);
     LayerManager& layerManager_;
     std::size_t maxAmount_;
     runtime::IRandomSource* random_;

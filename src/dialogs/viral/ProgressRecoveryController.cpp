@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "screen/layers/DialogArt.h"
 #include "backend/proxies/BackendViralProxy.h"
 #include "core/logger/Log.h"
 #include "dialogs/viral/RecoverProgressDialog.h"
@@ -40,7 +41,7 @@ void ProgressRecoveryController::ask(Callback callback) {
         if (callback) callback();
         return;
     }
-    if (dialog_) {
+    if (dialog_ || awaitingArt_) {
         if (callback) dialogCallbacks_.push_back(std::move(callback));
         return;
     }
@@ -51,6 +52,19 @@ void ProgressRecoveryController::ask(Callback callback) {
         return;
     }
     if (callback) dialogCallbacks_.push_back(std::move(callback));
+    awaitingArt_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    DialogArt::whenLoaded(DialogArt::VIRAL, [this, alive, local] {
+        if (!alive.lock()) return;
+        awaitingArt_ = false;
+        if (point_)
+            askWithArt(local);
+        else
+            endOfChoice();
+    });
+}
+
+void ProgressRecoveryController::askWithArt(const ProgressRecoveryPoint& local) {
     std::weak_ptr<bool> alive = alive_;
     dialog_ = std::make_shared<RecoverProgressDialog>(
         local, *point_,

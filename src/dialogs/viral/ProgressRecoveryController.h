@@ -64,6 +64,8 @@ public:
     bool applying() const { return applying_; }
 
 private:
+    // Asks the player with the dialog, its art in memory.
+    void askWithArt(const ProgressRecoveryPoint& local);
     void recover(const ProgressRecoveryPoint& point, Callback recoverCallback);
     void endOfChoice();
     void runAll(std::vector<Callback>& list);
@@ -72,6 +74,7 @@ private:
     std::optional<ProgressRecoveryPoint> point_;
     std::vector<Callback> recoverCallbacks_, dialogCallbacks_;
     std::shared_ptr<RecoverProgressDialog> dialog_;
+    bool awaitingArt_ = false;  // asked, the dialog's art on its way
     bool applying_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -3,6 +3,7 @@
 
 #include "DialogFixtures.h"
 #include "dialogs/startup/StartupDialogsController.h"
+#include "screen/layers/DialogArt.h"
 
 using namespace game;
 using namespace dialogtest;
@@ -19,7 +20,9 @@ public:
         return dialog;
     }
     bool force() const override { return forced; }
+    std::vector<std::string> startupDialogArt() const override { return art; }
     std::string name;
+    std::vector<std::string> art;
     bool need, forced;
     layertest::Journal& j;
     std::shared_ptr<layertest::FakeDialog> dialog;
@@ -109,4 +112,40 @@ TEST_F(StartupQueueTest, ShowsOneDialogAtATimeAfterOthersHaveClosedThenCompletes
     empty->onCompleteHandler = [&] { ++done; };
     empty->show();
     EXPECT_EQ(done, 1);
+}
+
+// A source whose dialog is drawn from art not in memory yet (a web page fetches
+// it): its dialog is not built until the art has come, then it shows, and the
+// queue goes on as before.
+TEST_F(StartupQueueTest, ADialogWhoseArtIsOnItsWayIsBuiltOnceItHasCome) {
+    std::vector<std::pair<std::vector<std::string>, std::function<void()>>> fetches;
+    struct LoaderReset {
+        ~LoaderReset() { DialogArt::setLoader(nullptr); }
+    } reset;
+    DialogArt::setLoader([&](const std::vector<std::string>& groups, std::function<void()> ready) {
+        if (groups.empty()) return ready();
+        fetches.emplace_back(groups, std::move(ready));
+    });
+    auto controller = std::make_shared<StartupDialogsController>(lm);
+    int completed = 0;
+    controller->onCompleteHandler = [&] { ++completed; };
+    auto sale = source("sale", true), plain = source("plain", true);
+    sale->art = {DialogArt::SALES};
+    controller->addProvider(sale);
+    controller->addProvider(plain);
+    controller->show();
+    ASSERT_EQ(fetches.size(), 1u);
+    EXPECT_EQ(fetches[0].first, std::vector<std::string>{DialogArt::SALES});
+    EXPECT_FALSE(journal.has("create sale")) << "built before its art came";
+    EXPECT_EQ(lm.currentDialog(), nullptr);
+
+    fetches[0].second();
+    ASSERT_TRUE(sale->dialog);
+    EXPECT_EQ(lm.currentDialog(), sale->dialog);
+    EXPECT_FALSE(journal.has("create plain"));
+    lm.hideDialog(*sale->dialog, false);
+    ASSERT_TRUE(plain->dialog);
+    EXPECT_EQ(lm.currentDialog(), plain->dialog);
+    lm.hideDialog(*plain->dialog, false);
+    EXPECT_EQ(completed, 1);
 }
