@@ -508,9 +508,19 @@ void App::init() {
     hooks_.install(
         "scenery resources",
         [this] {
-            GameBackgroundDataStorage::setResources(
-                std::make_shared<ResourceManagerSceneryResources>(*resourceManager_, *resourceProcessor_,
-                                                                  GameBackgroundDataStorage::roundArtResources()));
+            // The round's pictures decode on the workers while its loading overlay
+            // shows, not on the main thread at the round's first frame.
+            auto decodeAhead = [this](const std::string& name) {
+                if (!workers_ || workers_->threadCount() == 0) return;
+                GafStorage::instance().decodeAhead(name, [this](std::function<void()> work) {
+                    workers_->submit([work = std::move(work)] {
+                        work();
+                        return runtime::WorkerPool::Continuation();
+                    });
+                });
+            };
+            GameBackgroundDataStorage::setResources(std::make_shared<ResourceManagerSceneryResources>(
+                *resourceManager_, *resourceProcessor_, GameBackgroundDataStorage::roundArtResources(), decodeAhead));
         },
         [] { GameBackgroundDataStorage::setResources(nullptr); });
     // Vector movies hand their symbols to the factory of the classic dialogs,

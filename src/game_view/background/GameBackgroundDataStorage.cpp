@@ -140,10 +140,17 @@ void ResourceManagerSceneryResources::load(const std::string& name, std::functio
     // hold its round back: the round starts on the plain stand-in scenery.
     auto shared = std::make_shared<std::function<void()>>(std::move(ready));
     std::vector<std::string> names{name};
-    for (const std::string& art : roundArt_)
-        if (art != name && manager_.hasResourceInfo(art) && !manager_.isResLoaded(art)) names.push_back(art);
+    for (const std::string& art : roundArt_) {
+        if (art == name || !manager_.hasResourceInfo(art)) continue;
+        if (!manager_.isResLoaded(art))
+            names.push_back(art);
+        else if (decodeAhead_)
+            decodeAhead_(art);
+    }
     auto queue = std::make_shared<ResourcesLoadingQueue>(&manager_, names,
-                                                         [shared](const ResourceContent&) {
+                                                         [shared, names, decodeAhead = decodeAhead_](const ResourceContent&) {
+                                                             if (decodeAhead)
+                                                                 for (const std::string& loaded : names) decodeAhead(loaded);
                                                              if (auto f = std::exchange(*shared, nullptr)) f();
                                                          });
     queue->startLoading({}, [shared, name](const OptionalLoadingError& error) {

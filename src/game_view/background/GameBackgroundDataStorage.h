@@ -30,9 +30,14 @@ public:
     // `roundArt`: the art every round draws with; a name of it not in memory
     // yet (a web page fetches it when first needed) loads with the scenery, so
     // the round's one wait covers both. It stays once loaded.
+    // `decodeAhead`, when given, has a loaded resource's pictures decoded on
+    // workers before the round's first frame draws them: the round's art at
+    // the start of the load (when in memory already), the scenery and the rest
+    // of the art once loaded.
     ResourceManagerSceneryResources(ResourceManager& manager, ResourceProcessor& processor,
-                                    std::vector<std::string> roundArt = {})
-        : manager_(manager), processor_(processor), roundArt_(std::move(roundArt)) {}
+                                    std::vector<std::string> roundArt = {},
+                                    std::function<void(const std::string& name)> decodeAhead = {})
+        : manager_(manager), processor_(processor), roundArt_(std::move(roundArt)), decodeAhead_(std::move(decodeAhead)) {}
     void load(const std::string& name, std::function<void()> ready) override;
     void dispose(const std::string& name) override;
 
@@ -40,6 +45,7 @@ private:
     ResourceManager& manager_;
     ResourceProcessor& processor_;
     std::vector<std::string> roundArt_;
+    std::function<void(const std::string& name)> decodeAhead_;
 };
 
 // The sceneries packed with the application (content/backgrounds/scenery.json):
