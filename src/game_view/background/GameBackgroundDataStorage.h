@@ -31,9 +31,8 @@ public:
     // yet (a web page fetches it when first needed) loads with the scenery, so
     // the round's one wait covers both. It stays once loaded.
     // `decodeAhead`, when given, has a loaded resource's pictures decoded on
-    // workers before the round's first frame draws them: the round's art at
-    // the start of the load (when in memory already), the scenery and the rest
-    // of the art once loaded.
+    // workers before the round's first frame draws them: the scenery, and the
+    // round's start art (`roundStartArtResources`) when it loads with it.
     ResourceManagerSceneryResources(ResourceManager& manager, ResourceProcessor& processor,
                                     std::vector<std::string> roundArt = {},
                                     std::function<void(const std::string& name)> decodeAhead = {})
@@ -74,6 +73,11 @@ public:
     static std::vector<std::string> roundArtResources() {
         return {"game_overlay", "cards", "game_HUD", "field_effects"};
     }
+    // The part of it a round's first frames draw (the dealt cards, the HUD),
+    // decoded ahead as a round starts. The overlay's and the effects' pictures
+    // are first drawn late in a round and decode at that draw, so their pixels
+    // do not wait in memory through it.
+    static std::vector<std::string> roundStartArtResources() { return {"cards", "game_HUD"}; }
     // Frees the current provider's resource and forgets it; nothing without one.
     static void destroyBgDataProvider();
 
