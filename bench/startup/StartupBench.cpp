@@ -4,7 +4,8 @@
 // behind it has come); Play is
 // then pressed through the window at once, and the time runs on to the moment
 // the island map takes a tap on its first level mark (the stage's hit test at
-// the mark lands on it). Each run times, in turn, a bare window (its GL context
+// the mark lands on it) or, when the friends' inbox opens over the map, on the
+// inbox's close button (the round's entry closes it first). Each run times, in turn, a bare window (its GL context
 // and first frame), the game on a fresh profile and the game on a profile an
 // earlier run has left behind, seven runs; no side's teardown is counted (each
 // child reports through a pipe, then leaves without tearing down). Every figure
@@ -128,12 +129,21 @@ int gameStart(bool intoRound) {
     };
     tap(*at);
     frameAt60(*host);
-    for (; frame < kFrames && !bench::tappable(*host, "level_1"); ++frame) frameAt60(*host);
-    if (!bench::tappable(*host, "level_1")) return 1;
+    // The map takes a tap: on its first level mark, or, when the friends' inbox
+    // opens over it (gifts wait there on a first start), on the inbox's close button.
+    const auto mapTakesATap = [&host] {
+        return bench::tappable(*host, "level_1") || bench::tappable(*host, "InboxDialog/btn_close");
+    };
+    for (; frame < kFrames && !mapTakesATap(); ++frame) frameAt60(*host);
+    if (!mapTakesATap()) return 1;
     report("map", host.get());
     if (!intoRound) leave();
     // At most half a minute for each step of the round's entry.
     const int roundFrames = frame + 3 * 1800;
+    // The inbox is closed as a player closes it before tapping the level.
+    if (auto close = bench::tappable(*host, "InboxDialog/btn_close")) tap(*close);
+    for (; frame < roundFrames && !bench::tappable(*host, "level_1"); ++frame) frameAt60(*host);
+    if (!bench::tappable(*host, "level_1")) return 1;
     // Into level 1: its mark, then the start-level dialog's Play.
     tap(*bench::tappable(*host, "level_1"));
     std::optional<display::Point> start;

@@ -62,6 +62,15 @@ std::optional<PartTexture> AssetTextures::get(const std::string& region) {
     return result;
 }
 
+std::vector<std::shared_ptr<display::Texture>> AssetTextures::atlasImages() {
+    std::vector<std::shared_ptr<display::Texture>> images;
+    for (const AtlasSource& atlas : data_.atlases) {
+        if (atlas.isNoAtlas()) continue;
+        if (auto image = atlasImage(atlas)) images.push_back(std::move(image));
+    }
+    return images;
+}
+
 void AssetTextures::dispose() {
     regions_.clear();
     for (auto& [id, tex] : images_)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "anim/ClipParts.h"
 #include "anim/Timeline.h"
@@ -23,6 +24,9 @@ public:
     std::optional<PartTexture> get(const std::string& region);
     // Frees the archive's own textures (not the provider's).
     void dispose();
+    // Every atlas image of the archive, made now when not yet (undecoded until
+    // drawn, or decoded ahead by the caller); none for an atlas that does not decode.
+    std::vector<std::shared_ptr<display::Texture>> atlasImages();
 
     // The textures of an archive, made when first asked for.
     static AssetTextures& of(AssetState& state);

@@ -1,6 +1,8 @@
 #include "display/Texture.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 #include "display/CompressedTexture.h"
 #include "display/DisplayErrors.h"
@@ -88,6 +90,55 @@ std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, c
 
 // ---------------------------------------------------------------------------
 
+// A PNG file and, once decoded, its picture. Decoded once, by whichever comes
+// first: a worker asked to decode it ahead, or the first upload on the main
+// thread (which then waits for a worker already under way).
+struct ConcreteTexture::PngDecoding {
+    enum class Stage { Waiting, Decoding, Done };
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    Stage stage = Stage::Waiting;
+    std::vector<uint8_t> bytes;
+    std::string name;
+    bool decoded = false;
+    Bitmap bitmap;
+    std::string message;
+
+    // Claims the decoding; false when another has it (or it was given up).
+    bool take() {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (stage != Stage::Waiting) return false;
+        stage = Stage::Decoding;
+        return true;
+    }
+    // Decodes, after a successful `take`; the bytes are let go.
+    void run() {
+        decoded = PngCodec::decode(bytes.data(), bytes.size(), name, bitmap, message);
+        if (decoded) premultiply(bitmap.pixels);
+        std::vector<uint8_t>().swap(bytes);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stage = Stage::Done;
+        }
+        finished.notify_all();
+    }
+    // Decodes here, or waits for the one decoding it.
+    void complete() {
+        if (take()) {
+            run();
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        finished.wait(lock, [this] { return stage == Stage::Done; });
+    }
+    // A texture disposed before a worker took its file: the worker skips it.
+    void giveUp() {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (stage == Stage::Waiting) stage = Stage::Done;
+    }
+};
+
 ConcreteTexture::ConcreteTexture(int pixelWidth, int pixelHeight, float scale)
     : pixelWidth_(pixelWidth), pixelHeight_(pixelHeight), scale_(scale > 0 ? scale : 1) {
     root_ = this;
@@ -105,8 +156,8 @@ void ConcreteTexture::dispose() {
     pixels_.clear();
     pixels_.shrink_to_fit();
     levels_.clear();
-    png_.clear();
-    png_.shrink_to_fit();
+    if (png_) png_->giveUp();
+    png_.reset();
 }
 
 void ConcreteTexture::setPremultipliedPixels(std::vector<uint8_t> pixels, bool mipmaps) {
@@ -120,8 +171,19 @@ void ConcreteTexture::setLevels(PixelFormat format, std::vector<std::vector<uint
 }
 
 void ConcreteTexture::setPngFile(std::vector<uint8_t> bytes, std::string name) {
-    png_ = std::move(bytes);
-    pngName_ = std::move(name);
+    png_ = std::make_shared<PngDecoding>();
+    png_->bytes = std::move(bytes);
+    png_->name = std::move(name);
+    decodingAhead_ = false;
+}
+
+void ConcreteTexture::decodeAhead(const Offload& offload) {
+    if (!png_ || decodingAhead_ || disposed_ || !offload) return;
+    decodingAhead_ = true;
+    // The work holds the file and its picture, never the texture (which may go first).
+    offload([decoding = png_] {
+        if (decoding->take()) decoding->run();
+    });
 }
 
 void ConcreteTexture::adoptHandle(const std::shared_ptr<RenderBackend>& backend, TextureHandle handle) {
@@ -137,17 +199,16 @@ TextureHandle ConcreteTexture::upload(const std::shared_ptr<RenderBackend>& back
         // A backend that no longer exists (or another one): its handle is gone.
         handle_ = 0;
     }
-    if (!png_.empty()) {
-        Bitmap bitmap;
-        std::string message;
-        const bool decoded = PngCodec::decode(png_.data(), png_.size(), pngName_, bitmap, message);
-        png_.clear();
-        png_.shrink_to_fit();
-        if (decoded && bitmap.width == pixelWidth_ && bitmap.height == pixelHeight_) {
-            premultiply(bitmap.pixels);
-            pixels_ = std::move(bitmap.pixels);
+    if (png_) {
+        const std::shared_ptr<PngDecoding> decoding = std::move(png_);
+        png_.reset();
+        decoding->complete();
+        const Bitmap& bitmap = decoding->bitmap;
+        if (decoding->decoded && bitmap.width == pixelWidth_ && bitmap.height == pixelHeight_) {
+            pixels_ = std::move(decoding->bitmap.pixels);
         } else {
-            reportError(decoded ? pngName_ + ": the picture is not the size its header gave" : message);
+            reportError(decoding->decoded ? decoding->name + ": the picture is not the size its header gave"
+                                          : decoding->message);
             pixels_.assign(std::size_t(pixelWidth_) * std::size_t(pixelHeight_) * 4, 0);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,11 +103,20 @@ public:
     // A PNG file decoded at the first upload (its size already read from it).
     void setPngFile(std::vector<uint8_t> bytes, std::string name);
     // Whether a PNG file still waits for its first upload.
-    bool awaitsDecoding() const { return !png_.empty(); }
+    bool awaitsDecoding() const { return png_ != nullptr; }
+    // Runs a work away from the main thread (on a worker).
+    using Offload = std::function<void(std::function<void()> work)>;
+    // Has the waiting PNG file decoded through `offload`, so that its first
+    // draw only uploads. A draw that comes before a worker has taken it decodes
+    // it itself, one that comes while a worker decodes it waits for that; a
+    // damaged file is reported at the draw, as without. Nothing when no file
+    // waits or its decoding is asked for already.
+    void decodeAhead(const Offload& offload);
     // Adopts a handle made elsewhere (render textures).
     void adoptHandle(const std::shared_ptr<RenderBackend>& backend, TextureHandle handle);
 
 private:
+    struct PngDecoding;
     TextureHandle upload(const std::shared_ptr<RenderBackend>& backend);
 
     int pixelWidth_;
@@ -117,8 +127,9 @@ private:
     std::vector<uint8_t> pixels_;
     std::optional<PixelFormat> format_;
     std::vector<std::vector<uint8_t>> levels_;
-    std::vector<uint8_t> png_;
-    std::string pngName_;
+    // The PNG file until the first upload; shared with a worker decoding it ahead.
+    std::shared_ptr<PngDecoding> png_;
+    bool decodingAhead_ = false;
     std::weak_ptr<RenderBackend> backend_;
     const RenderBackend* backendRaw_ = nullptr;  // to compare without locking
     TextureHandle handle_ = 0;

@@ -378,6 +378,17 @@ void App::showConnectionAbortedDialog(std::function<void()> confirmCallback, boo
 
 // --- start-up --------------------------------------------------------------------
 
+void App::decodeAhead(const std::string& resource) {
+    // Without worker threads the work would run on the main thread anyway.
+    if (!workers_ || workers_->threadCount() == 0) return;
+    GafStorage::instance().decodeAhead(resource, [this](std::function<void()> work) {
+        workers_->submit([work = std::move(work)] {
+            work();
+            return runtime::WorkerPool::Continuation();
+        });
+    });
+}
+
 bool App::decodePackedLoadingArt() {
     // Each failure is logged and kept: without its art the boot screen cannot show.
     const auto failed = [this](const std::string& why) {
@@ -516,9 +527,11 @@ void App::init() {
     hooks_.install(
         "scenery resources",
         [this] {
-            GameBackgroundDataStorage::setResources(
-                std::make_shared<ResourceManagerSceneryResources>(*resourceManager_, *resourceProcessor_,
-                                                                  GameBackgroundDataStorage::roundArtResources()));
+            // The round's scenery decodes on the workers while its loading overlay
+            // shows, not on the main thread at the round's first frame.
+            GameBackgroundDataStorage::setResources(std::make_shared<ResourceManagerSceneryResources>(
+                *resourceManager_, *resourceProcessor_, GameBackgroundDataStorage::roundArtResources(),
+                [this](const std::string& name) { decodeAhead(name); }));
         },
         [] { GameBackgroundDataStorage::setResources(nullptr); });
     hooks_.install("dialog art", [this] { DialogArt::setLoader([this](const auto& groups, auto ready) {

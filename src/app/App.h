@@ -234,6 +234,8 @@ private:
     // A round of the level road, made with the services of `RoundHub` (AppRound.cpp).
     struct RoundHub;
     std::shared_ptr<ILevelRound> makeRound(const LevelId& levelId);
+    // Has a loaded animation resource's pictures decoded on the workers ahead of their first draw.
+    void decodeAhead(const std::string& resource);
     // The totem round (AppTotem.cpp).
     struct TotemHub;
     std::shared_ptr<ITotemRound> makeTotemRound();

@@ -183,6 +183,9 @@ std::shared_ptr<ILevelRound> App::makeRound(const LevelId& levelId) {
         return nullptr;
     }
     if (!roundHub_) roundHub_ = std::make_shared<RoundHub>(*this);
+    // Play was tapped: the pictures of the round's first frames decode on the
+    // workers while the dialog closes and the level and its scenery load.
+    for (const std::string& art : GameBackgroundDataStorage::roundStartArtResources()) decodeAhead(art);
     if (!roundHub_->gameProxy) {
         Log::w(LOG_TITLE, "no round is made: the backend has no game proxy");
         return nullptr;

@@ -9,6 +9,8 @@
 #include "art/Cards.h"
 #include "core/Output.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,8 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Level files are packed as they are authored, under levels/ (for example
-// levels/encrypted/1/1.1.json).
+// Level files are packed under levels/ (for example levels/encrypted/1/1.1.json)
+// as the same JSON without the authored layout's spaces and line breaks, which
+// are two fifths of their bytes; a file that does not parse stops the build.
 void copyLevels(content::Output& out, const fs::path& from) {
     if (from.empty() || !fs::is_directory(from)) return;
     std::vector<fs::path> files;
@@ -34,8 +38,11 @@ void copyLevels(content::Output& out, const fs::path& from) {
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         std::ifstream in(file, std::ios::binary);
-        content::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        out.addFixed("levels/" + fs::relative(file, from).generic_string(), bytes);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const nlohmann::json level = nlohmann::json::parse(text, nullptr, false);
+        if (level.is_discarded()) throw std::runtime_error("the level file " + file.string() + " is not JSON");
+        const std::string compact = level.dump();
+        out.addFixed("levels/" + fs::relative(file, from).generic_string(), content::Bytes(compact.begin(), compact.end()));
     }
 }
 

@@ -30,9 +30,13 @@ public:
     // `roundArt`: the art every round draws with; a name of it not in memory
     // yet (a web page fetches it when first needed) loads with the scenery, so
     // the round's one wait covers both. It stays once loaded.
+    // `decodeAhead`, when given, has a loaded resource's pictures decoded on
+    // workers before the round's first frame draws them: the scenery, and the
+    // round's start art (`roundStartArtResources`) when it loads with it.
     ResourceManagerSceneryResources(ResourceManager& manager, ResourceProcessor& processor,
-                                    std::vector<std::string> roundArt = {})
-        : manager_(manager), processor_(processor), roundArt_(std::move(roundArt)) {}
+                                    std::vector<std::string> roundArt = {},
+                                    std::function<void(const std::string& name)> decodeAhead = {})
+        : manager_(manager), processor_(processor), roundArt_(std::move(roundArt)), decodeAhead_(std::move(decodeAhead)) {}
     void load(const std::string& name, std::function<void()> ready) override;
     void dispose(const std::string& name) override;
 
@@ -40,6 +44,7 @@ private:
     ResourceManager& manager_;
     ResourceProcessor& processor_;
     std::vector<std::string> roundArt_;
+    std::function<void(const std::string& name)> decodeAhead_;
 };
 
 // The sceneries packed with the application (content/backgrounds/scenery.json):
@@ -68,6 +73,11 @@ public:
     static std::vector<std::string> roundArtResources() {
         return {"game_overlay", "cards", "game_HUD", "field_effects"};
     }
+    // The part of it a round's first frames draw (the dealt cards, the HUD),
+    // decoded ahead as a round starts. The overlay's and the effects' pictures
+    // are first drawn late in a round and decode at that draw, so their pixels
+    // do not wait in memory through it.
+    static std::vector<std::string> roundStartArtResources() { return {"cards", "game_HUD"}; }
     // Frees the current provider's resource and forgets it; nothing without one.
     static void destroyBgDataProvider();
 

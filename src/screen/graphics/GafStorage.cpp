@@ -1,9 +1,11 @@
 #include "screen/graphics/GafStorage.h"
 
 #include <algorithm>
+#include <set>
 
 #include "anim/AssetTextures.h"
 #include "anim/Converter.h"
+#include "display/Texture.h"
 
 namespace game {
 
@@ -39,6 +41,24 @@ void GafStorage::releaseResource(const std::string& id) {
         timelines_.erase(timeline->linkage());
     }
     timelinesByAssetId_.erase(it);
+}
+
+std::size_t GafStorage::decodeAhead(const std::string& id, const Offload& offload) const {
+    auto it = timelinesByAssetId_.find(id);
+    if (it == timelinesByAssetId_.end() || !offload) return 0;
+    std::size_t handed = 0;
+    // The timelines of one archive share its state and so its atlases.
+    std::set<const anim::AssetState*> seen;
+    for (const auto& timeline : it->second) {
+        if (!timeline || timeline->disposed() || !seen.insert(timeline->state().get()).second) continue;
+        for (const auto& image : anim::AssetTextures::of(*timeline->state()).atlasImages()) {
+            display::ConcreteTexture* root = image->root();
+            if (!root || !root->awaitsDecoding()) continue;
+            root->decodeAhead(offload);
+            ++handed;
+        }
+    }
+    return handed;
 }
 
 namespace {

@@ -30,6 +30,12 @@ public:
     std::shared_ptr<display::Texture> getTextureRegion(const std::string& linkage, const std::string& region) const;
     // Disposes and forgets the timelines of one asset id.
     void releaseResource(const std::string& id) override;
+    // Has the atlas images of one asset id's archives decoded by `offload`'s
+    // workers before their first draw, which then only uploads them (a draw
+    // that comes first decodes or waits, see ConcreteTexture::decodeAhead).
+    // Answers how many atlases were handed over; none for an id not registered.
+    using Offload = std::function<void(std::function<void()> work)>;
+    std::size_t decodeAhead(const std::string& id, const Offload& offload) const;
 
 private:
     std::map<std::string, std::shared_ptr<anim::Timeline>> timelines_;

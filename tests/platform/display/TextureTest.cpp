@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/Bitmap.h"
@@ -164,6 +166,90 @@ TEST(Texture, PngDecodedOnFirstDrawTakesItsSizeNowAndItsPixelsAtTheUpload) {
     EXPECT_NE(errors.messages[0].find("damaged.png"), std::string::npos) << errors.messages[0];
     ASSERT_EQ(backend->lastUpload.size(), 3u * 2 * 4);
     EXPECT_EQ(backend->lastUpload[3], 0);  // transparent
+}
+
+// A PNG texture decoded ahead on a worker draws the very pixels a decode at
+// the draw gives, whether the worker has finished by the draw, is decoding
+// then, or has not begun (the draw then decodes it, and the worker's turn
+// does nothing); a damaged file is reported at the draw, on the main thread,
+// and shows transparent; a texture disposed first is left alone by the worker.
+TEST(Texture, PngDecodedAheadOnAWorkerDrawsItsPixelsWhateverTheWorkerHasDone) {
+    Bitmap picture(512, 384, 0xFF336699);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.setPixel(x, y, ((uint32_t(x * 7 + y) & 0xFF) << 24) | (uint32_t(x * 131 + y * 17) & 0xFFFFFF));
+    const std::vector<uint8_t> png = PngCodec::encode(picture);
+    std::vector<uint8_t> damaged = png;
+    const std::string tag = "IDAT";
+    auto at = std::search(damaged.begin(), damaged.end(), tag.begin(), tag.end());
+    ASSERT_NE(at, damaged.end());
+    for (auto p = at + 4; p < damaged.end() - 12; ++p) *p ^= 0x5A;
+
+    auto reference = std::make_shared<RecordingBackend>();
+    ASSERT_NE(Texture::fromPngBytes(png, "reference.png")->root()->handle(reference), 0u);
+    const std::vector<uint8_t> expected = reference->lastUpload;
+
+    enum class Worker { FinishedBefore, RacingTheDraw, NotBegun };
+    struct Case {
+        const char* what;
+        Worker worker;
+        bool damagedFile;
+    } cases[] = {
+        {"finished before the draw", Worker::FinishedBefore, false},
+        {"decoding during the draw", Worker::RacingTheDraw, false},
+        {"not begun by the draw", Worker::NotBegun, false},
+        {"a damaged file finished before the draw", Worker::FinishedBefore, true},
+        {"a damaged file not begun by the draw", Worker::NotBegun, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ErrorCapture errors;
+        auto backend = std::make_shared<RecordingBackend>();
+        auto t = Texture::fromPngBytesOnFirstDraw(c.damagedFile ? damaged : png, "ahead.png");
+        ASSERT_TRUE(t);
+        std::vector<std::function<void()>> handed;
+        const ConcreteTexture::Offload offload = [&](std::function<void()> work) { handed.push_back(std::move(work)); };
+        t->root()->decodeAhead(offload);
+        t->root()->decodeAhead(offload);  // asked for once only
+        ASSERT_EQ(handed.size(), 1u);
+        std::thread worker;
+        if (c.worker == Worker::FinishedBefore) std::thread(handed[0]).join();
+        if (c.worker == Worker::RacingTheDraw) worker = std::thread(handed[0]);
+        EXPECT_TRUE(errors.messages.empty());
+        EXPECT_NE(t->root()->handle(backend), 0u);
+        if (worker.joinable()) worker.join();
+        if (c.worker == Worker::NotBegun) handed[0]();
+        EXPECT_FALSE(t->root()->awaitsDecoding());
+        if (c.damagedFile) {
+            ASSERT_EQ(errors.messages.size(), 1u);
+            EXPECT_NE(errors.messages[0].find("ahead.png"), std::string::npos) << errors.messages[0];
+            ASSERT_EQ(backend->lastUpload.size(), expected.size());
+            EXPECT_TRUE(std::all_of(backend->lastUpload.begin(), backend->lastUpload.end(), [](uint8_t v) { return v == 0; }));
+        } else {
+            EXPECT_TRUE(errors.messages.empty());
+            EXPECT_TRUE(backend->lastUpload == expected);
+        }
+        EXPECT_EQ(backend->textures.size(), 1u) << "one upload, whoever decoded";
+    }
+
+    // Nothing to decode ahead: a texture of pixels, one drawn already, one disposed.
+    std::vector<std::function<void()>> handed;
+    const ConcreteTexture::Offload offload = [&](std::function<void()> work) { handed.push_back(std::move(work)); };
+    auto backend = std::make_shared<RecordingBackend>();
+    Texture::fromColor(4, 4, 0xFFFFFFFF)->root()->decodeAhead(offload);
+    auto drawn = Texture::fromPngBytesOnFirstDraw(png, "drawn.png");
+    drawn->root()->handle(backend);
+    drawn->root()->decodeAhead(offload);
+    EXPECT_TRUE(handed.empty());
+    // Disposed while its work waits for a worker: the work then does nothing.
+    ErrorCapture errors;
+    auto gone = Texture::fromPngBytesOnFirstDraw(damaged, "gone.png");
+    gone->root()->decodeAhead(offload);
+    ASSERT_EQ(handed.size(), 1u);
+    gone->dispose();
+    gone.reset();
+    std::thread(handed[0]).join();
+    EXPECT_TRUE(errors.messages.empty());
 }
 
 TEST(Texture, ImagesBeyondThePixelLimitAreRefusedBeforeDecoding) {
