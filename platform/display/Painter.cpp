@@ -14,13 +14,12 @@ namespace display {
 
 namespace {
 constexpr std::size_t kMaxBatchVertices = 65535;
-// Quads need no indices, so a batch of them is bound only by its size: a long
-// run of them is drawn in pieces of 4096 quads, each handed to the GPU in turn.
-constexpr std::size_t kMaxQuadBatchVertices = 16384;
-// Every so many vertices drawn, the work so far is handed to the GPU: a
-// rasteriser that starts only then (a software one does) draws the frame's
-// first pieces while the rest are prepared, rather than the whole frame at its end.
-constexpr std::size_t kSubmitVertices = 16384;
+// Quads need no indices, so a batch of them is bound only by its size: up to
+// 16,384 quads, what the backend's 16-bit quad indices reach in one draw. The
+// frame's work goes to the GPU whole, at its end: handing it over in pieces
+// (a flush every so many vertices) makes a software rasteriser close and
+// start a scene per piece, which costs more than it overlaps.
+constexpr std::size_t kMaxQuadBatchVertices = 65536;
 constexpr std::size_t kMaxPooledTargets = 8;
 
 BlendMode resolved(BlendMode mode) { return mode == BlendMode::Auto ? BlendMode::Normal : mode; }
@@ -130,11 +129,6 @@ void Painter::draw(const DrawCommand& command) {
     backend_->draw(command);
     ++stats_.drawCalls;
     stats_.vertices += static_cast<int>(command.vertexCount);
-    unsubmitted_ += command.vertexCount;
-    if (unsubmitted_ >= kSubmitVertices) {
-        backend_->submit();
-        unsubmitted_ = 0;
-    }
 }
 
 void Painter::flush() {

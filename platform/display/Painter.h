@@ -198,7 +198,6 @@ private:
     BatchBuffer<GpuVertex> vertices_;
     BatchBuffer<uint16_t> indices_;
     bool quadsOnly_ = true;  // the batch holds only quads and no indices
-    std::size_t unsubmitted_ = 0;  // vertices drawn since the GPU was last handed the work
     // A colour 0xRRGGBB at alpha `k`, premultiplied into the bytes a vertex carries.
     struct Rgba8 {
         uint8_t r = 0, g = 0, b = 0, a = 0;
