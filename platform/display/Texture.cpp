@@ -1,5 +1,6 @@
 #include "display/Texture.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "display/CompressedTexture.h"
@@ -88,6 +89,11 @@ std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, c
 
 // ---------------------------------------------------------------------------
 
+uint64_t ConcreteTexture::nextContentId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 ConcreteTexture::ConcreteTexture(int pixelWidth, int pixelHeight, float scale)
     : pixelWidth_(pixelWidth), pixelHeight_(pixelHeight), scale_(scale > 0 ? scale : 1) {
     root_ = this;
@@ -128,6 +134,7 @@ void ConcreteTexture::adoptHandle(const std::shared_ptr<RenderBackend>& backend,
     backend_ = backend;
     backendRaw_ = backend.get();
     handle_ = handle;
+    contentChanged();
 }
 
 TextureHandle ConcreteTexture::upload(const std::shared_ptr<RenderBackend>& backend) {
