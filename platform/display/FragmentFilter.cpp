@@ -47,6 +47,17 @@ bool FragmentFilter::renderKept(Painter& painter, DisplayObject& object, const R
         kept_ = Kept();
         return false;
     }
+    // Content that changed in the frame before as well (an animation) would
+    // only pay for keeping pictures never shown twice: it is drawn the plain
+    // way until it holds still for a frame.
+    const bool changed = signature != kept_.signature;
+    const bool wasChanging = kept_.changing;
+    kept_.changing = changed;
+    if (changed && wasChanging) {
+        kept_.signature = signature;
+        kept_.target.reset();  // its picture is of other content
+        return false;
+    }
     const Matrix mv = painter.modelviewMatrix();
     const float scale = painter.targetScale();
     const bool moving = mv.tx != kept_.lastTx || mv.ty != kept_.lastTy;

@@ -19,7 +19,8 @@ class DisplayObject;
 // move by a fraction of a pixel reuses it as well, and the picture is drawn
 // anew once the object rests, so a still object shows what a fresh drawing
 // would. Content with clips, masks or filters of its own is drawn anew every
-// frame, and so is a picture much larger than the target.
+// frame, and so is a picture much larger than the target and content that
+// changes frame after frame.
 class FragmentFilter {
 public:
     virtual ~FragmentFilter() = default;
@@ -48,6 +49,7 @@ private:
         float tx = 0, ty = 0;          // the modelview's translation it was drawn at
         Rectangle bounds;              // the target's points it covered then
         float lastTx = 0, lastTy = 0;  // the translation it was last shown at
+        bool changing = false;         // the signature changed in the last frame drawn
     } kept_;
 };
 

@@ -215,3 +215,40 @@ TEST_F(RenderTest, AFiltersKeptPictureIsDrawnAnewWhenTheGroupRestsBetweenPixels)
     EXPECT_EQ(rested, host()->painter().lastFrameStats().drawCalls);
     EXPECT_EQ(differingPixels(resting, fresh), 0);
 }
+
+// Content that changes frame after frame (an animation) shows each frame what a
+// fresh drawing shows, and once it holds still its picture is kept again.
+TEST_F(RenderTest, AnAnimatedFilteredGroupShowsEachFrameAndIsKeptOnceStill) {
+    auto group = std::make_shared<Sprite>();
+    auto square = std::make_shared<Quad>(12, 12, 0xFF0000);
+    group->addChild(std::make_shared<Image>(fourColours()));
+    group->addChild(square);
+    group->setX(8);
+    group->setY(8);
+    stage().addChild(group);
+    auto kept = std::make_shared<ColorMatrixFilter>(kSepia);
+    group->setFilter(kept);
+    auto freshPicture = [&] {
+        group->setFilter(std::make_shared<ColorMatrixFilter>(kSepia));
+        const Bitmap fresh = shot();
+        group->setFilter(kept);
+        return fresh;
+    };
+    shot();
+    for (int frame = 0; frame < 4; ++frame) {
+        square->setX(float(frame * 3));
+        square->setColor(frame % 2 ? 0xFFFFFF : 0x404040);
+        const Bitmap shown = shot();
+        square->setX(float(frame * 3 + 1));  // moves on at once, as an animation does
+        const Bitmap next = shot();
+        const Bitmap fresh = freshPicture();
+        EXPECT_EQ(differingPixels(next, fresh), 0) << "frame " << frame;
+        EXPECT_GT(differingPixels(shown, next), 0) << "frame " << frame;
+    }
+    shot();
+    const Bitmap still = shot();
+    const int draws = host()->painter().lastFrameStats().drawCalls;
+    const Bitmap fresh = freshPicture();
+    EXPECT_EQ(differingPixels(still, fresh), 0);
+    EXPECT_LT(draws, host()->painter().lastFrameStats().drawCalls);
+}
