@@ -5,10 +5,13 @@
 //
 // Six shapes of frame: 1,000, 5,000 and 20,000 sprites of 2 px (the shape of an
 // interface frame, where fixed per-frame costs show) and of 24 px (bound by
-// filling pixels). For each, the two sides run paired and interleaved in one
-// process, a burst of frames each, several times over, and the ratio is that of
-// their medians, so one busy moment of a shared machine cannot decide it. Prints
-// one line per shape, then "display_ratio R": the worst of the six.
+// filling pixels). For each, both sides are built once and run paired and
+// interleaved in one process: a short burst of frames of one, then of the
+// other (their order alternating), many times over (more for quick shapes). The shape's ratio is the
+// median of the pairs' ratios: the two bursts of a pair run a few frames apart,
+// so a change in the machine's load moves both, and one busy moment moves one
+// pair, not the figure. Prints one line per shape, then "display_ratio R": the
+// worst of the six, each with the machine's load average.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,13 +25,18 @@
 #include "display/Mesh.h"
 #include "display/TextureAtlas.h"
 #include "../support/Interleaved.h"
+#include "../support/Load.h"
 #include "../support/RawQuads.h"
 
 using namespace display;
 
 namespace {
 constexpr int kWidth = 1024, kHeight = 768;
-constexpr int kRepetitions = 7, kFramesPerBurst = 12;
+// At least kMinPairs pairs, more for quick shapes until both sides together
+// ran for kMinTimedMs (a frame of a few milliseconds is at the mercy of the
+// scheduler on a loaded machine; many pairs settle its median).
+constexpr int kMinPairs = 21, kMaxPairs = 301, kFramesPerBurst = 4;
+constexpr double kMinTimedMs = 3000;
 
 std::string regionName(int i) {
     char name[8];
@@ -156,7 +164,7 @@ struct Shape {
 const Shape kShapes[] = {{1000, 2}, {5000, 2}, {20000, 2}, {1000, 24}, {5000, 24}, {20000, 24}};
 
 struct Result {
-    double ours = 0, raw = 0;
+    double ours = 0, raw = 0, ratio = 0, load = -1;
     int drawCalls = 0;
 };
 std::map<std::string, Result>& results() {
@@ -167,35 +175,43 @@ std::string key(const Shape& shape) {
     return std::to_string(shape.sprites) + " sprites of " + std::to_string(shape.size) + " px";
 }
 
-// One shape, both sides, interleaved: ours, raw, ours, raw, ... Each side keeps
-// its own scene between bursts (made once, outside the timing).
+// One shape, both sides, interleaved: ours then raw, raw then ours, ... Both
+// scenes are made once, outside the timing; the raw side's first (it clears
+// the stage).
 void BM_DisplayListAgainstRaw(benchmark::State& state) {
     const Shape shape = kShapes[state.range(0)];
     Shared& s = shared();
     for (auto _ : state) {
-        std::vector<double> ours, raw;
-        int drawCalls = 0;
-        for (int rep = 0; rep < kRepetitions; ++rep) {
-            {
-                DisplayListSide side(s, shape.sprites, shape.size);
-                side.frame();  // the first frame uploads the batch buffers
-                ours.push_back(bench::burstMs(side, kFramesPerBurst));
-                drawCalls = side.drawCalls();
+        std::vector<double> ours, raw, ratios;
+        RawSide rawSide(s, shape.sprites, shape.size);
+        DisplayListSide side(s, shape.sprites, shape.size);
+        side.frame();  // the first frame uploads the batch buffers
+        rawSide.frame();
+        double timed = 0;
+        for (int pair = 0; pair < kMaxPairs && (pair < kMinPairs || timed < kMinTimedMs); ++pair) {
+            double o = 0, r = 0;
+            if (pair % 2 == 0) {
+                o = bench::burstMs(side, kFramesPerBurst);
+                r = bench::burstMs(rawSide, kFramesPerBurst);
+            } else {
+                r = bench::burstMs(rawSide, kFramesPerBurst);
+                o = bench::burstMs(side, kFramesPerBurst);
             }
-            {
-                RawSide side(s, shape.sprites, shape.size);
-                side.frame();
-                raw.push_back(bench::burstMs(side, kFramesPerBurst));
-            }
+            timed += (o + r) * kFramesPerBurst;
+            ours.push_back(o);
+            raw.push_back(r);
+            if (r > 0) ratios.push_back(o / r);
         }
-        Result& r = results()[key(shape)];
-        r.ours = bench::median(ours);
-        r.raw = bench::median(raw);
-        r.drawCalls = drawCalls;
-        state.counters["ours_ms"] = r.ours;
-        state.counters["raw_ms"] = r.raw;
-        state.counters["ratio"] = r.raw > 0 ? r.ours / r.raw : 0;
-        state.counters["drawCalls"] = drawCalls;
+        Result& result = results()[key(shape)];
+        result.ours = bench::median(ours);
+        result.raw = bench::median(raw);
+        result.ratio = bench::median(ratios);
+        result.drawCalls = side.drawCalls();
+        result.load = bench::loadAverage();
+        state.counters["ours_ms"] = result.ours;
+        state.counters["raw_ms"] = result.raw;
+        state.counters["ratio"] = result.ratio;
+        state.counters["drawCalls"] = result.drawCalls;
     }
 }
 BENCHMARK(BM_DisplayListAgainstRaw)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -209,12 +225,12 @@ int main(int argc, char** argv) {
     for (const Shape& shape : kShapes) {
         auto it = results().find(key(shape));
         if (it == results().end() || it->second.raw <= 0) continue;
-        const double r = it->second.ours / it->second.raw;
-        std::printf("%s: display list %.3f ms, raw %.3f ms, ratio %.2f, draw calls %d\n", key(shape).c_str(),
-                    it->second.ours, it->second.raw, r, it->second.drawCalls);
-        worst = std::max(worst, r);
+        const Result& r = it->second;
+        std::printf("%s: display list %.3f ms, raw %.3f ms, ratio %.2f, draw calls %d, load %.1f\n", key(shape).c_str(),
+                    r.ours, r.raw, r.ratio, r.drawCalls, r.load);
+        worst = std::max(worst, r.ratio);
     }
     shared().host.reset();
-    std::printf("display_ratio %.2f\n", worst);
+    std::printf("display_ratio %.2f load %.1f\n", worst, bench::loadAverage());
     return 0;
 }

@@ -5,7 +5,8 @@
 // loop, so a software rasteriser cannot defer the work, and run interleaved in
 // one process, several bursts each; the ratio is that of their medians.
 //
-// Last lines: "field_frame_ratio X" and "field_draw_calls N minimum M", where M
+// Last lines: "field_frame_ratio X load L" (L the machine's 1-minute load
+// average) and "field_draw_calls N minimum M", where M
 // counts the runs of one texture and blend mode along the frame's drawing
 // order: the fewest draws any batching of that frame could make.
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "../support/FrameShape.h"
 #include "../support/GeneratedArt.h"
 #include "../support/Interleaved.h"
+#include "../support/Load.h"
 #include "../support/RawQuads.h"
 
 using namespace game;
@@ -143,9 +145,10 @@ int main() {
         raw.push_back(bench::burstMs(side, kFramesPerBurst));
     }
     const double o = bench::median(ours), r = bench::median(raw);
-    std::printf("field frame: views %.3f ms, raw %.3f ms, %zu quads, %d vertices\n", o, r, shape.quads.size(),
-                scene.host->lastFrameStats().vertices);
-    std::printf("field_frame_ratio %.2f\n", r > 0 ? o / r : 0);
+    const double load = bench::loadAverage();
+    std::printf("field frame: views %.3f ms, raw %.3f ms, %zu quads, %d vertices, load %.1f\n", o, r,
+                shape.quads.size(), scene.host->lastFrameStats().vertices, load);
+    std::printf("field_frame_ratio %.2f load %.1f\n", r > 0 ? o / r : 0, load);
     std::printf("field_draw_calls %d minimum %d\n", drawCalls, shape.runs);
     scene.field->destroy();
     scene.root->removeFromParent(true);

@@ -6,7 +6,7 @@
 // timed loop and run interleaved in one process, several bursts each, every
 // pair of bursts over the same positions; the ratio is that of their medians.
 //
-// Last line: "map_frame_ratio X".
+// Last line: "map_frame_ratio X load L", L the machine's 1-minute load average.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +32,7 @@
 #include "../support/FrameShape.h"
 #include "../support/GeneratedArt.h"
 #include "../support/Interleaved.h"
+#include "../support/Load.h"
 #include "../support/RawQuads.h"
 
 using namespace game;
@@ -155,9 +156,11 @@ int main() {
         raw.push_back(bench::burstMs(side, kFramesPerBurst));
     }
     const double o = bench::median(ours), r = bench::median(raw);
-    std::printf("map frame: views %.3f ms, raw %.3f ms, %zu scroll positions, at most %zu quads, %d draw calls\n", o,
-                r, frames.size(), most, scene.host->lastFrameStats().drawCalls);
-    std::printf("map_frame_ratio %.2f\n", r > 0 ? o / r : 0);
+    const double load = bench::loadAverage();
+    std::printf("map frame: views %.3f ms, raw %.3f ms, %zu scroll positions, at most %zu quads, %d draw calls, "
+                "load %.1f\n",
+                o, r, frames.size(), most, scene.host->lastFrameStats().drawCalls, load);
+    std::printf("map_frame_ratio %.2f load %.1f\n", r > 0 ? o / r : 0, load);
     scene.root->removeFromParent(true);
     scene.map.reset();
     MapServices::install(nullptr);

@@ -35,6 +35,7 @@ public:
     uint32_t apply(uint32_t argb) const;
 
     void process(Painter& painter, const TemporaryTarget& input, const Rectangle& bounds) override;
+    bool keepsOutput() const override { return true; }
 
 private:
     Matrix20 matrix_;

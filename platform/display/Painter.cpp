@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "display/DisplayObject.h"
 #include "display/FragmentFilter.h"
@@ -14,13 +15,12 @@ namespace display {
 
 namespace {
 constexpr std::size_t kMaxBatchVertices = 65535;
-// Quads need no indices, so a batch of them is bound only by its size: a long
-// run of them is drawn in pieces of 4096 quads, each handed to the GPU in turn.
-constexpr std::size_t kMaxQuadBatchVertices = 16384;
-// Every so many vertices drawn, the work so far is handed to the GPU: a
-// rasteriser that starts only then (a software one does) draws the frame's
-// first pieces while the rest are prepared, rather than the whole frame at its end.
-constexpr std::size_t kSubmitVertices = 16384;
+// Quads need no indices, so a batch of them is bound only by its size: up to
+// 16,384 quads, what the backend's 16-bit quad indices reach in one draw. The
+// frame's work goes to the GPU whole, at its end: handing it over in pieces
+// (a flush every so many vertices) makes a software rasteriser close and
+// start a scene per piece, which costs more than it overlaps.
+constexpr std::size_t kMaxQuadBatchVertices = 65536;
 constexpr std::size_t kMaxPooledTargets = 8;
 
 BlendMode resolved(BlendMode mode) { return mode == BlendMode::Auto ? BlendMode::Normal : mode; }
@@ -29,6 +29,7 @@ BlendMode resolved(BlendMode mode) { return mode == BlendMode::Auto ? BlendMode:
 Painter::Painter(std::shared_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
 
 Painter::~Painter() {
+    releaseKeptTargets(true);
     for (const auto& t : pool_) {
         backend_->deleteRenderTarget(t.framebuffer);
         backend_->deleteTexture(t.texture);
@@ -40,6 +41,7 @@ BlendMode Painter::blendMode() const { return resolved(state_.blend); }
 void Painter::beginFrame(int fbWidth, int fbHeight, const Rectangle& viewPort, float stageWidth, float stageHeight,
                          uint32_t clearArgb) {
     stats_ = RenderStats();
+    ++frame_;
     targets_.clear();
     Target screen;
     screen.framebuffer = 0;
@@ -68,7 +70,91 @@ void Painter::beginFrame(int fbWidth, int fbHeight, const Rectangle& viewPort, f
 
 void Painter::endFrame() {
     flush();
+    releaseKeptTargets(false);
     lastStats_ = stats_;
+}
+
+void Painter::releaseKeptTargets(bool all) {
+    // A kept target goes when its frame has passed or when only the painter still holds it.
+    std::erase_if(kept_, [&](const std::shared_ptr<KeptTarget>& kept) {
+        if (!all && kept->frame == frame_ && kept.use_count() > 1) return false;
+        releaseTarget(kept->target);
+        kept->target = TemporaryTarget();
+        kept->owner = nullptr;
+        return true;
+    });
+}
+
+std::shared_ptr<Painter::KeptTarget> Painter::keepTarget(const std::shared_ptr<KeptTarget>& kept, int pw, int ph) {
+    if (stillKept(kept) && kept->target.pixelWidth == pw && kept->target.pixelHeight == ph) return kept;
+    if (kept && kept->owner == this) {
+        releaseTarget(kept->target);
+        kept->target = TemporaryTarget();
+        kept->owner = nullptr;
+        std::erase(kept_, kept);
+    }
+    auto made = std::make_shared<KeptTarget>();
+    made->target = acquireTarget(pw, ph);
+    if (!made->target.framebuffer) {
+        releaseTarget(made->target);
+        return nullptr;
+    }
+    made->owner = this;
+    made->frame = frame_;
+    kept_.push_back(made);
+    return made;
+}
+
+bool Painter::stillKept(const std::shared_ptr<KeptTarget>& kept) {
+    if (!kept || kept->owner != this || !kept->target.framebuffer) return false;
+    kept->frame = frame_;
+    return true;
+}
+
+namespace {
+uint64_t mixed(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h * 0xFF51AFD7ED558CCDull;
+}
+}  // namespace
+
+void Painter::sign(uint64_t value) { signing_->hash = mixed(signing_->hash, value); }
+
+void Painter::sign(const void* bytes, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    uint64_t h = signing_->hash;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        h = mixed(h, v);
+    }
+    uint64_t tail = size;
+    for (; i < size; ++i) tail = (tail << 8) | p[i];
+    signing_->hash = mixed(h, tail);
+}
+
+uint64_t Painter::contentSignature(DisplayObject& object) {
+    if (signing_) return 0;
+    flush();
+    Signing signing;
+    const State saved = state_;
+    signing_ = &signing;
+    // As inside a target of its own (beginTarget), and wherever it is placed.
+    state_.mv.tx = 0;
+    state_.mv.ty = 0;
+    state_.alpha = 1;
+    state_.blend = BlendMode::Normal;
+    float scale = targetScale();
+    uint32_t scaleBits;
+    std::memcpy(&scaleBits, &scale, 4);
+    sign(scaleBits);
+    object.render(*this);
+    flush();
+    signing_ = nullptr;
+    state_ = saved;
+    if (!signing.signable) return 0;
+    return signing.hash ? signing.hash : 1;
 }
 
 float Painter::targetScale() const {
@@ -130,15 +216,17 @@ void Painter::draw(const DrawCommand& command) {
     backend_->draw(command);
     ++stats_.drawCalls;
     stats_.vertices += static_cast<int>(command.vertexCount);
-    unsubmitted_ += command.vertexCount;
-    if (unsubmitted_ >= kSubmitVertices) {
-        backend_->submit();
-        unsubmitted_ = 0;
-    }
 }
 
 void Painter::flush() {
     if (vertices_.empty()) return;
+    if (signing_) {
+        // What the batch holds was signed as it was added.
+        vertices_.clear();
+        indices_.clear();
+        quadsOnly_ = true;
+        return;
+    }
     DrawCommand cmd;
     cmd.vertices = vertices_.data();
     cmd.vertexCount = vertices_.size();
@@ -218,6 +306,11 @@ bool Painter::prepareBatch(const Texture* texture, bool smoothing, std::size_t n
     key.blend = resolved(state_.blend);
     key.program = handle ? Program::Textured : Program::Colored;
     key.alphaTest = drawingMask_;
+    if (signing_) {
+        sign(texture ? const_cast<Texture*>(texture)->root()->contentId() : 0);
+        sign(uint64_t(key.smoothing) | uint64_t(key.blend) << 8 | uint64_t(key.alphaTest) << 16 |
+             uint64_t(quads) << 24);
+    }
     if (!(key == key_)) {
         flush();
         key_ = key;
@@ -269,6 +362,7 @@ void Painter::batchRect(const MeshRect& rect, const Texture* texture, bool smoot
         out->a = c.a;
     }
     if (!quadsOnly_) writeQuadIndices(indices_.append(6), base, 1);
+    if (signing_) sign(vertices_.data() + base, 4 * sizeof(GpuVertex));
 }
 
 void Painter::append(const std::vector<MeshVertex>& verts, const std::vector<uint16_t>* idx, const Texture* texture,
@@ -311,6 +405,10 @@ void Painter::append(const std::vector<MeshVertex>& verts, const std::vector<uin
         out->a = c.a;
         ++out;
     }
+    if (signing_) {
+        sign(vertices_.data() + base, n * sizeof(GpuVertex));
+        if (idx) sign(idx->data(), idx->size() * sizeof(uint16_t));
+    }
     if (quadsOnly_) return;
     if (quads) {
         writeQuadIndices(indices_.append(n / 4 * 6), base, n / 4);
@@ -323,6 +421,10 @@ void Painter::append(const std::vector<MeshVertex>& verts, const std::vector<uin
 }
 
 bool Painter::pushClipRect(const Rectangle& localRect) {
+    if (signing_) {
+        signing_->signable = false;
+        return false;
+    }
     flush();
     Target& t = targets_.back();
     Rectangle r = state_.mv.transformRect(localRect);
@@ -333,6 +435,7 @@ bool Painter::pushClipRect(const Rectangle& localRect) {
 }
 
 void Painter::popClipRect() {
+    if (signing_) return;
     flush();
     Target& t = targets_.back();
     if (t.clips.empty()) {
@@ -357,6 +460,10 @@ void Painter::drawStencil(const std::function<void()>& drawMask, StencilMode mod
 }
 
 void Painter::pushMask(const std::function<void()>& drawMask, bool inverted) {
+    if (signing_) {
+        signing_->signable = false;
+        return;
+    }
     Target& t = targets_.back();
     if (!t.stencilCleared) {
         // The stencil is zeroed on a target's first mask, not each frame: a
@@ -374,6 +481,7 @@ void Painter::pushMask(const std::function<void()>& drawMask, bool inverted) {
 }
 
 void Painter::popMask(const std::function<void()>& drawMask) {
+    if (signing_) return;
     Target& t = targets_.back();
     if (t.stencilDepth <= 0) {
         runtime::invariantBroken("Painter", "popMask without its pushMask");
@@ -393,6 +501,12 @@ void Painter::renderObject(DisplayObject& object) {
     // Most objects have no mask, no filter and no overlay blending: draw them straight.
     if (!object.hasMaskOrFilter() && state_.blend != BlendMode::Overlay) {
         object.render(*this);
+        state_ = saved;
+        return;
+    }
+    if (signing_) {
+        // Drawn through passes of their own: not signed.
+        signing_->signable = false;
         state_ = saved;
         return;
     }
@@ -501,6 +615,10 @@ void Painter::endTarget() {
 
 void Painter::drawTexturedRect(TextureHandle texture, const Rectangle& rect, Program program, const float* params,
                                BlendMode blend, float alpha, TextureHandle texture2, const Rectangle* uv) {
+    if (signing_) {
+        signing_->signable = false;
+        return;
+    }
     flush();
     const Rectangle u = uv ? *uv : Rectangle(0, 0, 1, 1);
     const auto a8 = static_cast<uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255 + 0.5f);

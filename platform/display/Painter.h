@@ -156,6 +156,28 @@ public:
     };
     PixelArea pixelArea(const Rectangle& area) const;
 
+    // A signature of what drawing `object`'s content (as renderContent does,
+    // into a target of its own) sends: every vertex, texture, blend and
+    // sampling, taken without drawing anything. It leaves out the modelview's
+    // translation, so content that only moved signs the same. 0 when the
+    // content holds what is not signed this way (a clip, a mask, a filter, a
+    // pass of its own): then it must be drawn anew each time.
+    uint64_t contentSignature(DisplayObject& object);
+
+    // An offscreen target that lasts from frame to frame (a filter's kept
+    // picture). It goes back to the pool at the end of a frame that does not
+    // ask for it.
+    struct KeptTarget {
+        TemporaryTarget target;
+        const Painter* owner = nullptr;
+        uint64_t frame = 0;
+    };
+    // `kept` when it is this painter's and of that size, else a new one (or
+    // null when none can be made); either is kept through this frame.
+    std::shared_ptr<KeptTarget> keepTarget(const std::shared_ptr<KeptTarget>& kept, int pixelWidth, int pixelHeight);
+    // Whether `kept` still holds its picture on this painter; if so it is kept through this frame.
+    bool stillKept(const std::shared_ptr<KeptTarget>& kept);
+
 private:
     struct State {
         Matrix mv;
@@ -198,7 +220,6 @@ private:
     BatchBuffer<GpuVertex> vertices_;
     BatchBuffer<uint16_t> indices_;
     bool quadsOnly_ = true;  // the batch holds only quads and no indices
-    std::size_t unsubmitted_ = 0;  // vertices drawn since the GPU was last handed the work
     // A colour 0xRRGGBB at alpha `k`, premultiplied into the bytes a vertex carries.
     struct Rgba8 {
         uint8_t r = 0, g = 0, b = 0, a = 0;
@@ -218,6 +239,18 @@ private:
     // Adds vertices in the current state; `indices` null when they are quads.
     void append(const std::vector<struct MeshVertex>& vertices, const std::vector<uint16_t>* indices,
                 const class Texture* texture, bool smoothing);
+    // While a content's signature is taken: batches are hashed, not drawn.
+    struct Signing {
+        uint64_t hash = 0;
+        bool signable = true;
+    };
+    Signing* signing_ = nullptr;
+    void sign(const void* bytes, std::size_t size);
+    void sign(uint64_t value);
+    // Gives back the kept targets this frame did not ask for (`all`: every one).
+    void releaseKeptTargets(bool all);
+    std::vector<std::shared_ptr<KeptTarget>> kept_;
+    uint64_t frame_ = 0;
     bool drawingMask_ = false;
     RenderStats stats_;
     RenderStats lastStats_;

@@ -26,10 +26,12 @@ bool RenderTexture::prepare(const std::shared_ptr<RenderBackend>& backend) {
 }
 
 void RenderTexture::draw(DisplayObject& object, std::optional<Matrix> matrix, float alpha) {
+    contentChanged();
     if (auto painter = painter_.lock()) painter->drawToTexture(*this, object, matrix ? &*matrix : nullptr, alpha);
 }
 
 void RenderTexture::clear(uint32_t argb) {
+    contentChanged();
     if (auto painter = painter_.lock()) painter->clearTexture(*this, argb);
 }
 

@@ -1,5 +1,6 @@
 #include "display/Texture.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -138,6 +139,10 @@ struct ConcreteTexture::PngDecoding {
         if (stage == Stage::Waiting) stage = Stage::Done;
     }
 };
+uint64_t ConcreteTexture::nextContentId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 ConcreteTexture::ConcreteTexture(int pixelWidth, int pixelHeight, float scale)
     : pixelWidth_(pixelWidth), pixelHeight_(pixelHeight), scale_(scale > 0 ? scale : 1) {
@@ -190,6 +195,7 @@ void ConcreteTexture::adoptHandle(const std::shared_ptr<RenderBackend>& backend,
     backend_ = backend;
     backendRaw_ = backend.get();
     handle_ = handle;
+    contentChanged();
 }
 
 TextureHandle ConcreteTexture::upload(const std::shared_ptr<RenderBackend>& backend) {

@@ -114,9 +114,19 @@ public:
     void decodeAhead(const Offload& offload);
     // Adopts a handle made elsewhere (render textures).
     void adoptHandle(const std::shared_ptr<RenderBackend>& backend, TextureHandle handle);
+    // Stands for the texture's pixels: no two textures share one, and it
+    // changes whenever they are drawn anew (render textures). GPU handles are
+    // reused once deleted; this is not.
+    uint64_t contentId() const { return contentId_; }
+
+protected:
+    // The pixels were drawn anew.
+    void contentChanged() { contentId_ = nextContentId(); }
 
 private:
     struct PngDecoding;
+    static uint64_t nextContentId();
+    uint64_t contentId_ = nextContentId();
     TextureHandle upload(const std::shared_ptr<RenderBackend>& backend);
 
     int pixelWidth_;

@@ -91,16 +91,17 @@ TEST(Batching, QuadsNeedNoIndicesAndOtherShapesFlushBeforeSixteenBitIndicesOverf
     for (int i = 0; i < 20000; ++i) f.stage.addChild(std::make_shared<Image>(atlas->getTexture("a")));
     const RenderStats& stats = f.frame();
     EXPECT_EQ(stats.vertices, 80000);
-    // A long run of quads goes in pieces of 4096, each handed to the GPU as it
-    // is drawn; the last goes with the frame.
+    // A long run of quads goes in pieces of 16,384 quads, what 16-bit quad
+    // indices reach in one draw; the frame goes to the GPU whole, at its end,
+    // not handed over piece by piece.
     std::vector<std::size_t> sizes;
     for (auto& d : f.backend->draws) {
         EXPECT_TRUE(d.quads);
         EXPECT_EQ(d.indexCount, d.vertexCount / 4 * 6);
         sizes.push_back(d.vertexCount);
     }
-    EXPECT_EQ(sizes, (std::vector<std::size_t>{16384, 16384, 16384, 16384, 14464}));
-    EXPECT_EQ(f.backend->submits, 4);
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{65536, 14464}));
+    EXPECT_EQ(f.backend->submits, 0);
 
     // A mesh of another shape needs real indices: the quads before it are flushed,
     // and no indexed batch passes what 16-bit indices reach.

@@ -1,6 +1,9 @@
 #include "RenderFixture.h"
 #include "TestFont.h"
 
+#include <functional>
+#include <vector>
+
 #include "display/BlurFilter.h"
 #include "display/ColorMatrixFilter.h"
 #include "display/DisplayObjectContainer.h"
@@ -105,4 +108,147 @@ TEST_F(RenderTest, TextShowsInItsColour) {
     EXPECT_TRUE(pixelNear(b, 40, 20, 0x000000));  // after the text
     EXPECT_TRUE(pixelNear(b, 5, 5, 0x000000));    // above it
     BitmapFont::unregisterFont("blocks");
+}
+
+namespace {
+// A 16×16 picture in four 8×8 quadrants: red, green / blue, white.
+std::shared_ptr<Texture> fourColours() {
+    Bitmap b(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            b.setPixel(x, y, y < 8 ? (x < 8 ? 0xFFFF0000 : 0xFF00FF00) : (x < 8 ? 0xFF0000FF : 0xFFFFFFFF));
+    return Texture::fromBitmap(b);
+}
+
+const ColorMatrixFilter::Matrix20 kSepia = {0.4f, 0.4f, 0.4f, 0, 0, 0.35f, 0.35f, 0.35f, 0, 0,
+                                            0.3f, 0.3f, 0.3f, 0, 0, 0,     0,     0,     1, 0};
+
+int differingPixels(const Bitmap& a, const Bitmap& b) {
+    if (a.width != b.width || a.height != b.height) return a.width * a.height + 1;
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) n += a.getPixel(x, y) != b.getPixel(x, y);
+    return n;
+}
+}  // namespace
+
+// A filtered group keeps its filtered picture between frames: after each change
+// below, the frame shows exactly what a filter drawing the group for the first
+// time shows, and it draws the group's content again only when that content
+// changed (a move of the whole group by whole pixels or a fade reuses it).
+TEST_F(RenderTest, AFiltersKeptPictureIsWhatAFreshDrawingShowsAndIsRedrawnWhenItsContentChanges) {
+    auto group = std::make_shared<Sprite>();
+    auto picture = std::make_shared<Image>(fourColours());
+    picture->setX(4);
+    picture->setY(4);
+    auto square = std::make_shared<Quad>(10, 10, 0x00FFFF);
+    square->setX(20);
+    square->setY(12);
+    square->setAlpha(0.5f);
+    group->addChild(picture);
+    group->addChild(square);
+    group->setX(6);
+    group->setY(6);
+    stage().addChild(std::make_shared<Quad>(64, 64, 0x203040));
+    stage().addChild(group);
+    auto kept = std::make_shared<ColorMatrixFilter>(kSepia);
+    group->setFilter(kept);
+    shot();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool redrawn;  // the content is drawn again
+    };
+    const std::vector<Step> steps = {
+        {"nothing changes", [] {}, false},
+        {"the group moves by whole pixels", [&] { group->setX(group->x() + 3); group->setY(group->y() - 2); }, false},
+        {"the group fades", [&] { group->setAlpha(0.6f); }, false},
+        {"a child changes colour", [&] { square->setColor(0xFFFFFF); }, true},
+        {"a child moves", [&] { picture->setX(picture->x() + 2); }, true},
+        {"a child is added", [&] { group->addChild(std::make_shared<Quad>(4, 4, 0xFFFFFF)); }, true},
+        {"a child is hidden", [&] { square->setVisible(false); }, true},
+        {"a child's picture changes", [&] { picture->setTexture(Texture::fromColor(16, 16, 0xFF00FF00)); }, true},
+    };
+    // The frame after the last step drew the kept picture, as the next step finds it.
+    Bitmap before = shot();
+    for (const Step& step : steps) {
+        step.change();
+        const Bitmap shown = shot();
+        const int draws = host()->painter().lastFrameStats().drawCalls;
+        // A filter that keeps nothing yet draws the same group anew.
+        group->setFilter(std::make_shared<ColorMatrixFilter>(kSepia));
+        const Bitmap fresh = shot();
+        const int freshDraws = host()->painter().lastFrameStats().drawCalls;
+        group->setFilter(kept);
+        EXPECT_EQ(differingPixels(shown, fresh), 0) << step.what;
+        if (step.redrawn) {
+            EXPECT_EQ(draws, freshDraws) << step.what;
+            EXPECT_GT(differingPixels(shown, before), 0) << step.what << ": the change shows";
+        } else {
+            EXPECT_LT(draws, freshDraws) << step.what << ": the kept picture is shown";
+        }
+        before = shot();
+    }
+}
+
+// Moved by a fraction of a pixel, the kept picture is shown while the group
+// moves and drawn anew once it rests there: a still group shows what a fresh
+// drawing shows.
+TEST_F(RenderTest, AFiltersKeptPictureIsDrawnAnewWhenTheGroupRestsBetweenPixels) {
+    auto group = std::make_shared<Sprite>();
+    group->addChild(std::make_shared<Image>(fourColours()));
+    group->setX(10);
+    group->setY(10);
+    stage().addChild(group);
+    auto kept = std::make_shared<ColorMatrixFilter>(kSepia);
+    group->setFilter(kept);
+    shot();
+    group->setX(10.5f);
+    shot();
+    const int moving = host()->painter().lastFrameStats().drawCalls;
+    const Bitmap resting = shot();
+    const int rested = host()->painter().lastFrameStats().drawCalls;
+    group->setFilter(std::make_shared<ColorMatrixFilter>(kSepia));
+    const Bitmap fresh = shot();
+    EXPECT_LT(moving, host()->painter().lastFrameStats().drawCalls);
+    EXPECT_EQ(rested, host()->painter().lastFrameStats().drawCalls);
+    EXPECT_EQ(differingPixels(resting, fresh), 0);
+}
+
+// Content that changes frame after frame (an animation) shows each frame what a
+// fresh drawing shows, and once it holds still its picture is kept again.
+TEST_F(RenderTest, AnAnimatedFilteredGroupShowsEachFrameAndIsKeptOnceStill) {
+    auto group = std::make_shared<Sprite>();
+    auto square = std::make_shared<Quad>(12, 12, 0xFF0000);
+    group->addChild(std::make_shared<Image>(fourColours()));
+    group->addChild(square);
+    group->setX(8);
+    group->setY(8);
+    stage().addChild(group);
+    auto kept = std::make_shared<ColorMatrixFilter>(kSepia);
+    group->setFilter(kept);
+    auto freshPicture = [&] {
+        group->setFilter(std::make_shared<ColorMatrixFilter>(kSepia));
+        const Bitmap fresh = shot();
+        group->setFilter(kept);
+        return fresh;
+    };
+    shot();
+    for (int frame = 0; frame < 4; ++frame) {
+        square->setX(float(frame * 3));
+        square->setColor(frame % 2 ? 0xFFFFFF : 0x404040);
+        const Bitmap shown = shot();
+        square->setX(float(frame * 3 + 1));  // moves on at once, as an animation does
+        const Bitmap next = shot();
+        const Bitmap fresh = freshPicture();
+        EXPECT_EQ(differingPixels(next, fresh), 0) << "frame " << frame;
+        EXPECT_GT(differingPixels(shown, next), 0) << "frame " << frame;
+    }
+    shot();
+    const Bitmap still = shot();
+    const int draws = host()->painter().lastFrameStats().drawCalls;
+    const Bitmap fresh = freshPicture();
+    EXPECT_EQ(differingPixels(still, fresh), 0);
+    EXPECT_LT(draws, host()->painter().lastFrameStats().drawCalls);
 }

@@ -236,8 +236,8 @@ TEST_F(RenderTest, MeshDrawsItsTrianglesOnly) {
 }
 
 TEST_F(RenderTest, TwentyThousandQuadsInOneRunReachTheLast) {
-    // Far past one piece of a batch: 20,000 red dots, then green squares at the
-    // end of the run, which goes to the GPU in pieces of 4096 quads.
+    // Past one piece of a batch: 20,000 red dots, then green squares at the
+    // end of the run, which is drawn in pieces of 16,384 quads.
     auto white = Texture::fromColor(4, 4, 0xFFFFFFFF);
     for (int i = 0; i < 20000; ++i) {
         auto dot = std::make_shared<Image>(white);
@@ -254,7 +254,7 @@ TEST_F(RenderTest, TwentyThousandQuadsInOneRunReachTheLast) {
         stage().addChild(square);
     }
     const Bitmap b = shot();
-    EXPECT_EQ(host()->painter().lastFrameStats().drawCalls, 5);
+    EXPECT_EQ(host()->painter().lastFrameStats().drawCalls, 2);
     EXPECT_TRUE(pixelNear(b, 0, 0, 0xFF0000));
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(pixelNear(b, 12 + 14 * i, 44, 0x00FF00)) << i;
     EXPECT_TRUE(pixelNear(b, 30, 20, 0x000000));

@@ -130,6 +130,7 @@ TEST_F(MapRoad, ANewPlayersPlayStartsTheTutorialLevelInsteadOfTheMap) {
         click(comics.nextButton()->target().get());
     }
     intro.reset();
-    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<GameLayer>(App::lm().currentLayer()) != nullptr; }, 600));
+    // The round loads on the workers: waited for with the default guard, not a frame count.
+    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<GameLayer>(App::lm().currentLayer()) != nullptr; }));
     EXPECT_EQ(App::lm().currentDialog(), nullptr) << "no start-level dialog before the tutorial level";
 }
