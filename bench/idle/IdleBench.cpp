@@ -131,7 +131,12 @@ int runGame(Scene scene) {
         measure(frame);
     }
     bench::tapThrough(*host, *play, frame);
-    while (Clock::now() < deadline && !bench::tappable(*host, "level_1")) frame();
+    while (Clock::now() < deadline && !bench::tappable(*host, "level_1")) {
+        // A new player's inbox opens by itself over the map with its first gifts:
+        // closed as a player closes it, so the map is measured as it is played.
+        if (auto close = bench::tappable(*host, "InboxDialog/btn_close")) bench::tapThrough(*host, *close, frame);
+        frame();
+    }
     if (!bench::tappable(*host, "level_1")) return 1;
     // A second for the map's arrival to settle.
     for (const auto settle = Clock::now() + std::chrono::seconds(1); Clock::now() < settle;) frame();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/DisplayEvent.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/FragmentFilter.h"
 #include "display/Stage.h"
@@ -265,7 +266,9 @@ void DisplayObject::dispose() {
     removeEventListeners();
     // The name stays: a disposed object can still be told apart.
     if (extras_) {
+        auto gone = std::move(extras_->captureListeners);
         extras_->captureListeners.clear();
+        for (const auto& [type, list] : gone) listenersChanged(type, -static_cast<int>(list.size()));
         extras_->filter.reset();
         extras_->mask.reset();
     }
@@ -276,6 +279,7 @@ CaptureListenerId DisplayObject::addCaptureListener(const std::string& type, Lis
     if (!listener) return {};
     const CaptureListenerId id = nextCaptureId();
     extras().captureListeners[type].push_back({id, std::make_shared<Listener>(std::move(listener))});
+    listenersChanged(type, 1);
     return id;
 }
 
@@ -288,7 +292,9 @@ bool DisplayObject::removeCaptureListener(CaptureListenerId id) {
             std::find_if(list.begin(), list.end(), [id](const Extras::CaptureEntry& e) { return e.id == id; });
         if (found != list.end()) {
             list.erase(found);
+            const std::string type = it->first;
             if (list.empty()) listeners.erase(it);
+            listenersChanged(type, -1);
             return true;
         }
     }
@@ -349,14 +355,44 @@ bool DisplayObject::dispatchEvent(runtime::Event& event) {
     return !event.isDefaultPrevented();
 }
 
-void DisplayObject::collectListeners(const std::string& type, std::vector<std::shared_ptr<DisplayObject>>& out) {
+namespace {
+constexpr const char* kBroadcastTypeNames[DisplayObject::kBroadcastTypes] = {
+    DisplayEvent::ENTER_FRAME, DisplayEvent::ADDED_TO_STAGE, DisplayEvent::REMOVED_FROM_STAGE,
+    DisplayEvent::KEY_DOWN, DisplayEvent::KEY_UP};
+}  // namespace
+
+int DisplayObject::broadcastIndex(const std::string& type) {
+    for (int i = 0; i < kBroadcastTypes; ++i)
+        if (type == kBroadcastTypeNames[i]) return i;
+    return -1;
+}
+
+std::uint32_t DisplayObject::broadcastListenersWithin(int index) const {
+    const std::string type = kBroadcastTypeNames[index];
+    std::size_t n = listenerCount(type);
+    if (extras_) {
+        auto it = extras_->captureListeners.find(type);
+        if (it != extras_->captureListeners.end()) n += it->second.size();
+    }
+    return static_cast<std::uint32_t>(n);
+}
+
+void DisplayObject::listenersChanged(const std::string& type, int delta) {
+    const int index = broadcastIndex(type);
+    if (index < 0 || delta == 0) return;
+    DisplayObjectContainer* node = asContainer();
+    for (node = node ? node : parent_; node; node = node->parent())
+        node->broadcastListeners_[index] += static_cast<std::uint32_t>(delta);
+}
+
+void DisplayObject::collectListeners(const std::string& type, int, std::vector<std::shared_ptr<DisplayObject>>& out) {
     if (hasEventListener(type) || hasCaptureListener(type))
         if (auto self = sharedSelf()) out.push_back(std::move(self));
 }
 
 void DisplayObject::broadcastEvent(runtime::Event& event) {
     std::vector<std::shared_ptr<DisplayObject>> all;
-    collectListeners(event.type(), all);
+    collectListeners(event.type(), broadcastIndex(event.type()), all);
     for (auto& node : all)
         if (node->hasEventListener(event.type()) || node->hasCaptureListener(event.type()))
             node->dispatchEvent(event);

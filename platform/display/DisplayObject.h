@@ -179,13 +179,27 @@ public:
     bool removeCaptureListener(CaptureListenerId id);
     // Dispatches `event` on this object and every descendant that listens for it.
     void broadcastEvent(runtime::Event& event);
+    // How many event types broadcasts are counted for (the frame, the stage's
+    // arrivals and departures, keys). Each container counts the listeners of
+    // these types within it, so that a broadcast skips the subtrees where none
+    // listens; other types walk the whole tree.
+    static constexpr int kBroadcastTypes = 5;
 
 protected:
     friend class DisplayObjectContainer;
     void setParent(DisplayObjectContainer* p) { parent_ = p; }
+    // The event types sent to a whole tree (broadcasts): see kBroadcastTypes.
+    // The type's place among them, or −1.
+    static int broadcastIndex(const std::string& type);
+    // The listeners (ordinary and capture) of the broadcast type `index` on this
+    // object and, for a container, on its descendants.
+    virtual std::uint32_t broadcastListenersWithin(int index) const;
+    void listenersChanged(const std::string& type, int delta) override;
+    virtual DisplayObjectContainer* asContainer() { return nullptr; }
     // Appends this object and its descendants that listen for `type` (a broadcast's
     // receivers, held while it runs; the rest of the tree is only walked).
-    virtual void collectListeners(const std::string& type, std::vector<std::shared_ptr<DisplayObject>>& out);
+    // `index`: broadcastIndex(type).
+    virtual void collectListeners(const std::string& type, int index, std::vector<std::shared_ptr<DisplayObject>>& out);
     void invalidateTransform() { transformDirty_ = true; }
     // The transformation without rotation or skew: scale, pivot and position.
     Matrix unturnedMatrix() const {

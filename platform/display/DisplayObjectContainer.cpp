@@ -32,6 +32,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(std::shared_pt
     if (index > numChildren()) index = numChildren();  // the old parent's listeners may have changed us
     children_.insert(children_.begin() + index, child);
     child->setParent(this);
+    carryBroadcastListeners(*child, 1);
     child->dispatchEventWith(DisplayEvent::ADDED, true);
     if (child->parent() == this && stage()) {
         runtime::Event event(DisplayEvent::ADDED_TO_STAGE);
@@ -58,6 +59,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
         children_.erase(it);
+        carryBroadcastListeners(*child, -1);
         child->setParent(nullptr);
     }
     if (dispose) child->dispose();
@@ -89,6 +91,7 @@ void DisplayObjectContainer::removeChildren(int beginIndex, int endIndex, bool d
                     children_.end());
     for (auto& child : leaving) {
         if (child->parent() != this) continue;  // a listener gave it another parent
+        carryBroadcastListeners(*child, -1);
         child->setParent(nullptr);
         if (dispose) child->dispose();
     }
@@ -177,15 +180,27 @@ void DisplayObjectContainer::dispose() {
     std::vector<std::shared_ptr<DisplayObject>> children;
     children.swap(children_);
     for (auto& child : children) {
+        carryBroadcastListeners(*child, -1);
         child->setParent(nullptr);
         child->dispose();
     }
     DisplayObject::dispose();
 }
 
-void DisplayObjectContainer::collectListeners(const std::string& type, std::vector<std::shared_ptr<DisplayObject>>& out) {
-    DisplayObject::collectListeners(type, out);
-    for (auto& child : children_) child->collectListeners(type, out);
+void DisplayObjectContainer::collectListeners(const std::string& type, int index,
+                                              std::vector<std::shared_ptr<DisplayObject>>& out) {
+    if (index >= 0 && broadcastListeners_[index] == 0) return;
+    DisplayObject::collectListeners(type, index, out);
+    for (auto& child : children_) child->collectListeners(type, index, out);
+}
+
+void DisplayObjectContainer::carryBroadcastListeners(const DisplayObject& child, int sign) {
+    for (int i = 0; i < kBroadcastTypes; ++i) {
+        const std::uint32_t n = child.broadcastListenersWithin(i);
+        if (n == 0) continue;
+        for (DisplayObjectContainer* node = this; node; node = node->parent())
+            node->broadcastListeners_[i] += sign > 0 ? n : 0u - n;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -44,10 +44,18 @@ public:
     void dispose() override;
 
 protected:
-    void collectListeners(const std::string& type, std::vector<std::shared_ptr<DisplayObject>>& out) override;
+    void collectListeners(const std::string& type, int index, std::vector<std::shared_ptr<DisplayObject>>& out) override;
+    std::uint32_t broadcastListenersWithin(int index) const override { return broadcastListeners_[index]; }
+    DisplayObjectContainer* asContainer() override { return this; }
 
 private:
+    friend class DisplayObject;
+    // Adds (sign 1) or takes away (−1) the child's broadcast listeners along this
+    // container and its ancestors.
+    void carryBroadcastListeners(const DisplayObject& child, int sign);
     std::vector<std::shared_ptr<DisplayObject>> children_;
+    // By broadcast type: the listeners on this container and its descendants.
+    std::uint32_t broadcastListeners_[kBroadcastTypes] = {};
 };
 
 // A container with a touch group switch and an optional rectangular clip.

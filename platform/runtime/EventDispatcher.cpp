@@ -34,6 +34,7 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener l
     ListenerId id = nextListenerId();
     if (!table_) table_ = std::make_unique<Table>();
     table_->listeners[type].push_back({id, std::make_shared<Listener>(std::move(listener))});
+    listenersChanged(type, 1);
     return id;
 }
 
@@ -45,7 +46,10 @@ bool EventDispatcher::removeEventListener(ListenerId id) {
         auto found = std::find_if(list.begin(), list.end(), [id](const Table::Entry& e) { return e.id == id; });
         if (found != list.end()) {
             list.erase(found);
+            // The type outlives the entry it names.
+            const std::string type = it->first;
             if (list.empty()) listeners.erase(it);
+            listenersChanged(type, -1);
             return true;
         }
     }
@@ -54,10 +58,23 @@ bool EventDispatcher::removeEventListener(ListenerId id) {
 
 void EventDispatcher::removeEventListeners(const std::string& type) {
     if (!table_) return;
-    if (type.empty())
+    if (type.empty()) {
+        auto gone = std::move(table_->listeners);
         table_->listeners.clear();
-    else
-        table_->listeners.erase(type);
+        for (const auto& [name, list] : gone) listenersChanged(name, -static_cast<int>(list.size()));
+    } else {
+        auto it = table_->listeners.find(type);
+        if (it == table_->listeners.end()) return;
+        const int count = static_cast<int>(it->second.size());
+        table_->listeners.erase(it);
+        listenersChanged(type, -count);
+    }
+}
+
+std::size_t EventDispatcher::listenerCount(const std::string& type) const {
+    if (!table_) return 0;
+    auto it = table_->listeners.find(type);
+    return it == table_->listeners.end() ? 0 : it->second.size();
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {

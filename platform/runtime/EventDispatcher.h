@@ -44,6 +44,10 @@ public:
     bool dispatchEventWith(const std::string& type, bool bubbles = false, std::any data = {});
 
 protected:
+    // How many listeners of `type` are registered here.
+    std::size_t listenerCount(const std::string& type) const;
+    // Told after listeners of `type` are added (delta > 0) or removed (delta < 0).
+    virtual void listenersChanged(const std::string& type, int delta) {}
     // Calls this object's listeners for `event` as its current target. Returns
     // false when the dispatcher was destroyed by one of them.
     bool invokeListeners(Event& event);
