@@ -28,7 +28,8 @@
 //   startup_map_texture_mib, round_texture_mib <the pixel data of the textures alive at those moments>
 //   round_first_frame_ms <tap on the dialog's Play to the deal's first card shown>
 //   round_enter_ms <tap on the dialog's Play to a field card taking a tap>
-// With --play-once: a single start on a fresh profile, printed as startup_play_ms
+// With --play-once: a single start on a fresh profile, up to Play (where that start
+// ends), printed as startup_play_ms
 // (the web page's benchmark interleaves it with the page's runs).
 #include <algorithm>
 #include <chrono>
@@ -101,7 +102,8 @@ void frameAt60(display::DisplayHost& host) {
     else next = now;
 }
 
-int gameStart(bool intoRound) {
+// `playOnly`: the start ends once Play takes a tap (the web page's anchor).
+int gameStart(bool intoRound, bool playOnly = false) {
     runtime::returnLargeBlocksToTheSystem();  // as the program's entry does first
     game::TimeManager::init();
     runtime::Files::setInstallFolder(std::filesystem::read_symlink("/proc/self/exe").parent_path());
@@ -124,6 +126,7 @@ int gameStart(bool intoRound) {
     for (; frame < kFrames && !playAccepts(); ++frame) frameAt60(*host);
     if (!playAccepts()) return 1;
     report("play");
+    if (playOnly) return 0;
     const auto tap = [&host](display::Point stagePoint) {
         bench::tapThrough(*host, stagePoint, [&host] { frameAt60(*host); });
     };
@@ -233,6 +236,7 @@ Sample timeChild(const char* self, const char* mode, const std::string& profile 
                 }
                 if (what == "ready" || what == "round") done = true;
                 if (what == "map" && std::strcmp(mode, "--game") == 0) done = true;
+                if (what == "play" && std::strcmp(mode, "--game-play") == 0) done = true;
             }
         }
         int status = 0;
@@ -259,13 +263,14 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) return bareWindow();
     if (argc > 1 && std::strcmp(argv[1], "--game") == 0) return gameStart(false);
     if (argc > 1 && std::strcmp(argv[1], "--game-round") == 0) return gameStart(true);
+    if (argc > 1 && std::strcmp(argv[1], "--game-play") == 0) return gameStart(false, true);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     // One start on a fresh profile, for a benchmark that pairs it with its own
     // runs (the web page's): spawn to Play, as one line.
     if (argc > 1 && std::strcmp(argv[1], "--play-once") == 0) {
         char once[] = "/tmp/bench_startup_XXXXXX";
         if (!mkdtemp(once)) return 1;
-        const Sample s = timeChild(self.c_str(), "--game", once);
+        const Sample s = timeChild(self.c_str(), "--game-play", once);
         std::filesystem::remove_all(once);
         if (s.playMs < 0) {
             std::fprintf(stderr, "bench_startup: no OpenGL ES context, or Play never came up\n");

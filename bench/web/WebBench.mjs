@@ -17,11 +17,14 @@
 //   web_play_ms <navigation to Play taking a tap>, startup_play_ms <the desktop's spawn to Play>,
 //   web_play_ratio <web_play_ms / startup_play_ms>            goal ≤ 4
 //   web_bare_ready_ms, web_play_bare_ratio <web_play_ms / web_bare_ready_ms>
-//   web_map_heap_mib <the wasm heap at the map>               goal ≤ 96 MB
+//   web_map_heap_mib <the wasm heap's size at the map>        goal ≤ 96 MB
+//   web_map_heap_live_mib <what of it the allocator holds then>
 //   web_bare_heap_mib, web_map_heap_ratio
-// Run after scripts/web-build: node bench/web/WebBench.mjs [FOLDER] (default
+// Run with scripts/bench-web (builds the page and the release bench_startup),
+// or after scripts/web-build: node bench/web/WebBench.mjs [FOLDER] (default
 // build/web/bin), or cmake --build --preset dev --target bench_web; the desktop's
-// bench_startup from build/release/bin, else build/dev/bin, or VELKARO_STARTUP_BENCH.
+// bench_startup is VELKARO_STARTUP_BENCH, else build/release/bin's, else a
+// debug one (said in the output).
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -35,10 +38,14 @@ const FOLDER = resolve(process.argv[2] || join(ROOT, 'build/web/bin'));
 const ROUNDS = Number(process.env.VELKARO_BENCH_ROUNDS || 5);
 const TIMEOUT_MS = 240_000;
 // The web page is a player's build: the release preset's desktop program is its
-// match, the dev preset's when no release build exists.
+// match (scripts/bench-web builds it). Without one the dev preset's (or
+// VELKARO_DEBUG_STARTUP_BENCH) is taken, and the output says the anchor is a
+// debug build.
+const RELEASE_STARTUP_BENCH = join(ROOT, 'build/release/bin/bench_startup');
 const STARTUP_BENCH = process.env.VELKARO_STARTUP_BENCH ||
-  ['release', 'dev'].map((preset) => join(ROOT, `build/${preset}/bin/bench_startup`)).find((f) => existsSync(f)) ||
-  join(ROOT, 'build/dev/bin/bench_startup');
+  (existsSync(RELEASE_STARTUP_BENCH) ? RELEASE_STARTUP_BENCH
+                                     : process.env.VELKARO_DEBUG_STARTUP_BENCH || join(ROOT, 'build/dev/bin/bench_startup'));
+const DEBUG_ANCHOR = !process.env.VELKARO_STARTUP_BENCH && STARTUP_BENCH !== RELEASE_STARTUP_BENCH;
 const MIB = 1024 * 1024;
 // The browser tests' driver, installed by scripts/web-deps into web/node_modules.
 const puppeteer = createRequire(join(ROOT, 'web/package.json'))('puppeteer-core');
@@ -49,9 +56,13 @@ const median = (v) => {
   return n === 0 ? 0 : n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
 };
 
-// The wasm heap's size as the page has grown it.
+// The wasm heap's size as the page has grown it (it never shrinks: the peak of
+// what the page held, plus the allocator's slack), and what its allocator holds
+// now (the page's `_velkaro_heap_in_use`; 0 where the page has none).
 const heapBytes = (page) => page.evaluate(() =>
   (typeof wasmMemory !== 'undefined' ? wasmMemory.buffer.byteLength : Module.HEAP8.buffer.byteLength));
+const liveBytes = (page) => page.evaluate(() =>
+  (typeof Module._velkaro_heap_in_use === 'function' ? Module._velkaro_heap_in_use() : 0));
 
 // Opens `path` in a context of its own (empty cache and storage); `ready`
 // resolves with the page's performance.now() at the moment it counts from.
@@ -82,7 +93,7 @@ async function visit(browser, base, path, ready, atEnd) {
     await atEnd(page);
     browser.off('targetcreated', workerBytes);
     if (errors.length) throw new Error(`${path}: ${errors.join('; ')}`);
-    return { ms, bytes, heap: await heapBytes(page) };
+    return { ms, bytes, heap: await heapBytes(page), live: await liveBytes(page) };
   } finally {
     await context.close();
   }
@@ -145,7 +156,8 @@ const browser = await puppeteer.launch({
          '--disable-background-timer-throttling', '--disable-renderer-backgrounding'],
 });
 try {
-  console.log(`desktop: ${STARTUP_BENCH}`);
+  console.log(`desktop: ${STARTUP_BENCH}` +
+              (DEBUG_ANCHOR ? ' (a debug build: web_play_ratio is against a debug anchor; scripts/bench-web builds the release one)' : ''));
   await warm(base);
   const bares = [];
   const games = [];
@@ -161,7 +173,8 @@ try {
     games.push(g);
     console.log(`round ${i}: bare page ready ${b.ms.toFixed(0)} ms, ${(b.bytes / MIB).toFixed(2)} MiB down, heap ` +
                 `${(b.heap / MIB).toFixed(1)} MiB; game Play ${g.ms.toFixed(0)} ms, ${(g.bytes / MIB).toFixed(2)} MiB down ` +
-                `to the map, heap at the map ${(g.heap / MIB).toFixed(1)} MiB; desktop Play ${desktops[i].ms.toFixed(0)} ms`);
+                `to the map, heap at the map ${(g.heap / MIB).toFixed(1)} MiB (` +
+                `${(g.live / MIB).toFixed(1)} MiB in use); desktop Play ${desktops[i].ms.toFixed(0)} ms`);
   }
   const of = (runs, key) => median(runs.map((r) => r[key]));
   const line = (name, value, digits) => console.log(`${name} ${value.toFixed(digits)}`);
@@ -174,6 +187,7 @@ try {
   line('web_bare_ready_ms', of(bares, 'ms'), 0);
   line('web_play_bare_ratio', of(games, 'ms') / of(bares, 'ms'), 2);
   line('web_map_heap_mib', of(games, 'heap') / MIB, 1);
+  line('web_map_heap_live_mib', of(games, 'live') / MIB, 1);
   line('web_bare_heap_mib', of(bares, 'heap') / MIB, 1);
   line('web_map_heap_ratio', of(games, 'heap') / of(bares, 'heap'), 2);
 } finally {

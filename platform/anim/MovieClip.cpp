@@ -34,7 +34,7 @@ Matrix placed(const Matrix& pivot, const Matrix& instance, double scale) {
 }  // namespace
 
 MovieClip::MovieClip(std::shared_ptr<Timeline> timeline, double fps, bool addToJuggler)
-    : Playback(std::move(timeline), -1, Settings::defaultFps), addToJuggler_(addToJuggler), fpsOverride_(fps) {
+    : Playback(std::move(timeline), -1, Settings::defaultFps), addToJuggler_(addToJuggler) {
     build();
     if (addToJuggler_ && Settings::useAnimator && totalFrames() > 1) Settings::animator()->add(this);
     if (addToJuggler_ && !Settings::useAnimator) {

@@ -139,7 +139,6 @@ private:
     void dropDisposed();
 
     bool addToJuggler_;
-    double fpsOverride_;
     bool disposed_ = false;
     bool hidden_ = false;
     bool useClipping_ = false;

@@ -37,6 +37,15 @@ std::shared_ptr<Texture> Texture::fromBitmap(const Bitmap& bitmap, float scale, 
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::fromSharedBitmap(std::shared_ptr<const Bitmap> bitmap, float scale, bool mipmaps) {
+    if (!bitmap || bitmap->isEmpty() || bitmap->pixels.size() != std::size_t(bitmap->width) * bitmap->height * 4)
+        return nullptr;
+    if (scale <= 0) scale = 1;
+    auto texture = std::make_shared<ConcreteTexture>(bitmap->width, bitmap->height, scale);
+    texture->setSharedBitmap(std::move(bitmap), mipmaps);
+    return texture;
+}
+
 std::shared_ptr<Texture> Texture::fromPngBytesOnFirstDraw(std::vector<uint8_t> bytes, const std::string& name,
                                                           float scale, std::string* error) {
     int width = 0, height = 0;
@@ -160,6 +169,7 @@ void ConcreteTexture::dispose() {
     handle_ = 0;
     pixels_.clear();
     pixels_.shrink_to_fit();
+    bitmap_.reset();
     levels_.clear();
     if (png_) png_->giveUp();
     png_.reset();
@@ -167,6 +177,11 @@ void ConcreteTexture::dispose() {
 
 void ConcreteTexture::setPremultipliedPixels(std::vector<uint8_t> pixels, bool mipmaps) {
     pixels_ = std::move(pixels);
+    mipmaps_ = mipmaps;
+}
+
+void ConcreteTexture::setSharedBitmap(std::shared_ptr<const Bitmap> bitmap, bool mipmaps) {
+    bitmap_ = std::move(bitmap);
     mipmaps_ = mipmaps;
 }
 
@@ -217,6 +232,11 @@ TextureHandle ConcreteTexture::upload(const std::shared_ptr<RenderBackend>& back
                                           : decoding->message);
             pixels_.assign(std::size_t(pixelWidth_) * std::size_t(pixelHeight_) * 4, 0);
         }
+    }
+    if (bitmap_) {
+        pixels_ = bitmap_->pixels;
+        bitmap_.reset();
+        premultiply(pixels_);
     }
     if (format_) {
         if (backend->supportsFormat(*format_)) {

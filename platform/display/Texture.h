@@ -44,6 +44,11 @@ public:
 
     // A texture of straight-alpha RGBA pixels; null for an empty bitmap.
     static std::shared_ptr<Texture> fromBitmap(const Bitmap& bitmap, float scale = 1, bool mipmaps = false);
+    // The same from a decoded picture others may hold too: the texture keeps it
+    // (no copy of its own) until its first draw premultiplies and uploads it,
+    // and then lets it go, so a picture whose other holders are gone is freed.
+    static std::shared_ptr<Texture> fromSharedBitmap(std::shared_ptr<const Bitmap> bitmap, float scale = 1,
+                                                     bool mipmaps = false);
     // A texture of one colour (0xAARRGGBB).
     static std::shared_ptr<Texture> fromColor(int width, int height, uint32_t argb, float scale = 1);
     // Decodes a PNG file's bytes. On failure: null, the error reported and stored in `error`.
@@ -99,6 +104,8 @@ public:
 
     // Filled before the first upload (factory functions).
     void setPremultipliedPixels(std::vector<uint8_t> pixels, bool mipmaps);
+    // Straight-alpha pixels shared with others, premultiplied at the first upload.
+    void setSharedBitmap(std::shared_ptr<const Bitmap> bitmap, bool mipmaps);
     void setLevels(PixelFormat format, std::vector<std::vector<uint8_t>> levels);
     // A PNG file decoded at the first upload (its size already read from it).
     void setPngFile(std::vector<uint8_t> bytes, std::string name);
@@ -135,6 +142,7 @@ private:
     bool mipmaps_ = false;
     bool disposed_ = false;
     std::vector<uint8_t> pixels_;
+    std::shared_ptr<const Bitmap> bitmap_;
     std::optional<PixelFormat> format_;
     std::vector<std::vector<uint8_t>> levels_;
     // The PNG file until the first upload; shared with a worker decoding it ahead.

@@ -12,6 +12,7 @@
 // press, so only endless loops (the music) are started then, to be heard from
 // the press on; other sounds pass silently on the clock.
 //
+// A page may hand over a context it made early as `Module.velkaroAudioContext`.
 // The page sees the state as `Module.velkaroAudio`: `context`, `analyser`,
 // `started` (sources started) and `held` (sounds passed silently while the
 // context stood still).
@@ -35,13 +36,18 @@ namespace {
 EM_JS(int, velkaroAudioOpen, (), {
     var Context = typeof AudioContext !== 'undefined' ? AudioContext
                   : (typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null);
-    if (!Context) return 0;
-    var context;
-    try {
-        context = new Context();
-    } catch (e) {
-        console.warn('no sound: ' + e);
-        return 0;
+    // A page may have made the context while the game downloaded (making one
+    // takes the browser a while); it is taken once.
+    var context = Module.velkaroAudioContext;
+    delete Module.velkaroAudioContext;
+    if (!context || context.state === 'closed') {
+        if (!Context) return 0;
+        try {
+            context = new Context();
+        } catch (e) {
+            console.warn('no sound: ' + e);
+            return 0;
+        }
     }
     var master = context.createGain();
     var limiter = context.createDynamicsCompressor();

@@ -2,8 +2,11 @@
 
 #include <cstdlib>  // defines __GLIBC__ where the C library is glibc
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) || defined(__EMSCRIPTEN__)
 #include <malloc.h>
+#endif
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
 #endif
 
 namespace runtime {
@@ -16,4 +19,20 @@ void returnLargeBlocksToTheSystem() {
 #endif
 }
 
+std::size_t heapInUse() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    // Blocks mapped on their own are counted apart from the heap's.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#elif defined(__EMSCRIPTEN__)
+    return std::size_t(mallinfo().uordblks);
+#else
+    return 0;
+#endif
+}
+
 }  // namespace runtime
+
+#if defined(__EMSCRIPTEN__)
+extern "C" EMSCRIPTEN_KEEPALIVE double velkaro_heap_in_use() { return double(runtime::heapInUse()); }
+#endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace runtime {
 
 // Has the C library hand every large block (a file's bytes, a decoded picture,
@@ -9,5 +11,11 @@ namespace runtime {
 // space it keeps: at the map that was 40 MiB held for nothing. Call it once,
 // early; it does nothing where the C library is another one.
 void returnLargeBlocksToTheSystem();
+
+// The bytes the C library's heap has handed out and not had back (where it
+// tells; 0 elsewhere). On the web page the wasm heap only grows, so its size
+// is the peak of what was held; this is what is held now. The page offers it
+// to its scripts as `Module._velkaro_heap_in_use()`.
+std::size_t heapInUse();
 
 }  // namespace runtime

@@ -19,7 +19,8 @@ void GameBackendService::inject(mvc::Injector& injector) {
 void GameBackendService::onAction(const ActionPtr& action) {
     if (!action || !proxy_) return;
     // By the record's exact class: a subclass does not count as its base.
-    const std::type_info& kind = typeid(*action);
+    const auto& record = *action;  // read once, outside typeid
+    const std::type_info& kind = typeid(record);
     if (kind == typeid(GameStartAction)) {
         proxy_->logStart(action->time());
     } else if (kind == typeid(UseBoosterAction) || kind == typeid(UndoUseCardAction) ||

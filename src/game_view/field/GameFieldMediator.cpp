@@ -26,7 +26,9 @@ namespace {
 
 template <typename T>
 const T* exactly(const ActionPtr& action) {
-    return action && typeid(*action) == typeid(T) ? static_cast<const T*>(action.get()) : nullptr;
+    if (!action) return nullptr;
+    const auto& record = *action;  // read once, outside typeid
+    return typeid(record) == typeid(T) ? static_cast<const T*>(&record) : nullptr;
 }
 
 std::shared_ptr<IFieldLearning> runLearning() {

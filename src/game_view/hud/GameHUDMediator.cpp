@@ -220,7 +220,8 @@ void GameHUDMediator::onGameStarted() {
 void GameHUDMediator::onActions(runtime::Event& event) {
     for (const ActionPtr& action : runtime::eventAs<GameModelActionEvent>(event).actions) {
         if (!action) continue;
-        const std::type_info& kind = typeid(*action);
+        const auto& record = *action;  // read once, outside typeid
+        const std::type_info& kind = typeid(record);
         if (kind == typeid(OpenWildCardAction)) {
             static_cast<OpenWildCardAction&>(*action).setSource(view_->getWildCardPosition());
             view_->wildCardExplode();

@@ -109,7 +109,9 @@ void GameOverlayMediator::initialize() {
     listen(GameModelActionEvent::ACTIONS_PERFORMED, [this](runtime::Event& e) {
         for (const auto& action : runtime::eventAs<GameModelActionEvent>(e).actions) {
             auto open = std::dynamic_pointer_cast<OpenWildCardAction>(action);
-            if (!open || typeid(*action) != typeid(OpenWildCardAction)) continue;
+            if (!open) continue;
+            const auto& record = *action;  // read once, outside typeid
+            if (typeid(record) != typeid(OpenWildCardAction)) continue;
             std::weak_ptr<bool> alive = alive_;
             std::weak_ptr<OpenWildCardAction> weak = open;
             // Nobody else keeps the record once the list has been handled: it is

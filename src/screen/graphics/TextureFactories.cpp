@@ -4,7 +4,8 @@ namespace game {
 
 std::shared_ptr<display::Texture> PNGTextureFactory::create(double csf) {
     if (!bitmapData_) return nullptr;
-    std::shared_ptr<display::Texture> texture = display::Texture::fromBitmap(*bitmapData_, float(csf), false);
+    // The texture holds the picture until its first draw uploads it, then lets it go.
+    std::shared_ptr<display::Texture> texture = display::Texture::fromSharedBitmap(std::move(bitmapData_), float(csf), false);
     bitmapData_.reset();
     return texture;
 }

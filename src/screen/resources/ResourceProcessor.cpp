@@ -58,11 +58,12 @@ public:
     void process(const std::string& name, ProcessingDone callback, const ResourceContent& res,
                  const std::optional<std::string>& path) override {
         std::shared_ptr<ICTextureFactory> atlasFactory = getTextureFactoryForAtlas(res, name);
-        std::shared_ptr<ICTextureFactory> fontFactory = atlasFactory ? getTextureFactoryForFont(res, name) : nullptr;
+        std::shared_ptr<ICTextureFactory> fontFactory = atlasFactory ? getTextureFactoryForFont(res, name, atlasFactory) : nullptr;
         if (atlasFactory && fontFactory && path) {
             const double scale = c_.textureScale ? c_.textureScale(*path) : 1.0;
             if (c_.textureAtlas) c_.textureAtlas->addImage(ResourceProcessor::getImageFileName(*path), atlasFactory, scale, name);
             if (c_.bitmapFont) c_.bitmapFont->addImage(name, fontFactory, scale);
+            handedOver(res);
         } else if (!atlasFactory) {
             Log::w("ResourceProcessor", "The image of " + where(name, path) + " is not in the expected form");
         }
@@ -77,9 +78,12 @@ protected:
     virtual std::shared_ptr<ICTextureFactory> getTextureFactoryForAtlas(const ResourceContent&, const std::string&) {
         return nullptr;
     }
-    virtual std::shared_ptr<ICTextureFactory> getTextureFactoryForFont(const ResourceContent& res, const std::string& name) {
+    virtual std::shared_ptr<ICTextureFactory> getTextureFactoryForFont(const ResourceContent& res, const std::string& name,
+                                                                       const std::shared_ptr<ICTextureFactory>&) {
         return getTextureFactoryForAtlas(res, name);
     }
+    // Once the providers hold the factories made of `res`.
+    virtual void handedOver(const ResourceContent&) {}
     const ResourceProcessorContext& c_;
 };
 
@@ -92,6 +96,16 @@ protected:
         if (res.kind() != ResourceContent::Kind::Decoded || !res.decoded()->bitmap) return nullptr;
         return std::make_shared<PNGTextureFactory>(res.decoded()->bitmap);
     }
+    // One factory serves both providers: the picture becomes a texture for
+    // whichever pairs it with its description (an atlas or a font; the other
+    // holds the emptied factory), and the texture lets it go once uploaded.
+    std::shared_ptr<ICTextureFactory> getTextureFactoryForFont(const ResourceContent&, const std::string&,
+                                                               const std::shared_ptr<ICTextureFactory>& atlas) override {
+        return atlas;
+    }
+    // The loaded content keeps no decoded picture of its own once the factory
+    // holds it (every copy of the content shares what it holds).
+    void handedOver(const ResourceContent& res) override { res.decoded()->bitmap.reset(); }
 };
 
 class ATFResourceProcessor : public AbstractImageResourceProcessor {
@@ -103,7 +117,8 @@ protected:
         if (res.kind() != ResourceContent::Kind::Bytes) return nullptr;
         return std::make_shared<ATFTextureFactory>(res.bytes(), true, true, name);
     }
-    std::shared_ptr<ICTextureFactory> getTextureFactoryForFont(const ResourceContent& res, const std::string& name) override {
+    std::shared_ptr<ICTextureFactory> getTextureFactoryForFont(const ResourceContent& res, const std::string& name,
+                                                               const std::shared_ptr<ICTextureFactory>&) override {
         if (res.kind() != ResourceContent::Kind::Bytes) return nullptr;
         return std::make_shared<ATFTextureFactory>(res.bytes(), false, true, name);
     }
@@ -119,7 +134,12 @@ public:
             return;
         }
         const std::string key = path.value_or(name);
-        auto bytes = std::make_shared<runtime::Bytes>(*res.bytes());
+        // The converter works on the archive's bytes; the loaded content keeps
+        // none (every copy of it shares what it holds): the converted clips and
+        // their atlases' files are what stays. A later load of the resource
+        // once it is let go reads its file anew.
+        auto bytes = std::make_shared<runtime::Bytes>(std::move(*res.bytes()));
+        res.bytes()->shrink_to_fit();
         auto alive = alive_;
         GafDecoder::Cancel cancel = GafDecoder::decodeZip(
             bytes,

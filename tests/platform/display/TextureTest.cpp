@@ -252,6 +252,37 @@ TEST(Texture, PngDecodedAheadOnAWorkerDrawsItsPixelsWhateverTheWorkerHasDone) {
     EXPECT_TRUE(errors.messages.empty());
 }
 
+// A decoded picture others hold too: the texture keeps no copy of its own
+// before the first draw, uploads it premultiplied, and then lets it go, so it
+// is freed once its other holders are gone.
+TEST(Texture, SharedPictureIsUploadedPremultipliedAndThenLetGo) {
+    auto picture = std::make_shared<Bitmap>(3, 2, 0xFF102030);
+    picture->setPixel(2, 1, 0x80FFFFFF);
+    std::weak_ptr<Bitmap> watch = picture;
+    auto backend = std::make_shared<RecordingBackend>();
+
+    auto t = Texture::fromSharedBitmap(picture, 2);
+    ASSERT_TRUE(t);
+    EXPECT_FLOAT_EQ(t->width(), 1.5f);
+    picture.reset();
+    EXPECT_FALSE(watch.expired());  // the texture holds it until it is drawn
+    EXPECT_NE(t->root()->handle(backend), 0u);
+    EXPECT_TRUE(watch.expired());
+    ASSERT_EQ(backend->lastUpload.size(), 3u * 2 * 4);
+    EXPECT_EQ(backend->lastUpload[0], 0x10);
+    const std::size_t last = (1 * 3 + 2) * 4;
+    EXPECT_EQ(backend->lastUpload[last], 128);
+    EXPECT_EQ(backend->lastUpload[last + 3], 128);
+
+    // Disposed before any draw: let go too; the holder's pixels stay straight alpha.
+    auto kept = std::make_shared<Bitmap>(1, 1, 0x80FFFFFF);
+    auto u = Texture::fromSharedBitmap(kept);
+    u->dispose();
+    EXPECT_EQ(kept.use_count(), 1);
+    EXPECT_EQ(kept->pixels[0], 0xFF);
+    EXPECT_EQ(Texture::fromSharedBitmap(std::make_shared<Bitmap>()), nullptr);
+}
+
 TEST(Texture, ImagesBeyondThePixelLimitAreRefusedBeforeDecoding) {
     struct Row {
         uint32_t width, height;

@@ -46,4 +46,18 @@ TEST(Memory, LargeBlocksFreedAfterALargerOneLeaveTheResidentMemory) {
     for (void* p : pictures) std::free(p);
     EXPECT_LT(residentKiB(), before + 4 * 1024);
 }
+
+// What the heap holds follows a picture's life: counted while it lives, not
+// once it is freed, whether the block is the heap's or mapped on its own.
+TEST(Memory, HeapInUseCountsWhatIsHeldNow) {
+    runtime::returnLargeBlocksToTheSystem();
+    for (std::size_t bytes : {std::size_t(64) * 1024, 8 * MiB}) {
+        SCOPED_TRACE(bytes);
+        const std::size_t before = runtime::heapInUse();
+        void* picture = filled(bytes);
+        EXPECT_GE(runtime::heapInUse(), before + bytes);
+        std::free(picture);
+        EXPECT_LT(runtime::heapInUse(), before + bytes / 2);
+    }
+}
 #endif

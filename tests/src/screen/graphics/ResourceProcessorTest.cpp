@@ -9,6 +9,7 @@
 #include "screen/graphics/TextureAtlasProvider.h"
 #include "core/logger/Logger.h"
 #include "display/CompressedTexture.h"
+#include "display/RecordingBackend.h"
 #include "screen/resources/ResourceManager.h"
 #include "screen/resources/ResourcesLoadingQueue.h"
 #include "platform/anim/AnimFixtures.h"
@@ -162,6 +163,42 @@ TEST(ResourceProcessor, FontRegistersFromItsTwoFilesInEitherOrder) {
     }
 }
 
+// A loaded picture's decoded pixels live in one place: the texture made of it
+// (until its first draw), not also in the loaded content or the provider that
+// did not pair it.
+TEST(ResourceProcessor, ADecodedPictureIsHeldOnlyByItsTexture) {
+    for (bool font : {true, false}) {
+        SCOPED_TRACE(font ? "font" : "atlas");
+        Providers p;
+        ResourceContent picture = image(4, 4);
+        std::weak_ptr<display::Bitmap> watch = picture.decoded()->bitmap;
+        const std::string png = "Title_32__0_" + HASH + ".png";
+        p.processor.process(picture, "title_font", png, p.counter());
+        EXPECT_EQ(picture.decoded()->bitmap, nullptr);
+        std::shared_ptr<display::Texture> texture;
+        if (font) {
+            p.processor.process(bytes(fontXml("Title_clffffff_32__0", 32, "Title_32__0.png")), "title_font",
+                                "Title_32__0_" + HASH + ".fnt", p.counter());
+            auto registered = display::BitmapFont::get("title_font");
+            ASSERT_TRUE(registered);
+            ASSERT_EQ(registered->pages().size(), 1u);
+            texture = registered->pages()[0];
+        } else {
+            p.processor.process(bytes("<TextureAtlas imagePath=\"Title_32__0.png\"><SubTexture name=\"ace\" x=\"0\" "
+                                      "y=\"0\" width=\"2\" height=\"2\"/></TextureAtlas>"),
+                                "title_font", "atlas_" + HASH + ".xml", p.counter());
+            texture = p.atlas.getTexture("ace");
+        }
+        ASSERT_TRUE(texture);
+        EXPECT_FALSE(watch.expired());
+        auto backend = std::make_shared<display::RecordingBackend>();
+        EXPECT_NE(texture->root()->handle(backend), 0u);
+        EXPECT_TRUE(watch.expired());
+        EXPECT_EQ(p.done, 2);
+        display::BitmapFont::unregisterFont("title_font");
+    }
+}
+
 TEST(ResourceProcessor, IslandPreviewsRegisterAndTheListedOnesAreMadeAtOnce) {
     Providers p;
     p.processor.islandPreviewProcessor()->setPreviewsToImmediatelyLoad({"lake_island_preview_locked"});
@@ -187,11 +224,14 @@ TEST(ResourceProcessor, IslandPreviewsRegisterAndTheListedOnesAreMadeAtOnce) {
 TEST(ResourceProcessor, AnimationArchivesRegisterTheirTimelinesOrFailTheirResource) {
     Providers p;
     const auto archive = animtest::archiveOf(animtest::atlasDescription(), "hero.json");
-    p.processor.process(bytes(archive), "hero", std::string("hero_" + HASH + ".zip"), p.counter());
+    ResourceContent loaded = bytes(archive);
+    p.processor.process(loaded, "hero", std::string("hero_" + HASH + ".zip"), p.counter());
     EXPECT_EQ(p.done, 1);
     auto clip = p.animations.getTimeline("clip");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->assetID(), "hero");
+    // The clips are made: the loaded content no longer holds the archive.
+    EXPECT_EQ(loaded.bytes()->capacity(), 0u);
     p.processor.disposeResource("hero");
     EXPECT_FALSE(p.animations.getTimeline("clip"));
     EXPECT_TRUE(clip->disposed());
