@@ -85,7 +85,12 @@ InboxDialog::InboxDialog(Handler acceptReward, Handler acceptRequest, std::funct
     updateAmount();
 }
 
-InboxDialog::~InboxDialog() { *alive_ = false; }
+InboxDialog::~InboxDialog() {
+    *alive_ = false;
+    // The list's rows outlive this destructor (the display tree frees them after
+    // the dialog's members), so they let go of the slots freed with items_.
+    for (const auto& view : views_) view->release();
+}
 
 void InboxDialog::fill(const runtime::Json& records, const char* kind, const Handler& handler) {
     if (!records.is_array()) return;
