@@ -124,14 +124,7 @@ void FbProxy::connect() {
 
 void FbProxy::getUserData() {
     calls().listen("fbUserInfoGot", [this](const Json& args) {
-        Json record = userRecord(arg(args, 0));
-        const auto id = claimedId(record[UIF::uid]);
-        if (!id) {
-            socialManager().onUserInfoReceivingError(nullptr);
-            return;
-        }
-        ownId_ = *id;
-        socialManager().onUserDataReceived(record);
+        passOwnRecord(userRecord(arg(args, 0)), &ownId_);
     });
     calls().listen("fbUserInfoError", [this](const Json&) { socialManager().onUserInfoReceivingError(nullptr); });
     std::string fields = USER_FIELDS;

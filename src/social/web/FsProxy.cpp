@@ -126,14 +126,7 @@ void FsProxy::getUserData() {
     calls().listen("fsUserInfoGot", [this](const Json& args) {
         int y = 0, m = 0, d = 0;
         pagevalues::today(y, m, d);
-        Json record = userRecord(arg(args, 0), y, m, d);
-        const auto id = claimedId(record.value(UIF::uid, Json()));
-        if (!id) {
-            socialManager().onUserInfoReceivingError(nullptr);
-            return;
-        }
-        ownId_ = *id;
-        socialManager().onUserDataReceived(record);
+        passOwnRecord(userRecord(arg(args, 0), y, m, d), &ownId_);
     });
     calls().listen("fsUserInfoError", [this](const Json&) { socialManager().onUserInfoReceivingError(nullptr); });
     calls().request("user", "getCurrentUserInfoFs", Json::array({USER_FIELDS}), {"fsUserInfoGot", "fsUserInfoError"},

@@ -124,12 +124,7 @@ void MmProxy::getUserData() {
     calls().listen("mmUserInfoGot", [this](const Json& args) {
         int y = 0, m = 0, d = 0;
         pagevalues::today(y, m, d);
-        Json record = userRecord(arg(args, 0), y, m, d);
-        if (!claimedId(record.value(UIF::uid, Json()))) {
-            socialManager().onUserInfoReceivingError(nullptr);
-            return;
-        }
-        socialManager().onUserDataReceived(record);
+        passOwnRecord(userRecord(arg(args, 0), y, m, d));
     });
     calls().listen("mmUserInfoError", [this](const Json& args) { socialManager().onUserInfoReceivingError(arg(args, 0)); });
     calls().request("user", "getCurrentUserInfoMM", Json::array(), {"mmUserInfoGot", "mmUserInfoError"},

@@ -5,6 +5,7 @@
 
 #include "core/logger/Log.h"
 #include "social/BaseSocialManager.h"
+#include "social/UIF.h"
 
 namespace game {
 
@@ -113,6 +114,16 @@ void PageProxy::startAlbumChain(const AlbumChain& chain, const std::string& albu
     albumName_ = albumName;
     calls_.request("albums", "getAlbums", runtime::Json::array(), {chain.albumsGot, chain.albumsDenied},
                    [this] { socialManager().onGetAlbumsDenied(); });
+}
+
+void PageProxy::passOwnRecord(const runtime::Json& record, std::string* ownId) {
+    const auto id = claimedId(record.value(UIF::uid, runtime::Json()));
+    if (!id) {
+        socialManager().onUserInfoReceivingError(nullptr);
+        return;
+    }
+    if (ownId) *ownId = *id;
+    socialManager().onUserDataReceived(record);
 }
 
 }  // namespace game

@@ -75,6 +75,12 @@ protected:
     // outcome, time-outs included, is told to the manager's photo chain.
     void startAlbumChain(const AlbumChain& chain, const std::string& albumName);
 
+    // Hands the player's own record to the manager once its uid is an id
+    // `claimedId` takes, storing that id first in `ownId` when one is given (so
+    // what the manager does next sees it); a record without one is a failure
+    // to get the user's data.
+    void passOwnRecord(const runtime::Json& record, std::string* ownId = nullptr);
+
     // Sets a launch parameter when its name is writable and its value bounded;
     // answers whether it was set.
     bool writeLaunch(const std::string& name, const std::string& value);

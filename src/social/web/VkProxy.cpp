@@ -126,14 +126,7 @@ void VkProxy::getUserData() {
     calls().listen("vkUserInfoGot", [this](const Json& args) {
         int y, m, d;
         pagevalues::today(y, m, d);
-        Json record = userRecord(arg(args, 0), y, m, d);
-        const auto id = claimedId(record.value(UIF::uid, Json()));
-        if (!id) {
-            socialManager().onUserInfoReceivingError(nullptr);
-            return;
-        }
-        ownId_ = *id;
-        socialManager().onUserDataReceived(record);
+        passOwnRecord(userRecord(arg(args, 0), y, m, d), &ownId_);
     });
     calls().listen("vkUserInfoError", [this](const Json&) { socialManager().onUserInfoReceivingError(nullptr); });
     calls().request("user", "getCurrentUserInfoVk", Json::array({USER_FIELDS}), {"vkUserInfoGot", "vkUserInfoError"},
