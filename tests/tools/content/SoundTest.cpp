@@ -52,17 +52,6 @@ std::vector<std::string> catalogue() {
     return names;
 }
 
-Tone tone(double start, double duration, double freq, Wave wave, double volume, double decay) {
-    Tone t;
-    t.start = start;
-    t.duration = duration;
-    t.freq = freq;
-    t.wave = wave;
-    t.volume = volume;
-    t.decay = decay;
-    return t;
-}
-
 // The decoded samples of a catalogue sound, as the game reads them.
 std::optional<runtime::Pcm16> decoded(const pugi::xml_document& list, const std::string& name) {
     pugi::xml_node res = list.child("resources").find_child_by_attribute("res", "name", name.c_str());

@@ -24,6 +24,20 @@ struct Tone {
     double vibrato = 0;      // depth in semitones at 6 Hz
 };
 
+// A tone of the given start, length, pitch, wave, volume and decay (the rest as
+// a Tone's defaults).
+inline Tone tone(double start, double duration, double freq, Wave wave = Wave::Sine, double volume = 0.5,
+                 double decay = 6) {
+    Tone t;
+    t.start = start;
+    t.duration = duration;
+    t.freq = freq;
+    t.wave = wave;
+    t.volume = volume;
+    t.decay = decay;
+    return t;
+}
+
 class SoundBuffer {
 public:
     static constexpr int kRate = 22050;
