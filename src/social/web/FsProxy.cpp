@@ -141,8 +141,7 @@ void FsProxy::friendsAnswer(bool app, const Json& args) {
             if (list.size() >= MAX_LIST) break;
             if (auto r = friendRecord(user)) list.push_back(std::move(*r));
         }
-    if (app) socialManager().onAppFriendsReceived(list);
-    else socialManager().onAllFriendsReceived(list);
+    deliverFriends(app, list);
 }
 
 void FsProxy::requireAllFriends() {

@@ -142,23 +142,16 @@ void MmProxy::friendsList(bool app, const Json& args) {
         }
     const Json last = arg(args, 1);
     if (last.is_boolean() && !last.get<bool>()) return;
-    const Json all = std::move(*accumulator);
-    accumulator.reset();
-    calls().settle(app ? "appFriends" : "friends");
-    if (app) socialManager().onAppFriendsReceived(all);
-    else socialManager().onAllFriendsReceived(all);
+    deliverFriends(app, takeGatheredFriends(accumulator, app));
 }
 
 void MmProxy::friendsError(bool app, const Json& args) {
     std::optional<Json>& accumulator = app ? appFriends_ : friends_;
     if (!accumulator) return;
-    const Json all = std::move(*accumulator);
-    accumulator.reset();
-    calls().settle(app ? "appFriends" : "friends");
+    const Json all = takeGatheredFriends(accumulator, app);
     // Lists that arrived before the error are what the page could give.
     if (!all.empty()) {
-        if (app) socialManager().onAppFriendsReceived(all);
-        else socialManager().onAllFriendsReceived(all);
+        deliverFriends(app, all);
     } else if (app) {
         socialManager().onAppFriendsReceivingError(arg(args, 0));
     } else {

@@ -130,11 +130,7 @@ void OkProxy::friendsPage(std::optional<Json>& accumulator, const Json& args, bo
             if (auto r = friendRecord(user)) accumulator->push_back(std::move(*r));
     const Json last = arg(args, 1);
     if (last.is_boolean() && !last.get<bool>()) return;
-    const Json all = std::move(*accumulator);
-    accumulator.reset();
-    calls().settle(app ? "appFriends" : "friends");
-    if (app) socialManager().onAppFriendsReceived(all);
-    else socialManager().onAllFriendsReceived(all);
+    deliverFriends(app, takeGatheredFriends(accumulator, app));
 }
 
 void OkProxy::requireAppFriends() {

@@ -126,4 +126,16 @@ void PageProxy::passOwnRecord(const runtime::Json& record, std::string* ownId) {
     socialManager().onUserDataReceived(record);
 }
 
+void PageProxy::deliverFriends(bool app, const runtime::Json& list) {
+    if (app) socialManager().onAppFriendsReceived(list);
+    else socialManager().onAllFriendsReceived(list);
+}
+
+runtime::Json PageProxy::takeGatheredFriends(std::optional<runtime::Json>& accumulator, bool app) {
+    runtime::Json all = std::move(*accumulator);
+    accumulator.reset();
+    calls().settle(app ? "appFriends" : "friends");
+    return all;
+}
+
 }  // namespace game

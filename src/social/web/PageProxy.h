@@ -81,6 +81,12 @@ protected:
     // to get the user's data.
     void passOwnRecord(const runtime::Json& record, std::string* ownId = nullptr);
 
+    // Hands a friends list to the manager: the app friends' or all friends'.
+    void deliverFriends(bool app, const runtime::Json& list);
+    // Takes what a paged friends list gathered (its accumulator is then empty)
+    // and settles its call ("appFriends" or "friends").
+    runtime::Json takeGatheredFriends(std::optional<runtime::Json>& accumulator, bool app);
+
     // Sets a launch parameter when its name is writable and its value bounded;
     // answers whether it was set.
     bool writeLaunch(const std::string& name, const std::string& value);
