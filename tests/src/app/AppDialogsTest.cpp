@@ -222,18 +222,9 @@ TEST_F(AppDialogs, ShownAndHiddenDialogsReachTheAnalyticsHubByName) {
 }
 
 namespace {
-// The first object of that name in the tree, depth first.
-display::DisplayObject* findNamed(display::DisplayObject* object, const std::string& name) {
-    if (!object) return nullptr;
-    if (object->name() == name) return object;
-    if (auto* container = dynamic_cast<display::DisplayObjectContainer*>(object))
-        for (int i = 0; i < container->numChildren(); ++i)
-            if (auto* found = findNamed(container->getChildAt(i).get(), name)) return found;
-    return nullptr;
-}
 // The island's name on the map's title plate.
 std::string mapTitle(display::DisplayObject* root) {
-    auto* title = dynamic_cast<anim::MovieClip*>(findNamed(root, "title"));
+    auto* title = dynamic_cast<anim::MovieClip*>(test::findNamed(root, "title"));
     auto* content = title ? title->clip("content") : nullptr;
     auto* label = content ? content->textField("label") : nullptr;
     return label ? label->text() : "(no title)";
@@ -252,7 +243,7 @@ TEST_F(AppDialogs, TheMapsMenuOpensTheSettingsWhoseChoicesApplyAtOnce) {
     display::DisplayObject* stage = &host->stage();
     EXPECT_EQ(mapTitle(stage), "Crab Lake");
     ASSERT_NE(app.commonHUDController(), nullptr);
-    click(findNamed(app.commonHUDController()->view().get(), "btn_menu"));
+    click(test::findNamed(app.commonHUDController()->view().get(), "btn_menu"));
     auto settings = app.systemDialogs().settingsDialog();
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(App::lm().currentDialog(), settings);

@@ -18,11 +18,22 @@
 #include "dialogs/inbox/InboxDialog.h"
 #include "display/DisplayHost.h"
 #include "display/DisplayObject.h"
+#include "display/DisplayObjectContainer.h"
 #include "display/Window.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
 
 namespace game::test {
+
+// The first object of that name in the tree below `object`, depth first.
+inline display::DisplayObject* findNamed(display::DisplayObject* object, const std::string& name) {
+    if (!object) return nullptr;
+    if (object->name() == name) return object;
+    if (auto* container = dynamic_cast<display::DisplayObjectContainer*>(object))
+        for (int i = 0; i < container->numChildren(); ++i)
+            if (auto* found = findNamed(container->getChildAt(i).get(), name)) return found;
+    return nullptr;
+}
 
 // Closes the friends' inbox, which a first start's gifts open over the map, by
 // its close button as a player closes it: waits for its show to end, clicks,

@@ -33,19 +33,10 @@ struct TotemRoad : test::AppFixture {
     TotemRoad() : AppFixture(1280, 720) {}
 };
 
-display::DisplayObject* findNamed(display::DisplayObject* object, const std::string& name) {
-    if (!object) return nullptr;
-    if (object->name() == name) return object;
-    if (auto* container = dynamic_cast<display::DisplayObjectContainer*>(object))
-        for (int i = 0; i < container->numChildren(); ++i)
-            if (auto* found = findNamed(container->getChildAt(i).get(), name)) return found;
-    return nullptr;
-}
-
 // What the map's inbox button counts, as its counter shows it ("" when hidden).
 std::string inboxCounter(MainLayer& map) {
     GameButton* button = map.inboxButton();
-    auto* counter = dynamic_cast<anim::MovieClip*>(button ? findNamed(button->target().get(), "counter") : nullptr);
+    auto* counter = dynamic_cast<anim::MovieClip*>(button ? test::findNamed(button->target().get(), "counter") : nullptr);
     if (!counter || !counter->visible()) return "";
     auto* label = counter->textField("label");
     return label ? label->text() : "";
