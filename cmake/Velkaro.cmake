@@ -14,6 +14,10 @@
 #       Headers are included relative to platform/ or src/: "runtime/Clock.h", "core/logger/Log.h";
 #       a library under platform/ sees platform/ only, one under src/ sees src/ and, through
 #       what it links, platform/. scripts/check-floors keeps the floors of src/ apart.
+#   velkaro_small_when_optimised(<target>)
+#       An optimised desktop build compiles the target for size (-Os) rather
+#       than speed: for code that runs on a player's taps and the server's
+#       replies, never in every frame, where the bytes installed count more.
 #   velkaro_test(<target> SOURCES <file>... [LIBS <lib>...])
 #       A GoogleTest executable registered with ctest, run headless.
 #       SOURCES may be GLOB to take every .cpp under the current folder.
@@ -84,6 +88,12 @@ endfunction()
 
 # The environment of every test: no window system, no sound card.
 set(VELKARO_TEST_ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+
+function(velkaro_small_when_optimised target)
+  if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT VELKARO_WEB)
+    target_compile_options(${target} PRIVATE -Os)
+  endif()
+endfunction()
 
 function(velkaro_test target)
   # TIMEOUT: seconds a test of the target may take (120 unless given).
