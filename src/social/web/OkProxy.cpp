@@ -212,7 +212,7 @@ void OkProxy::addExternalCallbacks() {
         calls().settle("lookup:" + id);
         socialManager().onUserDataResponse(id, *record);
     });
-    auto answer = [this](BoolFn& slot, bool value) {
+    auto answer = [](BoolFn& slot, bool value) {
         BoolFn fn = std::move(slot);
         slot = nullptr;
         if (fn) fn(value);
