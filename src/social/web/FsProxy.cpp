@@ -15,6 +15,7 @@ namespace {
 
 using runtime::Json;
 using pagevalues::arg;
+using pagevalues::requestData;
 using pagevalues::split;
 using pagevalues::text;
 
@@ -240,10 +241,7 @@ void FsProxy::notifyFriends(const SocialIds& friendIds, const Json& notification
     }
     std::string data = "arg1=val1";
     if (customParams) {
-        data = *customParams;
-        const std::size_t colon = data.find(':');
-        if (colon != std::string::npos) data[colon] = '=';
-        data += ",friendId=" + ownId_;
+        data = requestData(*customParams) + ",friendId=" + ownId_;
     }
     // Data too long to come back as a launch value is refused before any window opens.
     if (data.size() > MAX_CUSTOM_DATA) {

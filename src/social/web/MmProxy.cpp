@@ -11,6 +11,7 @@ namespace {
 
 using runtime::Json;
 using pagevalues::arg;
+using pagevalues::requestData;
 using pagevalues::split;
 using pagevalues::text;
 
@@ -229,9 +230,7 @@ void MmProxy::whatsNewAnswer(bool ok) {
 void MmProxy::notifyFriends(const SocialIds& friendIds, const Json& notification, const std::optional<std::string>& customParams) {
     std::string data = "1";
     if (customParams && !customParams->empty()) {
-        data = *customParams;
-        const std::size_t colon = data.find(':');
-        if (colon != std::string::npos) data.replace(colon, 1, SEPARATOR);
+        data = requestData(*customParams, SEPARATOR);
     }
     const Json note = notification.is_object() ? notification : Json::object();
     onWindowOpened();

@@ -12,6 +12,7 @@ namespace {
 
 using runtime::Json;
 using pagevalues::arg;
+using pagevalues::requestData;
 using pagevalues::text;
 
 // The city and the country are taken from `location` as they are, by OkProxy::userRecord.
@@ -239,11 +240,7 @@ void OkProxy::notifyFriends(const SocialIds& friendIds, const Json& notification
         return;
     }
     std::string data = "arg1=val1";
-    if (customParams) {
-        data = *customParams;
-        const std::size_t colon = data.find(':');
-        if (colon != std::string::npos) data[colon] = '=';
-    }
+    if (customParams) data = requestData(*customParams);
     onWindowOpened();
     calls().request("notify", "notifyFriends",
                     Json::array({notification.is_string() ? notification.get<std::string>() : notification.dump(), friendIds, data}),

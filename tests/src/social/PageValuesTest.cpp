@@ -1,11 +1,12 @@
 // The readers of page values the web networks share: the age from a birth
 // date in each network's order, the split of a text and the user record's
-// common fields over each network's field names.
+// common fields over each network's field names, and a request's custom data.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 
+#include "WebPageTestSupport.h"
 #include "runtime/Clock.h"
 #include "social/web/FbProxy.h"
 #include "social/web/FsProxy.h"
@@ -197,6 +198,49 @@ TEST(PageValues, EachNetworksUserRecordTakesTheCommonFieldsByItsOwnNames) {
         const Json none = c.record(Json("junk"));
         for (const char* key : {"photoURL", "first_name", "city"})
             EXPECT_FALSE(none.contains(key)) << c.network << " " << key;
+    }
+}
+
+// A request's custom data has its first ':' made the network's separator and
+// keeps the rest; Odnoklassniki refuses data over its bound before reading it,
+// and otherwise sends what the reader gives.
+TEST(PageValues, RequestDataHasItsFirstColonMadeTheSeparator) {
+    const std::string atTheBound = std::string(OkProxy::MAX_CUSTOM_DATA - 4, 'a') + ":b:c";
+    const std::string overTheBound = "x" + atTheBound;
+    struct Case {
+        const char* what;
+        std::string custom;
+        std::string read;                // with "="
+        std::string readMm;              // with Moi Mir's separator
+        std::optional<std::string> okSends;  // none: refused
+    };
+    const Case cases[] = {
+        {"no colon", "gift", "gift", "gift", "gift"},
+        {"one colon", "gift:3", "gift=3", "gifteee3", "gift=3"},
+        {"several colons", "v_source:x:y", "v_source=x:y", "v_sourceeeex:y", "v_source=x:y"},
+        {"a colon first", ":x", "=x", "eeex", "=x"},
+        {"empty", "", "", "", ""},
+        {"at the bound", atTheBound, std::string(OkProxy::MAX_CUSTOM_DATA - 4, 'a') + "=b:c",
+         std::string(OkProxy::MAX_CUSTOM_DATA - 4, 'a') + "eeeb:c", std::string(OkProxy::MAX_CUSTOM_DATA - 4, 'a') + "=b:c"},
+        {"over the bound", overTheBound, "x" + std::string(OkProxy::MAX_CUSTOM_DATA - 4, 'a') + "=b:c",
+         "x" + std::string(OkProxy::MAX_CUSTOM_DATA - 4, 'a') + "eeeb:c", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pagevalues::requestData(c.custom), c.read) << c.what;
+        EXPECT_EQ(pagevalues::requestData(c.custom, MmProxy::SEPARATOR), c.readMm) << c.what;
+
+        game::testing::PageRig<OkProxy> rig;
+        rig.connect("okConnected");
+        rig.page.calls.clear();
+        SocialIds ids{"1"};
+        rig.manager.notifyFriends(Json("hi"), ids, nullptr, c.custom);
+        const std::vector<Json> sent = rig.page.callsOf("notifyFriends");
+        if (!c.okSends) {
+            EXPECT_TRUE(sent.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u) << c.what;
+        EXPECT_EQ(sent[0], Json::array({"hi", Json::array({"1"}), *c.okSends})) << c.what;
     }
 }
 
