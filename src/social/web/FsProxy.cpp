@@ -84,16 +84,12 @@ bool FsProxy::granted(const std::string& name, int64_t mask) {
     return false;
 }
 
-std::optional<int> FsProxy::ageOf(const std::string& birthday, int y, int m, int d) {
-    return pagevalues::ageFromBirthday(birthday, pagevalues::YEAR_MONTH_DAY, y, m, d);
-}
-
 Json FsProxy::userRecord(const Json& user, int y, int m, int d) {
     Json r = Json::object();
     if (!user.is_object()) return r;
     pagevalues::putUserFields(user, USER_RECORD, r);
     if (user.contains("birthday"))
-        if (auto age = ageOf(text(user["birthday"]), y, m, d)) r[UIF::age] = *age;
+        if (auto age = pagevalues::ageFromBirthday(text(user["birthday"]), BIRTHDAY, y, m, d)) r[UIF::age] = *age;
     if (user.contains("sex")) r[UIF::gender] = user["sex"] == Json("m") ? UIF::male : UIF::female;
     return r;
 }
