@@ -136,30 +136,12 @@ void OkProxy::friendsPage(std::optional<Json>& accumulator, const Json& args, bo
 
 void OkProxy::requireAppFriends() {
     calls().listen("okAppFriendsGot", [this](const Json& args) { friendsPage(appFriends_, args, true); });
-    calls().listen("okAppFriendsError", [this](const Json& args) {
-        appFriends_.reset();
-        calls().settle("appFriends");
-        socialManager().onAppFriendsReceivingError(arg(args, 0));
-    });
-    appFriends_ = Json::array();
-    calls().request("appFriends", "getAppFriends", Json::array({FRIEND_FIELDS}), {}, [this] {
-        appFriends_.reset();
-        socialManager().onAppFriendsReceivingError(Json{{"message", "timeout"}});
-    });
+    requestPagedFriends(true, appFriends_, "okAppFriendsError", "getAppFriends", Json::array({FRIEND_FIELDS}));
 }
 
 void OkProxy::requireAllFriends() {
     calls().listen("okFriendsGot", [this](const Json& args) { friendsPage(friends_, args, false); });
-    calls().listen("okFriendsError", [this](const Json& args) {
-        friends_.reset();
-        calls().settle("friends");
-        socialManager().onAllFriendsReceivingError(arg(args, 0));
-    });
-    friends_ = Json::array();
-    calls().request("friends", "getFriends", Json::array({FRIEND_FIELDS}), {}, [this] {
-        friends_.reset();
-        socialManager().onAllFriendsReceivingError(Json{{"message", "timeout"}});
-    });
+    requestPagedFriends(false, friends_, "okFriendsError", "getFriends", Json::array({FRIEND_FIELDS}));
 }
 
 void OkProxy::requireGroups() {

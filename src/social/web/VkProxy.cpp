@@ -161,16 +161,7 @@ void VkProxy::requireAppFriends() {
             calls().settle("appFriends");
             socialManager().onAppFriendsReceived(friendList(all));
         });
-        calls().listen("vkAppFriendsError", [this](const Json& args) {
-            appFriends_.reset();
-            calls().settle("appFriends");
-            socialManager().onAppFriendsReceivingError(arg(args, 0));
-        });
-        appFriends_ = Json::array();
-        calls().request("appFriends", "getAppFriendsVk", Json::array({FRIEND_FIELDS}), {}, [this] {
-            appFriends_.reset();
-            socialManager().onAppFriendsReceivingError(Json{{"message", "timeout"}});
-        });
+        requestPagedFriends(true, appFriends_, "vkAppFriendsError", "getAppFriendsVk", Json::array({FRIEND_FIELDS}));
     });
 }
 
