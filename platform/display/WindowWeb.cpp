@@ -29,6 +29,9 @@ EM_JS(void, velkaroSetCursor, (int hand), {
     if (canvas) canvas.style.cursor = hand ? 'pointer' : 'default';
 });
 
+// The page's own alert box with a UTF-8 text.
+EM_JS(void, velkaroAlert, (const char* text), { alert(UTF8ToString(text)); });
+
 uint32_t keyCodeOf(unsigned long browserCode) {
     // The browser's key codes are the classic key table the game's codes follow;
     // Escape is the back key, the context-menu key the menu key.
@@ -270,7 +273,7 @@ int Window::backBufferAge() const { return 0; }
 bool Window::showErrorMessage(const std::string& title, const std::string& text) {
     // The page's own alert box: it needs nothing of the game's art.
     const std::string message = title + "\n\n" + text;
-    EM_ASM({ alert(UTF8ToString($0)); }, message.c_str());
+    velkaroAlert(message.c_str());
     return true;
 }
 

@@ -192,7 +192,8 @@ void Files::removeStaleTemporaries(const fs::path& file) {
     const std::string name = file.filename().string();
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::error_code ec;
-    bool removed = false;
+    // Read only by the browser build, which copies its files to storage after a change.
+    [[maybe_unused]] bool removed = false;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         removed |= removeIfStale(it->path(), &name);
 #ifdef __EMSCRIPTEN__

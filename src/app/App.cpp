@@ -581,7 +581,7 @@ void App::init() {
 
     // 5. The player.
     player_ = std::make_unique<Player>(playerBackend());
-    paymentLog_ = std::make_unique<AppPaymentLog>(PaymentLog::instance(), *player_, backend_);
+    paymentLog_ = std::make_unique<AppPaymentLog>(PaymentLog::instance(), *player_);
     // A failed purchase answer is shown as the plain alert.
     player_->setAlertHandler([this](const std::string& title, const std::string& text) {
         if (layerManager_) layerManager_->showDialog(std::make_shared<AlertDialog>(title, text));

@@ -1,14 +1,12 @@
 #include "app/AppPaymentLog.h"
 
-#include "backend/BackendServer.h"
 #include "model/analytics/Analytics.h"
 #include "configuration/Constants.h"
 #include "player/Player.h"
 
 namespace game {
 
-AppPaymentLog::AppPaymentLog(PaymentLog& log, Player& player, const std::unique_ptr<BackendServer>& backend)
-    : log_(log), player_(player), backend_(backend) {
+AppPaymentLog::AppPaymentLog(PaymentLog& log, Player& player) : log_(log), player_(player) {
     log_.setPlayer(&player_);
     log_.setAnalytics(this);
     player_.setPaymentLog(&log_);

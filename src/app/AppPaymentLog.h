@@ -1,21 +1,18 @@
 #pragma once
 
-#include <memory>
-
 #include "runtime/Json.h"
 #include "payment_log/PaymentLog.h"
 
 namespace game {
 
-class BackendServer;
 class Player;
 
-// Connects the purchase log to the player, the server's log area and the
-// login payload. Made once the player exists; on destruction the log is
+// Connects the purchase log to the player, the analytics hub (whose log proxy
+// sends the records to the server's log area) and the login payload. Made once the player exists; on destruction the log is
 // disconnected again (it lives on, reading and sending nothing).
 class AppPaymentLog : public IPaymentLogAnalytics {
 public:
-    AppPaymentLog(PaymentLog& log, Player& player, const std::unique_ptr<BackendServer>& backend);
+    AppPaymentLog(PaymentLog& log, Player& player);
     ~AppPaymentLog() override;
     AppPaymentLog(const AppPaymentLog&) = delete;
     AppPaymentLog& operator=(const AppPaymentLog&) = delete;
@@ -31,7 +28,6 @@ public:
 private:
     PaymentLog& log_;
     Player& player_;
-    const std::unique_ptr<BackendServer>& backend_;
 };
 
 }  // namespace game

@@ -1,7 +1,5 @@
 #include "social/MobileSocialManager.h"
 
-#include <algorithm>
-
 #include "core/configuration/CommonConfig.h"
 #include "core/localization/Localization.h"
 #include "core/logger/Log.h"
@@ -36,16 +34,6 @@ std::function<std::unique_ptr<AbstractSocialProxy>(BaseSocialManager&)> proxyFor
     }
     if (network == CommonConfig::FB) Log::w(LOG_TITLE, "the build's network has no SDK here: the defaults answer");
     return nullptr;
-}
-
-void strip(runtime::Json& record, const char* key, const std::string& characters) {
-    auto it = record.find(key);
-    if (it == record.end() || !it->is_string()) return;
-    std::string text = it->get<std::string>();
-    text.erase(std::remove_if(text.begin(), text.end(),
-                              [&](char c) { return characters.find(c) != std::string::npos; }),
-               text.end());
-    *it = text;
 }
 
 }  // namespace
@@ -92,23 +80,7 @@ void MobileSocialManager::writeLoggedIn(bool value) {
 }
 
 runtime::Json MobileSocialManager::cleanUserRecord(runtime::Json record) const {
-    if (!record.is_object()) record = runtime::Json::object();
-    record = withDefaultPictures(runtime::Json::array({std::move(record)}))[0];
-    strip(record, UIF::firstName, "'\"\\");
-    strip(record, UIF::lastName, "'\"\\");
-    strip(record, UIF::country, "'\"");
-    strip(record, UIF::city, "'\"");
-    return record;
-}
-
-runtime::Json MobileSocialManager::withDefaultPictures(runtime::Json friends) const {
-    if (!friends.is_array()) return runtime::Json::array();
-    for (auto& user : friends) {
-        if (!user.is_object() || user.contains(UIF::photoURL)) continue;
-        const bool female = user.value(UIF::gender, runtime::Json()) == UIF::female;
-        user[UIF::photoURL] = female ? container_->femaleDefaultPhotoUrl() : container_->maleDefaultPhotoUrl();
-    }
-    return friends;
+    return container_->cleanUserRecord(std::move(record));
 }
 
 void MobileSocialManager::runChain(Callback onSuccess, ErrorCallback onFailure) {
@@ -132,11 +104,11 @@ void MobileSocialManager::runChain(Callback onSuccess, ErrorCallback onFailure) 
                     });
                     requireAppFriends([this, alive](const runtime::Json& list) {
                         if (alive.expired()) return;
-                        NotificationCenter::post(SocialNotifications::SOCIAL_APP_FRIENDS_GOT, withDefaultPictures(list));
+                        NotificationCenter::post(SocialNotifications::SOCIAL_APP_FRIENDS_GOT, container_->withDefaultPictures(list));
                     });
                     requireAllFriends([this, alive](const runtime::Json& list) {
                         if (alive.expired()) return;
-                        NotificationCenter::post(SocialNotifications::SOCIAL_FRIENDS_GOT, withDefaultPictures(list));
+                        NotificationCenter::post(SocialNotifications::SOCIAL_FRIENDS_GOT, container_->withDefaultPictures(list));
                     });
                 },
                 onFailure);

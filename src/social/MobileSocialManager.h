@@ -94,8 +94,6 @@ public:
     // The record as the game keeps it: the default picture when it has none,
     // quotes and backslashes out of the names, quotes out of country and city.
     runtime::Json cleanUserRecord(runtime::Json record) const;
-    // Each friend without a picture gets the default picture of its gender.
-    runtime::Json withDefaultPictures(runtime::Json friends) const;
 
 private:
     void runChain(Callback onSuccess, ErrorCallback onFailure);

@@ -1,8 +1,11 @@
 #include "social/SocialDataContainer.h"
 
+#include <algorithm>
+
 #include "core/configuration/CommonConfig.h"
 #include "core/localization/Localization.h"
 #include "core/utils/VStringUtils.h"
+#include "social/UIF.h"
 #include "social/web/PageProxy.h"
 
 namespace game {
@@ -40,6 +43,35 @@ std::string SocialDataContainer::getFriendAheadedLevelImage() const { return {};
 std::string SocialDataContainer::femaleDefaultPhotoUrl() const { return host_ + DEFAULT_AVATAR_PATH; }
 std::string SocialDataContainer::maleDefaultPhotoUrl() const { return host_ + DEFAULT_AVATAR_PATH; }
 std::string SocialDataContainer::connectionErrorMessage() const { return loc("viral_connection_error_abstract"); }
+
+runtime::Json SocialDataContainer::withDefaultPictures(runtime::Json users) const {
+    if (!users.is_array()) return runtime::Json::array();
+    for (auto& user : users) {
+        if (!user.is_object() || user.contains(UIF::photoURL)) continue;
+        const bool female = user.value(UIF::gender, runtime::Json()) == UIF::female;
+        user[UIF::photoURL] = female ? femaleDefaultPhotoUrl() : maleDefaultPhotoUrl();
+    }
+    return users;
+}
+
+runtime::Json SocialDataContainer::cleanUserRecord(runtime::Json record) const {
+    if (!record.is_object()) record = runtime::Json::object();
+    record = withDefaultPictures(runtime::Json::array({std::move(record)}))[0];
+    strip(record, UIF::firstName, "'\"\\");
+    strip(record, UIF::lastName, "'\"\\");
+    strip(record, UIF::country, "'\"");
+    strip(record, UIF::city, "'\"");
+    return record;
+}
+
+void SocialDataContainer::strip(runtime::Json& record, const char* key, const std::string& characters) {
+    auto it = record.find(key);
+    if (it == record.end() || !it->is_string()) return;
+    std::string text = it->get<std::string>();
+    text.erase(std::remove_if(text.begin(), text.end(), [&](char c) { return characters.find(c) != std::string::npos; }),
+               text.end());
+    *it = text;
+}
 
 std::string SocialDataContainer::getLevelCompletedPostHeader(uint32_t, uint32_t, uint32_t ordinalLevelNum,
                                                              bool expert) const {

@@ -43,6 +43,15 @@ public:
     virtual std::string status() const { return {}; }
     virtual std::string connectionErrorMessage() const;
 
+    // The user records as the game keeps them, alike on every network. Each user
+    // of `users` without a picture gets the default picture of its gender.
+    runtime::Json withDefaultPictures(runtime::Json users) const;
+    // The default picture when it has none, quotes and backslashes out of the
+    // names, quotes out of country and city.
+    runtime::Json cleanUserRecord(runtime::Json record) const;
+    // `record[key]`, when it is a text, without any of `characters`.
+    static void strip(runtime::Json& record, const char* key, const std::string& characters);
+
     // The texts each network's posts are made of.
     std::string getLevelCompletedPostHeader(uint32_t island, uint32_t level, uint32_t ordinalLevelNum, bool expert) const;
     std::string getLevelCompletedPostDescription(bool expert) const;

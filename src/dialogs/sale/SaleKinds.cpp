@@ -98,29 +98,12 @@ void NonPayingSaleController::init(const runtime::Json& record) {
     AbstractSaleController::init(always);
 }
 
-void NonPayingSaleController::onProductsFetched(const std::vector<Product>& products) {
+void SpecialOfferSaleController::onProductsFetched(const std::vector<Product>& products) {
     product_ = firstOf(products);
     if (auto* d = dynamic_cast<NonPayingSaleDialog*>(dialog_.get()); d && product_) d->showProduct(product_.get());
 }
 
-std::shared_ptr<IDialog> NonPayingSaleController::createSaleDialog() {
-    if (!dialog_) {
-        std::weak_ptr<bool> alive = alive_;
-        keepDialog(std::make_shared<NonPayingSaleDialog>([this, alive] {
-            if (alive.lock()) purchaseProduct(product_);
-        }));
-    }
-    if (auto* d = dynamic_cast<NonPayingSaleDialog*>(dialog_.get()); d && product_) d->showProduct(product_.get());
-    updateTimers();
-    return dialog_;
-}
-
-void UsualSaleController::onProductsFetched(const std::vector<Product>& products) {
-    product_ = firstOf(products);
-    if (auto* d = dynamic_cast<NonPayingSaleDialog*>(dialog_.get()); d && product_) d->showProduct(product_.get());
-}
-
-std::shared_ptr<IDialog> UsualSaleController::createSaleDialog() {
+std::shared_ptr<IDialog> SpecialOfferSaleController::createSaleDialog() {
     if (!dialog_) {
         std::weak_ptr<bool> alive = alive_;
         keepDialog(std::make_shared<NonPayingSaleDialog>([this, alive] {

@@ -41,11 +41,11 @@ public:
     std::shared_ptr<IDialog> createSaleDialog() override;
 };
 
-// The offer to players who never paid: it always runs from login on.
-class NonPayingSaleController final : public AbstractSaleController {
+// A sale whose dialog is the special offer of its first product, bought with
+// the dialog's button: the non-paying and the usual sale.
+class SpecialOfferSaleController : public AbstractSaleController {
 public:
     using AbstractSaleController::AbstractSaleController;
-    void init(const runtime::Json& record) override;
     std::shared_ptr<IDialog> createSaleDialog() override;
     const std::shared_ptr<const Product>& product() const { return product_; }
 
@@ -54,6 +54,13 @@ protected:
 
 private:
     std::shared_ptr<const Product> product_;
+};
+
+// The offer to players who never paid: it always runs from login on.
+class NonPayingSaleController final : public SpecialOfferSaleController {
+public:
+    using SpecialOfferSaleController::SpecialOfferSaleController;
+    void init(const runtime::Json& record) override;
 };
 
 // The sale the player earns by finding the lucky card in a level: activated
@@ -77,17 +84,9 @@ private:
 // `isActive` false, until its show time is missed), counts down on the timer
 // buttons like every sale, shows its first product in the special-offer dialog
 // and, while it runs, gives the shop its own pages. Nothing activates it later.
-class UsualSaleController final : public AbstractSaleController {
+class UsualSaleController final : public SpecialOfferSaleController {
 public:
-    using AbstractSaleController::AbstractSaleController;
-    std::shared_ptr<IDialog> createSaleDialog() override;
-    const std::shared_ptr<const Product>& product() const { return product_; }
-
-protected:
-    void onProductsFetched(const std::vector<Product>& products) override;
-
-private:
-    std::shared_ptr<const Product> product_;
+    using SpecialOfferSaleController::SpecialOfferSaleController;
 };
 
 // Builds the sale of a login answer's `sale` record; null for a null record

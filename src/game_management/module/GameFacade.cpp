@@ -163,7 +163,7 @@ void GameFacade::onLevelFailed(const std::string& detail) {
         if (auto shown = weakAlert.lock()) layers->hideDialog(shown);
     };
     std::weak_ptr<bool> alive = alive_;
-    alert->hiddenHandlers.push_back([this, alive](GameDialog&) {
+    alert->hiddenHandlers.push_back([alive](GameDialog&) {
         if (!alive.lock()) return;
         LevelEndData end;
         NotificationCenter::post(MainLayerNotifications::LEVEL_END, end);

@@ -195,7 +195,7 @@ void StarlingGameBackgroundView::shake() {
     const int steps = SceneryLayout::SHAKE_STEPS + 1;
     display::DisplayObject* clip = clip_.get();
     std::weak_ptr<bool> alive = alive_;
-    auto place = [this, clip, offsets, segment, steps](double k) {
+    auto place = [this, clip, offsets, segment](double k) {
         const int index = std::min(int(k), steps - 1);
         if (index != segment->index) {
             segment->index = index;

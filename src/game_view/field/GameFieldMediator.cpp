@@ -39,8 +39,7 @@ std::shared_ptr<IFieldLearning> runLearning() {
 }  // namespace
 
 GameFieldMediator::GameFieldMediator(mvc::Injector& injector)
-    : injector_(injector),
-      view_(injector.getInstance<GameFieldView>()),
+    : view_(injector.getInstance<GameFieldView>()),
       dispatcher_(injector.getInstance<runtime::EventDispatcher>()),
       bus_(injector.getInstance<IRoundBus>()) {
     model_ = injector.tryGetInstance<IGameFieldModel>();

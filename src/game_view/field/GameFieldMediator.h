@@ -170,7 +170,6 @@ private:
     void startParallax();
     void stopParallax();
 
-    mvc::Injector& injector_;
     std::shared_ptr<GameFieldView> view_;
     std::shared_ptr<IGameFieldModel> model_;
     std::shared_ptr<runtime::EventDispatcher> dispatcher_;

@@ -5,6 +5,7 @@
 #include "core/logger/Log.h"
 #include "social/BaseSocialManager.h"
 #include "social/UIF.h"
+#include "social/web/PageValues.h"
 
 namespace game {
 
@@ -251,9 +252,7 @@ void FbMobileProxy::notifyFriends(const SocialIds& friendIds, const runtime::Jso
     }
     std::string data = "arg1=val1";
     if (customParams) {
-        data = *customParams;
-        if (auto colon = data.find(':'); colon != std::string::npos) data[colon] = '=';
-        data += ",friendId=" + socialId_;
+        data = pagevalues::requestData(*customParams) + ",friendId=" + socialId_;
     }
     onWindowOpened();
     std::string message = notification.is_string() ? notification.get<std::string>() : notification.dump();

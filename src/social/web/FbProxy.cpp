@@ -17,6 +17,7 @@ namespace {
 
 using runtime::Json;
 using pagevalues::arg;
+using pagevalues::requestData;
 using pagevalues::text;
 
 std::optional<std::string> pictureOf(const Json& user) {
@@ -274,10 +275,7 @@ void FbProxy::notifyFriends(const SocialIds& friendIds, const Json& notification
     message.erase(std::remove(message.begin(), message.end(), '"'), message.end());
     std::string data = "arg1=val1";
     if (customParams) {
-        data = *customParams;
-        const std::size_t colon = data.find(':');
-        if (colon != std::string::npos) data[colon] = '=';
-        data += ",friendId=" + ownId_;
+        data = requestData(*customParams) + ",friendId=" + ownId_;
     }
     notifyAsked_ = friendIds;
     onWindowOpened();

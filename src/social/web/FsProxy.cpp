@@ -15,6 +15,7 @@ namespace {
 
 using runtime::Json;
 using pagevalues::arg;
+using pagevalues::requestData;
 using pagevalues::split;
 using pagevalues::text;
 
@@ -83,16 +84,12 @@ bool FsProxy::granted(const std::string& name, int64_t mask) {
     return false;
 }
 
-std::optional<int> FsProxy::ageOf(const std::string& birthday, int y, int m, int d) {
-    return pagevalues::ageFromBirthday(birthday, pagevalues::YEAR_MONTH_DAY, y, m, d);
-}
-
 Json FsProxy::userRecord(const Json& user, int y, int m, int d) {
     Json r = Json::object();
     if (!user.is_object()) return r;
     pagevalues::putUserFields(user, USER_RECORD, r);
     if (user.contains("birthday"))
-        if (auto age = ageOf(text(user["birthday"]), y, m, d)) r[UIF::age] = *age;
+        if (auto age = pagevalues::ageFromBirthday(text(user["birthday"]), BIRTHDAY, y, m, d)) r[UIF::age] = *age;
     if (user.contains("sex")) r[UIF::gender] = user["sex"] == Json("m") ? UIF::male : UIF::female;
     return r;
 }
@@ -240,10 +237,7 @@ void FsProxy::notifyFriends(const SocialIds& friendIds, const Json& notification
     }
     std::string data = "arg1=val1";
     if (customParams) {
-        data = *customParams;
-        const std::size_t colon = data.find(':');
-        if (colon != std::string::npos) data[colon] = '=';
-        data += ",friendId=" + ownId_;
+        data = requestData(*customParams) + ",friendId=" + ownId_;
     }
     // Data too long to come back as a launch value is refused before any window opens.
     if (data.size() > MAX_CUSTOM_DATA) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "social/web/PageProxy.h"
+#include "social/web/PageValues.h"
 #include "social/web/PhotoUploader.h"
 
 namespace game {
@@ -81,9 +82,9 @@ public:
     static bool granted(const std::string& name, int64_t mask);
     static runtime::Json userRecord(const runtime::Json& user, int todayYear, int todayMonth, int todayDay);
     static std::optional<runtime::Json> friendRecord(const runtime::Json& user);
-    // Whole years from "y-m-d" to `today`; none for two parts, anything
-    // unreadable, or an age that is not positive.
-    static std::optional<int> ageOf(const std::string& birthday, int todayYear, int todayMonth, int todayDay);
+    // How the network writes a birth date: "y-m-d"; two parts, anything
+    // unreadable or an age that is not positive give no age.
+    static constexpr pagevalues::BirthdayFormat BIRTHDAY = pagevalues::YEAR_MONTH_DAY;
     const std::string& appId() const { return appId_; }
 
 private:

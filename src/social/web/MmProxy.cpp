@@ -11,6 +11,7 @@ namespace {
 
 using runtime::Json;
 using pagevalues::arg;
+using pagevalues::requestData;
 using pagevalues::split;
 using pagevalues::text;
 
@@ -69,12 +70,6 @@ std::string MmProxy::getCurrencyForValue(uint32_t price) const {
 
 // --- records ---------------------------------------------------------------
 
-std::optional<int> MmProxy::ageOf(const std::string& birthday, int y, int m, int d) {
-    // A birthday without its year gives -1, and any age is kept.
-    constexpr pagevalues::BirthdayFormat WITH_HIDDEN_YEAR{".", 0, 1, 2, -1, false};
-    return pagevalues::ageFromBirthday(birthday, WITH_HIDDEN_YEAR, y, m, d);
-}
-
 Json MmProxy::userRecord(const Json& user, int y, int m, int d) {
     Json r = Json::object();
     if (!user.is_object()) return r;
@@ -84,7 +79,7 @@ Json MmProxy::userRecord(const Json& user, int y, int m, int d) {
         shownAge.get<int64_t>() > 0 && shownAge.get<int64_t>() < 1000) {
         r[UIF::age] = shownAge.get<uint32_t>();
     } else if (user.value("birthday", Json()).is_string()) {
-        if (auto age = ageOf(user["birthday"].get<std::string>(), y, m, d)) r[UIF::age] = *age;
+        if (auto age = pagevalues::ageFromBirthday(user["birthday"].get<std::string>(), BIRTHDAY, y, m, d)) r[UIF::age] = *age;
     }
     r[UIF::gender] = gender(user);
     photo(user, r);
@@ -229,9 +224,7 @@ void MmProxy::whatsNewAnswer(bool ok) {
 void MmProxy::notifyFriends(const SocialIds& friendIds, const Json& notification, const std::optional<std::string>& customParams) {
     std::string data = "1";
     if (customParams && !customParams->empty()) {
-        data = *customParams;
-        const std::size_t colon = data.find(':');
-        if (colon != std::string::npos) data.replace(colon, 1, SEPARATOR);
+        data = requestData(*customParams, SEPARATOR);
     }
     const Json note = notification.is_object() ? notification : Json::object();
     onWindowOpened();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "social/web/PageProxy.h"
+#include "social/web/PageValues.h"
 
 namespace game {
 
@@ -61,9 +62,9 @@ public:
     static runtime::Json userRecord(const runtime::Json& user, int todayYear, int todayMonth, int todayDay);
     // A friend's record; none when the page's id is no id.
     static std::optional<runtime::Json> friendRecord(const runtime::Json& user);
-    // Whole years from "d.m.y" to `today`; -1 for "d.m" (the year hidden);
-    // none for anything else.
-    static std::optional<int> ageOf(const std::string& birthday, int todayYear, int todayMonth, int todayDay);
+    // How the network writes a birth date: "d.m.y"; "d.m" (the year hidden)
+    // gives -1, and any age is kept.
+    static constexpr pagevalues::BirthdayFormat BIRTHDAY{".", 0, 1, 2, -1, false};
 
 private:
     using BoolFn = std::function<void(bool)>;

@@ -12,6 +12,7 @@ namespace {
 
 using runtime::Json;
 using pagevalues::arg;
+using pagevalues::requestData;
 using pagevalues::text;
 
 // The city and the country are taken from `location` as they are, by OkProxy::userRecord.
@@ -135,30 +136,12 @@ void OkProxy::friendsPage(std::optional<Json>& accumulator, const Json& args, bo
 
 void OkProxy::requireAppFriends() {
     calls().listen("okAppFriendsGot", [this](const Json& args) { friendsPage(appFriends_, args, true); });
-    calls().listen("okAppFriendsError", [this](const Json& args) {
-        appFriends_.reset();
-        calls().settle("appFriends");
-        socialManager().onAppFriendsReceivingError(arg(args, 0));
-    });
-    appFriends_ = Json::array();
-    calls().request("appFriends", "getAppFriends", Json::array({FRIEND_FIELDS}), {}, [this] {
-        appFriends_.reset();
-        socialManager().onAppFriendsReceivingError(Json{{"message", "timeout"}});
-    });
+    requestPagedFriends(true, appFriends_, "okAppFriendsError", "getAppFriends", Json::array({FRIEND_FIELDS}));
 }
 
 void OkProxy::requireAllFriends() {
     calls().listen("okFriendsGot", [this](const Json& args) { friendsPage(friends_, args, false); });
-    calls().listen("okFriendsError", [this](const Json& args) {
-        friends_.reset();
-        calls().settle("friends");
-        socialManager().onAllFriendsReceivingError(arg(args, 0));
-    });
-    friends_ = Json::array();
-    calls().request("friends", "getFriends", Json::array({FRIEND_FIELDS}), {}, [this] {
-        friends_.reset();
-        socialManager().onAllFriendsReceivingError(Json{{"message", "timeout"}});
-    });
+    requestPagedFriends(false, friends_, "okFriendsError", "getFriends", Json::array({FRIEND_FIELDS}));
 }
 
 void OkProxy::requireGroups() {
@@ -212,7 +195,7 @@ void OkProxy::addExternalCallbacks() {
         calls().settle("lookup:" + id);
         socialManager().onUserDataResponse(id, *record);
     });
-    auto answer = [this](BoolFn& slot, bool value) {
+    auto answer = [](BoolFn& slot, bool value) {
         BoolFn fn = std::move(slot);
         slot = nullptr;
         if (fn) fn(value);
@@ -239,11 +222,7 @@ void OkProxy::notifyFriends(const SocialIds& friendIds, const Json& notification
         return;
     }
     std::string data = "arg1=val1";
-    if (customParams) {
-        data = *customParams;
-        const std::size_t colon = data.find(':');
-        if (colon != std::string::npos) data[colon] = '=';
-    }
+    if (customParams) data = requestData(*customParams);
     onWindowOpened();
     calls().request("notify", "notifyFriends",
                     Json::array({notification.is_string() ? notification.get<std::string>() : notification.dump(), friendIds, data}),

@@ -138,4 +138,23 @@ runtime::Json PageProxy::takeGatheredFriends(std::optional<runtime::Json>& accum
     return all;
 }
 
+void PageProxy::requestPagedFriends(bool app, std::optional<runtime::Json>& accumulator, const std::string& errorAnswer,
+                                    const std::string& function, const runtime::Json& args) {
+    const char* name = app ? "appFriends" : "friends";
+    auto fail = [this, app](const runtime::Json& error) {
+        if (app) socialManager().onAppFriendsReceivingError(error);
+        else socialManager().onAllFriendsReceivingError(error);
+    };
+    calls().listen(errorAnswer, [this, &accumulator, name, fail](const runtime::Json& answer) {
+        accumulator.reset();
+        calls().settle(name);
+        fail(PageCalls::arg(answer, 0));
+    });
+    accumulator = runtime::Json::array();
+    calls().request(name, function, args, {}, [&accumulator, fail] {
+        accumulator.reset();
+        fail(runtime::Json{{"message", "timeout"}});
+    });
+}
+
 }  // namespace game

@@ -86,6 +86,12 @@ protected:
     // Takes what a paged friends list gathered (its accumulator is then empty)
     // and settles its call ("appFriends" or "friends").
     runtime::Json takeGatheredFriends(std::optional<runtime::Json>& accumulator, bool app);
+    // Asks the page's `function` for a paged friends list (the app friends' or
+    // all friends'), whose pages the network's own listener gathers into
+    // `accumulator`, a member of the proxy. The page's `errorAnswer` or the
+    // time-out drops what was gathered and tells the manager of the error.
+    void requestPagedFriends(bool app, std::optional<runtime::Json>& accumulator, const std::string& errorAnswer,
+                             const std::string& function, const runtime::Json& args);
 
     // Sets a launch parameter when its name is writable and its value bounded;
     // answers whether it was set.

@@ -27,6 +27,11 @@ std::vector<std::string> split(const std::string& all, const std::string& sep, s
     return parts;
 }
 
+std::string requestData(std::string custom, const std::string& separator) {
+    if (const std::size_t colon = custom.find(':'); colon != std::string::npos) custom.replace(colon, 1, separator);
+    return custom;
+}
+
 void today(int& year, int& month, int& day) {
     const std::time_t now = std::time_t(runtime::Clock::instance().epochMs() / 1000);
     std::tm local{};

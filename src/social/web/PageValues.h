@@ -28,6 +28,10 @@ std::string text(const runtime::Json& v);
 std::vector<std::string> split(const std::string& all, const std::string& sep,
                                std::size_t most = std::numeric_limits<std::size_t>::max());
 
+// A request's custom data as a network's page carries it: the first ':' (the
+// one between its key and its value) made `separator`, the rest as written.
+std::string requestData(std::string custom, const std::string& separator = "=");
+
 // The current local date by the runtime clock: the year, the month (1-12) and the day.
 void today(int& year, int& month, int& day);
 

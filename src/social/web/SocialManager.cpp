@@ -1,7 +1,5 @@
 #include "social/web/SocialManager.h"
 
-#include <algorithm>
-
 #include "core/configuration/CommonConfig.h"
 #include "core/localization/Localization.h"
 #include "core/logger/Log.h"
@@ -68,15 +66,6 @@ std::unique_ptr<SocialDataContainer> containerFor(const std::string& network, co
     return std::make_unique<SocialDataContainer>(env.contentHost);
 }
 
-void strip(runtime::Json& record, const char* key, const std::string& characters) {
-    auto it = record.find(key);
-    if (it == record.end() || !it->is_string()) return;
-    std::string text = it->get<std::string>();
-    text.erase(std::remove_if(text.begin(), text.end(), [&](char c) { return characters.find(c) != std::string::npos; }),
-               text.end());
-    *it = text;
-}
-
 }  // namespace
 
 SocialManager::SocialManager(const std::string& socialNet, Env env, bool requestEmail)
@@ -124,7 +113,7 @@ void SocialManager::startLoading(LoadingProgressCallback progressCallback, Loadi
             getUserData(
                 [this, alive](const runtime::Json& record) {
                     if (alive.expired()) return;
-                    const runtime::Json user = cleanUserRecord(record);
+                    const runtime::Json user = container_->cleanUserRecord(record);
                     ownId_ = user.value(UIF::uid, runtime::Json()).is_string() ? user[UIF::uid].get<std::string>() : "";
                     NotificationCenter::post(SocialNotifications::SOCIAL_USER_DATA_RECEIVED, user);
                     setProgress(0.5);
@@ -142,10 +131,10 @@ void SocialManager::requireFriends() {
     std::weak_ptr<bool> alive = alive_;
     requireAppFriends([this, alive](const runtime::Json& list) {
         if (alive.expired()) return;
-        NotificationCenter::post(SocialNotifications::SOCIAL_APP_FRIENDS_GOT, withDefaultPictures(list));
+        NotificationCenter::post(SocialNotifications::SOCIAL_APP_FRIENDS_GOT, container_->withDefaultPictures(list));
         requireAllFriends([this, alive](const runtime::Json& all) {
             if (alive.expired()) return;
-            NotificationCenter::post(SocialNotifications::SOCIAL_FRIENDS_GOT, withDefaultPictures(all));
+            NotificationCenter::post(SocialNotifications::SOCIAL_FRIENDS_GOT, container_->withDefaultPictures(all));
             setProgress(1);
         });
     });
@@ -155,7 +144,7 @@ void SocialManager::getGroups() {
     requireGroups([](const runtime::Json& list) {
         runtime::Json groups = list.is_array() ? list : runtime::Json::array();
         for (auto& g : groups)
-            if (g.is_object()) strip(g, UIF::name, "'");
+            if (g.is_object()) SocialDataContainer::strip(g, UIF::name, "'");
         NotificationCenter::post(SocialNotifications::SOCIAL_GROUPS_GOT, groups);
     });
 }
@@ -238,31 +227,11 @@ void SocialManager::showPaymentFromSource(const Product& product, BoolCallback c
 }
 
 void SocialManager::onUserDataResponse(const std::string& socialId, const runtime::Json& record) {
-    BaseSocialManager::onUserDataResponse(socialId, withDefaultPictures(runtime::Json::array({record}))[0]);
+    BaseSocialManager::onUserDataResponse(socialId, container_->withDefaultPictures(runtime::Json::array({record}))[0]);
 }
 
 std::string SocialManager::connectionErrorMessage() const {
     return SocialDataContainer::format(loc("viral_error"), {container_->connectionErrorMessage()});
-}
-
-runtime::Json SocialManager::withDefaultPictures(runtime::Json users) const {
-    if (!users.is_array()) return runtime::Json::array();
-    for (auto& user : users) {
-        if (!user.is_object() || user.contains(UIF::photoURL)) continue;
-        const bool female = user.value(UIF::gender, runtime::Json()) == UIF::female;
-        user[UIF::photoURL] = female ? container_->femaleDefaultPhotoUrl() : container_->maleDefaultPhotoUrl();
-    }
-    return users;
-}
-
-runtime::Json SocialManager::cleanUserRecord(runtime::Json record) const {
-    if (!record.is_object()) record = runtime::Json::object();
-    record = withDefaultPictures(runtime::Json::array({std::move(record)}))[0];
-    strip(record, UIF::firstName, "'\"\\");
-    strip(record, UIF::lastName, "'\"\\");
-    strip(record, UIF::country, "'\"");
-    strip(record, UIF::city, "'\"");
-    return record;
 }
 
 }  // namespace game

@@ -91,8 +91,6 @@ public:
     const runtime::Json& launchParams() const { return launch_; }
     const std::string& ownSocialId() const { return ownId_; }
 
-    runtime::Json withDefaultPictures(runtime::Json users) const;
-    runtime::Json cleanUserRecord(runtime::Json record) const;
 
 private:
     runtime::Json linkParameters(const char* postType) const;

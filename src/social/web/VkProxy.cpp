@@ -73,16 +73,12 @@ bool VkProxy::getBitForSetting(const std::string& name, int64_t mask) {
     return bit != 0 && (mask & bit) != 0;
 }
 
-std::optional<int> VkProxy::ageOf(const std::string& bdate, int y, int m, int d) {
-    return pagevalues::ageFromBirthday(bdate, pagevalues::DAY_MONTH_YEAR, y, m, d);
-}
-
 Json VkProxy::userRecord(const Json& user, int y, int m, int d) {
     Json r = Json::object();
     if (!user.is_object()) return r;
     pagevalues::putUserFields(user, USER_RECORD, r);
     if (user.contains("bdate"))
-        if (auto age = ageOf(text(user["bdate"]), y, m, d)) r[UIF::age] = *age;
+        if (auto age = pagevalues::ageFromBirthday(text(user["bdate"]), BIRTHDAY, y, m, d)) r[UIF::age] = *age;
     const Json sex = user.value("sex", Json());
     if (!(sex.is_number() && sex.get<double>() == 0)) r[UIF::gender] = sex == Json(1) ? UIF::female : UIF::male;
     return r;
@@ -165,16 +161,7 @@ void VkProxy::requireAppFriends() {
             calls().settle("appFriends");
             socialManager().onAppFriendsReceived(friendList(all));
         });
-        calls().listen("vkAppFriendsError", [this](const Json& args) {
-            appFriends_.reset();
-            calls().settle("appFriends");
-            socialManager().onAppFriendsReceivingError(arg(args, 0));
-        });
-        appFriends_ = Json::array();
-        calls().request("appFriends", "getAppFriendsVk", Json::array({FRIEND_FIELDS}), {}, [this] {
-            appFriends_.reset();
-            socialManager().onAppFriendsReceivingError(Json{{"message", "timeout"}});
-        });
+        requestPagedFriends(true, appFriends_, "vkAppFriendsError", "getAppFriendsVk", Json::array({FRIEND_FIELDS}));
     });
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "social/web/PageProxy.h"
+#include "social/web/PageValues.h"
 #include "social/web/PhotoUploader.h"
 
 namespace game {
@@ -74,7 +75,8 @@ public:
     // (none for a deactivated account). `today` is the local date (y, m, d).
     static runtime::Json userRecord(const runtime::Json& user, int todayYear, int todayMonth, int todayDay);
     static std::optional<runtime::Json> friendRecord(const runtime::Json& user);
-    static std::optional<int> ageOf(const std::string& bdate, int todayYear, int todayMonth, int todayDay);
+    // How the network writes a birth date ("d.m.y"; "d.m" gives no age).
+    static constexpr pagevalues::BirthdayFormat BIRTHDAY = pagevalues::DAY_MONTH_YEAR;
     // The client value that remembers a refused permission.
     static std::string refusalKey(const std::string& name) { return "reject_" + name + "_permission"; }
 

@@ -1,11 +1,12 @@
 // The readers of page values the web networks share: the age from a birth
 // date in each network's order, the split of a text and the user record's
-// common fields over each network's field names.
+// common fields over each network's field names, and a request's custom data.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 
+#include "WebPageTestSupport.h"
 #include "runtime/Clock.h"
 #include "social/web/FbProxy.h"
 #include "social/web/FsProxy.h"
@@ -20,53 +21,52 @@ using runtime::Json;
 namespace {
 
 using Age = std::optional<int>;
-using AgeOf = Age (*)(const std::string&, int, int, int);
 
 TEST(PageValues, TheAgeFromABirthDateInEachNetworksOrder) {
     struct Case {
         const char* network;
-        AgeOf ageOf;
+        const pagevalues::BirthdayFormat* format;
         const char* birthday;
         Age age;  // on 2026-07-15
     };
     const Case cases[] = {
         // Day, month, year (VK).
-        {"vk", VkProxy::ageOf, "15.7.1990", 36},
-        {"vk", VkProxy::ageOf, "16.7.1990", 35},
-        {"vk", VkProxy::ageOf, "1.8.1990", 35},
-        {"vk", VkProxy::ageOf, "14.7.1990", 36},
-        {"vk", VkProxy::ageOf, "05.07.1990", 36},
-        {"vk", VkProxy::ageOf, "12.5", std::nullopt},
-        {"vk", VkProxy::ageOf, "1.1.2026", std::nullopt},
-        {"vk", VkProxy::ageOf, "1.1.2030", std::nullopt},
-        {"vk", VkProxy::ageOf, "", std::nullopt},
-        {"vk", VkProxy::ageOf, "15.7.1990.1", std::nullopt},
-        {"vk", VkProxy::ageOf, "15..1990", std::nullopt},
-        {"vk", VkProxy::ageOf, "x.7.1990", std::nullopt},
-        {"vk", VkProxy::ageOf, "15.7.19900", std::nullopt},
-        {"vk", VkProxy::ageOf, "1990-07-15", std::nullopt},
+        {"vk", &VkProxy::BIRTHDAY, "15.7.1990", 36},
+        {"vk", &VkProxy::BIRTHDAY, "16.7.1990", 35},
+        {"vk", &VkProxy::BIRTHDAY, "1.8.1990", 35},
+        {"vk", &VkProxy::BIRTHDAY, "14.7.1990", 36},
+        {"vk", &VkProxy::BIRTHDAY, "05.07.1990", 36},
+        {"vk", &VkProxy::BIRTHDAY, "12.5", std::nullopt},
+        {"vk", &VkProxy::BIRTHDAY, "1.1.2026", std::nullopt},
+        {"vk", &VkProxy::BIRTHDAY, "1.1.2030", std::nullopt},
+        {"vk", &VkProxy::BIRTHDAY, "", std::nullopt},
+        {"vk", &VkProxy::BIRTHDAY, "15.7.1990.1", std::nullopt},
+        {"vk", &VkProxy::BIRTHDAY, "15..1990", std::nullopt},
+        {"vk", &VkProxy::BIRTHDAY, "x.7.1990", std::nullopt},
+        {"vk", &VkProxy::BIRTHDAY, "15.7.19900", std::nullopt},
+        {"vk", &VkProxy::BIRTHDAY, "1990-07-15", std::nullopt},
         // Day, month, year (Moi Mir): no year gives -1, and any age is kept.
-        {"mm", MmProxy::ageOf, "15.7.1990", 36},
-        {"mm", MmProxy::ageOf, "16.7.1990", 35},
-        {"mm", MmProxy::ageOf, "12.5", -1},
-        {"mm", MmProxy::ageOf, "1.1.2026", 0},
-        {"mm", MmProxy::ageOf, "1.1.2030", -4},
-        {"mm", MmProxy::ageOf, "15.7", -1},
-        {"mm", MmProxy::ageOf, "", std::nullopt},
-        {"mm", MmProxy::ageOf, "+1.7.1990", std::nullopt},
-        {"mm", MmProxy::ageOf, "15.7.1990.", std::nullopt},
+        {"mm", &MmProxy::BIRTHDAY, "15.7.1990", 36},
+        {"mm", &MmProxy::BIRTHDAY, "16.7.1990", 35},
+        {"mm", &MmProxy::BIRTHDAY, "12.5", -1},
+        {"mm", &MmProxy::BIRTHDAY, "1.1.2026", 0},
+        {"mm", &MmProxy::BIRTHDAY, "1.1.2030", -4},
+        {"mm", &MmProxy::BIRTHDAY, "15.7", -1},
+        {"mm", &MmProxy::BIRTHDAY, "", std::nullopt},
+        {"mm", &MmProxy::BIRTHDAY, "+1.7.1990", std::nullopt},
+        {"mm", &MmProxy::BIRTHDAY, "15.7.1990.", std::nullopt},
         // Year, month, day (Fotostrana).
-        {"fs", FsProxy::ageOf, "1990-07-15", 36},
-        {"fs", FsProxy::ageOf, "1990-07-16", 35},
-        {"fs", FsProxy::ageOf, "1990-06-30", 36},
-        {"fs", FsProxy::ageOf, "07-15", std::nullopt},
-        {"fs", FsProxy::ageOf, "2026-01-01", std::nullopt},
-        {"fs", FsProxy::ageOf, "15.7.1990", std::nullopt},
-        {"fs", FsProxy::ageOf, "1990-07-1x", std::nullopt},
-        {"fs", FsProxy::ageOf, "-07-15", std::nullopt},
+        {"fs", &FsProxy::BIRTHDAY, "1990-07-15", 36},
+        {"fs", &FsProxy::BIRTHDAY, "1990-07-16", 35},
+        {"fs", &FsProxy::BIRTHDAY, "1990-06-30", 36},
+        {"fs", &FsProxy::BIRTHDAY, "07-15", std::nullopt},
+        {"fs", &FsProxy::BIRTHDAY, "2026-01-01", std::nullopt},
+        {"fs", &FsProxy::BIRTHDAY, "15.7.1990", std::nullopt},
+        {"fs", &FsProxy::BIRTHDAY, "1990-07-1x", std::nullopt},
+        {"fs", &FsProxy::BIRTHDAY, "-07-15", std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.ageOf(c.birthday, 2026, 7, 15), c.age) << c.network << " " << c.birthday;
+        EXPECT_EQ(pagevalues::ageFromBirthday(c.birthday, *c.format, 2026, 7, 15), c.age) << c.network << " " << c.birthday;
 }
 
 TEST(PageValues, SplitKeepsEmptyPiecesAndGivesAtMostItsCount) {
@@ -197,6 +197,49 @@ TEST(PageValues, EachNetworksUserRecordTakesTheCommonFieldsByItsOwnNames) {
         const Json none = c.record(Json("junk"));
         for (const char* key : {"photoURL", "first_name", "city"})
             EXPECT_FALSE(none.contains(key)) << c.network << " " << key;
+    }
+}
+
+// A request's custom data has its first ':' made the network's separator and
+// keeps the rest; Odnoklassniki refuses data over its bound before reading it,
+// and otherwise sends what the reader gives.
+TEST(PageValues, RequestDataHasItsFirstColonMadeTheSeparator) {
+    const std::string atTheBound = std::string(OkProxy::MAX_CUSTOM_DATA - 4, 'a') + ":b:c";
+    const std::string overTheBound = "x" + atTheBound;
+    struct Case {
+        const char* what;
+        std::string custom;
+        std::string read;                // with "="
+        std::string readMm;              // with Moi Mir's separator
+        std::optional<std::string> okSends;  // none: refused
+    };
+    const Case cases[] = {
+        {"no colon", "gift", "gift", "gift", "gift"},
+        {"one colon", "gift:3", "gift=3", "gifteee3", "gift=3"},
+        {"several colons", "v_source:x:y", "v_source=x:y", "v_sourceeeex:y", "v_source=x:y"},
+        {"a colon first", ":x", "=x", "eeex", "=x"},
+        {"empty", "", "", "", ""},
+        {"at the bound", atTheBound, std::string(OkProxy::MAX_CUSTOM_DATA - 4, 'a') + "=b:c",
+         std::string(OkProxy::MAX_CUSTOM_DATA - 4, 'a') + "eeeb:c", std::string(OkProxy::MAX_CUSTOM_DATA - 4, 'a') + "=b:c"},
+        {"over the bound", overTheBound, "x" + std::string(OkProxy::MAX_CUSTOM_DATA - 4, 'a') + "=b:c",
+         "x" + std::string(OkProxy::MAX_CUSTOM_DATA - 4, 'a') + "eeeb:c", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pagevalues::requestData(c.custom), c.read) << c.what;
+        EXPECT_EQ(pagevalues::requestData(c.custom, MmProxy::SEPARATOR), c.readMm) << c.what;
+
+        game::testing::PageRig<OkProxy> rig;
+        rig.connect("okConnected");
+        rig.page.calls.clear();
+        SocialIds ids{"1"};
+        rig.manager.notifyFriends(Json("hi"), ids, nullptr, c.custom);
+        const std::vector<Json> sent = rig.page.callsOf("notifyFriends");
+        if (!c.okSends) {
+            EXPECT_TRUE(sent.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u) << c.what;
+        EXPECT_EQ(sent[0], Json::array({"hi", Json::array({"1"}), *c.okSends})) << c.what;
     }
 }
 

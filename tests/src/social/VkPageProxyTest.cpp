@@ -280,11 +280,11 @@ TEST(VkPageProxy, VotesTakeTheRussianPluralOfTheirNumber) {
 }
 
 TEST(VkPageProxy, AnAgeNeedsAFullBirthDate) {
-    EXPECT_EQ(VkProxy::ageOf("12.5", 2026, 1, 1), std::nullopt);
-    EXPECT_EQ(VkProxy::ageOf("1.1.2000", 2026, 1, 1), 26);
-    EXPECT_EQ(VkProxy::ageOf("2.1.2000", 2026, 1, 1), 25);
-    EXPECT_EQ(VkProxy::ageOf("x.1.2000", 2026, 1, 1), std::nullopt);
-    EXPECT_EQ(VkProxy::ageOf("1.1.2030", 2026, 1, 1), std::nullopt);
+    EXPECT_EQ(pagevalues::ageFromBirthday("12.5", VkProxy::BIRTHDAY, 2026, 1, 1), std::nullopt);
+    EXPECT_EQ(pagevalues::ageFromBirthday("1.1.2000", VkProxy::BIRTHDAY, 2026, 1, 1), 26);
+    EXPECT_EQ(pagevalues::ageFromBirthday("2.1.2000", VkProxy::BIRTHDAY, 2026, 1, 1), 25);
+    EXPECT_EQ(pagevalues::ageFromBirthday("x.1.2000", VkProxy::BIRTHDAY, 2026, 1, 1), std::nullopt);
+    EXPECT_EQ(pagevalues::ageFromBirthday("1.1.2030", VkProxy::BIRTHDAY, 2026, 1, 1), std::nullopt);
 }
 
 TEST(VkPageProxy, APageThatNeverAnswersEndsEveryWaitAsAFailureAfterTenSeconds) {

@@ -18,7 +18,7 @@ constexpr double MUSIC_PEAK = 0.5;
 constexpr double EFFECT_PEAK = 0.6;
 
 // Semitones from A4 of a few notes used below.
-constexpr int C4 = -9, D4 = -7, E4 = -5, F4 = -4, G4 = -2, A4 = 0, B4 = 2, C5 = 3, E5 = 7, G5 = 10, C6 = 15;
+constexpr int C4 = -9, D4 = -7, E4 = -5, F4 = -4, G4 = -2, A4 = 0, C5 = 3, E5 = 7, G5 = 10, C6 = 15;
 
 Tone sweep(double start, double duration, double from, double to, Wave wave, double volume, double decay = 3) {
     Tone t = tone(start, duration, from, wave, volume, decay);

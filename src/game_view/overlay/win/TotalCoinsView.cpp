@@ -30,7 +30,7 @@ std::string multiplierText(double multiplier) {
 }  // namespace
 
 TotalCoinsView::TotalCoinsView(std::shared_ptr<anim::MovieClip> view, const OverlayServices& services, uint32_t value)
-    : view_(std::move(view)), targetValue_(value) {
+    : view_(std::move(view)) {
     if (auto* coin = view_->part("coin")) {
         if (auto* part = dynamic_cast<anim::ClipPart*>(coin)) part->setLocalFiltersEnabled(true);
     }
@@ -39,7 +39,7 @@ TotalCoinsView::TotalCoinsView(std::shared_ptr<anim::MovieClip> view, const Over
     anim_->setSkipFrames(false).setAutoDestroy(false);
     if (auto* s = skip()) {
         s->gotoAndStop(1);
-        auto share = [this, s](const char* name) {
+        auto share = [s](const char* name) {
             return std::dynamic_pointer_cast<anim::MovieClip>(s->getChildByName(name));
         };
         if (auto clip = share("btn_continue")) {

@@ -72,7 +72,6 @@ private:
 
     std::shared_ptr<anim::MovieClip> view_;
     uint32_t tweeningValue_ = 0;
-    uint32_t targetValue_;
     std::shared_ptr<GAFMCUtils> anim_;
     bool updating_ = false;
     std::shared_ptr<GameButton> continueBtn_, adsBtn_;
