@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,15 @@ public:
                          std::string& error);
     static std::vector<uint8_t> encode(const Bitmap& bitmap);
     static bool save(const Bitmap& bitmap, const std::string& path);
+    // Decodes the same pixels as `decode`, handing them on in bands of at most
+    // `bandRows` rows, top first: `band(firstRow, rows, pixels)` gets straight
+    // RGBA rows it may change. Only a band's rows are held at a time (an
+    // interlaced file is decoded whole first). False with the error, as
+    // `decode`, when the file is refused or damaged (bands before the damage
+    // have been handed on by then).
+    using Band = std::function<void(int firstRow, int rows, uint8_t* pixels)>;
+    static bool decodeInBands(const uint8_t* data, std::size_t size, const std::string& name, int bandRows,
+                              const Band& band, std::string& error);
 };
 
 }  // namespace display

@@ -63,7 +63,7 @@ std::size_t CompressedTexture::levelSize(PixelFormat format, int w, int h) {
 }
 
 bool CompressedTexture::parse(const std::vector<uint8_t>& b, const std::string& name, CompressedTexture& out,
-                              std::string& error) {
+                              std::string& error, bool unpack) {
     if (b.size() < 16 || b[0] != 'G' || b[1] != 'T' || b[2] != 'X' || b[3] != '1') {
         error = name + ": not a GPU texture container (bad magic)";
         return false;
@@ -113,7 +113,10 @@ bool CompressedTexture::parse(const std::vector<uint8_t>& b, const std::string& 
             return false;
         }
         const auto first = b.begin() + static_cast<std::ptrdiff_t>(at);
-        if (deflated) {
+        if (deflated && !unpack) {
+            result.levels.emplace_back(first, first + len);
+            result.deflated = true;
+        } else if (deflated) {
             // Unpacked no longer than the level can be, and then exactly that long.
             auto level = runtime::Zlib::decompress(std::vector<uint8_t>(first, first + len), expected);
             if (!level || level->size() != expected) {
@@ -128,6 +131,24 @@ bool CompressedTexture::parse(const std::vector<uint8_t>& b, const std::string& 
         at += len;
     }
     out = std::move(result);
+    return true;
+}
+
+bool CompressedTexture::unpackLevels(CompressedTexture& t, const std::string& name, std::string& error) {
+    if (!t.deflated) return true;
+    for (std::size_t i = 0; i < t.levels.size(); ++i) {
+        const int shift = static_cast<int>(i);
+        const std::size_t expected =
+            levelSize(t.format, std::max(1, t.width >> shift), std::max(1, t.height >> shift));
+        auto level = runtime::Zlib::decompress(t.levels[i], expected);
+        if (!level || level->size() != expected) {
+            error = name + ": level " + std::to_string(i) + " does not unpack to its " + std::to_string(expected) +
+                    " bytes";
+            return false;
+        }
+        t.levels[i] = std::move(*level);
+    }
+    t.deflated = false;
     return true;
 }
 

@@ -31,10 +31,17 @@ struct CompressedTexture {
     int width = 0;
     int height = 0;
     std::vector<std::vector<uint8_t>> levels;
+    // The levels still hold their zlib streams (parsed with `unpack` false).
+    bool deflated = false;
 
     // False with a message naming `name` and the offending field when the bytes are not a valid container.
+    // `unpack` false keeps a deflated container's levels as their zlib streams (`deflated` set), so a
+    // picture costs its file's bytes until `unpackLevels`.
     static bool parse(const std::vector<uint8_t>& bytes, const std::string& name, CompressedTexture& out,
-                      std::string& error);
+                      std::string& error, bool unpack = true);
+    // Unpacks levels kept as zlib streams (nothing when they are not); false with a message naming
+    // `name` when one does not unpack to exactly its level's size.
+    static bool unpackLevels(CompressedTexture& texture, const std::string& name, std::string& error);
     // `deflate` stores every level as a zlib stream (flag bit 0).
     static std::vector<uint8_t> encode(const CompressedTexture& texture, bool deflate = false);
     static std::size_t levelSize(PixelFormat format, int width, int height);

@@ -16,6 +16,9 @@ public:
     TextureHandle createTexture(int width, int height, const uint8_t* pixels, bool mipmaps) override {
         return target_->createTexture(width, height, pixels, mipmaps);
     }
+    void updateTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* pixels) override {
+        target_->updateTexture(texture, x, y, width, height, pixels);
+    }
     TextureHandle createTextureFromData(PixelFormat format, int width, int height,
                                         const std::vector<std::vector<uint8_t>>& levels) override {
         return target_->createTextureFromData(format, width, height, levels);

@@ -189,6 +189,12 @@ TextureHandle GLBackend::createTexture(int width, int height, const uint8_t* pix
     return tex;
 }
 
+void GLBackend::updateTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* pixels) {
+    if (!texture || !pixels || width <= 0 || height <= 0) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
 bool GLBackend::supportsFormat(PixelFormat format) const { return format != PixelFormat::ETC1 || etc1_; }
 
 TextureHandle GLBackend::createTextureFromData(PixelFormat format, int width, int height,

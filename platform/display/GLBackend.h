@@ -15,6 +15,7 @@ public:
     ~GLBackend() override;
 
     TextureHandle createTexture(int width, int height, const uint8_t* pixels, bool mipmaps) override;
+    void updateTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* pixels) override;
     TextureHandle createTextureFromData(PixelFormat format, int width, int height,
                                         const std::vector<std::vector<uint8_t>>& levels) override;
     bool supportsFormat(PixelFormat format) const override;

@@ -438,6 +438,11 @@ TextureHandle KeptFrame::createTexture(int width, int height, const uint8_t* pix
     return t;
 }
 
+void KeptFrame::updateTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* pixels) {
+    target_->updateTexture(texture, x, y, width, height, pixels);
+    bump(texture);
+}
+
 TextureHandle KeptFrame::createTextureFromData(PixelFormat format, int width, int height,
                                                const std::vector<std::vector<uint8_t>>& levels) {
     const TextureHandle t = target_->createTextureFromData(format, width, height, levels);

@@ -69,6 +69,7 @@ public:
     std::vector<uint8_t> readWindow();
 
     TextureHandle createTexture(int width, int height, const uint8_t* pixels, bool mipmaps) override;
+    void updateTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* pixels) override;
     TextureHandle createTextureFromData(PixelFormat format, int width, int height,
                                         const std::vector<std::vector<uint8_t>>& levels) override;
     void deleteTexture(TextureHandle texture) override;

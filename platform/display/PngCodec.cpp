@@ -1,7 +1,10 @@
 // PNG files through libpng's simplified API (the web build has PngCodecWeb.cpp).
 #include <png.h>
 
+#include <algorithm>
+#include <csetjmp>
 #include <cstring>
+#include <vector>
 
 #include "display/Bitmap.h"
 
@@ -30,6 +33,98 @@ bool PngCodec::decode(const uint8_t* data, std::size_t size, const std::string& 
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);
     out.pixels = std::move(pixels);
+    return true;
+}
+
+namespace {
+
+// Hands a whole decoded picture on in bands (files the row reader leaves to `decode`).
+bool bandsOfWhole(const uint8_t* data, std::size_t size, const std::string& name, int bandRows,
+                  const PngCodec::Band& band, std::string& error) {
+    Bitmap whole;
+    if (!PngCodec::decode(data, size, name, whole, error)) return false;
+    const std::size_t stride = std::size_t(whole.width) * 4;
+    for (int y = 0; y < whole.height; y += bandRows)
+        band(y, std::min(bandRows, whole.height - y), whole.pixels.data() + std::size_t(y) * stride);
+    return true;
+}
+
+struct MemoryReader {
+    const uint8_t* data;
+    std::size_t size;
+    std::size_t offset;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > reader->size - reader->offset) png_error(png, "the file ends early");
+    std::memcpy(out, reader->data + reader->offset, length);
+    reader->offset += length;
+}
+
+void noteError(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+bool PngCodec::decodeInBands(const uint8_t* data, std::size_t size, const std::string& name, int bandRows,
+                             const Band& band, std::string& error) {
+    int width = 0, height = 0;
+    if (!readSize(data, size, name, width, height, error)) return false;
+    if (bandRows < 1) bandRows = 1;
+    std::string message;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, noteError, ignoreWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return bandsOfWhole(data, size, name, bandRows, band, error);
+    }
+    MemoryReader reader{data, size, 0};
+    // Declared before the jump point, so that a longjmp leaves them valid.
+    std::vector<uint8_t> rows;
+    volatile bool rowByRow = false;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        if (!rowByRow) return bandsOfWhole(data, size, name, bandRows, band, error);
+        error = name + ": damaged PNG image (" + message + ")";
+        return false;
+    }
+    png_set_read_fn(png, &reader, readFromMemory);
+    png_read_info(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    const int colour = png_get_color_type(png, info);
+    // Rows are read as they are stored only where that gives what `decode`
+    // gives: 8-bit RGB(A), not interlaced, with nothing that would have the
+    // pixels converted (a gamma or colour profile other than sRGB's, a
+    // transparent colour key).
+    const bool sRgb = png_get_valid(png, info, PNG_INFO_sRGB) != 0;
+    const bool plain = depth == 8 && (colour == PNG_COLOR_TYPE_RGBA || colour == PNG_COLOR_TYPE_RGB) &&
+                       png_get_interlace_type(png, info) == PNG_INTERLACE_NONE &&
+                       (sRgb || (!png_get_valid(png, info, PNG_INFO_gAMA) && !png_get_valid(png, info, PNG_INFO_cHRM))) &&
+                       !png_get_valid(png, info, PNG_INFO_iCCP) && !png_get_valid(png, info, PNG_INFO_tRNS) &&
+                       png_get_image_width(png, info) == png_uint_32(width) &&
+                       png_get_image_height(png, info) == png_uint_32(height);
+    if (!plain) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return bandsOfWhole(data, size, name, bandRows, band, error);
+    }
+    if (colour == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    rowByRow = true;
+    const std::size_t stride = std::size_t(width) * 4;
+    const int bandHeight = std::min(bandRows, height);
+    rows.resize(stride * std::size_t(bandHeight));
+    for (int y = 0; y < height; y += bandHeight) {
+        const int count = std::min(bandHeight, height - y);
+        for (int r = 0; r < count; ++r) png_read_row(png, rows.data() + std::size_t(r) * stride, nullptr);
+        band(y, count, rows.data());
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
 

@@ -11,6 +11,19 @@ TextureHandle RecordingBackend::createTexture(int width, int height, const uint8
     return h;
 }
 
+void RecordingBackend::updateTexture(TextureHandle texture, int x, int y, int width, int height,
+                                     const uint8_t* pixels) {
+    ++textureUpdates;
+    auto it = textures.find(texture);
+    if (it == textures.end() || texture != next_ || !pixels) return;
+    const auto [textureWidth, textureHeight] = it->second;
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > textureWidth || y + height > textureHeight) return;
+    lastUpload.resize(std::size_t(textureWidth) * textureHeight * 4, 0);
+    for (int row = 0; row < height; ++row)
+        std::copy_n(pixels + std::size_t(row) * width * 4, std::size_t(width) * 4,
+                    lastUpload.begin() + (std::size_t(y + row) * textureWidth + x) * 4);
+}
+
 TextureHandle RecordingBackend::createTextureFromData(PixelFormat format, int width, int height,
                                                       const std::vector<std::vector<uint8_t>>& levels) {
     if (!supportsFormat(format) || levels.empty()) return 0;

@@ -31,6 +31,9 @@ public:
     };
 
     TextureHandle createTexture(int width, int height, const uint8_t* pixels, bool mipmaps) override;
+    // Writes the rows into `lastUpload` when it is that texture's (an empty
+    // texture's upload is kept as zeros then).
+    void updateTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* pixels) override;
     TextureHandle createTextureFromData(PixelFormat format, int width, int height,
                                         const std::vector<std::vector<uint8_t>>& levels) override;
     bool supportsFormat(PixelFormat format) const override { return format != PixelFormat::ETC1; }
@@ -66,6 +69,8 @@ public:
     // Live textures: handle → (width, height); uploaded pixel data of the last texture.
     std::map<TextureHandle, std::pair<int, int>> textures;
     std::vector<uint8_t> lastUpload;
+    // Calls of `updateTexture` so far.
+    int textureUpdates = 0;
     int liveRenderTargets() const { return static_cast<int>(targets_.size()); }
     void reset() { draws.clear(); clears = stencilClears = scissoredStencilClears = copies = submits = 0; }
 

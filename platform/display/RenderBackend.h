@@ -64,6 +64,9 @@ public:
 
     // `pixels`: premultiplied RGBA rows, top row first, or null for an empty texture.
     virtual TextureHandle createTexture(int width, int height, const uint8_t* pixels, bool mipmaps) = 0;
+    // Writes premultiplied RGBA rows over the region of a texture `createTexture`
+    // made without mip levels (a picture uploaded a band at a time).
+    virtual void updateTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* pixels) = 0;
     // Uploads one mip level chain in `format`; 0 when the format is not supported here.
     virtual TextureHandle createTextureFromData(PixelFormat format, int width, int height,
                                                 const std::vector<std::vector<uint8_t>>& levels) = 0;

@@ -1,5 +1,6 @@
 #include "display/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -16,8 +17,8 @@ bool Texture::isDisposed() const {
 }
 
 namespace {
-void premultiply(std::vector<uint8_t>& pm) {
-    for (std::size_t i = 0; i < pm.size(); i += 4) {
+void premultiply(uint8_t* pm, std::size_t size) {
+    for (std::size_t i = 0; i < size; i += 4) {
         const unsigned a = pm[i + 3];
         if (a == 255) continue;
         pm[i] = static_cast<uint8_t>((pm[i] * a + 127) / 255);
@@ -25,6 +26,11 @@ void premultiply(std::vector<uint8_t>& pm) {
         pm[i + 2] = static_cast<uint8_t>((pm[i + 2] * a + 127) / 255);
     }
 }
+void premultiply(std::vector<uint8_t>& pm) { premultiply(pm.data(), pm.size()); }
+
+// A PNG file decoded at a draw goes to the GPU in bands of about this many
+// bytes, so that its whole picture is never held beside the texture.
+constexpr std::size_t kUploadBandBytes = 1 << 20;
 }  // namespace
 
 std::shared_ptr<Texture> Texture::fromBitmap(const Bitmap& bitmap, float scale, bool mipmaps) {
@@ -81,14 +87,16 @@ std::shared_ptr<Texture> Texture::fromContainerBytes(const std::vector<uint8_t>&
                                                      float scale, std::string* error) {
     CompressedTexture parsed;
     std::string message;
-    if (!CompressedTexture::parse(bytes, name, parsed, message)) {
+    // Deflated levels stay packed until the first draw: a picture never drawn
+    // (an island preview off screen) costs only its file's bytes.
+    if (!CompressedTexture::parse(bytes, name, parsed, message, false)) {
         reportError(message);
         if (error) *error = message;
         return nullptr;
     }
     if (scale <= 0) scale = 1;
     auto texture = std::make_shared<ConcreteTexture>(parsed.width, parsed.height, scale);
-    texture->setLevels(parsed.format, std::move(parsed.levels));
+    texture->setLevels(parsed.format, std::move(parsed.levels), parsed.deflated, name);
     return texture;
 }
 
@@ -142,6 +150,15 @@ struct ConcreteTexture::PngDecoding {
         std::unique_lock<std::mutex> lock(mutex);
         finished.wait(lock, [this] { return stage == Stage::Done; });
     }
+    // After a `take` that decoded elsewhere (in bands): the file is let go.
+    void finishElsewhere() {
+        std::vector<uint8_t>().swap(bytes);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stage = Stage::Done;
+        }
+        finished.notify_all();
+    }
     // A texture disposed before a worker took its file: the worker skips it.
     void giveUp() {
         std::lock_guard<std::mutex> lock(mutex);
@@ -171,6 +188,7 @@ void ConcreteTexture::dispose() {
     pixels_.shrink_to_fit();
     bitmap_.reset();
     levels_.clear();
+    levels_.shrink_to_fit();
     if (png_) png_->giveUp();
     png_.reset();
 }
@@ -185,9 +203,28 @@ void ConcreteTexture::setSharedBitmap(std::shared_ptr<const Bitmap> bitmap, bool
     mipmaps_ = mipmaps;
 }
 
-void ConcreteTexture::setLevels(PixelFormat format, std::vector<std::vector<uint8_t>> levels) {
+void ConcreteTexture::setLevels(PixelFormat format, std::vector<std::vector<uint8_t>> levels, bool deflated,
+                                std::string name) {
     format_ = format;
     levels_ = std::move(levels);
+    levelsDeflated_ = deflated;
+    levelsName_ = std::move(name);
+}
+
+std::size_t ConcreteTexture::bytesAwaitingUpload() const {
+    if (disposed_ || handle_) return 0;
+    std::size_t bytes = pixels_.size();
+    if (bitmap_) bytes += bitmap_->pixels.size();
+    for (const auto& level : levels_) bytes += level.size();
+    if (png_) {
+        // A worker decoding it writes its fields without the lock: count what it will hold.
+        std::lock_guard<std::mutex> lock(png_->mutex);
+        if (png_->stage == PngDecoding::Stage::Decoding)
+            bytes += std::size_t(pixelWidth_) * std::size_t(pixelHeight_) * 4;
+        else
+            bytes += png_->bytes.size() + png_->bitmap.pixels.size();
+    }
+    return bytes;
 }
 
 void ConcreteTexture::setPngFile(std::vector<uint8_t> bytes, std::string name) {
@@ -223,6 +260,15 @@ TextureHandle ConcreteTexture::upload(const std::shared_ptr<RenderBackend>& back
     if (png_) {
         const std::shared_ptr<PngDecoding> decoding = std::move(png_);
         png_.reset();
+        // No worker has it: decoded here a band at a time, each band uploaded
+        // as it comes, so the picture is never held whole beside its texture.
+        if (decoding->take()) {
+            uploadPngInBands(backend, *decoding);
+            decoding->finishElsewhere();
+            backend_ = backend;
+            backendRaw_ = backend.get();
+            return handle_;
+        }
         decoding->complete();
         const Bitmap& bitmap = decoding->bitmap;
         if (decoding->decoded && bitmap.width == pixelWidth_ && bitmap.height == pixelHeight_) {
@@ -237,6 +283,25 @@ TextureHandle ConcreteTexture::upload(const std::shared_ptr<RenderBackend>& back
         pixels_ = bitmap_->pixels;
         bitmap_.reset();
         premultiply(pixels_);
+    }
+    if (format_ && levelsDeflated_) {
+        CompressedTexture packed;
+        packed.format = *format_;
+        packed.width = pixelWidth_;
+        packed.height = pixelHeight_;
+        packed.levels = std::move(levels_);
+        packed.deflated = true;
+        std::string message;
+        levels_.clear();
+        levelsDeflated_ = false;
+        if (CompressedTexture::unpackLevels(packed, levelsName_, message)) {
+            levels_ = std::move(packed.levels);
+        } else {
+            reportError(message);
+            format_.reset();
+            pixels_.assign(std::size_t(pixelWidth_) * std::size_t(pixelHeight_) * 4, 0);
+            mipmaps_ = false;
+        }
     }
     if (format_) {
         if (backend->supportsFormat(*format_)) {
@@ -259,6 +324,28 @@ TextureHandle ConcreteTexture::upload(const std::shared_ptr<RenderBackend>& back
     backend_ = backend;
     backendRaw_ = backend.get();
     return handle_;
+}
+
+void ConcreteTexture::uploadPngInBands(const std::shared_ptr<RenderBackend>& backend, PngDecoding& decoding) {
+    handle_ = backend->createTexture(pixelWidth_, pixelHeight_, nullptr, false);
+    if (!handle_) return;
+    const std::size_t stride = std::size_t(pixelWidth_) * 4;
+    const int bandRows = static_cast<int>(std::max<std::size_t>(1, kUploadBandBytes / stride));
+    std::string message;
+    const bool decoded = PngCodec::decodeInBands(
+        decoding.bytes.data(), decoding.bytes.size(), decoding.name, bandRows,
+        [this, &backend, stride](int firstRow, int rows, uint8_t* pixels) {
+            premultiply(pixels, stride * std::size_t(rows));
+            backend->updateTexture(handle_, 0, firstRow, pixelWidth_, rows, pixels);
+        },
+        message);
+    if (decoded) return;
+    // A damaged file shows transparent, whatever bands came before the damage.
+    reportError(message);
+    const int rows = std::min(bandRows, pixelHeight_);
+    const std::vector<uint8_t> clear(stride * std::size_t(rows), 0);
+    for (int y = 0; y < pixelHeight_; y += rows)
+        backend->updateTexture(handle_, 0, y, pixelWidth_, std::min(rows, pixelHeight_ - y), clear.data());
 }
 
 // ---------------------------------------------------------------------------

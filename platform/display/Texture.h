@@ -106,11 +106,17 @@ public:
     void setPremultipliedPixels(std::vector<uint8_t> pixels, bool mipmaps);
     // Straight-alpha pixels shared with others, premultiplied at the first upload.
     void setSharedBitmap(std::shared_ptr<const Bitmap> bitmap, bool mipmaps);
-    void setLevels(PixelFormat format, std::vector<std::vector<uint8_t>> levels);
+    // `deflated`: the levels are zlib streams, unpacked at the first upload (a
+    // stream that does not unpack is reported then, naming `name`, and shows transparent).
+    void setLevels(PixelFormat format, std::vector<std::vector<uint8_t>> levels, bool deflated = false,
+                   std::string name = {});
     // A PNG file decoded at the first upload (its size already read from it).
     void setPngFile(std::vector<uint8_t> bytes, std::string name);
     // Whether a PNG file still waits for its first upload.
     bool awaitsDecoding() const { return png_ != nullptr; }
+    // The bytes held in memory for the first upload (pixels, a file, packed
+    // levels); 0 once uploaded or disposed.
+    std::size_t bytesAwaitingUpload() const;
     // Runs a work away from the main thread (on a worker).
     using Offload = std::function<void(std::function<void()> work)>;
     // Has the waiting PNG file decoded through `offload`, so that its first
@@ -135,6 +141,8 @@ private:
     static uint64_t nextContentId();
     uint64_t contentId_ = nextContentId();
     TextureHandle upload(const std::shared_ptr<RenderBackend>& backend);
+    // Makes the texture empty, then decodes the file into it a band at a time.
+    void uploadPngInBands(const std::shared_ptr<RenderBackend>& backend, PngDecoding& decoding);
 
     int pixelWidth_;
     int pixelHeight_;
@@ -145,6 +153,8 @@ private:
     std::shared_ptr<const Bitmap> bitmap_;
     std::optional<PixelFormat> format_;
     std::vector<std::vector<uint8_t>> levels_;
+    bool levelsDeflated_ = false;
+    std::string levelsName_;
     // The PNG file until the first upload; shared with a worker decoding it ahead.
     std::shared_ptr<PngDecoding> png_;
     bool decodingAhead_ = false;

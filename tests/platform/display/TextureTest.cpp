@@ -168,6 +168,55 @@ TEST(Texture, PngDecodedOnFirstDrawTakesItsSizeNowAndItsPixelsAtTheUpload) {
     EXPECT_EQ(backend->lastUpload[3], 0);  // transparent
 }
 
+// A PNG file decoded at its draw goes to the GPU a band at a time: the
+// texture gets exactly the premultiplied pixels a whole decode gives, and holds
+// neither the file nor the picture after; the bands themselves are the
+// decode's rows, top first, none taller than asked.
+TEST(Texture, PngDecodedAtTheDrawGoesUpInBandsOfTheWholeDecodesPixels) {
+    Bitmap b(1024, 600, 0xFF204060);
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; x += 3)
+            b.setPixel(x, y, (uint32_t((x * 7 + y * 13) & 0xFF) << 24) | (uint32_t(x * y) & 0xFFFFFF));
+    const std::vector<uint8_t> png = PngCodec::encode(b);
+    Bitmap whole;
+    std::string error;
+    ASSERT_TRUE(PngCodec::decode(png.data(), png.size(), "banded.png", whole, error)) << error;
+    auto backend = std::make_shared<RecordingBackend>();
+    auto reference = Texture::fromBitmap(whole);
+    ASSERT_NE(reference->root()->handle(backend), 0u);
+    const std::vector<uint8_t> expected = backend->lastUpload;
+
+    auto t = Texture::fromPngBytesOnFirstDraw(png, "banded.png");
+    ASSERT_TRUE(t);
+    backend->lastUpload.clear();
+    backend->textureUpdates = 0;
+    ASSERT_NE(t->root()->handle(backend), 0u);
+    EXPECT_GE(backend->textureUpdates, 2);  // 2.4 MB of pixels: more than one band
+    EXPECT_EQ(backend->lastUpload, expected);
+    EXPECT_EQ(t->root()->bytesAwaitingUpload(), 0u);
+
+    for (int bandRows : {1, 7, 600, 1000}) {
+        std::vector<uint8_t> rows;
+        int next = 0;
+        bool inOrder = true;
+        ASSERT_TRUE(PngCodec::decodeInBands(
+            png.data(), png.size(), "banded.png", bandRows,
+            [&](int firstRow, int count, uint8_t* pixels) {
+                inOrder = inOrder && firstRow == next && count >= 1 && count <= bandRows;
+                next = firstRow + count;
+                rows.insert(rows.end(), pixels, pixels + std::size_t(count) * whole.width * 4);
+            },
+            error))
+            << error;
+        EXPECT_TRUE(inOrder) << bandRows;
+        EXPECT_EQ(next, whole.height) << bandRows;
+        EXPECT_EQ(rows, whole.pixels) << bandRows;
+    }
+    std::vector<uint8_t> cut(png.begin(), png.begin() + std::ptrdiff_t(png.size() / 2));
+    EXPECT_FALSE(PngCodec::decodeInBands(cut.data(), cut.size(), "cut.png", 64, [](int, int, uint8_t*) {}, error));
+    EXPECT_NE(error.find("cut.png"), std::string::npos) << error;
+}
+
 // A PNG texture decoded ahead on a worker draws the very pixels a decode at
 // the draw gives, whether the worker has finished by the draw, is decoding
 // then, or has not begun (the draw then decodes it, and the worker's turn
@@ -385,6 +434,52 @@ TEST(Texture, DeflatedContainerReadsBackAndRefusesWhatDoesNotUnpackToItsLevel) {
         EXPECT_FALSE(CompressedTexture::parse(k.bytes, "bad.gtx", parsed, message));
         EXPECT_NE(message.find(k.mentions), std::string::npos) << message;
     }
+}
+
+// A deflated container's texture holds only its file's packed levels until
+// its first draw, which uploads exactly the levels a packed-as-is container
+// gives; a stream that does not unpack is reported at that draw, naming the
+// file, and shows transparent.
+TEST(Texture, DeflatedContainerStaysPackedUntilItsFirstDraw) {
+    CompressedTexture c;
+    c.format = PixelFormat::RGBA8888;
+    c.width = 128;
+    c.height = 64;
+    c.levels = {std::vector<uint8_t>(128 * 64 * 4, 0x40)};
+    for (std::size_t i = 0; i < c.levels[0].size(); i += 37) c.levels[0][i] = static_cast<uint8_t>(i);
+    auto backend = std::make_shared<RecordingBackend>();
+    ErrorCapture errors;
+
+    auto plain = Texture::fromContainerBytes(CompressedTexture::encode(c), "plain.gtx");
+    ASSERT_TRUE(plain);
+    ASSERT_NE(plain->root()->handle(backend), 0u);
+    const std::vector<uint8_t> expected = backend->lastUpload;
+    ASSERT_EQ(expected.size(), c.levels[0].size());
+
+    const std::vector<uint8_t> packed = CompressedTexture::encode(c, true);
+    auto t = Texture::fromContainerBytes(packed, "packed.gtx");
+    ASSERT_TRUE(t);
+    EXPECT_FLOAT_EQ(t->width(), 128);
+    EXPECT_LE(t->root()->bytesAwaitingUpload(), packed.size());
+    backend->lastUpload.clear();
+    ASSERT_NE(t->root()->handle(backend), 0u);
+    EXPECT_EQ(backend->lastUpload, expected);
+    EXPECT_EQ(t->root()->bytesAwaitingUpload(), 0u);
+    EXPECT_TRUE(errors.messages.empty());
+
+    // A stream of the right length field that unpacks to half the level.
+    std::vector<uint8_t> damaged(packed.begin(), packed.begin() + 16);
+    const std::vector<uint8_t> half = runtime::Zlib::compress(std::vector<uint8_t>(128 * 64 * 2, 0x40));
+    for (int i = 0; i < 4; ++i) damaged.push_back(static_cast<uint8_t>(half.size() >> (8 * i)));
+    damaged.insert(damaged.end(), half.begin(), half.end());
+    auto d = Texture::fromContainerBytes(damaged, "damaged.gtx");
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(errors.messages.empty());
+    ASSERT_NE(d->root()->handle(backend), 0u);
+    ASSERT_EQ(errors.messages.size(), 1u);
+    EXPECT_NE(errors.messages[0].find("damaged.gtx"), std::string::npos) << errors.messages[0];
+    ASSERT_EQ(backend->lastUpload.size(), 128u * 64 * 4);
+    EXPECT_TRUE(std::all_of(backend->lastUpload.begin(), backend->lastUpload.end(), [](uint8_t v) { return v == 0; }));
 }
 
 TEST(Texture, Etc1DecodesWhereTheGpuLacksIt) {
