@@ -1,8 +1,11 @@
 // Serves a folder on 127.0.0.1 (the web build's bin/): node serve.mjs FOLDER [PORT].
 // Port 0 (the default) takes a free one; the address is printed on the first line.
 //
-// Each file goes out compressed when the browser accepts it (brotli, else gzip),
-// compressed once when first asked for and kept while the file stays as it is.
+// Each file goes out compressed when the browser accepts it. A file the build
+// compressed (FILE.br, FILE.gz beside it, web/precompress.mjs) goes as one of
+// those copies, brotli before gzip, while they are newer than the file; a file
+// without copies is compressed here (brotli, else gzip) once, when first asked
+// for, and kept while it stays as it is.
 // Caching: a name that carries its content's hash (velkaro.3f2a9c0d.wasm, a
 // packed file's cards_<md5>.zip) is kept by the browser for a year without
 // asking again; every other name (the page, and files whose name stays the
@@ -11,6 +14,7 @@
 import { createServer } from 'node:http';
 import { createHash } from 'node:crypto';
 import { readFile, stat } from 'node:fs/promises';
+import { COPIES, STORED } from './precompress.mjs';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { promisify } from 'node:util';
 import { brotliCompress, constants as zlib, gzip } from 'node:zlib';
@@ -19,11 +23,10 @@ const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png',
 };
-// Files already compressed in their own format gain nothing from another pass.
-const STORED = new Set(['.png', '.jpg', '.jpeg', '.webp', '.gz', '.br', '.zip', '.ogg', '.mp3']);
 // A name whose content hash is part of it: "name.<8 or more hex digits>.ext",
 // or a packed file's "name_<32 hex digits>.ext".
 const HASHED = /(\.[0-9a-f]{8,}|_[0-9a-f]{32})\.[a-z0-9]+$/i;
+const COPIES_ORDER = ['br', 'gzip'];
 export const IMMUTABLE = 'public, max-age=31536000, immutable';
 export const REVALIDATE = 'no-cache';
 
@@ -35,7 +38,7 @@ const compressors = {
 
 // The encoding to send for an Accept-Encoding header: brotli before gzip, none
 // when neither is accepted (a q=0 refuses one).
-export function chooseEncoding(accept = '') {
+export function chooseEncoding(accept = '', offered = ['br', 'gzip']) {
   const accepted = new Map();
   for (const part of String(accept).toLowerCase().split(',')) {
     const [name, ...rest] = part.trim().split(';');
@@ -44,7 +47,7 @@ export function chooseEncoding(accept = '') {
     accepted.set(name, q ? Number(q[1]) : 1);
   }
   const ok = (name) => (accepted.has(name) ? accepted.get(name) > 0 : (accepted.get('*') ?? 0) > 0);
-  return ['br', 'gzip'].find(ok) ?? null;
+  return offered.find(ok) ?? null;
 }
 
 // `onRequest`, when given, hears the path of every request that reaches the server.
@@ -58,10 +61,22 @@ export function serve(folder, port = 0, { onRequest } = {}) {
     let entry = kept.get(file);
     if (!entry || entry.stamp !== stamp) {
       const body = await readFile(file);
-      entry = { stamp, body, tag: createHash('sha1').update(body).digest('base64url').slice(0, 20), variants: new Map() };
+      entry = { stamp, body, tag: createHash('sha1').update(body).digest('base64url').slice(0, 20), variants: new Map(),
+                copies: builtCopies(file, info.mtimeMs) };
       kept.set(file, entry);
     }
     return entry;
+  }
+
+  // The build's copies of a file that are newer than it: encoding → Buffer.
+  async function builtCopies(file, mtimeMs) {
+    const copies = new Map();
+    for (const [encoding, suffix] of Object.entries(COPIES)) {
+      try {
+        if ((await stat(file + suffix)).mtimeMs >= mtimeMs) copies.set(encoding, await readFile(file + suffix));
+      } catch {}
+    }
+    return copies;
   }
 
   // The compressed body for `encoding`, made once; null when it would not be smaller.
@@ -85,8 +100,17 @@ export function serve(folder, port = 0, { onRequest } = {}) {
       if (!info.isFile()) throw Object.assign(new Error('folder'), { code: 'ENOENT' });
       const entry = await entryOf(file, info);
       const extension = extname(file).toLowerCase();
-      const encoding = STORED.has(extension) ? null : chooseEncoding(request.headers['accept-encoding']);
-      const packed = encoding ? await variantOf(entry, encoding) : null;
+      const accept = request.headers['accept-encoding'];
+      const copies = await entry.copies;
+      let encoding = null;
+      let packed = null;
+      if (copies.size) {
+        encoding = chooseEncoding(accept, [...COPIES_ORDER.filter((e) => copies.has(e))]);
+        packed = encoding ? copies.get(encoding) : null;
+      } else if (!STORED.has(extension)) {
+        encoding = chooseEncoding(accept);
+        packed = encoding ? await variantOf(entry, encoding) : null;
+      }
       const body = packed ?? entry.body;
       const tag = `"${entry.tag}${packed ? `-${encoding}` : ''}"`;
       const headers = {

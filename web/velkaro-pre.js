@@ -114,7 +114,8 @@ Module['preRun'].push(function() {
 // network. The game starts once the worker has taken the page, or after 3 s
 // at most (a browser without workers, or a worker that fails, only loses the
 // keeping). Once the page's package is in, the entries of names this build no
-// longer lists (its resource list names every packed file) are dropped.
+// longer lists (its resource list names every packed file, the index of its
+// level files each level's) are dropped.
 if (typeof window !== 'undefined' && typeof window.contentAddress === 'function') {
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function() {
@@ -141,13 +142,17 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
     if (initialized) initialized();
     if (typeof caches === 'undefined') return;
     var listed = {};
+    var name = /[A-Za-z0-9_]+_[0-9a-f]{32}\.[A-Za-z0-9]+/g, found;
     try {
       var list = FS.readFile('/content/packed/resources.xml', {encoding: 'utf8'});
-      var name = /[A-Za-z0-9_]+_[0-9a-f]{32}\.[A-Za-z0-9]+/g, found;
       while ((found = name.exec(list))) listed[found[0]] = true;
     } catch (e) {
       return;  // no list, nothing is known to be old
     }
+    try {
+      var levels = FS.readFile('/content/packed/levels/fetched.json', {encoding: 'utf8'});
+      while ((found = name.exec(levels))) listed[found[0]] = true;
+    } catch (e) {}  // a page that packs its levels fetches none
     caches.open('velkaro-content').then(function(store) {
       return store.keys().then(function(requests) {
         return Promise.all(requests.filter(function(request) {

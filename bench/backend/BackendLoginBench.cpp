@@ -63,7 +63,7 @@ double loginSide(const fs::path& folder, bool batched, uint64_t& flushes) {
         options.delayedCall = &dc;
         options.network = &network;
         options.version = "0.1.0";
-        options.levelPlaces = {folder / "storage", fs::path(VELKARO_SOURCE_DIR) / "content", {}};
+        options.levelPlaces = {folder / "storage", fs::path(VELKARO_SOURCE_DIR) / "content", {}, {}};
         options.firstStartFile = fs::path(VELKARO_SOURCE_DIR) / game::LocalEmulatorServer::FIRST_START_PATH;
         options.loaderFactory = []() -> std::unique_ptr<game::ILevelsLoader> { std::abort(); };
         if (batched)

@@ -164,7 +164,9 @@ void App::createBackend() {
             return player_->socialId();
         };
         options.levelPlaces = {runtime::Files::storageFolder(), install / Config::getEmbeddedDirectory(),
-                               Config::getMaxLevelTimestampMap()};
+                               Config::getMaxLevelTimestampMap(), {}};
+        // A web page's level files lie beside it with the other files it fetches when first needed.
+        if (resourceManager_) options.levelPlaces.fetchedAddress = resourceManager_->contentAddress();
         // A tutorial level costs no life, won or lost.
         options.environment.hasActiveLearning = [this](const LevelId& id) {
             return learningController_ && learningController_->hasActiveLearning(id);

@@ -80,6 +80,7 @@ struct App::RoundHub {
         services.timers = &app.host_.frameLoop().timers();
         services.random = &app.random_;
         services.http = &runtime::HttpClient::shared();
+        services.network = app.networkManager_.get();
         services.application = &application;
         services.gameProxy = gameProxy;
         services.paymentLog = app.paymentLog_ ? &app.paymentLog_->log() : nullptr;

@@ -81,7 +81,7 @@ private:
     options.network = &network;
     options.version = "0.1.0";
     options.save = save;
-    options.levelPlaces = {runtime::Files::storageFolder(), firstStart.parent_path().parent_path(), {}};
+    options.levelPlaces = {runtime::Files::storageFolder(), firstStart.parent_path().parent_path(), {}, {}};
     options.localServer = true;
     options.firstStartFile = firstStart;
     options.loaderFactory = []() -> std::unique_ptr<ILevelsLoader> { ::_exit(5); };

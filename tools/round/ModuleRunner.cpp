@@ -150,7 +150,7 @@ int playModuleRound(const RoundScript& script, std::ostream& out) {
     options.network = &network;
     options.application = &application;
     options.version = "0.1.0";
-    options.levelPlaces = {folder.path() / "storage", folder.path() / "packed", {}};
+    options.levelPlaces = {folder.path() / "storage", folder.path() / "packed", {}, {}};
     options.localServer = true;
     options.firstStartFile = runtime::Files::installFolder() / LocalEmulatorServer::FIRST_START_PATH;
     options.save = std::make_shared<SharedObjectSaveManager>(folder.path() / "plk.sol");

@@ -4,12 +4,12 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { request } from 'node:http';
-import { brotliDecompressSync, gunzipSync } from 'node:zlib';
+import { brotliCompressSync, brotliDecompressSync, gunzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
 
@@ -536,9 +536,18 @@ const roundArtFetched = async (page) => {
 // The lost connection's dialog (an information dialog): its button.
 const CONNECTION_LOST = 'InfoDialog/btn_confirm';
 
+// A level's file beside the page: level_<series>_<island>_<level>_<md5>.json.
+const levelFile = (island, level) => new RegExp(`^level_encrypted_${island}_${level}_[0-9a-f]{32}\\.json$`);
+// The requests for files under content/packed/ that reached the server since `mark`, by name.
+const servedPacked = (mark = 0) => served.slice(mark).filter((p) => p.startsWith('/content/packed/'))
+  .map((p) => p.slice('/content/packed/'.length));
+// The page's package holds no island's level file (the tutorial's stay).
+const packedLevelSeries = (page) => page.evaluate(() => FS.readdir('/content/packed/levels'));
+
 describe('what the game page downloads', () => {
-  test('the start brings what the map needs; a round\'s scenery and art come when the round starts, and the round plays', async () => {
+  test('the start brings what the map needs; a round\'s level file, scenery and art come when the round starts, and the round plays', async () => {
     const line = storedLine(1, 1);
+    const mark = served.length;
     const visit = await openPage(`velkaro.html?tutorial=off&seed=${line.seed}`);
     try {
       const { page } = visit;
@@ -546,12 +555,16 @@ describe('what the game page downloads', () => {
       assert.deepEqual((await fetchedPacked(page)).filter((name) => SCENERY_FILE.test(name)), [],
                        'a scenery came before any round');
       assert.deepEqual(await roundArtFetched(page), [], 'the round\'s art came before any round');
+      assert.deepEqual(servedPacked(mark).filter((name) => name.startsWith('level_')), [], 'a level file came before any round');
       // Nor did the page's package hold it.
       assert.deepEqual(await page.evaluate((arts) => arts.filter((art) => FS.readdir('/content/packed')
         .some((name) => name.startsWith(`${art}_`))), ROUND_ART), []);
+      assert.deepEqual((await packedLevelSeries(page)).filter((name) => name.includes('encrypted')), []);
       await startLevelOne(page);
       await waitForName(page, 'deck', 120_000);
       assert.deepEqual(await roundArtFetched(page), ROUND_ART, 'the round started without all of its art');
+      assert.equal(servedPacked(mark).filter((name) => levelFile(1, 1).test(name)).length, 1,
+                   'level 1\'s file was not fetched once');
       const sceneries = (await fetchedPacked(page)).filter((name) => SCENERY_FILE.test(name));
       assert.equal(sceneries.length, 1, `the round fetched ${sceneries.join(', ') || 'no scenery'}`);
       // Not in the page's package: the page's own files hold no such name.
@@ -575,6 +588,31 @@ describe('what the game page downloads', () => {
       await setOffline(page, false);
       await waitForName(page, 'deck', 120_000);
       assert.equal(await locate(page, CONNECTION_LOST), null, 'the connection dialog stayed');
+    } finally {
+      await visit.close();
+    }
+  });
+});
+
+describe('a level whose file the page left out of its package', () => {
+  test('offline, tapping Play shows the connection dialog at once, and the round starts once back online', async () => {
+    const mark = served.length;
+    const visit = await openPage('velkaro.html?tutorial=off');
+    try {
+      const { page } = visit;
+      await toTheMap(page);
+      await setOffline(page, true);
+      await startLevelOne(page);
+      await waitForName(page, CONNECTION_LOST, 60_000);
+      // It was the level file that could not come, and nothing of it reached the server.
+      assert.ok((await gameLog(page)).some((l) => /the level file .*level_encrypted_1_1_[0-9a-f]{32}\.json cannot be had offline/.test(l)),
+                'the level file was not what waited');
+      assert.deepEqual(servedPacked(mark).filter((name) => name.startsWith('level_')), []);
+      assert.equal(await locate(page, 'deck'), null, 'the round went on without its level');
+      await setOffline(page, false);
+      await waitForName(page, 'deck', 120_000);
+      assert.equal(await locate(page, CONNECTION_LOST), null, 'the connection dialog stayed');
+      assert.equal(servedPacked(mark).filter((name) => levelFile(1, 1).test(name)).length, 1);
     } finally {
       await visit.close();
     }
@@ -760,6 +798,10 @@ describe('a second tab of the game', () => {
   });
 });
 
+// What a browser that takes both gets of each of the page's files: brotli, but
+// the package goes as gzip (the build makes it no brotli copy).
+const BEST_ENCODING = { 'velkaro.html': 'br', 'velkaro.js': 'br', 'velkaro.wasm': 'br', 'velkaro.data': 'gzip' };
+
 describe('the page\'s server', () => {
   // One GET (or HEAD) as a browser sends it: status, headers and the body as sent.
   const fetchRaw = (url, headers = {}, method = 'GET') => new Promise((done, fail) => {
@@ -774,10 +816,10 @@ describe('the page\'s server', () => {
   const decode = { br: brotliDecompressSync, gzip: gunzipSync, none: (b) => b };
 
   test('sends each file of the page compressed as the browser accepts it, to be asked for again', async () => {
-    const cases = [['br, gzip, deflate', 'br'], ['gzip', 'gzip'], ['gzip;q=1, br;q=0', 'gzip'], ['', 'none'],
-                   ['identity', 'none']];
     for (const name of ['velkaro.html', 'velkaro.js', 'velkaro.wasm', 'velkaro.data']) {
       const file = readFileSync(join(WEB_BIN, name));
+      const cases = [['br, gzip, deflate', BEST_ENCODING[name]], ['gzip', 'gzip'], ['gzip;q=1, br;q=0', 'gzip'], ['', 'none'],
+                     ['identity', 'none']];
       for (const [accept, encoding] of cases) {
         const what = `${name} for "${accept}"`;
         const sent = await fetchRaw(`${base}/${name}`, { 'Accept-Encoding': accept });
@@ -824,6 +866,42 @@ describe('the page\'s server', () => {
     }
   });
 
+  test('sends the copies the build compressed as they are, and compresses a file itself when its copy is older', async () => {
+    // The page's own files have their build's copies, and go out as those.
+    for (const name of ['velkaro.html', 'velkaro.js', 'velkaro.wasm', 'velkaro.data'])
+      for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+        const sent = await fetchRaw(`${base}/${name}`, { 'Accept-Encoding': encoding });
+        if (encoding === 'br' && BEST_ENCODING[name] === 'gzip') {
+          assert.equal(sent.headers['content-encoding'], undefined, `${name} went as brotli`);
+          continue;
+        }
+        assert.ok(sent.body.equals(readFileSync(join(WEB_BIN, name + suffix))), `${name} for ${encoding} is not its build's copy`);
+      }
+    const folder = mkdtempSync(join(scratch, 'precompressed-'));
+    const text = 'const page = 1;\n'.repeat(300);
+    writeFileSync(join(folder, 'page.js'), text);
+    // A copy the server tells apart from its own compression: another text's.
+    writeFileSync(join(folder, 'page.js.br'), brotliCompressSync(Buffer.from('const built = 1;\n'.repeat(300))));
+    const other = await serve(folder);
+    try {
+      const at = `http://127.0.0.1:${other.address().port}`;
+      assert.equal(brotliDecompressSync((await fetchRaw(`${at}/page.js`, { 'Accept-Encoding': 'br' })).body).toString(),
+                   'const built = 1;\n'.repeat(300));
+      // No gzip copy: a file the build compressed goes only as its copies, else as it is.
+      const plain = await fetchRaw(`${at}/page.js`, { 'Accept-Encoding': 'gzip' });
+      assert.equal(plain.headers['content-encoding'], undefined);
+      assert.equal(plain.body.toString(), text);
+      // The file changed after its copy was made: the copy is stale.
+      const later = new Date(Date.now() + 60_000);
+      writeFileSync(join(folder, 'page.js'), text + '// more\n');
+      utimesSync(join(folder, 'page.js'), later, later);
+      assert.equal(brotliDecompressSync((await fetchRaw(`${at}/page.js`, { 'Accept-Encoding': 'br' })).body).toString(),
+                   text + '// more\n');
+    } finally {
+      other.close();
+    }
+  });
+
   test('the page arrives compressed, plays, and a reload asks again and gets its files from the browser\'s cache', async () => {
     // The browser's own profile: its cache is on disk, as a player's is (a
     // context of its own keeps a cache in memory that refuses the packed data's size).
@@ -845,7 +923,7 @@ describe('the page\'s server', () => {
         const r = byName(name);
         assert.ok(r, `${name} was not fetched`);
         assert.equal(r.status(), 200, name);
-        assert.equal(r.headers()['content-encoding'], 'br', name);
+        assert.equal(r.headers()['content-encoding'], BEST_ENCODING[name], name);
       }
       responses = [];
       await page.reload({ waitUntil: 'load' });

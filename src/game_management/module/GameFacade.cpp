@@ -6,6 +6,7 @@
 #include "core/destroyer/InjectionDestroyer.h"
 #include "core/loading/LoadingOverlayController.h"
 #include "core/logger/Log.h"
+#include "core/network/INetworkManager.h"
 #include "core/notifications/NotificationCenter.h"
 #include "core/services/MVCSBundleEx.h"
 #include "game_management/module/ContextRoundBus.h"
@@ -94,6 +95,11 @@ void GameFacade::onLevelRequested(std::optional<std::string> url, int32_t additi
             readLocal();
         return;
     }
+    downloadLevel(address);
+}
+
+void GameFacade::downloadLevel(const std::string& url) {
+    std::string address = url;
     // A cache breaker for level files served as they are; it joins a query the address already has.
     if (address.find(".json") != std::string::npos) {
         const int64_t now = services_.clock ? services_.clock->epochMs() : runtime::Clock::instance().epochMs();
@@ -104,9 +110,26 @@ void GameFacade::onLevelRequested(std::optional<std::string> url, int32_t additi
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    download_ = services_.http->get(address, [this, alive](const runtime::HttpResponse& response) {
+    download_ = services_.http->get(address, [this, alive, url](const runtime::HttpResponse& response) {
         if (!alive.lock()) return;
         download_ = 0;
+        // Offline, the loading overlay goes and the lost connection's dialog
+        // shows; once back online the file is asked for again under the overlay.
+        if (!response.ok() && services_.network && !services_.network->isAvailable()) {
+            Log::w("GameFacade", "the level file " + url + " cannot be had offline; waiting for the network");
+            removeLoadingProcess();
+            services_.network->alertNoInternet(
+                [this, alive, url] {
+                    if (!alive.lock() || destroyed_) return;
+                    if (services_.layerManager && !loadingShown_) {
+                        services_.layerManager->loadingOverlay().addLoadingProcess(this);
+                        loadingShown_ = true;
+                    }
+                    downloadLevel(url);
+                },
+                true);
+            return;
+        }
         onLevelDownloaded(response);
     });
 }

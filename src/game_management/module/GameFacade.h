@@ -81,6 +81,7 @@ protected:
 private:
     void onLevelRequested(std::optional<std::string> url, int32_t additionalDeckCards, bool freeAdditionalCards,
                           const runtime::Json& error);
+    void downloadLevel(const std::string& address);
     void onLevelDownloaded(const runtime::HttpResponse& response);
     void onLevelFailed(const std::string& detail);
     void buildContext(std::shared_ptr<GameBackgroundDataProvider> backgroundDataProvider);

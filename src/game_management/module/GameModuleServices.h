@@ -32,6 +32,7 @@ class IPausableSounds;
 class IWildCardStore;
 class ICardsParallax;
 class IGameViews;
+class INetworkManager;
 
 // The application's events a round listens to on `application`.
 struct ApplicationEvents {
@@ -51,6 +52,9 @@ struct GameModuleServices {
     runtime::Timers* timers = nullptr;
     runtime::IRandomSource* random = nullptr;
     runtime::HttpClient* http = nullptr;
+    // Whether the device is online, and the lost connection's dialog (none: a
+    // failed download is an error like any other).
+    INetworkManager* network = nullptr;
     runtime::EventDispatcher* application = nullptr;
     // The game server.
     BackendGameProxy* gameProxy = nullptr;

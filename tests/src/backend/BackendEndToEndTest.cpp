@@ -86,7 +86,7 @@ struct GameRun {
         options.network = &d.network;
         options.version = "0.1.0";
         const std::filesystem::path source(VELKARO_SOURCE_DIR);
-        options.levelPlaces = {runtime::Files::storageFolder(), source / "content", {}};
+        options.levelPlaces = {runtime::Files::storageFolder(), source / "content", {}, {}};
         options.localServer = true;
         options.firstStartFile = source / LocalEmulatorServer::FIRST_START_PATH;
         // No level server exists: a download would be a fault.

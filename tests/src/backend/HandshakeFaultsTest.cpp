@@ -106,7 +106,7 @@ struct Start {
     explicit Start(Device& d, bool allowHttp = false) : device(d) {
         d.store.reopen();
         data = std::make_unique<ServerEmulatorData>(
-            d.store.save(), ServerEmulatorLevelsData::Places{d.store.folder() / "storage", d.store.folder() / "packed", {}});
+            d.store.save(), ServerEmulatorLevelsData::Places{d.store.folder() / "storage", d.store.folder() / "packed", {}, {}});
         MobileBackendConnection::Services services;
         services.data = data.get();
         services.handlers = makeEmulatorHandlerTable(*data, [] { return std::unique_ptr<ILevelsLoader>(); });

@@ -112,7 +112,7 @@ struct OfflineFirst {
         connection.reset();
         data.reset();
         data = std::make_unique<ServerEmulatorData>(
-            store.save(), ServerEmulatorLevelsData::Places{store.folder() / "storage", store.folder() / "packed", {}});
+            store.save(), ServerEmulatorLevelsData::Places{store.folder() / "storage", store.folder() / "packed", {}, {}});
         MobileBackendConnection::Services services;
         services.data = data.get();
         if (emulatorHandlers)

@@ -172,7 +172,7 @@ struct GameRun {
         options.version = "0.1.0";
         options.save = save;
         const std::filesystem::path source(VELKARO_SOURCE_DIR);
-        options.levelPlaces = {runtime::Files::storageFolder(), source / "content", {}};
+        options.levelPlaces = {runtime::Files::storageFolder(), source / "content", {}, {}};
         options.localServer = true;
         options.firstStartFile = source / LocalEmulatorServer::FIRST_START_PATH;
         options.loaderFactory = []() -> std::unique_ptr<ILevelsLoader> { throw std::logic_error("no level server"); };

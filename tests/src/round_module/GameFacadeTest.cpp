@@ -4,6 +4,7 @@
 
 #include "ModuleFixture.h"
 #include "configuration/Constants.h"
+#include "core/network/INetworkManager.h"
 #include "platform/runtime/TempFolder.h"
 
 using namespace round_test;
@@ -269,6 +270,73 @@ TEST(GameFacade, ALevelThatCannotBeHadEndsBackToTheMap) {
         const LevelEndData end = levelEnd(round.notifications);
         EXPECT_FALSE(end.won || end.retry || end.next || end.share) << row.name;
     }
+}
+
+namespace {
+// Online or not as the test says. The lost connection's dialog is counted; the
+// retries it holds run when the network comes back, as the dialog runs them.
+class SwitchedNetwork : public INetworkManager {
+public:
+    bool online = true;
+    int connectionDialogs = 0;
+    void alertNoInternet(std::function<void()> func, bool) override {
+        if (online) {
+            if (func) func();
+            return;
+        }
+        ++connectionDialogs;
+        retries_.push_back(std::move(func));
+    }
+    bool isAvailable() const override { return online; }
+    bool isWiFi() const override { return online; }
+    void destroy() override {}
+    void comeBack() {
+        online = true;
+        auto retries = std::move(retries_);
+        retries_.clear();
+        for (auto& retry : retries)
+            if (retry) retry();
+    }
+
+private:
+    std::vector<std::function<void()>> retries_;
+};
+}  // namespace
+
+// A level file fetched when its round starts (a web page's): offline, the
+// loading overlay goes and the lost connection's dialog shows at once; back
+// online the file is asked for again and the round loads. Online, a failed
+// download is the alert it always was.
+TEST(GameFacade, ALevelFileThatCannotBeFetchedOfflineWaitsForTheNetwork) {
+    {
+        SwitchedNetwork network;
+        ModuleRound round;
+        round.services.network = &network;
+        network.online = false;
+        round.levelsUnreachable = true;
+        round.facade->start(LevelId(1, 3), 100, std::nullopt);
+        ASSERT_TRUE(round.runUntil([&] { return network.connectionDialogs > 0; }));
+        EXPECT_EQ(network.connectionDialogs, 1);
+        EXPECT_EQ(round.layers.loadingOverlay().processCount(), 0u) << "the loading overlay stayed under the dialog";
+        EXPECT_TRUE(round.layers.shownDialogs().empty()) << "an alert came beside the lost connection";
+        EXPECT_FALSE(round.notifications.has(MainLayerNotifications::LEVEL_END));
+
+        round.levelsUnreachable = false;
+        network.comeBack();
+        EXPECT_EQ(round.layers.loadingOverlay().processCount(), 1u) << "the second download is not covered";
+        ASSERT_TRUE(round.runUntil([&] { return round.notifications.has(GameFacadeNotifications::LEVEL_LOADED); }));
+        EXPECT_EQ(round.requestedPaths.size(), 2u);
+        EXPECT_EQ(round.facade->levelData()->cards().size(), 2u);
+        EXPECT_EQ(network.connectionDialogs, 1);
+    }
+    SwitchedNetwork network;
+    ModuleRound round;
+    round.services.network = &network;
+    round.levelsUnreachable = true;
+    round.facade->start(LevelId(1, 3), 100, std::nullopt);
+    ASSERT_TRUE(round.runUntil([&] { return round.layers.currentDialog() != nullptr; }));
+    EXPECT_TRUE(round.layers.currentDialog()->isKind(GameDialog::ALERT));
+    EXPECT_EQ(network.connectionDialogs, 0);
 }
 
 namespace {

@@ -119,6 +119,7 @@ struct ModuleRound {
     std::vector<std::string> trace;
     std::string levelText = easyLevel();
     std::vector<std::string> requestedPaths;
+    bool levelsUnreachable = false;  // every level file's download fails
     bool verdict = true;
 
     ModuleRound() {
@@ -128,7 +129,7 @@ struct ModuleRound {
             std::string query;
             for (const auto& [key, value] : req.params) query += (query.empty() ? "?" : "&") + key + "=" + value;
             requestedPaths.push_back(req.path + query);
-            if (req.matches[1] == "missing") {
+            if (req.matches[1] == "missing" || levelsUnreachable) {
                 res.status = 404;
                 return;
             }

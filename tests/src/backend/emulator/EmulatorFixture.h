@@ -55,7 +55,7 @@ protected:
         data = std::make_unique<game::ServerEmulatorData>(save, places(), env);
     }
     game::ServerEmulatorLevelsData::Places places() const {
-        return {tmp.path() / "storage", tmp.path() / "packed", packedTimestamps};
+        return {tmp.path() / "storage", tmp.path() / "packed", packedTimestamps, {}};
     }
     int64_t now() const { return clock.epochMs(); }
 

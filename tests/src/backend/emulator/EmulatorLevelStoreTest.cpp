@@ -70,6 +70,49 @@ TEST_F(EmulatorLevelStore, ALevelIsTakenFromTheDownloadedCopyThenThePackedOneThe
         EXPECT_FALSE(store.getLevelUrl(bad, 3, 7)) << bad;
 }
 
+// A web page's level files lie beside it, named by the packed index; a packed or
+// downloaded copy still comes first, and the index's bad entries name nothing.
+TEST_F(EmulatorLevelStore, ALevelLeftOutOfThePackageIsFetchedUnderTheNameItsIndexGives) {
+    const std::string digest = "0123456789abcdef0123456789abcdef";
+    write(tmp.path() / "packed" / "levels" / "fetched.json",
+          Json({{"encrypted/3/7", "level_encrypted_3_7_" + digest + ".json"},
+                {"expert_encrypted/1/2", "level_expert_encrypted_1_2_" + digest + ".json"},
+                {"encrypted/3/8", "../level_encrypted_3_8_" + digest + ".json"},  // not a bare name
+                {"encrypted/3/9", "level_encrypted_3_9_" + digest.substr(1) + ".json"},  // no whole digest
+                {"encrypted/3/10", "level_encrypted_3_10_" + digest + ".zip"},
+                {"encrypted/3/11", 5},
+                {"encrypted/3", "level_encrypted_3_12_" + digest + ".json"},  // no level
+                {"encrypted/x/13", "level_encrypted_3_13_" + digest + ".json"},
+                {"en crypted/3/14", "level_encrypted_3_14_" + digest + ".json"},
+                {"encrypted/3/15/1", "level_encrypted_3_15_" + digest + ".json"}})
+              .dump());
+    auto placesWith = [&](std::string address) {
+        auto p = places();
+        p.fetchedAddress = std::move(address);
+        return p;
+    };
+    ServerEmulatorLevelsData store(save, placesWith("https://game.example/content/packed/"));
+    EXPECT_EQ(store.getLevelUrl("encrypted", 3, 7), "https://game.example/content/packed/level_encrypted_3_7_" + digest + ".json");
+    EXPECT_EQ(store.getLevelUrl("expert_encrypted", 1, 2),
+              "https://game.example/content/packed/level_expert_encrypted_1_2_" + digest + ".json");
+    for (uint32_t level : {8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u})
+        EXPECT_FALSE(store.getLevelUrl("encrypted", 3, level)) << level;
+    EXPECT_FALSE(store.getLevelUrl("en crypted", 3, 14));
+
+    write(tmp.path() / "packed" / "levels" / "encrypted" / "3" / "7.1.json", "packed");
+    EXPECT_EQ(store.getLevelUrl("encrypted", 3, 7),
+              ServerEmulatorLevelsData::fileUrl(tmp.path() / "packed" / "levels" / "encrypted" / "3" / "7.1.json"));
+    // A desktop build names no address: the index is not read.
+    ServerEmulatorLevelsData desktop(save, placesWith(""));
+    EXPECT_FALSE(desktop.getLevelUrl("expert_encrypted", 1, 2));
+    // An index larger than its bound is not read.
+    write(tmp.path() / "packed" / "levels" / "fetched.json",
+          R"({"expert_encrypted/1/2": "level_expert_encrypted_1_2_)" + digest + R"(.json", "pad": ")" +
+              std::string(ServerEmulatorLevelsData::MAX_FETCHED_INDEX_BYTES, ' ') + "\"}");
+    ServerEmulatorLevelsData large(save, placesWith("https://game.example/content/packed/"));
+    EXPECT_FALSE(large.getLevelUrl("expert_encrypted", 1, 2));
+}
+
 TEST_F(EmulatorLevelStore, PacksUnpackUnderTheirFolderAndBadEntriesWriteNothing) {
     EXPECT_EQ(savePack(true, zip({{"1/1.json", "a"}, {"1/2.json", "b"}, {"2/18.json", "c"}}), 30), "");
     EXPECT_EQ(read(levels() / "encrypted" / "2" / "18.json"), "c");

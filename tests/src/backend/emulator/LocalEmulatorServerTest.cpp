@@ -34,7 +34,7 @@ struct GameRun {
         return doc ? *doc : Json();
     }
     GameRun()
-        : data(save, {runtime::Files::storageFolder(), std::filesystem::path(VELKARO_SOURCE_DIR) / "content", {}}),
+        : data(save, {runtime::Files::storageFolder(), std::filesystem::path(VELKARO_SOURCE_DIR) / "content", {}, {}}),
           // No level server exists: a loader would be a fault.
           table(makeEmulatorHandlerTable(data, []() -> std::unique_ptr<ILevelsLoader> { throw std::logic_error("no loader"); })),
           local(data, firstStart()) {}

@@ -65,6 +65,50 @@ ServerEmulatorLevelsData::ServerEmulatorLevelsData(ISaveManager& save, Places pl
     }
     // A bare number (or anything but a map) is replaced by an empty map.
     mergePackedTimestamps();
+    if (!places_.fetchedAddress.empty()) readFetchedIndex();
+}
+
+// Entries are "<series>/<island>/<level>" keys naming "<word>_<32 hex digits>.json"
+// files; anything else in the index is skipped, and the index is bounded in
+// size and count.
+void ServerEmulatorLevelsData::readFetchedIndex() {
+    const auto file = places_.packedFolder / "levels" / FETCHED_INDEX;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return;
+    if (size > MAX_FETCHED_INDEX_BYTES) {
+        Log::w("ServerEmulatorLevelsData", file.string() + " is larger than 1 MiB; no level file is fetched");
+        return;
+    }
+    const auto bytes = runtime::Files::readFile(file);
+    const auto index = bytes ? runtime::parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))
+                             : std::nullopt;
+    if (!index || !index->is_object()) {
+        Log::w("ServerEmulatorLevelsData", file.string() + " is not an index of level files");
+        return;
+    }
+    auto isFileName = [](std::string_view name) {
+        constexpr std::string_view ext = ".json";
+        if (name.size() < 1 + 1 + 32 + ext.size() || name.size() > 200 || name.substr(name.size() - ext.size()) != ext)
+            return false;
+        const std::string_view digest = name.substr(name.size() - ext.size() - 32, 32);
+        const std::string_view word = name.substr(0, name.size() - ext.size() - 33);
+        return name[word.size()] == '_' && !word.empty() &&
+               std::all_of(digest.begin(), digest.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }) &&
+               std::all_of(word.begin(), word.end(), [](char c) {
+                   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+               });
+    };
+    for (const auto& [key, name] : index->items()) {
+        if (fetched_.size() >= MAX_PACK_ENTRIES) break;
+        const std::size_t first = key.find('/'), second = key.find('/', first == std::string::npos ? first : first + 1);
+        if (first == std::string::npos || second == std::string::npos || !name.is_string() ||
+            !isSeriesId(std::string_view(key).substr(0, first)) ||
+            !isUnsignedKey(std::string_view(key).substr(first + 1, second - first - 1)) ||
+            !isUnsignedKey(std::string_view(key).substr(second + 1)) || !isFileName(name.get<std::string>()))
+            continue;
+        fetched_[key] = name.get<std::string>();
+    }
 }
 
 void ServerEmulatorLevelsData::mergePackedTimestamps() {
@@ -124,6 +168,8 @@ std::optional<std::string> ServerEmulatorLevelsData::getLevelUrl(const std::stri
     if (std::filesystem::is_regular_file(downloaded, ec)) return fileUrl(downloaded);
     const auto packed = packedPath(seriesId, islandId, levelId);
     if (!places_.packedFolder.empty() && std::filesystem::is_regular_file(packed, ec)) return fileUrl(packed);
+    if (auto it = fetched_.find(seriesId + "/" + std::to_string(islandId) + "/" + std::to_string(levelId)); it != fetched_.end())
+        return places_.fetchedAddress + it->second;
     if (baseURL_.empty()) return std::nullopt;
     return baseURL_ + "/" + seriesId + "/" + std::to_string(islandId) + "/" + std::to_string(levelId) + ".json";
 }

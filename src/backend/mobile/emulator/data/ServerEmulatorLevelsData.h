@@ -23,7 +23,13 @@ namespace game {
 //
 //   downloaded  <storage>/levels/<series>/<island>/<level>.json
 //   packed      <packed>/levels/<series>/<island>/<level>.1.json
+//   fetched     <fetched address><name the index gives>
 //   remote      <base>/<series>/<island>/<level>.json
+//
+// A web page leaves its level files out of its package: they lie beside the
+// page under names that carry their content's MD5, and the packed index
+// <packed>/levels/fetched.json names each one's file ("<series>/<island>/<level>"
+// to "level_<series>_<island>_<level>_<md5>.json").
 //
 // The store keeps, per series, the newest time stamp of the files the device
 // holds (saved under "last_level_timestamp"), never older than the packed
@@ -51,12 +57,15 @@ public:
         std::filesystem::path storageFolder;  // holds levels/ of the downloaded copies
         std::filesystem::path packedFolder;   // the embedded directory, holds levels/ of the packed copies
         std::map<std::string, double> packedTimestamps;  // series id to the packed copies' time stamp
+        std::string fetchedAddress;  // where the files of the packed index lie (empty: no index is read)
     };
+    static constexpr const char* FETCHED_INDEX = "fetched.json";
+    static constexpr uint64_t MAX_FETCHED_INDEX_BYTES = 1u << 20;
 
     ServerEmulatorLevelsData(ISaveManager& save, Places places);
 
     // The address of a level's file: the downloaded copy, else the packed one,
-    // else the remote one. None when the series id is not a series id, or when
+    // else the one the packed index names, else the remote one. None when the series id is not a series id, or when
     // neither copy exists and no base address is known.
     std::optional<std::string> getLevelUrl(const std::string& seriesId, uint32_t islandId, uint32_t levelId) const;
 
@@ -102,12 +111,14 @@ private:
                   const runtime::Bytes& data, double timestamp, Done doneHandler, Error errorHandler);
     void raiseTimestamp(const std::string& series, double timestamp);
     void mergePackedTimestamps();
+    void readFetchedIndex();
     void store();
 
     ISaveManager& save_;
     Places places_;
     std::filesystem::path levelsFolder_;
     std::map<std::string, double> map_;
+    std::map<std::string, std::string> fetched_;  // "<series>/<island>/<level>" to its file's name
     std::string baseURL_;
 };
 
