@@ -154,7 +154,10 @@ std::string AnimArchive::description() const {
     Json timelines = Json::array();
     for (const AnimTimeline& t : timelines_) timelines.push_back(t.toJson());
     d["timelines"] = timelines;
-    return d.dump(1);
+    // Compact: the player reads and parses every start-up archive's description
+    // (the boot screen's before its first frame), and the indentation was more
+    // than half of the text.
+    return d.dump();
 }
 
 Bytes AnimArchive::build() const {
