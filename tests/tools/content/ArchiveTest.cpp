@@ -210,6 +210,41 @@ TEST(GeneratedArchives, BootScreenClipHasThePartsTheLoadingLayerReads) {
     }
 }
 
+// The boot screen's first frames decode and upload one picture: what shows
+// before Play takes a tap lies in the archive's first atlas; the pointer's and
+// the press's looks of the buttons and the login choice's buttons lie in a
+// second one, decoded when first drawn. Both read back whole.
+TEST(GeneratedArchives, BootScreenFirstFramesDrawFromTheFirstAtlasAlone) {
+    Converted c = convert(fixture::builtContent() / "boot" / "LoadingLayer.zip");
+    ASSERT_TRUE(c.ok) << c.error;
+    const anim::AssetData& art = c.bundle.assets.front().timelines.front()->asset();
+    ASSERT_EQ(art.atlases.size(), 2u);
+    const anim::AtlasSource& first = art.atlases[0];
+    const anim::AtlasSource& later = art.atlases[1];
+    const struct {
+        const char* region;
+        const anim::AtlasSource* atlas;
+    } rows[] = {
+        {"background", &first},         {"logo", &first},           {"bar_bg", &first},
+        {"bar_mask", &first},           {"bar_fill_1", &first},     {"bar_fill_4", &first},
+        {"spinner", &first},            {"hit_play", &first},       {"plate_play_out", &first},
+        {"round_help_out", &first},     {"label_play_ru", &first},  {"label_play_en", &first},
+        {"preloader_font", &first},     {"plate_play_over", &later}, {"plate_play_pressed", &later},
+        {"round_help_over", &later},    {"round_help_pressed", &later}, {"plate_side_out", &later},
+        {"plate_login_out", &later},    {"plate_login_pressed", &later}, {"hit_side", &later},
+        {"label_side_ru", &later},      {"label_side_en", &later},
+    };
+    for (const auto& row : rows) EXPECT_EQ(art.atlasOf(row.region), row.atlas) << row.region;
+    for (const anim::AtlasSource* atlas : {&first, &later}) {
+        auto image = decodePng(atlas->image);
+        ASSERT_TRUE(image) << atlas->source;
+        for (const auto& [name, region] : atlas->regions) {
+            EXPECT_LE(region.region.x + region.region.width, image->width) << name;
+            EXPECT_LE(region.region.y + region.region.height, image->height) << name;
+        }
+    }
+}
+
 TEST(GeneratedArchives, WaitingClipsAndButtonsAreExported) {
     Converted loading = convertResource("loading");
     ASSERT_TRUE(loading.ok) << loading.error;

@@ -243,16 +243,24 @@ void makeBoot(Output& out) {
     atlas.add("bar_mask", drawBar(fillWidth, fillHeight, Rgb{0xFFFFFF}, Rgb{0xFFFFFF}), false);
     for (int i = 0; i < 4; ++i) atlas.add("bar_fill_" + std::to_string(i + 1), drawStripes(fillWidth, fillHeight, i / 4.0), false);
     atlas.add("spinner", drawSpinner(72, Rgb{0xFFFFFF}));
+    // What the boot screen's first frames do not draw (the pointer's and the
+    // press's looks of the buttons, and the buttons of the login choice) is a
+    // second atlas, decoded when first drawn: the first frame decodes and
+    // uploads only the picture it shows.
+    AtlasBuilder later("LoadingLayer_later");
     atlas.add("hit_play", drawHitArea(playWidth, playHeight), false);
-    atlas.add("hit_side", drawHitArea(sideWidth, sideHeight), false);
-    buttons::addPlates(atlas, "plate_play", Rgb{0x4CAF3E}, playWidth, playHeight);
-    buttons::addPlates(atlas, "plate_side", Rgb{0x4CAF3E}, sideWidth, sideHeight);
-    buttons::addPlates(atlas, "plate_login", Rgb{0x3B5CC4}, sideWidth, sideHeight);
-    for (buttons::State s : {State::Out, State::Over, State::Pressed})
-        atlas.add(std::string("round_help_") + buttons::stateName(s), buttons::drawRound(Rgb{0x2F7FD1}, 80, "?", s));
+    later.add("hit_side", drawHitArea(sideWidth, sideHeight), false);
+    for (buttons::State s : {State::Out, State::Over, State::Pressed}) {
+        AtlasBuilder& first = s == State::Out ? atlas : later;
+        const std::string state = buttons::stateName(s);
+        first.add("plate_play_" + state, buttons::drawPlate(Rgb{0x4CAF3E}, playWidth, playHeight, s));
+        later.add("plate_side_" + state, buttons::drawPlate(Rgb{0x4CAF3E}, sideWidth, sideHeight, s));
+        later.add("plate_login_" + state, buttons::drawPlate(Rgb{0x3B5CC4}, sideWidth, sideHeight, s));
+        first.add("round_help_" + state, buttons::drawRound(Rgb{0x2F7FD1}, 80, "?", s));
+    }
     for (const LocaleLabel& l : kLabels) {
         atlas.add(std::string("label_play_") + l.code, drawCaption(l.play, 50, playWidth, playHeight - 10));
-        atlas.add(std::string("label_side_") + l.code, drawCaption(l.playWithoutLogin, 34, sideWidth, sideHeight - 10));
+        later.add(std::string("label_side_") + l.code, drawCaption(l.playWithoutLogin, 34, sideWidth, sideHeight - 10));
     }
     // The boot texts' font: its page, whole, is a region of the same atlas, so the
     // texts and the art are drawn from one texture. The glyph rectangles of the
@@ -261,9 +269,11 @@ void makeBoot(Output& out) {
     BitmapFontFiles font = buildBitmapFont(preloaderFont(), "LoadingLayer.png");
     atlas.add("preloader_font", font.page, false);
     AtlasFiles files = atlas.build();
+    AtlasFiles laterFiles = later.build();
 
     AnimArchive archive("LoadingLayer", 30, kFullWidth, kFullHeight);
     archive.useAtlas(files);
+    archive.addAtlas(laterFiles, later.imageName());
 
     AnimTimeline& background = archive.timeline("", 1);
     background.frame(1, {Place(background.texture("background"), Matrix::scaled(2, 2, -kFullWidth / 2, -kFullHeight / 2))});

@@ -137,6 +137,10 @@ AnimTimeline& AnimArchive::timeline(const std::string& linkage, int frameCount) 
 
 void AnimArchive::useAtlas(const AtlasFiles& atlas) { atlas_ = &atlas; }
 
+void AnimArchive::addAtlas(const AtlasFiles& atlas, std::string name) {
+    moreAtlases_.emplace_back(std::move(name), &atlas);
+}
+
 std::string AnimArchive::description() const {
     Json d = {{"version", 1},
               {"stage", {{"fps", fps_}, {"width", width_}, {"height", height_}}},
@@ -144,28 +148,35 @@ std::string AnimArchive::description() const {
               {"contentScaleFactor", 1}};
     Json atlases = Json::array();
     if (atlas_) atlases.push_back(Json{{"id", "main"}, {"source", assetId_ + ".png"}, {"xml", assetId_ + ".xml"}});
+    for (const auto& [name, atlas] : moreAtlases_)
+        atlases.push_back(Json{{"id", name}, {"source", name + ".png"}, {"xml", name + ".xml"}});
     d["atlases"] = atlases;
     Json timelines = Json::array();
     for (const AnimTimeline& t : timelines_) timelines.push_back(t.toJson());
     d["timelines"] = timelines;
-    return d.dump(1);
+    // Compact: the player reads and parses every start-up archive's description
+    // (the boot screen's before its first frame), and the indentation was more
+    // than half of the text.
+    return d.dump();
 }
 
 Bytes AnimArchive::build() const {
     ZipArchive zip;
     zip.add(assetId_ + ".json", description());
-    if (atlas_) {
-        // The embedded region list names its image by the archive's own file name.
-        std::string xml = atlas_->xml;
+    // Each embedded region list names its image by that image's file name in the archive.
+    auto addAtlasFiles = [&zip](const AtlasFiles& atlas, const std::string& name) {
+        std::string xml = atlas.xml;
         std::string from = "imagePath=\"";
         auto at = xml.find(from);
         if (at != std::string::npos) {
             auto end = xml.find('"', at + from.size());
-            xml.replace(at + from.size(), end - at - from.size(), assetId_ + ".png");
+            xml.replace(at + from.size(), end - at - from.size(), name + ".png");
         }
-        zip.add(assetId_ + ".xml", xml);
-        zip.add(assetId_ + ".png", atlas_->png);
-    }
+        zip.add(name + ".xml", xml);
+        zip.add(name + ".png", atlas.png);
+    };
+    if (atlas_) addAtlasFiles(*atlas_, assetId_);
+    for (const auto& [name, atlas] : moreAtlases_) addAtlasFiles(*atlas, name);
     return zip.finish();
 }
 

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace content {
@@ -90,6 +91,10 @@ public:
     // Timelines keep their address for the archive's life.
     AnimTimeline& timeline(const std::string& linkage, int frameCount);
     void useAtlas(const AtlasFiles& atlas);
+    // A further atlas, `<name>.png` and `<name>.xml` in the archive. The player
+    // decodes each atlas image when a region of it is first drawn, so art that
+    // a screen's first frames do not show can wait in one of its own.
+    void addAtlas(const AtlasFiles& atlas, std::string name);
 
     const std::string& assetId() const { return assetId_; }
     std::string description() const;
@@ -100,6 +105,7 @@ private:
     double fps_, width_, height_;
     std::deque<AnimTimeline> timelines_;
     const AtlasFiles* atlas_ = nullptr;
+    std::vector<std::pair<std::string, const AtlasFiles*>> moreAtlases_;
 };
 
 }  // namespace content
