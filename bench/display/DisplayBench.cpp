@@ -97,11 +97,23 @@ public:
         }
     }
     ~DisplayListSide() { s_.host->stage().removeChildren(0, -1, true); }
+    // Each sprite bounces off the window's edges and stays wholly inside it, as
+    // the raw side's sprites do: a software rasteriser sends every draw that
+    // holds a triangle across the window's edge through its clipper (a pass over
+    // the draw's vertices per block of output), a cost the raw side's quads
+    // never pay.
     void frame() {
+        const float right = static_cast<float>(kWidth - size_), bottom = static_cast<float>(kHeight - size_);
         for (Mover& m : movers_) {
             float x = m.image->x() + m.vx, y = m.image->y() + m.vy;
-            if (x < 0 || x > kWidth - size_) m.vx = -m.vx;
-            if (y < 0 || y > kHeight - size_) m.vy = -m.vy;
+            if (x < 0 || x > right) {
+                m.vx = -m.vx;
+                x = std::clamp(x, 0.f, right);
+            }
+            if (y < 0 || y > bottom) {
+                m.vy = -m.vy;
+                y = std::clamp(y, 0.f, bottom);
+            }
             m.image->setX(x);
             m.image->setY(y);
         }
