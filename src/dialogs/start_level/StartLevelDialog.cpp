@@ -272,6 +272,9 @@ void StartLevelDialog::showFriendsTop(const std::vector<FriendsTopRow>& rows) {
         format.horizontalAlign = display::HAlign::Center;
         format.verticalAlign = display::VAlign::Center;
         auto name = std::make_shared<display::TextField>(slotW - 10, slotH / 2, row.name, format);
+        // A name stays on its one line above the score: a long one is set smaller.
+        name->setWordWrap(false);
+        name->setAutoScale(true);
         name->setX(x + 5);
         name->setY(4);
         format.color = 0xFFE082;

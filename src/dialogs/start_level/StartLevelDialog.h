@@ -80,6 +80,9 @@ public:
     void showFriendsTop(const std::vector<FriendsTopRow>& rows);
     // The texts the friends' top shows, slot by slot ("name score"); empty when none shows.
     std::vector<std::string> friendsTopTexts() const;
+    // The top's name and score fields, in the order shown.
+    const std::vector<std::pair<std::shared_ptr<display::TextField>, std::shared_ptr<display::TextField>>>&
+    friendsTopFields() const { return topTexts_; }
     void updateBooster(const std::string& boosterId, uint32_t amount, bool isAutoUse = false);
     BoosterButton* boosterButton(const std::string& boosterId) const;
     GameButton* playButton() const { return play_.get(); }

@@ -19,6 +19,7 @@
 #include "dialogs/settings/SettingsDialog.h"
 #include "player/Player.h"
 #include "display/Bitmap.h"
+#include "display/BitmapFont.h"
 #include "configuration/Constants.h"
 #include "configuration/PricesStorage.h"
 #include "dialogs/market/MarketDialog.h"
@@ -129,6 +130,36 @@ TEST_F(DialogRenderTest, StartLevelDialogInEnglishAndRussian) {
         EXPECT_GT(green(play), red(play) + 30) << locale->code();
         lm->hideDialog(*dialog, false);
     }
+}
+
+TEST_F(DialogRenderTest, ALongNameInTheFriendsTopStaysOnOneLineInsideItsPlate) {
+    // The game names its boot screen's bold face "Corvella_Bold" as it starts.
+    auto bold = display::BitmapFont::get("Corvella_Bold_clffffff_sh000000_45__0");
+    ASSERT_TRUE(bold) << "the generated bold face";
+    const bool named = display::BitmapFont::get("Corvella_Bold") != nullptr;
+    if (!named) display::BitmapFont::registerFont("Corvella_Bold", bold);
+    Player player;
+    StartLevelDialogController controller(player);
+    runtime::Json level = {{"id", 5}, {"price", 100}, {"boosters", runtime::Json::array()}};
+    auto preview = std::make_shared<LevelPreviewData>(level, 1, false, true);
+    controller.setLevel(preview, LevelStars::createFromValues(false, false, false), preview->levelId());
+    auto dialog = controller.getDialog();
+    lm->showDialog(dialog);
+    settle();
+    dialog->showFriendsTop({{"Vemorobot12 Longname", "vr12", 1500, false}, {"Me", "me", 420, true}});
+    settle();
+    shoot("start-level-long-names");
+    const auto& fields = dialog->friendsTopFields();
+    ASSERT_EQ(fields.size(), 2u);
+    for (const auto& [name, score] : fields) {
+        const display::Rectangle bounds = name->textBounds();
+        ASSERT_GT(bounds.width, 0.f) << name->text() << " is set in a font";
+        EXPECT_LE(bounds.right(), name->boxWidth() + 0.5f) << name->text();
+        EXPECT_LE(bounds.bottom(), name->boxHeight() + 0.5f) << name->text() << " runs into its score";
+    }
+    EXPECT_LT(fields[0].first->usedSize(), fields[1].first->usedSize()) << "only the long name is set smaller";
+    lm->hideDialog(*dialog, false);
+    if (!named) display::BitmapFont::unregisterFont("Corvella_Bold");
 }
 
 TEST_F(DialogRenderTest, NoTurnsDialogInRussian) {
