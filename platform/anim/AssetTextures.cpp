@@ -1,8 +1,10 @@
 #include "anim/AssetTextures.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "anim/Extensions.h"
+#include "anim/MovieClip.h"
 #include "anim/Settings.h"
 #include "display/Texture.h"
 
@@ -76,6 +78,47 @@ void AssetTextures::dispose() {
     for (auto& [id, tex] : images_)
         if (tex) tex->dispose();
     images_.clear();
+}
+
+std::size_t AssetTextures::releaseUnused() {
+    // A kept region holds its atlas: let the regions go first (those drawn
+    // somewhere stay alive with their holders and keep their atlas).
+    regions_.clear();
+    std::size_t freed = 0;
+    for (auto it = images_.begin(); it != images_.end();) {
+        // Held elsewhere, or not drawn yet (only its file waits, perhaps being
+        // decoded ahead for a draw to come): kept.
+        const display::ConcreteTexture* root = it->second ? it->second->root() : nullptr;
+        if (it->second && (it->second.use_count() > 1 || (root && root->awaitsDecoding()))) {
+            ++it;
+            continue;
+        }
+        if (it->second) it->second->dispose();
+        it = images_.erase(it);
+        ++freed;
+    }
+    return freed;
+}
+
+std::vector<std::shared_ptr<AssetState>> AssetTextures::assetsIn(const display::DisplayObject& root) {
+    std::vector<std::shared_ptr<AssetState>> assets;
+    std::vector<const display::DisplayObject*> pending{&root};
+    while (!pending.empty()) {
+        const display::DisplayObject* object = pending.back();
+        pending.pop_back();
+        if (const auto* clip = dynamic_cast<const MovieClip*>(object))
+            if (const auto& timeline = clip->timeline())
+                if (const auto& state = timeline->state())
+                    if (std::find(assets.begin(), assets.end(), state) == assets.end()) assets.push_back(state);
+        if (const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(object))
+            for (const auto& child : container->children()) pending.push_back(child.get());
+    }
+    return assets;
+}
+
+void AssetTextures::releaseUnused(const std::vector<std::shared_ptr<AssetState>>& assets) {
+    for (const auto& state : assets)
+        if (state && state->textures) state->textures->releaseUnused();
 }
 
 }  // namespace anim

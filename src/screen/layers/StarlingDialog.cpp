@@ -5,6 +5,7 @@
 
 #include "screen/layers/LayerManager.h"
 #include "screen/layers/ResizeComponent.h"
+#include "anim/AssetTextures.h"
 #include "core/notifications/AppNotifications.h"
 #include "core/notifications/NotificationCenter.h"
 #include "screen/stage3d/SMovieClip.h"
@@ -187,9 +188,14 @@ void StarlingDialog::destroy() {
         shadow_.reset();
     }
     std::shared_ptr<display::DisplayObject> keep = sharedSelf();
+    // The dialog's art is decoded anew when one opens again (its files stay
+    // in memory): its atlas textures go with it unless something else on
+    // screen draws from them too.
+    const auto art = anim::AssetTextures::assetsIn(*this);
     removeFromParent(false);
     dispose();
     mainMovieClip_.reset();
+    anim::AssetTextures::releaseUnused(art);
     hiddenHandlers_.close();
 }
 

@@ -1,11 +1,15 @@
 // The inbox on the generated art, against a scripted server: what it counts
 // and lists, accepts that go to the server one at a time, a refused take that
 // leaves its entry to try again, and the names it shortens; then the dialog
-// drawn headless in English and Russian with its rows of their own heights.
+// drawn headless in English and Russian with its rows of their own heights,
+// and its atlas freed once it is closed.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "DialogFixtures.h"
 #include "RenderFixture.h"
+#include "anim/AssetTextures.h"
 #include "backend/BackendServer.h"
 #include "backend/ScriptedBackendConnection.h"
 #include "backend/proxies/BackendMailProxy.h"
@@ -14,6 +18,7 @@
 #include "dialogs/inbox/InboxDialogController.h"
 #include "dialogs/rewards/RewardsService.h"
 #include "display/Bitmap.h"
+#include "display/Texture.h"
 #include "social/UIF.h"
 
 using namespace game;
@@ -255,4 +260,41 @@ TEST_F(InboxRender, TheRowsEndLeftOfTheScrollBar) {
         EXPECT_GE(row.x, panel.x) << view->name();
     }
     shoot("inbox-scrolling");
+}
+
+// A closed inbox keeps none of its atlas textures (neither on the GPU nor as
+// pixels waiting for their upload); opened again, it is drawn from its files
+// anew and shows the same picture.
+TEST_F(InboxRender, AClosedInboxFreesItsAtlasAndDrawsTheSameWhenOpenedAgain) {
+    mail.rewards.update(Json::array({request("1", 2)}), nullptr,
+                        Json::array({reward("2", "life_reward", 1), reward("0", "one_life_totem_reward", 4)}));
+    std::optional<display::Bitmap> first;
+    for (int opening = 1; opening <= 2; ++opening) {
+        InboxDialogController controller(mail.rewards, {friendsByName, nullptr});
+        auto dialog = controller.dialog();
+        lm->showDialog(dialog);
+        settle();
+        ASSERT_TRUE(dialog->shown);
+        ASSERT_NE(dialog->mainMovieClip(), nullptr);
+        const std::shared_ptr<anim::AssetState> art = dialog->mainMovieClip()->timeline()->state();
+        ASSERT_TRUE(art && art->textures);
+        ASSERT_GT(art->textures->atlasTexturesHeld(), 0u) << "opening " << opening;
+        std::vector<std::weak_ptr<display::Texture>> atlases;
+        for (const auto& image : art->textures->atlasImages()) atlases.push_back(image);
+        const display::Bitmap shot = shoot("inbox-opening-" + std::to_string(opening));
+        if (first) {
+            ASSERT_EQ(first->width, shot.width);
+            ASSERT_EQ(first->height, shot.height);
+            int differing = 0;
+            for (int y = 0; y < shot.height; ++y)
+                for (int x = 0; x < shot.width; ++x) differing += first->getPixel(x, y) != shot.getPixel(x, y);
+            EXPECT_EQ(differing, 0) << "the inbox opened again looks as the first time";
+        } else {
+            first = shot;
+        }
+        lm->hideDialog(*dialog, false);
+        settle();
+        EXPECT_EQ(art->textures->atlasTexturesHeld(), 0u) << "opening " << opening;
+        for (const auto& atlas : atlases) EXPECT_TRUE(atlas.expired()) << "opening " << opening << ": an atlas is kept";
+    }
 }
