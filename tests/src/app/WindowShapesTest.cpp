@@ -766,6 +766,9 @@ TEST_P(RoundShapes, ARoundWithItsHUDAndTheNoTurnsDialogFitEveryShapeAlsoAfterALi
         cards.push_back({"the deck", game.bounds(field->deckView())});
         ASSERT_FALSE(field->deckView()->openedDeckCards().empty());
         cards.push_back({"the open card", game.bounds(field->deckView()->openedDeckCards().back().get())});
+        // The HUD's buttons come in on the round's clock once the deal is done,
+        // which a quick machine's frames may not have reached yet.
+        game.runUntil([&] { return levelHUD(game).size() >= 3; });
         const std::vector<Piece> hud = levelHUD(game);
         ASSERT_GE(hud.size(), 3u) << shape << ": the level HUD is not shown";
         std::vector<Piece> common;
