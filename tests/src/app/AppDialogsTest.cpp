@@ -70,7 +70,7 @@ TEST_F(AppDialogs, ALevelMarkOpensTheStartLevelDialogAndPlayAsksForTheRound) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(app.player().selectedLevelId(), LevelId(1, 1));
     EXPECT_EQ(dialog->level, 1u);
-    ASSERT_TRUE(runUntil([&] { return dialog->shown; }, 200));
+    ASSERT_TRUE(runUntil([&] { return dialog->shown; }));
     ASSERT_NE(dialog->boosterButton("MagicEye"), nullptr);
 
     // Play through the window's input mapping.
@@ -100,7 +100,7 @@ TEST_F(AppDialogs, TheBackKeyThroughTheWindowClosesTheOpenDialog) {
     NotificationCenter::post(MainLayerNotifications::START_LEVEL_CLICKED, LevelId(1, 1));
     auto dialog = std::dynamic_pointer_cast<StartLevelDialog>(App::lm().currentDialog());
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(runUntil([&] { return dialog->shown; }, 200));
+    ASSERT_TRUE(runUntil([&] { return dialog->shown; }));
 
     ASSERT_TRUE(host->window().postKey(display::Keyboard::BACK, true));
     ASSERT_TRUE(host->window().postKey(display::Keyboard::BACK, false));
@@ -214,7 +214,7 @@ TEST_F(AppDialogs, ShownAndHiddenDialogsReachTheAnalyticsHubByName) {
     Analytics::instance().addChild(&probe);
     auto alert = std::make_shared<AlertDialog>("title", "text");
     App::lm().showDialog(alert);
-    ASSERT_TRUE(runUntil([&] { return !probe.heard.empty(); }, 200));
+    ASSERT_TRUE(runUntil([&] { return !probe.heard.empty(); }));
     // Closing by its animation tells of the dialog that begins to hide.
     App::lm().hideDialog(*alert, true);
     EXPECT_EQ(probe.heard, (std::vector<std::string>{"opened AlertDialog", "closed AlertDialog"}));
@@ -247,7 +247,7 @@ TEST_F(AppDialogs, TheMapsMenuOpensTheSettingsWhoseChoicesApplyAtOnce) {
     auto settings = app.systemDialogs().settingsDialog();
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(App::lm().currentDialog(), settings);
-    ASSERT_TRUE(runUntil([&] { return settings->shown; }, 200));
+    ASSERT_TRUE(runUntil([&] { return settings->shown; }));
 
     ASSERT_TRUE(App::ae().isBGEnabled());
     click(settings->musicCheckbox()->clip().get());
@@ -257,11 +257,11 @@ TEST_F(AppDialogs, TheMapsMenuOpensTheSettingsWhoseChoicesApplyAtOnce) {
     click(settings->button("language_btn")->target().get());
     auto choice = std::dynamic_pointer_cast<SelectLanguageDialog>(App::lm().currentDialog());
     ASSERT_NE(choice, nullptr);
-    ASSERT_TRUE(runUntil([&] { return choice->shown; }, 200));
+    ASSERT_TRUE(runUntil([&] { return choice->shown; }));
     click(choice->optionButton(1)->target().get());
     EXPECT_EQ(&Localization::locale(), &VLocale::RU);
     EXPECT_EQ(mapTitle(stage), "Крабье озеро");
-    EXPECT_TRUE(runUntil([&] { return App::lm().currentDialog() == settings; }, 120));
+    EXPECT_TRUE(runUntil([&] { return App::lm().currentDialog() == settings; }));
     EXPECT_EQ(settings->view()->textField("title")->text(), "Настройки");
     EXPECT_EQ(SharedObjectSaveManager().read("LanguageService_CURRENT"), Json("ru"));
 }
@@ -279,7 +279,7 @@ TEST_F(AppDialogs, TheHelpPagesWrapAndARoundsHelpHasOnlyItsFirstPage) {
     auto help = app.systemDialogs().helpDialog();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(App::lm().currentDialog(), help);
-    ASSERT_TRUE(runUntil([&] { return help->shown; }, 200));
+    ASSERT_TRUE(runUntil([&] { return help->shown; }));
     ASSERT_EQ(help->pageCount(), 5u);
     EXPECT_EQ(help->shownPage(), 0);
     // Every basics item is at least as high as its icon, and a long text makes it higher.
@@ -388,7 +388,7 @@ TEST_F(AppDialogs, TheHelpInEnglishAndRussian) {
         NotificationCenter::post(CommonHUDNotifications::HELP_CLICKED, false);
         auto help = app.systemDialogs().helpDialog();
         ASSERT_NE(help, nullptr);
-        ASSERT_TRUE(runUntil([&] { return help->shown; }, 200));
+        ASSERT_TRUE(runUntil([&] { return help->shown; }));
         auto* header = help->mainMovieClip()->clip("view")->clip("title")->textField("tf__help_dialog_header");
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->text(), locale == &VLocale::EN ? "How to play" : "Как играть");

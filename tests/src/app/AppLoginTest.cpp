@@ -148,9 +148,9 @@ TEST_F(AppLogin, AnAnswerThatComesAfterTheMapIsBuiltShowsItsProgressOnTheMap) {
     EXPECT_EQ(marks.level(4)->look(), Look::Locked);
     EXPECT_EQ(island.currentStars(), 4);
     GameButton* play = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
     click(play->hitArea() ? play->hitArea() : play->target().get());
-    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }, 600));
+    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
     steps(30);
     EXPECT_EQ(app.mainLayer()->shownIsland(), 1u);
     EXPECT_EQ(marks.level(3)->look(), Look::Current) << "the map shows the answer's progress once Play opens it";

@@ -50,7 +50,7 @@ TEST_F(AppPayments, TheConsoleBuysAPackThroughTheStoreAndTheCoinsComeWithTheServ
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     GameButton* play = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_EQ(app.state(), App::State::Started);
     ASSERT_NE(app.paymentService(), nullptr);
@@ -60,7 +60,7 @@ TEST_F(AppPayments, TheConsoleBuysAPackThroughTheStoreAndTheCoinsComeWithTheServ
     CommonHUDController* hud = app.commonHUDController();
     ASSERT_NE(hud, nullptr);
     const uint32_t before = app.player().coinsCount();
-    ASSERT_TRUE(runUntil([&] { return hud->hudView().shownCoins() == before; }, 600));
+    ASSERT_TRUE(runUntil([&] { return hud->hudView().shownCoins() == before; }));
 
     CoinsAtNotifications watch(app);
     EXPECT_EQ(console->execute("buy coins_1000"), "buying coins_1000");
@@ -78,7 +78,7 @@ TEST_F(AppPayments, TheConsoleBuysAPackThroughTheStoreAndTheCoinsComeWithTheServ
                               {"LayerManagerNotifications_startPurchase", before},
                               {"Market_purchaseComplete", before + 1000},
                               {"LayerManagerNotifications_purchaseSuccess", before + 1000}}));
-    EXPECT_TRUE(runUntil([&] { return hud->hudView().shownCoins() == before + 1000; }, 1200));
+    EXPECT_TRUE(runUntil([&] { return hud->hudView().shownCoins() == before + 1000; }));
     // The store let the purchase go once it was credited.
     const auto owned = runtime::SharedObject::open(runtime::Files::storageFolder() / "plk.sol")->get(IAPNullable::SAVE_KEY);
     ASSERT_TRUE(owned);

@@ -43,7 +43,7 @@ struct AppRecovery : test::AppFixture {
     }
     void pressPlay(App& app) {
         GameButton* play = app.loadingLayer()->playButton();
-        ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+        ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
         click(play->hitArea() ? play->hitArea() : play->target().get());
     }
 };
@@ -75,8 +75,8 @@ TEST_F(AppRecovery, AStateSavedOnTheServerIsOnTheMapOncePlayIsPressed) {
 
     pressPlay(app);
     // No question for a player with nothing to lose: the saved state comes.
-    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Started && !app.progressRecovery()->hasRecoveryPoint(); }, 600));
-    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }, 600));
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Started && !app.progressRecovery()->hasRecoveryPoint(); }));
+    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
     steps(30);
     EXPECT_EQ(island.getView().level(1)->look(), Look::Passed);
     EXPECT_EQ(island.getView().level(2)->look(), Look::Passed);
@@ -129,18 +129,18 @@ TEST_F(AppFacebookBuild, TheLoginButtonLogsInThroughTheNetworkAndThePlayerHasThe
 
     // With no login yet the boot screen offers the network's login beside playing without it.
     StarlingLoadingLayer& boot = *app.loadingLayer();
-    ASSERT_TRUE(runUntil([&] { return boot.loginButton() && boot.loginButton()->enabled(); }, 600));
+    ASSERT_TRUE(runUntil([&] { return boot.loginButton() && boot.loginButton()->enabled(); }));
     EXPECT_TRUE(boot.playWithoutLoginButton()->enabled());
     EXPECT_FALSE(app.social()->isConnected());
     click(boot.loginButton()->hitArea() ? boot.loginButton()->hitArea() : boot.loginButton()->target().get());
 
-    ASSERT_TRUE(runUntil([&] { return app.social()->isConnected(); }, 600));
+    ASSERT_TRUE(runUntil([&] { return app.social()->isConnected(); }));
     EXPECT_FALSE(sdk->loginRequests().empty()) << "the login went through the network's SDK";
     EXPECT_EQ(app.player().socialId(), "500");
     EXPECT_EQ(app.player().socialField("first_name"), "Ada");
-    ASSERT_TRUE(runUntil([&] { return app.player().appFriends().size() == 2u; }, 600));
+    ASSERT_TRUE(runUntil([&] { return app.player().appFriends().size() == 2u; }));
     // The login started the game: the map is shown, and the friends the network gave are the player's.
-    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }, 600));
+    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
     std::string name;
     app.social()->friendName("500", [&](const std::string& n) { name = n; });
     EXPECT_EQ(name, "Ada") << "the player's own name in the friends' tops";

@@ -102,14 +102,14 @@ TEST_F(AppRemoteLogs, LoadingAndTheMapsIslandAreReportedToAConfiguredTracker) {
     // which goes out on the next frames.
     ASSERT_NE(app.mainLayer(), nullptr);
     GameButton* play = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_EQ(app.state(), App::State::Started);
     ASSERT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
     closeTheInbox();
     for (int i = 0; i < 30; ++i) host->step();
     App::lm().showDialog(std::make_shared<AlertDialog>("t", "x"), false, true);
-    ASSERT_TRUE(runUntil([&] { return endpoint.find("/fps/77", "logs", "Island #1").has_value(); }, 600));
+    ASSERT_TRUE(runUntil([&] { return endpoint.find("/fps/77", "logs", "Island #1").has_value(); }));
     const runtime::Json logs = runtime::Json::parse(*endpoint.find("/fps/77", "logs", "Island #1"));
     ASSERT_TRUE(logs.is_array() && !logs.empty()) << logs;
     EXPECT_EQ(logs[0]["place"], "Island #1") << logs;
@@ -126,8 +126,8 @@ TEST_F(AppRemoteLogs, LoadingAndTheMapsIslandAreReportedToAConfiguredTracker) {
     ASSERT_EQ(islandPosts(), 1);
     for (int i = 0; i < 30; ++i) host->step();
     App::lm().hideDialog(false);
-    ASSERT_TRUE(runUntil([&] { return endpoint.find("/fps/77", "logs", "Dialog AlertDialog").has_value(); }, 600));
+    ASSERT_TRUE(runUntil([&] { return endpoint.find("/fps/77", "logs", "Dialog AlertDialog").has_value(); }));
     for (int i = 0; i < 30; ++i) host->step();
     App::lm().showDialog(std::make_shared<AlertDialog>("t", "again"), false, true);
-    ASSERT_TRUE(runUntil([&] { return islandPosts() == 2; }, 600));
+    ASSERT_TRUE(runUntil([&] { return islandPosts() == 2; }));
 }

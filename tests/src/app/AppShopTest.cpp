@@ -27,7 +27,7 @@ struct AppShopRun : test::AppFixture {
     void toTheMap(App& app) {
         ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
         GameButton* play = app.loadingLayer()->playButton();
-        ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+        ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
         click(play->hitArea() ? play->hitArea() : play->target().get());
         ASSERT_EQ(app.state(), App::State::Started);
         closeTheInbox();
@@ -55,7 +55,7 @@ TEST_F(AppShopRun, TheFirstStartHasNoSaleAndTheConsoleStartsEachKindWithItsCount
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     GameButton* play = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_EQ(app.state(), App::State::Started);
     ASSERT_NE(app.shop(), nullptr);
@@ -72,7 +72,7 @@ TEST_F(AppShopRun, TheFirstStartHasNoSaleAndTheConsoleStartsEachKindWithItsCount
         EXPECT_EQ(console->execute(std::string("sale ") + kind), std::string(kind) + " started");
         ASSERT_NE(app.shop()->sale(), nullptr);
         EXPECT_TRUE(app.shop()->sale()->isActive());
-        EXPECT_TRUE(runUntil([&] { return App::lm().currentDialog() != nullptr; }, 200)) << "its dialog shows";
+        EXPECT_TRUE(runUntil([&] { return App::lm().currentDialog() != nullptr; })) << "its dialog shows";
         EXPECT_TRUE(button->shown());
         // An hour's countdown on the wall clock: "01:00:00", or "59:5x" once a
         // second has gone by on a slow run.
@@ -95,7 +95,7 @@ TEST_F(AppShopRun, APurchaseMadeWhileASaleRunsIsLoggedWithTheSale) {
     auto* console = console::Console::instance();
     ASSERT_NE(console, nullptr);
     ASSERT_EQ(console->execute("sale LuckyCardSale"), "LuckyCardSale started");
-    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<LuckyCardSaleDialog>(App::lm().currentDialog()) != nullptr; }, 200));
+    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<LuckyCardSaleDialog>(App::lm().currentDialog()) != nullptr; }));
     auto sale = std::dynamic_pointer_cast<LuckyCardSaleDialog>(App::lm().currentDialog());
     steps(60);
     click(sale->confirmButton()->target().get());
@@ -107,9 +107,9 @@ TEST_F(AppShopRun, APurchaseMadeWhileASaleRunsIsLoggedWithTheSale) {
     steps(60);
     const uint32_t before = app.player().coinsCount();
     click(shop->slots()[0]->button()->target().get());
-    ASSERT_TRUE(runUntil([&] { return app.player().coinsCount() > before; }, 3000)) << "the pack is bought";
+    ASSERT_TRUE(runUntil([&] { return app.player().coinsCount() > before; })) << "the pack is bought";
     ASSERT_TRUE(PaymentLog::instance().isInited()) << "the first start's server keeps the purchase log" << Constants::PAYMENT_LOG_ENABLED();
-    ASSERT_TRUE(runUntil([&] { return !records.store.empty(); }, 600)) << "the confirmed purchase is logged";
+    ASSERT_TRUE(runUntil([&] { return !records.store.empty(); })) << "the confirmed purchase is logged";
     const Json& record = records.store.back();
     ASSERT_TRUE(record.contains("sale")) << record.dump();
     EXPECT_EQ(record["sale"]["type"], "LuckyCardSale");
@@ -142,6 +142,6 @@ TEST_F(AppShopRun, TheShopHidesTheMoreLivesButtonWhileItShows) {
     }, 600));
     EXPECT_FALSE(lives->livesButton()->visible()) << "the more-lives button is away while the shop shows";
     click(shop->closeButton()->target().get());
-    ASSERT_TRUE(runUntil([&] { return App::lm().currentDialog() == nullptr; }, 600));
+    ASSERT_TRUE(runUntil([&] { return App::lm().currentDialog() == nullptr; }));
     EXPECT_TRUE(lives->livesButton()->visible()) << "and back once it closed";
 }

@@ -78,7 +78,7 @@ TEST_F(AppSocialStart, TheDesktopLogsInStandaloneAndTheStartDialogShowsTheFriend
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
 
     GameButton* play = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_EQ(app.state(), App::State::Started);
     closeTheInbox();
@@ -86,9 +86,9 @@ TEST_F(AppSocialStart, TheDesktopLogsInStandaloneAndTheStartDialogShowsTheFriend
     StarlingMapIslandView& island = layer.mapController().islandController(1)->getView();
     steps(30);
     click(island.level(1)->clip()->part("hitbox"));
-    ASSERT_TRUE(runUntil([&] { return app.startLevelDialogController().dialog() != nullptr; }, 200));
+    ASSERT_TRUE(runUntil([&] { return app.startLevelDialogController().dialog() != nullptr; }));
     auto dialog = app.startLevelDialogController().dialog();
-    ASSERT_TRUE(runUntil([&] { return !dialog->friendsTopTexts().empty(); }, 400)) << "the friends' top shows";
+    ASSERT_TRUE(runUntil([&] { return !dialog->friendsTopTexts().empty(); })) << "the friends' top shows";
     const std::vector<std::string> texts = dialog->friendsTopTexts();
     EXPECT_EQ(texts.size(), StartLevelDialog::MAX_TOP_ROWS);
     for (const std::string& text : texts) EXPECT_EQ(text.rfind("Vemorobot", 0), 0u) << text;
@@ -161,16 +161,16 @@ TEST_F(AppSocialStart, APageNamingVkLogsInThroughThePageAndTheStartDialogsTopSho
     EXPECT_FALSE(page.callsOf("getFriendsVk").empty()) << "loading asks for all friends";
 
     GameButton* play = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_EQ(app.state(), App::State::Started);
     StarlingMapIslandView& island = app.mainLayer()->mapController().islandController(1)->getView();
     steps(30);
     closeTheInbox();
     click(island.level(1)->clip()->part("hitbox"));
-    ASSERT_TRUE(runUntil([&] { return app.startLevelDialogController().dialog() != nullptr; }, 200));
+    ASSERT_TRUE(runUntil([&] { return app.startLevelDialogController().dialog() != nullptr; }));
     auto dialog = app.startLevelDialogController().dialog();
-    ASSERT_TRUE(runUntil([&] { return !dialog->friendsTopTexts().empty(); }, 400)) << "the friends' top shows";
+    ASSERT_TRUE(runUntil([&] { return !dialog->friendsTopTexts().empty(); })) << "the friends' top shows";
     std::vector<std::string> names;
     for (const std::string& text : dialog->friendsTopTexts()) names.push_back(text.substr(0, text.rfind(' ')));
     std::sort(names.begin(), names.end());
@@ -306,17 +306,17 @@ TEST_F(AppSocialStart, TheMapShowsThePackedProfilePhotoAndTheInviteButtonListsTh
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     GameButton* play = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_EQ(app.state(), App::State::Started);
     StarlingMapIslandView& island = app.mainLayer()->mapController().islandController(1)->getView();
-    ASSERT_TRUE(runUntil([&] { return island.playerMark() && island.playerMark()->photoImage(); }, 200));
+    ASSERT_TRUE(runUntil([&] { return island.playerMark() && island.playerMark()->photoImage(); }));
     const display::Texture* photo = island.playerMark()->photoImage()->texture().get();
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(photo->width(), 128) << "the packed profile photo, not the 104-pixel default avatar";
 
     NotificationCenter::post(SocialNotification::INVITE_CLICKED);
-    ASSERT_TRUE(runUntil([&] { return dynamic_cast<InviteFriendsDialog*>(App::lm().currentDialog().get()); }, 200));
+    ASSERT_TRUE(runUntil([&] { return dynamic_cast<InviteFriendsDialog*>(App::lm().currentDialog().get()); }));
     auto* invite = dynamic_cast<InviteFriendsDialog*>(App::lm().currentDialog().get());
     EXPECT_EQ(invite->listedRecords().size(), app.player().notAppFriends().size());
     EXPECT_EQ(invite->listedRecords().size(), 6u);

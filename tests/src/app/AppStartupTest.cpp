@@ -112,7 +112,7 @@ TEST_F(AppStartup, LoadsInOrderBehindTheProgressBarThenOffersPlay) {
     // Play comes up, alone (no social login in the standalone build), and starts the game.
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_NE(play, nullptr);
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
     EXPECT_FALSE(app.loadingLayer()->loginButton() && app.loadingLayer()->loginButton()->enabled());
     EXPECT_TRUE(App::rm().isResLoaded("cards"));
 
@@ -135,7 +135,7 @@ TEST_F(AppStartup, PlayIsOfferedAtOnceAndAPressDuringLoadingWaitsUnderTheOverlay
     ASSERT_NE(app.state(), App::State::Started) << "loading is not done yet";
     EXPECT_TRUE(app.startWaiting());
     // The loading overlay comes up as it always looks: the cover and its spinner.
-    ASSERT_TRUE(runUntil([&] { return App::lm().loadingOverlay().processCount() == 1; }, 2000));
+    ASSERT_TRUE(runUntil([&] { return App::lm().loadingOverlay().processCount() == 1; }));
     LoadingOverlayView* overlay = overlayView();
     ASSERT_NE(overlay, nullptr);
     EXPECT_FALSE(overlay->isHidden());
@@ -157,7 +157,7 @@ TEST_F(AppStartup, PlayIsOfferedAtOnceAndAPressDuringLoadingWaitsUnderTheOverlay
     // The theme plays as the mixer's stream (the dummy driver's mixer under the tests), not as an effect.
     ASSERT_TRUE(App::ae().musicChannel());
     EXPECT_TRUE(Mix_PlayingMusic());
-    ASSERT_TRUE(runUntil([&] { return overlay->isHidden(); }, 2000));
+    ASSERT_TRUE(runUntil([&] { return overlay->isHidden(); }));
     EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer())) << "started once";
 }
 
@@ -209,7 +209,7 @@ TEST_F(AppStartup, ALoadingErrorWhilePlayWaitsEndsInTheReloadDialogAndTheReloadO
     EXPECT_FALSE(app.startWaiting());
     EXPECT_EQ(App::lm().loadingOverlay().processCount(), 0u);
     EXPECT_NE(std::dynamic_pointer_cast<ReloadDialog>(App::lm().currentDialog()), nullptr);
-    ASSERT_TRUE(runUntil([&] { return !overlayView() || overlayView()->isHidden(); }, 2000));
+    ASSERT_TRUE(runUntil([&] { return !overlayView() || overlayView()->isHidden(); }));
     EXPECT_NE(std::dynamic_pointer_cast<ReloadDialog>(App::lm().currentDialog()), nullptr);
     EXPECT_NE(app.state(), App::State::Started);
 

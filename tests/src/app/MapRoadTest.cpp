@@ -46,7 +46,7 @@ TEST_F(MapRoad, PlayOpensTheMapOnIslandOneAndAMarkOpensTheStartDialog) {
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     ASSERT_NE(app.mainLayer(), nullptr) << "the start-up loading builds the map";
     GameButton* play = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_EQ(app.state(), App::State::Started);
     EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
@@ -115,11 +115,11 @@ TEST_F(MapRoad, ANewPlayersPlayStartsTheTutorialLevelInsteadOfTheMap) {
     EXPECT_FALSE(app.learningController()->isFirstLevelPassed());
     EXPECT_TRUE(app.learningController()->hasActiveLearning(LevelId(1, 1)));
     GameButton* play = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
     click(play->hitArea() ? play->hitArea() : play->target().get());
     // The first start's answer asks for the intro comics: tapped through, page by page.
     std::shared_ptr<IntroLayer> intro;
-    ASSERT_TRUE(runUntil([&] { return (intro = std::dynamic_pointer_cast<IntroLayer>(App::lm().currentLayer())) != nullptr; }, 600));
+    ASSERT_TRUE(runUntil([&] { return (intro = std::dynamic_pointer_cast<IntroLayer>(App::lm().currentLayer())) != nullptr; }));
     ComicsView& comics = *intro->controller()->getView();
     for (int page = 1; page <= 6; ++page) {
         steps(20);

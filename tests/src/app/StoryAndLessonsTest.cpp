@@ -42,7 +42,7 @@ struct StoryAndLessons : test::AppFixture {
     void pressPlay(App& app) {
         ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
         GameButton* play = app.loadingLayer()->playButton();
-        ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+        ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
         click(play->hitArea() ? play->hitArea() : play->target().get());
     }
 };
@@ -57,7 +57,7 @@ TEST_F(StoryAndLessons, TheFirstTutorialLevelGreetsWithItsBannerBelowTheHUDAndTh
     App& app = App::instance();
     pressPlay(app);
     std::shared_ptr<GameLayer> layer;
-    ASSERT_TRUE(runUntil([&] { return (layer = std::dynamic_pointer_cast<GameLayer>(App::lm().currentLayer())) != nullptr; }, 600));
+    ASSERT_TRUE(runUntil([&] { return (layer = std::dynamic_pointer_cast<GameLayer>(App::lm().currentLayer())) != nullptr; }));
     std::shared_ptr<GameOverlayView> overlay;
     ASSERT_TRUE(runUntil([&] {
         overlay = layer->findView<GameOverlayView>();
@@ -102,7 +102,7 @@ TEST_F(StoryAndLessons, AStoryConversationOpensOverTheMapAndTapsLeadThroughItBac
     MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     pressPlay(app);
-    ASSERT_TRUE(runUntil([&] { return app.mainLayer() && app.mainLayer()->mapReady(); }, 3000));
+    ASSERT_TRUE(runUntil([&] { return app.mainLayer() && app.mainLayer()->mapReady(); }));
     ASSERT_TRUE(waitForTheInboxThenCloseIt()) << "a first start's gifts open the inbox, which the player closes";
     ASSERT_TRUE(app.narrativeManager());
     auto* console = console::Console::instance();

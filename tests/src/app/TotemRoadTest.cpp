@@ -49,9 +49,9 @@ TEST_F(TotemRoad, TheTotemMarkStartsARoundThatPaysExactlyTheDealtCards) {
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     GameButton* play = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 400));
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
     click(play->hitArea() ? play->hitArea() : play->target().get());
-    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }, 2000));
+    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
     ASSERT_TRUE(closeTheInbox()) << "a first start's gifts open the inbox over the map";
     ASSERT_EQ(inboxCounter(*app.mainLayer()), "2");
     ASSERT_TRUE(app.totemController().levelId()) << "the first start names the totem's level";
@@ -73,7 +73,7 @@ TEST_F(TotemRoad, TheTotemMarkStartsARoundThatPaysExactlyTheDealtCards) {
     app.mainLayer()->showTotem();
     MapIslandLevelItemView* mark = app.mainLayer()->mapController().islandController(1)->getView().level(11);
     ASSERT_NE(mark, nullptr);
-    ASSERT_TRUE(runUntil([&] { return mark->totemView() && mark->totemView()->tappable(); }, 600))
+    ASSERT_TRUE(runUntil([&] { return mark->totemView() && mark->totemView()->tappable(); }))
         << "the totem's mark stands on the level and takes taps";
 
     // The player taps the mark, as the window reports it.
@@ -82,30 +82,31 @@ TEST_F(TotemRoad, TheTotemMarkStartsARoundThatPaysExactlyTheDealtCards) {
     ASSERT_TRUE(runUntil([&] {
         layer = std::dynamic_pointer_cast<totem::TotemGameLayer>(App::lm().currentLayer());
         return layer != nullptr;
-    }, 2000)) << "the totem round's layer is shown";
+    })) << "the totem round's layer is shown";
     auto field = layer->findView<totem::TotemGameFieldView>();
     ASSERT_TRUE(field);
-    ASSERT_TRUE(runUntil([&] { return !field->locked(); }, 1000)) << "the deal ends and the field opens";
+    // The deal runs on the round's clock: the default guard, not a count of frames.
+    ASSERT_TRUE(runUntil([&] { return !field->locked(); })) << "the deal ends and the field opens";
 
     // Slots in any order: the cards come in the order the server dealt them.
     const std::size_t slots[] = {10, 0, 5, 3, 7, 1, 9, 2, 4, 6, 8};
     std::size_t tapped = 0;
     for (std::size_t slot : slots) {
         if (!layer || App::lm().currentLayer() != std::static_pointer_cast<ILayer>(layer)) break;
-        ASSERT_TRUE(runUntil([&] { return !field->locked() || App::lm().currentLayer() != std::static_pointer_cast<ILayer>(layer); }, 2000));
+        ASSERT_TRUE(runUntil([&] { return !field->locked() || App::lm().currentLayer() != std::static_pointer_cast<ILayer>(layer); }));
         if (App::lm().currentLayer() != std::static_pointer_cast<ILayer>(layer)) break;
         click(field->cardsView()->cards()[slot].get());
         ++tapped;
         steps(40);
     }
-    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }, 3000))
+    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }))
         << "the map comes back after the curse card";
     EXPECT_EQ(tapped, 8u) << "the eighth card of the deal is the curse card";
     // 25 + 50 + 200 + 75 + 300 (the totem card's wheel) + 25.
     EXPECT_EQ(app.player().coinsCount(), coinsBefore + 675);
     EXPECT_FALSE(app.totemController().levelId()) << "the totem is spent";
     // The third card dealt was a life: the server keeps it in the inbox.
-    ASSERT_TRUE(runUntil([&] { return inboxCounter(*app.mainLayer()) == "3"; }, 600))
+    ASSERT_TRUE(runUntil([&] { return inboxCounter(*app.mainLayer()) == "3"; }))
         << "the map's inbox counter shows " << inboxCounter(*app.mainLayer());
     int totemLives = 0;
     for (const auto& reward : app.loginRecord().rewards.rewards())

@@ -553,7 +553,7 @@ TEST_F(ScreenShapes, TheMapAndTheStartDialogFitEveryShapeAlsoAfterALiveResize) {
     auto dialog = std::dynamic_pointer_cast<StartLevelDialog>(App::lm().currentDialog());
     ASSERT_NE(dialog, nullptr);
     game.click(dialog->closeButton()->target().get());
-    ASSERT_TRUE(game.runUntil([&] { return App::lm().currentDialogs().empty(); }, 600));
+    ASSERT_TRUE(game.runUntil([&] { return App::lm().currentDialogs().empty(); }));
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const std::string name = "resized to " + nameOf(*it);
         game.resize(*it);
