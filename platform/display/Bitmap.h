@@ -48,6 +48,21 @@ public:
     using Band = std::function<void(int firstRow, int rows, uint8_t* pixels)>;
     static bool decodeInBands(const uint8_t* data, std::size_t size, const std::string& name, int bandRows,
                               const Band& band, std::string& error);
+    // `decode`'s whole picture handed on in bands as `decodeInBands` hands
+    // them (for files read whole, not row by row).
+    static bool decodeWholeInBands(const uint8_t* data, std::size_t size, const std::string& name, int bandRows,
+                                   const Band& band, std::string& error);
 };
+
+inline bool PngCodec::decodeWholeInBands(const uint8_t* data, std::size_t size, const std::string& name,
+                                         int bandRows, const Band& band, std::string& error) {
+    Bitmap whole;
+    if (!decode(data, size, name, whole, error)) return false;
+    if (bandRows < 1) bandRows = 1;
+    const std::size_t stride = std::size_t(whole.width) * 4;
+    for (int y = 0; y < whole.height; y += bandRows)
+        band(y, whole.height - y < bandRows ? whole.height - y : bandRows, whole.pixels.data() + std::size_t(y) * stride);
+    return true;
+}
 
 }  // namespace display

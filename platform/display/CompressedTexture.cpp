@@ -16,6 +16,19 @@ uint32_t readU32(const std::vector<uint8_t>& b, std::size_t at) {
 void writeU32(std::vector<uint8_t>& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
+// A deflated level unpacked in place: no longer than the level can be, and
+// then exactly that long, else the error names the level (and `where` it lay).
+bool unpackLevel(std::vector<uint8_t>& level, std::size_t expected, const std::string& name, int index,
+                 const std::string& where, std::string& error) {
+    auto unpacked = runtime::Zlib::decompress(level, expected);
+    if (!unpacked || unpacked->size() != expected) {
+        error = name + ": level " + std::to_string(index) + " does not unpack to its " + std::to_string(expected) +
+                " bytes" + where;
+        return false;
+    }
+    level = std::move(*unpacked);
+    return true;
+}
 uint8_t clamp255(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
 void decodeEtc1Block(const uint8_t* block, uint8_t out[4][4][3]) {
@@ -113,21 +126,12 @@ bool CompressedTexture::parse(const std::vector<uint8_t>& b, const std::string& 
             return false;
         }
         const auto first = b.begin() + static_cast<std::ptrdiff_t>(at);
-        if (deflated && !unpack) {
-            result.levels.emplace_back(first, first + len);
+        result.levels.emplace_back(first, first + len);
+        if (deflated && !unpack)
             result.deflated = true;
-        } else if (deflated) {
-            // Unpacked no longer than the level can be, and then exactly that long.
-            auto level = runtime::Zlib::decompress(std::vector<uint8_t>(first, first + len), expected);
-            if (!level || level->size() != expected) {
-                error = name + ": level " + std::to_string(i) + " does not unpack to its " + std::to_string(expected) +
-                        " bytes (offset " + std::to_string(at) + ")";
-                return false;
-            }
-            result.levels.push_back(std::move(*level));
-        } else {
-            result.levels.emplace_back(first, first + len);
-        }
+        else if (deflated && !unpackLevel(result.levels.back(), expected, name, i,
+                                          " (offset " + std::to_string(at) + ")", error))
+            return false;
         at += len;
     }
     out = std::move(result);
@@ -140,13 +144,7 @@ bool CompressedTexture::unpackLevels(CompressedTexture& t, const std::string& na
         const int shift = static_cast<int>(i);
         const std::size_t expected =
             levelSize(t.format, std::max(1, t.width >> shift), std::max(1, t.height >> shift));
-        auto level = runtime::Zlib::decompress(t.levels[i], expected);
-        if (!level || level->size() != expected) {
-            error = name + ": level " + std::to_string(i) + " does not unpack to its " + std::to_string(expected) +
-                    " bytes";
-            return false;
-        }
-        t.levels[i] = std::move(*level);
+        if (!unpackLevel(t.levels[i], expected, name, static_cast<int>(i), "", error)) return false;
     }
     t.deflated = false;
     return true;

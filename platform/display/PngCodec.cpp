@@ -38,17 +38,6 @@ bool PngCodec::decode(const uint8_t* data, std::size_t size, const std::string& 
 
 namespace {
 
-// Hands a whole decoded picture on in bands (files the row reader leaves to `decode`).
-bool bandsOfWhole(const uint8_t* data, std::size_t size, const std::string& name, int bandRows,
-                  const PngCodec::Band& band, std::string& error) {
-    Bitmap whole;
-    if (!PngCodec::decode(data, size, name, whole, error)) return false;
-    const std::size_t stride = std::size_t(whole.width) * 4;
-    for (int y = 0; y < whole.height; y += bandRows)
-        band(y, std::min(bandRows, whole.height - y), whole.pixels.data() + std::size_t(y) * stride);
-    return true;
-}
-
 struct MemoryReader {
     const uint8_t* data;
     std::size_t size;
@@ -81,7 +70,7 @@ bool PngCodec::decodeInBands(const uint8_t* data, std::size_t size, const std::s
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        return bandsOfWhole(data, size, name, bandRows, band, error);
+        return decodeWholeInBands(data, size, name, bandRows, band, error);
     }
     MemoryReader reader{data, size, 0};
     // Declared before the jump point, so that a longjmp leaves them valid.
@@ -89,7 +78,7 @@ bool PngCodec::decodeInBands(const uint8_t* data, std::size_t size, const std::s
     volatile bool rowByRow = false;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        if (!rowByRow) return bandsOfWhole(data, size, name, bandRows, band, error);
+        if (!rowByRow) return decodeWholeInBands(data, size, name, bandRows, band, error);
         error = name + ": damaged PNG image (" + message + ")";
         return false;
     }
@@ -110,7 +99,7 @@ bool PngCodec::decodeInBands(const uint8_t* data, std::size_t size, const std::s
                        png_get_image_height(png, info) == png_uint_32(height);
     if (!plain) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return bandsOfWhole(data, size, name, bandRows, band, error);
+        return decodeWholeInBands(data, size, name, bandRows, band, error);
     }
     if (colour == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_read_update_info(png, info);

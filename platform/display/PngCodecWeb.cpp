@@ -39,13 +39,7 @@ bool PngCodec::decode(const uint8_t* data, std::size_t size, const std::string& 
 bool PngCodec::decodeInBands(const uint8_t* data, std::size_t size, const std::string& name, int bandRows,
                              const Band& band, std::string& error) {
     // stb_image reads a picture whole: its bands come from that.
-    Bitmap whole;
-    if (!decode(data, size, name, whole, error)) return false;
-    if (bandRows < 1) bandRows = 1;
-    const std::size_t stride = std::size_t(whole.width) * 4;
-    for (int y = 0; y < whole.height; y += bandRows)
-        band(y, bandRows < whole.height - y ? bandRows : whole.height - y, whole.pixels.data() + std::size_t(y) * stride);
-    return true;
+    return decodeWholeInBands(data, size, name, bandRows, band, error);
 }
 
 bool PngCodec::readSize(const uint8_t* data, std::size_t size, const std::string& name, int& width, int& height,
