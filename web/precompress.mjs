@@ -13,7 +13,7 @@ import { brotliCompress, constants as zlib, gzip } from 'node:zlib';
 
 // What web/serve.mjs sends as stored: already compressed in its own format.
 export const STORED = new Set(['.png', '.jpg', '.jpeg', '.webp', '.gz', '.br', '.zip', '.ogg', '.mp3']);
-// The copies, by the encoding a browser names.
+// The copies, by the encoding a browser names, in the order they are preferred.
 export const COPIES = { br: '.br', gzip: '.gz' };
 const MAX_PARALLEL = 4;
 

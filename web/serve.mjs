@@ -26,7 +26,6 @@ const TYPES = {
 // A name whose content hash is part of it: "name.<8 or more hex digits>.ext",
 // or a packed file's "name_<32 hex digits>.ext".
 const HASHED = /(\.[0-9a-f]{8,}|_[0-9a-f]{32})\.[a-z0-9]+$/i;
-const COPIES_ORDER = ['br', 'gzip'];
 export const IMMUTABLE = 'public, max-age=31536000, immutable';
 export const REVALIDATE = 'no-cache';
 
@@ -105,7 +104,7 @@ export function serve(folder, port = 0, { onRequest } = {}) {
       let encoding = null;
       let packed = null;
       if (copies.size) {
-        encoding = chooseEncoding(accept, [...COPIES_ORDER.filter((e) => copies.has(e))]);
+        encoding = chooseEncoding(accept, Object.keys(COPIES).filter((e) => copies.has(e)));
         packed = encoding ? copies.get(encoding) : null;
       } else if (!STORED.has(extension)) {
         encoding = chooseEncoding(accept);
