@@ -32,6 +32,11 @@ std::filesystem::path ResourceCache::getRootDirectory() {
 }
 
 bool ResourceCache::isCached(const std::string& fileName) {
+    if (!serializer_) {
+        if (!StorageUtil::isPlainFileName(fileName)) return false;
+        if (!packedFiles_) packedFiles_ = StorageUtil::listFiles(getRootDirectory());
+        return packedFiles_->count(fileName) != 0;
+    }
     const std::optional<std::filesystem::path> file = StorageUtil::getFileIfExists(getRootDirectory(), fileName);
     if (!file) return false;
     // Downloaded files are trusted by content, not by name: a file whose bytes

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 
 #include "screen/resources/IResourceCache.h"
 
@@ -28,6 +29,7 @@ public:
                StoreError errorCb) override;
     void setSerializer(std::shared_ptr<IResourceCacheSerializer> serializer) override {
         serializer_ = std::move(serializer);
+        packedFiles_.reset();
     }
     std::filesystem::path getRootDirectory() override;
 
@@ -37,6 +39,11 @@ private:
     std::optional<std::filesystem::path> root_;
     // Names whose bytes were checked against their name since the last store.
     std::set<std::string> verified_;
+    // A read-only view's files, listed once at its first question: what is
+    // packed with the application does not change while it runs, and one
+    // listing costs less than a look-up of each name (on a web page every
+    // look-up of a missing name is a thrown error in the script's file system).
+    std::optional<std::unordered_set<std::string>> packedFiles_;
 };
 
 // Raw bytes as they are, a decoded image as PNG, text as UTF-8; nothing else

@@ -68,4 +68,14 @@ std::optional<std::filesystem::path> StorageUtil::getFileIfExists(const std::fil
     return std::nullopt;
 }
 
+std::unordered_set<std::string> StorageUtil::listFiles(const std::filesystem::path& dir) {
+    std::unordered_set<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) names.insert(it->path().filename().string());
+    }
+    return names;
+}
+
 }  // namespace game

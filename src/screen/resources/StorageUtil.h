@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "core/loading/LoadingError.h"
 #include "runtime/Crypto.h"
@@ -25,6 +26,8 @@ public:
     // dir/fileName when it exists; none for a missing file or a name that is not a plain file name.
     static std::optional<std::filesystem::path> getFileIfExists(const std::filesystem::path& dir,
                                                                 const std::string& fileName);
+    // The names of the regular files directly in `dir` (none when it cannot be read).
+    static std::unordered_set<std::string> listFiles(const std::filesystem::path& dir);
 
     // True for a name that stays inside its folder: not empty, not "." or "..",
     // and free of "/", "\", ":", NUL and other control characters.

@@ -93,6 +93,21 @@ TEST(ResourceCache, ReadOnlyCacheThrowsOnStoreAndAnswersURLsOfMissingFiles) {
     EXPECT_THROW(store(packed, "a.png", ResourceContent::ofText("a")), std::logic_error);
 }
 
+// A packed folder answers from one listing: its files, and nothing for a
+// folder, a name that leaves it, or a file of the folder beside it.
+TEST(ResourceCache, ReadOnlyCacheKnowsExactlyThePackedFiles) {
+    TempDir dir;
+    writeFile(dir.path() / "packed" / "logo.png", "x");
+    writeFile(dir.path() / "packed" / "sub" / "inner.png", "x");
+    writeFile(dir.path() / "outside.png", "x");
+    ResourceCache packed;
+    packed.setDefaultRootDirectory(dir.path() / "packed");
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"logo.png", true},  {"sub", false},   {"inner.png", false}, {"outside.png", false},
+        {"../outside.png", false}, {"missing.png", false}, {"", false}, {"logo.png", true}};
+    for (const auto& [name, cached] : cases) EXPECT_EQ(packed.isCached(name), cached) << name;
+}
+
 TEST(ResourceCache, DefaultRootSetAfterFirstUseIsIgnored) {
     TempDir first, second;
     ResourceCache cache(std::make_shared<ResourceSerializer>());
