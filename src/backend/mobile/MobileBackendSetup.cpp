@@ -11,6 +11,7 @@
 #include "backend/mobile/emulator/data/HttpLevelFilesFetcher.h"
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
 #include "backend/mobile/emulator/handlers/EmulatorHandlerTable.h"
+#include "core/save/SaveBatch.h"
 #include "core/save/SharedObjectSaveManager.h"
 
 namespace game {
@@ -39,6 +40,10 @@ std::unique_ptr<MobileBackendConnection> makeMobileBackendConnection(MobileBacke
         throw std::invalid_argument("the game server's connection needs an HTTP client");
     }
 
+    // A first start writes the mirror's defaults and the empty send queue: one
+    // write of the store for both (committed below, so a refused write still
+    // fails the set-up).
+    SaveBatch firstWrites(*owned->save);
     owned->data = std::make_unique<ServerEmulatorData>(*owned->save, options.levelPlaces, options.environment);
     AuthLoginEmulatorHandler::LoaderFactory loaders = options.loaderFactory;
     if (!loaders && options.http) {
@@ -57,16 +62,20 @@ std::unique_ptr<MobileBackendConnection> makeMobileBackendConnection(MobileBacke
     services.socialId = options.socialId;
     services.needsNetwork = !options.localServer;
 
+    std::unique_ptr<MobileBackendConnection> connection;
     if (options.localServer) {
         // The queue's batches are never read by a server of this build: plain text serves.
         auto transport = std::make_unique<LocalEmulatorTransport>(
             std::make_unique<LocalEmulatorServer>(*owned->data, std::move(*firstStart)), *options.delayedCall);
-        return std::make_unique<MobileBackendConnection>(std::move(transport),
-                                                         std::make_shared<NullableDataCryptographer>(),
-                                                         *options.timers, *owned->save, std::move(services));
+        connection = std::make_unique<MobileBackendConnection>(std::move(transport),
+                                                               std::make_shared<NullableDataCryptographer>(),
+                                                               *options.timers, *owned->save, std::move(services));
+    } else {
+        connection = std::make_unique<MobileBackendConnection>(options.settings, *options.http, *options.timers,
+                                                               *owned->save, std::move(services));
     }
-    return std::make_unique<MobileBackendConnection>(options.settings, *options.http, *options.timers, *owned->save,
-                                                     std::move(services));
+    firstWrites.commit();
+    return connection;
 }
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "backend/proxies/BackendMailProxy.h"
 #include "backend/proxies/BackendMarketProxy.h"
 #include "backend/mobile/emulator/LocalEmulatorServer.h"
+#include "backend/mobile/save/MobileBackendMessagesQueue.h"
+#include "core/save/SharedObjectSaveManager.h"
 #include "core/network/NetworkStatusEvent.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
@@ -17,6 +19,7 @@
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Clock.h"
 #include "runtime/Files.h"
+#include "runtime/SharedObject.h"
 
 using namespace game;
 using runtime::Json;
@@ -204,4 +207,21 @@ TEST(BackendEndToEnd, MailMarketAndFriendsAreAnsweredWithNoNetwork) {
     EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "sent friends/list_update"), 1);
     EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "sent mail/ask_life"), 1);
     ASSERT_TRUE(run.until([&] { return run.connection->inner->queue().size() == 0 && !run.connection->inner->isBusy(); }));
+}
+
+// A first start's set-up writes the mirror's defaults and the empty send queue
+// in one write of the store, and both are on the disk once the set-up is done.
+TEST(BackendEndToEnd, AFirstStartsSetUpReachesTheDiskInOneWrite) {
+    Device device;
+    const auto store = runtime::SharedObject::getLocal(SharedObjectSaveManager::STORE_NAME);
+    const uint64_t before = store->flushCount();
+    GameRun run(device);
+    EXPECT_EQ(store->flushCount() - before, 1u);
+    const auto bytes = runtime::Files::readFile(store->file());
+    ASSERT_TRUE(bytes);
+    const auto onDisk = runtime::SharedObject::decode(*bytes);
+    ASSERT_TRUE(onDisk);
+    EXPECT_TRUE(onDisk->contains(MobileBackendMessagesQueue::STORE_KEY));
+    EXPECT_TRUE(onDisk->contains("spent_receipts"));
+    EXPECT_GE(onDisk->size(), 40u) << "every default is written";
 }
