@@ -161,6 +161,38 @@ TEST_F(LocalizationTest, TheServiceRemembersTheSwitchedLanguage) {
     EXPECT_EQ(&Localization::locale(), &VLocale::RU);
 }
 
+// The table is read straight from the parser's events: it holds what the
+// document holds, a key written twice keeps its last value, and whatever is
+// not a text (a number, an object, a list item that is no text) reads as none.
+TEST(LocProvider, ReadsTheTextsTheDocumentHolds) {
+    const LocProvider table(R"({"x": {"loc": 1}, "loc": {
+        "lang": {"ru": "ru", "en": "en", "zz": "zz"},
+        "twice": {"en": "first"}, "twice": {"en": "second", "en": "last"},
+        "gone": {"en": "kept?"}, "gone": "no entry",
+        "plain": "no entry", "odd": {"en": 5, "ru": {"en": "inner"}},
+        "forms": {"en": ["a", 3, ["b"], {"c": "d"}, "e"], "ru": []}},
+        "after": [1, {"loc": {"twice": {"en": "not this"}}}]})",
+                            "table.json");
+    EXPECT_EQ(table.supportedCodes(), (std::vector<std::string>{"en", "ru"}));
+    EXPECT_EQ(table.getText("twice", false, VLocale::EN), "last");
+    EXPECT_EQ(table.getText("twice", true, VLocale::EN), "Last");
+    for (const char* id : {"gone", "plain", "odd", "missing"}) {
+        EXPECT_EQ(table.getText(id, false, VLocale::EN), "") << id;
+        EXPECT_EQ(table.getTextForm(id, 0, VLocale::EN), "") << id;
+    }
+    EXPECT_EQ(table.getText("odd", false, VLocale::RU), "");
+    EXPECT_EQ(table.getText("forms", false, VLocale::EN), "") << "a list is no single text";
+    const std::vector<std::pair<unsigned, std::string>> forms{{0, "a"}, {1, ""}, {2, ""}, {3, ""}, {4, "e"}, {9, "e"}};
+    for (const auto& [form, text] : forms) EXPECT_EQ(table.getTextForm("forms", form, VLocale::EN), text) << form;
+    EXPECT_EQ(table.getTextForm("forms", 0, VLocale::RU), "") << "an empty list holds no form";
+    EXPECT_EQ(table.getTextForm("twice", 3, VLocale::EN), "last") << "a text whatever the form";
+
+    const LocProvider noLoc(R"({"x": {"loc": {"a": {"en": "b"}}}, "loc": [1]})", "table.json");
+    EXPECT_NE(lastLog().find("table.json:1:1: no \"loc\" object at the root"), std::string::npos) << lastLog();
+    EXPECT_TRUE(noLoc.supportedCodes().empty());
+    EXPECT_EQ(noLoc.getText("a", false, VLocale::EN), "");
+}
+
 TEST_F(LocalizationTest, ABrokenTableIsReportedAndStartUpStillSucceeds) {
     const std::pair<std::string, std::string> tables[] = {
         {"{\"loc\": {\n  \"a\": {\"en\": \"x\",}\n}}", "strings.json:2:"},
