@@ -1,6 +1,8 @@
 #include "core/device/DeviceInfoService.h"
 
-#include <regex>
+#include <cctype>
+#include <optional>
+#include <string_view>
 
 #include "core/device/DeviceModel.h"
 #include "runtime/PlatformInfo.h"
@@ -22,12 +24,34 @@ const char* modelOf(const std::string& id) {
         if (id == r.id) return r.model;
     return DeviceModel::UNKNOWN;
 }
+std::size_t digitsAt(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    return end - at;
+}
+
+// The first "iPad" or "iPhone" followed by <digits>,<digits> in the text (a
+// plain scan: a regular expression costs more to build than the whole search).
+std::optional<std::string> hardwareIdIn(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        for (std::string_view family : {std::string_view("iPad"), std::string_view("iPhone")}) {
+            if (text.compare(at, family.size(), family) != 0) continue;
+            std::size_t end = at + family.size();
+            const std::size_t major = digitsAt(text, end);
+            if (major == 0) continue;
+            end += major;
+            if (end >= text.size() || text[end] != ',') continue;
+            const std::size_t minor = digitsAt(text, end + 1);
+            if (minor == 0) continue;
+            return std::string(text.substr(at, end + 1 + minor - at));
+        }
+    }
+    return std::nullopt;
+}
 }  // namespace
 
 DeviceInfoService::DeviceInfoService(const std::string& osText) {
-    static const std::regex hardware("(iPad|iPhone)[0-9]+,[0-9]+");
-    std::smatch m;
-    if (std::regex_search(osText, m, hardware)) id_ = m.str(0);
+    id_ = hardwareIdIn(osText);
     model_ = id_ ? modelOf(*id_) : DeviceModel::UNKNOWN;
 }
 

@@ -31,6 +31,8 @@ TEST(DeviceInfoService, TheModelComesFromTheHardwareIdInTheSystemText) {
                           Case{"iOS iPad4,2 extra", DeviceModel::IPAD_AIR, false, true},
                           Case{"iPhone99,9", DeviceModel::UNKNOWN, true, false},
                           Case{"iPhone 8,2", DeviceModel::UNKNOWN, false, false},
+                          Case{"iPhoneOS iPhone8, iPad4 iPhone8,2", DeviceModel::IPHONE_6S_PLUS, true, false},
+                          Case{"iPad4,", DeviceModel::UNKNOWN, false, false},
                           Case{"Linux 6.1 x86_64", DeviceModel::UNKNOWN, false, false}}) {
         const auto d = DeviceInfoService::fromOsText(c.os);
         EXPECT_EQ(d.deviceModel(), c.model) << c.os;
