@@ -73,7 +73,25 @@ async function openPage(path, first = null) {
     if (m.type() === 'log' || m.type() === 'debug') logs.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
+  // A request the page still had under way when a test leaves it (a reload, a
+  // new address) is cut off by the browser, as a player's leaving would: that
+  // one is no fault of the page. Every other failed request is.
+  let leaving = 0;
+  for (const name of ['reload', 'goto']) {
+    const own = page[name].bind(page);
+    page[name] = async (...args) => {
+      ++leaving;
+      try {
+        return await own(...args);
+      } finally {
+        --leaving;
+      }
+    };
+  }
+  page.on('requestfailed', (r) => {
+    if (leaving && r.failure()?.errorText === 'net::ERR_ABORTED') return;
+    errors.push(`request failed: ${r.url()}`);
+  });
   await page.goto(`${base}/${path}`, { waitUntil: 'load' });
   return { page, errors, warnings, logs, close: () => context.close() };
 }
