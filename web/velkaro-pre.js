@@ -111,23 +111,26 @@ Module['preRun'].push(function() {
 // The game page (the one page naming a content address) keeps the packed
 // files it fetches when first needed in the browser's cache storage, through
 // its service worker (velkaro-sw.js), so a later visit has them without the
-// network. The game starts once the worker has taken the page, or after 3 s
-// at most (a browser without workers, or a worker that fails, only loses the
-// keeping). Once the page's package is in, the entries of names this build no
-// longer lists (its resource list names every packed file, the index of its
-// level files each level's) are dropped.
+// network. The worker is registered as this script runs, while the game's
+// code and package still download, and the game starts once the worker has
+// taken the page (on a first visit it has by then), or 3 s after the
+// registration at most (a browser without workers, or a worker that fails,
+// only loses the keeping). Once the page's package is in, the entries of names
+// this build no longer lists (its resource list names every packed file, the
+// index of its level files each level's) are dropped.
 if (typeof window !== 'undefined' && typeof window.contentAddress === 'function') {
-  Module['preRun'] = Module['preRun'] || [];
-  Module['preRun'].push(function() {
+  var velkaroWorker = {taken: false, then: null};
+  (function() {
     var workers = typeof navigator !== 'undefined' && navigator.serviceWorker;
-    if (!workers || !window.isSecureContext) return;
-    var waiting = true;
+    if (!workers || !window.isSecureContext) {
+      velkaroWorker.taken = true;
+      return;
+    }
     var go = function() {
-      if (!waiting) return;
-      waiting = false;
-      removeRunDependency('velkaro-content-store');
+      if (velkaroWorker.taken) return;
+      velkaroWorker.taken = true;
+      if (velkaroWorker.then) velkaroWorker.then();
     };
-    addRunDependency('velkaro-content-store');
     setTimeout(go, 3000);
     workers.addEventListener('controllerchange', go);
     workers.register('velkaro-sw.js').then(function() {
@@ -136,6 +139,12 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
       console.warn('the fetched files are not kept for the next visit: ' + error);
       go();
     });
+  })();
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function() {
+    if (velkaroWorker.taken) return;
+    addRunDependency('velkaro-content-store');
+    velkaroWorker.then = function() { removeRunDependency('velkaro-content-store'); };
   });
   var initialized = Module['onRuntimeInitialized'];
   Module['onRuntimeInitialized'] = function() {

@@ -87,14 +87,17 @@ unsigned compile(GLenum type, const std::string& source) {
     const char* src = source.c_str();
     glShaderSource(shader, 1, &src, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+// Says why a shader that did not compile did not.
+void reportCompileError(GLuint shader) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        reportError(std::string("shader does not compile: ") + log);
-    }
-    return shader;
+    if (ok) return;
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    reportError(std::string("shader does not compile: ") + log);
 }
 }  // namespace
 
@@ -135,24 +138,7 @@ const GLBackend::ProgramInfo& GLBackend::program(Program kind, bool alphaTest) {
     auto it = programs_.find(key);
     if (it != programs_.end()) return it->second;
     ProgramInfo info;
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource(kind, alphaTest));
-    info.id = glCreateProgram();
-    glAttachShader(info.id, vs);
-    glAttachShader(info.id, fs);
-    glBindAttribLocation(info.id, 0, "aPos");
-    glBindAttribLocation(info.id, 1, "aUV");
-    glBindAttribLocation(info.id, 2, "aColor");
-    glLinkProgram(info.id);
-    GLint ok = 0;
-    glGetProgramiv(info.id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(info.id, sizeof log, nullptr, log);
-        reportError(std::string("shader program does not link: ") + log);
-    }
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    info.id = buildShaderProgram(kVertexShader, fragmentSource(kind, alphaTest));
     info.uProj = glGetUniformLocation(info.id, "uProj");
     info.uTex = glGetUniformLocation(info.id, "uTex");
     info.uTex2 = glGetUniformLocation(info.id, "uTex2");
@@ -161,6 +147,32 @@ const GLBackend::ProgramInfo& GLBackend::program(Program kind, bool alphaTest) {
     info.uParams = glGetUniformLocation(info.id, "uParams");
     info.uWeights = glGetUniformLocation(info.id, "uWeights");
     return programs_.emplace(key, info).first->second;
+}
+
+unsigned buildShaderProgram(const std::string& vertexSource, const std::string& fragmentSource) {
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    const GLuint id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glBindAttribLocation(id, 0, "aPos");
+    glBindAttribLocation(id, 1, "aUV");
+    glBindAttribLocation(id, 2, "aColor");
+    glLinkProgram(id);
+    // A shader that does not compile leaves its program unlinked: only then
+    // are the shaders asked why.
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        reportCompileError(vs);
+        reportCompileError(fs);
+        char log[1024] = {};
+        glGetProgramInfoLog(id, sizeof log, nullptr, log);
+        reportError(std::string("shader program does not link: ") + log);
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return id;
 }
 
 static bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }

@@ -8,6 +8,15 @@
 
 namespace display {
 
+// Compiles and links a program of the two sources, its vertex attributes at the
+// backend's slots (aPos 0, aUV 1, aColor 2); answers it even when it does not
+// link. Only the program is asked whether it linked (each question waits for
+// the GPU, on a page for the browser's GPU process); its shaders are asked for
+// their logs only when it did not. What does not compile or link is reported as
+// "shader does not compile: <log>" and "shader program does not link: <log>".
+// Needs a current context.
+unsigned buildShaderProgram(const std::string& vertexSource, const std::string& fragmentSource);
+
 // The OpenGL ES 2 (WebGL 1) backend. Needs a current context for its whole life.
 class GLBackend : public RenderBackend {
 public:

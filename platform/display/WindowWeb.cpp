@@ -183,6 +183,11 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     attributes.stencil = EM_TRUE;
     attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
+    // The GL backend draws with WebGL 1's own calls and no extension (the ETC1
+    // one it looks for goes by another name in WebGL, so a page never uses
+    // it), so none is turned on: turning on every one the browser offers cost
+    // the start about 14 ms.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     // The last frame stays readable (screenshots of the page between frames).
     attributes.preserveDrawingBuffer = EM_TRUE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(CANVAS, &attributes);

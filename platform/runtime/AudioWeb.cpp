@@ -12,10 +12,15 @@
 // press, so only endless loops (the music) are started then, to be heard from
 // the press on; other sounds pass silently on the clock.
 //
-// A page may hand over a context it made early as `Module.velkaroAudioContext`.
-// The page sees the state as `Module.velkaroAudio`: `context`, `analyser`,
-// `started` (sources started) and `held` (sounds passed silently while the
-// context stood still).
+// Making the context takes the browser a while (tens of milliseconds of the
+// page's main thread), so the start does not wait for it: it is made when the
+// page is first idle after the game's first frame, at the player's first press
+// if that comes sooner, or when a sound needs it before either. Decoded sounds
+// become audio buffers without it. A page may hand over a context it made
+// itself as `Module.velkaroAudioContext`.
+// The page sees the state as `Module.velkaroAudio` once the context is made:
+// `context`, `analyser`, `started` (sources started) and `held` (sounds passed
+// silently while the context stood still).
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -36,62 +41,92 @@ namespace {
 EM_JS(int, velkaroAudioOpen, (), {
     var Context = typeof AudioContext !== 'undefined' ? AudioContext
                   : (typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null);
-    // A page may have made the context while the game downloaded (making one
-    // takes the browser a while); it is taken once.
-    var context = Module.velkaroAudioContext;
-    delete Module.velkaroAudioContext;
-    if (!context || context.state === 'closed') {
-        if (!Context) return 0;
-        try {
-            context = new Context();
-        } catch (e) {
-            console.warn('no sound: ' + e);
-            return 0;
-        }
-    }
-    var master = context.createGain();
-    var limiter = context.createDynamicsCompressor();
-    limiter.threshold.value = -6;
-    limiter.knee.value = 3;
-    limiter.ratio.value = 20;
-    limiter.attack.value = 0.002;
-    limiter.release.value = 0.08;
-    var analyser = context.createAnalyser();
-    analyser.fftSize = 2048;
-    master.connect(limiter);
-    limiter.connect(analyser);
-    analyser.connect(context.destination);
-    var audio = {context : context, master : master, analyser : analyser, buffers : {}, voices : {}, next : 1, started : 0, held : 0};
-    Module.velkaroAudio = audio;
+    if (!Context && !Module.velkaroAudioContext) return 0;
+    var audio = {context : null, master : null, analyser : null, buffers : {}, voices : {}, next : 1, started : 0, held : 0,
+                 closed : false, failed : false};
+    Module.velkaroSound = audio;
     var gestures = [ 'pointerdown', 'mousedown', 'touchstart', 'touchend', 'keydown' ];
     var forget = function() {
         for (var i = 0; i < gestures.length; ++i) document.removeEventListener(gestures[i], resume, true);
     };
+    // The context and its graph, made on the first call; null when the browser
+    // gives none (said once).
+    audio.make = function() {
+        if (audio.context || audio.failed || audio.closed) return audio.context;
+        var context = Module.velkaroAudioContext;
+        delete Module.velkaroAudioContext;
+        if (!context || context.state === 'closed') {
+            try {
+                context = new Context();
+            } catch (e) {
+                console.warn('no sound: ' + e);
+                audio.failed = true;
+                forget();
+                return null;
+            }
+        }
+        var master = context.createGain();
+        var limiter = context.createDynamicsCompressor();
+        limiter.threshold.value = -6;
+        limiter.knee.value = 3;
+        limiter.ratio.value = 20;
+        limiter.attack.value = 0.002;
+        limiter.release.value = 0.08;
+        var analyser = context.createAnalyser();
+        analyser.fftSize = 2048;
+        master.connect(limiter);
+        limiter.connect(analyser);
+        analyser.connect(context.destination);
+        audio.context = context;
+        audio.master = master;
+        audio.analyser = analyser;
+        Module.velkaroAudio = audio;
+        return context;
+    };
     var resume = function() {
-        if (context.state === 'running' || context.state === 'closed') {
+        var context = audio.make();
+        if (!context || context.state === 'running' || context.state === 'closed') {
             forget();
             return;
         }
         context.resume().then(forget, function(e) { console.warn('sound could not start: ' + e); });
     };
+    audio.forget = forget;
     for (var i = 0; i < gestures.length; ++i) document.addEventListener(gestures[i], resume, true);
+    // This runs before the game's first frame: the next animation frame is
+    // that one, and the page is idle once it has been drawn.
+    var whenIdle = typeof requestIdleCallback === 'function'
+                       ? function(f) { requestIdleCallback(f, {timeout : 2000}); }
+                       : function(f) { setTimeout(f, 0); };
+    var later = typeof requestAnimationFrame === 'function' ? requestAnimationFrame : function(f) { setTimeout(f, 0); };
+    later(function() { setTimeout(function() { whenIdle(function() { audio.make(); }); }, 0); });
     return 1;
 });
 
 EM_JS(void, velkaroAudioClose, (), {
-    var audio = Module.velkaroAudio;
+    var audio = Module.velkaroSound;
     if (!audio) return;
+    delete Module.velkaroSound;
     delete Module.velkaroAudio;
-    audio.context.close().catch(function() {});
+    audio.closed = true;
+    audio.forget();
+    if (audio.context) audio.context.close().catch(function() {});
 });
 
 // An audio buffer of `frames` samples a channel, the channels one after another.
+// A buffer needs no context where the browser makes one by itself.
 EM_JS(int, velkaroAudioBuffer, (const float* samples, int frames, int channels, int rate), {
-    var audio = Module.velkaroAudio;
+    var audio = Module.velkaroSound;
     if (!audio) return 0;
     var buffer;
     try {
-        buffer = audio.context.createBuffer(channels, frames, rate);
+        if (!audio.context && typeof AudioBuffer === 'function') {
+            buffer = new AudioBuffer({numberOfChannels : channels, length : frames, sampleRate : rate});
+        } else {
+            var context = audio.make();
+            if (!context) return 0;
+            buffer = context.createBuffer(channels, frames, rate);
+        }
     } catch (e) {
         console.warn('a sound of ' + channels + ' channels at ' + rate + ' Hz cannot be played: ' + e);
         return 0;
@@ -105,7 +140,7 @@ EM_JS(int, velkaroAudioBuffer, (const float* samples, int frames, int channels, 
 });
 
 EM_JS(void, velkaroAudioFreeBuffer, (int id), {
-    var audio = Module.velkaroAudio;
+    var audio = Module.velkaroSound;
     if (audio) delete audio.buffers[id];
 });
 
@@ -113,11 +148,12 @@ EM_JS(void, velkaroAudioFreeBuffer, (int id), {
 // `stopAfter` seconds (below 0: endlessly). Answers the voice, or -1 when the
 // sound passes silently (the context stands still), 0 when it cannot play.
 EM_JS(int, velkaroAudioPlay, (int bufferId, double offset, int loop, double stopAfter, double volume), {
-    var audio = Module.velkaroAudio;
+    var audio = Module.velkaroSound;
     if (!audio) return 0;
     var buffer = audio.buffers[bufferId];
     if (!buffer) return 0;
-    var context = audio.context;
+    var context = audio.make();
+    if (!context) return 0;
     if (context.state !== 'running' && !(loop && stopAfter < 0)) {
         audio.held++;
         return -1;
@@ -147,13 +183,13 @@ EM_JS(int, velkaroAudioPlay, (int bufferId, double offset, int loop, double stop
 });
 
 EM_JS(void, velkaroAudioVolume, (int id, double volume), {
-    var audio = Module.velkaroAudio;
+    var audio = Module.velkaroSound;
     var voice = audio && audio.voices[id];
     if (voice) voice.gain.gain.value = volume;
 });
 
 EM_JS(void, velkaroAudioStop, (int id), {
-    var audio = Module.velkaroAudio;
+    var audio = Module.velkaroSound;
     var voice = audio && audio.voices[id];
     if (!voice) return;
     delete audio.voices[id];

@@ -514,6 +514,38 @@ describe('the game page is a player\'s build', () => {
   });
 });
 
+describe('the game page\'s code', () => {
+  // The page compiles the code as it arrives; one that does not come, or is no
+  // code, is said on screen rather than left at "Loading…".
+  const cases = [
+    ['a code the server does not have', { status: 404, contentType: 'text/plain', body: 'not here' }, /answered 404/],
+    ['a code that is not one', { status: 200, contentType: 'application/wasm', body: 'no code at all' }, /magic word/],
+  ];
+  for (const [what, answer, reason] of cases) {
+    test(`${what} is said on screen, and the game does not start`, async () => {
+      const context = await browser.createBrowserContext();
+      try {
+        const page = await context.newPage();
+        await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+        await page.setRequestInterception(true);
+        page.on('request', (r) => (new URL(r.url()).pathname.endsWith('/velkaro.wasm') ? r.respond(answer) : r.continue()));
+        await page.goto(`${base}/velkaro.html?tutorial=off`, { waitUntil: 'load' });
+        const said = await page.waitForFunction(() => {
+          const notice = document.querySelector('#notice');
+          return notice.style.display !== 'none' && notice.textContent;
+        }, { timeout: 30_000, polling: 100 }).then((h) => h.jsonValue());
+        assert.match(said, /The game's code could not be loaded/);
+        assert.match(said, reason);
+        const status = await page.$eval('#status', (e) => (e.style.display === 'none' ? '' : e.textContent));
+        assert.equal(status, '', 'the page still says it is loading');
+        assert.equal(await page.evaluate(() => typeof window.printLogs), 'undefined');
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
 describe('a round on the game page', () => {
   const line = storedLine(1, 1);
   let visit;

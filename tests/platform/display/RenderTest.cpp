@@ -1,7 +1,12 @@
 #include "RenderFixture.h"
 
-#include <cmath>
+#include <GLES2/gl2.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "display/DisplayErrors.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/GLBackend.h"
 #include "display/Painter.h"
@@ -287,4 +292,48 @@ TEST_F(RenderTest, MasksStayRightFrameAfterFrameAndUnderClips) {
     const Bitmap b = shot();
     EXPECT_TRUE(pixelNear(b, 20, 20, 0xFF0000));
     EXPECT_TRUE(pixelNear(b, 44, 8, 0x0000FF));
+}
+
+// A program is asked once whether it linked; only one that did not has its
+// shaders asked why, and each failure is said in the words the log has always had.
+TEST_F(RenderTest, ShaderProgramsLinkOrSayWhichShaderDidNot) {
+    const std::string vertex = "#version 100\n"
+                               "attribute vec2 aPos;\n"
+                               "void main() { gl_Position = vec4(aPos, 0.0, 1.0); }\n";
+    const std::string fragment = "#version 100\n"
+                                 "precision mediump float;\n"
+                                 "void main() { gl_FragColor = vec4(1.0); }\n";
+    const std::string broken = "#version 100\n"
+                               "precision mediump float;\n"
+                               "void main() { gl_FragColor = noSuchColour; }\n";
+    struct Case {
+        const char* what;
+        std::string vertex, fragment;
+        std::vector<std::string> said;  // the starts of the errors reported, in order
+    };
+    const Case cases[] = {
+        {"both compile", vertex, fragment, {}},
+        {"the fragment shader does not compile", vertex, broken,
+         {"shader does not compile: ", "shader program does not link: "}},
+        {"the vertex shader does not compile", "#version 100\nvoid main() { gl_Position = nowhere; }\n", fragment,
+         {"shader does not compile: ", "shader program does not link: "}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> said;
+        setErrorHandler([&](const std::string& m) { said.push_back(m); });
+        const unsigned program = buildShaderProgram(c.vertex, c.fragment);
+        setErrorHandler(nullptr);
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        glDeleteProgram(program);
+        EXPECT_EQ(linked != 0, c.said.empty()) << c.what;
+        ASSERT_EQ(said.size(), c.said.size()) << c.what;
+        for (std::size_t i = 0; i < said.size(); ++i) {
+            EXPECT_EQ(said[i].rfind(c.said[i], 0), 0u) << c.what << ": " << said[i];
+            // The compiler's log follows, naming what it could not take.
+            if (i == 0) {
+                EXPECT_GT(said[i].size(), c.said[i].size()) << c.what;
+            }
+        }
+    }
 }
