@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "anim/CompiledForm.h"
 #include "anim/DescriptionParser.h"
 #include "anim/ZipReader.h"
 
@@ -42,6 +43,9 @@ struct Converter::Work {
     std::unique_ptr<ZipReader> zip;
     std::string descriptionPath;
     std::string description;
+    // The description is in the compiled form (regions included), not JSON.
+    bool compiled = false;
+    std::vector<uint8_t> compiledDescription;
     std::optional<AssetData> data;
     // What went wrong on a worker, for the main thread to report.
     std::optional<std::string> failure;
@@ -139,23 +143,29 @@ void Converter::prepareStep(Work& w) {
         case 0: {  // open the archive, find and read the description
             w.zip = std::make_unique<ZipReader>(w.bytes);
             for (const auto& n : w.zip->names()) {
-                if (!endsWith(n, ".json")) continue;
+                if (!endsWith(n, ".json") && !endsWith(n, compiled::EXTENSION)) continue;
                 if (!w.descriptionPath.empty())
                     throw FormatError("more than one description (\"" + w.descriptionPath + "\" and \"" + n + "\")");
                 w.descriptionPath = n;
             }
-            if (w.descriptionPath.empty()) throw FormatError("no animation description (.json) in the archive");
+            if (w.descriptionPath.empty()) throw FormatError("no animation description (.json or .anim) in the archive");
+            w.compiled = endsWith(w.descriptionPath, compiled::EXTENSION);
             auto raw = w.zip->read(w.descriptionPath);
-            w.description.assign(raw.begin(), raw.end());
+            if (w.compiled)
+                w.compiledDescription = std::move(raw);
+            else
+                w.description.assign(raw.begin(), raw.end());
             return;
         }
-        case 1:  // parse it
+        case 1:  // parse it, or read its compiled form
             try {
-                w.data = parseDescription(w.description, baseName(w.descriptionPath));
+                w.data = w.compiled ? readCompiledDescription(w.compiledDescription, baseName(w.descriptionPath))
+                                    : parseDescription(w.description, baseName(w.descriptionPath));
             } catch (const FormatError& e) {
                 throw FormatError(w.descriptionPath + ": " + e.what());
             }
             w.description.clear();
+            w.compiledDescription.clear();
             return;
         case 2: {  // atlases and the regions the timelines name
             AssetData& a = *w.data;
@@ -163,9 +173,11 @@ void Converter::prepareStep(Work& w) {
                 if (atlas.isNoAtlas()) continue;
                 if (!w.zip->contains(atlas.source))
                     throw FormatError("atlas \"" + atlas.id + "\": image \"" + atlas.source + "\" is missing from the archive");
-                if (!w.zip->contains(atlas.xml))
+                // A compiled description carries its atlases' regions.
+                if (!w.compiled && !w.zip->contains(atlas.xml))
                     throw FormatError("atlas \"" + atlas.id + "\": region list \"" + atlas.xml + "\" is missing from the archive");
                 atlas.image = w.zip->read(atlas.source);
+                if (w.compiled) continue;
                 auto xml = w.zip->read(atlas.xml);
                 parseRegionList(std::string(xml.begin(), xml.end()), atlas);
             }

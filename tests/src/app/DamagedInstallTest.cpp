@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+#include "anim/ZipReader.h"
+#include "anim/ZipWriter.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/ProfileLock.h"
 
@@ -146,6 +148,21 @@ TEST(Install, ADamagedBootArtEndsEveryRunAtOnceWithTheStatusOfAFailedStart) {
         {"no boot art", [](const fs::path& boot) { fs::remove(boot / "LoadingLayer.zip"); }},
         {"the boot art cut", [](const fs::path& boot) { cut(boot / "LoadingLayer.zip", 300); }},
         {"the boot art not an archive", [](const fs::path& boot) { std::ofstream(boot / "LoadingLayer.zip") << "not a zip"; }},
+        // An intact zip whose compiled description is cut.
+        {"the boot art's description cut",
+         [](const fs::path& boot) {
+             std::ifstream in(boot / "LoadingLayer.zip", std::ios::binary);
+             const anim::ZipReader archive(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+             anim::ZipWriter damaged;
+             for (const std::string& name : archive.names()) {
+                 std::vector<uint8_t> bytes = archive.read(name);
+                 if (name.size() > 5 && name.compare(name.size() - 5, 5, ".anim") == 0) bytes.resize(bytes.size() / 2);
+                 damaged.add(name, std::move(bytes));
+             }
+             const std::vector<uint8_t> out = damaged.finish();
+             std::ofstream(boot / "LoadingLayer.zip", std::ios::binary)
+                 .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+         }},
     };
     for (const auto& d : damages) {
         for (const bool scripted : {true, false}) {

@@ -5,7 +5,11 @@
 
 #include "anim/Converter.h"
 #include "anim/MovieClip.h"
+#include "anim/ZipReader.h"
+#include "anim/ZipWriter.h"
 #include "art/CardFaces.h"
+#include "core/Anim.h"
+#include "core/Atlas.h"
 #include "art/Cards.h"
 #include "display/DisplayHost.h"
 #include "display/Mesh.h"
@@ -13,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+
+#include "platform/runtime/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace content;
@@ -420,4 +427,78 @@ TEST(Screenshots, CardFacesPlayedByTheAnimationPlayerMatchTheirRankAndSuit) {
     keep(shot, "cards-player.png");
     for (int suit = 0; suit < 4; ++suit)
         for (int value = 1; value <= 13; ++value) checkFace(shot, (value - 1) * cellW + cellW / 2, suit * cellH + cellH / 2, suit, value);
+}
+
+// The tool writes archives with their description compiled; drawn, such an
+// archive shows on every frame exactly what its JSON description, region list
+// and image (the form the tool wrote before, which the player still reads)
+// show: nested clips on frames of their own, turned, scaled and faded parts.
+TEST(Screenshots, ACompiledArchiveDrawsTheFramesItsJsonFormDrew) {
+    auto host = makeHost(200, 120);
+    if (!host) GTEST_SKIP() << "no OpenGL ES context";
+    auto solid = [](int w, int h, double r, double g, double b) {
+        CanvasPtr c = makeCanvas(w, h);
+        cairo_set_source_rgba(c->cr(), r, g, b, 1);
+        cairo_paint(c->cr());
+        return c;
+    };
+    AtlasBuilder atlas("pair");
+    atlas.add("red", solid(30, 20, 1, 0, 0));
+    atlas.add("blue", solid(16, 40, 0, 0.2, 1));
+    const AtlasFiles files = atlas.build();
+    AnimArchive archive("pair");
+    archive.useAtlas(files);
+    AnimTimeline& inner = archive.timeline("", 3);
+    const int blue = inner.texture("blue");
+    for (int f = 1; f <= 3; ++f) inner.frame(f, {Place(blue, Matrix::rotated(0.3 * f, 10.0 * f, 5), 1 - 0.2 * f)});
+    AnimTimeline& outer = archive.timeline("Pair", 4);
+    const int red = outer.texture("red", "bg");
+    const int nested = outer.clip(inner, "inner");
+    outer.frame(1, {Place(red, Matrix::at(5, 5)), Place(nested, Matrix::scaled(1.5, 1, 60, 20))});
+    outer.frame(3, {Place(nested, Matrix::at(100, 50), 0.5), Place(red, Matrix::scaled(2, 2, 120, 10))});
+    outer.stopAt(4);
+    outer.sequence("end", 3, 4);
+
+    TempFolder tmp;
+    auto write = [&tmp](const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(tmp.path() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return tmp.path() / name;
+    };
+    const std::vector<uint8_t> compiledBytes = archive.build();
+    const anim::ZipReader entries(compiledBytes);
+    EXPECT_TRUE(entries.contains("pair.anim"));
+    EXPECT_FALSE(entries.contains("pair.json"));
+    anim::ZipWriter described;
+    described.add("pair.json", archive.description());
+    described.add("pair.xml", files.xml);
+    described.add("pair.png", files.png);
+    FramePainter compiled(write("compiled.zip", compiledBytes));
+    FramePainter json(write("described.zip", described.finish()));
+    ASSERT_EQ(compiled.error(), "");
+    ASSERT_EQ(json.error(), "");
+    int drawn = 0;
+    for (int frame = 1; frame <= 4; ++frame)
+        for (int innerFrame = 1; innerFrame <= 3; ++innerFrame) {
+            std::vector<display::Bitmap> shots;
+            for (const FramePainter* painter : {&compiled, &json}) {
+                host->stage().removeChildren(0, -1, true);
+                auto clip = painter->paint("Pair", {{"inner", innerFrame}}, frame);
+                ASSERT_TRUE(clip);
+                host->stage().addChild(clip);
+                shots.push_back(host->screenshot());
+            }
+            ASSERT_EQ(shots[0].width, shots[1].width);
+            ASSERT_EQ(shots[0].height, shots[1].height);
+            int differing = 0, coloured = 0;
+            for (int y = 0; y < shots[0].height; ++y)
+                for (int x = 0; x < shots[0].width; ++x) {
+                    differing += shots[0].getPixel(x, y) != shots[1].getPixel(x, y);
+                    coloured += shots[0].getPixel(x, y) != shots[0].getPixel(0, 0);
+                }
+            EXPECT_EQ(differing, 0) << "frame " << frame << ", the nested clip on frame " << innerFrame;
+            drawn += coloured > 0;
+        }
+    // Every frame shows something: the comparison is of drawn pictures.
+    EXPECT_EQ(drawn, 12);
 }

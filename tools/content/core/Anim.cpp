@@ -2,6 +2,9 @@
 
 #include "core/Zip.h"
 
+#include "anim/CompiledForm.h"
+#include "anim/DescriptionParser.h"
+
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -161,22 +164,20 @@ std::string AnimArchive::description() const {
 }
 
 Bytes AnimArchive::build() const {
-    ZipArchive zip;
-    zip.add(assetId_ + ".json", description());
-    // Each embedded region list names its image by that image's file name in the archive.
-    auto addAtlasFiles = [&zip](const AtlasFiles& atlas, const std::string& name) {
-        std::string xml = atlas.xml;
-        std::string from = "imagePath=\"";
-        auto at = xml.find(from);
-        if (at != std::string::npos) {
-            auto end = xml.find('"', at + from.size());
-            xml.replace(at + from.size(), end - at - from.size(), name + ".png");
-        }
-        zip.add(name + ".xml", xml);
-        zip.add(name + ".png", atlas.png);
+    // The player reads the description compiled: parsed, checked and joined
+    // with its atlases' region lists here, so loading the archive parses no
+    // JSON or XML. The images go beside it, stored.
+    anim::AssetData data = anim::parseDescription(description(), assetId_);
+    auto regions = [&data](const AtlasFiles& atlas, const std::string& id) {
+        for (anim::AtlasSource& source : data.atlases)
+            if (source.id == id) anim::parseRegionList(atlas.xml, source);
     };
-    if (atlas_) addAtlasFiles(*atlas_, assetId_);
-    for (const auto& [name, atlas] : moreAtlases_) addAtlasFiles(*atlas, name);
+    if (atlas_) regions(*atlas_, "main");
+    for (const auto& [name, atlas] : moreAtlases_) regions(*atlas, name);
+    ZipArchive zip;
+    zip.add(assetId_ + anim::compiled::EXTENSION, anim::writeCompiledDescription(data));
+    if (atlas_) zip.addStored(assetId_ + ".png", atlas_->png);
+    for (const auto& [name, atlas] : moreAtlases_) zip.addStored(name + ".png", atlas->png);
     return zip.finish();
 }
 

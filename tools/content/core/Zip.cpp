@@ -38,15 +38,17 @@ constexpr uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01
 
 }  // namespace
 
-void ZipArchive::add(const std::string& name, const Bytes& data) { entries_.emplace_back(name, data); }
+void ZipArchive::add(const std::string& name, const Bytes& data) { entries_.push_back({name, data, false}); }
+
+void ZipArchive::addStored(const std::string& name, const Bytes& data) { entries_.push_back({name, data, true}); }
 
 void ZipArchive::add(const std::string& name, const std::string& text) { add(name, Bytes(text.begin(), text.end())); }
 
 Bytes ZipArchive::finish() const {
     Bytes out, central;
-    for (const auto& [name, data] : entries_) {
+    for (const auto& [name, data, stored] : entries_) {
         uint32_t crc = static_cast<uint32_t>(crc32(0, data.data(), static_cast<uInt>(data.size())));
-        Bytes packed = rawDeflate(data);
+        Bytes packed = stored ? data : rawDeflate(data);
         uint16_t method = 8;
         if (packed.size() >= data.size()) {
             packed = data;

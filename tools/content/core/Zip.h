@@ -3,7 +3,6 @@
 #include "core/Png.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace content {
@@ -14,10 +13,18 @@ class ZipArchive {
 public:
     void add(const std::string& name, const Bytes& data);
     void add(const std::string& name, const std::string& text);
+    // An entry kept as it is: data compressed already (a PNG), which deflating
+    // shrinks by a few per cent at the cost of unpacking it at every load.
+    void addStored(const std::string& name, const Bytes& data);
     Bytes finish() const;
 
 private:
-    std::vector<std::pair<std::string, Bytes>> entries_;
+    struct Entry {
+        std::string name;
+        Bytes data;
+        bool stored = false;
+    };
+    std::vector<Entry> entries_;
 };
 
 }  // namespace content
