@@ -246,9 +246,9 @@ public:
         if (!runUntil([&] { return app().state() == App::State::Loaded; }))
             return ::testing::AssertionFailure() << "the game did not load";
         GameButton* play = app().loadingLayer() ? app().loadingLayer()->playButton() : nullptr;
-        if (!play || !runUntil([&] { return play->enabled(); }, 600)) return ::testing::AssertionFailure() << "no Play";
+        if (!play || !runUntil([&] { return play->enabled(); })) return ::testing::AssertionFailure() << "no Play";
         click(play->hitArea() ? play->hitArea() : play->target().get());
-        if (!runUntil([&] { return app().mainLayer() && app().mainLayer()->mapReady(); }, 3000))
+        if (!runUntil([&] { return app().mainLayer() && app().mainLayer()->mapReady(); }))
             return ::testing::AssertionFailure() << "the map did not come";
         steps(150);  // the island's full art streams in, the marks idle
         if (atInbox) {
@@ -256,14 +256,14 @@ public:
             runUntil([&] {
                 inbox = std::dynamic_pointer_cast<InboxDialog>(App::lm().currentDialog());
                 return inbox && inbox->shown;
-            }, 600);
+            });
             if (!inbox || !inbox->shown) return ::testing::AssertionFailure() << "the first start shows no inbox";
             steps(30);  // the rows' pictures come in
             atInbox(*inbox);
         }
         // A first start's gifts open the friends' inbox over the map: closed as a player closes it.
         game::test::closeTheInbox([this](display::DisplayObject* o) { click(o); },
-                                  [this](auto done, int frames) { return runUntil(done, frames); });
+                                  [this](auto done) { return runUntil(done); });
         return ::testing::AssertionSuccess();
     }
     // A tap on level 1's mark, then the start-level dialog at rest with its friends' top,
@@ -663,7 +663,7 @@ std::vector<std::string> playToTheEnd(const WinningLine& line) {
                                                                                                      true)
                        .has_value();
             return dialog || deck;
-        }, 1800);
+        });
         if (dialog) return game.play({"wait-shown NoTurnsDialog/close_btn 1800", "wait 60"});
         if (!deck) return ::testing::AssertionFailure() << "neither the deck nor the no-turns dialog shows";
         if (auto r = game.play({"tap-name deck", "wait 5"}); !r) return r;
