@@ -594,6 +594,23 @@ const servedPacked = (mark = 0) => served.slice(mark).filter((p) => p.startsWith
 // The page's package holds no island's level file (the tutorial's stay).
 const packedLevelSeries = (page) => page.evaluate(() => FS.readdir('/content/packed/levels'));
 
+// A new page on the map goes offline and level 1's Play is tapped; once the
+// connection dialog shows, `then(page)` goes on from there. The page closes
+// after it, whether it passes or not.
+async function offlineAtLevelOne(then) {
+  const visit = await openPage('velkaro.html?tutorial=off');
+  try {
+    const { page } = visit;
+    await toTheMap(page);
+    await setOffline(page, true);
+    await startLevelOne(page);
+    await waitForName(page, CONNECTION_LOST, 60_000);
+    await then(page);
+  } finally {
+    await visit.close();
+  }
+}
+
 describe('what the game page downloads', () => {
   test('the start brings what the map needs; a round\'s level file, scenery and art come when the round starts, and the round plays', async () => {
     const line = storedLine(1, 1);
@@ -627,33 +644,19 @@ describe('what the game page downloads', () => {
   });
 
   test('a scenery that cannot be fetched while offline says so on screen, and the round starts once back online', async () => {
-    const visit = await openPage('velkaro.html?tutorial=off');
-    try {
-      const { page } = visit;
-      await toTheMap(page);
-      await setOffline(page, true);
-      await startLevelOne(page);
-      await waitForName(page, CONNECTION_LOST, 60_000);
+    await offlineAtLevelOne(async (page) => {
       assert.equal(await locate(page, 'deck'), null, 'the round went on without its scenery');
       await setOffline(page, false);
       await waitForName(page, 'deck', 120_000);
       assert.equal(await locate(page, CONNECTION_LOST), null, 'the connection dialog stayed');
-    } finally {
-      await visit.close();
-    }
+    });
   });
 });
 
 describe('a level whose file the page left out of its package', () => {
   test('offline, tapping Play shows the connection dialog at once, and the round starts once back online', async () => {
     const mark = served.length;
-    const visit = await openPage('velkaro.html?tutorial=off');
-    try {
-      const { page } = visit;
-      await toTheMap(page);
-      await setOffline(page, true);
-      await startLevelOne(page);
-      await waitForName(page, CONNECTION_LOST, 60_000);
+    await offlineAtLevelOne(async (page) => {
       // It was the level file that could not come, and nothing of it reached the server.
       assert.ok((await gameLog(page)).some((l) => /the level file .*level_encrypted_1_1_[0-9a-f]{32}\.json cannot be had offline/.test(l)),
                 'the level file was not what waited');
@@ -663,9 +666,7 @@ describe('a level whose file the page left out of its package', () => {
       await waitForName(page, 'deck', 120_000);
       assert.equal(await locate(page, CONNECTION_LOST), null, 'the connection dialog stayed');
       assert.equal(servedPacked(mark).filter((name) => levelFile(1, 1).test(name)).length, 1);
-    } finally {
-      await visit.close();
-    }
+    });
   });
 });
 

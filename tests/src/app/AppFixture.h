@@ -39,15 +39,15 @@ inline display::DisplayObject* findNamed(display::DisplayObject* object, const s
 // its close button as a player closes it: waits for its show to end, clicks,
 // and runs frames until it has gone. False when no inbox is open (nothing done)
 // or when it stays. `click` clicks the middle of an object through the window;
-// `runUntil` runs frames until its condition holds, within its frame bound.
+// `runUntil` runs frames until its condition holds, within its guard against a hang.
 template <class Click, class RunUntil>
 bool closeTheInbox(Click&& click, RunUntil&& runUntil) {
     auto inbox = std::dynamic_pointer_cast<InboxDialog>(App::lm().currentDialog());
     if (!inbox || !inbox->closeButton()) return false;
-    if (!runUntil([&] { return inbox->shown; }, 600)) return false;
+    if (!runUntil([&] { return inbox->shown; })) return false;
     click(inbox->closeButton()->target().get());
     const auto& open = App::lm().currentDialogs();
-    return runUntil([&] { return std::find(open.begin(), open.end(), inbox) == open.end(); }, 600);
+    return runUntil([&] { return std::find(open.begin(), open.end(), inbox) == open.end(); });
 }
 
 struct AppFixture : ::testing::Test {
@@ -98,7 +98,7 @@ struct AppFixture : ::testing::Test {
     }
     bool closeTheInbox() {
         return test::closeTheInbox([this](display::DisplayObject* o) { click(o); },
-                                   [this](auto done, int frames) { return runUntil(done, frames); });
+                                   [this](auto done) { return runUntil(done); });
     }
     // The window point of an object's middle.
     std::pair<float, float> windowPointOf(display::DisplayObject* object) {

@@ -79,8 +79,7 @@ TEST_F(AppFullDisk, ARoundStartedOnAFullDiskSaysSoGoesOnAndLosesNothingSaved) {
         start.price = Price(0, Currency::COINS);
         app.levelRoad().startLevel(start);
         // The player is told, and the round shows behind the alert: no endless spinner.
-        ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<AlertDialog>(App::lm().currentDialog()) != nullptr; },
-                             3000));
+        ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<AlertDialog>(App::lm().currentDialog()) != nullptr; }));
         auto alert = std::dynamic_pointer_cast<AlertDialog>(App::lm().currentDialog());
         EXPECT_EQ(alert->message()->text(), loc("save_error_desc"));
         ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() != map && App::lm().loadingOverlay().processCount() == 0; }));

@@ -50,7 +50,7 @@ TEST_F(AppLogin, TheLoginFillsThePlayerAndTheStoragesAndTakesOverTheDevicesOwnCl
         ASSERT_TRUE(runUntil([&] {
             const auto mirror = store()->get("client_values");
             return mirror && mirror->dump().find("legacy_flag") != std::string::npos;
-        }, 50));
+        }));
         EXPECT_EQ(store()->get("clientValues"), Json::object());
     }
     // The next start has them from the server's side alone.

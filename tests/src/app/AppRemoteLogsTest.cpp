@@ -85,8 +85,7 @@ TEST_F(AppRemoteLogs, LoadingAndTheMapsIslandAreReportedToAConfiguredTracker) {
     MainMobile document(*host, {{"fb_source", "feed"}, {"camp_id", "c 1"}, {"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
-    ASSERT_TRUE(runUntil([&] { return endpoint.find("/loading/", "comment", "all components are loaded").has_value(); },
-                         2000));
+    ASSERT_TRUE(runUntil([&] { return endpoint.find("/loading/", "comment", "all components are loaded").has_value(); }));
     {
         std::lock_guard<std::mutex> lock(endpoint.m);
         ASSERT_EQ(endpoint.sessions.size(), 1u);

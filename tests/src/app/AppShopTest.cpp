@@ -103,7 +103,7 @@ TEST_F(AppShopRun, APurchaseMadeWhileASaleRunsIsLoggedWithTheSale) {
     ASSERT_TRUE(runUntil([&] {
         shop = std::dynamic_pointer_cast<MarketDialog>(App::lm().currentDialog());
         return shop && shop->slots()[0]->clip()->visible();
-    }, 600)) << "the use button opens the shop with its packs";
+    })) << "the use button opens the shop with its packs";
     steps(60);
     const uint32_t before = app.player().coinsCount();
     click(shop->slots()[0]->button()->target().get());
@@ -139,7 +139,7 @@ TEST_F(AppShopRun, TheShopHidesTheMoreLivesButtonWhileItShows) {
     ASSERT_TRUE(runUntil([&] {
         shop = std::dynamic_pointer_cast<MarketDialog>(App::lm().currentDialog());
         return shop && shop->shown;
-    }, 600));
+    }));
     EXPECT_FALSE(lives->livesButton()->visible()) << "the more-lives button is away while the shop shows";
     click(shop->closeButton()->target().get());
     ASSERT_TRUE(runUntil([&] { return App::lm().currentDialog() == nullptr; }));

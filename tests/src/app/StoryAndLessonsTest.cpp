@@ -109,7 +109,7 @@ TEST_F(StoryAndLessons, AStoryConversationOpensOverTheMapAndTapsLeadThroughItBac
     ASSERT_TRUE(console) << "debug builds open the console";
     console->execute("narrative 8 6");
     std::shared_ptr<NarrativeDialog> dialog;
-    ASSERT_TRUE(runUntil([&] { return (dialog = std::dynamic_pointer_cast<NarrativeDialog>(App::lm().currentDialog())) != nullptr; }, 60));
+    ASSERT_TRUE(runUntil([&] { return (dialog = std::dynamic_pointer_cast<NarrativeDialog>(App::lm().currentDialog())) != nullptr; }));
     EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer())) << "over the map";
     // Its show runs on the clock: the taps count once it is shown.
     ASSERT_TRUE(runUntil([&] { return dialog->shown; }));

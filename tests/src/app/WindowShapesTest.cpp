@@ -246,9 +246,9 @@ public:
         if (!runUntil([&] { return app().state() == App::State::Loaded; }))
             return ::testing::AssertionFailure() << "the game did not load";
         GameButton* play = app().loadingLayer() ? app().loadingLayer()->playButton() : nullptr;
-        if (!play || !runUntil([&] { return play->enabled(); }, 600)) return ::testing::AssertionFailure() << "no Play";
+        if (!play || !runUntil([&] { return play->enabled(); })) return ::testing::AssertionFailure() << "no Play";
         click(play->hitArea() ? play->hitArea() : play->target().get());
-        if (!runUntil([&] { return app().mainLayer() && app().mainLayer()->mapReady(); }, 3000))
+        if (!runUntil([&] { return app().mainLayer() && app().mainLayer()->mapReady(); }))
             return ::testing::AssertionFailure() << "the map did not come";
         steps(150);  // the island's full art streams in, the marks idle
         if (atInbox) {
@@ -256,24 +256,26 @@ public:
             runUntil([&] {
                 inbox = std::dynamic_pointer_cast<InboxDialog>(App::lm().currentDialog());
                 return inbox && inbox->shown;
-            }, 600);
+            });
             if (!inbox || !inbox->shown) return ::testing::AssertionFailure() << "the first start shows no inbox";
             steps(30);  // the rows' pictures come in
             atInbox(*inbox);
         }
         // A first start's gifts open the friends' inbox over the map: closed as a player closes it.
         game::test::closeTheInbox([this](display::DisplayObject* o) { click(o); },
-                                  [this](auto done, int frames) { return runUntil(done, frames); });
+                                  [this](auto done) { return runUntil(done); });
         return ::testing::AssertionSuccess();
     }
-    // A tap on level 1's mark, then the start-level dialog at rest.
+    // A tap on level 1's mark, then the start-level dialog at rest with its friends' top,
+    // which comes with the server's answer.
     std::shared_ptr<StartLevelDialog> openStartDialog() {
         click(island().level(1)->clip()->part("hitbox"));
         std::shared_ptr<StartLevelDialog> dialog;
         runUntil([&] {
             dialog = std::dynamic_pointer_cast<StartLevelDialog>(App::lm().currentDialog());
             return dialog && dialog->shown;
-        }, 600);
+        });
+        if (dialog) runUntil([&] { return !dialog->friendsTopFields().empty(); });
         if (dialog) steps(40);  // the stars pop in
         return dialog && dialog->shown ? dialog : nullptr;
     }
@@ -505,6 +507,29 @@ protected:
         const display::Rectangle plate = game.bounds(head->part("bg"));
         for (const auto& [name, other] : game.hudPlates())
             EXPECT_FALSE(overlap(plate, other)) << shape << ": " << name << " " << str(other) << " covers the head plate " << str(plate);
+        // The friends' top under the panel: each slot's name and score inside the
+        // window, and each name's letters inside its own box, on their one line
+        // above the score (a long name once wrapped onto the score's line).
+        const auto& top = dialog.friendsTopFields();
+        EXPECT_FALSE(top.empty()) << shape << ": level 1's dialog shows no friends' top";
+        for (const auto& [name, score] : top) {
+            for (const auto& [part, field] : {std::pair{"name", name.get()}, std::pair{"score", score.get()}}) {
+                const display::Rectangle b = game.bounds(field);
+                const std::string what = shape + ": the top's " + part + " \"" + field->text() + "\" " + str(b);
+                EXPECT_GE(b.x, screen.x - 1) << what << " falls off the left";
+                EXPECT_GE(b.y, screen.y - 1) << what << " falls off the top";
+                EXPECT_LE(b.x + b.width, screen.width + 1) << what << " falls off the right";
+                EXPECT_LE(b.y + b.height, screen.height + 1) << what << " falls off the bottom";
+            }
+            const display::Rectangle text = name->textBounds();
+            const std::string what = shape + ": the name \"" + name->text() + "\" set at " + str(text) + " in its box of " +
+                                     std::to_string(name->boxWidth()) + " x " + std::to_string(name->boxHeight());
+            EXPECT_GT(text.width, 0.f) << what << " is set in no font";
+            EXPECT_GE(text.x, -0.5f) << what << " starts left of its box";
+            EXPECT_GE(text.y, -0.5f) << what << " starts above its box";
+            EXPECT_LE(text.right(), name->boxWidth() + 0.5f) << what << " runs out of its box";
+            EXPECT_LE(text.bottom(), name->boxHeight() + 0.5f) << what << " runs into its score";
+        }
     }
 };
 
@@ -638,7 +663,7 @@ std::vector<std::string> playToTheEnd(const WinningLine& line) {
                                                                                                      true)
                        .has_value();
             return dialog || deck;
-        }, 1800);
+        });
         if (dialog) return game.play({"wait-shown NoTurnsDialog/close_btn 1800", "wait 60"});
         if (!deck) return ::testing::AssertionFailure() << "neither the deck nor the no-turns dialog shows";
         if (auto r = game.play({"tap-name deck", "wait 5"}); !r) return r;
