@@ -78,6 +78,8 @@ public:
     // (only what changed since the frame that buffer holds, where that is known).
     std::vector<Rectangle> lastPresented() const;
     // Runs frames at the display's rate until the window is closed or `quit()` is called.
+    // In the browser it hands the frames to the page's loop and returns at once: the
+    // host and what its frames use must then outlive the caller.
     void run();
     void quit() { quit_ = true; }
     // Where an error thrown out of a frame run by `run` goes when the loop cannot

@@ -1,6 +1,9 @@
 // The browser's frame loop: the page calls one frame on every animation frame
-// (requestAnimationFrame). `run` hands the loop to the browser and does not
-// return to its caller; the caller's objects stay alive, as the loop uses them.
+// (requestAnimationFrame). `run` hands the loop to the browser and returns at
+// once: the host and whatever its frames use must outlive the caller's frame
+// (the program's main() keeps them for the page's life). The loop does not
+// unwind the caller's stack to get out of it, since with the browser's own
+// exceptions that would run the destructors of the very objects it goes on using.
 #include <emscripten/emscripten.h>
 
 #include <exception>
@@ -28,8 +31,8 @@ void frame(void* arg) {
 
 void DisplayHost::run() {
     quit_ = false;
-    // 0 frames a second: the browser's own pace. The last argument: never return here.
-    emscripten_set_main_loop_arg(frame, this, 0, 1);
+    // 0 frames a second: the browser's own pace. The last argument: return here.
+    emscripten_set_main_loop_arg(frame, this, 0, 0);
 }
 
 }  // namespace display

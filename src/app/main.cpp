@@ -12,6 +12,7 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -219,6 +220,18 @@ void offerLocateToPage(display::DisplayHost& host, game::App& app) {
     });
 }
 
+// What the running game is made of. On the desktop it lives on main()'s stack
+// and goes when the window's loop ends. On the page the browser's frame loop
+// runs the game after main() has handed that loop over and returned, so it is
+// made once and kept for the page's life.
+struct Running {
+    std::unique_ptr<runtime::ProfileLock> profileLock;
+    std::unique_ptr<display::DisplayHost> host;
+    std::optional<game::MainMobile> document;
+    // Why the loading found the install damaged, once it has.
+    std::optional<std::string> damaged;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -238,6 +251,11 @@ int main(int argc, char** argv) {
         if (!script) return 2;
         scriptClockInstalled.emplace(scriptClock);
     }
+#ifdef __EMSCRIPTEN__
+    Running& running = *new Running;
+#else
+    Running running;
+#endif
 
     game::TimeManager::init();
     // Every error the game logs is seen on the terminal too, naming its file.
@@ -249,8 +267,8 @@ int main(int argc, char** argv) {
     }
     // One running game a profile: a second one would overwrite the first one's saves.
     std::string lockError;
-    const auto profileLock = runtime::ProfileLock::acquire(runtime::Files::storageFolder(), &lockError);
-    if (!profileLock) {
+    running.profileLock = runtime::ProfileLock::acquire(runtime::Files::storageFolder(), &lockError);
+    if (!running.profileLock) {
         std::fprintf(stderr, "velkaro: %s\n", lockError.c_str());
         return 1;
     }
@@ -264,13 +282,14 @@ int main(int argc, char** argv) {
     hostOptions.window.vsync = !options.headless;
     hostOptions.window.requireDisplay = !options.headless;
     std::string error;
-    auto host = display::DisplayHost::create(hostOptions, runtime::Clock::instance(), &error);
+    running.host = display::DisplayHost::create(hostOptions, runtime::Clock::instance(), &error);
+    auto& host = running.host;
     if (!host) {
         std::fprintf(stderr, "velkaro: no window: %s\n", error.c_str());
         return 1;
     }
 
-    // Where the browser's frame loop, which never returns here, reports a failed frame.
+    // Where the browser's frame loop, which runs the game after main() has returned, reports a failed frame.
     host->setFrameErrorHandler(game::MainMobile::uncaughtErrorHandler);
 
     int status = 0;
@@ -278,7 +297,7 @@ int main(int argc, char** argv) {
         game::App::LaunchParameters launch;
         if (!options.seed.empty()) launch["seed"] = options.seed;
         if (options.noTutorial) launch["tutorial"] = "off";
-        game::MainMobile document(*host, std::move(launch));
+        game::MainMobile& document = running.document.emplace(*host, std::move(launch));
         offerLocateToPage(*host, document.app());
         // Debug builds show the statistics strip by themselves; a player's build on request.
         if (options.stats) host->setShowStats(true);
@@ -293,12 +312,12 @@ int main(int argc, char** argv) {
         }
         // A file of the install that the loading finds missing is said at once,
         // in the same words, and the run ends with the same status.
-        std::optional<std::string> damaged;
-        document.app().setOnInstallDamaged([&](const std::string& why) {
+        auto& damaged = running.damaged;
+        document.app().setOnInstallDamaged([&damaged, &host, headless = options.headless](const std::string& why) {
             if (damaged) return;
             damaged = why;
             std::fprintf(stderr, "velkaro: the game's install is damaged and it cannot start: %s\n", why.c_str());
-            if (!options.headless)
+            if (!headless)
                 host->window().showErrorMessage("Velkaro", "The game's install is damaged and the game cannot start:\n" +
                                                                why + "\n\nPlease install the game again.");
             host->quit();
@@ -335,6 +354,11 @@ int main(int argc, char** argv) {
                              options.screenshot.c_str());
             }
         } else {
+#ifdef __EMSCRIPTEN__
+            // The browser's frame loop takes the game over from here; `running` stays.
+            host->run();
+            return 0;
+#endif
             while (!host->quitRequested()) {
                 try {
                     host->run();
