@@ -1,6 +1,5 @@
 #include "core/localization/BaseLocProvider.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "core/logger/Log.h"
@@ -71,161 +70,25 @@ std::string BaseLocProvider::capitalizeFirstLetter(const std::string& text) {
     return out + text.substr(len);
 }
 
-// Builds the table from the parser's events. Only "loc" at the root is kept:
-// each of its ids that holds an object gets its locales' texts or form lists.
-// A key written twice keeps its last value, as a document would.
-class BaseLocProvider::TableReader {
-public:
-    explicit TableReader(std::unordered_map<std::string, Entry>& texts) : texts_(texts) {}
-
-    bool rootIsObject() const { return rootObject_; }
-    bool hasLoc() const { return hasLoc_; }
-
-    bool null() { return value(nullptr); }
-    bool boolean(bool) { return value(nullptr); }
-    bool number_integer(runtime::Json::number_integer_t) { return value(nullptr); }
-    bool number_unsigned(runtime::Json::number_unsigned_t) { return value(nullptr); }
-    bool number_float(runtime::Json::number_float_t, const runtime::Json::string_t&) { return value(nullptr); }
-    bool string(runtime::Json::string_t& v) { return value(&v); }
-    bool binary(runtime::Json::binary_t&) { return value(nullptr); }
-    bool key(runtime::Json::string_t& k) {
-        key_ = std::move(k);
-        return true;
-    }
-    bool start_object(std::size_t) { return open(true); }
-    bool end_object() { return close(); }
-    bool start_array(std::size_t) { return open(false); }
-    bool end_array() { return close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
-
-private:
-    enum class Frame { Root, Loc, Entry, Forms, Skip };
-
-    Text& slot() {
-        for (auto& [code, text] : *entry_)
-            if (code == key_) return text = Text();
-        return entry_->emplace_back(key_, Text()).second;
-    }
-    void dropLoc() {
-        hasLoc_ = false;
-        texts_.clear();
-    }
-    bool value(std::string* text) {
-        if (stack_.empty()) return true;  // a root that is not an object
-        switch (stack_.back()) {
-            case Frame::Root:
-                if (key_ == "loc") dropLoc();
-                break;
-            case Frame::Loc:
-                texts_.erase(key_);
-                break;
-            case Frame::Entry: {
-                Text& t = slot();
-                if (text) {
-                    t.kind = Text::Kind::Text;
-                    t.text = std::move(*text);
-                }
-                break;
-            }
-            case Frame::Forms:
-                forms_->forms.push_back(text ? std::optional<std::string>(std::move(*text)) : std::nullopt);
-                break;
-            case Frame::Skip:
-                break;
-        }
-        return true;
-    }
-    bool open(bool object) {
-        if (stack_.size() >= runtime::JsonLimits::DEFAULT_MAX_DEPTH) return false;
-        Frame next = Frame::Skip;
-        if (stack_.empty()) {
-            rootObject_ = object;
-            if (object) next = Frame::Root;
-        } else {
-            switch (stack_.back()) {
-                case Frame::Root:
-                    if (key_ == "loc") {
-                        dropLoc();
-                        hasLoc_ = object;
-                        if (object) next = Frame::Loc;
-                    }
-                    break;
-                case Frame::Loc:
-                    if (object) {
-                        entry_ = &texts_[key_];
-                        entry_->clear();
-                        next = Frame::Entry;
-                    } else {
-                        texts_.erase(key_);
-                    }
-                    break;
-                case Frame::Entry: {
-                    Text& t = slot();
-                    if (!object) {
-                        t.kind = Text::Kind::Forms;
-                        forms_ = &t;
-                        next = Frame::Forms;
-                    }
-                    break;
-                }
-                case Frame::Forms:
-                    forms_->forms.push_back(std::nullopt);
-                    break;
-                case Frame::Skip:
-                    break;
-            }
-        }
-        stack_.push_back(next);
-        return true;
-    }
-    bool close() {
-        // An empty list holds no form.
-        if (stack_.back() == Frame::Forms && forms_->forms.empty()) forms_->kind = Text::Kind::Other;
-        stack_.pop_back();
-        return true;
-    }
-
-    std::unordered_map<std::string, Entry>& texts_;
-    std::vector<Frame> stack_;
-    std::string key_;
-    Entry* entry_ = nullptr;
-    Text* forms_ = nullptr;
-    bool rootObject_ = false;
-    bool hasLoc_ = false;
-};
-
 bool BaseLocProvider::parseTexts(const std::string& json, const std::string& source) {
-    texts_.clear();
+    loc_ = nullptr;
     supported_.clear();
-    TableReader reader(texts_);
-    bool parsed = false;
-    try {
-        parsed = runtime::Json::sax_parse(json, &reader);
-    } catch (const std::exception&) {
-        parsed = false;
-    }
+    runtime::JsonError error;
+    std::optional<runtime::Json> parsed = runtime::parseJson(json, &error);
     if (!parsed) {
-        texts_.clear();
-        // Said as every reader of outside JSON says it: the general reader finds the place and the reason.
-        runtime::JsonError error;
-        if (!runtime::parseJson(json, &error)) {
-            Log::e("LocalizationError",
-                   "string table " + source + ":" + positionOf(json, error.offset) + ": does not parse: " + error.message);
-        } else {
-            Log::e("LocalizationError", "string table " + source + ":1:1: does not parse");
-        }
+        Log::e("LocalizationError",
+               "string table " + source + ":" + positionOf(json, error.offset) + ": does not parse: " + error.message);
         return false;
     }
-    if (!reader.rootIsObject() || !reader.hasLoc()) {
-        texts_.clear();
+    runtime::Json doc = std::move(*parsed);
+    if (!doc.is_object() || !doc.contains("loc") || !doc["loc"].is_object()) {
         Log::e("LocalizationError", "string table " + source + ":1:1: no \"loc\" object at the root");
         return false;
     }
-    if (auto lang = texts_.find("lang"); lang != texts_.end()) {
-        for (const auto& [code, label] : lang->second)
+    loc_ = std::move(doc["loc"]);
+    if (auto lang = loc_.find("lang"); lang != loc_.end() && lang->is_object()) {
+        for (const auto& [code, label] : lang->items())
             if (VLocale::isLocaleSupported(code)) supported_.push_back(code);
-        // In the order of their codes, as a document's object keeps its keys.
-        std::sort(supported_.begin(), supported_.end());
     }
     return true;
 }
@@ -236,28 +99,30 @@ bool BaseLocProvider::isLocaleSupported(const VLocale& locale) const {
     return false;
 }
 
-const BaseLocProvider::Text* BaseLocProvider::find(const std::string& id, const VLocale& locale) const {
-    auto entry = texts_.find(id);
-    if (entry == texts_.end()) return nullptr;
-    for (const auto& [code, text] : entry->second)
-        if (code == locale.code()) return &text;
-    return nullptr;
-}
-
 std::string BaseLocProvider::getText(const std::string& id, bool capitalizeFirstChar, const VLocale& locale) const {
-    if (const Text* text = find(id, locale); text && text->kind == Text::Kind::Text)
-        return capitalizeFirstChar ? capitalizeFirstLetter(text->text) : text->text;
+    if (loc_.is_object()) {
+        if (auto entry = loc_.find(id); entry != loc_.end() && entry->is_object()) {
+            if (auto text = entry->find(locale.code()); text != entry->end() && text->is_string()) {
+                const auto& s = text->get_ref<const std::string&>();
+                return capitalizeFirstChar ? capitalizeFirstLetter(s) : s;
+            }
+        }
+    }
     Log::w("BaseLocProvider", "No localization text for id: " + id + ", locale: " + locale.code());
     return {};
 }
 
 std::string BaseLocProvider::getTextForm(const std::string& id, unsigned form, const VLocale& locale) const {
-    if (const Text* text = find(id, locale)) {
-        if (text->kind == Text::Kind::Forms) {
-            const auto& item = form < text->forms.size() ? text->forms[form] : text->forms.back();
-            if (item) return *item;
-        } else if (text->kind == Text::Kind::Text) {
-            return text->text;
+    if (loc_.is_object()) {
+        if (auto entry = loc_.find(id); entry != loc_.end() && entry->is_object()) {
+            if (auto member = entry->find(locale.code()); member != entry->end()) {
+                if (member->is_array() && !member->empty()) {
+                    const auto& item = form < member->size() ? (*member)[form] : member->back();
+                    if (item.is_string()) return item.get<std::string>();
+                } else if (member->is_string()) {
+                    return member->get<std::string>();
+                }
+            }
         }
     }
     Log::w("BaseLocProvider", "No localization text for id: " + id + ", form: " + std::to_string(form));

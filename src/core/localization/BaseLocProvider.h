@@ -1,9 +1,6 @@
 #pragma once
 
-#include <optional>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "core/localization/VLocale.h"
@@ -34,22 +31,7 @@ protected:
     bool parseTexts(const std::string& json, const std::string& source);
 
 private:
-    // One locale's text of an id: a text, or a list of forms (an item that is
-    // not a text is none); whatever else the table holds there is no text.
-    struct Text {
-        enum class Kind { Text, Forms, Other } kind = Kind::Other;
-        std::string text;
-        std::vector<std::optional<std::string>> forms;
-    };
-    // An id's texts by locale code.
-    using Entry = std::vector<std::pair<std::string, Text>>;
-    class TableReader;
-
-    const Text* find(const std::string& id, const VLocale& locale) const;
-
-    // Read straight into this map from the parser's events, not through a
-    // document first: the table is read at every start, before the first frame.
-    std::unordered_map<std::string, Entry> texts_;
+    runtime::Json loc_;  // null until parsed
     std::vector<std::string> supported_;
 };
 
