@@ -16,8 +16,7 @@
 // page's main thread), so the start does not wait for it: it is made when the
 // page is first idle after the game's first frame, at the player's first press
 // if that comes sooner, or when a sound needs it before either. Decoded sounds
-// become audio buffers without it. A page may hand over a context it made
-// itself as `Module.velkaroAudioContext`.
+// become audio buffers without it.
 // The page sees the state as `Module.velkaroAudio` once the context is made:
 // `context`, `analyser`, `started` (sources started) and `held` (sounds passed
 // silently while the context stood still).
@@ -41,7 +40,7 @@ namespace {
 EM_JS(int, velkaroAudioOpen, (), {
     var Context = typeof AudioContext !== 'undefined' ? AudioContext
                   : (typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null);
-    if (!Context && !Module.velkaroAudioContext) return 0;
+    if (!Context) return 0;
     var audio = {context : null, master : null, analyser : null, buffers : {}, voices : {}, next : 1, started : 0, held : 0,
                  closed : false, failed : false};
     Module.velkaroSound = audio;
@@ -53,17 +52,14 @@ EM_JS(int, velkaroAudioOpen, (), {
     // gives none (said once).
     audio.make = function() {
         if (audio.context || audio.failed || audio.closed) return audio.context;
-        var context = Module.velkaroAudioContext;
-        delete Module.velkaroAudioContext;
-        if (!context || context.state === 'closed') {
-            try {
-                context = new Context();
-            } catch (e) {
-                console.warn('no sound: ' + e);
-                audio.failed = true;
-                forget();
-                return null;
-            }
+        var context;
+        try {
+            context = new Context();
+        } catch (e) {
+            console.warn('no sound: ' + e);
+            audio.failed = true;
+            forget();
+            return null;
         }
         var master = context.createGain();
         var limiter = context.createDynamicsCompressor();
