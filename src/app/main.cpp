@@ -358,7 +358,7 @@ int main(int argc, char** argv) {
             // The browser's frame loop takes the game over from here; `running` stays.
             host->run();
             return 0;
-#endif
+#else
             while (!host->quitRequested()) {
                 try {
                     host->run();
@@ -367,6 +367,7 @@ int main(int argc, char** argv) {
                     game::MainMobile::uncaughtErrorHandler(std::current_exception());
                 }
             }
+#endif
         }
         if (damaged) status = 3;
     } catch (const std::exception& e) {
