@@ -140,7 +140,109 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
       go();
     });
   })();
+  // The page's second package (web/pack-content.mjs): the packs of the map and
+  // of what comes after it, and the fonts of the vector text. The game starts
+  // without it, so that its download does not slow the code's: it is fetched
+  // once the code is compiled (the page's loader calls `start`; the runtime's
+  // start at the latest) and read into the game's file system as soon as both
+  // it and the file system are there. `state` says where it stands for the
+  // game, which offers Play once it is 'installed': 'loading', 'installed' or
+  // 'failed' (`error` says why, and so does the page, on screen).
+  var content = Module.velkaroContent = {state: 'loading', error: '', started: false, bytes: null, fileSystem: false};
+  window.packedContentState = function() { return content.state; };
+  // A worker downloads it: the page's own thread, busy building the game,
+  // would take in the download's parts only between its tasks. The bytes come
+  // over whole, handed on rather than copied.
+  var download = function(address) {
+    return fetch(address, {credentials: 'same-origin'}).then(function(answer) {
+      if (!answer.ok) throw new Error('the server answered ' + answer.status + ' ' + answer.statusText);
+      return answer.arrayBuffer();
+    });
+  };
+  content.start = function() {
+    if (content.started) return;
+    content.started = true;
+    var address = new URL('velkaro-content.data', window.location.href).href;
+    var arrived = function(buffer) {
+      content.bytes = new Uint8Array(buffer);
+      content.install();
+    };
+    var worker = null;
+    try {
+      worker = new Worker(URL.createObjectURL(new Blob([
+        'var download = ' + download.toString() + ';\n' +
+        'onmessage = function(e) { download(e.data).then(function(b) { postMessage({bytes: b}, [b]); }, ' +
+        'function(error) { postMessage({error: String(error && error.message || error)}); }); };'
+      ], {type: 'text/javascript'})));
+    } catch (e) {}  // no workers: the page's thread downloads it
+    if (!worker) {
+      download(address).then(arrived).catch(function(error) { content.fail(error); });
+      return;
+    }
+    worker.onmessage = function(e) {
+      worker.terminate();
+      if (e.data.error !== undefined) content.fail(e.data.error);
+      else arrived(e.data.bytes);
+    };
+    worker.onerror = function(e) {
+      worker.terminate();
+      content.fail(e.message || 'its download stopped');
+    };
+    worker.postMessage(address);
+  };
+  content.fail = function(error) {
+    var reason = String(error && error.message || error).slice(0, 200);
+    content.state = 'failed';
+    content.error = reason;
+    content.bytes = null;
+    console.error('the game\'s files could not be downloaded: ' + reason);
+    if (typeof Module.showNotice === 'function')
+      Module.showNotice('The game\'s files could not be downloaded (' + reason + '). Reload the page to try again.');
+  };
+  // Every name and size is checked before the first file is made: a damaged
+  // package makes none, and writes nowhere but under the two folders it may.
+  content.install = function() {
+    if (!content.fileSystem || !content.bytes || content.state !== 'loading') return;
+    var bytes = content.bytes;
+    content.bytes = null;
+    try {
+      var damaged = function(why) { throw new Error('the package is damaged: ' + why); };
+      if (bytes.length < 8 || String.fromCharCode(bytes[0], bytes[1], bytes[2], bytes[3]) !== 'VKC1')
+        damaged('not a package of the game');
+      var listLength = new DataView(bytes.buffer, bytes.byteOffset + 4, 4).getUint32(0, true);
+      if (listLength > bytes.length - 8) damaged('its list runs past its end');
+      var list = JSON.parse(new TextDecoder().decode(bytes.subarray(8, 8 + listLength)));
+      if (!Array.isArray(list)) damaged('its list is no list');
+      var at = 8 + listLength, files = [];
+      for (var i = 0; i < list.length; ++i) {
+        var path = list[i] && list[i][0], size = list[i] && list[i][1];
+        if (typeof path !== 'string' || !/^\/(content|usr\/share\/fonts)\/([A-Za-z0-9_.-]+\/)*[A-Za-z0-9_.-]+$/.test(path) ||
+            /(^|\/)\.\.?(\/|$)/.test(path))
+          damaged('a file has the name "' + String(path).slice(0, 80) + '"');
+        if (typeof size !== 'number' || !Number.isInteger(size) || size < 0 || size > bytes.length - at)
+          damaged(path + ' runs past its end');
+        files.push([path, at, size]);
+        at += size;
+      }
+      if (at !== bytes.length) damaged('it holds more than its list says');
+      for (var j = 0; j < files.length; ++j) {
+        var slash = files[j][0].lastIndexOf('/'), folder = files[j][0].slice(0, slash);
+        FS.mkdirTree(folder);
+        // The file's bytes stay where they arrived (the file system owns the view).
+        FS.createDataFile(folder, files[j][0].slice(slash + 1), bytes.subarray(files[j][1], files[j][1] + files[j][2]),
+                          true, false, true);
+      }
+      content.state = 'installed';
+    } catch (error) {
+      content.fail(error);
+    }
+  };
   Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function() {
+    content.fileSystem = true;
+    content.start();
+    content.install();
+  });
   Module['preRun'].push(function() {
     if (velkaroWorker.taken) return;
     addRunDependency('velkaro-content-store');

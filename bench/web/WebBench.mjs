@@ -88,6 +88,13 @@ async function visit(browser, base, path, ready, atEnd) {
       await session.send('Network.enable');
     };
     browser.on('targetcreated', workerBytes);
+    // What a dedicated worker of the page downloads (the game page's second
+    // package) comes in the worker's own session: enabled as the worker is
+    // attached, before it runs. Its own script (a blob) says -1.
+    page.on('workercreated', (worker) => {
+      worker.client.on('Network.loadingFinished', (e) => { bytes += Math.max(0, e.encodedDataLength); });
+      worker.client.send('Network.enable').catch(() => {});
+    });
     await page.goto(`${base}/${path}`, { waitUntil: 'load' });
     const ms = await ready(page);
     await atEnd(page);
@@ -133,7 +140,8 @@ function desktopPlayMs() {
 
 // Each file once, so the server's compression is done before anything is counted.
 async function warm(base) {
-  for (const name of ['harness.html', 'harness.js', 'harness.wasm', 'velkaro.html', 'velkaro.js', 'velkaro.wasm', 'velkaro.data'])
+  for (const name of ['harness.html', 'harness.js', 'harness.wasm', 'velkaro.html', 'velkaro.js', 'velkaro.wasm', 'velkaro.data',
+                      'velkaro-content.data'])
     await new Promise((done, fail) => {
       const r = request(`${base}/${name}`, { headers: { 'Accept-Encoding': 'br, gzip' } }, (response) => {
         response.resume();

@@ -114,6 +114,65 @@ GLBackend::GLBackend() {
     glEnable(GL_BLEND);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+    // On a page the browser's GPU process compiles the shaders while the game
+    // goes on, and the first draw of a program that has not linked yet waits
+    // for it. The programs the first screen draws with (texture × colour, with
+    // and without its alpha test) start compiling here, while the game builds
+    // that screen, instead of at its first frame.
+    startProgram(Program::Textured, false);
+    startProgram(Program::Textured, true);
+    warmUp();
+#endif
+}
+
+void GLBackend::warmUp() {
+    // A few pixels in a corner with each started program, in the state the
+    // first frame draws in (a smooth RGBA texture, the normal blend, the batch's
+    // vertex layout): the GPU process links the programs and prepares its
+    // pipelines and texture sampling for them as it runs these, which it does
+    // only at a program's first use. The pixels are transparent, and the first
+    // frame clears the surface anyway.
+    GLuint texture = 0;
+    const uint8_t pixel[4] = {0, 0, 0, 0};
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Corners in clip space (a projection of scale 1 and no offset), white.
+    constexpr float a = -1.0f, b = -0.99f;
+    const GpuVertex quad[4] = {{a, a, 0, 0, 255, 255, 255, 255},
+                               {b, a, 1, 0, 255, 255, 255, 255},
+                               {b, b, 1, 1, 255, 255, 255, 255},
+                               {a, b, 0, 1, 255, 255, 255, 255}};
+    applyBlend(BlendMode::Normal, Program::Textured);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    vertexBase_ = 0;
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    for (auto& [key, info] : programs_) {
+        if (!info.started.id) continue;
+        glUseProgram(info.started.id);
+        currentProgram_ = info.started.id;
+        glUniform4f(glGetUniformLocation(info.started.id, "uProj"), 1, 1, 0, 0);
+        drawQuads(1);
+    }
+    // A flush alone leaves the draws waiting in the browser's GPU process until
+    // something reads the frame; a copy out of the frame sends them on to the GPU.
+    GLuint copy = 0;
+    glGenTextures(1, &copy);
+    glBindTexture(GL_TEXTURE_2D, copy);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 1, 1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &copy);
+    glDeleteTextures(1, &texture);
+    glFlush();
 }
 
 GLBackend::~GLBackend() {
@@ -122,7 +181,13 @@ GLBackend::~GLBackend() {
         glDeleteFramebuffers(1, &f);
         glDeleteRenderbuffers(1, &rb);
     }
-    for (auto& [key, info] : programs_) glDeleteProgram(info.id);
+    for (auto& [key, info] : programs_) {
+        glDeleteProgram(info.id ? info.id : info.started.id);
+        if (info.started.id) {
+            glDeleteShader(info.started.vertexShader);
+            glDeleteShader(info.started.fragmentShader);
+        }
+    }
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     if (quadIbo16_) glDeleteBuffers(1, &quadIbo16_);
@@ -133,12 +198,23 @@ std::string GLBackend::rendererName() const {
     return r ? r : "";
 }
 
+void GLBackend::startProgram(Program kind, bool alphaTest) {
+    const int key = static_cast<int>(kind) * 2 + (alphaTest ? 1 : 0);
+    if (programs_.count(key)) return;
+    ProgramInfo info;
+    info.started = startShaderProgram(kVertexShader, fragmentSource(kind, alphaTest));
+    programs_.emplace(key, info);
+}
+
 const GLBackend::ProgramInfo& GLBackend::program(Program kind, bool alphaTest) {
     const int key = static_cast<int>(kind) * 2 + (alphaTest ? 1 : 0);
     auto it = programs_.find(key);
-    if (it != programs_.end()) return it->second;
-    ProgramInfo info;
-    info.id = buildShaderProgram(kVertexShader, fragmentSource(kind, alphaTest));
+    if (it != programs_.end() && !it->second.started.id) return it->second;
+    ProgramInfo fresh;
+    ProgramInfo& info = it != programs_.end() ? it->second : fresh;
+    info.id = finishShaderProgram(info.started.id ? info.started
+                                                  : startShaderProgram(kVertexShader, fragmentSource(kind, alphaTest)));
+    info.started = {};
     info.uProj = glGetUniformLocation(info.id, "uProj");
     info.uTex = glGetUniformLocation(info.id, "uTex");
     info.uTex2 = glGetUniformLocation(info.id, "uTex2");
@@ -146,10 +222,14 @@ const GLBackend::ProgramInfo& GLBackend::program(Program kind, bool alphaTest) {
     info.uOffset = glGetUniformLocation(info.id, "uOffset");
     info.uParams = glGetUniformLocation(info.id, "uParams");
     info.uWeights = glGetUniformLocation(info.id, "uWeights");
-    return programs_.emplace(key, info).first->second;
+    return it != programs_.end() ? info : programs_.emplace(key, info).first->second;
 }
 
 unsigned buildShaderProgram(const std::string& vertexSource, const std::string& fragmentSource) {
+    return finishShaderProgram(startShaderProgram(vertexSource, fragmentSource));
+}
+
+StartedProgram startShaderProgram(const std::string& vertexSource, const std::string& fragmentSource) {
     const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
     const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
     const GLuint id = glCreateProgram();
@@ -159,6 +239,11 @@ unsigned buildShaderProgram(const std::string& vertexSource, const std::string& 
     glBindAttribLocation(id, 1, "aUV");
     glBindAttribLocation(id, 2, "aColor");
     glLinkProgram(id);
+    return {id, vs, fs};
+}
+
+unsigned finishShaderProgram(const StartedProgram& program) {
+    const GLuint id = program.id, vs = program.vertexShader, fs = program.fragmentShader;
     // A shader that does not compile leaves its program unlinked: only then
     // are the shaders asked why.
     GLint ok = 0;

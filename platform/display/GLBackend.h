@@ -17,6 +17,15 @@ namespace display {
 // Needs a current context.
 unsigned buildShaderProgram(const std::string& vertexSource, const std::string& fragmentSource);
 
+// buildShaderProgram in two halves, for a caller with other work to do while
+// the GPU compiles: the first sends the sources and the link without waiting,
+// the second asks whether it linked (and reports as above).
+struct StartedProgram {
+    unsigned id = 0, vertexShader = 0, fragmentShader = 0;
+};
+StartedProgram startShaderProgram(const std::string& vertexSource, const std::string& fragmentSource);
+unsigned finishShaderProgram(const StartedProgram& program);
+
 // The OpenGL ES 2 (WebGL 1) backend. Needs a current context for its whole life.
 class GLBackend : public RenderBackend {
 public:
@@ -53,9 +62,14 @@ public:
 private:
     struct ProgramInfo {
         unsigned id = 0;
+        StartedProgram started;  // sent to the GPU but not yet asked whether it linked (id 0 once asked)
         int uProj = -1, uTex = -1, uTex2 = -1, uMatrix = -1, uOffset = -1, uParams = -1, uWeights = -1;
     };
     const ProgramInfo& program(Program kind, bool alphaTest);
+    // Sends a program's sources to the GPU without waiting for it.
+    void startProgram(Program kind, bool alphaTest);
+    // Has the GPU link the started programs and prepare for them, without waiting.
+    void warmUp();
     void applyBlend(BlendMode mode, Program program);
     void setSampling(TextureHandle texture, bool smoothing);
     // Points the vertex attributes at the batch's vertices from `firstVertex` on.

@@ -190,17 +190,19 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     attributes.enableExtensionsByDefault = EM_FALSE;
     // The last frame stays readable (screenshots of the page between frames).
     attributes.preserveDrawingBuffer = EM_TRUE;
+    std::unique_ptr<Window> result(new Window());
+    result->impl_ = std::make_unique<Impl>();
+    Impl* impl = result->impl_.get();
+    // Sized first, so that the context makes its drawing buffer once, at the
+    // canvas's size, rather than at the default one and again.
+    impl->fitCanvas();
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(CANVAS, &attributes);
     if (context <= 0) {
         if (error) *error = "cannot make a WebGL context on the page's canvas (" + std::to_string(context) + ")";
         return nullptr;
     }
     emscripten_webgl_make_context_current(context);
-    std::unique_ptr<Window> result(new Window());
-    result->impl_ = std::make_unique<Impl>();
-    Impl* impl = result->impl_.get();
     impl->context = context;
-    impl->fitCanvas();
     emscripten_set_window_title(options.title.c_str());
 
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, impl, EM_FALSE, Impl::onResize);

@@ -735,7 +735,36 @@ void App::loadDialogArt(const std::vector<std::string>& groups, std::function<vo
     });
 }
 
+bool App::waitingForPageContent() {
+    // A web page downloads the packs of the map (and of everything after it) in
+    // a second package, once the game's code is in. The loading lists what the
+    // install holds, so it begins once that package is in, looked for each
+    // frame; Play is offered meanwhile, as with the rest of the loading behind
+    // it. An install on a disk has every file at once.
+    const auto content = runtime::HostingPage::instance().call("packedContentState");
+    if (!content || !content->is_string() || content->get<std::string>() == "installed") return false;
+    if (content->get<std::string>() == "loading") {
+        if (Config::isStandalone() && !loadingFailure_) offerGameStart();
+        std::weak_ptr<bool> alive = alive_;
+        host_.frameLoop().callNextFrame([this, alive] {
+            if (!alive.expired()) startLoading();
+        });
+        return true;
+    }
+    // The page says on screen that the package did not come, and to reload:
+    // the boot screen takes Play back, and a press that waited waits no more.
+    if (!loadingFailure_) {
+        loadingFailure_ = "the page's second package did not download";
+        Log::e("Loading", *loadingFailure_);
+    }
+    startWaiting_ = false;
+    if (layerManager_) layerManager_->loadingOverlay().removeLoadingProcess(this);
+    if (loadingLayer_) loadingLayer_->withdrawGameStart();
+    return true;
+}
+
 void App::startLoading() {
+    if (waitingForPageContent()) return;
     ResourceGroupSources sources;
     sources.fontResources = [] { return Config::getFontsResources(); };
     ResourceDataStorage groups(sources);
@@ -826,6 +855,8 @@ void App::startLoading() {
     // Without a social layer the choice is Play alone, known before any unit
     // is in: the boot screen offers it at once, and the loading goes on behind it.
     if (Config::isStandalone() && !loadingFailure_) offerGameStart();
+    // Play was pressed while a page's second package came: the loading covers the wait from now.
+    if (startWaiting_) coverStartWait();
 }
 
 void App::loadingCompleteHandler() {
@@ -877,6 +908,16 @@ void App::onGameStartChosen() {
     // Its spinner's art is loaded first (at the head of the main queue, so
     // usually in already), so that the overlay looks as it always does.
     Log::app("Startup", "the player pressed Play before the loading is done; the game starts when it is");
+    if (state_ == State::Loading) {
+        coverStartWait();
+        return;
+    }
+    // A page's second package is still coming, and with it the spinner's art:
+    // the overlay covers the wait without it until the loading begins.
+    if (layerManager_) layerManager_->loadingOverlay().addLoadingProcess(this);
+}
+
+void App::coverStartWait() {
     auto overlay = [this] {
         if (startWaiting_ && layerManager_ && state_ != State::Started)
             layerManager_->loadingOverlay().addLoadingProcess(this);

@@ -255,6 +255,11 @@ private:
     void prepare();
     void init();
     void startLoading();
+    // True while a web page's second package is on its way (startLoading comes
+    // again when it is in) or failed to come.
+    bool waitingForPageContent();
+    // The loading overlay over a press of Play that waits for the loading.
+    void coverStartWait();
     void loadingCompleteHandler();
     void loadingErrorHandler(const OptionalLoadingError& error);
     // Shows the game-start choice on the boot screen, once in a loading run.

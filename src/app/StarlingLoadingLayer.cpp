@@ -184,6 +184,15 @@ void StarlingLoadingLayer::hideGameStartDialog() {
     callback_ = nullptr;
 }
 
+void StarlingLoadingLayer::withdrawGameStart() {
+    hideGameStartDialog();
+    for (auto* button : {login_.get(), playWithoutLogin_.get(), play_.get()}) {
+        if (!button) continue;
+        button->setEnabled(false);
+        if (button->target() && button->target()->parent()) button->target()->parent()->setVisible(false);
+    }
+}
+
 void StarlingLoadingLayer::runCallback() {
     auto callback = std::move(callback_);
     callback_ = nullptr;

@@ -44,6 +44,9 @@ public:
     void setPercent(double percent) override;
     void showGameStartDialog(std::function<void()> callback);
     void hideGameStartDialog();
+    // Hides the choice and takes its buttons back: nothing on the boot screen
+    // takes a tap (the start cannot go on).
+    void withdrawGameStart();
 
     bool storeToStack() override { return false; }
     std::string layerName() const override { return "StarlingLoadingLayer"; }

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { request } from 'node:http';
 import { brotliCompressSync, brotliDecompressSync, gunzipSync } from 'node:zlib';
@@ -546,6 +546,54 @@ describe('the game page\'s code', () => {
   }
 });
 
+describe('the game page\'s second package', () => {
+  // The packs of the map come in a second download once the game has started;
+  // one that does not come, or is no package of the game, is said on screen,
+  // and the boot screen offers no Play (which would lead nowhere).
+  const list = Buffer.from('[["/content/../x",1]]');
+  const length = Buffer.alloc(4);
+  length.writeUInt32LE(list.length);
+  const damaged = Buffer.concat([Buffer.from('VKC1'), length, list, Buffer.from('x')]);
+  const cases = [
+    ['a package the server does not have', { status: 404, contentType: 'text/plain', body: 'not here' }, /answered 404/],
+    ['a package that is not one', { status: 200, contentType: 'application/octet-stream', body: 'no package' },
+     /not a package of the game/],
+    ['a package that names a file outside its folders', { status: 200, contentType: 'application/octet-stream', body: damaged },
+     /a file has the name "\/content\/\.\.\/x"/],
+  ];
+  for (const [what, answer, reason] of cases) {
+    test(`${what} is said on screen, and Play is not offered`, async () => {
+      const context = await browser.createBrowserContext();
+      try {
+        const page = await context.newPage();
+        await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+        await page.setRequestInterception(true);
+        page.on('request', (r) => (new URL(r.url()).pathname.endsWith('/velkaro-content.data') ? r.respond(answer) : r.continue()));
+        await page.goto(`${base}/velkaro.html?tutorial=off`, { waitUntil: 'load' });
+        const said = await page.waitForFunction(() => {
+          const notice = document.querySelector('#notice');
+          return notice.style.display !== 'none' && notice.textContent;
+        }, { timeout: 30_000, polling: 100 }).then((h) => h.jsonValue());
+        assert.match(said, /The game's files could not be downloaded/);
+        assert.match(said, reason);
+        // The game runs on (its frames come), without Play.
+        await page.waitForFunction(() => typeof window.locateName === 'function', { timeout: 30_000 });
+        const frames = () => page.evaluate(() => new Promise((done) => {
+          let left = 30;
+          const next = () => (--left ? requestAnimationFrame(next) : done());
+          requestAnimationFrame(next);
+        }));
+        await frames();
+        assert.equal(await page.evaluate(() => Boolean(window.locateName('btn_play/hitArea', true))), false,
+                     'Play is offered without the package');
+        assert.equal(await page.evaluate(() => window.packedContentState()), 'failed');
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
 describe('a round on the game page', () => {
   const line = storedLine(1, 1);
   let visit;
@@ -850,8 +898,10 @@ describe('a second tab of the game', () => {
 });
 
 // What a browser that takes both gets of each of the page's files: brotli, but
-// the package goes as gzip (the build makes it no brotli copy).
-const BEST_ENCODING = { 'velkaro.html': 'br', 'velkaro.js': 'br', 'velkaro.wasm': 'br', 'velkaro.data': 'gzip' };
+// the packages go as gzip (the build makes them no brotli copy).
+const BEST_ENCODING = { 'velkaro.html': 'br', 'velkaro.js': 'br', 'velkaro.wasm': 'br', 'velkaro.data': 'gzip',
+                        'velkaro-content.data': 'gzip' };
+const PAGE_FILES = Object.keys(BEST_ENCODING);
 
 describe('the page\'s server', () => {
   // One GET (or HEAD) as a browser sends it: status, headers and the body as sent.
@@ -867,7 +917,7 @@ describe('the page\'s server', () => {
   const decode = { br: brotliDecompressSync, gzip: gunzipSync, none: (b) => b };
 
   test('sends each file of the page compressed as the browser accepts it, to be asked for again', async () => {
-    for (const name of ['velkaro.html', 'velkaro.js', 'velkaro.wasm', 'velkaro.data']) {
+    for (const name of PAGE_FILES) {
       const file = readFileSync(join(WEB_BIN, name));
       const cases = [['br, gzip, deflate', BEST_ENCODING[name]], ['gzip', 'gzip'], ['gzip;q=1, br;q=0', 'gzip'], ['', 'none'],
                      ['identity', 'none']];
@@ -919,7 +969,7 @@ describe('the page\'s server', () => {
 
   test('sends the copies the build compressed as they are, and compresses a file itself when its copy is older', async () => {
     // The page's own files have their build's copies, and go out as those.
-    for (const name of ['velkaro.html', 'velkaro.js', 'velkaro.wasm', 'velkaro.data'])
+    for (const name of PAGE_FILES)
       for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
         const sent = await fetchRaw(`${base}/${name}`, { 'Accept-Encoding': encoding });
         if (encoding === 'br' && BEST_ENCODING[name] === 'gzip') {
@@ -970,7 +1020,13 @@ describe('the page\'s server', () => {
       await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
       await waitForLog(page, 'milestone: map shown');
       await waitForName(page, 'level_1', LOAD_TIMEOUT_MS, false);
-      for (const name of ['velkaro.html', 'velkaro.js', 'velkaro.wasm', 'velkaro.data']) {
+      // What the second package holds is read from it, never fetched on its own.
+      const packed = readFileSync(join(WEB_BIN, 'velkaro-content.data'));
+      const listed = JSON.parse(packed.subarray(8, 8 + packed.readUInt32LE(4)).toString()).map(([path]) => basename(path));
+      assert.ok(listed.length > 50, `the second package lists ${listed.length} files`);
+      const fetchedAlone = responses.map((r) => basename(new URL(r.url()).pathname)).filter((n) => listed.includes(n));
+      assert.deepEqual(fetchedAlone, [], 'files of the second package were fetched on their own');
+      for (const name of PAGE_FILES) {
         const r = byName(name);
         assert.ok(r, `${name} was not fetched`);
         assert.equal(r.status(), 200, name);
@@ -982,7 +1038,7 @@ describe('the page\'s server', () => {
       await waitForLog(page, 'milestone: map shown');
       await waitForName(page, 'level_1', LOAD_TIMEOUT_MS, false);
       // Every file was asked for again and answered from the browser's cache (304 Not Modified).
-      for (const name of ['velkaro.html', 'velkaro.js', 'velkaro.wasm', 'velkaro.data']) {
+      for (const name of PAGE_FILES) {
         const r = byName(name);
         assert.ok(r, `${name} was not asked for again`);
         assert.equal(r.status(), 304, name);
