@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
 #include "display/DisplayErrors.h"
 #include "display/QuadIndices.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 namespace display {
 
@@ -125,6 +130,39 @@ GLBackend::GLBackend() {
     warmUp();
 #endif
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// Uploads the page's decoded picture of the PNG file with `key` into the GL
+// texture `texture` and lets the picture go; 0 when the page has none of that
+// size (web/velkaro-pre.js decodes them, keyed the same way).
+EM_JS(int, velkaroTakeHostPicture, (const char* key, unsigned texture, int width, int height), {
+    var pictures = Module.velkaroPictures;
+    var name = UTF8ToString(key);
+    var picture = pictures && pictures[name];
+    if (!picture) return 0;
+    delete pictures[name];
+    var fits = picture.width === width && picture.height === height;
+    if (fits) {
+        GLctx.bindTexture(GLctx.TEXTURE_2D, GL.textures[texture]);
+        GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, 0, 0, GLctx.RGBA, GLctx.UNSIGNED_BYTE, picture);
+    }
+    picture.close();
+    return fits ? 1 : 0;
+});
+}  // namespace
+
+bool GLBackend::fillFromHostPicture(TextureHandle texture, const uint8_t* png, std::size_t size, int width,
+                                    int height) {
+    // The key: the file's length and the CRC of its last data chunk (the four
+    // bytes before the closing IEND chunk), which the page reads the same way.
+    if (!texture || !png || size < 16) return false;
+    const uint8_t* crc = png + size - 16;
+    char key[48];
+    std::snprintf(key, sizeof key, "%zu:%02x%02x%02x%02x", size, crc[0], crc[1], crc[2], crc[3]);
+    return velkaroTakeHostPicture(key, texture, width, height) == 1;
+}
+#endif
 
 void GLBackend::warmUp() {
     // A few pixels in a corner with each started program, in the state the

@@ -58,6 +58,10 @@ public:
     // The driver's description, for logs.
     std::string rendererName() const;
     std::size_t liveTextureBytes() const override { return liveTextureBytes_; }
+#ifdef __EMSCRIPTEN__
+    bool fillFromHostPicture(TextureHandle texture, const uint8_t* png, std::size_t size, int width,
+                             int height) override;
+#endif
 
 private:
     struct ProgramInfo {

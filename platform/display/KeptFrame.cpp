@@ -443,6 +443,13 @@ void KeptFrame::updateTexture(TextureHandle texture, int x, int y, int width, in
     bump(texture);
 }
 
+bool KeptFrame::fillFromHostPicture(TextureHandle texture, const uint8_t* png, std::size_t size, int width,
+                                    int height) {
+    if (!target_->fillFromHostPicture(texture, png, size, width, height)) return false;
+    bump(texture);
+    return true;
+}
+
 TextureHandle KeptFrame::createTextureFromData(PixelFormat format, int width, int height,
                                                const std::vector<std::vector<uint8_t>>& levels) {
     const TextureHandle t = target_->createTextureFromData(format, width, height, levels);

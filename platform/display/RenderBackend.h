@@ -103,6 +103,15 @@ public:
     // (mip levels included): what the art costs the GPU, or the memory of a
     // software rasteriser. 0 where the backend does not count.
     virtual std::size_t liveTextureBytes() const { return 0; }
+    // Fills `texture` (made by `createTexture` at the picture's size) with the
+    // pixels of the PNG file `png`, where the host decoded that file already
+    // (a web page's browser decodes the boot screen's pictures on threads of
+    // its own while the game starts); false, and the texture untouched, where
+    // it did not.
+    virtual bool fillFromHostPicture(TextureHandle texture, const uint8_t* png, std::size_t size, int width,
+                                     int height) {
+        return false;
+    }
 };
 
 }  // namespace display

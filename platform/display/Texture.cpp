@@ -329,6 +329,8 @@ TextureHandle ConcreteTexture::upload(const std::shared_ptr<RenderBackend>& back
 void ConcreteTexture::uploadPngInBands(const std::shared_ptr<RenderBackend>& backend, PngDecoding& decoding) {
     handle_ = backend->createTexture(pixelWidth_, pixelHeight_, nullptr, false);
     if (!handle_) return;
+    if (backend->fillFromHostPicture(handle_, decoding.bytes.data(), decoding.bytes.size(), pixelWidth_, pixelHeight_))
+        return;
     const std::size_t stride = std::size_t(pixelWidth_) * 4;
     const int bandRows = static_cast<int>(std::max<std::size_t>(1, kUploadBandBytes / stride));
     std::string message;

@@ -546,6 +546,55 @@ describe('the game page\'s code', () => {
   }
 });
 
+describe('the boot screen\'s pictures', () => {
+  test('the browser decodes them, and the boot screen looks as when the game decodes them itself', async () => {
+    // What the page's decoding holds as the game starts, and what is left once Play shows.
+    const watch = () => {
+      let module;
+      Object.defineProperty(window, 'Module', { configurable: true, get() { return module; }, set(value) {
+        module = value;
+        const initialized = value.onRuntimeInitialized;
+        value.onRuntimeInitialized = function() {
+          window.decodedAtStart = Object.keys(module.velkaroPictures || {});
+          if (initialized) initialized();
+        };
+      } });
+    };
+    const decoded = await openPage('velkaro.html?tutorial=off', watch);
+    // A browser that cannot decode them leaves them to the game.
+    const itself = await openPage('velkaro.html?tutorial=off', () => { window.createImageBitmap = undefined; });
+    try {
+      for (const visit of [decoded, itself]) {
+        await waitForName(visit.page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
+        await waitForStill(visit.page);
+      }
+      const atStart = await decoded.page.evaluate(() => window.decodedAtStart);
+      const left = await decoded.page.evaluate(() => Object.keys(Module.velkaroPictures));
+      assert.ok(atStart.length > left.length, `no picture the browser decoded was drawn: ${atStart} decoded, ${left} left`);
+      assert.deepEqual(await itself.page.evaluate(() => Object.keys(Module.velkaroPictures)), []);
+      // Play breathes in and out, on each page at its own pace: its cells are left out.
+      const play = await decoded.page.evaluate(() => window.locateName('btn_play/hitArea', true));
+      const margin = 24;
+      const a = await gridOf(decoded.page, null, 48, 30);
+      const b = await gridOf(itself.page, null, 48, 30);
+      const cellWidth = a.width / 48, cellHeight = a.height / 30;
+      const still = (i) => {
+        const x = (i % 48) * cellWidth, y = Math.floor(i / 48) * cellHeight;
+        return x + cellWidth < play.x - margin || x > play.x + play.width + margin ||
+               y + cellHeight < play.y - margin || y > play.y + play.height + margin;
+      };
+      const unlike = a.cells.map((cell, i) => [i, difference(cell, b.cells[i])]).filter(([i, d]) => still(i) && d > 3);
+      assert.ok(a.cells.filter((cell, i) => still(i)).length > 1300, 'too little of the picture is compared');
+      assert.deepEqual(unlike, [], 'regions that do not look the same (cell, difference)');
+      assert.deepEqual(decoded.errors, []);
+      assert.deepEqual(itself.errors, []);
+    } finally {
+      await decoded.close();
+      await itself.close();
+    }
+  });
+});
+
 describe('the game page\'s second package', () => {
   // The packs of the map come in a second download once the game has started;
   // one that does not come, or is no package of the game, is said on screen,
