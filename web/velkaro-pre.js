@@ -237,78 +237,26 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
       content.fail(error);
     }
   };
-  // The boot screen's pictures (the PNG files stored whole in the boot
-  // archive), decoded by the browser on threads of its own as soon as the
-  // first package is in; the game's start waits for them (a few milliseconds
-  // beside its other waits), and the game takes a picture's pixels from here
-  // when it first draws it (GLBackend::fillFromHostPicture) instead of
-  // decoding the file on the page's one thread. Keyed by the file's length and
-  // the CRC of its last data chunk. A picture the browser cannot decode is left
-  // to the game.
-  var pictures = Module.velkaroPictures = {};
-  var BOOT_ARCHIVE = '/content/packed/boot/LoadingLayer.zip';
-  var picturesState = 'idle';
-  var storedPngs = function(zip) {
-    var view = new DataView(zip.buffer, zip.byteOffset, zip.byteLength), n = zip.length, found = [];
-    var end = -1;
-    for (var i = n - 22; i >= 0 && i >= n - 22 - 65535; --i)
-      if (view.getUint32(i, true) === 0x06054b50) { end = i; break; }
-    if (end < 0) return found;
-    var count = view.getUint16(end + 10, true), at = view.getUint32(end + 16, true);
-    for (var k = 0; k < count && at + 46 <= n && view.getUint32(at, true) === 0x02014b50; ++k) {
-      var method = view.getUint16(at + 10, true), size = view.getUint32(at + 20, true);
-      var unpacked = view.getUint32(at + 24, true), nameLength = view.getUint16(at + 28, true);
-      var local = view.getUint32(at + 42, true);
-      var name = String.fromCharCode.apply(null, zip.subarray(at + 46, Math.min(n, at + 46 + nameLength)));
-      at += 46 + nameLength + view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
-      if (method !== 0 || size !== unpacked || size < 16 || !/\.png$/i.test(name) || local + 30 > n ||
-          view.getUint32(local, true) !== 0x04034b50)
-        continue;
-      var start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
-      if (start + size <= n) found.push(zip.subarray(start, start + size));
-    }
-    return found;
-  };
-  var pictureKey = function(png) {
-    var crc = new DataView(png.buffer, png.byteOffset + png.length - 16, 4).getUint32(0, false);
-    return png.length + ':' + ('0000000' + crc.toString(16)).slice(-8);
-  };
-  var picturesDone = function() {
-    if (picturesState === 'done') return;
-    picturesState = 'done';
-    removeRunDependency('velkaro-boot-pictures');
-  };
-  // Starts once the archive is in the file system; gives up once the package
-  // is in and nothing else is left to wait for, without it (a page without
-  // it). The package's own start-up step runs after this script's.
-  var startPictures = function(left) {
-    if (picturesState !== 'waiting') return;
-    var zip = null;
-    try {
-      zip = FS.readFile(BOOT_ARCHIVE);
-    } catch (e) {
-      if (left === 1 && Module.preloadResults) picturesDone();
-      return;
-    }
-    picturesState = 'decoding';
-    var options = {premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none'};
-    Promise.all(storedPngs(zip).map(function(png) {
-      return createImageBitmap(new Blob([png], {type: 'image/png'}), options).then(function(picture) {
-        pictures[pictureKey(png)] = picture;
-      }, function() {});
-    })).then(picturesDone, picturesDone);
-  };
-  var monitor = Module['monitorRunDependencies'];
-  Module['monitorRunDependencies'] = function(left) {
-    if (monitor) monitor(left);
-    startPictures(left);
-  };
-  Module['preRun'] = Module['preRun'] || [];
-  Module['preRun'].push(function() {
-    if (typeof createImageBitmap !== 'function' || typeof Blob !== 'function') return;
-    picturesState = 'waiting';
-    addRunDependency('velkaro-boot-pictures');
-  });
+  // The boot screen's archive comes on its own (the page asks for it as it
+  // arrives, and has the browser decode its pictures: index.html): the start
+  // waits for it and for those pictures, and it goes into the file system
+  // where the game reads it. One that did not come is missing there, which
+  // the game says on screen as a damaged install.
+  var boot = Module.velkaroBoot;
+  if (boot) {
+    Module['preRun'] = Module['preRun'] || [];
+    Module['preRun'].push(function() {
+      addRunDependency('velkaro-boot-archive');
+      boot.archive.then(function(bytes) {
+        FS.mkdirTree(boot.folder);
+        FS.createDataFile(boot.folder, boot.name, bytes, true, false, true);
+      }).catch(function(error) {
+        console.error('the boot screen\'s archive did not come: ' + (error && error.message || error));
+      }).then(function() { return boot.pictures; }).then(function() {
+        removeRunDependency('velkaro-boot-archive');
+      });
+    });
+  }
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function() {
     content.fileSystem = true;

@@ -595,6 +595,29 @@ describe('the boot screen\'s pictures', () => {
   });
 });
 
+describe('the boot screen\'s archive', () => {
+  test('one that does not come is said on screen as a damaged install', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+      await page.setRequestInterception(true);
+      page.on('request', (r) => (new URL(r.url()).pathname.endsWith('/boot/LoadingLayer.zip')
+        ? r.respond({ status: 404, contentType: 'text/plain', body: 'not here' }) : r.continue()));
+      const said = new Promise((done) => page.once('dialog', (dialog) => {
+        done(dialog.message());
+        dialog.accept().catch(() => {});
+      }));
+      await page.goto(`${base}/velkaro.html?tutorial=off`, { waitUntil: 'load' });
+      const text = await Promise.race([said, new Promise((done) => setTimeout(() => done('nothing said'), 30_000))]);
+      assert.match(text, /install is damaged/);
+      assert.match(text, /LoadingLayer\.zip/);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe('the game page\'s second package', () => {
   // The packs of the map come in a second download once the game has started;
   // one that does not come, or is no package of the game, is said on screen,
@@ -857,7 +880,8 @@ describe('the files the page fetches when first needed', () => {
         .map((r) => new URL(r.url).pathname.split('/').pop()));
       await toTheMap(page);
       await openSettings(page);
-      const first = await fetchedPacked(page);
+      // The files named with their MD5 (the boot screen's archive comes with the page, as its packages do).
+      const first = (await fetchedPacked(page)).filter((name) => /_[0-9a-f]{32}\./.test(name));
       assert.equal(filesOf(first, SETTINGS_ART).length, 1);
       // The worker stores an answer just after handing it on.
       await page.waitForFunction(async (names) => {
