@@ -7,8 +7,9 @@
 // `Module.velkaroStorage.whenSynced()` answers a promise that resolves once
 // every write made so far has reached IndexedDB; `flush()` starts a copy of
 // what is not there yet at once, as the page does when it is hidden or left.
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function() {
+// It runs as the loader script ends rather than once the game's code is
+// instantiated: the lock and the saves' read need none of the code.
+Module['preInit'] = [].concat(Module['preInit'] || [], [function() {
   var folder = '/home/web_user/.local/share/velkaro';
   FS.mkdirTree(folder);
   var hasStorage = typeof indexedDB !== 'undefined';  // without it the saves last as long as the page
@@ -106,7 +107,7 @@ Module['preRun'].push(function() {
            'each other\'s progress. Close the other one to play here: this page starts by itself then.');
     locks.request(name, hold);
   });
-});
+}]);
 
 // The game page (the one page naming a content address) keeps the packed
 // files it fetches when first needed in the browser's cache storage, through
@@ -247,12 +248,13 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
     Module['preRun'] = Module['preRun'] || [];
     Module['preRun'].push(function() {
       addRunDependency('velkaro-boot-archive');
-      boot.archive.then(function(bytes) {
-        FS.mkdirTree(boot.folder);
-        FS.createDataFile(boot.folder, boot.name, bytes, true, false, true);
-      }).catch(function(error) {
-        console.error('the boot screen\'s archive did not come: ' + (error && error.message || error));
-      }).then(function() { return boot.pictures; }).then(function() {
+      boot.arrived.then(function(archive) {
+        if (archive.zip) {
+          FS.mkdirTree(boot.folder);
+          FS.createDataFile(boot.folder, boot.name, archive.zip, true, false, true);
+        } else {
+          console.error('the boot screen\'s archive did not come: ' + archive.error);
+        }
         removeRunDependency('velkaro-boot-archive');
       });
     });

@@ -561,8 +561,11 @@ describe('the boot screen\'s pictures', () => {
       } });
     };
     const decoded = await openPage('velkaro.html?tutorial=off', watch);
-    // A browser that cannot decode them leaves them to the game.
-    const itself = await openPage('velkaro.html?tutorial=off', () => { window.createImageBitmap = undefined; });
+    // A browser that cannot decode them leaves them to the game (without workers, whose own it would use).
+    const itself = await openPage('velkaro.html?tutorial=off', () => {
+      window.createImageBitmap = undefined;
+      window.Worker = undefined;
+    });
     try {
       for (const visit of [decoded, itself]) {
         await waitForName(visit.page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
