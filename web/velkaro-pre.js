@@ -7,9 +7,10 @@
 // `Module.velkaroStorage.whenSynced()` answers a promise that resolves once
 // every write made so far has reached IndexedDB; `flush()` starts a copy of
 // what is not there yet at once, as the page does when it is hidden or left.
-// It runs as the loader script ends rather than once the game's code is
-// instantiated: the lock and the saves' read need none of the code.
-Module['preInit'] = [].concat(Module['preInit'] || [], [function() {
+// It runs once the code is instantiated: the saves' read writes into the
+// game's file system, whose files may live in the code's memory.
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function() {
   var folder = '/home/web_user/.local/share/velkaro';
   FS.mkdirTree(folder);
   var hasStorage = typeof indexedDB !== 'undefined';  // without it the saves last as long as the page
@@ -107,7 +108,8 @@ Module['preInit'] = [].concat(Module['preInit'] || [], [function() {
            'each other\'s progress. Close the other one to play here: this page starts by itself then.');
     locks.request(name, hold);
   });
-}]);
+});
+
 
 // The game page (the one page naming a content address) keeps the packed
 // files it fetches when first needed in the browser's cache storage, through
