@@ -636,6 +636,32 @@ describe('the game page\'s second package', () => {
     ['a package that names a file outside its folders', { status: 200, contentType: 'application/octet-stream', body: damaged },
      /a file has the name "\/content\/\.\.\/x"/],
   ];
+  test('a press of Play before it has come waits for it, and then goes to the map', async () => {
+    let release;
+    const held = new Promise((done) => { release = done; });
+    const visit = await openPage('velkaro.html?tutorial=off', null);
+    try {
+      // A slow network: the package comes only once Play has been pressed.
+      await visit.page.setRequestInterception(true);
+      visit.page.on('request', (r) => (new URL(r.url()).pathname.endsWith('/velkaro-content.data')
+        ? held.then(() => r.continue()) : r.continue()));
+      await visit.page.reload({ waitUntil: 'load' });
+      await tapName(visit.page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
+      assert.equal(await visit.page.evaluate(() => window.packedContentState()), 'loading');
+      await frames(30);
+      assert.equal(await visit.page.evaluate(() => Boolean(window.locateName('level_1', true))), false,
+                   'the map came without its packs');
+      release();
+      await waitForLog(visit.page, 'milestone: map shown');
+      await waitForName(visit.page, 'level_1', LOAD_TIMEOUT_MS, false);
+      assert.equal(await visit.page.evaluate(() => window.packedContentState()), 'installed');
+      assert.deepEqual(visit.errors, []);
+    } finally {
+      release();
+      await visit.close();
+    }
+  });
+
   for (const [what, answer, reason] of cases) {
     test(`${what} is said on screen, and Play is not offered`, async () => {
       const context = await browser.createBrowserContext();
