@@ -652,7 +652,13 @@ describe('the game page\'s second package', () => {
       assert.equal(await visit.page.evaluate(() => Boolean(window.locateName('level_1', true))), false,
                    'the map came without its packs');
       release();
-      await waitForLog(visit.page, 'milestone: map shown');
+      try {
+        await waitForLog(visit.page, 'milestone: map shown');
+      } catch (e) {
+        const state = await visit.page.evaluate(() => window.packedContentState());
+        throw new Error(`${e.message}; the package is ${state}; the game's log ends:\n` +
+                        (await gameLog(visit.page)).slice(-25).join('\n'));
+      }
       await waitForName(visit.page, 'level_1', LOAD_TIMEOUT_MS, false);
       assert.equal(await visit.page.evaluate(() => window.packedContentState()), 'installed');
       assert.deepEqual(visit.errors, []);
