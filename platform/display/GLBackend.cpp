@@ -135,7 +135,7 @@ GLBackend::GLBackend() {
 namespace {
 // Uploads the page's decoded picture of the PNG file with `key` into the GL
 // texture `texture` and lets the picture go; 0 when the page has none of that
-// size (web/velkaro-pre.js decodes them, keyed the same way).
+// size (the page, web/index.html, decodes them, keyed the same way).
 EM_JS(int, velkaroTakeHostPicture, (const char* key, unsigned texture, int width, int height), {
     var pictures = Module.velkaroPictures;
     var name = UTF8ToString(key);
@@ -236,22 +236,21 @@ std::string GLBackend::rendererName() const {
     return r ? r : "";
 }
 
-void GLBackend::startProgram(Program kind, bool alphaTest) {
+GLBackend::ProgramInfo& GLBackend::startProgram(Program kind, bool alphaTest) {
     const int key = static_cast<int>(kind) * 2 + (alphaTest ? 1 : 0);
-    if (programs_.count(key)) return;
-    ProgramInfo info;
-    info.started = startShaderProgram(kVertexShader, fragmentSource(kind, alphaTest));
-    programs_.emplace(key, info);
+    auto it = programs_.find(key);
+    if (it == programs_.end()) {
+        ProgramInfo info;
+        info.started = startShaderProgram(kVertexShader, fragmentSource(kind, alphaTest));
+        it = programs_.emplace(key, info).first;
+    }
+    return it->second;
 }
 
 const GLBackend::ProgramInfo& GLBackend::program(Program kind, bool alphaTest) {
-    const int key = static_cast<int>(kind) * 2 + (alphaTest ? 1 : 0);
-    auto it = programs_.find(key);
-    if (it != programs_.end() && !it->second.started.id) return it->second;
-    ProgramInfo fresh;
-    ProgramInfo& info = it != programs_.end() ? it->second : fresh;
-    info.id = finishShaderProgram(info.started.id ? info.started
-                                                  : startShaderProgram(kVertexShader, fragmentSource(kind, alphaTest)));
+    ProgramInfo& info = startProgram(kind, alphaTest);
+    if (!info.started.id) return info;
+    info.id = finishShaderProgram(info.started);
     info.started = {};
     info.uProj = glGetUniformLocation(info.id, "uProj");
     info.uTex = glGetUniformLocation(info.id, "uTex");
@@ -260,7 +259,7 @@ const GLBackend::ProgramInfo& GLBackend::program(Program kind, bool alphaTest) {
     info.uOffset = glGetUniformLocation(info.id, "uOffset");
     info.uParams = glGetUniformLocation(info.id, "uParams");
     info.uWeights = glGetUniformLocation(info.id, "uWeights");
-    return it != programs_.end() ? info : programs_.emplace(key, info).first->second;
+    return info;
 }
 
 unsigned buildShaderProgram(const std::string& vertexSource, const std::string& fragmentSource) {

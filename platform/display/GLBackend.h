@@ -70,8 +70,9 @@ private:
         int uProj = -1, uTex = -1, uTex2 = -1, uMatrix = -1, uOffset = -1, uParams = -1, uWeights = -1;
     };
     const ProgramInfo& program(Program kind, bool alphaTest);
-    // Sends a program's sources to the GPU without waiting for it.
-    void startProgram(Program kind, bool alphaTest);
+    // The program, its sources sent to the GPU without waiting for it where it
+    // was not made yet; `program` asks whether it linked.
+    ProgramInfo& startProgram(Program kind, bool alphaTest);
     // Has the GPU link the started programs and prepare for them, without waiting.
     void warmUp();
     void applyBlend(BlendMode mode, Program program);
