@@ -30,6 +30,7 @@
 #include "runtime/HostingPage.h"
 #include "runtime/Memory.h"
 #include "runtime/ProfileLock.h"
+#include "app/Crawler.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ struct Options {
     std::string script;
     std::string seed;
     bool noTutorial = false;
+    // The crawler's walk (see app/Crawler.h): on when --crawl names its folder.
+    std::optional<game::CrawlOptions> crawl;
     int width = 1152;
     int height = 720;
 };
@@ -91,6 +94,29 @@ bool parse(int argc, char** argv, Options& o) {
             if (a == "--frames") o.frames = n;
             if (a == "--width") o.width = int(n);
             if (a == "--height") o.height = int(n);
+        } else if (a == "--crawl-plant") {
+            if (!o.crawl) o.crawl.emplace();
+            o.crawl->plantDeadButton = true;
+        } else if (a == "--crawl" || a == "--crawl-profile" || a == "--crawl-lang" || a == "--crawl-setup" ||
+                   a == "--crawl-known" || a == "--crawl-taps") {
+            const char* v = value(a.c_str());
+            if (!v) return false;
+            if (!o.crawl) o.crawl.emplace();
+            game::CrawlOptions& c = *o.crawl;
+            if (a == "--crawl") c.outDir = v;
+            if (a == "--crawl-profile") c.profile = v;
+            if (a == "--crawl-lang") c.language = v;
+            if (a == "--crawl-setup") c.setup.push_back(v);
+            if (a == "--crawl-known") c.knownFaultsFile = v;
+            if (a == "--crawl-taps") {
+                char* end = nullptr;
+                const long n = std::strtol(v, &end, 10);
+                if (!end || *end || n <= 0) {
+                    std::fprintf(stderr, "velkaro: --crawl-taps takes a positive whole number, not \"%s\"\n", v);
+                    return false;
+                }
+                c.maxTaps = n;
+            }
         } else if (a == "--help" || a == "-h") {
             std::printf("usage: velkaro [--headless] [--stats] [--no-tutorial] [--seed N] [--frames N] [--screenshot FILE] [--script FILE] [--width W] [--height H]\n"
                         "  --headless     runs offscreen, without a display, then quits\n"
@@ -104,7 +130,11 @@ bool parse(int argc, char** argv, Options& o) {
                         "                 time; quits at its end\n"
                         "  --frames N     runs N frames and quits (headless default: %ld)\n"
                         "  --screenshot FILE  writes the last frame to FILE as PNG\n"
-                        "  --width W --height H  the window's size in pixels (default %dx%d)\n",
+                        "  --width W --height H  the window's size in pixels (default %dx%d)\n"
+                        "  --crawl DIR    walks every screen taps reach and checks each (report and pictures in DIR);\n"
+                        "                 --crawl-profile NAME, --crawl-lang en|ru, --crawl-setup LINE (a console line,\n"
+                        "                 again for more), --crawl-known FILE (known faults), --crawl-taps N (the bound),\n"
+                        "                 --crawl-plant (a button that does nothing, which the walk must report)\n",
                         kHeadlessFrames, Options().width, Options().height);
             std::exit(0);
         } else {
@@ -112,7 +142,7 @@ bool parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    if (o.headless && o.frames < 0 && o.script.empty()) {
+    if (o.headless && o.frames < 0 && o.script.empty() && !o.crawl) {
         o.frames = kHeadlessFrames;
         std::fprintf(stderr, "velkaro: headless without --frames: running %ld frames, then quitting\n", kHeadlessFrames);
     }
@@ -251,6 +281,14 @@ int main(int argc, char** argv) {
         if (!script) return 2;
         scriptClockInstalled.emplace(scriptClock);
     }
+    if (options.crawl) {
+        if (!script) scriptClockInstalled.emplace(scriptClock);
+        if (!options.headless) {
+            std::fprintf(stderr, "velkaro: --crawl runs headless\n");
+            options.headless = true;
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        }
+    }
 #ifdef __EMSCRIPTEN__
     Running& running = *new Running;
 #else
@@ -322,7 +360,10 @@ int main(int argc, char** argv) {
                                                                why + "\n\nPlease install the game again.");
             host->quit();
         });
-        if (script) {
+        if (options.crawl) {
+            game::Crawler crawler(*host, document.app(), scriptClock, *options.crawl);
+            status = crawler.run();
+        } else if (script) {
             status = playScript(*host, document.app(), scriptClock, std::move(*script), options.frames);
             if (const auto& failure = document.app().loadingFailure(); failure && status == 0) {
                 std::fprintf(stderr, "velkaro: the start-up loading failed: %s\n", failure->c_str());

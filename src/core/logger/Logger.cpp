@@ -66,7 +66,10 @@ void Logger::log(uint32_t level, std::string title, std::optional<std::string> t
     }
     if (records_.size() >= CAPACITY) records_.pop_front();
     records_.emplace_back(level, TimeManager::currTimestamp(), std::move(title), std::move(text), std::move(data));
-    if (level == LogLevel::ERROR || level == LogLevel::WARNING) echo(records_.back());
+    if (level == LogLevel::ERROR || level == LogLevel::WARNING) {
+        echo(records_.back());
+        if (watcher_) watcher_(level, records_.back().title(), records_.back().text().value_or(""));
+    }
     if (!console_) return;
     const LogMessage& record = records_.back();
     const std::string line = record.title() + ": " + record.text().value_or("");

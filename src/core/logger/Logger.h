@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -60,6 +61,11 @@ public:
     // the hosting page. Empty (the default) keeps them locked.
     void setTransportPassDigest(std::string md5Hex);
 
+    // Told of every error and warning record as it is kept (a tool that watches
+    // the game's run, such as the crawler); empty: nobody.
+    using Watcher = std::function<void(uint32_t level, const std::string& title, const std::string& text)>;
+    void setWatcher(Watcher watcher) { watcher_ = std::move(watcher); }
+
     // Number of records held now.
     std::size_t size() const noexcept { return records_.size(); }
 
@@ -70,6 +76,7 @@ private:
     std::shared_ptr<IConsoleLogOutput> console_;
     std::string passDigest_;
     std::string errorEcho_;
+    Watcher watcher_;
     void echo(const LogMessage& record) const;
     bool unlocks(const std::string& pass) const;
 };

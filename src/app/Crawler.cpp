@@ -1,0 +1,593 @@
+#include "app/Crawler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/App.h"
+#include "console/Console.h"
+#include "core/logger/Logger.h"
+#include "core/utils/ClassName.h"
+#include "display/DisplayEvent.h"
+#include "display/DisplayHost.h"
+#include "display/DisplayObjectContainer.h"
+#include "display/InputScript.h"
+#include "display/KeyboardEvent.h"
+#include "display/Stage.h"
+#include "display/Mesh.h"
+#include "display/TextField.h"
+#include "runtime/Clock.h"
+#include "screen/layers/LayerManager.h"
+#include "screen/layers/StarlingDialog.h"
+
+namespace fs = std::filesystem;
+
+namespace game {
+
+namespace {
+
+// A screen is settled once nothing fades and no spinner turns for this many frames.
+constexpr long kCalmFrames = 20;
+// The longest a screen may take to settle: a spinner still up then is a fault.
+constexpr long kSpinnerFrames = 600;
+// How long after a tap its effect may take to show.
+constexpr long kTapEffectFrames = 60;
+
+bool shownInTree(const display::DisplayObject& object) {
+    for (const display::DisplayObject* o = &object; o; o = o->parent())
+        if (!o->visible() || o->alpha() <= 0.01f) return false;
+    return true;
+}
+
+bool touchableInTree(const display::DisplayObject& object) {
+    for (const display::DisplayObject* o = &object; o; o = o->parent())
+        if (!o->touchable()) return false;
+    return true;
+}
+
+bool inside(const display::DisplayObject* inner, const display::DisplayObject* outer) {
+    for (const display::DisplayObject* o = inner; o; o = o->parent())
+        if (o == outer) return true;
+    return false;
+}
+
+std::string trimmed(const std::string& s) {
+    const auto a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    const auto b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+// A value a dialog shows where it should show terms: a discount of nothing, a
+// slot of no units, a label with nothing after its colon.
+std::optional<std::string> placeholderValue(const std::string& text) {
+    const std::string t = trimmed(text);
+    if (t == "-0%" || t == "0%" || t == "x0" || t == "х0" || t == "+0") return "shows \"" + t + "\"";
+    if (!t.empty() && t.back() == ':' && t.size() < 40) return "shows \"" + t + "\" with nothing after it";
+    return std::nullopt;
+}
+
+// The dialogs that show a sale's or pack's terms: their texts must hold values.
+bool showsTerms(const std::string& screen) {
+    for (const char* part : {"Sale", "StarterPack", "Market", "Pack"})
+        if (screen.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// Objects that take taps and may answer by nothing a picture shows, each with its reason.
+struct DeadTapException {
+    const char* objectPart;
+    const char* reason;
+};
+constexpr DeadTapException kDeadTapExceptions[] = {
+    {"map_view", "the map's strip takes a touch to swipe; a tap without a move is no swipe"},
+    {"layers/island", "an island's picture takes a touch to swipe the map; a tap without a move is no swipe"},
+    {"hitArea_bg", "a dialog's plate under its buttons takes touches so that they do not reach the shade"},
+    {"field_bg", "the field's background takes a tap to cancel a hint only"},
+    {"card_", "a card that cannot be played shakes at most, and may not"},
+    {"level_", "a locked level's mark shows its lock, which it already shows"},
+    {"pile", "the open deck card takes taps only when the undo is due"},
+};
+
+const char* deadTapException(const std::string& name) {
+    for (const auto& e : kDeadTapExceptions)
+        if (name.find(e.objectPart) != std::string::npos) return e.reason;
+    return nullptr;
+}
+
+}  // namespace
+
+Crawler::Crawler(display::DisplayHost& host, App& app, runtime::ManualClock& clock, CrawlOptions options)
+    : host_(host), app_(app), clock_(clock), options_(std::move(options)) {}
+
+bool Crawler::quit() const { return host_.quitRequested() || frame_ >= options_.maxFrames; }
+
+void Crawler::frame() {
+    try {
+        host_.step();
+    } catch (const std::exception& e) {
+        fault("error", std::string("an error reached the frame's handler: ") + e.what(), currentPath_);
+    } catch (...) {
+        fault("error", "an unknown error reached the frame's handler", currentPath_);
+    }
+    clock_.advance((frame_ + 1) * 1000 / 60 - frame_ * 1000 / 60);
+    ++frame_;
+}
+
+void Crawler::frames(long n) {
+    for (long i = 0; i < n && !quit(); ++i) frame();
+}
+
+void Crawler::tapAt(display::Point p) {
+    const display::Point w = host_.stageToWindow(p.x, p.y);
+    host_.window().postPointer(true, w.x, w.y);
+    frame();
+    host_.window().postPointer(false, w.x, w.y);
+    frame();
+}
+
+void Crawler::pressKey(uint32_t code) {
+    host_.window().postKey(code, true);
+    frame();
+    host_.window().postKey(code, false);
+    frame();
+}
+
+std::string Crawler::signature() const {
+    LayerManager& lm = App::lm();
+    std::string s = lm.currentLayer() ? getShortClassName(*lm.currentLayer()) : std::string("none");
+    // Every dialog the stage shows, in the order it is drawn: the manager's own and
+    // one shown above another, which the manager does not list.
+    std::function<void(const display::DisplayObject&)> walk = [&](const display::DisplayObject& o) {
+        if (!o.visible()) return;
+        if (auto* d = dynamic_cast<const StarlingDialog*>(&o)) {
+            s += " > " + getShortClassName(*d);
+            return;
+        }
+        if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
+            for (int i = 0; i < c->numChildren(); ++i) walk(*c->getChildAt(i));
+    };
+    walk(host_.stage());
+    return s;
+}
+
+std::string Crawler::mapIsland() const {
+    // The island the map shows: its title plate's name.
+    std::string found;
+    std::function<void(const display::DisplayObject&, const std::string&)> walk = [&](const display::DisplayObject& o,
+                                                                                    const std::string& name) {
+        if (!found.empty() || !o.visible()) return;
+        const std::string here = o.name().empty() ? name : name + "/" + o.name();
+        if (auto* t = dynamic_cast<const display::TextField*>(&o)) {
+            if (here.size() >= 20 && here.compare(here.size() - 20, 20, "/title/content/label") == 0) found = t->text();
+            return;
+        }
+        if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
+            for (int i = 0; i < c->numChildren(); ++i) walk(*c->getChildAt(i), here);
+    };
+    walk(host_.stage(), "");
+    return found;
+}
+
+const display::DisplayObject* Crawler::topDialog() const {
+    const display::DisplayObject* top = nullptr;
+    std::function<void(const display::DisplayObject&)> walk = [&](const display::DisplayObject& o) {
+        if (!o.visible()) return;
+        if (dynamic_cast<const StarlingDialog*>(&o)) {
+            top = &o;
+            return;
+        }
+        if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
+            for (int i = 0; i < c->numChildren(); ++i) walk(*c->getChildAt(i));
+    };
+    walk(host_.stage());
+    return top;
+}
+
+bool Crawler::settle() {
+    long calm = 0, waited = 0;
+    std::string last = signature();
+    while (!quit()) {
+        frame();
+        ++waited;
+        bool busy = false;
+        // A spinner turning, or the stage untouchable while a dialog fades in or out.
+        std::function<void(const display::DisplayObject&)> look = [&](const display::DisplayObject& o) {
+            if (busy || !o.visible()) return;
+            if (o.name() == "spiner" && shownInTree(o)) busy = true;
+            if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
+                for (int i = 0; i < c->numChildren() && !busy; ++i) look(*c->getChildAt(i));
+        };
+        look(host_.stage());
+        const std::string now = signature();
+        if (now != last) {
+            last = now;
+            calm = 0;
+        }
+        spinning_ = busy;
+        // The top dialog takes no input while it fades in or out.
+        const display::DisplayObject* top = topDialog();
+        deaf_ = top && !touchableInTree(*top);
+        busy = busy || deaf_;
+        calm = busy ? 0 : calm + 1;
+        if (calm >= kCalmFrames) return true;
+        if (waited >= kSpinnerFrames) return false;
+    }
+    return true;
+}
+
+std::vector<Crawler::Target> Crawler::targets() const {
+    std::vector<Target> out;
+    display::Stage& stage = host_.stage();
+    const float w = stage.stageWidth(), h = stage.stageHeight();
+    std::map<std::string, int> seen;
+    std::function<void(display::DisplayObject&, const std::string&)> walk = [&](display::DisplayObject& o,
+                                                                              const std::string& name) {
+        if (!o.visible() || !o.touchable() || o.alpha() <= 0.01f) return;
+        if (o.hasEventListener(display::DisplayEvent::TOUCH) && &o != &stage) {
+            const display::Rectangle b = o.getBounds(&stage);
+            // A surface as large as most of the window (the map's strip, a shade) is
+            // swiped or closes what lies over it: it is no button to tap.
+            const bool surface = b.width * b.height > 0.5f * w * h;
+            if (b.width >= 4 && b.height >= 4 && !surface) {
+                // The point a finger takes: the middle, kept inside the window.
+                display::Point p{std::clamp(b.x + b.width / 2, 1.f, w - 1), std::clamp(b.y + b.height / 2, 1.f, h - 1)};
+                display::DisplayObject* hit = stage.hitTest(p);
+                if (hit && inside(hit, &o) && p.x >= b.x && p.x <= b.x + b.width && p.y >= b.y && p.y <= b.y + b.height) {
+                    const std::string readable = name.empty() ? std::string("(unnamed)") : name;
+                    // Told apart by name and, for names shown twice, by their order.
+                    out.push_back({readable + "#" + std::to_string(seen[readable]++), readable, b, &o});
+                }
+            }
+        }
+        if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(&o))
+            for (int i = 0; i < c->numChildren(); ++i) {
+                auto child = c->getChildAt(i);
+                const std::string& n = child->name();
+                walk(*child, n.empty() ? name : (name.empty() ? n : name + "/" + n));
+            }
+    };
+    walk(stage, "");
+    return out;
+}
+
+std::optional<Crawler::Target> Crawler::findTarget(const std::string& key) const {
+    for (auto& t : targets())
+        if (t.key == key) return t;
+    return std::nullopt;
+}
+
+uint64_t Crawler::digest() const {
+    // What a player can tell apart: the screen, and which objects show, and their texts.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const std::string& s) {
+        for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+        h = (h ^ 0xFF) * 1099511628211ull;
+    };
+    mix(signature());
+    std::function<void(const display::DisplayObject&)> walk = [&](const display::DisplayObject& o) {
+        if (!o.visible() || o.alpha() <= 0.01f) return;
+        // Places are left out: a screen's idle motions move things by themselves.
+        if (!o.name().empty()) mix(o.name());
+        if (auto* t = dynamic_cast<const display::TextField*>(&o)) mix(t->text());
+        if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
+            for (int i = 0; i < c->numChildren(); ++i) walk(*c->getChildAt(i));
+    };
+    walk(host_.stage());
+    return h;
+}
+
+std::string Crawler::describe(const Path& path) const {
+    std::string s;
+    for (const auto& key : path) {
+        auto it = names_.find(key);
+        s += (s.empty() ? "" : " → ") + (it == names_.end() ? key : it->second);
+    }
+    return s.empty() ? std::string("(the first screen)") : s;
+}
+
+void Crawler::fault(const std::string& kind, const std::string& what, const Path& path) {
+    const std::string key = kind + "|" + currentScreen_ + "|" + what;
+    if (!faultKeys_.insert(key).second) return;
+    CrawlFault f{kind, currentScreen_, describe(path), what, {}, {}};
+    for (const auto& k : known_)
+        if (k.kind == kind && (k.screen == "*" || currentScreen_.find(k.screen) != std::string::npos) &&
+            what.find(k.object) != std::string::npos) {
+            f.knownBy = k.issue;
+            break;
+        }
+    if (kind == "no way out") {
+        f.what += "; it shows " + signature() + ", whose taps are:";
+        for (const auto& t : targets()) f.what += " " + t.name;
+    }
+    f.picture = "fault-" + std::to_string(faults_.size() + 1) + ".png";
+    host_.saveScreenshot((fs::path(options_.outDir) / f.picture).string());
+    std::fprintf(stderr, "velkaro: crawl: %s%s on %s after %s: %s\n", f.knownBy.empty() ? "FAULT " : "known fault ",
+                 kind.c_str(), currentScreen_.c_str(), f.path.c_str(), what.c_str());
+    faults_.push_back(std::move(f));
+}
+
+void Crawler::checkScreen(const std::string& screen, const Path& path) {
+    currentScreen_ = screen;
+    for (const auto& id : pendingTexts_) fault("missing text", id, path);
+    pendingTexts_.clear();
+    if (!checked_.insert(screen).second) return;
+    display::Stage& stage = host_.stage();
+    const float w = stage.stageWidth(), h = stage.stageHeight();
+    const bool terms = showsTerms(screen);
+    std::function<void(const display::DisplayObject&, const std::string&)> walk = [&](const display::DisplayObject& o,
+                                                                                    const std::string& name) {
+        if (!o.visible() || o.alpha() <= 0.01f) return;
+        const std::string here = o.name().empty() ? name : (name.empty() ? o.name() : name + "/" + o.name());
+        if (auto* t = dynamic_cast<const display::TextField*>(&o)) {
+            const std::string text = trimmed(t->text());
+            // Only what the window shows: an island's label off to the side is not seen.
+            const display::Rectangle sb = t->getBounds(&stage);
+            const bool seenHere = sb.x < w && sb.y < h && sb.x + sb.width > 0 && sb.y + sb.height > 0;
+            if (!text.empty() && seenHere) {
+                // Wider than its box, or taller by more than a line's worth.
+                const display::Rectangle r = t->textBounds();
+                const float slack = 8;
+                const bool wide = r.x < -slack || r.x + r.width > t->boxWidth() + slack;
+                const bool tall = r.y + r.height > 2 * t->boxHeight() + slack;
+                if ((t->autoSize() == display::TextField::AutoSize::None ||
+                     t->autoSize() == display::TextField::AutoSize::Vertical) && (wide || (tall && t->autoSize() == display::TextField::AutoSize::None))) {
+                    char size[96];
+                    std::snprintf(size, sizeof size, " (text %.0f×%.0f at %.0f,%.0f in a box of %.0f×%.0f)", r.width, r.height,
+                                  r.x, r.y, t->boxWidth(), t->boxHeight());
+                    fault("text outside its box", here + " \"" + text + "\"" + size, path);
+                }
+                if (terms)
+                    if (auto why = placeholderValue(text)) fault("empty value", here + " " + *why, path);
+            }
+        }
+        if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
+            for (int i = 0; i < c->numChildren(); ++i) walk(*c->getChildAt(i), here);
+    };
+    walk(stage, "");
+    // Each open dialog lies inside the window, at least for the most part.
+    for (const auto& d : App::lm().currentDialogs()) {
+        auto* object = dynamic_cast<const display::DisplayObject*>(d.get());
+        if (!object) continue;
+        const display::Rectangle b = object->getBounds(&stage);
+        const float ix = std::max(0.f, std::min(b.x + b.width, w) - std::max(b.x, 0.f));
+        const float iy = std::max(0.f, std::min(b.y + b.height, h) - std::max(b.y, 0.f));
+        if (b.width > 0 && b.height > 0 && ix * iy < 0.5f * b.width * b.height)
+            fault("outside the window", getShortClassName(*d) + " is drawn mostly outside the window", path);
+    }
+    for (const auto& t : targets()) {
+        const float cx = t.bounds.x + t.bounds.width / 2, cy = t.bounds.y + t.bounds.height / 2;
+        if (cx < 0 || cy < 0 || cx > w || cy > h) fault("outside the window", t.name + " takes taps outside the window", path);
+    }
+}
+
+bool Crawler::backToRoot() {
+    int inner = 0;
+    for (int attempt = 0; attempt < 14 && !quit(); ++attempt) {
+        if (signature() == rootSignature_) {
+            // The map back on the island it first showed, by its arrows.
+            for (int turn = 0; turn < 14 && !rootIsland_.empty() && mapIsland() != rootIsland_ && !quit(); ++turn) {
+                auto left = display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(
+                    host_.stage(), "btn_left", true);
+                if (!left) break;
+                tapAt({left->x + left->width / 2, left->y + left->height / 2});
+                settle();
+            }
+            return true;
+        }
+        if (attempt % 2 == 0) {
+            pressKey(display::Keyboard::BACK);
+        } else {
+            // The top dialog's own way out: its close, back, no or cancel button.
+            // Out of a round: its menu, then the menu's way to the map, confirmed.
+            const bool inRound = signature().rfind("GameLayer", 0) == 0 && rootSignature_.rfind("GameLayer", 0) != 0;
+            static const std::vector<const char*> kClose = {"btn_close", "btn_back", "btn_no", "btn_cancel", "btn_ok", "close"};
+            static const std::vector<const char*> kLeave = {"btn_menu", "exit", "map", "leave", "btn_yes", "confirm",
+                                                            "btn_close", "close"};
+            std::optional<Target> way;
+            for (const char* part : inRound ? kLeave : kClose) {
+                for (const auto& t : targets())
+                    if (t.name.find(part) != std::string::npos) {
+                        way = t;
+                        break;
+                    }
+                if (way) break;
+            }
+            // A dialog with no such button is left by its own choices (a prize picked).
+            const display::DisplayObject* top = topDialog();
+            if (!way && top) {
+                std::vector<Target> own;
+                for (const auto& t : targets())
+                    if (inside(t.object, top)) own.push_back(t);
+                if (!own.empty()) way = own[size_t(inner++) % own.size()];
+            }
+            if (!way) {
+                // Nothing to take a tap yet (a round still deals): a while longer.
+                frames(120);
+                continue;
+            }
+            tapAt({way->bounds.x + way->bounds.width / 2, way->bounds.y + way->bounds.height / 2});
+        }
+        settle();
+    }
+    return signature() == rootSignature_;
+}
+
+bool Crawler::replay(const Path& path) {
+    for (const auto& key : path) {
+        auto t = findTarget(key);
+        if (!t) return false;
+        tapAt({t->bounds.x + t->bounds.width / 2, t->bounds.y + t->bounds.height / 2});
+        settle();
+    }
+    return true;
+}
+
+void Crawler::loadKnownFaults() {
+    if (options_.knownFaultsFile.empty()) return;
+    std::ifstream in(options_.knownFaultsFile);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> parts;
+        std::stringstream s(line);
+        for (std::string p; std::getline(s, p, '|');) parts.push_back(trimmed(p));
+        if (parts.size() == 4) known_.push_back({parts[0], parts[1], parts[2], parts[3]});
+    }
+}
+
+void Crawler::writeReport() const {
+    std::ofstream out(fs::path(options_.outDir) / "report.txt");
+    out << "profile " << options_.profile << ", language " << options_.language << "\n\nscreens:\n";
+    for (const auto& [screen, picture] : screens_) out << "  " << screen << "  (" << picture << ")\n";
+    out << "\ntaps:\n";
+    for (const auto& line : log_) out << "  " << line << "\n";
+    out << "\nfaults:\n";
+    for (const auto& f : faults_)
+        out << "  " << f.kind << " on " << f.screen << " after " << f.path << ": " << f.what
+            << (f.knownBy.empty() ? "" : "  [known: " + f.knownBy + "]") << "  (" << f.picture << ")\n";
+    long unknown = 0;
+    for (const auto& f : faults_) unknown += f.knownBy.empty();
+    out << "\ncrawl: screens " << screens_.size() << ", taps " << taps_ << ", faults " << unknown << "\n";
+}
+
+int Crawler::run() {
+    fs::create_directories(options_.outDir);
+    loadKnownFaults();
+    Logger::instance().setWatcher([this](uint32_t, const std::string&, const std::string& text) {
+        const std::string head = "No localization text for id: ";
+        if (text.rfind(head, 0) == 0) pendingTexts_.push_back(text.substr(head.size()));
+    });
+
+    // The boot screen, then Play, then whatever the start shows over the map.
+    currentScreen_ = "boot";
+    settle();
+    for (long waited = 0; waited < 2400 && !quit(); ++waited) {
+        if (display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(host_.stage(), "btn_play/hitArea", true))
+            break;
+        frame();
+    }
+    {
+        const std::string boot = "boot screen";
+        checkScreen(boot, {});
+        screens_[boot] = "boot.png";
+        host_.saveScreenshot((fs::path(options_.outDir) / "boot.png").string());
+    }
+    if (auto play = display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(host_.stage(),
+                                                                                                      "btn_play/hitArea", true))
+        tapAt({play->x + play->width / 2, play->y + play->height / 2});
+    // The map, or the tutorial's round for a first start.
+    for (long waited = 0; waited < 3600 && !quit(); ++waited) {
+        const std::string s = signature();
+        if (s.rfind("MainLayer", 0) == 0 || s.rfind("GameLayer", 0) == 0) break;
+        frame();
+    }
+    settle();
+    if (auto* console = console::Console::instance()) {
+        if (options_.language != "en") console->execute("loc " + options_.language);
+        for (const auto& line : options_.setup) std::fprintf(stderr, "velkaro: crawl: %s: %s\n", line.c_str(), console->execute(line).c_str());
+    }
+    settle();
+    // What the start puts over the map is looked at, then closed as a player closes it:
+    // the walk starts from the bare map and reaches these dialogs again by its buttons.
+    {
+        const std::string start = signature();
+        checkScreen(start, {});
+        screens_[start] = "start.png";
+        host_.saveScreenshot((fs::path(options_.outDir) / "start.png").string());
+        rootSignature_ = start.substr(0, start.find(" > "));
+        if (!backToRoot()) {
+            fault("no way out", "the dialogs the start shows do not close", {});
+            rootSignature_ = signature();
+        }
+        rootIsland_ = mapIsland();
+    }
+    if (options_.plantDeadButton) {
+        // A button that answers nothing, for the walk's own test: it must be reported.
+        auto planted = std::make_shared<display::Quad>(60, 60, 0xFF00FF);
+        planted->setName("planted_dead_button");
+        planted->setX(host_.stage().stageWidth() / 2 - 30);
+        planted->setY(host_.stage().stageHeight() / 2 - 30);
+        planted->addEventListener(display::DisplayEvent::TOUCH, [](runtime::Event&) {});
+        host_.stage().addChild(planted);
+        planted_ = planted;
+    }
+
+    // Breadth-first over screens, each reached from the first one by its taps.
+    std::deque<Path> queue{Path{}};
+    std::set<std::string> queued{rootSignature_};
+    int index = 0;
+    while (!queue.empty() && taps_ < options_.maxTaps && !quit()) {
+        const Path path = queue.front();
+        queue.pop_front();
+        if (!backToRoot() || !replay(path)) {
+            currentPath_ = path;
+            fault("no way out", "the walk could not come back to " + describe(path), path);
+            if (!backToRoot()) break;
+            continue;
+        }
+        const std::string screen = signature();
+        currentPath_ = path;
+        checkScreen(screen, path);
+        if (!screens_.count(screen)) {
+            const std::string picture = "screen-" + std::to_string(++index) + ".png";
+            screens_[screen] = picture;
+            host_.saveScreenshot((fs::path(options_.outDir) / picture).string());
+        }
+        std::vector<Target> here = targets();
+        std::set<std::string> tapped;
+        for (size_t i = 0; i < here.size() && taps_ < options_.maxTaps && !quit(); ++i) {
+            const Target target = here[i];
+            if (!tapped.insert(target.key).second) continue;
+            names_[target.key] = target.name;
+            // Back where this screen is, for each tap after the first.
+            if (signature() != screen) {
+                if (!backToRoot() || !replay(path) || signature() != screen) {
+                    fault("no way out", "no way back to this screen after a tap on " + target.name + " (it stays on " + signature() + ")", path);
+                    if (!backToRoot()) break;
+                    if (!replay(path)) break;
+                }
+            }
+            auto live = findTarget(target.key);
+            if (!live) continue;  // the screen changed under the last tap and the object went
+            const uint64_t before = digest();
+            Path next = path;
+            next.push_back(target.key);
+            currentPath_ = next;
+            tapAt({live->bounds.x + live->bounds.width / 2, live->bounds.y + live->bounds.height / 2});
+            ++taps_;
+            bool changed = false;
+            for (long f = 0; f < kTapEffectFrames && !changed && !quit(); ++f) {
+                frame();
+                changed = digest() != before;
+            }
+            const bool calm = settle();
+            const std::string after = signature();
+            log_.push_back(screen + " : " + target.name + " → " + (after == screen ? "(same screen)" : after));
+            if (!calm && spinning_)
+                fault("spinner", "a spinner or loading overlay stayed over 10 s after a tap on " + target.name, next);
+            else if (!calm && deaf_)
+                fault("no way out", "the top dialog takes no taps 10 s after a tap on " + target.name, next);
+            if (!changed && after == screen) {
+                if (!deadTapException(target.name)) fault("dead tap", target.name + " changes nothing on screen", next);
+            }
+            checkScreen(after, next);
+            currentScreen_ = screen;
+            if (after != screen && !queued.count(after) && int(next.size()) <= options_.maxDepth) {
+                queued.insert(after);
+                queue.push_back(next);
+            }
+        }
+    }
+    Logger::instance().setWatcher(nullptr);
+    writeReport();
+    long unknown = 0;
+    for (const auto& f : faults_) unknown += f.knownBy.empty();
+    std::fprintf(stderr, "crawl: screens %zu, taps %ld, faults %ld\n", screens_.size(), taps_, unknown);
+    return unknown == 0 ? 0 : 5;
+}
+
+}  // namespace game
