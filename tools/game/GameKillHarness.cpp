@@ -1,6 +1,7 @@
 #include "GameKillHarness.h"
 
 #include <signal.h>
+#include <unistd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +44,7 @@ std::vector<std::string> roadScript(const std::vector<std::string>& moves) {
         "wait 60",
         // Level 1 by its stored line, to the victory and the map.
         "tap-name level_1", "wait-name StartLevelDialogShort/btn_play 600", "wait 60",
-        "tap-name StartLevelDialogShort/btn_play", "wait-name deck 900", "wait 300"};
+        "tap-name StartLevelDialogShort/btn_play", "wait-name deck 900", "wait 120"};
     for (const auto& m : moves) {
         const std::string name = m == "d" ? "deck" : m == "u" ? "pile" : "card_" + m.substr(1);
         s.insert(s.end(), {"wait-name " + name + " 900", "tap-name " + name, "wait 20"});
@@ -76,6 +77,8 @@ std::vector<int64_t> figures(const std::string& log, const std::string& head, co
     }
     return out;
 }
+
+constexpr double FIRST_START_SECONDS = 3;
 
 int bits(uint32_t mask) { return (mask & 1) + ((mask >> 1) & 1) + ((mask >> 2) & 1); }
 
@@ -183,9 +186,12 @@ public:
             for (const auto& record : *records) {
                 const Json messages = record.is_object() ? record.value("messages", Json()) : Json();
                 if (!messages.is_array() || messages.empty()) return "a send-queue item without commands";
-                for (const auto& text : messages) {
-                    const auto command = text.is_string() ? runtime::parseJson(text.get<std::string>()) : std::nullopt;
-                    if (!command || !command->is_object()) return "a send-queue command that is no command";
+                for (const auto& message : messages) {
+                    const auto command = message.is_string() ? runtime::parseJson(message.get<std::string>())
+                                                             : std::optional<Json>(message);
+                    if (!command || !command->is_object() || !command->value("title", Json()).is_string() ||
+                        !command->value("event", Json()).is_string())
+                        return "a send-queue command that is no command: " + message.dump().substr(0, 200);
                     ++queuedCommands_;
                 }
             }
@@ -218,7 +224,7 @@ void topUpLives(const fs::path& file) {
 
 }  // namespace
 
-GameKillReport runGameKillHarness(const GameKillOptions& options) {
+GameKillReport runGameKillProfile(const GameKillOptions& options) {
     GameKillReport report;
     const auto began = Clock::now();
     std::error_code ec;
@@ -249,6 +255,26 @@ GameKillReport runGameKillHarness(const GameKillOptions& options) {
     const fs::path save = options.folder / "data" / "velkaro" / "plk.sol";
     const fs::path log = options.folder / "start.log";
 
+    // The child's environment, made before any start: after fork the child only execs.
+    std::vector<std::string> environment;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const char* name : {"XDG_DATA_HOME=", "XDG_CACHE_HOME=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER="})
+            replaced |= entry.rfind(name, 0) == 0;
+        if (!replaced) environment.push_back(entry);
+    }
+    environment.push_back("XDG_DATA_HOME=" + (options.folder / "data").string());
+    environment.push_back("XDG_CACHE_HOME=" + (options.folder / "cache").string());
+    environment.push_back("SDL_VIDEODRIVER=offscreen");
+    environment.push_back("SDL_AUDIODRIVER=dummy");
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const std::string program = options.program.string(), scriptPath = script.string(), seedText = std::to_string(roundSeed);
+    const char* argv[] = {program.c_str(), "--headless", "--no-tutorial", "--seed", seedText.c_str(), "--script",
+                          scriptPath.c_str(), nullptr};
+
     std::mt19937_64 random(options.seed);
     Checker checker(options);
     // How long a whole road took when a start last played it; a first guess until one has.
@@ -257,7 +283,10 @@ GameKillReport runGameKillHarness(const GameKillOptions& options) {
     for (;;) {
         const bool finalStart = report.kills >= options.kills;
         topUpLives(save);
-        const double killAt = finalStart ? 1e9 : std::uniform_real_distribution<double>(0, roadSeconds)(random);
+        // The first start is killed within its first seconds, before or about
+        // its first login; every later one anywhere along the road.
+        const double window = report.starts == 0 ? FIRST_START_SECONDS : roadSeconds;
+        const double killAt = finalStart ? 1e9 : std::uniform_real_distribution<double>(0, window)(random);
         const auto started = Clock::now();
         const pid_t child = fork();
         if (child < 0) {
@@ -270,13 +299,7 @@ GameKillReport runGameKillHarness(const GameKillOptions& options) {
                 dup2(out, 1);
                 dup2(out, 2);
             }
-            setenv("XDG_DATA_HOME", (options.folder / "data").c_str(), 1);
-            setenv("XDG_CACHE_HOME", (options.folder / "cache").c_str(), 1);
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            const std::string seed = std::to_string(roundSeed);
-            execl(options.program.c_str(), options.program.c_str(), "--headless", "--no-tutorial", "--seed",
-                  seed.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
+            execve(argv[0], const_cast<char* const*>(argv), envp.data());
             _exit(127);
         }
         ++report.starts;
@@ -297,8 +320,8 @@ GameKillReport runGameKillHarness(const GameKillOptions& options) {
         const std::string text = readText(log);
         if (killed) {
             ++report.kills;
-            if (text.find("velkaro: map shown") == std::string::npos)
-                ++report.killsBeforeMap;
+            if (text.find("velkaro: logged in") == std::string::npos)
+                ++report.killsBeforeLogin;
             else if (text.find("velkaro: level started") == std::string::npos)
                 ++report.killsBeforeRound;
             else if (text.find("velkaro: level ended") == std::string::npos)
@@ -335,6 +358,44 @@ GameKillReport runGameKillHarness(const GameKillOptions& options) {
     report.coins = checker.coins();
     report.seconds = std::chrono::duration<double>(Clock::now() - began).count();
     return report;
+}
+
+GameKillReport runGameKillHarness(const GameKillOptions& options) {
+    if (options.profiles <= 1) return runGameKillProfile(options);
+    // Each profile is a player of its own, with its own share of the kills
+    // and its own seed; the reports are summed.
+    std::vector<GameKillReport> reports(std::size_t(options.profiles));
+    std::vector<std::thread> threads;
+    const auto began = Clock::now();
+    for (int i = 0; i < options.profiles; ++i) {
+        GameKillOptions one = options;
+        one.profiles = 1;
+        one.folder = options.folder / ("profile-" + std::to_string(i + 1));
+        one.kills = options.kills / options.profiles + (i < options.kills % options.profiles ? 1 : 0);
+        one.seed = options.seed + uint64_t(i);
+        if (options.progress)
+            one.progress = [progress = options.progress, i](const std::string& line) {
+                progress("profile " + std::to_string(i + 1) + ": " + line);
+            };
+        threads.emplace_back([one, &reports, i] { reports[std::size_t(i)] = runGameKillProfile(one); });
+    }
+    for (auto& t : threads) t.join();
+    GameKillReport sum;
+    for (const auto& r : reports) {
+        sum.starts += r.starts;
+        sum.kills += r.kills;
+        sum.roadsPlayed += r.roadsPlayed;
+        sum.killsBeforeLogin += r.killsBeforeLogin;
+        sum.killsBeforeRound += r.killsBeforeRound;
+        sum.killsInRound += r.killsInRound;
+        sum.killsAfterRound += r.killsAfterRound;
+        sum.ordersSold += r.ordersSold;
+        sum.ordersSpent += r.ordersSpent;
+        sum.coins += r.coins;
+        if (sum.failure.empty() && !r.failure.empty()) sum.failure = r.failure;
+    }
+    sum.seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    return sum;
 }
 
 }  // namespace game

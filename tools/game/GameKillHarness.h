@@ -17,7 +17,8 @@ namespace game {
 // level 1 played to a win by its stored line, the victory and the map again.
 // Every start plays the road from its beginning. A start is killed with
 // SIGKILL at an instant drawn from a seeded random source, uniformly along the
-// time a whole road took when a start last played it to its end. Between two
+// time a whole road took when a start last played it to its end (the first
+// start within its first seconds, so the first start itself is cut). Between two
 // starts the harness gives the player's record its lives back, so rounds cut
 // by a kill (each costs a life) never stop the road; it never touches coins.
 //
@@ -43,6 +44,10 @@ struct GameKillOptions {
     std::filesystem::path levelFile;
     int kills = 1000;
     uint64_t seed = 20270102;
+    // Players run side by side, each on a profile of its own under `folder`
+    // with its share of the kills and the seed plus its number; 1: one
+    // profile, `folder` itself.
+    int profiles = 1;
     // The first start's coins, the first pack's and a star's (the shipped first-start document's).
     int64_t firstStartCoins = 5000;
     int64_t packCoins = 1000;
@@ -56,9 +61,10 @@ struct GameKillReport {
     int kills = 0;
     // Starts that played the whole road to its end.
     int roadsPlayed = 0;
-    // Kills that fell in each part of the road: before the map, on the map or
-    // in the shop, during the round, after the round's end.
-    int killsBeforeMap = 0, killsBeforeRound = 0, killsInRound = 0, killsAfterRound = 0;
+    // Kills that fell in each part of the road: before the login, on the
+    // boot screen, the map or in the shop, during the round, after the
+    // round's end.
+    int killsBeforeLogin = 0, killsBeforeRound = 0, killsInRound = 0, killsAfterRound = 0;
     std::size_t ordersSold = 0, ordersSpent = 0;
     int64_t coins = 0;
     double seconds = 0;

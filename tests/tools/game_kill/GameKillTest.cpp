@@ -15,12 +15,14 @@ TEST(GameKill, NothingTheServerConfirmedIsLostWhereverTheGameIsKilled) {
     options.program = VELKARO_GAME_PROGRAM;
     options.folder = tmp.path() / "profile";
     options.levelFile = std::string(VELKARO_SOURCE_DIR) + "/content/levels/encrypted/1/1.1.json";
+    // Three players side by side, eight kills each, so the test stays near two minutes.
     options.kills = 24;
+    options.profiles = 3;
     options.seed = 7;
     const GameKillReport report = runGameKillHarness(options);
     EXPECT_EQ(report.failure, "");
     EXPECT_EQ(report.kills, 24);
-    EXPECT_GE(report.roadsPlayed, 1) << "the last start plays the road out";
+    EXPECT_GE(report.roadsPlayed, 3) << "each player's last start plays the road out";
     EXPECT_EQ(report.ordersSpent, report.ordersSold);
-    EXPECT_GE(report.ordersSold, 1u) << "a pack was bought on the way";
+    EXPECT_GE(report.ordersSold, 3u) << "each player bought a pack on the way";
 }
