@@ -211,6 +211,33 @@ TEST_F(EmulatorHandlers, RoundActionsAreChargedOnlyAtThePricesOfTheTable) {
     EXPECT_EQ(data->profile().coins(), coins - 100);
 }
 
+// In the coins game an undo costs half the level price per undo of the round,
+// cut to its two leading digits, from the level price of the level request.
+TEST_F(EmulatorHandlers, InTheCoinsGameAnUndoIsPricedFromTheLevelPrice) {
+    ASSERT_TRUE(GameType::isCoinsGame());
+    loggedIn({{"coins", 10000}, {"lives", {{"count", 5}}}, {"userId", "u"}});
+    packLevel("encrypted", 1, 4);
+    ASSERT_TRUE(send("game/request_level", {{"island", 1}, {"level", 4}, {"price", 3300}}));
+    struct Step {
+        const char* what;
+        int64_t price;
+        bool refused;
+    } steps[] = {
+        {"the first undo at a price of the client's", 100, true},
+        {"the first undo at half the level price, cut to 1600", 1600, false},
+        {"the second undo at the first one's price", 1600, true},
+        {"the second undo at the level price", 3300, false},
+        {"the third undo at 4950, cut to 4900", 4900, false},
+    };
+    int64_t coins = data->profile().coins();
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(send("game/action_performed", {{"action_name", "UndoUseCardAction"}, {"price", s.price}}).has_value(), s.refused);
+        if (!s.refused) coins -= s.price;
+        EXPECT_EQ(data->profile().coins(), coins);
+    }
+}
+
 TEST_F(EmulatorHandlers, TheEndOfARoundRecordsAWinAndChargesALossOutsideTheTutorial) {
     loggedIn({{"coins", 100}, {"lives", {{"count", 3}, {"nextLifeTS", now() + 10 * MINUTE}}}, {"userId", "u"}});
     packLevel("encrypted", 1, 2);
