@@ -1067,7 +1067,7 @@ void App::createPaymentService() {
                     [web](const Product& product, std::function<void(bool)> done) {
                         web->showPaymentFromSource(product, std::move(done));
                     },
-                    true);
+                    true, storeSave_.get());
             }
             return std::make_unique<MobilePaymentPlatform>(*manager, std::move(init));
         };

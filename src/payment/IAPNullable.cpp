@@ -4,6 +4,7 @@
 
 #include "backend/mobile/emulator/SimulatedStoreReceipt.h"
 #include "core/logger/Log.h"
+#include "core/save/SaveBatch.h"
 
 namespace game {
 
@@ -107,9 +108,17 @@ void IAPNullable::makePurchase(const std::string& productId) {
             pending_.erase(std::remove(pending_.begin(), pending_.end(), *id), pending_.end());
             IAPEvent event{IAPEvent::PURCHASE_ERROR, std::nullopt};
             if (priceTable().contains(productId) && owned_.size() < MAX_OWNED) {
-                const std::string receipt = SimulatedStoreReceipt::issue(productId).text();
+                const SimulatedStoreReceipt sold = SimulatedStoreReceipt::issue(productId);
+                const std::string receipt = sold.text();
                 owned_.push_back({{"productId", productId}, {"receipt", receipt}});
-                saveOwned();
+                // The sale and the owned purchase reach the disk together,
+                // before the success is told.
+                if (save_) {
+                    SaveBatch batch(*save_);
+                    SimulatedStoreReceipt::recordSale(*save_, sold);
+                    saveOwned();
+                    batch.commit();
+                }
                 event = {IAPEvent::PURCHASE_SUCCESSFUL, runtime::Json{{"productId", productId}, {"receipt", receipt}}.dump()};
             } else {
                 Log::w(SOURCE, "no such product in the store: " + productId);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/save/ISaveManager.h"
 #include "model/Product.h"
 #include "payment/TransactionData.h"
 #include "runtime/Json.h"
@@ -49,8 +50,11 @@ class SocialPaymentPlatform final : public IPaymentPlatform {
 public:
     using ShowPayment = std::function<void(const Product& product, std::function<void(bool paid)> done)>;
 
-    explicit SocialPaymentPlatform(ShowPayment showPayment = nullptr, bool simulatedNetworkReceipts = false)
-        : showPayment_(std::move(showPayment)), simulatedReceipts_(simulatedNetworkReceipts) {}
+    // `sales` is where a simulated receipt's sale is recorded for the local
+    // server's check (the simulated store's record, on the local save).
+    explicit SocialPaymentPlatform(ShowPayment showPayment = nullptr, bool simulatedNetworkReceipts = false,
+                                   ISaveManager* sales = nullptr)
+        : showPayment_(std::move(showPayment)), simulatedReceipts_(simulatedNetworkReceipts), sales_(sales) {}
     void showPlatformPayment(const Product& product, FinishCallback callback) override;
     void onPaymentChecked(bool, const runtime::Json&) override {}
     void checkPendingTransactions(PendingHandler) override {}
@@ -58,6 +62,7 @@ public:
 private:
     ShowPayment showPayment_;
     bool simulatedReceipts_;
+    ISaveManager* sales_;
 };
 
 }  // namespace game

@@ -39,14 +39,17 @@ void SocialPaymentPlatform::showPlatformPayment(const Product& product, FinishCa
     }
     const std::string code = product.code();
     const bool simulated = simulatedReceipts_;
-    showPayment_(product, [callback, code, simulated](bool paid) {
+    ISaveManager* sales = sales_;
+    showPayment_(product, [callback, code, simulated, sales](bool paid) {
         if (!paid) Log::i("SocialPaymentPlatform: the network's window ended without a payment; " + code + " is not paid");
         if (!callback) return;
         if (!paid || !simulated) {
             callback(paid, nullptr);
             return;
         }
-        const std::string receipt = SimulatedStoreReceipt::issue(code).text();
+        const SimulatedStoreReceipt sold = SimulatedStoreReceipt::issue(code);
+        if (sales) SimulatedStoreReceipt::recordSale(*sales, sold);
+        const std::string receipt = sold.text();
         callback(true, runtime::Json{{"code", code}, {"receipt", runtime::base64Encode(runtime::toBytes(receipt))}});
     });
 }

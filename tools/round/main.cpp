@@ -28,16 +28,24 @@ const char* kUsage =
     "  A step that is not one of the above is an error\n"
     "  (exit status 1); a step the round refuses is listed under \"refused\" and the run goes on.\n"
     "  Writes one JSON object to standard output (--pretty indents it) and warnings to standard error.\n"
-    "  Exit status 2: an input file cannot be used.\n"
+    "  Exit status 2: an input file cannot be used (a level file may hold at most 2113536 bytes,\n"
+    "  room for 1,000 field and 1,000 deck cards).\n"
     "  --module plays through the round module (facade, context, commands, stand-in views,\n"
     "  a local level server and a scripted game server) and prints the bus trace and the\n"
     "  server commands as JSON lines; its time moves by frames, so it takes no --step-ms.\n";
 
-// Reads a whole file; on failure `why` says what is wrong with the path.
-bool readFile(const std::string& path, std::string& text, std::string& why) {
+// Reads a whole file of at most `maxBytes` (its size is checked before it is
+// read); on failure `why` says what is wrong with the path.
+bool readFile(const std::string& path, std::string& text, std::string& why,
+              std::uintmax_t maxBytes = game::LevelData::MAX_FILE_BYTES) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         why = "is a folder, not a file";
+        return false;
+    }
+    if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > maxBytes) {
+        why = "is " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+              " it may hold";
         return false;
     }
     std::ifstream in(path, std::ios::binary);
@@ -66,6 +74,7 @@ std::filesystem::path firstStartOf(const std::string& levelPath) {
 }
 
 constexpr std::uintmax_t kMaxFirstStartBytes = 4u << 20;
+static_assert(game::LevelData::MAX_FILE_BYTES == 2113536, "the usage text names the level file's byte limit");
 
 }  // namespace
 
@@ -162,7 +171,7 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::string text;
         const auto size = std::filesystem::file_size(firstStart, ec);
-        if (ec || size > kMaxFirstStartBytes || !readFile(firstStart.string(), text, why)) {
+        if (ec || size > kMaxFirstStartBytes || !readFile(firstStart.string(), text, why, kMaxFirstStartBytes)) {
             std::cerr << "first-start document " << firstStart.string() << ": cannot be read or is larger than "
                       << kMaxFirstStartBytes << " bytes (--no-tables plays without it)\n";
             return 2;

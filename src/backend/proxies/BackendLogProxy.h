@@ -16,6 +16,10 @@ namespace game {
 // for the answer of the one before it (any answer, or one the facade kept
 // from the proxy, releases the next). Learning actions are reported once per
 // player, marked in the client values. It is the analytics hub's first child.
+// The server names each rewarded video by an id of its own in its answer to
+// the report that starts it; the later reports of that video carry it as
+// `video_id`, and the free pack's prize the server drew for a video's success
+// is posted as MainLayerNotifications::FREE_PACK_PRIZE_DRAWN.
 class BackendLogProxy : public BaseBackendProxy,
                         public IAnalyticsService,
                         public ICommonAnalytics,
@@ -60,7 +64,14 @@ private:
     void history(const std::string& action, runtime::Json value);
     void log(const std::string& event, runtime::Json data);
     void release();
+    // An ad report goes with the server's id of its video, once the report
+    // that started the video has been answered with one.
+    void attachVideoId(runtime::Json& record) const;
+    void onAdsAnswer(const runtime::Json& record, const BackendResponse& answer);
 
+    static constexpr std::size_t MAX_VIDEO_IDS = 8;
+    // The client's ad request id to the server's video id, the latest last.
+    std::deque<std::pair<runtime::Json, runtime::Json>> videoIds_;
     std::deque<std::pair<std::string, runtime::Json>> logsQueue_;
     bool busy_ = false;
 };

@@ -87,6 +87,8 @@ struct MainLayerNotifications {
     static constexpr EventKey<void> END_TOTEM_GAME{"MainLayerNotifications_END_TOTEM_GAME"};
     static constexpr EventKey<std::shared_ptr<Booster>> BUY_BOOSTER{"MainLayerNotifications_BUY_BOOSTER"};
     static constexpr EventKey<void> FREE_COINS_CLICKED{"MainLayerNotifications_FREE_COINS_CLICKED"};
+    // The free pack's prize the server drew for a watched video: {coins, size}.
+    static constexpr EventKey<runtime::Json> FREE_PACK_PRIZE_DRAWN{"MainLayerNotifications_FREE_PACK_PRIZE_DRAWN"};
     static constexpr EventKey<void> INBOX_CLICKED{"MainLayerNotifications_INBOX_CLICKED"};
     // Whether a game bonus can be taken now.
     static constexpr EventKey<bool> GAME_BONUS_AVAILABLE{"MainLayerNotifications_GAME_BONUS_AVAILABLE"};

@@ -92,10 +92,15 @@ void FreePackController::init() {
     if (ClientValuesStorage::isInitialized())
         if (auto saved = ClientValuesStorage::getValue(OFFER_KEY)) offer_ = FreeCoinsOffer::fromData(*saved);
     NotificationCenter::addObserver(MainLayerNotifications::FREE_COINS_CLICKED, *this, "requestFreeCoins");
+    NotificationCenter::addObserver(MainLayerNotifications::FREE_PACK_PRIZE_DRAWN, *this, "onPrizeDrawn");
 }
 
 NotificationHandler FreePackController::notificationHandler(std::string_view method) {
     if (method == "requestFreeCoins") return [this](const std::any&) { requestFreeCoins(); };
+    if (method == "onPrizeDrawn")
+        return [this](const std::any& data) {
+            if (const auto* prize = std::any_cast<runtime::Json>(&data)) onPrizeDrawn(*prize);
+        };
     return {};
 }
 
@@ -136,14 +141,20 @@ void FreePackController::stopListening() {
 }
 
 void FreePackController::onVideoPaid() {
-    const FreePackConfig config = env_.config ? env_.config() : FreePackConfig();
-    runtime::IRandomSource& random = env_.random ? *env_.random : ownRandom_;
-    const auto prize = drawByWeight(config.rewards, random);
-    if (!prize) {
-        Log::w("FreePackController", "the free pack has no prizes to draw");
+    // The server draws the prize when it counts the video's success; its
+    // answer brings it (onPrizeDrawn). Nothing is drawn here.
+    Log::i("FreePackController: the video paid; the server draws the prize");
+}
+
+void FreePackController::onPrizeDrawn(const runtime::Json& prize) {
+    if (!ads_) return;
+    auto offer = FreeCoinsOffer::fromData({{"content", prize}});
+    if (!offer) {
+        Log::w("FreePackController", "the server's free pack prize is unreadable: " + prize.dump());
         return;
     }
-    offer_ = FreeCoinsOffer{*prize, double((env_.clock ? *env_.clock : runtime::Clock::instance()).epochMs())};
+    offer->date = double((env_.clock ? *env_.clock : runtime::Clock::instance()).epochMs());
+    offer_ = *offer;
     save();
     if (env_.layers) env_.layers->showDialog(makeDialog());
 }

@@ -30,9 +30,11 @@ struct FreeCoinsOffer {
     static std::optional<FreeCoinsOffer> fromData(const runtime::Json& data);
 };
 
-// The free coins pack: a rewarded video, then a prize drawn by weight from the
-// server's list, saved as a pending offer until the player picks a card of the
-// pick-a-prize dialog, which sends the one claim. An untaken offer comes back
+// The free coins pack: a rewarded video, then the prize the server drew by
+// weight from its list when it counted the video's success (its answer,
+// posted as MainLayerNotifications::FREE_PACK_PRIZE_DRAWN), saved as a pending
+// offer until the player picks a card of the pick-a-prize dialog, which sends
+// the one claim. An untaken offer comes back
 // as a start-up dialog. Dispatches "change" whenever the network or the ads
 // manager changes.
 class FreePackController : public runtime::EventDispatcher, public IStartupDialogProvider, public NotificationObserver {
@@ -90,6 +92,7 @@ protected:
 
 private:
     void onVideoPaid();
+    void onPrizeDrawn(const runtime::Json& prize);
     std::shared_ptr<PickAPrizeDialog> makeDialog();
     void claim();
     void save();

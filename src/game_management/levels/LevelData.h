@@ -38,6 +38,13 @@ public:
     // Cards on the field beyond this are dropped with a warning (the round's
     // automatic player is quadratic in them).
     static constexpr std::size_t MAX_FIELD_CARDS = 1000;
+    // The bytes a level file may hold, checked before it is read. A card's
+    // record (its id, place, turn and covering list) or its deal rule takes
+    // well under MAX_BYTES_PER_CARD even indented, so the largest field and
+    // deck fit with MAX_HEAD_BYTES for the rest of the file.
+    static constexpr std::size_t MAX_BYTES_PER_CARD = 1024;
+    static constexpr std::size_t MAX_HEAD_BYTES = 64 * 1024;
+    static constexpr std::size_t MAX_FILE_BYTES = (MAX_FIELD_CARDS + MAX_DECK_CARDS) * MAX_BYTES_PER_CARD + MAX_HEAD_BYTES;
     // `warnings()` holds at most this many texts, each cut short and none twice.
     static constexpr std::size_t MAX_WARNINGS = 100;
 

@@ -126,7 +126,7 @@ BackendGameProxy::GameEndReport wonRound() {
     report.levelId = LevelId(1, 1);
     report.stars = {true, true, false};
     report.actionsLog = Json::array(
-        {{{"action_name", "GameEndAction"}, {"win", true}, {"bonus_coins", 120}, {"completion_score", 900}}});
+        {{{"action_name", "GameEndAction"}, {"win", true}, {"bonus_coins", 80}, {"completion_score", 900}}});
     return report;
 }
 
@@ -163,7 +163,8 @@ TEST(BackendEndToEnd, AColdStartWithNoNetworkLogsInPlaysARoundAndTheNextStartHas
         run.game().validateGame(wonRound(), [&](bool valid) { verdict = valid; });
         ASSERT_TRUE(run.until([&] { return verdict.has_value(); }));
         EXPECT_TRUE(*verdict);
-        EXPECT_EQ(run.profiles.back()["coins"], 5120);
+        // Two new stars of 40 coins each; 900 points earn no score bonus.
+        EXPECT_EQ(run.profiles.back()["coins"], 5080);
         // Every command reached the local server and left the saved queue.
         ASSERT_TRUE(run.until([&] { return run.connection->inner->queue().size() == 0 && !run.connection->inner->isBusy(); }));
     }
@@ -173,7 +174,7 @@ TEST(BackendEndToEnd, AColdStartWithNoNetworkLogsInPlaysARoundAndTheNextStartHas
     again.connect();
     ASSERT_TRUE(again.until([&] { return !again.loginData.is_null(); }));
     ASSERT_FALSE(again.profiles.empty());
-    EXPECT_EQ(again.profiles.front()["coins"], 5120);
+    EXPECT_EQ(again.profiles.front()["coins"], 5080);
     EXPECT_EQ(again.loginData["progress"]["1"]["1"]["stars"], 3);
     EXPECT_EQ(IslandsStorage::ISLANDS().size(), 13u);
 }

@@ -4,6 +4,8 @@
 #include "backend/ScriptedBackendConnection.h"
 #include "backend/proxies/BackendClientValuesProxy.h"
 #include "backend/proxies/BackendLogProxy.h"
+#include "core/notifications/AppNotifications.h"
+#include "core/notifications/NotificationCenter.h"
 #include "core/save/ClientValuesStorage.h"
 #include "model/analytics/Analytics.h"
 
@@ -74,6 +76,40 @@ TEST(BackendLogProxy, QueuedLogsGoOneAtATimeInCallOrderAndTheDirectOnesNeitherWa
         call(f.log());
         EXPECT_EQ(f.connection->sent().size(), before);
     }
+}
+
+// The server names a video in its answer to the report that starts it; the
+// later reports of that video go with its id (another video's do not), and
+// the prize the server drew for a success is posted for the free pack.
+TEST(BackendLogProxy, AdReportsCarryTheServersVideoIdAndTheDrawnPrizeIsPosted) {
+    LoggedIn f;
+    f.connection->on("log", "ads", [](const BackendMessage& m) {
+        const std::string status = m.data().value("status", std::string());
+        if (status == "shown" && !m.data().contains("video_id")) return BackendResponse(Json{{"data", {{"video_id", 9}}}});
+        if (status == "success" && m.data().value("video_id", Json()) == 9)
+            return BackendResponse(Json{{"data", {{"video_id", 9}, {"prize", {{"coins", 200}, {"size", "large"}}}}}});
+        return BackendResponse(Json::object());
+    });
+    std::vector<Json> posted;
+    struct Observer : NotificationObserver {
+        std::vector<Json>* posted;
+        NotificationHandler notificationHandler(std::string_view) override {
+            return [this](const std::any& a) { posted->push_back(std::any_cast<Json>(a)); };
+        }
+    } observer;
+    observer.posted = &posted;
+    NotificationCenter::addObserver(MainLayerNotifications::FREE_PACK_PRIZE_DRAWN, observer, "drawn");
+    f.log().onAdsEvent(17, 0, "shown", "free_pack");
+    f.log().onAdsEvent(17, 0, "success", "free_pack");
+    f.log().onAdsEvent(18, 1, "shown", "free_pack");
+    for (int i = 0; i < 3; ++i) f.connection->deliver();
+    NotificationCenter::removeObserverForAllNotifications(&observer);
+    const auto ads = f.sent("ads");
+    ASSERT_EQ(ads.size(), 3u);
+    EXPECT_FALSE(ads[0].contains("video_id"));
+    EXPECT_EQ(ads[1].value("video_id", Json()), 9) << "the success goes with the id of its video";
+    EXPECT_FALSE(ads[2].contains("video_id")) << "another video's report has none yet";
+    EXPECT_EQ(posted, std::vector<Json>{Json({{"coins", 200}, {"size", "large"}})});
 }
 
 TEST(BackendLogProxy, ALearningActionIsLoggedOncePerPlayerAndAKeptAnswerStillReleasesTheQueue) {

@@ -9,6 +9,8 @@
 #include "backend/BackendServer.h"
 #include "backend/ScriptedBackendConnection.h"
 #include "backend/proxies/BackendFreePackProxy.h"
+#include "core/notifications/AppNotifications.h"
+#include "core/notifications/NotificationCenter.h"
 #include "core/save/ClientValuesStorage.h"
 #include "dialogs/ads/AdProviders.h"
 #include "dialogs/free_pack/FreePackController.h"
@@ -78,6 +80,9 @@ protected:
         }
     }
     std::size_t takes() const { return connection->sentWith("free_pack", "take").size(); }
+    // What the log proxy posts when the server's answer to the video's
+    // success brings the prize it drew.
+    static void serverDrew(Json prize) { NotificationCenter::post(MainLayerNotifications::FREE_PACK_PRIZE_DRAWN, std::move(prize)); }
     std::shared_ptr<PickAPrizeDialog> shownPrize() const { return std::dynamic_pointer_cast<PickAPrizeDialog>(lm.currentDialog()); }
 
     ScriptedBackendConnection* connection = nullptr;
@@ -102,8 +107,12 @@ TEST_F(FreePackTest, AWatchedDummyVideoSavesThePrizeAndOnePickClaimsItOnce) {
     EXPECT_FALSE(shownPrize());
     step(0.1);
     EXPECT_EQ(lm.loadingOverlay().processCount(), 0u);
+    EXPECT_FALSE(pack->offer()) << "the client draws no prize of its own";
+    EXPECT_FALSE(shownPrize());
+    serverDrew({{"coins", 100}, {"size", "medium"}});
     ASSERT_TRUE(pack->offer());
     const FreePackContent won = pack->offer()->content;
+    EXPECT_TRUE(won.sameReward(prize(100, "medium"))) << "the prize is the server's";
     const auto saved = ClientValuesStorage::getValue(FreePackController::OFFER_KEY);
     ASSERT_TRUE(saved);
     EXPECT_EQ((*saved)["content"], won.toObject());
@@ -140,6 +149,7 @@ TEST_F(FreePackTest, AfterThePickTheButtonsPlayInTheWonCardGlowsUnderTurningRays
     make();
     pack->requestFreeCoins();
     step(1.1);
+    serverDrew({{"coins", 100}, {"size", "medium"}});
     auto dialog = shownPrize();
     ASSERT_TRUE(dialog);
     step(2);

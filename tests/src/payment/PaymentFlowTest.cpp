@@ -384,8 +384,12 @@ TEST(PaymentFlow, TheLocalServerRefusesAReceiptItDidNotIssueForThatProductOrAlre
         return verdict.value_or(BackendMarketProxy::PurchaseCheck{});
     };
     const uint32_t before = run.lastCoins();
-    const std::string issued = SimulatedStoreReceipt::issue(pack->code()).text();
-    std::string forged = issued;
+    // A receipt sealed as the store seals them, for an order the store never
+    // sold: anyone who reads the code can make one.
+    const SimulatedStoreReceipt minted = SimulatedStoreReceipt::issue(pack->code());
+    const SimulatedStoreReceipt sold = SimulatedStoreReceipt::issue(pack->code());
+    SimulatedStoreReceipt::recordSale(*run.save, sold);
+    std::string forged = sold.text();
     forged.back() = forged.back() == '0' ? '1' : '0';
     struct Case {
         const char* what;
@@ -393,11 +397,12 @@ TEST(PaymentFlow, TheLocalServerRefusesAReceiptItDidNotIssueForThatProductOrAlre
         std::string receipt;
         bool made;
     } cases[] = {
-        {"a receipt of another product", *other, issued, false},
+        {"a receipt of another product", *other, sold.text(), false},
         {"a made-up receipt", *pack, "purchaseTestReceipt", false},
         {"an edited receipt", *pack, forged, false},
-        {"the issued receipt", *pack, issued, true},
-        {"the same receipt again", *pack, issued, false},
+        {"a well-sealed receipt of an order the store never sold", *pack, minted.text(), false},
+        {"the receipt of a sold order", *pack, sold.text(), true},
+        {"the same receipt again", *pack, sold.text(), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -611,11 +616,13 @@ struct VkPaymentWindow {
     // simulated store, which starts as it does beside the store's platform.
     void platform(PaymentService::Services& s, MobileIAPManager& store) {
         SocialManager* m = social.get();
-        s.makePlatform = [m, &store](std::function<void(bool)> init) {
+        // The sales of the simulated receipts are recorded on the local save, as the hub does.
+        auto sales = std::make_shared<SharedObjectSaveManager>();
+        s.makePlatform = [m, &store, sales](std::function<void(bool)> init) {
             store.init(std::move(init));
             return std::make_unique<SocialPaymentPlatform>(
                 [m](const Product& product, std::function<void(bool)> done) { m->showPaymentFromSource(product, done); },
-                true);
+                true, sales.get());
         };
         s.checkAttempts = 5;
     }

@@ -17,6 +17,10 @@
 #include <sys/wait.h>
 
 #include "RoadKit.h"
+#include "backend/mobile/emulator/LocalEmulatorServer.h"
+#include "backend/mobile/emulator/data/ServerEmulatorFreeCoinsData.h"
+#include "backend/mobile/emulator/handlers/bonus/BonusCoinsEmulatorHandlers.h"
+#include "runtime/Random.h"
 #include "display/Bitmap.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
@@ -69,6 +73,39 @@ TEST(ShopRoad, TheCoinsPlatesShopButtonSellsTheFirstPackAndThePlateShowsItAdded)
     const auto login = milestones(again.out);
     ASSERT_FALSE(login.empty()) << again.out;
     EXPECT_EQ(login[0], "logged in: user local, 13 islands, 6000 coins, 5 lives") << "the first pack is 1 000 coins";
+}
+
+// The map's free-coins button plays the dummy video; the pick-a-prize dialog
+// opens on the prize the offline server drew for the video's success (its
+// first draw for this player), the pick takes it, and the next start's
+// balance has grown by exactly that prize.
+TEST(ShopRoad, TheFreePackPaysThePrizeTheServerDrewForTheVideo) {
+    Profile profile;
+    std::vector<std::string> script = toTheMap();
+    append(script, {"wait-name btn_free_coins 600", "tap-name btn_free_coins", "wait-name PickAPrizeDialog/card_2/content 1800",
+                    "wait 30", "shot " + shotPath("f1-pick-a-prize").string(), "tap-name PickAPrizeDialog/card_2/content",
+                    "wait 240", "wait-name PickAPrizeDialog/btn_close/btn 900", "tap-name PickAPrizeDialog/btn_close/btn",
+                    "wait-name level_1 600", "wait 60"});
+    const GameRun run = profile.play(script);
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::string error;
+    const auto firstStart = game::LocalEmulatorServer::loadFirstStart(
+        fs::path(VELKARO_SOURCE_DIR) / game::LocalEmulatorServer::FIRST_START_PATH, error);
+    ASSERT_TRUE(firstStart) << error;
+    runtime::SeededRandom draw(game::ServerEmulatorFreeCoinsData::drawSeed(0));
+    const auto prize = game::LogAdsEmulatorHandler::drawPrize((*firstStart)["data"]["constants"]["free_pack"], draw.nextDouble());
+    ASSERT_TRUE(prize);
+    const GameRun again = profile.play(toTheMap());
+    ASSERT_EQ(again.status, 0) << again.out;
+    const auto login = milestones(again.out);
+    ASSERT_FALSE(login.empty()) << again.out;
+    EXPECT_EQ(login[0], "logged in: user local, 13 islands, " + std::to_string(5000 + (*prize)["coins"].get<int>()) +
+                            " coins, 5 lives")
+        << "the prize drawn was " << prize->dump();
+    // A second start neither draws nor pays again.
+    const GameRun third = profile.play(toTheMap());
+    ASSERT_EQ(third.status, 0) << third.out;
+    EXPECT_EQ(milestones(third.out).at(0), login[0]);
 }
 
 // A player whose lives are all spent taps level 1 and Play: the more-lives

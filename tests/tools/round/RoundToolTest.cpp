@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -165,6 +166,43 @@ TEST(RoundTool, MistakesAreNamed) {
         const ToolRun run = runTool(c.args, true);
         EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.out;
         EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << "\n" << run.out;
+    }
+}
+
+// A level file is bounded in bytes, by its size before it is read: a file at
+// the limit plays, one byte more is refused with exit status 2, and so is a
+// file of a gigabyte (sparse here, so the test writes next to nothing).
+TEST(RoundTool, ALevelFileIsBoundedInBytes) {
+    TempFolder tmp;
+    const std::string level = readText(kLevels + "small.json");
+    ASSERT_LT(level.size(), LevelData::MAX_FILE_BYTES);
+    auto padded = [&](const std::string& name, std::uintmax_t size) {
+        const std::string path = (tmp.path() / name).string();
+        // Spaces after the object keep it a level file; past the limit the
+        // rest is a hole in the file, never read.
+        const std::uintmax_t written = std::min<std::uintmax_t>(size, LevelData::MAX_FILE_BYTES + 1);
+        std::ofstream(path, std::ios::binary) << level << std::string(written - level.size(), ' ');
+        if (size > written) std::filesystem::resize_file(path, size);
+        return path;
+    };
+    struct Case {
+        const char* what;
+        std::uintmax_t size;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"a file at the limit", LevelData::MAX_FILE_BYTES, 0, "\"result\""},
+        {"a byte over the limit", LevelData::MAX_FILE_BYTES + 1, 2, "more than the 2113536 it may hold"},
+        {"a gigabyte", std::uintmax_t(1) << 30, 2, "is 1073741824 bytes"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = padded("level" + std::to_string(n++) + ".json", c.size);
+        ASSERT_EQ(std::filesystem::file_size(path), c.size);
+        const ToolRun run = runTool("--level " + path + " --seed 3 --auto", true);
+        EXPECT_EQ(run.status, c.status) << run.out.substr(0, 400);
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out.substr(0, 400);
     }
 }
 

@@ -156,6 +156,9 @@ runtime::Json LocalEmulatorServer::checkPurchase(const runtime::Json& check) con
     if (!decoded) return refused;
     const auto receipt = SimulatedStoreReceipt::read(runtime::toString(*decoded));
     if (!receipt || receipt->productId != code) return refused;
+    // As a real server asks the store: an order the simulated store never
+    // sold for this product is no purchase, however it is sealed.
+    if (!SimulatedStoreReceipt::wasSold(data_.save(), *receipt)) return refused;
     if (data_.isReceiptSpent(receipt->orderId)) return {{"purchase_made", false}, {"receipt_spent", true}};
     const runtime::Json pack = json::member(product, "pack");
     runtime::Json boosters = json::member(pack, "boosters");

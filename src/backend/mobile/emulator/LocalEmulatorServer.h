@@ -23,8 +23,8 @@ class ServerEmulatorData;
 // saved mirror, or from the first-start document while no login has stored a
 // user id on this device. The login handler then rebuilds the mirror from
 // that answer as from any server's. "market"/"check" confirms a purchase
-// whose receipt the simulated store issued for that store product, once per
-// receipt: it answers `purchase_made` with the pack of its own catalogue (the
+// whose receipt the simulated store issued for that store product and whose
+// order is in the store's own record of its sales, once per receipt: it answers `purchase_made` with the pack of its own catalogue (the
 // login's products, by the check's backend id) and the receipt's `order`; a
 // receipt already credited is refused with `receipt_spent`, anything else
 // plainly. The price and amounts the game sends are never read.

@@ -36,4 +36,22 @@ std::optional<SimulatedStoreReceipt> SimulatedStoreReceipt::read(const std::stri
     return receipt;
 }
 
+void SimulatedStoreReceipt::recordSale(ISaveManager& save, const SimulatedStoreReceipt& receipt) {
+    runtime::Json sales = save.read(SALES_KEY).value_or(runtime::Json::array());
+    if (!sales.is_array()) sales = runtime::Json::array();
+    sales.push_back({{"order", receipt.orderId}, {"product", receipt.productId}});
+    while (sales.size() > MAX_SALES) sales.erase(sales.begin());
+    save.write(SALES_KEY, std::move(sales));
+}
+
+bool SimulatedStoreReceipt::wasSold(const ISaveManager& save, const SimulatedStoreReceipt& receipt) {
+    const auto sales = save.read(SALES_KEY);
+    if (!sales || !sales->is_array()) return false;
+    for (const auto& sale : *sales)
+        if (sale.is_object() && sale.value("order", runtime::Json()) == runtime::Json(receipt.orderId) &&
+            sale.value("product", runtime::Json()) == runtime::Json(receipt.productId))
+            return true;
+    return false;
+}
+
 }  // namespace game

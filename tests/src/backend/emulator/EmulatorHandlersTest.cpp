@@ -2,8 +2,10 @@
 #include <fstream>
 
 #include "backend/mobile/emulator/handlers/auth/AuthEmulatorHandlers.h"
+#include "backend/mobile/emulator/handlers/bonus/BonusCoinsEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/cheat/CheatEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/game/GameEmulatorHandlers.h"
+#include "configuration/GameType.h"
 #include "src/backend/emulator/EmulatorFixture.h"
 
 using namespace game;
@@ -45,12 +47,12 @@ TEST_F(EmulatorHandlers, OfflineCommandsAnswerAtOnceFromTheMirror) {
     data->mail().parse({{"rewards", {{{"type", "big_request"}, {"from_user", "f1"}}, {{"type", "small_request"}, {"from_user", "f1"}}}}});
     // The deal holds the one card the report below opens: its 20 coins are paid from the deal.
     data->minigame().parse({{"island", 2}, {"cards", Json::array({{{"type", "c"}, {"reward", {{"type", "coins"}, {"count", 20}}}}})}});
-    // The free pack pays a configured prize for a watched video; the win bonus
+    // The free pack pays the prize drawn for a watched video; the win bonus
     // is the validated round's 30 coins doubled, for another.
     data->constants().set("constants_free_pack", {{"enabled", true}, {"rewards", Json::array({{{"coins", 50}, {"size", "s"}, {"weight", 1}}})}});
     data->constants().set("constants_win_bonus_multiplier", {{"enabled", true}, {"coins_multiplier", 2}});
     data->freeCoins().roundWon(LevelId(1, 1), 30);
-    data->freeCoins().videoWatched(ServerEmulatorFreeCoinsData::FREE_PACK);
+    data->freeCoins().setDrawnPrize({{"coins", 50}, {"size", "s"}});
     data->freeCoins().videoWatched(ServerEmulatorFreeCoinsData::WIN_BONUS);
     struct Case {
         const char* command;
@@ -138,31 +140,101 @@ TEST_F(EmulatorHandlers, ALevelRequestNamesTheFileOrRefuses) {
     EXPECT_EQ(remote->data()["url"], "https://levels.example/encrypted/9/9.json");
 }
 
-TEST_F(EmulatorHandlers, RoundActionsChargeTheProfileAndNeverAnswer) {
-    loggedIn({{"coins", 1000}, {"lives", {{"count", 5}}}, {"wildCards", 1}, {"boosters", {"A", "B"}}, {"userId", "u"}});
+// Each action is charged at the price of the emulator's own table for its use
+// in the round; a record naming another price, a negative one included,
+// charges nothing and is answered with an error. The wild-card bookkeeping
+// follows the accepted records.
+TEST_F(EmulatorHandlers, RoundActionsAreChargedOnlyAtThePricesOfTheTable) {
+    // The lives game, as the shipped builds play it: undos are priced by the table's list.
+    struct LivesGame {
+        LivesGame() { GameType::setCoinsGame(false); }
+        ~LivesGame() { GameType::setCoinsGame(true); }
+    } livesGame;
+    const Json login = serverLoginAnswer(
+        {{"prices", {{"boosters", 1000}, {"wild_card", 2000}, {"undo", {100, 200}}, {"more_cards", {300, 600}}}}},
+        {{"coins", 100000}, {"lives", {{"count", 5}}}, {"wildCards", 1}, {"boosters", {"A", "B"}}, {"userId", "u"}});
+    ASSERT_FALSE(data->parseLoginData(login["data"], login["profile"]));
+    packLevel("encrypted", 1, 4);
+    ASSERT_TRUE(send("game/request_level", {{"island", 1}, {"level", 4}}));
     struct Step {
+        const char* what;
         Json action;
-        int64_t coins;
+        bool refused;
+        int64_t charged;
         uint32_t wildCards;
         Json boosters;
     } steps[] = {
-        {{{"action_name", "UseWildCardAction"}}, 1000, 1, {"A", "B"}},
-        {{{"action_name", "OpenWildCardAction"}, {"price", 0}}, 1000, 1, {"A", "B"}},
-        {{{"action_name", "UseWildCardAction"}}, 1000, 0, {"A", "B"}},
-        {{{"action_name", "OpenWildCardAction"}, {"price", 500}}, 500, 1, {"A", "B"}},
-        {{{"action_name", "UseWildCardAction"}}, 500, 0, {"A", "B"}},
-        {{{"action_name", "UseBoosterAction"}, {"booster", "Z"}, {"price", 100}}, 400, 0, {"A", "B"}},
-        {{{"action_name", "UseBoosterAction"}, {"booster", "A"}, {"price", 100}}, 300, 0, {"B"}},
-        {{{"action_name", "ApplyGameBonusAction"}, {"wildCard", true}, {"price", 0}}, 300, 1, {"B"}},
-        {{{"action_name", "UndoUseCardAction"}, {"price", 200}}, 100, 1, {"B"}},
-        {{{"action_name", "AddCardsAction"}, {"price", 900}}, 0, 1, {"B"}},
-        {{{"action_name", "OpenNextDeckCardAction"}}, 0, 1, {"B"}},
+        {"an undo at a negative price", {{"action_name", "UndoUseCardAction"}, {"price", -1000000}}, true, 0, 1, {"A", "B"}},
+        {"an undo at a price of the client's", {{"action_name", "UndoUseCardAction"}, {"price", 50}}, true, 0, 1, {"A", "B"}},
+        {"an undo priced as a text", {{"action_name", "UndoUseCardAction"}, {"price", "100"}}, true, 0, 1, {"A", "B"}},
+        {"an undo priced with a fraction", {{"action_name", "UndoOpenNextDeckCardAction"}, {"price", 100.5}}, true, 0, 1, {"A", "B"}},
+        {"the first undo at the table's first price", {{"action_name", "UndoUseCardAction"}, {"price", 100}}, false, 100, 1, {"A", "B"}},
+        {"the second undo at the first price again", {{"action_name", "UndoOpenNextDeckCardAction"}, {"price", 100}}, true, 0, 1, {"A", "B"}},
+        {"the second undo at the second price", {{"action_name", "UndoOpenNextDeckCardAction"}, {"price", 200}}, false, 200, 1, {"A", "B"}},
+        {"a later undo at the last price", {{"action_name", "UndoUseCardAction"}, {"price", 200}}, false, 200, 1, {"A", "B"}},
+        {"a free undo", {{"action_name", "UndoUseCardAction"}, {"price", 0}}, false, 0, 1, {"A", "B"}},
+        {"a booster at a negative price", {{"action_name", "UseBoosterAction"}, {"booster", "A"}, {"price", -1000}}, true, 0, 1, {"A", "B"}},
+        {"a booster bought cheap", {{"action_name", "UseBoosterAction"}, {"booster", "Z"}, {"price", 1}}, true, 0, 1, {"A", "B"}},
+        {"a booster bought at the table's price", {{"action_name", "UseBoosterAction"}, {"booster", "Z"}, {"price", 1000}}, false, 1000, 1, {"A", "B"}},
+        {"a held booster used for nothing", {{"action_name", "UseBoosterAction"}, {"booster", "A"}, {"price", 0}}, false, 0, 1, {"B"}},
+        {"a wild card at a negative price", {{"action_name", "OpenWildCardAction"}, {"price", -2000}}, true, 0, 1, {"B"}},
+        {"a wild card bought cheap", {{"action_name", "OpenWildCardAction"}, {"price", 500}}, true, 0, 1, {"B"}},
+        {"the wild card no refused record opened", {{"action_name", "UseWildCardAction"}}, false, 0, 1, {"B"}},
+        {"a held wild card opened", {{"action_name", "OpenWildCardAction"}, {"price", 0}}, false, 0, 1, {"B"}},
+        {"the held wild card used", {{"action_name", "UseWildCardAction"}}, false, 0, 0, {"B"}},
+        {"a wild card bought at the table's price", {{"action_name", "OpenWildCardAction"}, {"price", 2000}}, false, 2000, 1, {"B"}},
+        {"the bought wild card used", {{"action_name", "UseWildCardAction"}}, false, 0, 0, {"B"}},
+        {"a play-on at a negative price", {{"action_name", "ApplyGameBonusAction"}, {"wildCard", true}, {"price", -900}}, true, 0, 0, {"B"}},
+        {"the first play-on at the second price", {{"action_name", "ApplyGameBonusAction"}, {"price", 600}}, true, 0, 0, {"B"}},
+        {"the first play-on at the first price", {{"action_name", "ApplyGameBonusAction"}, {"wildCard", true}, {"price", 300}}, false, 300, 1, {"B"}},
+        {"a streak bonus for nothing", {{"action_name", "ApplyGameBonusAction"}, {"price", 0}}, false, 0, 1, {"B"}},
+        {"the second play-on at the second price", {{"action_name", "ApplyGameBonusAction"}, {"price", 600}}, false, 600, 1, {"B"}},
+        {"added cards at a negative price", {{"action_name", "AddCardsAction"}, {"price", -1}}, true, 0, 1, {"B"}},
+        {"an action that costs nothing", {{"action_name", "OpenNextDeckCardAction"}, {"price", -5}}, false, 0, 1, {"B"}},
     };
+    int64_t coins = data->profile().coins();
     for (const auto& s : steps) {
-        EXPECT_FALSE(send("game/action_performed", s.action)) << s.action.dump();
-        EXPECT_EQ(data->profile().coins(), s.coins) << s.action.dump();
-        EXPECT_EQ(data->profile().wildCards(), s.wildCards) << s.action.dump();
-        EXPECT_EQ(save.values["boosters"], s.boosters) << s.action.dump();
+        SCOPED_TRACE(s.what);
+        const auto answer = send("game/action_performed", s.action);
+        EXPECT_EQ(answer.has_value(), s.refused);
+        if (answer) {
+            EXPECT_FALSE(answer->error().is_null());
+        }
+        coins -= s.charged;
+        EXPECT_EQ(data->profile().coins(), coins);
+        EXPECT_EQ(data->profile().wildCards(), s.wildCards);
+        EXPECT_EQ(save.values["boosters"], s.boosters);
+    }
+    // A new round counts its undos afresh.
+    ASSERT_TRUE(send("game/request_level", {{"island", 1}, {"level", 4}}));
+    EXPECT_FALSE(send("game/action_performed", {{"action_name", "UndoUseCardAction"}, {"price", 100}}));
+    EXPECT_EQ(data->profile().coins(), coins - 100);
+}
+
+// In the coins game an undo costs half the level price per undo of the round,
+// cut to its two leading digits, from the level price of the level request.
+TEST_F(EmulatorHandlers, InTheCoinsGameAnUndoIsPricedFromTheLevelPrice) {
+    ASSERT_TRUE(GameType::isCoinsGame());
+    loggedIn({{"coins", 10000}, {"lives", {{"count", 5}}}, {"userId", "u"}});
+    packLevel("encrypted", 1, 4);
+    ASSERT_TRUE(send("game/request_level", {{"island", 1}, {"level", 4}, {"price", 3300}}));
+    struct Step {
+        const char* what;
+        int64_t price;
+        bool refused;
+    } steps[] = {
+        {"the first undo at a price of the client's", 100, true},
+        {"the first undo at half the level price, cut to 1600", 1600, false},
+        {"the second undo at the first one's price", 1600, true},
+        {"the second undo at the level price", 3300, false},
+        {"the third undo at 4950, cut to 4900", 4900, false},
+    };
+    int64_t coins = data->profile().coins();
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(send("game/action_performed", {{"action_name", "UndoUseCardAction"}, {"price", s.price}}).has_value(), s.refused);
+        if (!s.refused) coins -= s.price;
+        EXPECT_EQ(data->profile().coins(), coins);
     }
 }
 
@@ -184,8 +256,9 @@ TEST_F(EmulatorHandlers, TheEndOfARoundRecordsAWinAndChargesALossOutsideTheTutor
     send("game/end", {{"result", {{"win", false}}}});
     EXPECT_EQ(data->profile().lives(), 2u);
 
+    data->constants().set("constants_star_coins", 60);
     send("game/request_level", {{"island", 2}, {"level", 5}});
-    r = send("game/end", {{"game", {{"island", 9}, {"level", 9}}},
+    r = send("game/end", {{"game", {{"island", 2}, {"level", 5}}},
                           {"result", {{"win", true}, {"coins", 120}, {"score", 800}, {"stars", {true, true, false}},
                                       {"additional_cards", 1}, {"balance", 1}}}});
     EXPECT_EQ(data->profile().coins(), 220);
@@ -195,10 +268,67 @@ TEST_F(EmulatorHandlers, TheEndOfARoundRecordsAWinAndChargesALossOutsideTheTutor
     EXPECT_FALSE(data->profile().isAddCardsFree());
     EXPECT_FALSE(data->game().currentLevelId());
 
-    // No level of a request (a restart between request and end): the summary names the level.
-    send("game/end", {{"game", {{"island", 4}, {"level", 7}, {"expert", false}}},
-                      {"result", {{"win", true}, {"score", 5}, {"stars", {true, false, false}}}}});
-    EXPECT_EQ(save.values["progress"]["4"]["7"]["score"], 5);
+}
+
+// A round's end settles the level the emulator handed out at the last
+// request, and a won round pays no more than that level allows: the stars'
+// coins for each star not held before the round (the emulator's progress
+// record), plus a coin per 1000 points up to 25. Anything else is refused
+// (`valid` false), records nothing, pays nothing and counts as lost.
+TEST_F(EmulatorHandlers, ARoundsEndIsRefusedUnlessItIsTheLevelHandedOutAndPaysWhatItAllows) {
+    loggedIn({{"coins", 1000}, {"lives", {{"count", 5}}}, {"userId", "u"}});
+    data->constants().set("constants_star_coins", 40);
+    packLevel("encrypted", 2, 5);
+    packLevel("encrypted", 13, 18);
+    data->progress().completeLevel(LevelId(2, 5), 700, {true, false, false});
+    const Json heldBefore = save.values["progress"]["2"]["5"];
+    auto won = [](Json coins, Json stars, uint32_t score, Json game = Json()) {
+        Json d{{"result", {{"win", true}, {"coins", coins}, {"score", score}, {"stars", stars}}}};
+        d["game"] = game.is_null() ? Json{{"island", 2}, {"level", 5}, {"expert", false}} : game;
+        return d;
+    };
+    struct Case {
+        const char* what;
+        bool requested;
+        Json end;
+        bool valid;
+        int64_t paid;
+        uint32_t livesSpent;
+    } cases[] = {
+        {"a million coins", true, won(1000000, {true, true, true}, 26400), false, 0, 1},
+        {"another level than the one handed out", true, won(10, {true, true, true}, 5000, {{"island", 13}, {"level", 18}}), false, 0, 1},
+        {"an expert level of the same numbers", true, won(10, {true, true, true}, 5000, {{"island", 2}, {"level", 5}, {"expert", true}}), false, 0, 1},
+        {"an end with no level handed out", false, won(10, {true, false, false}, 900), false, 0, 0},
+        {"the coins of a star held before", true, won(40, {true, false, false}, 900), false, 0, 1},
+        {"negative coins", true, won(-5, {true, false, false}, 900), false, 0, 1},
+        {"one coin over the limit", true, won(44, {true, true, false}, 3400), false, 0, 1},
+        {"the coins of the new star and the score bonus", true, won(43, {true, true, false}, 3400), true, 43, 0},
+        {"less than the limit", true, won(10, {true, true, true}, 26400), true, 10, 0},
+        {"a lost round", true, {{"game", {{"island", 2}, {"level", 5}}}, {"result", {{"win", false}, {"coins", 999}}}}, true, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.requested) {
+            ASSERT_TRUE(send("game/request_level", {{"island", 2}, {"level", 5}}));
+        }
+        const int64_t coins = data->profile().coins();
+        const uint32_t lives = data->profile().lives();
+        const Json progress = save.values["progress"];
+        const auto r = send("game/end", c.end);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->data()["valid"], c.valid);
+        EXPECT_EQ(r->error().is_null(), c.valid);
+        EXPECT_EQ(data->profile().coins(), coins + c.paid);
+        EXPECT_EQ(lives - data->profile().lives(), c.livesSpent);
+        if (!c.valid) {
+            EXPECT_EQ(save.values["progress"], progress) << "a refused round records nothing";
+        }
+        EXPECT_FALSE(save.values["progress"].contains("13"));
+        EXPECT_FALSE(data->game().currentLevelId());
+        data->profile().addLives(c.livesSpent);
+    }
+    EXPECT_EQ(save.values["progress"]["2"]["5"]["stars"], 7);
+    EXPECT_NE(save.values["progress"]["2"]["5"], heldBefore);
 }
 
 TEST_F(EmulatorHandlers, PurchasesForCoinsAreChargedOnlyWhenConfirmed) {
@@ -328,10 +458,6 @@ TEST_F(EmulatorHandlers, FreeCoinsArePaidOnTheEmulatorsTermsAndForgedClaimsAreRe
         {"the game bonus, due at once on a fresh profile", nullptr, "bonus_coins/get_game_bonus", 999999, 70, false},
         {"the game bonus again before its wait", [&] { clock.advance(89999); }, "bonus_coins/get_game_bonus", 70, 0, true},
         {"the game bonus after its wait", [&] { clock.advance(1); }, "bonus_coins/get_game_bonus", 70, 70, false},
-        {"a forged free pack of 999,999 coins", [&] { data->freeCoins().videoWatched("free_pack"); }, "free_pack/take", {{"coins", 999999}}, 0, true},
-        {"a configured prize for the video not spent by the forgery", nullptr, "free_pack/take", {{"coins", 200}}, 200, false},
-        {"the same prize again without a video", nullptr, "free_pack/take", {{"coins", 200}}, 0, true},
-        {"a prize in a malformed take", [&] { data->freeCoins().videoWatched("free_pack"); }, "free_pack/take", {{"coins", "50"}}, 0, true},
         {"a win bonus without a watched video", [&] { data->freeCoins().roundWon(LevelId(2, 3), 25); }, "game/win_game_bonus_coins_multiplier", {{"coins", 12}, {"island", 2}, {"level", 3}}, 0, true},
         {"a win bonus of 1.5 on 25 coins pays 12 whatever the client asks",
          [&] { data->freeCoins().roundWon(LevelId(2, 3), 25); data->freeCoins().videoWatched("win_bonus_coins"); },
@@ -351,9 +477,6 @@ TEST_F(EmulatorHandlers, FreeCoinsArePaidOnTheEmulatorsTermsAndForgedClaimsAreRe
         EXPECT_EQ(r->error().is_null(), !c.refused) << c.name << ": " << r->error();
         EXPECT_TRUE(r->hasProfile()) << c.name;
     }
-    // The watched video the malformed take left unspent still pays one configured prize.
-    ASSERT_TRUE(send("free_pack/take", {{"coins", 50}}));
-    EXPECT_EQ(data->profile().coins(), expected + 50);
 }
 
 TEST_F(EmulatorHandlers, TheLoginAnswerAndTheAmountRequestNameTheEmulatorsBonusCoins) {
@@ -371,14 +494,76 @@ TEST_F(EmulatorHandlers, TheLoginAnswerAndTheAmountRequestNameTheEmulatorsBonusC
     EXPECT_EQ(taken, Json({{"daily", {{"available", false}, {"amount", 250}}}, {"game", 60000}}));
 }
 
-TEST_F(EmulatorHandlers, AVideoCountsForAClaimOnlyWhenTheClientLoggedItWatchedToTheEnd) {
+// A rewarded video counts once: the report that starts it gets the
+// emulator's id, and only a success carrying a started, unused id counts. For
+// the free pack the emulator then draws the prize by the configured weights
+// and answers it; the one take pays that prize, whatever coins it names.
+TEST_F(EmulatorHandlers, AFreePackPaysThePrizeDrawnForAStartedVideoOnce) {
     loggedIn();
-    ASSERT_TRUE(send("log/ads", {{"id", 1}, {"daily_index", 0}, {"status", "skipped"}, {"type", "free_pack"}}));
-    ASSERT_TRUE(send("log/ads", {{"id", 1}, {"daily_index", 0}, {"status", "success"}, {"type", "testing"}}));
-    EXPECT_EQ(data->freeCoins().unspentVideos("free_pack"), 0u);
-    ASSERT_TRUE(send("log/ads", {{"id", 2}, {"daily_index", 0}, {"status", "success"}, {"type", "free_pack"}}));
-    EXPECT_EQ(data->freeCoins().unspentVideos("free_pack"), 1u);
-    EXPECT_EQ(data->freeCoins().unspentVideos("win_bonus_coins"), 0u);
+    // The prize of weight 0 is never drawn.
+    data->constants().set("constants_free_pack",
+                          {{"enabled", true},
+                           {"rewards", Json::array({{{"coins", 50}, {"size", "s"}, {"weight", 0}},
+                                                    {{"coins", 200}, {"size", "l"}, {"weight", 3}}})}});
+    Json video, bonusVideo;
+    auto ads = [](const char* status, const char* type, Json id) {
+        Json record{{"id", 1700000000000.0}, {"daily_index", 0}, {"status", status}, {"type", type}};
+        if (!id.is_null()) record["video_id"] = id;
+        return record;
+    };
+    struct Step {
+        const char* what;
+        const char* command;
+        std::function<Json()> message;
+        bool refused;
+        int64_t paid;
+        Json prize;
+    } steps[] = {
+        {"a take with no video", "free_pack/take", [] { return Json{{"coins", 200}}; }, true, 0, nullptr},
+        {"a success with no id", "log/ads", [&] { return ads("success", "free_pack", nullptr); }, true, 0, nullptr},
+        {"a skipped video", "log/ads", [&] { return ads("skipped", "free_pack", nullptr); }, false, 0, nullptr},
+        {"the report that starts a video", "log/ads", [&] { return ads("request", "free_pack", nullptr); }, false, 0, nullptr},
+        {"a success with an id never given", "log/ads", [&] { return ads("success", "free_pack", video.get<uint64_t>() + 5); }, true, 0, nullptr},
+        {"the started video's success", "log/ads", [&] { return ads("success", "free_pack", video); }, false, 0, {{"coins", 200}, {"size", "l"}}},
+        {"the same success again", "log/ads", [&] { return ads("success", "free_pack", video); }, true, 0, nullptr},
+        {"a take naming a million coins", "free_pack/take", [] { return Json{{"coins", 999999}}; }, false, 200, nullptr},
+        {"a second take", "free_pack/take", [] { return Json{{"coins", 200}}; }, true, 0, nullptr},
+        {"a win-bonus video shown", "log/ads", [&] { return ads("shown", "win_bonus_coins", nullptr); }, false, 0, nullptr},
+        {"its success", "log/ads", [&] { return ads("success", "free_pack", bonusVideo); }, false, 0, nullptr},
+        {"a take after a win-bonus video", "free_pack/take", [] { return Json{{"coins", 200}}; }, true, 0, nullptr},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        const int64_t coins = data->profile().coins();
+        const auto r = send(s.command, s.message());
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->error().is_null(), !s.refused) << r->error();
+        EXPECT_EQ(data->profile().coins(), coins + s.paid);
+        EXPECT_EQ(r->data().is_object() ? r->data().value("prize", Json()) : Json(), s.prize);
+        const Json id = r->data().is_object() ? r->data().value("video_id", Json()) : Json();
+        if (std::string(s.what) == "the report that starts a video") video = id;
+        if (std::string(s.what) == "a win-bonus video shown") bonusVideo = id;
+    }
+    ASSERT_TRUE(video.is_number_unsigned());
+    ASSERT_TRUE(bonusVideo.is_number_unsigned());
+    EXPECT_NE(video, bonusVideo);
+    EXPECT_EQ(data->freeCoins().unspentVideos("win_bonus_coins"), 1u) << "the win bonus's video counts for one claim";
+}
+
+// The draw walks the prizes by weight, as the game's own draw does.
+TEST(FreePackDraw, ThePrizeFollowsTheWeights) {
+    const Json constant{{"enabled", true},
+                        {"rewards", Json::array({{{"coins", 50}, {"size", "s"}, {"weight", 1}},
+                                                 {{"coins", 100}, {"size", "m"}, {"weight", 3}}})}};
+    struct Case {
+        double uniform;
+        int coins;
+    } cases[] = {{0.0, 50}, {0.24, 50}, {0.26, 100}, {0.999, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uniform);
+        EXPECT_EQ(LogAdsEmulatorHandler::drawPrize(constant, c.uniform).value()["coins"], c.coins);
+    }
+    EXPECT_FALSE(LogAdsEmulatorHandler::drawPrize(Json::object(), 0.5));
 }
 
 // The emulator pays the cards of the round it dealt, in its order: the

@@ -101,7 +101,7 @@ TEST_F(LocalServer, AnExistingProfileLogsInWithWhatItHadWhenTheGameEnded) {
         GameRun run;
         run.start();
         run.send("game", "request_level", {{"island", 1}, {"level", 1}});
-        run.send("game", "end", {{"result", {{"win", true}, {"coins", 120}, {"score", 900}, {"stars", {true, true, false}}}}});
+        run.send("game", "end", {{"result", {{"win", true}, {"coins", 80}, {"score", 900}, {"stars", {true, true, false}}}}});
         run.send("game", "request_level", {{"island", 1}, {"level", 2}});
         run.send("game", "end", {{"result", {{"win", false}}}});
         // The application ends during a round of 1-3.
@@ -111,7 +111,7 @@ TEST_F(LocalServer, AnExistingProfileLogsInWithWhatItHadWhenTheGameEnded) {
     GameRun again;
     const BackendResponse login = again.start();
     ASSERT_FALSE(login.hasError());
-    EXPECT_EQ(login.profile()["coins"], 5120);
+    EXPECT_EQ(login.profile()["coins"], 5080);
     EXPECT_EQ(login.profile()["lives"]["count"], 3) << "one life lost, one for the round left running";
     EXPECT_EQ(login.profile()["lives"]["nextTime"], 15 * 60'000) << "the refill runs on from the first lost life";
     EXPECT_EQ(login.data()["progress"]["1"]["1"], Json({{"score", 900}, {"stars", 3}}));

@@ -6,7 +6,7 @@ namespace game {
 
 ServerEmulatorData::ServerEmulatorData(ISaveManager& save, ServerEmulatorLevelsData::Places levelPlaces,
                                        EmulatorEnvironment environment)
-    : environment_(std::move(environment)) {
+    : save_(save), environment_(std::move(environment)) {
     // A first start writes every default: one flush for all of them.
     SaveBatch batch(save);
     // Later records read earlier ones: the lives take their default from the constants.

@@ -60,6 +60,8 @@ public:
     // MAX_SPENT_RECEIPTS), so that a receipt is credited once.
     static constexpr std::size_t MAX_SPENT_RECEIPTS = 4096;
     bool isReceiptSpent(const std::string& orderId) const;
+    // The local save the records are kept on (the simulated store's sales are on it too).
+    const ISaveManager& save() const { return save_; }
     void spendReceipt(const std::string& orderId);
     const EmulatorEnvironment& environment() const { return environment_; }
     EmulatorEnvironment& environment() { return environment_; }
@@ -73,6 +75,7 @@ public:
     void clear();
 
 private:
+    ISaveManager& save_;
     EmulatorEnvironment environment_;
     std::unique_ptr<ServerEmulatorConstantsData> constants_;
     std::unique_ptr<ServerEmulatorClientValuesData> clientValues_;

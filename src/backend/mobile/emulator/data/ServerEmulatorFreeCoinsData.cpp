@@ -79,6 +79,65 @@ bool ServerEmulatorFreeCoinsData::takeVideo(const std::string& purpose) {
     return true;
 }
 
+bool ServerEmulatorFreeCoinsData::isVideoPurpose(const std::string& purpose) { return knownPurpose(purpose); }
+
+uint64_t ServerEmulatorFreeCoinsData::startVideo(const std::string& purpose) {
+    runtime::Json s = state();
+    const uint64_t id = uint64_t(std::max<int64_t>(0, numberOr(member(s, "next_video"), 0))) + 1;
+    s["next_video"] = id;
+    runtime::Json started = member(s, "started").is_array() ? s["started"] : runtime::Json::array();
+    started.push_back({{"id", id}, {"purpose", purpose}});
+    while (started.size() > MAX_STARTED_VIDEOS) started.erase(started.begin());
+    s["started"] = std::move(started);
+    property_.setValue(std::move(s));
+    return id;
+}
+
+std::optional<std::string> ServerEmulatorFreeCoinsData::finishVideo(uint64_t id) {
+    runtime::Json s = state();
+    runtime::Json started = member(s, "started");
+    if (!started.is_array()) return std::nullopt;
+    for (std::size_t i = 0; i < started.size(); ++i) {
+        const auto& video = started[i];
+        if (numberOr(member(video, "id"), -1) != int64_t(id)) continue;
+        const std::string purpose = json::textOr(member(video, "purpose"));
+        started.erase(started.begin() + std::ptrdiff_t(i));
+        s["started"] = std::move(started);
+        property_.setValue(std::move(s));
+        return purpose;
+    }
+    return std::nullopt;
+}
+
+void ServerEmulatorFreeCoinsData::setDrawnPrize(runtime::Json prize) {
+    runtime::Json s = state();
+    s["drawn_prize"] = std::move(prize);
+    property_.setValue(std::move(s));
+}
+
+std::optional<runtime::Json> ServerEmulatorFreeCoinsData::drawnPrize() const {
+    const runtime::Json prize = member(state(), "drawn_prize");
+    if (!prize.is_object()) return std::nullopt;
+    return prize;
+}
+
+std::optional<runtime::Json> ServerEmulatorFreeCoinsData::takeDrawnPrize() {
+    auto prize = drawnPrize();
+    if (!prize) return std::nullopt;
+    runtime::Json s = state();
+    s.erase("drawn_prize");
+    property_.setValue(std::move(s));
+    return prize;
+}
+
+uint64_t ServerEmulatorFreeCoinsData::nextDrawSeed() {
+    runtime::Json s = state();
+    const uint64_t draws = uint64_t(std::max<int64_t>(0, numberOr(member(s, "draws"), 0)));
+    s["draws"] = draws + 1;
+    property_.setValue(std::move(s));
+    return drawSeed(draws);
+}
+
 void ServerEmulatorFreeCoinsData::roundWon(const LevelId& levelId, uint32_t coins) {
     runtime::Json s = state();
     s["won_round"] = {{"island", levelId.island()}, {"level", levelId.level()}, {"coins", coins}};

@@ -48,6 +48,27 @@ public:
     bool takeVideo(const std::string& purpose);
     uint32_t unspentVideos(const std::string& purpose) const;
 
+    // Rewarded videos as the emulator follows them: the report that starts a
+    // video gets an id of the emulator's (`startVideo`); its success counts
+    // once, for a started id not used yet (`finishVideo`). At most
+    // MAX_STARTED_VIDEOS started ids are kept, the oldest dropped.
+    static constexpr uint32_t MAX_STARTED_VIDEOS = 20;
+    static bool isVideoPurpose(const std::string& purpose);
+    uint64_t startVideo(const std::string& purpose);
+    // The purpose the video was started for, when `id` is started and unused
+    // (it is used then); else none.
+    std::optional<std::string> finishVideo(uint64_t id);
+
+    // The free pack's prize the emulator drew for a watched video, {coins,
+    // size}, kept until one take credits it; a later video's prize replaces it.
+    void setDrawnPrize(runtime::Json prize);
+    std::optional<runtime::Json> drawnPrize() const;
+    std::optional<runtime::Json> takeDrawnPrize();
+    // The seed of the next draw (advanced by each draw), so the draws follow
+    // one sequence: the n-th draw of a profile (from 0) is seeded `drawSeed(n)`.
+    uint64_t nextDrawSeed();
+    static uint64_t drawSeed(uint64_t draw) { return 0x9e3779b97f4a7c15ULL * (draw + 1); }
+
     // The coins of the last won round the emulator validated, for its win bonus.
     void roundWon(const LevelId& levelId, uint32_t coins);
     // The validated coins of that round when it is `levelId`; the record is spent.

@@ -17,10 +17,14 @@ public:
     void setCurrentLevel(const LevelId& levelId, bool isLearning) {
         level_.setValue(levelId.toObject());
         learning_.setValue(isLearning);
+        undos = 0;
+        paidBonuses = 0;
     }
     void resetCurrent() {
         level_.setValue(nullptr);
         learning_.setValue(false);
+        undos = 0;
+        paidBonuses = 0;
     }
     void clear() { resetCurrent(); }
     std::optional<LevelId> currentLevelId() const;
@@ -28,6 +32,12 @@ public:
     void start(double) {}
     // Every round is accepted.
     runtime::Json end(const runtime::Json&) const { return {{"valid", true}}; }
+
+    // What the round handed out has used so far, for the price of the next
+    // use (kept in memory: a round cut by a restart is settled as abandoned).
+    uint32_t undos = 0;
+    uint32_t paidBonuses = 0;
+    uint32_t levelPrice = 0;
 
 private:
     BackendProperty level_, learning_;

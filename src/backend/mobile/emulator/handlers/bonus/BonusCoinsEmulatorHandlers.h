@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "backend/mobile/emulator/handlers/AbstractEmulatorHandler.h"
 
 namespace game {
@@ -28,12 +30,19 @@ public:
     void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
 };
 
-// "log"/"ads": the client's record of an ad event; a rewarded video watched
-// to the end ("success") for the free pack or the win bonus is what lets one
-// later claim of that kind be paid.
+// "log"/"ads": the client's record of an ad event. The report that starts a
+// rewarded video for the free pack or the win bonus ("request", or "shown"
+// without an id) is answered with the emulator's `video_id`; a "success"
+// carrying a started, unused id counts once: for the free pack the emulator
+// draws the prize by the configured weights, keeps it for the one take and
+// answers it as `prize`; for the win bonus it lets one later claim be paid.
+// A success with any other id counts for nothing and is answered with an error.
 class LogAdsEmulatorHandler final : public AbstractEmulatorHandler {
 public:
     using AbstractEmulatorHandler::AbstractEmulatorHandler;
+    // The prize of `rewards` for a uniform number in [0, 1): walked down the
+    // list by weight (uniform when the weights sum to nothing); none for an empty list.
+    static std::optional<runtime::Json> drawPrize(const runtime::Json& freePackConstant, double uniform);
     void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "backend/mobile/emulator/handlers/AbstractEmulatorHandler.h"
+#include <vector>
+
 #include "model/LevelId.h"
 
 namespace game {
@@ -23,7 +25,10 @@ public:
     void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
 };
 
-// "game"/"action_performed": charges the action to the profile; never answers.
+// "game"/"action_performed": charges the action to the profile at the price of
+// the emulator's own table; never answers one it accepts. A record whose price
+// is not the table's (a negative one included) charges nothing, is logged and
+// answered with an error.
 class GameActionsEmulatorHandler final : public AbstractEmulatorHandler {
 public:
     using AbstractEmulatorHandler::AbstractEmulatorHandler;
@@ -32,11 +37,17 @@ public:
 };
 
 // "game"/"end": records a won round, spends a life for a lost one (outside
-// the tutorial) and writes the new balance into the command.
+// the tutorial) and writes the new balance into the command. The round is the
+// level of the last level request; one naming another level, or claiming more
+// coins than `coinsLimit`, is refused (`valid` false, logged) and counts as lost.
 class GameEndGameEmulatorHandler final : public AbstractEmulatorHandler {
 public:
+    static constexpr uint32_t MAX_SCORE_BONUS = 25;
     using AbstractEmulatorHandler::AbstractEmulatorHandler;
     void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
+    // The most a won round of `levelId` may pay: the stars' coins of each
+    // reached star not held before, plus the score bonus.
+    uint32_t coinsLimit(const LevelId& levelId, const std::vector<bool>& stars, uint32_t score) const;
 };
 
 // "game"/"win_game_bonus_coins_multiplier": the ad-paid bonus of a won round,

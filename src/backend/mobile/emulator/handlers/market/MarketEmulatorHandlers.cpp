@@ -3,6 +3,7 @@
 #include "backend/mobile/emulator/data/JsonFields.h"
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
 #include "configuration/AdsConfig.h"
+#include "core/logger/Log.h"
 
 namespace game {
 
@@ -87,21 +88,21 @@ void ClientValuesUpdateEmulatorHandler::onServerRespond(const BackendResponse&, 
 void AdBonusConfirmEmulatorHandler::onServerRespond(const BackendResponse&, BackendMessage& message,
                                                     Callback callback) {
     _message = message;
-    // Only a prize of the configured list is paid, and only for a video
-    // watched to the end that no earlier take has spent.
-    const auto coins = json::signedOf(member(message.data(), "coins"));
-    const FreePackConfig config = FreePackConfig::fromObject(_data.constants().value("constants_free_pack"));
+    // The prize is the one the emulator drew when it counted the watched
+    // video, credited once; the coins the take carries are not read.
     auto& profile = _data.profile();
-    if (!coins || !config.offers(*coins)) {
-        respond(callback, {{"confirmed", false}}, profile.toObject(), "the free pack has no such prize");
-        return;
-    }
-    if (!_data.freeCoins().takeVideo(ServerEmulatorFreeCoinsData::FREE_PACK)) {
+    const auto prize = _data.freeCoins().takeDrawnPrize();
+    if (!prize) {
+        Log::w("AdBonusConfirmEmulatorHandler", "a free pack taken with no prize drawn for a watched video");
         respond(callback, {{"confirmed", false}}, profile.toObject(), "no watched video pays for a free pack");
         return;
     }
-    profile.addCoins(uint32_t(*coins));
-    respond(callback, {{"confirmed", true}}, profile.toObject());
+    const uint32_t coins = json::unsignedOr(member(*prize, "coins"), 0);
+    if (const auto sent = member(message.data(), "coins"); sent != runtime::Json(coins))
+        Log::w("AdBonusConfirmEmulatorHandler", "the take names " + sent.dump() + " coins, the drawn prize is " +
+                                                    std::to_string(coins) + ": the drawn prize is paid");
+    profile.addCoins(coins);
+    respond(callback, {{"confirmed", true}, {"coins", coins}}, profile.toObject());
 }
 
 }  // namespace game

@@ -55,8 +55,8 @@ public:
     void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
 };
 
-// "free_pack"/"take": the prize of a rewarded video: paid when it is one of
-// the configured prizes and a watched video is unspent, else refused.
+// "free_pack"/"take": the prize the emulator drew for a watched video, paid
+// once whatever coins the take carries; refused when no prize is drawn.
 class AdBonusConfirmEmulatorHandler final : public AbstractEmulatorHandler {
 public:
     using AbstractEmulatorHandler::AbstractEmulatorHandler;

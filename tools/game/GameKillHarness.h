@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace game {
+
+// Proves that the real game, killed at any instant of a player's road, loses
+// nothing the offline server had confirmed.
+//
+// The harness starts the game program (`--headless --no-tutorial --script`)
+// on one player's profile in `folder` and plays one road: the first start
+// (the profile is new when the harness begins), the boot screen, the map, the
+// first pack of the shop bought through the simulated store, a round of
+// level 1 played to a win by its stored line, the victory and the map again.
+// Every start plays the road from its beginning. A start is killed with
+// SIGKILL at an instant drawn from a seeded random source, uniformly along the
+// time a whole road took when a start last played it to its end (the first
+// start within its first seconds, so the first start itself is cut). Between two
+// starts the harness gives the player's record its lives back, so rounds cut
+// by a kill (each costs a life) never stop the road; it never touches coins.
+//
+// After every start, killed or not, the harness reads the save file itself
+// (the store's file format, nothing of the game's state) and checks:
+// - the save reads back, and no damaged copy was set aside;
+// - coins never fall below what was confirmed: the highest balance an
+//   earlier check found, and every balance the killed start printed as
+//   confirmed (its login and its round's end);
+// - won levels stay won: no level's stars are ever fewer than before, and a
+//   round whose won end the start printed is recorded;
+// - each paid pack is credited once: the server's spent orders are each
+//   an order the simulated store sold, none twice, none ever forgotten, and
+//   the coins equal the first-start coins plus one pack for each spent order
+//   plus the stars' coins of the levels won;
+// - the send queue reads back whole, every saved command a command.
+// A last start plays the road without a kill; then every order the store
+// ever sold must be spent.
+struct GameKillOptions {
+    std::filesystem::path program;
+    std::filesystem::path folder;
+    // Level 1's file, whose stored winning line (`figures`: seed, solution) the round plays.
+    std::filesystem::path levelFile;
+    int kills = 1000;
+    uint64_t seed = 20270102;
+    // Players run side by side, each on a profile of its own under `folder`
+    // with its share of the kills and the seed plus its number; 1: one
+    // profile, `folder` itself.
+    int profiles = 1;
+    // The first start's coins, the first pack's and a star's (the shipped first-start document's).
+    int64_t firstStartCoins = 5000;
+    int64_t packCoins = 1000;
+    int64_t starCoins = 40;
+    // Told a line after each start, for a long run's progress.
+    std::function<void(const std::string&)> progress;
+};
+
+struct GameKillReport {
+    int starts = 0;
+    int kills = 0;
+    // Starts that played the whole road to its end.
+    int roadsPlayed = 0;
+    // Kills that fell in each part of the road: before the login, on the
+    // boot screen, the map or in the shop, during the round, after the
+    // round's end.
+    int killsBeforeLogin = 0, killsBeforeRound = 0, killsInRound = 0, killsAfterRound = 0;
+    std::size_t ordersSold = 0, ordersSpent = 0;
+    int64_t coins = 0;
+    double seconds = 0;
+    // Empty when every check held; else what failed first.
+    std::string failure;
+};
+
+GameKillReport runGameKillHarness(const GameKillOptions& options);
+
+}  // namespace game
