@@ -1,7 +1,7 @@
 // What a new player meets in the first minutes, played through the window's
 // input on the real game: the inbox's question over the inbox, the locked
-// totem's dialog at every window shape, the boot screen's help button and the
-// reload dialog's words.
+// totem's dialog at every window shape, the boot screen's help button, the
+// reload dialog's words and the map under the intro comics' loading.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,9 @@
 #include "app/App.h"
 #include "app/MainMobile.h"
 #include "app/StarlingLoadingLayer.h"
+#include "comics/IntroLayer.h"
+#include "configuration/Constants.h"
+#include "configuration/IslandsStorage.h"
 #include "core/localization/BaseLocProvider.h"
 #include "core/localization/Localization.h"
 #include "core/localization/VLocale.h"
@@ -236,4 +239,43 @@ TEST_F(PlayerMeets, TheReloadDialogSpeaksOfItsOwnButtonInTheGamesFace) {
             EXPECT_EQ(text.find("restart it"), std::string::npos) << locale->code() << " " << id << ": " << text;
         }
     }
+}
+
+namespace {
+// Whether an object and every one above it take touches, as a tap needs.
+bool takesTouches(display::DisplayObject* object) {
+    for (display::DisplayObject* up = object; up; up = up->parent())
+        if (!up->visible() || !up->touchable()) return false;
+    return object != nullptr;
+}
+}  // namespace
+
+// A new player's Play asks for the intro comics: while its pages load, the
+// overlay covers the map, whose marks take no touches; once the comics shows,
+// the map (kept for later) takes touches again when it comes back.
+TEST_F(PlayerMeets, TheMapTakesNoTouchesUnderTheIntroComicsLoading) {
+    auto packed = runtime::Files::readFile(std::filesystem::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
+    ASSERT_TRUE(packed);
+    const runtime::Json firstStart = runtime::Json::parse(std::string(packed->begin(), packed->end()));
+    Constants::init(firstStart["data"]["constants"]);
+    IslandsStorage::init(firstStart["data"]["islands"]);
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.loadingLayer(); }));
+    GameButton* play = app.loadingLayer()->playButton();
+    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
+    click(play->hitArea() ? play->hitArea() : play->target().get());
+    int covered = 0;
+    ASSERT_TRUE(runUntil([&] {
+        if (std::dynamic_pointer_cast<IntroLayer>(App::lm().currentLayer())) return true;
+        if (app.mainLayer() && App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()) &&
+            App::lm().loadingOverlay().processCount() > 0) {
+            ++covered;
+            EXPECT_FALSE(takesTouches(test::findNamed(app.mainLayer()->starlingSprite().get(), "level_1")))
+                << "a mark under the intro's loading overlay takes touches";
+        }
+        return false;
+    })) << "the intro comics did not show";
+    EXPECT_GT(covered, 0) << "the map was never seen under the intro's loading";
+    EXPECT_TRUE(app.mainLayer()->starlingSprite()->touchable()) << "the map kept for later stays shut";
 }
