@@ -7,6 +7,7 @@
 #include "dialogs/check_connection/ConnectionAbortedDialog.h"
 #include "dialogs/utils/DialogServices.h"
 #include "core/services/VAirUtils.h"
+#include "core/services/ZenDeskHelper.h"
 
 #include <algorithm>
 #include <set>
@@ -438,6 +439,8 @@ void App::prepare() {
         hooks.version = Config::version();
         hooks.localeCode = Localization::isInitialized() ? Localization::locale().code() : "en";
         hooks.screenSize = [this] { return std::make_pair(layerManager_->GAME_WIDTH(), layerManager_->GAME_HEIGHT()); };
+        // The "?" opens the help desk's report page in the player's browser.
+        hooks.openHelp = [] { VAirUtils::getInstance().openURLRestricted(ZenDeskHelper::generateReportUrl()); };
         try {
             loadingLayer_ = std::make_shared<StarlingLoadingLayer>(hooks);
             layerManager_->showLayer(loadingLayer_);

@@ -284,6 +284,9 @@ private:
     void loadComicsArt(const std::vector<std::string>& names, std::function<void()> loaded,
                        std::function<void(const std::string&)> failed);
     StoryComics& storyComics();
+    // Shows or releases the loading overlay of a comics' art, the screen beneath
+    // taking no touches while it is up.
+    void coverScreenForComics(const void* process, bool on);
     void onMainLayerCreated();
     void createCommonHUD();
     void installMapServices();
@@ -393,6 +396,7 @@ private:
     std::unique_ptr<LearningController> learningController_;
     std::unique_ptr<IBoosterLearning> boosterLessons_;  // the start-level dialog's booster lesson
     std::unique_ptr<StoryComics> storyComics_;
+    std::weak_ptr<ILayer> comicsCovered_;  // the screen a comics' loading overlay covers
     std::shared_ptr<IntroLayer> introLayer_;
     std::shared_ptr<ResourcesLoadingQueue> comicsQueue_;
     std::unique_ptr<AppFreeCoins> freeCoins_;

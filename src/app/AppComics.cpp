@@ -70,6 +70,26 @@ void App::loadComicsArt(const std::vector<std::string>& names, std::function<voi
         });
 }
 
+void App::coverScreenForComics(const void* process, bool on) {
+    if (!layerManager_) return;
+    // A comics is modal from the moment it is asked for: while its art loads the
+    // overlay hides the screen beneath, which takes no touches until the
+    // comics has replaced it or given up.
+    if (on) {
+        layerManager_->loadingOverlay().addLoadingProcess(process);
+        comicsCovered_ = layerManager_->currentLayer();
+        if (auto covered = comicsCovered_.lock()) covered->setInteractionEnabled(false);
+        return;
+    }
+    layerManager_->loadingOverlay().removeLoadingProcess(process);
+    auto covered = comicsCovered_.lock();
+    comicsCovered_.reset();
+    // It takes touches again, on screen or once it comes back from the back
+    // stack, unless a dialog open over it keeps it shut.
+    if (covered && !(layerManager_->currentLayer() == covered && !layerManager_->currentDialogs().empty()))
+        covered->setInteractionEnabled(true);
+}
+
 StoryComics& App::storyComics() {
     if (!storyComics_) {
         StoryComics::Env env;
@@ -79,13 +99,7 @@ StoryComics& App::storyComics() {
         env.showPreviousLayer = [this] {
             if (layerManager_) layerManager_->showPreviousLayer();
         };
-        env.loadingOverlay = [this](const void* process, bool on) {
-            if (!layerManager_) return;
-            if (on)
-                layerManager_->loadingOverlay().addLoadingProcess(process);
-            else
-                layerManager_->loadingOverlay().removeLoadingProcess(process);
-        };
+        env.loadingOverlay = [this](const void* process, bool on) { coverScreenForComics(process, on); };
         env.load = [this](const std::vector<std::string>& names, std::function<void()> loaded,
                           std::function<void(const std::string&)> failed) {
             loadComicsArt(names, std::move(loaded), std::move(failed));
@@ -120,7 +134,7 @@ void App::startIntroOrFirstLevel() {
     }
     // The screen stays hidden while the intro's pages load; without them the first level starts at once.
     const void* process = &introLayer_;
-    layerManager_->loadingOverlay().addLoadingProcess(process);
+    coverScreenForComics(process, true);
     loadComicsArt(
         IntroLayer::resources(),
         [this, process, doc = std::move(*document)] {
@@ -131,7 +145,7 @@ void App::startIntroOrFirstLevel() {
             // Kept after its end: it ends from its own button's press.
             introLayer_ = std::make_shared<IntroLayer>(doc, comicsEnv(), std::move(step));
             layerManager_->showLayer(introLayer_);
-            layerManager_->loadingOverlay().removeLoadingProcess(process);
+            coverScreenForComics(process, false);
             // Its pages' art goes with the pages, the last one when the round's screen replaces the comics.
             introLayer_->setCompleteHandler([this] {
                 milestone("intro closed");
@@ -142,7 +156,7 @@ void App::startIntroOrFirstLevel() {
         },
         [this, process](const std::string& error) {
             Log::w("Intro", "the intro comics cannot be shown: " + error);
-            if (layerManager_) layerManager_->loadingOverlay().removeLoadingProcess(process);
+            coverScreenForComics(process, false);
             startFirstTutorialLevel();
         });
 }

@@ -20,6 +20,16 @@ namespace game {
 namespace {
 // Posted by the totem round's facade when the round has ended.
 constexpr const char* TOTEM_GAME_FINISHED = "TotemGameFacadeNotifications_TOTEM_GAME_FINISHED";
+
+// The inbox's question whether to take a gift the full lives cannot hold: the
+// back key answers no, as a tap on the shadow does.
+class InboxQuestionDialog final : public QuestionDialog {
+public:
+    using QuestionDialog::QuestionDialog;
+
+protected:
+    void onBackBtn() override { onNoClicked(); }
+};
 }  // namespace
 
 AppInbox::AppInbox(RewardsService& rewards, Env env) : rewards_(rewards), env_(std::move(env)) {
@@ -52,8 +62,12 @@ AppInbox::AppInbox(RewardsService& rewards, Env env) : rewards_(rewards), env_(s
             if (no) no();
             return;
         }
-        layers->showDialogAboveAnotherDialog(
-            std::make_shared<QuestionDialog>(loc(titleKey), loc(textKey), negative, std::move(yes), std::move(no)));
+        // On the dialog stack, above the inbox: the answer's close request, the
+        // back key and the input all reach the question, and the inbox takes
+        // input again once it has gone.
+        layers->showDialog(std::make_shared<InboxQuestionDialog>(loc(titleKey), loc(textKey), negative, std::move(yes),
+                                                                 std::move(no)),
+                           false, true);
     };
     rewards_.setEnv(std::move(r));
 
@@ -79,7 +93,7 @@ AppInbox::AppInbox(RewardsService& rewards, Env env) : rewards_(rewards), env_(s
             if (confirmed) confirmed();
             return;
         }
-        layers->showDialogAboveAnotherDialog(std::make_shared<AlertDialog>(title, text, std::move(confirmed)));
+        layers->showDialog(std::make_shared<AlertDialog>(title, text, std::move(confirmed)), false, true);
     };
     controller_ = std::make_shared<InboxDialogController>(rewards_, std::move(inbox));
     NotificationCenter::addObserver(MainLayerNotifications::INBOX_CLICKED, *this, "showInbox");

@@ -58,6 +58,7 @@ public:
 
     // For tests and the debug overlay.
     GameButton* playButton() const { return play_.get(); }
+    GameButton* helpButton() const { return help_.get(); }
     GameButton* loginButton() const { return login_.get(); }
     GameButton* playWithoutLoginButton() const { return playWithoutLogin_.get(); }
     std::string progressText() const;

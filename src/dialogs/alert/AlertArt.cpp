@@ -1,5 +1,6 @@
 #include "dialogs/alert/AlertArt.h"
 
+#include "vector/GlyphAtlas.h"
 #include "vector/Shape.h"
 
 namespace game {
@@ -16,9 +17,15 @@ std::shared_ptr<vector::MovieClip> clipOfFrames(int frames) {
 
 std::shared_ptr<vector::TextField> text(const std::string& name, float width, float height, float size, uint32_t color,
                                         bool multiline) {
+    static const bool registered = [] {
+        vector::GlyphAtlas::registerFont(AlertArt::FACE, true, AlertArt::FACE_FILE);
+        return true;
+    }();
+    (void)registered;
     auto field = std::make_shared<vector::TextField>();
     field->setName(name);
     vector::TextFormat format;
+    format.font = AlertArt::FACE;
     format.size = size;
     format.color = color;
     format.bold = true;

@@ -19,6 +19,10 @@ class AlertArt {
 public:
     static constexpr int SHOW_FRAMES = 15;
     static constexpr float PANEL_WIDTH = 1000, PANEL_HEIGHT = 620;
+    // The family of the texts: the game's rounded bold face, the one its bitmap
+    // fonts are drawn from (the glyphs' own fallback face where the file is missing).
+    static constexpr const char* FACE = "Corvella_Bold";
+    static constexpr const char* FACE_FILE = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
     static std::shared_ptr<vector::MovieClip> alertClip();
     static std::shared_ptr<vector::MovieClip> progressClip();
 };

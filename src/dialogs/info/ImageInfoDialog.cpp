@@ -1,5 +1,7 @@
 #include "dialogs/info/ImageInfoDialog.h"
 
+#include <cmath>
+
 #include "core/localization/Localization.h"
 #include "screen/stage3d/GAFMCUtils.h"
 #include "screen/stage3d/LocalizationStarling.h"
@@ -54,6 +56,18 @@ void TotemDialog::closeAction() { closeDialog(*this); }
 
 void TotemDialog::playShowAnimation(std::function<void()> completeCallback) {
     GAFMCUtils::create(mainMovieClip_)->setDestroyer(destroyer_).playOnce().then(std::move(completeCallback));
+}
+
+void TotemDialog::scaleMainMovieClip(double gameWidth, double gameHeight) {
+    mainMovieClip_->setScale(static_cast<float>(fittedHeight(gameWidth, gameHeight) / 1080));
+}
+
+void TotemDialog::calculateMainMCPosition(const display::Rectangle& area, double, double gameHeight) {
+    // The middle of the clip's own bounds goes to the middle of the area, wherever the art has its origin.
+    const display::Rectangle b = mainMovieClip_->getBounds(mainMovieClip_.get());
+    const double scale = mainMovieClip_->scaleX();
+    setupPosition(std::round(area.x + area.width / 2 - (b.x + b.width / 2) * scale),
+                  std::round(gameHeight / 2 - (b.y + b.height / 2) * scale));
 }
 
 void TotemDialog::actionOnClose() { destroyer_.destroy(); }

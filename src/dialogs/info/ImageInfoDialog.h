@@ -43,6 +43,10 @@ public:
 protected:
     void closeAction() override;
     void playShowAnimation(std::function<void()> completeCallback) override;
+    // Scaled and centred as the kit's dialogs are: its art is drawn for 1080
+    // rows around its own middle.
+    void scaleMainMovieClip(double gameWidth, double gameHeight) override;
+    void calculateMainMCPosition(const display::Rectangle& area, double gameWidth, double gameHeight) override;
 
 private:
     Destroyer destroyer_;

@@ -60,6 +60,8 @@ MoreCoinsDialog::MoreCoinsDialog(const std::string& frameLabel, std::function<vo
             destroyer_.addChild(ask_);
             if (!askAvailable) ask_->setVisible(false);
         }
+        // With nobody to ask, the whole place goes: its picture alone would be a bare heart or coin.
+        if (!askAvailable) social->setVisible(false);
     }
     if (anim::MovieClip* buyBox = buyContainer()) {
         if (auto clip = childClip(buyBox, "btn_buy")) {

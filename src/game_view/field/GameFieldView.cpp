@@ -411,7 +411,7 @@ void GameFieldView::showBonusCardOverlay(const CardPtr& card, bool showTutorial,
         if (callback) callback();
         return;
     }
-    // The title of the card's kind; kinds without one (the wild card) show none.
+    // The title of the card's kind; a kind without one shows none.
     const std::string titleKey = "game_" + card->toString() + "_title";
     const std::string title = loc(titleKey);
     if (title.empty()) {

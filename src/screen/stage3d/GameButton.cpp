@@ -151,7 +151,12 @@ void GameButton::onTouch(runtime::Event& event) {
             pressed_ = false;
             if (area->hitTest(p)) {
                 setOverState();
+                // The select handler may destroy the button, or drop the last
+                // reference to it (a dialog that closes and destroys its buttons):
+                // nothing of it is touched once it has gone.
+                const std::weak_ptr<bool> alive = alive_;
                 clickHandler();
+                if (alive.expired() || destroyed_) return;
                 setOutState();
             } else {
                 setOutState();

@@ -94,6 +94,8 @@ private:
     int frameScheme_ = 0;
     float contentRestY_ = 0;
     runtime::Json props_ = runtime::Json::object();
+    // Lives as long as the button: a handler it calls can tell whether it is still there.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace game
