@@ -473,6 +473,9 @@ private:
     std::vector<LoadingStep> loadingPlan_;
     // Brings a dialog's art groups into memory, then opens it (DialogArt's loader).
     void loadDialogArt(const std::vector<std::string>& groups, std::function<void()> ready);
+    // The hosting page's callbacks of the hub: the pause overlay's picture and
+    // text, the help desk's two addresses, and the page's check that the game runs.
+    void registerPageCallbacks();
     unsigned dialogArtWaits_ = 0;  // fetches of dialogs' art under way; the loading overlay's key
     // Dropped first: a fetch of a dialog's art that ends later finds the hub gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
