@@ -399,8 +399,9 @@ private:
     std::unique_ptr<AppShop> shop_;
     std::unique_ptr<AppExpertLevels> expertLevels_;
     std::unique_ptr<NarrativeManager> narrativeManager_;
-    // The level road's world: the map and the start-level dialog are the real
-    // ones, the rest stand-ins.
+    // The level road's world over the hub's map, HUD, dialogs and services; the
+    // frame-rate log's two steps and the inbox's update (the inbox asks again
+    // by itself when a totem round ends) keep the base's empty answers.
     class LevelRoadWorld : public StandInLevelRoadWorld {
     public:
         explicit LevelRoadWorld(App& app) : app_(app) {}
@@ -444,6 +445,7 @@ private:
         void showExpertLevelsUnlockedDialog() override;
         void showExpertLevelsOffer(const LevelId& levelId) override;
         void showTotemDialog() override { app_.showTotemDialog(); }
+        void showInfiniteLivesDialog(uint32_t hours) override;
         void loadTotemBackground(const LevelId& totemLevel) override { app_.loadTotemBackground(totemLevel); }
         std::shared_ptr<ITotemRound> createTotemGameFacade() override { return app_.makeTotemRound(); }
 
