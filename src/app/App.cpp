@@ -631,7 +631,6 @@ void App::init() {
     startupSources_.push_back(freeCoins_->dailyBonusSource());
     // The running sale, through the shop: a forced source.
     startupSources_.push_back(shop_->marketSource());
-    startupSources_.push_back(freeCoins_->freePackController());
     installMapServices();
     createNarrativeManager();
     createSocial();
@@ -679,8 +678,9 @@ void App::init() {
     systemDialogs.isAndroid = [] { return CommonConfig::isAndroid(); };
     systemDialogs_ = std::make_unique<SystemDialogsHub>(std::move(systemDialogs));
     bgLoadingDialog_ = std::make_shared<BGLoadingDialogController>(bgLoading_, layerManager_.get());
-    // Fifth in the start-up queue's order of offering (the four before it are not built).
+    // The start-up queue offers the background download before the free-coins prize.
     startupSources_.push_back(bgLoadingDialog_);
+    startupSources_.push_back(freeCoins_->freePackController());
 
     // The road of a level: the map's marks, the start-level dialog and the rounds the hub makes.
     levelRoad_ = std::make_unique<LevelRoad>(
