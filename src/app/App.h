@@ -154,7 +154,7 @@ public:
     StarlingLoadingLayer* loadingLayer() const { return loadingLayer_.get(); }
     LoadingController* loadingController() const { return loadingController_.get(); }
     const std::vector<std::unique_ptr<StandInService>>& standInServices() const { return standIns_; }
-    // The stand-ins that keep the login's gifts, sale, shop pages, ad counters and conversion reward.
+    // What the hub keeps of the login answer for the run: the friends' mail.
     const LoginRecord& loginRecord() const { return *loginRecord_; }
     LivesAnnouncementController* livesAnnouncement() const { return livesAnnouncement_.get(); }
     ProgressRecoveryController* progressRecovery() const { return progressRecovery_.get(); }
