@@ -77,6 +77,8 @@
 #include "payment/IAPNullable.h"
 #include "runtime/Files.h"
 #include "runtime/HostingPage.h"
+#include "app/Screenshot.h"
+#include "core/services/ZenDeskHelper.h"
 #include "screen/layers/DialogArt.h"
 #include "runtime/Http.h"
 #include "ui/TextInput.h"
@@ -632,7 +634,6 @@ void App::init() {
     startupSources_.push_back(freeCoins_->dailyBonusSource());
     // The running sale, through the shop: a forced source.
     startupSources_.push_back(shop_->marketSource());
-    startupSources_.push_back(freeCoins_->freePackController());
     installMapServices();
     createNarrativeManager();
     createSocial();
@@ -647,6 +648,7 @@ void App::init() {
     startLevelDialog_->setFriendNames([this](const std::string& id, std::function<void(const std::string&)> done) {
         if (social_) social_->friendName(id, std::move(done));
     });
+    registerPageCallbacks();
     // The tooltips' overlay, and the dialogs' way to the common HUD once the map has made it.
     commonHUD_ = std::make_unique<CommonHUDHub>(*layerManager_, *audioEngine_);
     roundStartLevel_ = std::make_unique<RoundStartLevelDialog>(*startLevelDialog_);
@@ -679,8 +681,9 @@ void App::init() {
     systemDialogs.isAndroid = [] { return CommonConfig::isAndroid(); };
     systemDialogs_ = std::make_unique<SystemDialogsHub>(std::move(systemDialogs));
     bgLoadingDialog_ = std::make_shared<BGLoadingDialogController>(bgLoading_, layerManager_.get());
-    // Fifth in the start-up queue's order of offering (the four before it are not built).
+    // The start-up queue offers the background download before the free-coins prize.
     startupSources_.push_back(bgLoadingDialog_);
+    startupSources_.push_back(freeCoins_->freePackController());
 
     // The road of a level: the map's marks, the start-level dialog and the rounds the hub makes.
     levelRoad_ = std::make_unique<LevelRoad>(
@@ -700,6 +703,23 @@ void App::init() {
     Analytics::instance().onAppInitialized();
     Log::i("Device: " + DeviceInfoService::instance().deviceModel());
     startLoading();
+}
+
+void App::registerPageCallbacks() {
+    runtime::HostingPage& page = runtime::HostingPage::instance();
+    if (!page.available()) return;
+    std::weak_ptr<bool> alive = alive_;
+    // The page covers a game its network paused with a dimmed picture of the
+    // screen and a line saying why.
+    page.addCallback("pauseOverlay", [this, alive](const runtime::Json&) {
+        if (alive.expired()) return runtime::Json();
+        return runtime::Json{{"image", Screenshot::jpgString(host_.sharedPainter(), &host_.stage())},
+                             {"text", loc("game_paused_by_social_net_message")}};
+    });
+    page.addCallback("getHelpUrl", [](const runtime::Json&) { return runtime::Json(ZenDeskHelper::generateHelpUrl()); });
+    page.addCallback("getReportUrl", [](const runtime::Json&) { return runtime::Json(ZenDeskHelper::generateReportUrl()); });
+    // The page asks whether the game is there and answering.
+    page.addCallback("check", [](const runtime::Json&) { return runtime::Json(true); });
 }
 
 void App::loadDialogArt(const std::vector<std::string>& groups, std::function<void()> ready) {
@@ -888,8 +908,16 @@ void App::loadingCompleteHandler() {
             ButtonUtils::setGuidSoundFunction(nullptr);
         });
     audioEngine_->setSavedStates();
+    // The map's layer has the map theme, a card round's layer the round's
+    // themes; the totem round, the comics and the loading screen keep what plays.
     bgSound_ = std::make_unique<BgSoundController>(
-        *audioEngine_, [](const std::shared_ptr<ILayer>&) { return BgSoundController::LayerKind::Other; }, random_);
+        *audioEngine_,
+        [](const std::shared_ptr<ILayer>& layer) {
+            if (std::dynamic_pointer_cast<MainLayer>(layer)) return BgSoundController::LayerKind::Map;
+            if (std::dynamic_pointer_cast<GameLayer>(layer)) return BgSoundController::LayerKind::Game;
+            return BgSoundController::LayerKind::Other;
+        },
+        random_);
     bgSound_->start();
     startWhenReady();
 }

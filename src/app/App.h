@@ -154,7 +154,7 @@ public:
     StarlingLoadingLayer* loadingLayer() const { return loadingLayer_.get(); }
     LoadingController* loadingController() const { return loadingController_.get(); }
     const std::vector<std::unique_ptr<StandInService>>& standInServices() const { return standIns_; }
-    // The stand-ins that keep the login's gifts, sale, shop pages, ad counters and conversion reward.
+    // What the hub keeps of the login answer for the run: the friends' mail.
     const LoginRecord& loginRecord() const { return *loginRecord_; }
     LivesAnnouncementController* livesAnnouncement() const { return livesAnnouncement_.get(); }
     ProgressRecoveryController* progressRecovery() const { return progressRecovery_.get(); }
@@ -403,8 +403,9 @@ private:
     std::unique_ptr<AppShop> shop_;
     std::unique_ptr<AppExpertLevels> expertLevels_;
     std::unique_ptr<NarrativeManager> narrativeManager_;
-    // The level road's world: the map and the start-level dialog are the real
-    // ones, the rest stand-ins.
+    // The level road's world over the hub's map, HUD, dialogs and services; the
+    // frame-rate log's two steps and the inbox's update (the inbox asks again
+    // by itself when a totem round ends) keep the base's empty answers.
     class LevelRoadWorld : public StandInLevelRoadWorld {
     public:
         explicit LevelRoadWorld(App& app) : app_(app) {}
@@ -448,6 +449,7 @@ private:
         void showExpertLevelsUnlockedDialog() override;
         void showExpertLevelsOffer(const LevelId& levelId) override;
         void showTotemDialog() override { app_.showTotemDialog(); }
+        void showInfiniteLivesDialog(uint32_t hours) override;
         void loadTotemBackground(const LevelId& totemLevel) override { app_.loadTotemBackground(totemLevel); }
         std::shared_ptr<ITotemRound> createTotemGameFacade() override { return app_.makeTotemRound(); }
 
@@ -477,6 +479,9 @@ private:
     std::vector<LoadingStep> loadingPlan_;
     // Brings a dialog's art groups into memory, then opens it (DialogArt's loader).
     void loadDialogArt(const std::vector<std::string>& groups, std::function<void()> ready);
+    // The hosting page's callbacks of the hub: the pause overlay's picture and
+    // text, the help desk's two addresses, and the page's check that the game runs.
+    void registerPageCallbacks();
     unsigned dialogArtWaits_ = 0;  // fetches of dialogs' art under way; the loading overlay's key
     // Dropped first: a fetch of a dialog's art that ends later finds the hub gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -294,9 +294,10 @@ void App::updateUserProgress(const runtime::Json& data) {
     // In the fixed order: constants, client values, prices, bonuses, islands,
     // progress and expert progress, rewards and requests, sale, lucky card,
     // market, ads, lives announcement, totem, the analytics hub and the
-    // payment log, with the tutorial's bookkeeping after the progress. The viral and inbox controllers and the
-    // free pack are not built; the services of rewards, sale, lucky card,
-    // market, ads and lives announcement are stand-ins that keep their part.
+    // payment log, with the tutorial's bookkeeping after the progress: the
+    // rewards service takes the mail, then the lives announcement, the inbox,
+    // the shop (sale, lucky card, market) and the free coins (ads, free pack)
+    // read their parts.
     Constants::init(member(data, "constants"));
 
     std::vector<ClientValue> migrated;

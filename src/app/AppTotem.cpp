@@ -3,11 +3,15 @@
 // background resources), the round the level road starts, and the offer dialog.
 #include "app/App.h"
 
+#include <algorithm>
+
 #include "backend/proxies/BackendTotemGameProxy.h"
 #include "configuration/IslandsStorage.h"
 #include "core/localization/Localization.h"
 #include "core/logger/Log.h"
 #include "dialogs/info/ImageInfoDialog.h"
+#include "dialogs/market/InfiniteLivesDialog.h"
+#include "player/Player.h"
 #include "game_management/module/outside/ILayerManager.h"
 #include "game_management/module/totem/TotemGameBackgroundDataStorage.h"
 #include "game_management/module/totem/TotemGameFacade.h"
@@ -174,6 +178,19 @@ void App::onTotemGameFinished(const std::any& data) {
     if (const auto* won = std::any_cast<std::optional<totem::RewardData>>(&data); won && *won)
         reward = RewardData{(*won)->type, uint32_t(std::max(0, (*won)->count))};
     levelRoad_->onTotemGameFinished(reward);
+}
+
+}  // namespace game
+
+namespace game {
+
+// A totem round's "infinite_lives" prize: the news of its hours, with the time
+// left as the player's lives hold it.
+void App::LevelRoadWorld::showInfiniteLivesDialog(uint32_t hours) {
+    if (!app_.layerManager_ || !app_.player_) return;
+    const auto [shownHours, secondsLeft] = app_.player_->lives().createInfiniteLivesDialog(hours);
+    app_.layerManager_->showDialog(
+        std::make_shared<InfiniteLivesDialog>(shownHours, uint32_t(std::max(0.0, secondsLeft))), false, true);
 }
 
 }  // namespace game

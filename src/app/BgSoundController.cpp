@@ -1,6 +1,7 @@
 #include "app/BgSoundController.h"
 
 #include "app/AppSounds.h"
+#include "core/logger/Milestone.h"
 #include "core/notifications/NotificationCenter.h"
 
 namespace game {
@@ -21,8 +22,14 @@ NotificationHandler BgSoundController::notificationHandler(std::string_view meth
     return handlers.bind(*this, method);
 }
 
+void BgSoundController::play(const char* theme) {
+    // A milestone, so that a run's log tells which music the player hears where.
+    milestone(std::string("music: ") + theme);
+    audio_.playBGFromPool(theme);
+}
+
 void BgSoundController::start() {
-    audio_.playBGFromPool(AppSounds::MAP_THEME_1);
+    play(AppSounds::MAP_THEME_1);
     mapThemePlaying_ = true;
     NotificationCenter::addObserver(LayerManagerNotifications::LAYER_SHOWN, *this, "onLayerShown");
 }
@@ -33,13 +40,13 @@ void BgSoundController::onLayerShown(const std::shared_ptr<ILayer>& layer) {
     switch (classify_ ? classify_(layer) : LayerKind::Other) {
         case LayerKind::Map:
             if (!mapThemePlaying_) {
-                audio_.playBGFromPool(AppSounds::MAP_THEME_1);
+                play(AppSounds::MAP_THEME_1);
                 mapThemePlaying_ = true;
             }
             break;
         case LayerKind::Game: {
             static const char* themes[] = {AppSounds::GAME_THEME_1, AppSounds::GAME_THEME_2, AppSounds::GAME_THEME_3};
-            audio_.playBGFromPool(themes[random_.below(3)]);
+            play(themes[random_.below(3)]);
             mapThemePlaying_ = false;
             break;
         }

@@ -32,6 +32,7 @@ private:
     void onDialogShown() {}
     void onDialogsHiding();
     void onLayerShown(const std::shared_ptr<ILayer>& layer);
+    void play(const char* theme);
 
     AudioEngine& audio_;
     LayerClassifier classify_;

@@ -126,6 +126,7 @@ void LevelRoad::startLevel(const StartLevelData& data) {
         return;
     }
     currentGameFacade_ = round;
+    roundLevelWonBefore_ = player_.progress().levelStars(data.levelId).mask() != 0;
     milestone("level started: island " + std::to_string(data.levelId.island()) + ", level " +
               std::to_string(data.levelId.level()));
     const int64_t price = std::clamp<int64_t>(data.price.amount, 0, int64_t(UINT32_MAX));
@@ -248,13 +249,18 @@ void LevelRoad::buildMapQueue(const LevelId& level, bool won, bool retry, bool n
     destroyCurrentGame();
     if (mapQueue_) mapQueue_->destroy();
     mapQueue_ = queue;
-    queue->start(guarded([this, level, nextLevel, levelToStart] { afterMapQueue(level, nextLevel, levelToStart); }));
+    const bool firstWin = won && !roundLevelWonBefore_;
+    queue->start(guarded([this, level, nextLevel, levelToStart, firstWin] {
+        afterMapQueue(level, nextLevel, levelToStart, firstWin);
+    }));
 }
 
-void LevelRoad::afterMapQueue(const LevelId& level, const LevelId& nextLevel, const std::optional<LevelId>& levelToStart) {
+void LevelRoad::afterMapQueue(const LevelId& level, const LevelId& nextLevel, const std::optional<LevelId>& levelToStart,
+                              bool firstWin) {
     mapQueue_.reset();
     world_.mainLayerInputEnabled(true);
-    if (world_.isExpertLevelNewlyUnlocked(nextLevel)) {
+    // The expert levels open with the first win of the last main level.
+    if (firstWin && world_.isExpertLevelNewlyUnlocked(nextLevel)) {
         world_.showExpertLevelsUnlockedDialog();
     } else if (nextLevel == level) {
         world_.showExpertLevelsOffer(nextLevel);

@@ -98,7 +98,8 @@ private:
     void destroyTotemGame();
     void returnHUDToMap();
     void buildMapQueue(const LevelId& level, bool won, bool retry, bool next, bool currentLevel);
-    void afterMapQueue(const LevelId& level, const LevelId& nextLevel, const std::optional<LevelId>& levelToStart);
+    void afterMapQueue(const LevelId& level, const LevelId& nextLevel, const std::optional<LevelId>& levelToStart,
+                       bool firstWin);
     void startNextLevel(const std::optional<LevelId>& levelToStart);
     const ILayer* currentLayer() const;
     // A callback that does nothing once the road is destroyed.
@@ -112,6 +113,8 @@ private:
     LayerManager* layers_;
     IBGLoadingController* bgLoading_;
     std::shared_ptr<ILevelRound> currentGameFacade_;
+    // Whether the round's level had been won before this round began.
+    bool roundLevelWonBefore_ = false;
     std::shared_ptr<ITotemRound> totemGameFacade_;
     // A round ends from inside its own callbacks: it is destroyed at once but
     // released only when the next one of its kind goes, never under its own feet.

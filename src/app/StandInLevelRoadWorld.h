@@ -4,10 +4,11 @@
 
 namespace game {
 
-// The level road's world while the map, the common HUD, the dialogs, the
-// tutorial and the reward services do not exist yet: there is no map and no
-// dialog, the tutorial counts as passed, and every step the road waits for
-// ends at once.
+// A level road's world with nothing behind it: no map and no dialog, the
+// tutorial counts as passed, and every step the road waits for ends at once.
+// The road's tests and the hub's world build on it; the hub's world answers
+// every step it has a screen or service for and keeps these answers only
+// where the run has nothing to do (and while no map exists yet).
 class StandInLevelRoadWorld : public ILevelRoadWorld {
 public:
     bool hasMainLayer() const override { return false; }

@@ -160,15 +160,26 @@ void PaymentService::onPlatformAnswer(bool submitted, const runtime::Json& payme
 void PaymentService::check(const runtime::Json& paymentData, const Product& product, uint32_t attempts,
                            std::function<void(const BackendMarketProxy::PurchaseCheck&)> onVerdict) {
     BackendMarketProxy* market = services_.market ? services_.market() : nullptr;
-    if (!market) {
-        Log::e(SOURCE, "no server to check the purchase of " + product.code());
-        return;
-    }
     std::weak_ptr<bool> alive = alive_;
     if (!onVerdict)
         onVerdict = [this, alive](const BackendMarketProxy::PurchaseCheck& verdict) {
             if (alive.lock()) onChecked(verdict);
         };
+    if (!market) {
+        // No server to ask: the purchase is not made now. The buyer hears the
+        // failure, and the store keeps the purchase unconsumed, so it comes back
+        // as pending at the next start and is checked then.
+        Log::e(SOURCE, "no server to check the purchase of " + product.code() + "; it stays with the store");
+        BackendMarketProxy::PurchaseCheck verdict;
+        verdict.productId = product.id();
+        verdict.transactionData = {{"productId", product.id()},
+                                   {"code", product.code()},
+                                   {"receipt", paymentData.is_object() && paymentData.contains("receipt")
+                                                   ? paymentData["receipt"]
+                                                   : runtime::Json()}};
+        onVerdict(verdict);
+        return;
+    }
     market->requestPurchaseMadeCheck(paymentData, product, attempts, std::move(onVerdict));
 }
 

@@ -123,11 +123,13 @@ void PLKAdsManager::onControllerEvent(const std::string& type, const AdEvent& re
         changed();
     }
     if (type == AdsEvents::SHOWN.name() && env_.audio) {
+        // Off while the ad plays, but not as the player's setting: a run that
+        // ends before the ad is hidden starts the next one with the music as it was.
         musicBefore_ = env_.audio->isBGEnabled();
-        env_.audio->setBGEnabled(false);
+        env_.audio->setBGEnabled(false, false);
     }
     if (type == AdsEvents::HIDDEN.name() && env_.audio && musicBefore_) {
-        env_.audio->setBGEnabled(*musicBefore_);
+        env_.audio->setBGEnabled(*musicBefore_, false);
         musicBefore_.reset();
     }
     if (type == AdsEvents::SUCCESS.name()) {

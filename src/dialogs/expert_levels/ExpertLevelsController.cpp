@@ -35,17 +35,17 @@ ExpertLevelsController::~ExpertLevelsController() {
 // The tables --------------------------------------------------------------------------
 
 uint32_t ExpertLevelsController::threshold() {
-    uint32_t threshold = Constants::MIN_LEVEL_NUM_FOR_EXPERT_LEVELS;
-    // Islands of fewer levels open them once the player stands on the last
-    // main level, where the offer after each of its rounds leads.
-    if (const auto last = IslandsStorage::lastLevelId(false)) {
-        const uint32_t lastOrdinal = IslandsStorage::getLevelOrdinalLevelId(*last);
-        if (lastOrdinal > 1) threshold = std::min(threshold, lastOrdinal - 1);
-    }
-    return threshold;
+    // The last main level, as the islands hold it; the fixed value only while no islands are known.
+    if (const auto last = IslandsStorage::lastLevelId(false))
+        if (const uint32_t lastOrdinal = IslandsStorage::getLevelOrdinalLevelId(*last)) return lastOrdinal;
+    return Constants::MIN_LEVEL_NUM_FOR_EXPERT_LEVELS;
 }
 
 bool ExpertLevelsController::isUnlocked(const PlayerProgress& progress) {
+    // The current level never passes the last one, so the last level's own
+    // stars tell that it has been won.
+    if (const auto last = IslandsStorage::lastLevelId(false))
+        if (IslandsStorage::getLevelOrdinalLevelId(*last) == threshold()) return progress.levelStars(*last).mask() != 0;
     return IslandsStorage::getLevelOrdinalLevelId(progress.currentLevel()) > threshold();
 }
 
@@ -104,9 +104,9 @@ std::string ExpertLevelsController::progressString() const {
 
 bool ExpertLevelsController::checkUnlocked(const LevelId& nextLevel) const {
     if (nextLevel.expert()) return false;
-    // Only once the player stands there: a lost round before it opens nothing.
+    // Only once the last main level has been won: a lost round opens nothing.
     if (env_.player && !isUnlocked(env_.player->progress())) return false;
-    return IslandsStorage::getLevelOrdinalLevelId(nextLevel) == threshold() + 1;
+    return IslandsStorage::getLevelOrdinalLevelId(nextLevel) == threshold();
 }
 
 // Showing --------------------------------------------------------------------------
@@ -275,6 +275,8 @@ void ExpertLevelsController::onDialogHidden() {
 
 void ExpertLevelsController::showOffer(const LevelId& nextLevelId, std::function<void()> showAccentCallback,
                                        std::function<void()> hideAccentCallback) {
+    // "All islands passed!" only once they are.
+    if (env_.player && !isUnlocked(env_.player->progress())) return;
     uint32_t lastOffer = 0;
     if (ClientValuesStorage::isInitialized())
         if (const auto stored = ClientValuesStorage::getValue(LAST_OFFER_KEY))

@@ -27,10 +27,11 @@ class PlayerProgress;
 // ("MainLayerNotifications_START_LEVEL_CLICKED" with its expert `LevelId`).
 // It keeps at most one expert-levels dialog and forgets it once hidden.
 //
-// The expert levels open after the main level of the threshold: the server's
-// fixed `MIN_LEVEL_NUM_FOR_EXPERT_LEVELS`, or the one before the last main
-// level when the islands hold fewer levels than that, so that a player on the
-// last main level, where the offer comes after every round, finds them open.
+// The expert levels open once the last main level has been won: the
+// threshold is that level's ordinal, read from the islands (the fixed
+// `MIN_LEVEL_NUM_FOR_EXPERT_LEVELS` only while no islands are known). The
+// round that first wins it shows the unlocked message; later rounds of it
+// show the offer, once for each new island number ("LastExpertOffer").
 class ExpertLevelsController {
 public:
     static constexpr const char* LAST_OFFER_KEY = "LastExpertOffer";
@@ -53,10 +54,10 @@ public:
     // the expert-levels dialog has finished its opening, or once the dialog
     // shown instead has gone.
     void showDialog(bool openPack = false, std::function<void()> callback = {});
-    // The main level after the threshold, once the player stands on it: the
-    // one whose reaching opens the expert levels.
+    // Whether `nextLevel` is the last main level and the player has won it:
+    // asked after a round that won its level for the first time.
     bool checkUnlocked(const LevelId& nextLevel) const;
-    // The offer after the last main level, once per new island number.
+    // The offer after the last main level, once it has been won, once per new island number.
     void showOffer(const LevelId& nextLevelId, std::function<void()> showAccentCallback = {},
                    std::function<void()> hideAccentCallback = {});
     void showUnlockedDialog(std::function<void()> showAccentCallback = {}, std::function<void()> hideAccentCallback = {});

@@ -103,13 +103,18 @@ std::string fill(std::string text, const std::string& value) {
 ExpertLevelsLockedDialog::ExpertLevelsLockedDialog(uint32_t threshold)
     : ExpertLevelsInfoDialog(loc("expert_levels_unavailable_header"),
                              fill(loc("expert_levels_unavailable_description"), std::to_string(threshold)),
-                             loc("expert_levels_unavailable_confirm"), 30) {}
+                             loc("expert_levels_unavailable_confirm"), 30) {
+    // Named by kind, so that a scripted run tells the three messages apart.
+    mainMovieClip_->setName("ExpertLevelsLockedDialog");
+}
 
 ExpertLevelsUnlockedDialog::ExpertLevelsUnlockedDialog(std::function<void()> showAccentCallback,
                                                        std::function<void()> hideAccentCallback)
     : ExpertLevelsUnlockedDialog(loc("expert_levels_dialog_header"), loc("expert_levels_unlocked_description"),
                                  loc("expert_levels_unavailable_confirm"), std::move(showAccentCallback),
-                                 std::move(hideAccentCallback)) {}
+                                 std::move(hideAccentCallback)) {
+    mainMovieClip_->setName("ExpertLevelsUnlockedDialog");
+}
 
 ExpertLevelsUnlockedDialog::ExpertLevelsUnlockedDialog(const std::string& header, const std::string& description,
                                                        const std::string& button, std::function<void()> showAccentCallback,
@@ -138,6 +143,8 @@ ExpertLevelsOfferDialog::ExpertLevelsOfferDialog(std::function<void()> showAccen
                                                  std::function<void()> hideAccentCallback)
     : ExpertLevelsUnlockedDialog(loc("expert_levels_offer_header"), loc("expert_levels_offer_description"),
                                  loc("expert_levels_offer_confirm"), std::move(showAccentCallback),
-                                 std::move(hideAccentCallback)) {}
+                                 std::move(hideAccentCallback)) {
+    mainMovieClip_->setName("ExpertLevelsOfferDialog");
+}
 
 }  // namespace game

@@ -136,9 +136,9 @@ void AudioEngine::pauseBgForSfx(const std::string& sfxName) {
     playSFXFromPool(sfxName, [this] { continueBg(true); });
 }
 
-void AudioEngine::setBGEnabled(bool value) {
+void AudioEngine::setBGEnabled(bool value, bool asSetting) {
     bgEnabled_ = value;
-    saveState(BG_STATE_KEY, value);
+    if (asSetting) saveState(BG_STATE_KEY, value);
     if (!value)
         stopBG(true);
     else if (currentMusic_)

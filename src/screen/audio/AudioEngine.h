@@ -57,7 +57,10 @@ public:
     void continueBg(bool wideFadeIn = false);
     void pauseBgForSfx(const std::string& sfxName);
     bool isBGEnabled() const noexcept { return bgEnabled_; }
-    void setBGEnabled(bool value);
+    // Switches the music on or off; with `asSetting` false the player's saved
+    // setting is left as it is (a mute for a while, such as during an ad, that
+    // must not outlast a run ended before it is undone).
+    void setBGEnabled(bool value, bool asSetting = true);
 
     Channel playSFXFromPool(const std::string& soundName, Callback callback = {}, bool stopOther = false);
     void stopSFX();

@@ -53,6 +53,13 @@ public:
         fn(args.is_array() ? args : runtime::Json::array({args}));
         return true;
     }
+    // What the game's callback `name` answers to the arguments; none when none is registered.
+    std::optional<runtime::Json> answer(const std::string& name, runtime::Json args = runtime::Json::array()) {
+        auto it = callbacks_.find(name);
+        if (it == callbacks_.end()) return std::nullopt;
+        Callback fn = it->second;
+        return fn(args.is_array() ? args : runtime::Json::array({args}));
+    }
     // The calls of `name` so far.
     std::vector<runtime::Json> callsOf(const std::string& name) const {
         std::vector<runtime::Json> found;

@@ -18,6 +18,14 @@
 #include "model/analytics/Analytics.h"
 #include "dialogs/check_connection/ConnectionAbortedDialog.h"
 #include "dialogs/inbox/InboxDialog.h"
+#include "app/AppFreeCoins.h"
+#include "app/AppInbox.h"
+#include "app/AppShop.h"
+#include "dialogs/background_loading/BGLoadingDialogController.h"
+#include "dialogs/free_pack/FreePackController.h"
+#include "dialogs/inbox/InboxDialogController.h"
+#include "dialogs/lives_announcement/LivesAnnouncementController.h"
+#include "dialogs/market/MarketController.h"
 #include "dialogs/start_level/StartLevelDialog.h"
 #include "dialogs/settings/SelectLanguageDialog.h"
 #include "dialogs/settings/SettingsDialog.h"
@@ -158,6 +166,19 @@ TEST_F(AppDialogs, TheStartUpDialogsComeOneAtATimeThenTheMapsStepRuns) {
     MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
+    // The sources are offered in their fixed order: the lives announcement, the
+    // inbox, the daily bonus coins, the running sale, the background download,
+    // the free-coins prize.
+    const std::vector<const IStartupDialogProvider*> order = {
+        app.livesAnnouncement(),
+        app.inbox()->controller().get(),
+        app.freeCoins()->dailyBonusSource().get(),
+        app.shop()->marketSource().get(),
+        &app.bgLoadingDialogController(),
+        app.freeCoins()->freePackController().get()};
+    std::vector<const IStartupDialogProvider*> offered;
+    for (const auto& source : app.startupDialogSources()) offered.push_back(source.get());
+    EXPECT_EQ(offered, order);
     int completed = 0;
     // A first start finds friends' gifts waiting: the inbox is the only source
     // with something to show, and the map's step runs once it has closed.

@@ -11,7 +11,10 @@
 #include "app/AppSocial.h"
 #include "app/MainMobile.h"
 #include "dialogs/selector/InviteFriendsDialog.h"
+#include "display/JpegCodec.h"
 #include "display/Texture.h"
+#include "core/localization/Localization.h"
+#include "runtime/Crypto.h"
 #include "map/StarlingMapIslandView.h"
 #include "map/MapController.h"
 #include "map/MapIslandController.h"
@@ -175,6 +178,37 @@ TEST_F(AppSocialStart, APageNamingVkLogsInThroughThePageAndTheStartDialogsTopSho
     for (const std::string& text : dialog->friendsTopTexts()) names.push_back(text.substr(0, text.rfind(' ')));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Ada Playing", "Bo Playing"}));
+}
+
+// The page's four callbacks of the hub, as the page calls them: the pause
+// overlay's dimmed picture of the screen (a JPEG in Base64) with its line, the
+// help desk's two addresses, and the check that the game answers.
+TEST_F(AppSocialStart, TheHostingPageGetsThePauseOverlayTheHelpDeskAddressesAndTheCheck) {
+    Constants::init(runtime::Json{{"islands_count", 13}});
+    VkPage vk;
+    ScriptedHostingPage& page = vk.page;
+    InstalledPage installed(page);
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return vk.answer() && app.state() == App::State::Loaded; }));
+
+    EXPECT_EQ(page.answer("check"), runtime::Json(true));
+    const auto help = page.answer("getHelpUrl");
+    const auto report = page.answer("getReportUrl");
+    ASSERT_TRUE(help && help->is_string() && report && report->is_string());
+    EXPECT_EQ(help->get<std::string>().rfind("https://help.velkaro.invalid/hc/en-us?", 0), 0u) << *help;
+    EXPECT_EQ(report->get<std::string>().rfind("https://help.velkaro.invalid/hc/en-us/requests/new?", 0), 0u) << *report;
+
+    const auto overlay = page.answer("pauseOverlay");
+    ASSERT_TRUE(overlay && overlay->is_object());
+    EXPECT_EQ((*overlay)["text"], loc("game_paused_by_social_net_message"));
+    EXPECT_NE((*overlay)["text"], "game_paused_by_social_net_message") << "the line is a text of the game";
+    const auto jpeg = runtime::base64Decode((*overlay)["image"].get<std::string>());
+    ASSERT_TRUE(jpeg && jpeg->size() > 3);
+    display::Bitmap picture;
+    std::string error;
+    ASSERT_TRUE(display::JpegCodec::decode(jpeg->data(), jpeg->size(), "pause", picture, error)) << error;
+    EXPECT_GT(picture.width, 100) << "a picture of the screen";
 }
 
 // What the page's `socialLaunch` answer makes: only a web network's code takes

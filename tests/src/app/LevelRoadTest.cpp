@@ -443,6 +443,29 @@ TEST_F(LevelRoadTest, TheMapQueueAndWhatFollowsIt) {
     EXPECT_EQ(totemRound->started, 1);
 }
 
+// With the last level won the expert levels are open: the round that first
+// wins it brings the unlocked message, a later round of it, won or lost, the offer.
+TEST_F(LevelRoadTest, TheLastLevelsFirstWinBringsTheUnlockedMessageAndLaterRoundsTheOffer) {
+    world.mainLayer = std::make_shared<layertest::FakeLayer>("map", layerJournal);
+    world.expertUnlocked = true;
+    standOn(LevelId(3, 18));
+    struct Round {
+        const char* what;
+        bool won;
+        const char* expected;
+    } rounds[] = {{"the first win", true, "expertUnlocked"},
+                  {"won again", true, "expertOffer 3-18"},
+                  {"lost", false, "expertOffer 3-18"}};
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(r.what);
+        play(LevelId(3, 18), end(r.won, false, false));
+        ASSERT_FALSE(world.journal.empty());
+        EXPECT_EQ(world.journal.back(), r.expected);
+        EXPECT_EQ(std::count(world.journal.begin(), world.journal.end(), std::string("expertUnlocked")),
+                  r.won && std::string(r.what) == "the first win" ? 1 : 0);
+    }
+}
+
 TEST_F(LevelRoadTest, TheNextLevelWaitsForTheWholeQueue) {
     world.mainLayer = std::make_shared<layertest::FakeLayer>("map", layerJournal);
     world.shownIsland = 1;

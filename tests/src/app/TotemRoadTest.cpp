@@ -13,6 +13,11 @@
 #include "app/App.h"
 #include "app/LoginRecord.h"
 #include "app/MainMobile.h"
+#include "backend/BackendServer.h"
+#include "backend/mobile/MobileBackendConnection.h"
+#include "backend/mobile/emulator/data/ServerEmulatorData.h"
+#include "dialogs/market/InfiniteLivesDialog.h"
+#include "dialogs/utils/ClipHelpers.h"
 #include "core/notifications/AppNotifications.h"
 #include "core/notifications/NotificationCenter.h"
 #include "game_view/totem/TotemGameFieldView.h"
@@ -31,6 +36,81 @@ namespace {
 
 struct TotemRoad : test::AppFixture {
     TotemRoad() : AppFixture(1280, 720) {}
+
+    // From the boot screen to the map, its first-start inbox closed.
+    void toTheMap() {
+        App& app = App::instance();
+        ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+        GameButton* play = app.loadingLayer()->playButton();
+        ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
+        click(play->hitArea() ? play->hitArea() : play->target().get());
+        ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
+        ASSERT_TRUE(closeTheInbox()) << "a first start's gifts open the inbox over the map";
+    }
+    // A login after ten won levels, whose server puts the totem on the
+    // player's level, 11, the first that offers it, with `deal` (none: the
+    // first start's). Answers the coins before the round.
+    uint32_t theTotemOnLevel11(std::optional<runtime::Json> deal = std::nullopt) {
+        App& app = App::instance();
+        auto packed = runtime::Files::readFile(std::filesystem::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
+        EXPECT_TRUE(packed);
+        runtime::Json answer = runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"];
+        runtime::Json won = runtime::Json::object();
+        for (int level = 1; level <= 10; ++level) won[std::to_string(level)] = {{"score", 500}, {"stars", 1}};
+        answer["progress"] = {{"1", won}};
+        if (deal) {
+            // The server deals the round: its mirror holds the deal the round's start takes.
+            answer["totem"] = *deal;
+            auto* mobile = dynamic_cast<MobileBackendConnection*>(&App::backend().connection());
+            EXPECT_NE(mobile, nullptr);
+            if (mobile) mobile->emulatorData().minigame().parse(*deal);
+        }
+        answer["totem"]["level"] = 11;
+        app.updateUserProgress(answer);
+        EXPECT_EQ(app.player().progress().currentLevel(), LevelId(1, 11));
+        EXPECT_EQ(app.totemController().levelId(), LevelId(1, 11));
+        return app.player().coinsCount();
+    }
+    // The player taps the totem's mark on level 11, as the window reports it;
+    // answers the round's layer once its deal has ended and the field opens.
+    std::shared_ptr<totem::TotemGameLayer> tapTheTotem() {
+        App& app = App::instance();
+        // The map puts the totem's mark on that level, as it does whenever it shows.
+        app.mainLayer()->showTotem();
+        MapIslandLevelItemView* mark = app.mainLayer()->mapController().islandController(1)->getView().level(11);
+        EXPECT_NE(mark, nullptr);
+        if (!mark) return nullptr;
+        EXPECT_TRUE(runUntil([&] { return mark->totemView() && mark->totemView()->tappable(); }))
+            << "the totem's mark stands on the level and takes taps";
+        click(mark->totemView());
+        std::shared_ptr<totem::TotemGameLayer> layer;
+        EXPECT_TRUE(runUntil([&] {
+            layer = std::dynamic_pointer_cast<totem::TotemGameLayer>(App::lm().currentLayer());
+            return layer != nullptr;
+        })) << "the totem round's layer is shown";
+        if (!layer) return nullptr;
+        auto field = layer->findView<totem::TotemGameFieldView>();
+        // The deal runs on the round's clock: the default guard, not a count of frames.
+        EXPECT_TRUE(field && runUntil([&] { return !field->locked(); })) << "the deal ends and the field opens";
+        return layer;
+    }
+    // Taps the slots in order until the round gives way to the map; answers how many were tapped.
+    std::size_t tapUntilTheMap(const std::shared_ptr<totem::TotemGameLayer>& layer, const std::vector<std::size_t>& slots) {
+        auto field = layer->findView<totem::TotemGameFieldView>();
+        std::size_t tapped = 0;
+        auto roundShown = [&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(layer); };
+        for (std::size_t slot : slots) {
+            if (!roundShown()) break;
+            EXPECT_TRUE(runUntil([&] { return !field->locked() || !roundShown(); }));
+            if (!roundShown()) break;
+            click(field->cardsView()->cards()[slot].get());
+            ++tapped;
+            steps(40);
+        }
+        EXPECT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(App::instance().mainLayer()); }))
+            << "the map comes back after the curse card";
+        return tapped;
+    }
 };
 
 // What the map's inbox button counts, as its counter shows it ("" when hidden).
@@ -47,61 +127,15 @@ std::string inboxCounter(MainLayer& map) {
 TEST_F(TotemRoad, TheTotemMarkStartsARoundThatPaysExactlyTheDealtCards) {
     MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
-    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
-    GameButton* play = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
-    click(play->hitArea() ? play->hitArea() : play->target().get());
-    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
-    ASSERT_TRUE(closeTheInbox()) << "a first start's gifts open the inbox over the map";
+    toTheMap();
     ASSERT_EQ(inboxCounter(*app.mainLayer()), "2");
     ASSERT_TRUE(app.totemController().levelId()) << "the first start names the totem's level";
     EXPECT_EQ(*app.totemController().levelId(), LevelId(1, 12));
-    // A login after ten won levels, whose server puts the totem on the player's
-    // level, 11, the first that offers it.
-    auto packed = runtime::Files::readFile(std::filesystem::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
-    ASSERT_TRUE(packed);
-    runtime::Json answer = runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"];
-    runtime::Json won = runtime::Json::object();
-    for (int level = 1; level <= 10; ++level) won[std::to_string(level)] = {{"score", 500}, {"stars", 1}};
-    answer["progress"] = {{"1", won}};
-    answer["totem"]["level"] = 11;
-    app.updateUserProgress(answer);
-    ASSERT_EQ(app.player().progress().currentLevel(), LevelId(1, 11));
-    ASSERT_EQ(app.totemController().levelId(), LevelId(1, 11));
-    const uint32_t coinsBefore = app.player().coinsCount();
-    // The map puts the totem's mark on that level, as it does whenever it shows.
-    app.mainLayer()->showTotem();
-    MapIslandLevelItemView* mark = app.mainLayer()->mapController().islandController(1)->getView().level(11);
-    ASSERT_NE(mark, nullptr);
-    ASSERT_TRUE(runUntil([&] { return mark->totemView() && mark->totemView()->tappable(); }))
-        << "the totem's mark stands on the level and takes taps";
-
-    // The player taps the mark, as the window reports it.
-    click(mark->totemView());
-    std::shared_ptr<totem::TotemGameLayer> layer;
-    ASSERT_TRUE(runUntil([&] {
-        layer = std::dynamic_pointer_cast<totem::TotemGameLayer>(App::lm().currentLayer());
-        return layer != nullptr;
-    })) << "the totem round's layer is shown";
-    auto field = layer->findView<totem::TotemGameFieldView>();
-    ASSERT_TRUE(field);
-    // The deal runs on the round's clock: the default guard, not a count of frames.
-    ASSERT_TRUE(runUntil([&] { return !field->locked(); })) << "the deal ends and the field opens";
-
+    const uint32_t coinsBefore = theTotemOnLevel11();
+    auto layer = tapTheTotem();
+    ASSERT_TRUE(layer);
     // Slots in any order: the cards come in the order the server dealt them.
-    const std::size_t slots[] = {10, 0, 5, 3, 7, 1, 9, 2, 4, 6, 8};
-    std::size_t tapped = 0;
-    for (std::size_t slot : slots) {
-        if (!layer || App::lm().currentLayer() != std::static_pointer_cast<ILayer>(layer)) break;
-        ASSERT_TRUE(runUntil([&] { return !field->locked() || App::lm().currentLayer() != std::static_pointer_cast<ILayer>(layer); }));
-        if (App::lm().currentLayer() != std::static_pointer_cast<ILayer>(layer)) break;
-        click(field->cardsView()->cards()[slot].get());
-        ++tapped;
-        steps(40);
-    }
-    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }))
-        << "the map comes back after the curse card";
-    EXPECT_EQ(tapped, 8u) << "the eighth card of the deal is the curse card";
+    EXPECT_EQ(tapUntilTheMap(layer, {10, 0, 5, 3, 7, 1, 9, 2, 4, 6, 8}), 8u) << "the eighth card of the deal is the curse card";
     // 25 + 50 + 200 + 75 + 300 (the totem card's wheel) + 25.
     EXPECT_EQ(app.player().coinsCount(), coinsBefore + 675);
     EXPECT_FALSE(app.totemController().levelId()) << "the totem is spent";
@@ -112,4 +146,28 @@ TEST_F(TotemRoad, TheTotemMarkStartsARoundThatPaysExactlyTheDealtCards) {
     for (const auto& reward : app.loginRecord().rewards.rewards())
         totemLives += reward.value("type", runtime::Json()) == runtime::Json("one_life_totem_reward");
     EXPECT_EQ(totemLives, 1);
+}
+
+// A wheel that stops on hours of infinite lives: back on the map the news of
+// them shows, with the hours the wheel gave.
+TEST_F(TotemRoad, AWheelPrizeOfInfiniteLivesShowsItsNewsOnTheMap) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    const runtime::Json deal = {
+        {"island", 1},
+        {"level", 11},
+        {"cards",
+         {{{"type", "Totem"}, {"reward", {{"type", "infinite_lives"}, {"count", 2}}}}, {{"type", "Death"}, {"ends_game", true}}}},
+        {"totem_random_reward_types",
+         {{{"type", "coins"}, {"count", 300}}, {{"type", "wild_cards"}, {"count", 1}}, {{"type", "infinite_lives"}, {"count", 2}}}}};
+    toTheMap();
+    theTotemOnLevel11(deal);
+    auto layer = tapTheTotem();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(tapUntilTheMap(layer, {4, 7, 1, 9}), 2u) << "the totem card, then the curse card";
+    std::shared_ptr<InfiniteLivesDialog> news;
+    ASSERT_TRUE(runUntil([&] { return (news = std::dynamic_pointer_cast<InfiniteLivesDialog>(App::lm().currentDialog())) != nullptr; }))
+        << "the infinite lives' news shows over the map";
+    anim::ClipTextField* message = childText(news->content(), "message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(message->text().find("2 "), std::string::npos) << message->text();
 }

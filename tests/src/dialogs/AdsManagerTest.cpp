@@ -10,6 +10,7 @@
 #include "dialogs/alert/AlertDialog.h"
 #include "model/analytics/Analytics.h"
 #include "runtime/Timers.h"
+#include "screen/audio/AudioEngine.h"
 
 using namespace game;
 using namespace dialogtest;
@@ -63,8 +64,9 @@ protected:
         Analytics::instance().removeChild(&records);
         ClientValuesStorage::reset();
     }
-    std::unique_ptr<PLKAdsManager> make(std::shared_ptr<IAdsController> controller) {
+    std::unique_ptr<PLKAdsManager> make(std::shared_ptr<IAdsController> controller, AudioEngine* audio = nullptr) {
         PLKAdsManager::Env env;
+        env.audio = audio;
         env.layers = &lm;
         env.config = [this] { return config; };
         env.currentLevelOrdinal = [this] { return level; };
@@ -255,6 +257,37 @@ TEST_F(AdsManagerTest, AnAbortedVideoPaysNothingAndEachRequestsEventsCarryItsNum
                                                "shown", "success", "hidden"}));
     EXPECT_EQ(requests, (std::vector<uint64_t>{first, first, first, first, first, second, second, second, second, second}));
     EXPECT_EQ(ads->adsShownToday(), 1);
+}
+
+// The music is off while an ad plays and back after it, and the player's
+// setting is never touched: a run that ends while the ad shows (the provider
+// says "shown", never "hidden") starts the next run with the music on.
+TEST_F(AdsManagerTest, TheMusicIsOffDuringAnAdWithoutChangingTheSettingSoARunEndedMidAdKeepsItOn) {
+    auto audio = std::make_unique<AudioEngine>(*tweens);
+    audio->setSavedStates();
+    ASSERT_TRUE(audio->isBGEnabled());
+    const auto setting = ClientValuesStorage::getValue(AudioEngine::BG_STATE_KEY);
+    {
+        auto controller = std::make_shared<ServiceController>();
+        auto ads = make(controller, audio.get());
+        ads->show(AdsManager::TYPE_REWARDED_VIDEO, "free_pack");
+        controller->video->onResult(AdServiceResult::Available);
+        controller->video->onResult(AdServiceResult::Started);
+        controller->video->onResult(AdServiceResult::Finished);
+        EXPECT_EQ(heard, (std::vector<std::string>{"request", "loaded", "shown", "success", "hidden"}));
+        EXPECT_TRUE(audio->isBGEnabled()) << "the music is back after the ad";
+
+        ads->show(AdsManager::TYPE_REWARDED_VIDEO, "free_pack");
+        controller->video->onResult(AdServiceResult::Available);
+        controller->video->onResult(AdServiceResult::Started);
+        EXPECT_FALSE(audio->isBGEnabled()) << "no music while the ad plays";
+        EXPECT_EQ(ClientValuesStorage::getValue(AudioEngine::BG_STATE_KEY), setting) << "the setting stays as it was";
+        // The run ends here, the ad still on screen.
+    }
+    audio.reset();
+    AudioEngine next(*tweens);
+    next.setSavedStates();
+    EXPECT_TRUE(next.isBGEnabled()) << "the next run starts with the music on";
 }
 
 TEST_F(AdsManagerTest, ABannerIsRequestedAnewEachTimeItIsShown) {

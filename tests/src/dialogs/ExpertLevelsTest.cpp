@@ -160,9 +160,10 @@ TEST(ExpertLevelsTables, LevelCellsNumberAcrossPacksAndMarkTheCurrentLevel) {
     IslandsStorage::reset();
 }
 
-// The threshold is the fixed 300, or the level before the last main one where
-// the islands hold fewer: standing on the last island's last level opens them.
-TEST(ExpertLevelsTables, TheExpertLevelsOpenPastTheThresholdOrOnceTheLastMainLevelIsPassed) {
+// The threshold is the last main level's ordinal, read from the islands: the
+// expert levels open once that level has been won, and standing on it is not
+// enough (the current level never passes the last one).
+TEST(ExpertLevelsTables, TheExpertLevelsOpenOnceTheLastMainLevelIsWon) {
     struct Case {
         uint32_t islands;
         Json progress;
@@ -170,12 +171,12 @@ TEST(ExpertLevelsTables, TheExpertLevelsOpenPastTheThresholdOrOnceTheLastMainLev
         bool unlocked;
     };
     const Case cases[] = {
-        {20, passedUpTo(17, 11), 300, false},  // standing on ordinal 300 (17-12)
-        {20, passedUpTo(17, 12), 300, true},   // on 301
-        {13, passedUpTo(13, 16), 233, false},  // on the level before the last
-        {13, passedUpTo(13, 17), 233, true},   // on the last level
-        {13, passedUpTo(13, 18), 233, true},   // the last level passed
-        {13, Json::object(), 233, false},
+        {20, passedUpTo(17, 12), 360, false},  // far past 300, short of the last level
+        {20, passedUpTo(20, 18), 360, true},
+        {13, passedUpTo(13, 16), 234, false},
+        {13, passedUpTo(13, 17), 234, false},  // standing on the last level
+        {13, passedUpTo(13, 18), 234, true},   // the last level won
+        {13, Json::object(), 234, false},
     };
     for (const Case& c : cases) {
         Constants::reset();
@@ -187,20 +188,20 @@ TEST(ExpertLevelsTables, TheExpertLevelsOpenPastTheThresholdOrOnceTheLastMainLev
         EXPECT_EQ(ExpertLevelsController::threshold(), c.threshold) << c.islands;
         EXPECT_EQ(ExpertLevelsController::isUnlocked(progress), c.unlocked) << c.islands << " " << c.progress.dump();
     }
-    // The level after the threshold is the one whose reaching opens them (never
-    // an expert level), once the player stands on it.
-    Constants::reset();
-    Constants::init({{"islands_count", 20}});
     IslandsStorage::reset();
-    IslandsStorage::init(islands(20));
+    EXPECT_EQ(ExpertLevelsController::threshold(), Constants::MIN_LEVEL_NUM_FOR_EXPERT_LEVELS) << "no islands known";
+    // Newly unlocked: the last main level, once won (never an expert level).
+    Constants::reset();
+    Constants::init({{"islands_count", 13}});
+    IslandsStorage::init(islands(13));
     Player player;
     ExpertLevelsController controller(ExpertLevelsController::Env{nullptr, &player, nullptr});
-    player.updateProgress(passedUpTo(17, 11));
-    EXPECT_FALSE(controller.checkUnlocked(LevelId(17, 13))) << "the round of level 300 was lost";
-    player.updateProgress(passedUpTo(17, 12));
-    EXPECT_TRUE(controller.checkUnlocked(LevelId(17, 13)));
-    EXPECT_FALSE(controller.checkUnlocked(LevelId(17, 12)));
-    EXPECT_FALSE(controller.checkUnlocked(LevelId(17, 13, true)));
+    player.updateProgress(passedUpTo(13, 17));
+    EXPECT_FALSE(controller.checkUnlocked(LevelId(13, 18))) << "the round of the last level was lost";
+    player.updateProgress(passedUpTo(13, 18));
+    EXPECT_TRUE(controller.checkUnlocked(LevelId(13, 18)));
+    EXPECT_FALSE(controller.checkUnlocked(LevelId(13, 17)));
+    EXPECT_FALSE(controller.checkUnlocked(LevelId(13, 18, true)));
     Constants::reset();
     IslandsStorage::reset();
 }
@@ -222,7 +223,7 @@ TEST_F(ExpertLevels, BeforeTheThresholdTheLockedMessageNamesTheLevelAndItsButton
     auto locked = infoDialog();
     ASSERT_TRUE(locked);
     EXPECT_EQ(controller.dialog(), nullptr);
-    EXPECT_NE(locked->description().find("233"), std::string::npos) << locked->description();
+    EXPECT_NE(locked->description().find("234"), std::string::npos) << locked->description();
     EXPECT_EQ(locked->header(), loc("expert_levels_unavailable_header"));
     tap(locked->continueButton()->target().get());
     advance(1);
@@ -355,8 +356,14 @@ TEST_F(ExpertLevels, AfterAnExpertRoundTheCurrentPackOpensAtOnce) {
 
 TEST_F(ExpertLevels, TheOfferIsStoredUnderLastExpertOfferAndItsContinueOpensTheExpertLevels) {
     IslandsStorage::initExperts(packs({12}));
-    player.updateProgress(passedUpTo(13, 18));
     ExpertLevelsController controller(env());
+    // Standing on the last level, not yet won: no "All islands passed!".
+    player.updateProgress(passedUpTo(13, 17));
+    controller.showOffer(LevelId(13, 18));
+    advance(0.5);
+    EXPECT_EQ(lm.currentDialog(), nullptr);
+    EXPECT_FALSE(ClientValuesStorage::getValue(ExpertLevelsController::LAST_OFFER_KEY));
+    player.updateProgress(passedUpTo(13, 18));
     // The hub's handler of the continue's notification.
     struct Opener : NotificationObserver {
         ExpertLevelsController* c = nullptr;

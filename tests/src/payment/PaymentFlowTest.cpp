@@ -346,6 +346,27 @@ TEST(PaymentFlow, APurchasePaidButNotConfirmedComesBackAtTheNextStartAndIsCredit
     }
 }
 
+TEST(PaymentFlow, WithNoServerToCheckThePurchaseTheBuyerHearsItFailedAndTheNextStartChecksAndCreditsIt) {
+    Device device;
+    uint32_t before = 0;
+    {
+        GameRun run(device, nullptr, [](PaymentService::Services& s, MobileIAPManager&) { s.market = [] { return nullptr; }; });
+        before = run.lastCoins();
+        const auto d = run.buy("coins_5100");
+        ASSERT_TRUE(run.until([&] { return run.count(FAILED) == 1; }));
+        EXPECT_EQ(run.log, (std::vector<std::string>{START, FAILED}));
+        ASSERT_EQ(run.watch->descriptions.size(), 2u);
+        EXPECT_EQ(run.watch->descriptions[1], d) << "the buyer's own purchase failed";
+        EXPECT_FALSE(run.payments->paymentOpen()) << "the shop is free for another try";
+        EXPECT_EQ(run.owned(), 1u) << "the store keeps the paid purchase";
+        EXPECT_EQ(run.lastCoins(), before);
+    }
+    GameRun next(device);
+    ASSERT_TRUE(next.until([&] { return next.owned() == 0; }));
+    EXPECT_EQ(next.count(CHECK), 1u);
+    EXPECT_EQ(next.lastCoins(), before + 5100) << "the pending purchase is checked and credited at the next start";
+}
+
 TEST(PaymentFlow, APurchaseCreditedButNotConsumedIsLetGoWithoutASecondCredit) {
     Device device;
     uint32_t before = 0;

@@ -72,14 +72,16 @@ std::vector<std::string> milestones(const std::string& out) {
 
 }  // namespace
 
-// On the last island's last level the expert levels are open: a round of it,
-// here given up, ends in their offer, whose continue opens their dialog on the
-// first expert level, current; a tap on it leads through the start-level
-// dialog into its round, dealt as its stored line was found.
-TEST(ExpertRoad, TheLastIslandsRoundOffersTheExpertLevelsAndTheirDialogStartsTheFirst) {
+// The last island's last level, once won, opens the expert levels: a later
+// round of it, here given up, ends in their offer (not the unlocked message,
+// which only the round that first wins it brings; both share their art and
+// buttons, and the step waits for the offer by the name of its kind), whose
+// continue opens their dialog on the first expert level, current; a tap on it
+// leads through the start-level dialog into its round.
+TEST(ExpertRoad, ARoundOfTheWonLastLevelOffersTheExpertLevelsAndTheirDialogStartsTheFirst) {
     Profile profile;
-    // The cheats of the debug build: thirteen times eighteen levels take the
-    // player to the last island's last level, which stays to be played.
+    // The cheats of the debug build: thirteen times eighteen levels pass every
+    // level, the last island's last one too, which stays the current level.
     std::vector<std::string> cheats = {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea",
                                        "wait-shown level_1 3600",         "wait 90",
                                        "tap-name-if InboxDialog/btn_close 120", "wait-name level_1 600",
@@ -92,41 +94,43 @@ TEST(ExpertRoad, TheLastIslandsRoundOffersTheExpertLevelsAndTheirDialogStartsThe
     const GameRun first = profile.play(cheats);
     ASSERT_EQ(first.status, 0) << first.out;
 
-    // A restart: the map stands on the last island, its level 18 current. Its
-    // round is given up with the back key; the offer follows on the map.
+    // A restart: the map stands on the last island, its level 18 current (the
+    // first start's gifts still wait in the inbox, which opens over the map
+    // again: closed). Its round is given up with the back key; the offer
+    // follows on the map.
     const Line expert = storedLine("expert_encrypted/1/1.1.json");
-    const std::vector<std::string> script = {"wait-name btn_play/hitArea 2400",
-                                             "tap-name btn_play/hitArea",
-                                             "wait-name level_18 3600",
-                                             "wait 120",
-                                             "tap-name level_18",
-                                             "wait-name StartLevelDialogShort/btn_play 600",
-                                             "wait 60",
-                                             "tap-name StartLevelDialogShort/btn_play",
-                                             "wait-name deck 900",
-                                             "wait 300",
-                                             "key escape",
-                                             "wait-name InfoDialog/btn_yes 600",
-                                             "wait 30",
-                                             "tap-name InfoDialog/btn_yes",
-                                             // The lost round offers the level again first.
-                                             "tap-name-if StartLevelDialogShort/close_btn 900",
-                                             "wait-name ExpertInfoDialog/btn_continue 3600",
-                                             "wait 30",
-                                             "shot " + shotPath("1-offer").string(),
-                                             "tap-name ExpertInfoDialog/btn_continue",
-                                             "wait-name expert_level_1/item 900",
-                                             "wait 30",
-                                             "shot " + shotPath("2-expert-levels").string(),
-                                             "locate expert_level_1/item",
-                                             "locate expert_level_2/item",
-                                             "tap-name expert_level_1/item",
-                                             "wait-name StartLevelDialogShort/btn_play 600",
-                                             "wait 60",
-                                             "tap-name StartLevelDialogShort/btn_play",
-                                             "wait-name deck 900",
-                                             "wait 300",
-                                             "shot " + shotPath("3-expert-deal").string()};
+    std::vector<std::string> script = {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea",
+                                       "wait-shown level_18 3600",        "wait 90",
+                                       "tap-name-if InboxDialog/btn_close 120", "wait-name level_18 600",
+                                       "wait 60"};
+    append(script, {"tap-name level_18",
+                    "wait-name StartLevelDialogShort/btn_play 600",
+                    "wait 60",
+                    "tap-name StartLevelDialogShort/btn_play",
+                    "wait-name deck 900",
+                    "wait 300",
+                    "key escape",
+                    "wait-name InfoDialog/btn_yes 600",
+                    "wait 30",
+                    "tap-name InfoDialog/btn_yes",
+                    // The lost round offers the level again first.
+                    "tap-name-if StartLevelDialogShort/close_btn 900",
+                    "wait-name ExpertLevelsOfferDialog/btn_continue 3600",
+                    "wait 30",
+                    "shot " + shotPath("1-offer").string(),
+                    "tap-name ExpertLevelsOfferDialog/btn_continue",
+                    "wait-name expert_level_1/item 900",
+                    "wait 30",
+                    "shot " + shotPath("2-expert-levels").string(),
+                    "locate expert_level_1/item",
+                    "locate expert_level_2/item",
+                    "tap-name expert_level_1/item",
+                    "wait-name StartLevelDialogShort/btn_play 600",
+                    "wait 60",
+                    "tap-name StartLevelDialogShort/btn_play",
+                    "wait-name deck 900",
+                    "wait 300",
+                    "shot " + shotPath("3-expert-deal").string()});
     const GameRun run = profile.play(script, expert.seed);
     ASSERT_EQ(run.status, 0) << run.out;
     const auto steps = milestones(run.out);

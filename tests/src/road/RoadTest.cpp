@@ -341,6 +341,38 @@ TEST(Road, ALostTutorialRoundStartsTheLevelAgainAndSpendsNoLife) {
         << "the map's lives plate does not show a full set";
 }
 
+// The music a player hears: the map's theme from the start, one of the three
+// round themes once the round's screen is up, and the map's theme again when
+// the won round gives way to the map.
+TEST(Road, TheMapsThemePlaysOnTheMapARoundsThemeInTheRoundAndTheMapsAgainAfterIt) {
+    Profile profile;
+    const Line line = storedLine(1, 1);
+    std::vector<std::string> script = toTheMap();
+    append(script, intoLevelOne());
+    append(script, playLine(line));
+    append(script, {"wait-shown btn_continue 2400", "wait 90", "tap-name btn_continue", "wait-name level_2 1200"});
+    const GameRun run = profile.play(script, line.seed);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto steps = milestones(run.out, {"music", "map shown", "level started", "level ended"});
+    std::vector<std::string> music;
+    std::size_t started = steps.size(), ended = steps.size(), roundTheme = steps.size(), mapAgain = steps.size();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].rfind("level started", 0) == 0) started = std::min(started, i);
+        if (steps[i].rfind("level ended", 0) == 0) ended = std::min(ended, i);
+        if (steps[i].rfind("music: ", 0) != 0) continue;
+        music.push_back(steps[i].substr(7));
+        if (music.size() == 2) roundTheme = i;
+        if (music.size() == 3) mapAgain = i;
+    }
+    ASSERT_EQ(music.size(), 3u) << run.out;
+    EXPECT_EQ(music[0], "map_theme_1_mp3");
+    EXPECT_TRUE(music[1] == "game_theme_1_mp3" || music[1] == "game_theme_2_mp3" || music[1] == "game_theme_3_mp3")
+        << music[1];
+    EXPECT_EQ(music[2], "map_theme_1_mp3");
+    EXPECT_GT(roundTheme, started) << "the round's theme comes with the round";
+    EXPECT_GT(mapAgain, ended) << "the map's theme comes back after the round";
+}
+
 // On the victory's coin screen a tap anywhere ends it, the big coin and its rays
 // too (only the buttons take their own taps): the coins fly to the plate and the
 // map comes with the next level current.

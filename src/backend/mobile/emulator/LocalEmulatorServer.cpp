@@ -4,6 +4,8 @@
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
 #include "backend/mobile/emulator/SimulatedStoreReceipt.h"
 #include "backend/mobile/emulator/handlers/expert/ExpertLevelsEmulatorHandlers.h"
+#include "backend/mobile/emulator/handlers/game/GameEmulatorHandlers.h"
+#include "core/logger/Log.h"
 #include "runtime/Clock.h"
 #include "runtime/Crypto.h"
 #include "runtime/Files.h"
@@ -61,6 +63,7 @@ runtime::Json LocalEmulatorServer::loginAnswer() {
 
     auto& p = data_.profile();
     if (p.userId()) {
+        settleLeftTotemRound();
         // A player of this device: the state is the mirror's.
         runtime::Json form = p.toObject();
         runtime::Json lives = form["lives"];
@@ -91,6 +94,20 @@ runtime::Json LocalEmulatorServer::loginAnswer() {
     // The server's time, in seconds, as the purchase log reads it.
     data["timestamp"] = runtime::Clock::instance().epochMs() / 1000;
     return {{"data", std::move(data)}, {"profile", std::move(profile)}};
+}
+
+std::size_t LocalEmulatorServer::settleLeftTotemRound() {
+    // The cards of a deal turn over in the dealt order whatever slot is
+    // touched, so the cards not yet opened pay what the round would have paid
+    // had the player played it to its Death card.
+    std::size_t paid = 0;
+    const double now = double(runtime::Clock::instance().epochMs());
+    while (const std::optional<runtime::Json> card = data_.totemRound().takeNextCard()) {
+        TotemGameOpenCardEmulatorHandler::payCard(data_, *card, now);
+        ++paid;
+    }
+    if (paid) Log::i("LocalEmulatorServer: a totem round left unfinished is paid out: " + std::to_string(paid) + " cards");
+    return paid;
 }
 
 BackendResponse LocalEmulatorServer::answer(const BackendMessage& message) {

@@ -21,7 +21,9 @@ class ServerEmulatorData;
 // from the packed first-start document, and the player's state (profile with
 // its lives, progress, client values, totem deal, inbox) from the emulator's
 // saved mirror, or from the first-start document while no login has stored a
-// user id on this device. The login handler then rebuilds the mirror from
+// user id on this device. A totem round that the last run left unfinished is
+// paid out first, card by dealt card up to its end, so its rewards are in
+// that state and the next totem is dealt. The login handler then rebuilds the mirror from
 // that answer as from any server's. "market"/"check" confirms a purchase
 // whose receipt the simulated store issued for that store product and whose
 // order is in the store's own record of its sales, once per receipt: it answers `purchase_made` with the pack of its own catalogue (the
@@ -54,6 +56,9 @@ public:
 
     // The login answer for the state now.
     runtime::Json loginAnswer();
+    // Pays every card left unopened of the totem round being paid out;
+    // answers how many.
+    std::size_t settleLeftTotemRound();
 
     static constexpr std::size_t MAX_RECEIPT_BYTES = 4096;
     // The verdict's data for a "market"/"check" command's data.

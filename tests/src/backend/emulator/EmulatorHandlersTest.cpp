@@ -425,8 +425,9 @@ TEST_F(EmulatorHandlers, CheatsAnswerOnlyInDebugBuilds) {
         EXPECT_EQ(save.values["progress"][i][l], Json({{"score", 1000}, {"stars", 7}})) << i << "-" << l;
     add = send("mobile_cheat/add_progress", {{"count", 5}});
     EXPECT_EQ(add->data()["currentLevel"], Json({{"island", 2}, {"level", 3}}));
+    EXPECT_EQ(save.values["progress"]["2"]["3"], Json({{"score", 1000}, {"stars", 7}})) << "the last level is passed too";
     add = send("mobile_cheat/add_progress", {{"count", 1}});
-    EXPECT_EQ(add->data()["wasLevelChanged"], false) << "the last level of the last island";
+    EXPECT_EQ(add->data()["wasLevelChanged"], false) << "the last level of the last island, passed already";
 
     data->environment().playerCurrentLevel = [] { return LevelId(1, 1); };
     auto clear = send("mobile_cheat/clear_progress", Json::object());

@@ -99,8 +99,36 @@ TEST_F(EmulatorState, ConstantsAbsentFromAnAnswerStoreNoValueAndClearPutsTheRese
     EXPECT_EQ(save.values["constants_is_totem_available"], false);
 }
 
-TEST_F(EmulatorState, MailIsInMemoryOnly) {
-    data->mail().parse({{"rewards", {{{"type", "big_request"}}}}});
+TEST_F(EmulatorState, MailLastsOverARestartUntilTakenAndAForeignStoredValueIsBounded) {
+    data->mail().parse({{"rewards", {{{"type", "big_request"}, {"from_user", "f"}}, {{"type", "small_request"}, {"from_user", "f"}}}},
+                        {"requestsTo", {{{"type", "life"}, {"from_user", "g"}}}}});
     make();
-    EXPECT_TRUE(data->mail().getRewards().empty());
+    ASSERT_EQ(data->mail().getRewards().size(), 2u) << "the untaken rewards are still there after a restart";
+    EXPECT_EQ(data->mail().getRequestsTo().size(), 1u);
+    const int64_t coins = data->profile().coins();
+    data->mail().takeReward("big_request", "f");
+    make();
+    EXPECT_EQ(data->mail().getRewards(), Json::array({{{"type", "small_request"}, {"from_user", "f"}}}))
+        << "a taken reward is gone for good";
+    EXPECT_EQ(data->profile().coins(), coins + 3000);
+
+    // Whatever else lies under the key is kept only as lists of records, at most MAX_RECORDS each.
+    Json many = Json::array();
+    for (std::size_t i = 0; i < ServerEmulatorMailData::MAX_RECORDS + 5; ++i) many.push_back({{"type", "small_request"}});
+    many.push_back(7);
+    struct Case {
+        const char* name;
+        Json stored;
+        std::size_t rewards;
+    } cases[] = {
+        {"not an object", "junk", 0},
+        {"rewards not a list", {{"rewards", {{"type", "x"}}}}, 0},
+        {"too many records", {{"rewards", many}}, ServerEmulatorMailData::MAX_RECORDS},
+    };
+    for (const auto& c : cases) {
+        save.values[ServerEmulatorMailData::KEY] = c.stored;
+        make();
+        EXPECT_EQ(data->mail().getRewards().size(), c.rewards) << c.name;
+        EXPECT_TRUE(data->mail().getRequestsFrom().is_array()) << c.name;
+    }
 }

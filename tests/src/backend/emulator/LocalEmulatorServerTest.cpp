@@ -119,6 +119,62 @@ TEST_F(LocalServer, AnExistingProfileLogsInWithWhatItHadWhenTheGameEnded) {
     EXPECT_FALSE(again.data.game().currentLevelId());
 }
 
+TEST_F(LocalServer, TheFirstStartsGiftsWaitInTheInboxOverRestartsUntilTaken) {
+    Json gifts, requests;
+    {
+        GameRun run;
+        const BackendResponse login = run.start();
+        gifts = login.data()["rewards"];
+        requests = login.data()["requestsToUser"];
+        ASSERT_EQ(gifts.size(), 1u) << "the first start's document gives a gift life";
+        ASSERT_EQ(requests.size(), 1u);
+        // The player opens the inbox and only closes it.
+        EXPECT_EQ(run.send("mail", "get_inbox").data()["rewards"], gifts);
+    }
+    {
+        GameRun again;
+        const BackendResponse login = again.start();
+        EXPECT_EQ(login.data()["rewards"], gifts) << "an untaken gift is still in the inbox at the next start";
+        EXPECT_EQ(login.data()["requestsToUser"], requests);
+        again.send("game", "request_level", {{"island", 1}, {"level", 1}});
+        again.send("game", "end", {{"result", {{"win", false}}}});
+        const BackendResponse taken = again.send("mail", "take_reward", {{"friendId", "2"}, {"type", "life_reward"}});
+        EXPECT_EQ(taken.profile()["lives"]["count"], 5) << "the gift life makes up the lost one";
+    }
+    GameRun third;
+    const BackendResponse login = third.start();
+    EXPECT_EQ(login.data()["rewards"], Json::array()) << "a taken gift is not given twice";
+    EXPECT_EQ(login.profile()["lives"]["count"], 5);
+}
+
+TEST_F(LocalServer, ATotemRoundLeftUnfinishedIsPaidAsDealtAtTheNextStartAndTheNextTotemIsDealt) {
+    {
+        GameRun run;
+        const BackendResponse login = run.start();
+        ASSERT_EQ(login.data()["totem"]["cards"].size(), 11u);
+        ASSERT_EQ(run.send("totem", "start").data()["confirmed"], true);
+        // Two cards turned over (25 and 50 coins), then the application ends mid-round.
+        run.send("totem", "card_opened", {{"type", "Coins"}, {"reward", {{"type", "coins"}, {"count", 25}}}});
+        EXPECT_EQ(run.send("totem", "card_opened", {{"type", "Coins"}, {"reward", {{"type", "coins"}, {"count", 50}}}})
+                      .profile()["coins"],
+                  5075);
+    }
+    GameRun again;
+    const BackendResponse login = again.start();
+    // The rest of the deal up to its Death card: a life, 200, 75, the Totem card's 300, 25.
+    EXPECT_EQ(login.profile()["coins"], 5000 + 25 + 50 + 200 + 75 + 300 + 25);
+    int totemLives = 0;
+    for (const auto& reward : login.data()["rewards"]) totemLives += reward["type"] == "one_life_totem_reward";
+    EXPECT_EQ(totemLives, 1) << "the Life card's life waits in the inbox";
+    EXPECT_EQ(login.data()["totem"]["island"], 2) << "the next totem stands nine levels on, at 2-3";
+    EXPECT_EQ(login.data()["totem"]["level"], 3);
+
+    GameRun third;
+    const BackendResponse later = third.start();
+    EXPECT_EQ(later.profile()["coins"], 5675) << "a settled round is paid once";
+    EXPECT_EQ(later.data()["totem"], login.data()["totem"]) << "the next deal waits for its round";
+}
+
 TEST_F(LocalServer, AFirstStartDocumentThatCannotServeALoginIsAClearError) {
     struct Case {
         const char* name;

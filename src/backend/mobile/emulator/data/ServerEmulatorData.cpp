@@ -25,7 +25,7 @@ ServerEmulatorData::ServerEmulatorData(ISaveManager& save, ServerEmulatorLevelsD
     market_ = std::make_unique<ServerEmulatorSimpleData>("market", save);
     minigame_ = std::make_unique<ServerEmulatorMiniGameData>(save);
     totemRound_ = std::make_unique<ServerEmulatorTotemRoundData>(save);
-    mail_ = std::make_unique<ServerEmulatorMailData>(*profile_);
+    mail_ = std::make_unique<ServerEmulatorMailData>(*profile_, save);
     sale_ = std::make_unique<ServerEmulatorSimpleData>("sale", save);
     bonuses_ = std::make_unique<ServerEmulatorBonusesData>(save);
     logStats_ = std::make_unique<ServerEmulatorSimpleData>("log_stats", save);

@@ -16,14 +16,38 @@ void fill(runtime::Json& list, const runtime::Json& data, const char* key, bool 
 }
 }  // namespace
 
+ServerEmulatorMailData::ServerEmulatorMailData(ServerEmulatorProfileData& profile, ISaveManager& save)
+    : profile_(profile), mail_(KEY, save,
+            {{"rewards", runtime::Json::array()}, {"requestsTo", runtime::Json::array()}, {"requestsFrom", runtime::Json::array()}}) {
+    // A stored value from elsewhere is taken only as far as it is three bounded lists of records.
+    const runtime::Json stored = mail_.getValue();
+    runtime::Json rewards, requestsTo, requestsFrom;
+    fill(rewards, stored, "rewards", false);
+    fill(requestsTo, stored, "requestsTo", false);
+    fill(requestsFrom, stored, "requestsFrom", false);
+    if (stored != runtime::Json{{"rewards", rewards}, {"requestsTo", requestsTo}, {"requestsFrom", requestsFrom}})
+        store(std::move(rewards), std::move(requestsTo), std::move(requestsFrom));
+}
+
+runtime::Json ServerEmulatorMailData::list(const char* key) const {
+    const runtime::Json found = json::member(mail_.getValue(), key);
+    return found.is_array() ? found : runtime::Json::array();
+}
+
+void ServerEmulatorMailData::store(runtime::Json rewards, runtime::Json requestsTo, runtime::Json requestsFrom) {
+    mail_.setValue({{"rewards", std::move(rewards)}, {"requestsTo", std::move(requestsTo)}, {"requestsFrom", std::move(requestsFrom)}});
+}
+
 runtime::Json ServerEmulatorMailData::toObject() const {
-    return {{"rewards", rewards_}, {"requestsTo", requestsTo_}, {"requestsFrom", requestsFrom_}};
+    return {{"rewards", getRewards()}, {"requestsTo", getRequestsTo()}, {"requestsFrom", getRequestsFrom()}};
 }
 
 void ServerEmulatorMailData::parse(const runtime::Json& data, bool add) {
-    fill(rewards_, data, "rewards", add);
-    fill(requestsTo_, data, "requestsTo", add);
-    fill(requestsFrom_, data, "requestsFrom", add);
+    runtime::Json rewards = getRewards(), requestsTo = getRequestsTo(), requestsFrom = getRequestsFrom();
+    fill(rewards, data, "rewards", add);
+    fill(requestsTo, data, "requestsTo", add);
+    fill(requestsFrom, data, "requestsFrom", add);
+    store(std::move(rewards), std::move(requestsTo), std::move(requestsFrom));
 }
 
 void ServerEmulatorMailData::apply(runtime::Json& reward) {
@@ -40,12 +64,15 @@ void ServerEmulatorMailData::apply(runtime::Json& reward) {
 }
 
 void ServerEmulatorMailData::takeReward(const std::string& type, const std::string& userId) {
-    for (auto it = rewards_.begin(); it != rewards_.end(); ++it) {
+    runtime::Json rewards = getRewards();
+    for (auto it = rewards.begin(); it != rewards.end(); ++it) {
         const auto from = json::member(*it, "from_user");
         const std::string sender = from.is_string() ? from.get<std::string>() : (from.is_number() ? from.dump() : "");
         if (json::textOr(json::member(*it, "type")) == type && sender == userId) {
             runtime::Json reward = *it;
-            rewards_.erase(it);
+            rewards.erase(it);
+            // Gone from the saved list before the credit, so a crash between the two never pays twice.
+            store(std::move(rewards), getRequestsTo(), getRequestsFrom());
             apply(reward);
             return;
         }
@@ -53,23 +80,24 @@ void ServerEmulatorMailData::takeReward(const std::string& type, const std::stri
 }
 
 void ServerEmulatorMailData::takeAllRewards() {
-    runtime::Json all = std::move(rewards_);
-    rewards_ = runtime::Json::array();
+    runtime::Json all = getRewards();
+    store(runtime::Json::array(), getRequestsTo(), getRequestsFrom());
     for (auto& reward : all) apply(reward);
 }
 
 void ServerEmulatorMailData::addOneLifeTotemReward(double timestamp) {
-    rewards_.push_back({{"from_user", "0"},
-                        {"type", "one_life_totem_reward"},
-                        {"timestamp", timestamp},
-                        {"timeLeft", nullptr},
-                        {"is_custom", false}});
+    runtime::Json rewards = getRewards();
+    if (rewards.size() >= MAX_RECORDS) rewards.erase(rewards.begin());
+    rewards.push_back({{"from_user", "0"},
+                       {"type", "one_life_totem_reward"},
+                       {"timestamp", timestamp},
+                       {"timeLeft", nullptr},
+                       {"is_custom", false}});
+    store(std::move(rewards), getRequestsTo(), getRequestsFrom());
 }
 
 void ServerEmulatorMailData::clear() {
-    rewards_ = runtime::Json::array();
-    requestsTo_ = runtime::Json::array();
-    requestsFrom_ = runtime::Json::array();
+    store(runtime::Json::array(), runtime::Json::array(), runtime::Json::array());
 }
 
 }  // namespace game

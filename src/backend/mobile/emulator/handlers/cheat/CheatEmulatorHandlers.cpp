@@ -35,8 +35,13 @@ void CheatAddProgressEmulatorHandler::cheat(const BackendMessage& message, const
     const uint32_t count = std::min<uint32_t>(json::unsignedOr(json::member(message.data(), "count"), 0), 100000);
     std::vector<LevelId> levels;
     for (uint32_t i = 0; i < count; ++i) {
-        if (isLastLevel(*_currentLevel)) break;
+        // The last level is passed too, once; the current level then stays on it.
+        const bool last = isLastLevel(*_currentLevel);
+        const runtime::Json won = json::member(json::member(_data.progress().toObject(), std::to_string(_currentLevel->island()).c_str()),
+                                               std::to_string(_currentLevel->level()).c_str());
+        if (last && won.is_object()) break;
         levels.push_back(*_currentLevel);
+        if (last) break;
         _currentLevel = IslandsStorage::nextLevelTo(*_currentLevel);
     }
     if (!levels.empty()) _data.progress().fillLevels(levels, 1000, {true, true, true});

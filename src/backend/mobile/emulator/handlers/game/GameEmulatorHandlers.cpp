@@ -314,6 +314,24 @@ void TotemGameStartEmulatorHandler::onServerRespond(const BackendResponse&, Back
     respond(callback, std::move(deal));
 }
 
+runtime::Json TotemGameOpenCardEmulatorHandler::payCard(ServerEmulatorData& data, const runtime::Json& card,
+                                                        double timestamp) {
+    const runtime::Json reward = member(card, "reward");
+    if (!reward.is_object()) return nullptr;
+    auto& profile = data.profile();
+    const std::string type = json::textOr(member(reward, "type"));
+    const uint32_t count = json::unsignedOr(member(reward, "count"), 0);
+    if (type == "coins")
+        profile.addCoins(count);
+    else if (type == "booster" && member(reward, "name").is_string() && !reward["name"].get<std::string>().empty())
+        profile.addBooster(reward["name"].get<std::string>());
+    else if (type == "wild_cards")
+        profile.addWildCards(count);
+    else if (type == "lives")
+        data.mail().addOneLifeTotemReward(timestamp);
+    return reward;
+}
+
 void TotemGameOpenCardEmulatorHandler::onServerRespond(const BackendResponse&, BackendMessage& message,
                                                        Callback callback) {
     _message = message;
@@ -329,21 +347,7 @@ void TotemGameOpenCardEmulatorHandler::onServerRespond(const BackendResponse&, B
     if (reported != (*card)["type"].get<std::string>())
         Log::w("TotemGameOpenCardEmulatorHandler", "the report names a " + reported + " card, the deal a " +
                                                         (*card)["type"].get<std::string>() + " card: the dealt one is paid");
-    const runtime::Json reward = (*card)["reward"];
-    if (!reward.is_object()) {
-        respond(callback, {{"confirmed", true}, {"reward", nullptr}}, profile.toObject());
-        return;
-    }
-    const std::string type = json::textOr(member(reward, "type"));
-    const uint32_t count = json::unsignedOr(member(reward, "count"), 0);
-    if (type == "coins")
-        profile.addCoins(count);
-    else if (type == "booster" && member(reward, "name").is_string() && !reward["name"].get<std::string>().empty())
-        profile.addBooster(reward["name"].get<std::string>());
-    else if (type == "wild_cards")
-        profile.addWildCards(count);
-    else if (type == "lives")
-        _data.mail().addOneLifeTotemReward(message.timestamp());
+    const runtime::Json reward = payCard(_data, *card, message.timestamp());
     respond(callback, {{"confirmed", true}, {"reward", reward}}, profile.toObject());
 }
 

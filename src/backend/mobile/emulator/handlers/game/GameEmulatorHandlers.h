@@ -69,6 +69,9 @@ public:
 class TotemGameOpenCardEmulatorHandler final : public AbstractEmulatorHandler {
 public:
     using AbstractEmulatorHandler::AbstractEmulatorHandler;
+    // Credits one dealt card ({type, reward}) to the profile; a life goes to
+    // the inbox with the given time. Answers the card's reward, null for none.
+    static runtime::Json payCard(ServerEmulatorData& data, const runtime::Json& card, double timestamp);
     void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
 };
 
