@@ -494,14 +494,30 @@ TEST_F(AppDialogs, TheRoundsHelpShowsItsPagingOffAndItsListScrollsByTouchAndByIt
             steps(3);
             display::PngCodec::save(host->screenshot(),
                                     (dir / ("help-page" + std::to_string(page + 1) + "-" + locale->code() + ".png")).string());
-            std::vector<display::TextField*> fields;
-            textFieldsOf(whole->list(), fields);
-            for (display::TextField* field : fields) {
-                if (field->text().empty()) continue;
-                EXPECT_FALSE(splitsAWord(*field)) << locale->code() << " page " << page + 1 << ": " << field->text();
-                const display::Rectangle text = field->textBounds();
-                EXPECT_LE(text.right(), field->boxWidth() + 1) << locale->code() << " page " << page + 1 << ": "
-                                                               << field->text();
+            const float barLeft = whole->list()->verticalScrollBar()
+                                      ? whole->list()->verticalScrollBar()->getBounds(&host->stage()).x
+                                      : 1e9f;
+            // The totem page's card faces are the ones checked against their texts.
+            for (const auto& item : whole->page(std::size_t(page)).items()) {
+                std::vector<display::TextField*> fields;
+                textFieldsOf(item.get(), fields);
+                anim::MovieClip* card = item->clip("card");
+                const display::Rectangle picture =
+                    card && card->numChildren() > 0 ? card->getBounds(&host->stage()) : display::Rectangle();
+                for (display::TextField* field : fields) {
+                    if (field->text().empty()) continue;
+                    const std::string where = locale->code() + " page " + std::to_string(page + 1) + ": " + field->text();
+                    EXPECT_FALSE(splitsAWord(*field)) << where;
+                    const display::Rectangle text = field->textBounds();
+                    EXPECT_LE(text.right(), field->boxWidth() + 1) << where;
+                    // The drawn text, where the player sees it: clear of the list's bar and of the card's picture.
+                    const display::Rectangle shown =
+                        field->getTransformationMatrix(&host->stage()).transformRect(text);
+                    EXPECT_LE(shown.right(), barLeft + 1) << where << ": the text runs under the list's bar";
+                    if (picture.width > 0 && page == 4) {  // the totem page's faces
+                        EXPECT_GE(shown.x, picture.right() - 1) << where << ": the text lies over the card's picture";
+                    }
+                }
             }
         }
         App::lm().hideDialog(*whole, false);
