@@ -155,12 +155,12 @@ std::vector<std::vector<CharLocation>> BitmapFont::layoutLines(const std::vector
             if (k != ch->kernings.end()) x += k->second;
         }
         auto& line = lines.back();
-        if (wordWrap && !isSpace(code) && x + ch->xOffset + ch->region.width > limit && !line.empty()) {
+        // A line breaks only at a space: a word wider than the box stays whole, and the
+        // text is set smaller until it fits (`arrange`).
+        if (wordWrap && !isSpace(code) && x + ch->xOffset + ch->region.width > limit && lastSpace >= 0) {
             std::vector<CharLocation> carried;
-            if (lastSpace >= 0) {
-                carried.assign(line.begin() + lastSpace + 1, line.end());
-                line.resize(lastSpace + 1);
-            }
+            carried.assign(line.begin() + lastSpace + 1, line.end());
+            line.resize(lastSpace + 1);
             // Drop the spaces the line ended with.
             while (!line.empty() && isSpace(line.back().ch->id)) line.pop_back();
             std::vector<CharLocation> next;
@@ -200,12 +200,14 @@ std::vector<CharLocation> BitmapFont::arrange(const std::string& text, float wid
     for (;;) {
         scale = size / size_;
         lines = layoutLines(codes, width, scale, format, wordWrap);
-        if (!autoScale || size <= 1) break;
-        const float textHeight = lines.size() * lineHeight_ + (lines.size() - 1) * format.leading / scale;
-        bool fits = height <= 0 || textHeight * scale <= height + 0.01f;
-        if (fits && width > 0)
+        if (size <= 1) break;
+        bool wide = false;  // a line wider than the box: without auto-scale, only a wrapped word does that
+        if (width > 0)
             for (const auto& line : lines)
-                if (lineWidth(line) * scale > width + 0.01f) fits = false;
+                if (lineWidth(line) * scale > width + 0.01f) wide = true;
+        if (!autoScale && !(wordWrap && wide)) break;
+        const float textHeight = lines.size() * lineHeight_ + (lines.size() - 1) * format.leading / scale;
+        const bool fits = !wide && (!autoScale || height <= 0 || textHeight * scale <= height + 0.01f);
         if (fits) break;
         size -= 1;
         if (size < 1) size = 1;

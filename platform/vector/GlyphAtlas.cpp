@@ -47,12 +47,15 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(int code) {
     GlyphFace::Rendered bm;
     if (!impl_->face->render(code, bm)) return nullptr;
     const int w = bm.width, h = bm.height;
-    if (penX_ + w + 1 > kAtlasSize) {
-        penX_ = 1;
-        penY_ += rowHeight_ + 1;
-        rowHeight_ = 0;
+    for (;;) {
+        if (penX_ + w + 1 > pixels_.width && penX_ > 1) {
+            penX_ = 1;
+            penY_ += rowHeight_ + 1;
+            rowHeight_ = 0;
+        }
+        if (penX_ + w + 1 <= pixels_.width && penY_ + h + 1 <= pixels_.height) break;
+        if (!grow()) return nullptr;  // at the largest size and full: the glyph is left out
     }
-    if (penY_ + h + 1 > kAtlasSize) return nullptr;  // full: the glyph is left out
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint8_t a = bm.coverage[static_cast<std::size_t>(y) * w + x];
@@ -68,6 +71,22 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(int code) {
     rowHeight_ = std::max(rowHeight_, h);
     dirty_ = true;
     return &(glyphs_[code] = g);
+}
+
+bool GlyphAtlas::grow() {
+    const bool wider = pixels_.width <= pixels_.height;
+    const int width = wider ? pixels_.width * 2 : pixels_.width;
+    const int height = wider ? pixels_.height : pixels_.height * 2;
+    if (width > GlyphAtlas::kMaxSize || height > GlyphAtlas::kMaxSize) return false;
+    display::Bitmap bigger(width, height, 0x00FFFFFF);
+    const std::size_t rowBytes = static_cast<std::size_t>(pixels_.width) * 4;
+    for (int y = 0; y < pixels_.height; ++y)
+        std::copy_n(pixels_.pixels.begin() + static_cast<std::ptrdiff_t>(y * rowBytes), rowBytes,
+                    bigger.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width * 4));
+    pixels_ = std::move(bigger);
+    ++generation_;
+    dirty_ = true;
+    return true;
 }
 
 float GlyphAtlas::kerning(int left, int right) const { return impl_->face->kerning(left, right); }

@@ -11,10 +11,13 @@
 namespace vector {
 
 // Glyphs of one font face at one pixel size, rendered (FreeType; stb_truetype in the browser) into a
-// texture as they are first needed.
+// texture as they are first needed. The texture starts at kSize × kSize and doubles, its width and
+// its height in turn, when a glyph no longer fits, up to kMaxSize a side; each growth moves every
+// glyph's texture coordinates, so text laid out before it is laid out again (`generation`).
 class GlyphAtlas {
 public:
-    static constexpr int kSize = 512;  // the atlas texture's width and height
+    static constexpr int kSize = 512;      // the atlas texture's first width and height
+    static constexpr int kMaxSize = 4096;  // its largest side
     struct Glyph {
         display::Rectangle region;  // in the atlas, pixels
         float bearingX = 0, bearingY = 0, advance = 0;
@@ -30,6 +33,10 @@ public:
     float ascender() const { return ascender_; }
     float lineHeight() const { return lineHeight_; }
     int pixelSize() const { return pixelSize_; }
+    // The texture's size in pixels now, and how many times it has grown.
+    int width() const { return pixels_.width; }
+    int height() const { return pixels_.height; }
+    int generation() const { return generation_; }
     // The texture holding every glyph rendered so far (made again when glyphs were added).
     std::shared_ptr<display::Texture> texture();
 
@@ -41,6 +48,7 @@ public:
 
 private:
     GlyphAtlas() = default;
+    bool grow();
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::map<int, Glyph> glyphs_;
@@ -48,6 +56,7 @@ private:
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     float ascender_ = 0, lineHeight_ = 0;
     int pixelSize_ = 0;
+    int generation_ = 0;
     bool dirty_ = true;
     std::shared_ptr<display::Texture> texture_;
 };

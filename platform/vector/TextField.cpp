@@ -67,6 +67,8 @@ int TextField::numLines() const {
 }
 
 void TextField::layout() const {
+    // A grown atlas has moved the glyphs this text was laid out with.
+    if (!dirty_ && atlas_ && atlas_->generation() != atlasGeneration_) dirty_ = true;
     if (!dirty_) return;
     dirty_ = false;
     vertices_.clear();
@@ -124,6 +126,7 @@ void TextField::layout() const {
         x += g->advance;
         previous = code;
     }
+    atlasGeneration_ = atlas_->generation();
     const float lineStep = atlas_->lineHeight() + format_.leading;
     auto widthOf = [](const std::vector<Placed>& line) {
         float w = 0;
@@ -158,8 +161,8 @@ void TextField::layout() const {
             const float gx = std::round(left + p.x + p.glyph->bearingX), gy = std::round(baseline - p.glyph->bearingY);
             const auto base = static_cast<uint16_t>(vertices_.size());
             const float xs[2] = {gx, gx + r.width}, ys[2] = {gy, gy + r.height};
-            const float k = 1.f / GlyphAtlas::kSize;
-            const float us[2] = {r.x * k, r.right() * k}, vs[2] = {r.y * k, r.bottom() * k};
+            const float ku = 1.f / atlas_->width(), kv = 1.f / atlas_->height();
+            const float us[2] = {r.x * ku, r.right() * ku}, vs[2] = {r.y * kv, r.bottom() * kv};
             for (int i = 0; i < 4; ++i) {
                 display::MeshVertex v;
                 v.x = xs[i & 1];

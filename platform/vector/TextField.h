@@ -73,6 +73,7 @@ private:
     mutable float textWidth_ = 0, textHeight_ = 0;
     mutable int lines_ = 0;
     mutable std::shared_ptr<GlyphAtlas> atlas_;
+    mutable int atlasGeneration_ = 0;
     mutable std::vector<display::MeshVertex> vertices_;
     mutable std::vector<uint16_t> indices_;
 };

@@ -6,6 +6,7 @@
 #include "core/logger/Log.h"
 #include "core/utils/Random.h"
 #include "dialogs/coins/FlyingCoins.h"
+#include "anim/ClipParts.h"
 #include "dialogs/utils/ClipHelpers.h"
 #include "display/ColorMatrixFilter.h"
 #include "display/Stage.h"
@@ -68,6 +69,15 @@ PickAPrizeDialog::PickAPrizeDialog(ICommonHUD* hud, bool livesGame)
         if (auto btn = childClip(again.get(), "btn")) {
             watchAgain_ = std::make_shared<GameButton>(btn);
             watchAgain_->setLabel("label", loc("pick_a_prize_dialog_btn"));
+            // A caption longer than its button (the Russian one) is set smaller until it fits.
+            if (auto* content = dynamic_cast<anim::MovieClip*>(watchAgain_->content()))
+                if (anim::ClipTextField* label = content->textField("label")) {
+                    anim::TextFormatSettings format = label->getTextFormat();
+                    while (format.size > 12 && label->textWidth() > label->fieldWidth()) {
+                        format.size -= 1;
+                        label->setTextFormat(format);
+                    }
+                }
             watchAgain_->setSelectHandler([this, alive] {
                 if (!alive.lock() || watchAgainPressed_) return;
                 watchAgainPressed_ = true;

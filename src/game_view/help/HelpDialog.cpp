@@ -12,6 +12,7 @@
 #include "game_view/field/cards/behaviour/AllBehaviourCardSprites.h"
 #include "game_view/field/cards/bonus/AllBonusCardSprites.h"
 #include "graphics/feathers/FeathersScrollBar.h"
+#include "display/Mesh.h"
 #include "runtime/Random.h"
 #include "screen/stage3d/GAFMCUtils.h"
 
@@ -61,6 +62,10 @@ HelpDialog::HelpDialog(bool isOnlyFirstPage, bool isShowTotemHelp)
     list_->interactionMode = "touchAndScrollBars";
     // The bar runs the list's height, its thumb between the paddings.
     list_->scaleScrollBars = true;
+    // The items take no touches: an invisible plate under them takes the finger anywhere in the box.
+    auto touchPlate = std::make_shared<display::Quad>(1, 1, 0xFFFFFF);
+    touchPlate->setAlpha(0);
+    list_->backgroundSkin = touchPlate;
     if (anim::MovieClip* bar = view_->clip("scroll_bar")) {
         bar->setVisible(false);
         SkinPrototype slider = childClip(bar, "slider");
@@ -81,10 +86,13 @@ HelpDialog::HelpDialog(bool isOnlyFirstPage, bool isShowTotemHelp)
     view_->addChildAt(list_, std::min(3, view_->numChildren()));
 
     createPages(isOnlyFirstPage);
-    if (isOnlyFirstPage) {
-        if (prev_) prev_->setEnabled(false);
-        if (next_) next_->setEnabled(false);
-    }
+    // With one page the paging buttons take no taps and are drawn faded, so they do not look live.
+    if (isOnlyFirstPage)
+        for (const auto& button : {prev_, next_})
+            if (button) {
+                button->setEnabled(false);
+                if (button->target()) button->target()->setAlpha(DISABLED_ALPHA);
+            }
     showPage(0);
 }
 

@@ -20,6 +20,7 @@ class HelpDialog : public StarlingDialog {
 public:
     static constexpr const char* CLIP_NAME = "HelpDialog";
     static constexpr double PAGE_WIDTH = 700;
+    static constexpr float DISABLED_ALPHA = 0.35f;  // a paging button that takes no taps
 
     HelpDialog(bool isOnlyFirstPage, bool isShowTotemHelp);
 

@@ -102,7 +102,10 @@ std::shared_ptr<HelpDialogPageItem> HelpDialogItemFactory::totemCard(const std::
         holder->removeChildren();
         totem::CardData card(cardType, std::nullopt);
         std::shared_ptr<display::DisplayObject> face = totem::TotemCardFrontFactory::createFace(card);
-        face->setScale(0.7f);
+        // 0.7 of the face's own size as the page shows it: the holder is scaled up for
+        // the field's card pictures, so the face takes the inverse of that scale.
+        const float holderScale = holder->scaleX() > 0 ? holder->scaleX() : 1.f;
+        face->setScale(0.7f / holderScale);
         holder->addChild(face);
         const display::Rectangle bounds = holder->getBounds(item.get());
         item->minHeight = bounds.y + bounds.height;

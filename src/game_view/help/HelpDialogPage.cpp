@@ -1,5 +1,9 @@
 #include "game_view/help/HelpDialogPage.h"
 
+#include <algorithm>
+
+#include "display/Mesh.h"
+
 namespace game {
 
 HelpDialogPage::HelpDialogPage(double gap, double width) : width_(width) { layout_.gap = gap; }
@@ -70,6 +74,16 @@ void HelpDialogPage::arrange() {
         groups_[i].sprite->setY(static_cast<float>(outer.items[i].y));
     }
     contentHeight_ = outer.contentHeight;
+    // The list measures its content by its drawn extent, which ends at the text boxes: an
+    // invisible strut the page's full height (its margins and every item's measured height)
+    // lets it scroll to the last line.
+    if (!strut_) {
+        strut_ = std::make_shared<display::Quad>(1, 1, 0xFFFFFF);
+        strut_->setAlpha(0);
+        strut_->setTouchable(false);
+        content_->addChildAt(strut_, 0);
+    }
+    strut_->setHeight(static_cast<float>(std::max(1.0, contentHeight_)));
 }
 
 void HelpDialogPage::destroy() {

@@ -52,6 +52,7 @@ private:
     std::vector<Group> groups_;
     std::vector<std::shared_ptr<HelpDialogPageItem>> allItems_;
     double contentHeight_ = 0;
+    std::shared_ptr<display::DisplayObject> strut_;
     Destroyer destroyer_;
     bool destroyed_ = false;
 };

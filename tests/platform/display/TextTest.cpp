@@ -62,7 +62,6 @@ TEST(BitmapFont, LayoutTable) {
         {"scaled", "AA", 100, 50, doubled, false, {0, 20}, {2, 2}},
         {"wrap at space", "AA AA", 25, 50, plain, true, {0, 10, 0, 10}, {1, 1, 13, 13}},
         {"no wrap", "AA AA", 25, 50, plain, false, {0, 10, 25, 35}, {1, 1, 1, 1}},
-        {"long word breaks", "AAAA", 25, 50, plain, true, {0, 10, 0, 10}, {1, 1, 13, 13}},
         {"centred", "A", 20, 20, centred, false, {6}, {5}},
         {"right bottom", "A", 20, 20, right, false, {12}, {9}},
     };
@@ -71,6 +70,27 @@ TEST(BitmapFont, LayoutTable) {
         EXPECT_EQ(xs(chars), c.x) << c.name;
         EXPECT_EQ(ys(chars), c.y) << c.name;
     }
+}
+
+// Wrapped text breaks at spaces only: a word wider than the box stays whole on its
+// line, and the text is set smaller until that word fits, with or without auto-scale.
+TEST(BitmapFont, AWordWiderThanItsBoxIsNeverBrokenButSetSmaller) {
+    auto font = testFont();
+    for (bool autoScale : {false, true}) {
+        float used = 0;
+        const auto chars = font->arrange("AA AAAA", 25, 100, TextFormat(), true, autoScale, &used);
+        ASSERT_EQ(chars.size(), 6u) << autoScale;
+        // "AA" on the first line, the four-letter word whole on the second.
+        EXPECT_EQ(chars[0].y, chars[1].y) << autoScale;
+        for (std::size_t i = 3; i < 6; ++i) EXPECT_EQ(chars[i].y, chars[2].y) << autoScale;
+        EXPECT_GT(chars[2].y, chars[0].y) << autoScale;
+        EXPECT_LT(used, 10) << autoScale;
+        EXPECT_LE(BitmapFont::boundsOf(chars).right(), 25.01f) << autoScale;
+    }
+    // A text that wraps at its spaces keeps its size.
+    float used = 0;
+    font->arrange("AA AA", 25, 50, TextFormat(), true, false, &used);
+    EXPECT_EQ(used, 10);
 }
 
 TEST(BitmapFont, AutoScaleShrinksUntilItFits) {

@@ -234,3 +234,91 @@ TEST_F(VectorRender, FiltersOnTheStage) {
     left->setFilters({});
     EXPECT_TRUE(near(host()->screenshot().getPixel(12, 12), 0xFF0000));
 }
+
+namespace {
+// Every letter of the game's two languages, and the digits and signs its texts use.
+std::vector<std::string> everyLetter() {
+    std::vector<std::string> out;
+    auto add = [&out](int code) {
+        std::string s;
+        if (code < 0x80) {
+            s += char(code);
+        } else if (code < 0x800) {
+            s += char(0xC0 | (code >> 6));
+            s += char(0x80 | (code & 0x3F));
+        } else {
+            s += char(0xE0 | (code >> 12));
+            s += char(0x80 | ((code >> 6) & 0x3F));
+            s += char(0x80 | (code & 0x3F));
+        }
+        out.push_back(s);
+    };
+    for (int c = 'A'; c <= 'Z'; ++c) add(c);
+    for (int c = 'a'; c <= 'z'; ++c) add(c);
+    for (int c = 0x410; c <= 0x44F; ++c) add(c);  // А … я
+    add(0x401);                                   // Ё
+    add(0x451);                                   // ё
+    for (int c = '0'; c <= '9'; ++c) add(c);
+    for (int c : {int('!'), int(','), int('.'), int(':'), int('%'), int('+'), int('-'), int('('), int(')'), 0xAB, 0xBB, 0x2014}) add(c);
+    return out;
+}
+
+std::shared_ptr<TextField> bigText(const std::string& text, float size, bool bold) {
+    auto field = std::make_shared<TextField>();
+    TextFormat format;
+    format.size = size;
+    format.bold = bold;
+    format.color = 0xFFFFFF;
+    field->setDefaultTextFormat(format);
+    field->setWidth(64);
+    field->setHeight(64);
+    field->setText(text);
+    return field;
+}
+}  // namespace
+
+// The alert title's 56 px is the largest size of the game's text: there every letter of
+// both languages is drawn as itself, never as the "?" of a full atlas, in the regular and
+// the bold face; and text drawn before the atlas grew still draws the same after it.
+TEST_F(VectorRender, EveryLetterOfBothLanguagesShowsAtTheLargestSize) {
+    for (bool bold : {false, true}) {
+        const std::string face = bold ? "bold" : "regular";
+        // Laid out and drawn while the atlas holds one glyph.
+        auto early = bigText("Ж", 56, bold);
+        vstage().addChild(early);
+        const display::Bitmap before = host()->screenshot();
+        vstage().removeChildren();
+        // Every letter in one field, as a long text asks for them all at once.
+        std::string all;
+        for (const std::string& letter : everyLetter()) all += letter;
+        auto everything = bigText(all, 56, bold);
+        vstage().addChild(everything);
+        host()->screenshot();
+        vstage().removeChildren();
+        vstage().addChild(early);
+        const display::Bitmap after = host()->screenshot();
+        int differing = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (before.getPixel(x, y) != after.getPixel(x, y)) ++differing;
+        EXPECT_EQ(differing, 0) << face << ": text laid out before the atlas grew draws otherwise after it";
+        vstage().removeChildren();
+
+        vstage().addChild(bigText("?", 56, bold));
+        const display::Bitmap question = host()->screenshot();
+        vstage().removeChildren();
+        for (const std::string& letter : everyLetter()) {
+            vstage().addChild(bigText(letter, 56, bold));
+            const display::Bitmap shown = host()->screenshot();
+            vstage().removeChildren();
+            int lit = 0, unlikeQuestion = 0;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    if (near(shown.getPixel(x, y), 0xFFFFFF, 60)) ++lit;
+                    if (shown.getPixel(x, y) != question.getPixel(x, y)) ++unlikeQuestion;
+                }
+            EXPECT_GT(lit, 4) << face << " " << letter << " draws nothing";
+            EXPECT_GT(unlikeQuestion, 0) << face << " " << letter << " draws as \"?\"";
+        }
+    }
+}

@@ -2,6 +2,7 @@
 // start-level dialog whose Play asks for the round; the connection-lost
 // dialog holds an action until the network is back; the reload dialog stops
 // everything and the desktop's reload runs the start-up loading again.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,6 +37,10 @@
 #include "anim/MovieClip.h"
 #include "dialogs/startup/IStartupDialogProvider.h"
 #include "display/Bitmap.h"
+#include "display/BitmapFont.h"
+#include "display/TextField.h"
+#include "ui/ScrollBar.h"
+#include "ui/ScrollContainer.h"
 #include "display/DisplayHost.h"
 #include "display/KeyboardEvent.h"
 #include "display/Window.h"
@@ -420,5 +425,180 @@ TEST_F(AppDialogs, TheHelpInEnglishAndRussian) {
         ASSERT_EQ(help->page(2).items().size(), 5u);
         for (const auto& item : help->page(2).items()) EXPECT_GT(item->clip("card")->numChildren(), 0);
         App::lm().hideDialog(*help, false);
+    }
+}
+
+namespace {
+
+// Whether a wrapped text field shows a word split over two lines: two letters
+// next to each other in the text drawn on different lines.
+bool splitsAWord(const display::TextField& field) {
+    auto font = field.font();
+    if (!font || !field.wordWrap()) return false;
+    float used = 0;
+    const auto chars = font->arrange(field.text(), field.boxWidth(), field.boxHeight(), field.format(), true,
+                                     field.autoScale(), &used);
+    // Glyphs of one line stand within a line's height of one another.
+    const float lineStep = font->lineHeight() * used / font->size();
+    const std::vector<int> codes = display::decodeUtf8(field.text());
+    std::size_t at = 0;
+    bool previousLetter = false;
+    float previousY = 0;
+    for (int code : codes) {
+        const bool blank = code == ' ' || code == '\n' || code == '\r' || code == '\t';
+        if (blank || at >= chars.size()) {
+            previousLetter = false;
+            continue;
+        }
+        const float y = chars[at].y - chars[at].ch->yOffset * chars[at].scale;  // the line's top
+        ++at;
+        if (previousLetter && std::abs(y - previousY) > lineStep / 2) return true;
+        previousLetter = true;
+        previousY = y;
+    }
+    return false;
+}
+
+// Every text field under `object`, depth first.
+void textFieldsOf(display::DisplayObject* object, std::vector<display::TextField*>& out) {
+    if (auto* field = dynamic_cast<display::TextField*>(object)) out.push_back(field);
+    if (auto* container = dynamic_cast<display::DisplayObjectContainer*>(object))
+        for (int i = 0; i < container->numChildren(); ++i) textFieldsOf(container->getChildAt(i).get(), out);
+}
+
+}  // namespace
+
+// A round's help, as its help button opens it: one page, with "<" and ">" drawn
+// faded and taking no taps; its list is longer than its box and scrolls by a
+// drag of the finger and by a drag of its bar's thumb, to its last line. In both
+// languages no help page splits a word over two lines, and every text stays
+// inside its box.
+TEST_F(AppDialogs, TheRoundsHelpShowsItsPagingOffAndItsListScrollsByTouchAndByItsBar) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    app.showMainLayer();
+    const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+    fs::create_directories(dir);
+    auto drag = [this](float x0, float y0, float x1, float y1) {
+        display::InputEvent e;
+        e.type = display::InputEvent::Type::PointerDown;
+        e.x = x0;
+        e.y = y0;
+        host->handleInput(e);
+        host->step();
+        for (int i = 1; i <= 12; ++i) {
+            e.type = display::InputEvent::Type::PointerMove;
+            e.pressed = true;
+            e.x = x0 + (x1 - x0) * float(i) / 12;
+            e.y = y0 + (y1 - y0) * float(i) / 12;
+            host->handleInput(e);
+            host->step();
+        }
+        e.type = display::InputEvent::Type::PointerUp;
+        e.pressed = false;
+        host->handleInput(e);
+        host->step();
+    };
+    for (const VLocale* locale : {&VLocale::EN, &VLocale::RU}) {
+        NotificationCenter::post(CommonHUDNotifications::LANGUAGE_SWITCH, locale);
+        // The whole help, its paging live, drawn for comparison.
+        NotificationCenter::post(CommonHUDNotifications::HELP_CLICKED, false);
+        auto whole = app.systemDialogs().helpDialog();
+        ASSERT_NE(whole, nullptr);
+        ASSERT_TRUE(runUntil([&] { return whole->shown; }));
+        steps(10);
+        const display::Bitmap live = host->screenshot();
+        // No page splits a word; every text lies inside its box.
+        for (int page = 0; page < int(whole->pageCount()); ++page) {
+            whole->showPage(page);
+            steps(3);
+            display::PngCodec::save(host->screenshot(),
+                                    (dir / ("help-page" + std::to_string(page + 1) + "-" + locale->code() + ".png")).string());
+            const float barLeft = whole->list()->verticalScrollBar()
+                                      ? whole->list()->verticalScrollBar()->getBounds(&host->stage()).x
+                                      : 1e9f;
+            // The totem page's card faces are the ones checked against their texts.
+            for (const auto& item : whole->page(std::size_t(page)).items()) {
+                std::vector<display::TextField*> fields;
+                textFieldsOf(item.get(), fields);
+                anim::MovieClip* card = item->clip("card");
+                const display::Rectangle picture =
+                    card && card->numChildren() > 0 ? card->getBounds(&host->stage()) : display::Rectangle();
+                for (display::TextField* field : fields) {
+                    if (field->text().empty()) continue;
+                    const std::string where = locale->code() + " page " + std::to_string(page + 1) + ": " + field->text();
+                    EXPECT_FALSE(splitsAWord(*field)) << where;
+                    const display::Rectangle text = field->textBounds();
+                    EXPECT_LE(text.right(), field->boxWidth() + 1) << where;
+                    // The drawn text, where the player sees it: clear of the list's bar and of the card's picture.
+                    const display::Rectangle shown =
+                        field->getTransformationMatrix(&host->stage()).transformRect(text);
+                    EXPECT_LE(shown.right(), barLeft + 1) << where << ": the text runs under the list's bar";
+                    if (picture.width > 0 && page == 4) {  // the totem page's faces
+                        EXPECT_GE(shown.x, picture.right() - 1) << where << ": the text lies over the card's picture";
+                    }
+                }
+            }
+        }
+        App::lm().hideDialog(*whole, false);
+        steps(5);
+
+        NotificationCenter::post(CommonHUDNotifications::HELP_CLICKED, true);
+        auto help = app.systemDialogs().helpDialog();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(runUntil([&] { return help->shown; }));
+        steps(10);
+        const display::Bitmap off = host->screenshot();
+        display::PngCodec::save(off, (dir / ("help-round-" + locale->code() + ".png")).string());
+        ASSERT_EQ(help->pageCount(), 1u);
+        // "<" and ">" are drawn otherwise than live ones, and a tap on them does nothing.
+        for (GameButton* button : {help->prevButton(), help->nextButton()}) {
+            const display::Rectangle b = button->target()->getBounds(&host->stage());
+            const float kx = float(off.width) / host->stage().stageWidth(), ky = float(off.height) / host->stage().stageHeight();
+            int differing = 0, pixels = 0;
+            for (int y = int(b.y * ky); y < int(b.bottom() * ky); ++y)
+                for (int x = int(b.x * kx); x < int(b.right() * kx); ++x, ++pixels) {
+                    const uint32_t a = live.getPixel(x, y), c = off.getPixel(x, y);
+                    int d = 0;
+                    for (int shift : {16, 8, 0}) d += std::abs(int((a >> shift) & 255) - int((c >> shift) & 255));
+                    if (d > 60) ++differing;
+                }
+            EXPECT_GT(differing, pixels / 4) << locale->code() << ": a disabled page button looks live";
+            click(button->target().get());
+            EXPECT_EQ(help->shownPage(), 0);
+        }
+        // The list is longer than its box; a drag upwards scrolls it.
+        ui::ScrollContainer& list = *help->list();
+        ASSERT_GT(list.maxVerticalScrollPosition(), 0) << locale->code() << ": the first page fits its box";
+        const display::Rectangle box = list.getBounds(&host->stage());
+        const float kx = float(host->window().width()) / host->stage().stageWidth();
+        const float ky = float(host->window().height()) / host->stage().stageHeight();
+        const float cx = (box.x + box.width / 2) * kx;
+        for (int i = 0; i < 8 && list.verticalScrollPosition() < list.maxVerticalScrollPosition() - 1; ++i) {
+            drag(cx, (box.y + box.height * 0.8f) * ky, cx, (box.y + box.height * 0.2f) * ky);
+            steps(60);
+        }
+        EXPECT_NEAR(list.verticalScrollPosition(), list.maxVerticalScrollPosition(), 2)
+            << locale->code() << ": drags of the finger do not reach the list's end";
+        // The last item's last line shows inside the list's box.
+        const auto& items = help->page(0).items();
+        ASSERT_FALSE(items.empty());
+        const display::Rectangle last = items.back()->getBounds(&host->stage());
+        EXPECT_LE(last.bottom(), box.bottom() + 2) << locale->code();
+        display::PngCodec::save(host->screenshot(), (dir / ("help-round-end-" + locale->code() + ".png")).string());
+        // Back to the top, then the bar's thumb dragged down to the bottom.
+        list.scrollToPosition(0, 0);
+        steps(5);
+        display::DisplayObject* thumb = list.verticalScrollBar() ? list.verticalScrollBar()->thumb() : nullptr;
+        ASSERT_NE(thumb, nullptr);
+        ASSERT_TRUE(thumb->visible() && thumb->parent()) << locale->code() << ": the list shows no bar";
+        const display::Rectangle t = thumb->getBounds(&host->stage());
+        drag((t.x + t.width / 2) * kx, (t.y + t.height / 2) * ky, (t.x + t.width / 2) * kx, (box.bottom() + 40) * ky);
+        steps(10);
+        EXPECT_NEAR(list.verticalScrollPosition(), list.maxVerticalScrollPosition(), 2)
+            << locale->code() << ": the bar's thumb does not scroll the list";
+        App::lm().hideDialog(*help, false);
+        steps(5);
     }
 }

@@ -28,6 +28,8 @@
 #include "player/LivesController.h"
 #include "runtime/Timers.h"
 
+#include "anim/ClipParts.h"
+#include "anim/MovieClip.h"
 #include "vector/VectorLayer.h"
 
 using namespace game;
@@ -232,6 +234,15 @@ TEST_F(DialogRenderTest, DailyBonusAndPickAPrizeDialogsInEnglishAndRussian) {
             }
             EXPECT_GT(blueSamples, 6) << locale->code() << " card at " << x;
         }
+        // The watch-again button lies inside the 700-high panel, its caption inside the button.
+        anim::MovieClip* again = prize->mainMovieClip()->clip("view")->clip("watch_again");
+        ASSERT_NE(again, nullptr);
+        EXPECT_LE(again->y() + 50, 350) << locale->code() << ": the watch-again button straddles the panel's edge";
+        auto* content = again->clip("btn") ? again->clip("btn")->clip("content") : nullptr;
+        anim::ClipTextField* caption = content ? content->textField("label") : nullptr;
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), locale == &VLocale::EN ? "Watch again" : "Смотреть ещё");
+        EXPECT_LE(caption->textWidth(), caption->fieldWidth()) << locale->code() << ": the caption is wider than its button";
         lm->hideDialog(*prize, false);
     }
 }

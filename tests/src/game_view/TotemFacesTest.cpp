@@ -82,7 +82,8 @@ TEST_F(TotemFaces, TheHelpsTotemPageComesAfterTheBoostersWithTheTotemFlag) {
         ASSERT_EQ(holder->numChildren(), 1) << kinds[i];
         auto* face = dynamic_cast<anim::MovieClip*>(holder->getChildAt(0).get());
         ASSERT_TRUE(face) << kinds[i] << ": the totem card's face";
-        EXPECT_FLOAT_EQ(face->scaleX(), 0.7f);
+        // 0.7 of its own size as the page shows it, inside its holder's scale.
+        EXPECT_NEAR(face->scaleX() * holder->scaleX(), 0.7f, 1e-4) << kinds[i];
         EXPECT_GT(item->minHeight, 0) << kinds[i];
         EXPECT_EQ(item->textField("title")->text(), loc(std::string("help_dialog_totem_") +
                                                          (i == 3 ? "end" : i == 0 ? "life" : i == 1 ? "coins" : "totem") +

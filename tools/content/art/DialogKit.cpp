@@ -826,7 +826,8 @@ void makeDialogKit(Output& out) {
                         Place(inner.clip(card, "card_1"), Matrix::at(-290, 20)),
                         Place(inner.clip(card, "card_2"), Matrix::at(0, 20)),
                         Place(inner.clip(card, "card_3"), Matrix::at(290, 20)),
-                        Place(inner.clip(again, "watch_again"), Matrix::at(0, panelH / 2.0 - 20)),
+                        // Inside the panel, under the cards: the button is 100 high.
+                        Place(inner.clip(again, "watch_again"), Matrix::at(0, panelH / 2.0 - 80)),
                         Place(inner.clip(close, "btn_close"), Matrix::at(panelW / 2.0 - 40, -panelH / 2.0 + 40))});
         AnimTimeline& prize = archive.timeline("PickAPrizeDialog", showFrames);
         int v = prize.clip(inner, "view");

@@ -318,11 +318,12 @@ void makeHelpDialog(Output& out) {
     // and the prize wheel's item (a title and a text).
     {
         AnimTimeline& header = archive.timeline("HelpDialogHeader", 1);
-        header.frame(1, {Place(header.text("title", left(740, 36, false))), Place(header.text("desc", left(740, 26, true)), Matrix::at(0, 48))});
+        // The page is 700 wide and these stand 30 from its left: 640 keeps them off the list's bar.
+        header.frame(1, {Place(header.text("title", left(640, 36, false))), Place(header.text("desc", left(640, 26, true)), Matrix::at(0, 48))});
         AnimTimeline& rule = archive.timeline("DecorateHeader", 1);
         rule.frame(1, {Place(rule.texture("help_rule"), Matrix::at(0, 0))});
         AnimTimeline& wheel = archive.timeline("HelpDialogTotemItem", 1);
-        wheel.frame(1, {Place(wheel.text("title", left(740, 30, false))), Place(wheel.text("desc", left(740, 24, true)), Matrix::at(0, 42))});
+        wheel.frame(1, {Place(wheel.text("title", left(640, 30, false))), Place(wheel.text("desc", left(640, 24, true)), Matrix::at(0, 42))});
     }
     // A booster: its icon in `icon`, the title and the text beside it.
     {
