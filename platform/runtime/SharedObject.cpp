@@ -72,6 +72,7 @@ void SharedObject::load() {
             data_ = std::move(*data);
             reportError("SharedObject", message + "; using its last good copy " + last.string());
         } else {
+            startedAfresh_ = true;
             reportError("SharedObject", message + "; starting empty");
         }
         return;
@@ -85,6 +86,7 @@ void SharedObject::load() {
             reportWarning("SharedObject", "store " + file_.string() + " is missing; using its last good copy " +
                                               last.string());
         } else {
+            startedAfresh_ = true;
             reportError("SharedObject", "store " + file_.string() + " is missing and its last good copy " +
                                             last.string() + " is damaged (" + why + "); starting empty");
         }
