@@ -46,8 +46,9 @@ public:
 
     const std::filesystem::path& file() const noexcept { return file_; }
     // True when the file and its last good copy were both damaged beyond
-    // repair, so that the store started empty (and the player starts afresh).
-    bool startedAfresh() const noexcept { return startedAfresh_; }
+    // repair, so that the store started empty (and the player starts afresh):
+    // known for the program's life, however often the store is opened again.
+    bool startedAfresh() const;
     // The whole content, a keyed object.
     const Json& data() const noexcept { return data_; }
 
@@ -86,7 +87,6 @@ private:
 
     std::filesystem::path file_;
 
-    bool startedAfresh_ = false;
     Json data_ = Json::object();
     int batchDepth_ = 0;
     bool batchDirty_ = false;

@@ -508,7 +508,7 @@ TEST(Road, AKillInTheMiddleOfARoundLeavesTheSavesWhole) {
 }
 
 // A saved game damaged beyond repair (the file and its last good copy) starts
-// a new game, and the map says so in an alert.
+// a new game, and the map says so in an alert; a start with whole saves shows none.
 TEST(Road, ASaveDamagedBeyondRepairStartsANewGameAndSaysSo) {
     Profile profile;
     const GameRun first = profile.play(toTheMap());
@@ -516,14 +516,20 @@ TEST(Road, ASaveDamagedBeyondRepairStartsANewGameAndSaysSo) {
     ASSERT_TRUE(fs::exists(profile.save()));
     for (const fs::path& file : {profile.save(), fs::path(profile.save().string() + ".last")})
         std::ofstream(file, std::ios::binary | std::ios::trunc) << "damaged beyond repair";
+    // The new game's gifts open the inbox first; the alert follows it.
     std::vector<std::string> again = road::toTheMapAsItOpens();
-    append(again, {"wait-shown AlertDialog 600"});
+    append(again, {"tap-name-if InboxDialog/btn_close 120", "wait 60", "wait-shown AlertDialog 600"});
     const GameRun restart = profile.play(again);
     EXPECT_EQ(restart.status, 0) << restart.out;
     EXPECT_NE(restart.out.find("starting empty"), std::string::npos) << restart.out;
     const auto steps = milestones(restart.out);
     ASSERT_FALSE(steps.empty()) << restart.out;
     EXPECT_EQ(steps[0], "logged in: user local, 13 islands, 5000 coins, 5 lives") << restart.out;
+
+    std::vector<std::string> whole = toTheMap();
+    append(whole, {"wait 60", "expect-name level_1"});
+    const GameRun third = profile.play(whole);
+    EXPECT_EQ(third.status, 0) << "an alert stood over the map of a start with whole saves:\n" << third.out;
 }
 
 // The game is killed during a won round's celebration, before its Continue
