@@ -50,7 +50,9 @@ export function chooseEncoding(accept = '', offered = ['br', 'gzip']) {
 }
 
 // `onRequest`, when given, hears the path of every request that reaches the server.
-export function serve(folder, port = 0, { onRequest } = {}) {
+// `alter(path, body)`, when given, may answer other bytes for a file (a test's
+// damage in transit): a Buffer is sent as it is, uncompressed and never 304.
+export function serve(folder, port = 0, { onRequest, alter } = {}) {
   const root = resolve(folder);
   // path → { stamp (size and modification time), body, tag, variants: encoding → Promise<Buffer|null> }
   const kept = new Map();
@@ -99,6 +101,14 @@ export function serve(folder, port = 0, { onRequest } = {}) {
       if (!info.isFile()) throw Object.assign(new Error('folder'), { code: 'ENOENT' });
       const entry = await entryOf(file, info);
       const extension = extname(file).toLowerCase();
+      const altered = alter ? alter(path, entry.body) : null;
+      if (altered) {
+        response.writeHead(200, { 'Content-Type': TYPES[extension] || 'application/octet-stream',
+                                  'Cache-Control': HASHED.test(file) ? IMMUTABLE : REVALIDATE,
+                                  'Content-Length': altered.length });
+        response.end(request.method === 'HEAD' ? undefined : altered);
+        return;
+      }
       const accept = request.headers['accept-encoding'];
       const copies = await entry.copies;
       let encoding = null;

@@ -9,6 +9,13 @@
 // what is not there yet at once, as the page does when it is hidden or left.
 // It runs once the code is instantiated: the saves' read writes into the
 // game's file system, whose files may live in the code's memory.
+// The page's own words in the player's language: Russian in a browser that
+// prefers it, English otherwise.
+var velkaroText = function(english, russian) {
+  var languages = typeof navigator !== 'undefined' ? (navigator.languages && navigator.languages.length ?
+                                                      navigator.languages : [navigator.language || '']) : [];
+  return /^ru\b/i.test(String(languages[0] || '')) ? russian : english;
+};
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   var folder = '/home/web_user/.local/share/velkaro';
@@ -36,14 +43,29 @@ Module['preRun'].push(function() {
       flush: function() {
         if (storage.pending) storage.copy();
       },
+      // A copy that has not ended after this long has failed: a browser whose
+      // storage is full may leave IndexedDB's writes neither done nor refused.
+      copyLimitMs: 10000,
+      warned: false,
+      refused: false,
       copy: function() {
         storage.pending = false;
         storage.running++;
         var covered = storage.generation;
-        FS.syncfs(false, function(err) {
+        var ended = false;
+        var end = function(err) {
+          if (ended) return;  // a copy given up on that ends late changes nothing
+          ended = true;
+          clearTimeout(limit);
           storage.running--;
           var reason = err ? String(err && err.message ? err.message : err) : '';
-          if (err) storage.lastError = reason;
+          // The storage refused (or never finished) a copy: the writes after it
+          // do not wait for their copies until one succeeds again.
+          storage.refused = !!err;
+          if (err) {
+            storage.lastError = reason;
+            storage.warn();
+          }
           var another = storage.pending || storage.running > 0;
           Module.ccall('velkaro_storage_copied', null, ['number', 'string', 'number'], [covered, reason, another ? 1 : 0]);
           if (storage.pending && !storage.running) {
@@ -60,7 +82,23 @@ Module['preRun'].push(function() {
               waiting[i].resolve();
           }
           storage.lastError = null;
-        });
+        };
+        var limit = setTimeout(function() {
+          end(new Error('the copy did not end within ' + storage.copyLimitMs / 1000 + ' s (is the browser\'s storage full?)'));
+        }, storage.copyLimitMs);
+        FS.syncfs(false, end);
+      },
+      // The player hears once that this browser does not keep the progress;
+      // the game goes on, its saves in the page until it is closed.
+      warn: function() {
+        if (storage.warned) return;
+        storage.warned = true;
+        var text = velkaroText('This browser does not let the game keep your progress (its storage is full or ' +
+                               'refused): you can play on, but what you do here is lost when the page is closed.',
+                               'Этот браузер не даёт игре сохранить ваш прогресс (его хранилище заполнено или ' +
+                               'недоступно): играть можно, но всё, что вы сделаете, пропадёт, когда страница закроется.');
+        if (typeof Module.showWarning === 'function') Module.showWarning(text);
+        else console.warn(text);
       }
     };
     FS.mount(IDBFS, {}, folder);
@@ -104,8 +142,10 @@ Module['preRun'].push(function() {
   locks.request(name, {ifAvailable: true}, function(lock) {
     if (lock) return hold();
     refused = true;
-    notice('Velkaro is already open in another tab or window of this browser, and two at once would undo ' +
-           'each other\'s progress. Close the other one to play here: this page starts by itself then.');
+    notice(velkaroText('Velkaro is already open in another tab or window of this browser, and two at once would undo ' +
+                       'each other\'s progress. Close the other one to play here: this page starts by itself then.',
+                       'Velkaro уже открыта в другой вкладке или окне этого браузера, а две сразу отменяли бы ' +
+                       'прогресс друг друга. Закройте другую, чтобы играть здесь: эта страница тогда начнёт сама.'));
     locks.request(name, hold);
   });
 });
@@ -193,14 +233,33 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
     };
     worker.postMessage(address);
   };
-  content.fail = function(error) {
+  // A download that failed is tried again when the network comes back (a
+  // damaged package is not: the same bytes would come again); the game offers
+  // Play again once it is in.
+  content.fail = function(error, damaged) {
     var reason = String(error && error.message || error).slice(0, 200);
     content.state = 'failed';
     content.error = reason;
     content.bytes = null;
     console.error('the game\'s files could not be downloaded: ' + reason);
+    var again = !damaged && typeof window.addEventListener === 'function';
     if (typeof Module.showNotice === 'function')
-      Module.showNotice('The game\'s files could not be downloaded (' + reason + '). Reload the page to try again.');
+      Module.showNotice(velkaroText('The game\'s files could not be downloaded (', 'Файлы игры не загрузились (') + reason +
+                        (again ? velkaroText('). They are fetched again once the network is back.',
+                                             '). Они загрузятся снова, когда сеть вернётся.')
+                               : velkaroText('). Reload the page to try again.',
+                                             '). Перезагрузите страницу, чтобы попробовать снова.')));
+    if (!again) return;
+    var retry = function() {
+      window.removeEventListener('online', retry);
+      if (content.state !== 'failed') return;
+      if (typeof Module.showNotice === 'function') Module.showNotice('');
+      content.state = 'loading';
+      content.error = '';
+      content.started = false;
+      content.start();
+    };
+    window.addEventListener('online', retry);
   };
   // Every name and size is checked before the first file is made: a damaged
   // package makes none, and writes nowhere but under the two folders it may.
@@ -237,7 +296,7 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
       }
       content.state = 'installed';
     } catch (error) {
-      content.fail(error);
+      content.fail(error, true);
     }
   };
   // The boot screen's archive comes on its own (the page asks for it as it

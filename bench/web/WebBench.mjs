@@ -20,13 +20,16 @@
 //   web_map_heap_mib <the wasm heap's size at the map>        goal ≤ 96 MB
 //   web_map_heap_live_mib <what of it the allocator holds then>
 //   web_bare_heap_mib, web_map_heap_ratio
+//   web_idle_map_cpu <the share of one core the browser's GPU process and
+//     renderers take while the island map stands still>        goal ≤ 0.15
+//   web_bare_idle_cpu <the same for the bare page, standing ready>
 // Run with scripts/bench-web (builds the page and the release bench_startup),
 // or after scripts/web-build: node bench/web/WebBench.mjs [FOLDER] (default
 // build/web/bin), or cmake --build --preset dev --target bench_web; the desktop's
 // bench_startup is VELKARO_STARTUP_BENCH, else build/release/bin's, else a
 // debug one (said in the output).
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { request } from 'node:http';
 import { dirname, join, resolve } from 'node:path';
@@ -64,6 +67,46 @@ const heapBytes = (page) => page.evaluate(() =>
 const liveBytes = (page) => page.evaluate(() =>
   (typeof Module._velkaro_heap_in_use === 'function' ? Module._velkaro_heap_in_use() : 0));
 
+// The CPU time (in seconds) the browser's GPU process and its renderers have
+// used so far, from /proc: the processes under the browser's own whose
+// command line names them. 0 where /proc cannot be read.
+const TICKS_PER_SECOND = 100;
+function drawingCpuSeconds(browser) {
+  const root = browser.process()?.pid;
+  if (!root) return 0;
+  const parents = new Map();
+  const stats = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(name), Number(fields[1]));
+      stats.set(Number(name), Number(fields[11]) + Number(fields[12]));
+    } catch {}
+  }
+  const under = (pid) => {
+    for (let p = parents.get(pid); p; p = parents.get(p)) if (p === root) return true;
+    return false;
+  };
+  let ticks = 0;
+  for (const [pid, used] of stats) {
+    if (!under(pid)) continue;
+    let line = '';
+    try { line = readFileSync(`/proc/${pid}/cmdline`, 'utf8'); } catch { continue; }
+    if (/--type=(gpu-process|renderer)/.test(line)) ticks += used;
+  }
+  return ticks / TICKS_PER_SECOND;
+}
+
+// The share of one core the drawing processes take over `seconds` from now.
+async function idleShare(browser, seconds) {
+  const from = drawingCpuSeconds(browser), start = performance.now();
+  await new Promise((done) => setTimeout(done, seconds * 1000));
+  return (drawingCpuSeconds(browser) - from) / ((performance.now() - start) / 1000);
+}
+const IDLE_SECONDS = Number(process.env.VELKARO_BENCH_IDLE_SECONDS || 8);
+
 // Opens `path` in a context of its own (empty cache and storage); `ready`
 // resolves with the page's performance.now() at the moment it counts from.
 async function visit(browser, base, path, ready, atEnd) {
@@ -100,7 +143,10 @@ async function visit(browser, base, path, ready, atEnd) {
     await atEnd(page);
     browser.off('targetcreated', workerBytes);
     if (errors.length) throw new Error(`${path}: ${errors.join('; ')}`);
-    return { ms, bytes, heap: await heapBytes(page), live: await liveBytes(page) };
+    const heap = await heapBytes(page), live = await liveBytes(page);
+    // Standing still where it ended: what drawing nothing new costs.
+    const idle = await idleShare(browser, IDLE_SECONDS);
+    return { ms, bytes, heap, live, idle };
   } finally {
     await context.close();
   }
@@ -182,7 +228,8 @@ try {
     console.log(`round ${i}: bare page ready ${b.ms.toFixed(0)} ms, ${(b.bytes / MIB).toFixed(2)} MiB down, heap ` +
                 `${(b.heap / MIB).toFixed(1)} MiB; game Play ${g.ms.toFixed(0)} ms, ${(g.bytes / MIB).toFixed(2)} MiB down ` +
                 `to the map, heap at the map ${(g.heap / MIB).toFixed(1)} MiB (` +
-                `${(g.live / MIB).toFixed(1)} MiB in use); desktop Play ${desktops[i].ms.toFixed(0)} ms`);
+                `${(g.live / MIB).toFixed(1)} MiB in use); desktop Play ${desktops[i].ms.toFixed(0)} ms; idle CPU ` +
+                `map ${(g.idle * 100).toFixed(1)} %, bare page ${(b.idle * 100).toFixed(1)} % of a core`);
   }
   const of = (runs, key) => median(runs.map((r) => r[key]));
   const line = (name, value, digits) => console.log(`${name} ${value.toFixed(digits)}`);
@@ -198,6 +245,8 @@ try {
   line('web_map_heap_live_mib', of(games, 'live') / MIB, 1);
   line('web_bare_heap_mib', of(bares, 'heap') / MIB, 1);
   line('web_map_heap_ratio', of(games, 'heap') / of(bares, 'heap'), 2);
+  line('web_idle_map_cpu', of(games, 'idle'), 3);
+  line('web_bare_idle_cpu', of(bares, 'idle'), 3);
 } finally {
   await browser.close();
   server.close();

@@ -35,11 +35,8 @@ std::unique_ptr<DisplayHost> DisplayHost::create(const DisplayHostOptions& optio
     std::unique_ptr<DisplayHost> host(new DisplayHost(std::move(window), clock));
     host->options_ = options;
     host->backend_ = std::make_shared<GLBackend>();
+    // In the browser as on the desktop, a frame draws only what changed.
     host->kept_ = std::make_shared<KeptFrame>(host->backend_);
-#ifdef __EMSCRIPTEN__
-    // The browser shows the canvas as last drawn and composes it itself.
-    host->kept_->setEnabled(false);
-#endif
     host->painter_ = std::make_shared<Painter>(host->kept_);
     const float w = options.stageWidth > 0 ? options.stageWidth : static_cast<float>(host->window_->width());
     const float h = options.stageHeight > 0 ? options.stageHeight : static_cast<float>(host->window_->height());

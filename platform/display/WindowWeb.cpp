@@ -274,8 +274,10 @@ bool Window::isShowing() const { return true; }
 
 bool Window::takeExposed() { return false; }
 
-// The browser keeps the canvas itself; frames there are drawn whole.
-int Window::backBufferAge() const { return 0; }
+// The canvas keeps its drawing buffer (preserveDrawingBuffer): it holds the
+// frame drawn last, so a frame copies only what changed since then, and one
+// that changed nothing draws nothing (the browser then composes nothing new).
+int Window::backBufferAge() const { return 1; }
 
 bool Window::showErrorMessage(const std::string& title, const std::string& text) {
     // The page's own alert box: it needs nothing of the game's art.

@@ -26,14 +26,16 @@ namespace {
 
 // Asks for a copy that covers write `generation`. Answers 1 when a copy is
 // under way or planned, 0 when the folder is not copied anywhere: node's own
-// disk (the tests under node) keeps what is written, and 2 when it only lives
-// in the page's memory (a browser without IndexedDB).
+// disk (the tests under node) keeps what is written, 2 when it only lives
+// in the page's memory (a browser without IndexedDB), and 3 when a copy is
+// under way but the last one failed (a full or refused storage): those
+// waiting are not held for it, since it will most likely fail as well.
 EM_JS(int, velkaroSyncStorage, (double generation), {
     var s = Module.velkaroStorage;
     if (!s) return typeof ENVIRONMENT_IS_NODE !== 'undefined' && ENVIRONMENT_IS_NODE ? 0 : 2;
     // The page's start-up script copies (web/velkaro-pre.js); each copy ends in velkaro_storage_copied.
     s.request(generation);
-    return 1;
+    return s.refused ? 3 : 1;
 });
 
 struct Waiter {
@@ -83,6 +85,13 @@ void requestStorageSync() {
         c.state = Files::Durability::Durable;
         break;
     case 1:
+        break;
+    case 3:
+        // The storage refused the last copy: the player has been told, and the
+        // game goes on with its saves in the page; a copy that succeeds later
+        // makes them last again.
+        c.state = Files::Durability::Failed;
+        settle(generation, c.lastError);
         break;
     default:
         c.state = Files::Durability::Failed;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <system_error>
@@ -21,6 +22,12 @@ constexpr std::size_t MAGIC_SIZE = sizeof(MAGIC);
 std::map<std::string, std::weak_ptr<SharedObject>>& openStores() {
     static std::map<std::string, std::weak_ptr<SharedObject>> stores;
     return stores;
+}
+
+// The stores that started empty this run because their files were damaged beyond repair.
+std::set<std::string>& afreshFiles() {
+    static std::set<std::string> files;
+    return files;
 }
 
 fs::path corruptName(const fs::path& file) {
@@ -72,6 +79,7 @@ void SharedObject::load() {
             data_ = std::move(*data);
             reportError("SharedObject", message + "; using its last good copy " + last.string());
         } else {
+            afreshFiles().insert(file_.string());
             reportError("SharedObject", message + "; starting empty");
         }
         return;
@@ -85,11 +93,14 @@ void SharedObject::load() {
             reportWarning("SharedObject", "store " + file_.string() + " is missing; using its last good copy " +
                                               last.string());
         } else {
+            afreshFiles().insert(file_.string());
             reportError("SharedObject", "store " + file_.string() + " is missing and its last good copy " +
                                             last.string() + " is damaged (" + why + "); starting empty");
         }
     }
 }
+
+bool SharedObject::startedAfresh() const { return afreshFiles().count(file_.string()) != 0; }
 
 std::optional<Json> SharedObject::read(const fs::path& file, std::string* why) {
     std::error_code ec;

@@ -45,6 +45,10 @@ public:
     SharedObject& operator=(const SharedObject&) = delete;
 
     const std::filesystem::path& file() const noexcept { return file_; }
+    // True when the file and its last good copy were both damaged beyond
+    // repair, so that the store started empty (and the player starts afresh):
+    // known for the program's life, however often the store is opened again.
+    bool startedAfresh() const;
     // The whole content, a keyed object.
     const Json& data() const noexcept { return data_; }
 
@@ -82,6 +86,7 @@ private:
     void flush();
 
     std::filesystem::path file_;
+
     Json data_ = Json::object();
     int batchDepth_ = 0;
     bool batchDirty_ = false;

@@ -81,6 +81,7 @@
 #include "core/services/ZenDeskHelper.h"
 #include "screen/layers/DialogArt.h"
 #include "runtime/Http.h"
+#include "runtime/SharedObject.h"
 #include "ui/TextInput.h"
 
 namespace game {
@@ -766,23 +767,34 @@ bool App::waitingForPageContent() {
     // it. An install on a disk has every file at once.
     const auto content = runtime::HostingPage::instance().call("packedContentState");
     if (!content || !content->is_string() || content->get<std::string>() == "installed") return false;
-    if (content->get<std::string>() == "loading") {
-        if (Config::isStandalone() && !loadingFailure_) offerGameStart();
-        std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<bool> alive = alive_;
+    auto lookAgain = [this, alive] {
         host_.frameLoop().callNextFrame([this, alive] {
             if (!alive.expired()) startLoading();
         });
+    };
+    static const char* const kPackageFailure = "the page's second package did not download";
+    if (content->get<std::string>() == "loading") {
+        // The page fetches it again once the network is back: Play comes back with it.
+        if (loadingFailure_ == kPackageFailure) {
+            loadingFailure_.reset();
+            gameStartOffered_ = false;
+        }
+        if (Config::isStandalone() && !loadingFailure_) offerGameStart();
+        lookAgain();
         return true;
     }
-    // The page says on screen that the package did not come, and to reload:
-    // the boot screen takes Play back, and a press that waited waits no more.
+    // The page says on screen that the package did not come: the boot screen
+    // takes Play back, and a press that waited waits no more. The page tries
+    // again when the network comes back, so it is looked at still.
     if (!loadingFailure_) {
-        loadingFailure_ = "the page's second package did not download";
+        loadingFailure_ = kPackageFailure;
         Log::e("Loading", *loadingFailure_);
+        startWaiting_ = false;
+        if (layerManager_) layerManager_->loadingOverlay().removeLoadingProcess(this);
+        if (loadingLayer_) loadingLayer_->withdrawGameStart();
     }
-    startWaiting_ = false;
-    if (layerManager_) layerManager_->loadingOverlay().removeLoadingProcess(this);
-    if (loadingLayer_) loadingLayer_->withdrawGameStart();
+    if (loadingFailure_ == kPackageFailure) lookAgain();
     return true;
 }
 
@@ -1211,6 +1223,10 @@ void App::showMainLayer(bool withStartUpDialogs) {
         if (startupPump_) startupPump_->setOn(false);
         if (resourceManager_) resourceManager_->maxLoadersAmount = kLoaders;
         milestone("map shown");
+        // A saved game damaged beyond repair (and its last good copy with it)
+        // began afresh: the player hears why the progress is gone.
+        if (layerManager_ && runtime::SharedObject::getLocal(SharedObjectSaveManager::STORE_NAME)->startedAfresh())
+            layerManager_->showDialog(std::make_shared<AlertDialog>(loc("error_title"), loc("save_started_afresh")), true);
     }
 }
 

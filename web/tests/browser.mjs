@@ -4,7 +4,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -35,9 +35,18 @@ mkdirSync(join(scratch, 'cache'));
 
 // The path of every request that reached the server, in order.
 const served = [];
+// A test's damage in transit: (path, body) → other bytes to send, or null.
+let damage = null;
+// `body` with a run of its middle bytes turned over.
+const damaged = (body) => {
+  const copy = Buffer.from(body);
+  for (let i = copy.length >> 1; i < Math.min(copy.length, (copy.length >> 1) + 16); ++i) copy[i] ^= 0x5a;
+  return copy;
+};
 
 before(async () => {
-  server = await serve(WEB_BIN, 0, { onRequest: (path) => served.push(path) });
+  server = await serve(WEB_BIN, 0, { onRequest: (path) => served.push(path),
+                                     alter: (path, body) => (damage ? damage(path, body) : null) });
   base = `http://127.0.0.1:${server.address().port}`;
   browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
@@ -701,6 +710,33 @@ describe('the game page\'s second package', () => {
   }
 });
 
+describe('the game page\'s second package, cut off by the network', () => {
+  test('is fetched again once the network is back, and Play comes with it', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+      await page.setRequestInterception(true);
+      let cut = true;
+      page.on('request', (r) => (cut && new URL(r.url()).pathname.endsWith('/velkaro-content.data')
+        ? r.abort('internetdisconnected') : r.continue()));
+      await page.goto(`${base}/velkaro.html?tutorial=off`, { waitUntil: 'load' });
+      await page.waitForFunction(() => window.packedContentState?.() === 'failed', { timeout: 60_000, polling: 100 });
+      assert.match(await page.evaluate(() => document.querySelector('#notice').textContent),
+                   /could not be downloaded .*fetched again once the network is back/);
+      cut = false;
+      await page.setOfflineMode(true);
+      await page.setOfflineMode(false);
+      await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
+      await waitForName(page, 'level_1', LOAD_TIMEOUT_MS, false);
+      assert.equal(await page.evaluate(() => window.packedContentState()), 'installed');
+      assert.equal(await page.evaluate(() => document.querySelector('#notice').style.display), 'none');
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe('a round on the game page', () => {
   const line = storedLine(1, 1);
   let visit;
@@ -792,6 +828,23 @@ describe('what the game page downloads', () => {
       // Not in the page's package: the page's own files hold no such name.
       assert.equal(await page.evaluate((n) => FS.analyzePath(`/content/packed/${n}`).exists, sceneries[0]), false);
       assert.match(await playLine(page, line), /^level ended: won, /);
+      assert.deepEqual(visit.errors, []);
+    } finally {
+      await visit.close();
+    }
+  });
+
+  test('the first round of a visit starts once its art has come, and shows its HUD', async () => {
+    const visit = await openPage('velkaro.html?tutorial=off');
+    try {
+      const { page } = visit;
+      await toTheMap(page);
+      assert.deepEqual(await roundArtFetched(page), [], 'the round\'s art came before any round');
+      await startLevelOne(page);
+      await waitForName(page, 'deck', 120_000);
+      for (const part of ['starmeter', 'btn_wild_card']) await waitForName(page, part, 10_000, false);
+      assert.equal(visit.warnings.filter((w) => /GameLayerHUD cannot be made/.test(w)).length, 0);
+      assert.ok(!(await gameLog(page)).some((l) => /cannot be made/.test(l)), 'a part of the round was made without its art');
       assert.deepEqual(visit.errors, []);
     } finally {
       await visit.close();
@@ -967,6 +1020,151 @@ describe('a tab closed at once after a win', () => {
       await waitForLog(next, 'milestone: map shown');
       await frames(90);
       await levelTwoIsCurrent(next);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('a tab closed during a win\'s celebration', () => {
+  test('leaves the win and every life in the next visit', async () => {
+    const line = storedLine(1, 1);
+    const context = await browser.createBrowserContext();
+    try {
+      const open = async () => {
+        const page = await context.newPage();
+        await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+        await page.goto(`${base}/velkaro.html?tutorial=off&seed=${line.seed}`, { waitUntil: 'load' });
+        return page;
+      };
+      const first = await open();
+      await toTheMap(first);
+      await startLevelOne(first);
+      await waitForName(first, 'deck', 120_000);
+      await frames(300);
+      for (const move of line.moves) {
+        await tapName(first, moveName(move));
+        await frames(20);
+      }
+      // The last card has fallen and the celebration plays: the tab goes before its Continue.
+      await waitForLog(first, 'milestone: win recorded: island 1, level 1', 60_000);
+      assert.equal(await locate(first, 'btn_continue'), null, 'the celebration was over before the tab closed');
+      await first.close();
+      const next = await open();
+      await waitForLog(next, 'milestone: logged in');
+      assert.match((await milestonesOf(next)).find((m) => m.startsWith('logged in')), /, 5120 coins, 5 lives$/);
+      await tapName(next, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
+      await waitForLog(next, 'milestone: map shown');
+      await frames(90);
+      await levelTwoIsCurrent(next);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('a file damaged on its way', () => {
+  after(() => { damage = null; });
+  const lives = async (page) => {
+    await waitForLog(page, 'milestone: logged in');
+    return /, ([0-9]+) lives$/.exec((await milestonesOf(page)).find((m) => m.startsWith('logged in')))[1];
+  };
+
+  test('is checked against its name\'s MD5, dropped from the store and fetched again: the round plays', async () => {
+    const name = readdirSync(join(WEB_BIN, 'content/packed'), { recursive: true }).map(String)
+      .find((n) => levelFile(1, 1).test(basename(n)));
+    assert.ok(name, 'no file of level 1 beside the page');
+    const whole = readFileSync(join(WEB_BIN, 'content/packed', name));
+    let sent = 0;
+    damage = (path, body) => (levelFile(1, 1).test(basename(path)) && ++sent === 1 ? damaged(body) : null);
+    const mark = served.length;
+    const visit = await openPage('velkaro.html?tutorial=off');
+    try {
+      const { page } = visit;
+      // A damaged copy kept by an earlier visit, under the level file's address.
+      await page.evaluate(async (n) => (await caches.open('velkaro-content'))
+        .put(new URL(`content/packed/${n}`, location.href).href, new Response('damaged in the store')), name);
+      await toTheMap(page);
+      await startLevelOne(page);
+      await waitForName(page, 'deck', 120_000);
+      // The stored copy was not used, the first download came damaged and the second whole.
+      assert.equal(servedPacked(mark).filter((n) => levelFile(1, 1).test(basename(n))).length, 2);
+      const kept = await page.evaluate(async (n) => {
+        const answer = await (await caches.open('velkaro-content')).match(new URL(`content/packed/${n}`, location.href).href);
+        return answer ? Array.from(new Uint8Array(await answer.arrayBuffer())) : null;
+      }, name);
+      assert.ok(kept && Buffer.from(kept).equals(whole), 'the store keeps no whole copy of the level file');
+      assert.deepEqual(visit.errors, []);
+    } finally {
+      await visit.close();
+      damage = null;
+    }
+  });
+
+  test('every time is said on screen, and the level that could not load costs no life', async () => {
+    damage = (path, body) => (levelFile(1, 1).test(basename(path)) ? damaged(body) : null);
+    const context = await browser.createBrowserContext();
+    try {
+      const open = async () => {
+        const page = await context.newPage();
+        await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+        await page.goto(`${base}/velkaro.html?tutorial=off`, { waitUntil: 'load' });
+        return page;
+      };
+      const first = await open();
+      await toTheMap(first);
+      const before = await lives(first);
+      await startLevelOne(first);
+      await waitForName(first, 'AlertDialog', 120_000, false);
+      assert.equal(await locate(first, 'deck'), null, 'the round started with a damaged level');
+      await first.close();
+      damage = null;
+      const next = await open();
+      assert.equal(await lives(next), before, 'a life went for the level that could not load');
+    } finally {
+      damage = null;
+      await context.close();
+    }
+  });
+});
+
+describe('a full storage', () => {
+  test('is said to the player, and the game goes on to the map', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+      const session = await page.createCDPSession();
+      await session.send('Storage.overrideQuotaForOrigin', { origin: base, quotaSize: 2048 });
+      await page.goto(`${base}/velkaro.html?tutorial=off`, { waitUntil: 'load' });
+      const said = await page.waitForFunction(() => {
+        const warning = document.querySelector('#warning');
+        return warning.style.display !== 'none' && warning.textContent;
+      }, { timeout: 120_000, polling: 200 }).then((h) => h.jsonValue());
+      assert.match(said, /does not let the game keep your progress/);
+      await toTheMap(page);
+      // A tap puts the word away.
+      await page.click('#warning');
+      assert.equal(await page.evaluate(() => document.querySelector('#warning').style.display), 'none');
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('the page in a Russian browser', () => {
+  test('says its own words in Russian', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.evaluateOnNewDocument(() => {
+        Object.defineProperty(navigator, 'languages', { get: () => ['ru-RU', 'ru'] });
+        Object.defineProperty(navigator, 'language', { get: () => 'ru-RU' });
+      });
+      await page.goto(`${base}/velkaro.html?seed=seven`, { waitUntil: 'load' });
+      const said = await page.evaluate(() => document.querySelector('#notice').textContent);
+      assert.match(said, /^Зерно в адресе должно быть целым числом не длиннее 19 цифр, а не «seven»\.$/);
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'ru');
     } finally {
       await context.close();
     }

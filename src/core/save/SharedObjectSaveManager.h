@@ -29,6 +29,8 @@ public:
     void whenSaved(std::function<void(const std::string& error)> done) override;
     // How many times the store has been written to the disk.
     uint64_t flushCount() const { return store_->flushCount(); }
+    // The saved game was damaged beyond repair and a new one began (SharedObject).
+    bool startedAfresh() const { return store_->startedAfresh(); }
 
     // Told of every save the device's storage refused, with what went wrong,
     // before the error goes on to the caller: a write or a batch the disk

@@ -122,6 +122,10 @@ void GameContextConfig::mapCommands() {
     mapCommand<TakeStreakBonusCommand, GameHUDEvent>(GameHUDEvent::TAKE_STREAK_METER_BONUS);
     mapCommand<GameReadyCommand, GameViewEvent>(GameViewEvent::FIELD_PREPARED);
     mapCommand<StartGameCommand, GameViewEvent>(GameViewEvent::START_ANIMATION_FINISHED);
+    // A won round's report goes as the last card falls, so that a program
+    // closed during the celebration keeps the win; a lost one's once its end
+    // animation has played (a round that ends lost may still be played on).
+    mapCommand<ValidateGameCommand, GameModelEvent>(GameModelEvent::GAME_END);
     mapCommand<ValidateGameCommand, GameViewEvent>(GameViewEvent::GAME_COMPLETE);
     mapCommand<StartAnimationFinishedCommand, GameBackgroundViewEvent>(
         StarlingGameBackgroundViewEvent::START_ANIMATION_FINISHED);

@@ -25,8 +25,9 @@
 namespace game {
 
 GameFacade::GameFacade(GameModuleServices& services) : services_(services) {
-    if (services_.gameViews) gameLayer_ = services_.gameViews->createGameLayer();
-    if (!gameLayer_) gameLayer_ = StandInGameLayer::withStandInViews();
+    // The round's layer and its views are made once the art they draw has
+    // come (buildContext): on a page that fetches the round's art when the
+    // round starts, a view made before would find none.
     context_ = std::make_shared<mvc::Context>();
     MVCSBundleEx().extend(*context_);
     bus_ = std::make_shared<ContextRoundBus>(context_->injector().getInstance<runtime::EventDispatcher>());
@@ -157,8 +158,9 @@ void GameFacade::onLevelDownloaded(const runtime::HttpResponse& response) {
         }
         levelData_ = std::make_shared<LevelData>(*object);
     } catch (const std::exception& e) {
+        // The parser's words are for the log: the player hears that the file came damaged.
         Log::w("GameFacade", std::string("level file error ") + e.what());
-        onLevelFailed(e.what());
+        onLevelFailed(services_.text("level_file_damaged"));
         return;
     }
     if (!observingPregame_) {
@@ -256,6 +258,8 @@ void GameFacade::buildContext(std::shared_ptr<GameBackgroundDataProvider> provid
     injector.mapValue<GameModuleServices>(std::shared_ptr<GameModuleServices>(std::shared_ptr<GameModuleServices>(), &services_));
     mapped(typeid(GameModuleServices));
 
+    if (!gameLayer_ && services_.gameViews) gameLayer_ = services_.gameViews->createGameLayer();
+    if (!gameLayer_) gameLayer_ = StandInGameLayer::withStandInViews();
     configureContext(*context_);
     context_->setContextView(gameLayer_);
     NotificationCenter::post(GameFacadeNotifications::GAME_LAYER_READY);

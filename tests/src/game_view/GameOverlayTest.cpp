@@ -65,7 +65,12 @@ protected:
         overlaytest::OverlayTest::TearDown();
     }
     // One round frame (100 ms) with the views' six display frames.
-    void frame() { round->frame(); }
+    // A test may take a frame itself (answering true), as one that holds the server's answers does.
+    std::function<bool()> frameOverride;
+    void frame() {
+        if (frameOverride && frameOverride()) return;
+        round->frame();
+    }
     template <typename Done>
     bool frameUntil(Done done, int frames = 300) {
         for (int i = 0; i < frames && !done(); ++i) frame();
@@ -186,13 +191,24 @@ TEST_F(OverlayRoundTest, AVerdictThatComesLateFindsTheCommonHUDWholeForTheMap) {
     // The verdict is held from the moment the round is sent for it.
     bool held = false;
     round->connection.onSent = [&](const BackendMessage& m) { held = held || m.event() == "end"; };
-    auto step = [&] {
-        if (!held) return frame();
+    auto heldStep = [&] {
         round->http.waitAndPoll(0);
         round->clock.advance(100);
         run(0.1);
         round->timers.update();
     };
+    // A won round is sent for its verdict as its last card falls: from then on
+    // every frame holds the answer back.
+    frameOverride = [&] {
+        if (!held) return false;
+        heldStep();
+        return true;
+    };
+    struct Reset {
+        std::function<bool()>& f;
+        ~Reset() { f = nullptr; }
+    } reset{frameOverride};  // the locals it holds end with the test
+    auto step = [&] { frame(); };
     auto stepUntil = [&](auto done) {
         for (int i = 0; i < 3000 && !done(); ++i) step();
         return done();

@@ -539,6 +539,73 @@ TEST(Road, AKillInTheMiddleOfARoundLeavesTheSavesWhole) {
         EXPECT_EQ(entry.path().string().find(".corrupt"), std::string::npos) << entry.path();
 }
 
+// A saved game damaged beyond repair (the file and its last good copy) starts
+// a new game, and the map says so in an alert; a start with whole saves shows none.
+TEST(Road, ASaveDamagedBeyondRepairStartsANewGameAndSaysSo) {
+    Profile profile;
+    const GameRun first = profile.play(toTheMap());
+    ASSERT_EQ(first.status, 0) << first.out;
+    ASSERT_TRUE(fs::exists(profile.save()));
+    for (const fs::path& file : {profile.save(), fs::path(profile.save().string() + ".last")})
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << "damaged beyond repair";
+    // The new game's gifts open the inbox first; the alert follows it.
+    std::vector<std::string> again = road::toTheMapAsItOpens();
+    append(again, {"tap-name-if InboxDialog/btn_close 120", "wait 60", "wait-shown AlertDialog 600"});
+    const GameRun restart = profile.play(again);
+    EXPECT_EQ(restart.status, 0) << restart.out;
+    EXPECT_NE(restart.out.find("starting empty"), std::string::npos) << restart.out;
+    const auto steps = milestones(restart.out);
+    ASSERT_FALSE(steps.empty()) << restart.out;
+    EXPECT_EQ(steps[0], "logged in: user local, 13 islands, 5000 coins, 5 lives") << restart.out;
+
+    std::vector<std::string> whole = toTheMap();
+    append(whole, {"wait 60", "expect-name level_1"});
+    const GameRun third = profile.play(whole);
+    EXPECT_EQ(third.status, 0) << "an alert stood over the map of a start with whole saves:\n" << third.out;
+}
+
+// The game is killed during a won round's celebration, before its Continue
+// shows: the win was recorded as the last card fell, so the next start has
+// level 2 current and every life, and the round is not charged as left running.
+TEST(Road, AKillDuringAWinsCelebrationKeepsTheWinAndEveryLife) {
+    Profile profile;
+    const Line line = storedLine(1, 1);
+    std::vector<std::string> script = toTheMap();
+    append(script, intoLevelOne());
+    append(script, playLine(line));
+    append(script, {"wait 100000"});
+    const std::string command = profile.environment() + "exec '" + VELKARO_GAME_PROGRAM + "' --headless --no-tutorial --seed " +
+                                std::to_string(line.seed) + " --script '" + profile.writeScript(script) + "' > '" +
+                                (profile.folder() / "celebration.log").string() + "' 2>&1";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Killed as soon as the win is recorded, while the celebration still plays.
+    std::string log;
+    for (int i = 0; i < 3000 && log.find("win recorded") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::ifstream in(profile.folder() / "celebration.log");
+        log.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_NE(log.find("win recorded: island 1, level 1"), std::string::npos) << log;
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the kill:\n" << log;
+    EXPECT_EQ(log.find("level ended"), std::string::npos) << "the celebration was over before the kill:\n" << log;
+
+    std::vector<std::string> again = toTheMap();
+    append(again, {"wait-name level_2/hitbox 600", "expect-name level_2/hitbox"});
+    const GameRun restart = profile.play(again);
+    EXPECT_EQ(restart.status, 0) << restart.out;
+    const auto steps = milestones(restart.out);
+    ASSERT_FALSE(steps.empty()) << restart.out;
+    EXPECT_EQ(steps[0], "logged in: user local, 13 islands, 5120 coins, 5 lives") << restart.out;
+}
+
 namespace {
 
 // A screen of its own for one test: an Xvfb server on a display number it picks

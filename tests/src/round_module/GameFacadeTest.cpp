@@ -258,8 +258,9 @@ TEST(GameFacade, ALevelThatCannotBeHadEndsBackToTheMap) {
         if (!row.error.is_null()) {
             EXPECT_NE(alert->text.find("Not enough lives"), std::string::npos);
         }
-        if (row.path == "/levels/deep") {
-            EXPECT_NE(alert->text.find("nesting deeper"), std::string::npos) << alert->text;
+        // A file that is not a level says so in the player's words, never the parser's.
+        if (row.path == "/levels/garbage" || row.path == "/levels/deep") {
+            EXPECT_EQ(alert->text, "level_request_error\nlevel_file_damaged") << row.name;
         }
         EXPECT_EQ(round.layers.loadingOverlay().processCount(), 0u) << row.name;
         EXPECT_FALSE(round.notifications.has(GameFacadeNotifications::LEVEL_LOADED));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -135,6 +137,9 @@ public:
     const StarMeter& starMeter() const { return starMeter_; }
     const LevelId& levelId() const { return levelId_; }
     bool won() const { return won_; }
+    // The round's end report goes to the server once: true the first time it is asked for.
+    bool beginValidation() { return !std::exchange(validationBegun_, true); }
+    bool validationBegun() const { return validationBegun_; }
     bool isFinished() const { return gameEnd_ != nullptr; }
     PlayOnManager& playOnManager() { return *playOn_; }
     WildCardManager& wildCardManager() { return *wildCards_; }
@@ -187,6 +192,7 @@ private:
     std::unique_ptr<CoinsCounter> coins_;
     std::vector<std::pair<runtime::EventDispatcher*, runtime::ListenerId>> listeners_;
     bool won_ = false;
+    bool validationBegun_ = false;
     CardPtr bombCard_;
     std::shared_ptr<GameEndAction> gameEnd_;
     bool openWildCard_ = false;

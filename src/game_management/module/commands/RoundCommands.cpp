@@ -3,6 +3,7 @@
 #include <any>
 
 #include "core/destroyer/Destroyer.h"
+#include "core/logger/Milestone.h"
 #include "core/notifications/NotificationCenter.h"
 #include "configuration/PricesStorage.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
@@ -418,6 +419,10 @@ void ValidateGameCommand::execute() {
     backend_ = backend();
     dispatcher_ = injector_.tryGetInstance<runtime::EventDispatcher>();
     if (!model_ || !backend_) return;
+    // At the round's end only a win is reported at once; the end animation's
+    // completion reports the rest, and nothing is reported twice.
+    if (event().type() == GameModelEvent::GAME_END && !model_->won()) return;
+    if (!model_->beginValidation()) return;
     detain();
     // The end animation may end before the verdict comes back: note it from now on.
     if (dispatcher_) {
@@ -442,6 +447,10 @@ void ValidateGameCommand::onVerdict(bool valid) {
     if (verdictIn_ || done_) return;
     verdictIn_ = true;
     valid_ = valid;
+    // From here a program closed during the celebration keeps the win.
+    if (valid && model_ && model_->won())
+        milestone("win recorded: island " + std::to_string(model_->levelId().island()) + ", level " +
+                  std::to_string(model_->levelId().level()));
     tryFinish();
 }
 

@@ -81,12 +81,16 @@ TEST_F(EmulatorLogin, ALoginAfterARebuildSendsTheWholeDiffAndClosesARoundLeftRun
     struct Case {
         const char* name;
         bool learning;
+        bool played;  // its start was reported: the cards were dealt
         uint32_t livesSent;
-    } cases[] = {{"a level left running costs a life", false, 2}, {"a tutorial level does not", true, 3}};
+    } cases[] = {{"a level left running costs a life", false, true, 2},
+                 {"a tutorial level does not", true, true, 3},
+                 {"nor does a level whose play never began (its file could not load)", false, false, 3}};
     for (const auto& c : cases) {
         login(serverLoginAnswer(Json::object(), {{"coins", 40}, {"lives", {{"count", 3}, {"nextLifeTS", now() + MINUTE}}}, {"userId", "u1"}}));
         data->progress().completeLevel(LevelId(1, 3), 77, {true, false, false});
         data->game().setCurrentLevel(LevelId(2, 1), c.learning);
+        if (c.played) data->game().start(double(now()));
         login(serverLoginAnswer());
         const Json diff = sent->data()["profile"];
         EXPECT_EQ(diff["lives"]["count"], c.livesSent) << c.name;

@@ -1,4 +1,7 @@
 #include "backend/mobile/emulator/handlers/EmulatorHandlerTable.h"
+#include "core/configuration/CommonConfig.h"
+#include "core/localization/Localization.h"
+#include "model/Product.h"
 #include "src/backend/emulator/EmulatorFixture.h"
 
 using namespace game;
@@ -76,4 +79,51 @@ TEST_F(EmulatorProducts, TheSamePriceGivesABonusOverTheOldPackAndAFailedStoreSti
     EXPECT_EQ(got[0]["old_count"], 1000);
     EXPECT_NEAR(got[0]["bonus_percent"].get<double>(), 20.0, 1e-9);
     EXPECT_EQ(products(Json::array()), Json::array());
+}
+
+// Inside a network's page the shop's prices are in that network's money: VK's
+// votes (the product takes the word for them), Odnoklassniki's OK; elsewhere
+// the store's own. Old prices follow in the same money.
+TEST_F(EmulatorProducts, InsideANetworksPageThePricesAreInItsMoney) {
+    struct Row {
+        const char* network;
+        double small, bigger;
+        Json currency;
+    };
+    const std::vector<Row> rows = {
+        {"vk", 4, 20, nullptr},
+        {"ok", 30, 150, "\xD0\x9E\xD0\x9A"},
+        {"standalone", 1, 5, "USD"},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(CommonConfig::load(std::string("<build><social_net type=\"") + row.network + "\"/></build>"));
+        withStore({{"a", {{"value", 1.0}, {"price_currency_code", "USD"}}},
+                   {"b", {{"value", 5.0}, {"price_currency_code", "USD"}}}});
+        data->products().parse({{"small", {{"code", "a"}, {"count", 1000}}},
+                                {"bigger", {{"code", "b"}, {"count", 5100}, {"discount_percent", 50}}}});
+        pending();
+        const Json got = products({"small", "bigger"});
+        ASSERT_TRUE(got.is_array()) << row.network;
+        ASSERT_EQ(got.size(), 2u) << row.network;
+        EXPECT_EQ(got[0]["price"]["value"], row.small) << row.network;
+        EXPECT_EQ(got[1]["price"]["value"], row.bigger) << row.network;
+        EXPECT_EQ(got[1]["old_price"]["value"], row.bigger * 2) << row.network;
+        for (const Json& product : got) {
+            EXPECT_EQ(product.contains("currency"), !row.currency.is_null()) << row.network;
+            EXPECT_EQ(product["price"].contains("currency"), !row.currency.is_null()) << row.network;
+            if (product.contains("old_price")) {
+                EXPECT_EQ(product["old_price"].contains("currency"), !row.currency.is_null()) << row.network;
+            }
+            if (!row.currency.is_null()) {
+                EXPECT_EQ(product["price"]["currency"], row.currency) << row.network;
+            }
+        }
+        // What the shop shows: on VK the vote's word, agreeing with the amount.
+        std::string error;
+        const auto shown = Product::fromRecord(got[0], error);
+        ASSERT_TRUE(shown) << error;
+        const std::string word = row.currency.is_null() ? locNum(4, Product::VK_VOTE_NUM) : row.currency.get<std::string>();
+        EXPECT_EQ(shown->price().currency(), word) << row.network;
+    }
+    ASSERT_TRUE(CommonConfig::loadPacked());
 }

@@ -8,28 +8,36 @@
 namespace game {
 
 // The level being played, so that a round left running when the application
-// ended can be settled at the next login.
+// ended can be settled at the next login. Only a round whose play began (its
+// start was reported) is: one whose level could not be loaded, or that was
+// left before its cards were dealt, costs nothing.
 class ServerEmulatorGameData {
 public:
     explicit ServerEmulatorGameData(ISaveManager& save)
-        : level_("current_game_level", save, nullptr), learning_("is_current_game_level_learning", save, false) {}
+        : level_("current_game_level", save, nullptr),
+          learning_("is_current_game_level_learning", save, false),
+          // A save from before this record was kept counts its round as begun.
+          started_("is_current_game_level_started", save, true) {}
 
     void setCurrentLevel(const LevelId& levelId, bool isLearning) {
         level_.setValue(levelId.toObject());
         learning_.setValue(isLearning);
         undos = 0;
         paidBonuses = 0;
+        started_.setValue(false);
     }
     void resetCurrent() {
         level_.setValue(nullptr);
         learning_.setValue(false);
         undos = 0;
         paidBonuses = 0;
+        started_.setValue(false);
     }
     void clear() { resetCurrent(); }
     std::optional<LevelId> currentLevelId() const;
     bool isLearning() const { return learning_.getValue().is_boolean() && learning_.getValue().get<bool>(); }
-    void start(double) {}
+    void start(double) { started_.setValue(true); }
+    bool started() const { return !started_.getValue().is_boolean() || started_.getValue().get<bool>(); }
     // Every round is accepted.
     runtime::Json end(const runtime::Json&) const { return {{"valid", true}}; }
 
@@ -40,7 +48,7 @@ public:
     uint32_t levelPrice = 0;
 
 private:
-    BackendProperty level_, learning_;
+    BackendProperty level_, learning_, started_;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "backend/mobile/emulator/EmulatorEnvironment.h"
 #include "backend/mobile/emulator/data/JsonFields.h"
+#include "core/configuration/CommonConfig.h"
 #include "core/logger/Log.h"
 
 namespace game {
@@ -70,6 +71,25 @@ void ServerEmulatorProductsData::fetch(std::function<void()> answer) {
     });
 }
 
+namespace {
+
+// A price of the simulated store (in dollars: one buys the first pack's 1000
+// coins) in the money of the network whose page the game runs in: on VK
+// 4 votes and on Odnoklassniki 30 OK a thousand coins, the rates the converted
+// coins' offer prices by; elsewhere as it is. A VK price names no currency:
+// the product takes the word for votes agreeing with its amount.
+void inNetworkMoney(double& value, runtime::Json& currency) {
+    if (CommonConfig::isForVK()) {
+        value = std::floor(value * 4);
+        currency = nullptr;
+    } else if (CommonConfig::isForOK()) {
+        value = std::floor(value * 30);
+        currency = "\xD0\x9E\xD0\x9A";  // "ОК" in Cyrillic, as the network writes it
+    }
+}
+
+}  // namespace
+
 void ServerEmulatorProductsData::onProductsDataFetched(const runtime::Json& data) {
     if (data.is_object()) {
         const auto details = json::member(data, "details");
@@ -88,12 +108,18 @@ void ServerEmulatorProductsData::onProductsDataFetched(const runtime::Json& data
                 Log::w(SOURCE, "Store product info error. Non info by code:" + code.get<std::string>());
                 continue;
             }
-            const double value = environment_.androidStore
-                                     ? numberOr(json::member(detail, "price_amount_micros"), 0) / 1'000'000.0
-                                     : numberOr(json::member(detail, "value"), 0);
-            const auto currency = json::member(detail, "price_currency_code");
-            record["currency"] = currency;
-            record["price"] = {{"value", value}, {"currency", currency}, {"price_locale", json::member(detail, "price_locale")}};
+            double value = environment_.androidStore
+                               ? numberOr(json::member(detail, "price_amount_micros"), 0) / 1'000'000.0
+                               : numberOr(json::member(detail, "value"), 0);
+            runtime::Json currency = json::member(detail, "price_currency_code");
+            inNetworkMoney(value, currency);
+            record["price"] = {{"value", value}, {"price_locale", json::member(detail, "price_locale")}};
+            if (currency.is_null()) {
+                record.erase("currency");
+            } else {
+                record["currency"] = currency;
+                record["price"]["currency"] = currency;
+            }
             Log::app("[Products Data]", code.get<std::string>() + ": " + runtime::Json(value).dump() + " " +
                                             json::textOr(currency));
             record["name"] = json::member(detail, "title");
@@ -144,7 +170,8 @@ void ServerEmulatorProductsData::mapOldPrices() {
         } else if (const double discount = numberOr(json::member(record, "discount_percent"), 0);
                    discount != 0 && discount != 100) {
             const double old = std::floor(value / (1.0 - discount / 100.0) * 100.0) / 100.0;
-            record["old_price"] = {{"value", old}, {"currency", json::member(price, "currency")}};
+            record["old_price"] = {{"value", old}};
+            if (price.contains("currency")) record["old_price"]["currency"] = price["currency"];
         }
     }
 }

@@ -52,11 +52,12 @@ void AuthLoginEmulatorHandler::prepareBeforeServerSending(BackendMessage& messag
     _data.socialId().setValue(socialId.is_string() || socialId.is_number() ? socialId : runtime::Json());
 
     // A round left running when the application ended is closed now, and costs
-    // a life unless it was a tutorial level; that life is part of the diff.
+    // a life unless it was a tutorial level or its play never began (its level
+    // could not be loaded); that life is part of the diff.
     if (_data.game().currentLevelId()) {
-        const bool learning = _data.game().isLearning();
+        const bool charged = !_data.game().isLearning() && _data.game().started();
         _data.game().resetCurrent();
-        if (!learning) _data.profile().spendLife();
+        if (charged) _data.profile().spendLife();
     }
     message = withData(message, addOfflineChanges(_data, std::move(data)));
     _message = message;
