@@ -118,7 +118,7 @@ void walk(display::DisplayObject& object, const std::string& prefix, int& count,
     if (!object.visible()) return;
     if (object.name().rfind(prefix, 0) == 0) ++count;
     if (auto* container = dynamic_cast<display::DisplayObjectContainer*>(&object)) {
-        if (object.name() == name) found = container;
+        if (object.name() == name && !found) found = container;
         for (const auto& child : container->children()) walk(*child, prefix, count, name, found);
     }
 }
