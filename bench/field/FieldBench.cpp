@@ -1,12 +1,14 @@
 // A dealt 28-card field with the effect pools warm, drawn frame after frame
 // through the real views (tweens advanced, tree traversed, batched, uploaded,
-// drawn), against a prebuilt vertex array of the same quads, at the same places
-// and sizes, drawn with one call. Both sides finish the GPU inside the timed
+// drawn), against a raw side that draws what that frame sends to the GPU (the
+// same triangles, textures, blend modes and order, captured once and kept in
+// one vertex buffer). Both sides finish the GPU inside the timed
 // loop, so a software rasteriser cannot defer the work, and run interleaved in
 // one process, several bursts each; the ratio is that of their medians.
 //
 // Last lines: "field_frame_ratio X load L" (L the machine's 1-minute load
-// average) and "field_draw_calls N minimum M", where M
+// average; a ratio below 0.95 is reported as a wrong anchor, exit status 2)
+// and "field_draw_calls N minimum M", where M
 // counts the runs of one texture and blend mode along the frame's drawing
 // order: the fewest draws any batching of that frame could make.
 #include <algorithm>
@@ -29,6 +31,7 @@
 #include "runtime/Juggler.h"
 #include "runtime/Timers.h"
 #include "tween/TweenManager.h"
+#include "../support/CapturedFrame.h"
 #include "../support/FrameShape.h"
 #include "../support/GeneratedArt.h"
 #include "../support/Interleaved.h"
@@ -134,21 +137,25 @@ int main() {
     bench::FrameShape shape;
     shape.visit(scene.host->stage(), display::BlendMode::Normal);
 
-    // Any texture of the frame serves the raw side: its cost is the quads' fill, not their pictures.
-    const display::TextureHandle texture = shape.firstTexture;
+    // The frame's own draws, for the raw side.
+    bench::CapturedFrames captured;
+    bench::captureFrame(*scene.host, captured);
 
     std::vector<double> ours, raw;
     for (int rep = 0; rep < kRepetitions; ++rep) {
         ours.push_back(bench::burstMs(scene, kFramesPerBurst));
-        bench::RawQuads side(kWidth, kHeight, texture, bench::cornerTriangles(shape.corners));
+        bench::RawFrames side(kWidth, kHeight, captured);
         side.frame();
         raw.push_back(bench::burstMs(side, kFramesPerBurst));
     }
     const double o = bench::median(ours), r = bench::median(raw);
     const double load = bench::loadAverage();
-    std::printf("field frame: views %.3f ms, raw %.3f ms, %zu quads, %d vertices, load %.1f\n", o, r,
-                shape.quads.size(), scene.host->lastFrameStats().vertices, load);
-    std::printf("field_frame_ratio %.2f load %.1f\n", r > 0 ? o / r : 0, load);
+    const double ratio = r > 0 ? o / r : 0;
+    std::printf("field frame: views %.3f ms, raw %.3f ms, %zu quads, %d vertices (raw %zu in %zu draws), load %.1f\n",
+                o, r, shape.quads.size(), scene.host->lastFrameStats().vertices, captured.vertices.size(),
+                bench::drawCount(captured, 0), load);
+    std::printf("field_frame_ratio %.2f load %.1f\n", ratio, load);
+    const bool anchored = bench::anchorHolds("field_frame_ratio", ratio);
     std::printf("field_draw_calls %d minimum %d\n", drawCalls, shape.runs);
     scene.field->destroy();
     scene.root->removeFromParent(true);
@@ -157,5 +164,5 @@ int main() {
     StarlingEnv::setJuggler(nullptr);
     ViewEnv::setTimers(nullptr);
     scene.host.reset();
-    return 0;
+    return anchored ? 0 : 2;
 }

@@ -1,12 +1,14 @@
 // The island map scrolled across all 13 islands frame after frame (every
 // island with its full background, culling on), drawn through the real views
 // (tweens advanced, tree traversed, batched, uploaded, drawn), against a
-// prebuilt vertex array of the same quads at the same scroll positions, frame
-// for frame, each drawn with one call. Both sides finish the GPU inside the
+// raw side that draws what the views' frame sends to the GPU at the same
+// scroll positions, frame for frame (the same triangles, textures, blend modes
+// and order, captured once and kept in one vertex buffer). Both sides finish the GPU inside the
 // timed loop and run interleaved in one process, several bursts each, every
 // pair of bursts over the same positions; the ratio is that of their medians.
 //
-// Last line: "map_frame_ratio X load L", L the machine's 1-minute load average.
+// Last line: "map_frame_ratio X load L", L the machine's 1-minute load average;
+// a ratio below 0.95 is reported as a wrong anchor (exit status 2).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -29,7 +31,7 @@
 #include "runtime/Files.h"
 #include "runtime/Juggler.h"
 #include "tween/TweenManager.h"
-#include "../support/FrameShape.h"
+#include "../support/CapturedFrame.h"
 #include "../support/GeneratedArt.h"
 #include "../support/Interleaved.h"
 #include "../support/Load.h"
@@ -129,23 +131,19 @@ int main() {
     Scene scene;
     if (!scene.build()) return 1;
     // Every scroll position the views pass through, in their order, and the
-    // quads each shows: the raw side draws the same frames.
-    std::vector<std::vector<display::GpuVertex>> frames;
+    // draws each frame sends: the raw side draws the same frames.
+    bench::CapturedFrames captured;
     std::size_t most = 0;
-    display::TextureHandle texture = 0;
     double at = 0;
     do {
         at = scene.nextX(at);
         scene.place(at);
         scene.host->render();
-        bench::FrameShape shape;
-        shape.visit(scene.host->stage(), display::BlendMode::Normal);
-        most = std::max(most, shape.quads.size());
-        if (!texture) texture = shape.firstTexture;
-        frames.push_back(bench::cornerTriangles(shape.corners));
+        bench::captureFrame(*scene.host, captured);
+        most = std::max(most, bench::drawCount(captured, captured.frames.size() - 1));
     } while (at != 0);
     scene.x = 0;
-    bench::RawQuads side(kWidth, kHeight, texture, frames);
+    bench::RawFrames side(kWidth, kHeight, captured);
     side.frame();
     std::vector<double> ours, raw;
     for (int rep = 0; rep < kRepetitions; ++rep) {
@@ -157,10 +155,12 @@ int main() {
     }
     const double o = bench::median(ours), r = bench::median(raw);
     const double load = bench::loadAverage();
-    std::printf("map frame: views %.3f ms, raw %.3f ms, %zu scroll positions, at most %zu quads, %d draw calls, "
+    const double ratio = r > 0 ? o / r : 0;
+    std::printf("map frame: views %.3f ms, raw %.3f ms, %zu scroll positions, at most %zu draws, %zu vertices in all, "
                 "load %.1f\n",
-                o, r, frames.size(), most, scene.host->lastFrameStats().drawCalls, load);
-    std::printf("map_frame_ratio %.2f load %.1f\n", r > 0 ? o / r : 0, load);
+                o, r, captured.frames.size(), most, captured.vertices.size(), load);
+    std::printf("map_frame_ratio %.2f load %.1f\n", ratio, load);
+    const bool anchored = bench::anchorHolds("map_frame_ratio", ratio);
     scene.root->removeFromParent(true);
     scene.map.reset();
     MapServices::install(nullptr);
@@ -169,5 +169,5 @@ int main() {
     StarlingEnv::setTweens(nullptr);
     StarlingEnv::setJuggler(nullptr);
     scene.host.reset();
-    return 0;
+    return anchored ? 0 : 2;
 }
