@@ -91,6 +91,9 @@ constexpr DeadTapException kDeadTapExceptions[] = {
     {"card_", "a card that cannot be played shakes at most, and may not"},
     {"level_", "a locked level's mark shows its lock, which it already shows"},
     {"pile", "the open deck card takes taps only when the undo is due"},
+    {"/container", "a list's container takes a touch to scroll; a tap without a move is no scroll"},
+    {"support_btn", "the support button opens the support page in the system's browser, outside the game"},
+    {"MarketDialog/coins", "the coins plate opens the shop, which is the dialog already open"},
 };
 
 const char* deadTapException(const std::string& name) {
