@@ -169,9 +169,13 @@ public:
             if (!spent.count(order)) return "the server forgot it had credited " + order;
         seen_.sold = sold;
         seen_.spent = spent;
+        // Until a login has named the player (a first start cut before its
+        // login answer), the server's record holds its defaults, no balance
+        // of the player's.
+        const bool loggedIn = save.value("userId", Json()).is_string();
         const int64_t expected =
             options_.firstStartCoins + options_.packCoins * int64_t(spent.size()) + options_.starCoins * starsHeld;
-        if (coins != expected)
+        if (loggedIn && coins != expected)
             return "coins " + std::to_string(coins) + ", expected " + std::to_string(expected) + " (" +
                    std::to_string(spent.size()) + " packs credited, " + std::to_string(starsHeld) + " stars)";
         if (finalStart && spent.size() != sold.size())
