@@ -67,6 +67,11 @@ struct SaleTerms : test::AppFixture {
         });
         return text;
     }
+    // A picture of the screen beside the other tests' pictures, to look at.
+    void keepPicture(const std::string& name) {
+        host->step();  // the frame drawn with what the checks above saw
+        host->saveScreenshot(std::string(VELKARO_SCREENSHOT_DIR) + "/" + name + ".png");
+    }
     bool shownAt(StarlingDialog& dialog, const std::string& path) {
         for (display::DisplayObject* up = dialog.mainMovieClip()->partByPath(path); up; up = up->parent())
             if (!up->visible()) return false;
@@ -88,6 +93,7 @@ TEST_F(SaleTerms, EachSalesDialogShowsItsDiscountOldPriceAndContents) {
         EXPECT_EQ(textOnceFilled(*offer, "anim.bonus_tf"), discount);
         EXPECT_EQ(textOnceFilled(*offer, "anim.old_price.tf_value"), "5 USD");
         EXPECT_EQ(textOnceFilled(*offer, "anim.content_2.coins_tf"), "5 100");
+        keepPicture("sale_" + kind);
         App::lm().hideDialog(false);
     }
 
@@ -105,12 +111,14 @@ TEST_F(SaleTerms, EachSalesDialogShowsItsDiscountOldPriceAndContents) {
         EXPECT_TRUE(placeholder == nullptr || !placeholder->visible()) << slot << " shows its empty placeholder";
         EXPECT_GT(holder->numChildren(), placeholder ? 1 : 0) << slot << " holds no booster";
     }
+    keepPicture("sale_StarterPackSale");
     App::lm().hideDialog(false);
 
     auto flash = openByItsCountdown<FlashSaleDialog>("FlashSale");
     ASSERT_NE(flash, nullptr);
     EXPECT_EQ(textOnceFilled(*flash, "topAnim.coins_tf"), "9 000 coins");
     EXPECT_EQ(textOnceFilled(*flash, "topAnim.old_price.value"), "10 USD");
+    keepPicture("sale_FlashSale");
     App::lm().hideDialog(false);
 }
 
@@ -154,6 +162,7 @@ TEST_F(SaleTerms, TheRoundsCountdownShowsTheSalesSignAndAPressOpensTheSale) {
             if (!up->touchable() || !up->visible()) return false;
         return true;
     })) << "the round's countdown never takes touches";
+    keepPicture("sale_round_countdown");
     click(countdown->button()->hitArea());
     EXPECT_TRUE(runUntil([] { return std::dynamic_pointer_cast<StarterPackSaleDialog>(App::lm().currentDialog()) != nullptr; }))
         << "a press of the round's countdown opens the sale";
