@@ -517,10 +517,9 @@ TEST_F(FieldMediatorTest, BonusCardTitleOrLessonTakesAndReleasesItsLocks) {
     ASSERT_EQ(title.size(), 1u);
     overlayCallbacks[1]();
     EXPECT_EQ(view->lockCounter(), 0u);
-    // A card kind without a title text (a plain card; the wild card has one)
-    // calls back at once and takes no lock.
+    // A card kind without a title text calls back at once and takes no lock.
     bool called = false;
-    view->showBonusCardOverlay(std::make_shared<Card>(), true, true, [&] { called = true; });
+    view->showBonusCardOverlay(std::make_shared<WildCard>(), true, true, [&] { called = true; });
     EXPECT_TRUE(called);
     EXPECT_EQ(view->lockCounter(), 0u);
 }
