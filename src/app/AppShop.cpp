@@ -198,7 +198,7 @@ runtime::Json AppShop::debugSaleRecord(const std::string& type) {
     } else if (type == SaleType::FLASH_SALE) {
         record["products"] = {"coins_9000_fs_sale_90_off"};
     } else if (type == SaleType::STARTER_PACK) {
-        record["products"] = {"coins_11000_npu_sale_90_off"};
+        record["products"] = {"sp_sale"};
     } else {
         record["products"] = {"coins_5100_npu_sale_40_off"};
     }

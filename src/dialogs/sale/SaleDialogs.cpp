@@ -261,6 +261,8 @@ void FlashSaleDialog::showProduct(const Product* product) {
         b->setLabel("label", markettext::fill(loc("sale_flash_dialog_price"), {priceOf(product->price())}));
     setText("topAnim.old_price.value", markettext::fill(loc("sale_flash_dialog_old_price"),
                                                          {product->oldPrice() ? priceOf(*product->oldPrice()) : std::string()}));
+    // What the chest holds.
+    setText("topAnim.coins_tf", markettext::fill(loc("sale_flash_dialog_coins"), {markettext::groupedCount(product->pack().coins)}));
 }
 
 void FlashSaleDialog::playShowAnimation(std::function<void()> completeCallback) {

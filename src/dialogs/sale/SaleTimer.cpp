@@ -45,7 +45,12 @@ anim::MovieClip* SaleTimer::content() const {
 }
 
 void SaleTimer::show() {
-    if (clip_) clip_->setVisible(true);
+    if (!clip_) return;
+    const bool wasHidden = !clip_->visible();
+    clip_->setVisible(true);
+    // An appear asked for while hidden plays now: until it has played, the
+    // clip rests on its first frame, where the button is drawn at no size.
+    if (wasHidden && appearWanted_) playAppear();
 }
 
 void SaleTimer::hide() {
@@ -69,7 +74,9 @@ void SaleTimer::setSaleType(const std::string& type) {
 }
 
 void SaleTimer::playAppear() {
-    if (!clip_ || !clip_->visible()) return;
+    if (!clip_) return;
+    appearWanted_ = !clip_->visible();
+    if (appearWanted_) return;
     clip_->gotoAndStop(1);
     if (player_) player_->destroy();
     player_ = GAFMCUtils::create(clip_);

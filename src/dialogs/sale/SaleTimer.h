@@ -40,7 +40,8 @@ public:
     const std::string& timeText() const { return timeText_; }
     const std::string& saleType() const { return saleType_; }
     void setSaleType(const std::string& type);
-    // Plays the whole clip once (the level HUD's appear).
+    // Plays the whole clip once (the level HUD's appear); asked for while the
+    // button is hidden, it plays once the button shows.
     void playAppear();
     const std::shared_ptr<anim::MovieClip>& clip() const { return clip_; }
     GameButton* button() const { return button_.get(); }
@@ -56,6 +57,7 @@ private:
     std::string saleType_;
     std::string timeText_;
     bool listed_ = false;
+    bool appearWanted_ = false;
 };
 
 }  // namespace game

@@ -411,6 +411,12 @@ void GameFieldView::showBonusCardOverlay(const CardPtr& card, bool showTutorial,
         if (callback) callback();
         return;
     }
+    // The wild card lands with no title (nor lesson, nor choice of a deck card):
+    // the field takes taps again at once.
+    if (card->kind() == CardKind::WildCard) {
+        if (callback) callback();
+        return;
+    }
     // The title of the card's kind; a kind without one shows none.
     const std::string titleKey = "game_" + card->toString() + "_title";
     const std::string title = loc(titleKey);

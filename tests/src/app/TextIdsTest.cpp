@@ -78,17 +78,18 @@ void collect(const fs::path& folder, Uses& uses, bool code = true) {
     }
 }
 
-// The ids built from a card's kind: the landing title of the cards that come
-// from the deck (the wild card among them), and the lessons' title and text
+// The ids built from a card's kind: the landing title of the bonus cards that
+// come from the deck, and the lessons' title and text
 // of the deck's bonus cards and the field's special cards.
 void collectCardIds(Uses& uses) {
-    const std::vector<CardPtr> deck{std::make_shared<WildCard>(),          std::make_shared<BonusGoldenCard>(),
+    // The wild card lands without a title.
+    const std::vector<CardPtr> deck{std::make_shared<BonusGoldenCard>(),
                                     std::make_shared<BonusFlowerCard>(),   std::make_shared<BonusHurricaneCard>(),
                                     std::make_shared<BonusBlackHurricaneCard>(), std::make_shared<BonusRedHurricaneCard>(),
                                     std::make_shared<KeyHurricaneCard>()};
     for (const CardPtr& card : deck) {
         uses.emplace("game_" + card->toString() + "_title", std::string("a landing ") + card->typeName());
-        if (card->kind() != CardKind::WildCard && card->kind() != CardKind::KeyHurricaneCard) {
+        if (card->kind() != CardKind::KeyHurricaneCard) {
             uses.emplace("game_" + std::string(card->typeName()) + "_title", std::string("the lesson of ") + card->typeName());
             uses.emplace("game_" + std::string(card->typeName()) + "_desc", std::string("the lesson of ") + card->typeName());
         }
@@ -112,7 +113,7 @@ TEST(TextIds, EveryIdTheCodeAndTheArtAskForHasATextInBothLanguages) {
     collect(fs::path(VELKARO_SOURCE_DIR) / "tools" / "content" / "art", uses, false);
     collectCardIds(uses);
     // The texts this test was made for; the walk must keep finding them.
-    for (const char* id : {"game_WildCard_title", "get_more_lives", "message", "reload_label", "inbox_max_lives"})
+    for (const char* id : {"game_BonusGoldenCard_title", "get_more_lives", "message", "reload_label", "inbox_max_lives"})
         EXPECT_TRUE(uses.count(id)) << id << " is no longer found among the ids in use";
     ASSERT_GT(uses.size(), 150u) << "the walk of the sources found too few ids";
 

@@ -233,23 +233,65 @@ CanvasPtr coinIcon(int d) {
     return c;
 }
 
-CanvasPtr clockIcon(int d) {
+// The sale's own sign on its countdown plate, one a kind of sale: "usual" a
+// gold burst with "%", "starter" a gift box, "lucky" a four-leaf clover.
+CanvasPtr saleIcon(int d, const std::string& kind) {
     CanvasPtr c = makeCanvas(d, d);
     cairo_t* cr = c->cr();
     const double h = d / 2.0;
-    cairo_arc(cr, h, h, h - 3, 0, 2 * M_PI);
-    setColor(cr, Rgb{0xFFFFFF});
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 4);
-    setColor(cr, Rgb{0xB8261E});
-    cairo_stroke(cr);
-    cairo_move_to(cr, h, h);
-    cairo_line_to(cr, h, h * 0.45);
-    cairo_move_to(cr, h, h);
-    cairo_line_to(cr, h * 1.4, h);
-    cairo_set_line_width(cr, 4);
-    setColor(cr, Rgb{0x222222});
-    cairo_stroke(cr);
+    if (kind == "starter") {
+        const double box = d * 0.7, x = (d - box) / 2, y = d * 0.3;
+        cairo_rectangle(cr, x, y, box, box * 0.95);
+        fillVertical(cr, y, y + box, Rgb{0x5EC8FF}, Rgb{0x1F73C9}, true);
+        cairo_rectangle(cr, x - 2, y - d * 0.12, box + 4, d * 0.16);
+        setColor(cr, Rgb{0x2F8FE0});
+        cairo_fill(cr);
+        cairo_rectangle(cr, h - d * 0.07, y - d * 0.12, d * 0.14, box * 0.95 + d * 0.12);
+        setColor(cr, Rgb{0xFFD34A});
+        cairo_fill(cr);
+        for (int side : {-1, 1}) {
+            cairo_save(cr);
+            cairo_translate(cr, h + side * d * 0.13, y - d * 0.16);
+            cairo_scale(cr, d * 0.15, d * 0.09);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            setColor(cr, Rgb{0xFFD34A});
+            cairo_fill(cr);
+        }
+    } else if (kind == "lucky") {
+        for (int i = 0; i < 4; ++i) {
+            const double a = M_PI / 4 + i * M_PI / 2;
+            cairo_arc(cr, h + std::cos(a) * d * 0.18, h * 0.9 + std::sin(a) * d * 0.18, d * 0.17, 0, 2 * M_PI);
+            setColor(cr, Rgb{0x3FBF3A});
+            cairo_fill_preserve(cr);
+            cairo_set_line_width(cr, 2);
+            setColor(cr, Rgb{0x1E6B1A});
+            cairo_stroke(cr);
+        }
+        cairo_move_to(cr, h, h * 0.95);
+        cairo_curve_to(cr, h + d * 0.05, h * 1.4, h + d * 0.15, h * 1.7, h + d * 0.22, d - 3);
+        cairo_set_line_width(cr, d * 0.07);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setColor(cr, Rgb{0x1E6B1A});
+        cairo_stroke(cr);
+    } else {
+        const int rays = 12;
+        for (int i = 0; i < 2 * rays; ++i) {
+            const double a = i * M_PI / rays, r = i % 2 ? h * 0.78 : h - 2;
+            if (i == 0) cairo_move_to(cr, h + r * std::cos(a), h + r * std::sin(a));
+            else cairo_line_to(cr, h + r * std::cos(a), h + r * std::sin(a));
+        }
+        cairo_close_path(cr);
+        fillVertical(cr, 0, d, Rgb{0xFFE680}, Rgb{0xE0A010}, true);
+        cairo_set_line_width(cr, 2.5);
+        setColor(cr, Rgb{0x8A3A00});
+        cairo_stroke(cr);
+        TextStyle style;
+        style.typeface = Typeface::Rounded;
+        style.size = d * 0.5;
+        style.color = 0xB8261E;
+        drawTextCentered(cr, "%", h, h, style);
+    }
     return c;
 }
 
@@ -643,11 +685,15 @@ AnimTimeline& helpButton(AnimArchive& archive) {
 AnimTimeline& saleTimer(AnimArchive& archive) {
     // `btn.content`: a frame per sale kind, each with the countdown `timer`.
     AnimTimeline& content = archive.timeline("", 4);
+    // Each frame carries its sale's sign (the frame table of the sales: usual,
+    // starter pack, lucky card, the non-paying player's offer), named after it.
     const int platePart = content.texture("hud_sale_plate");
-    const int icon = content.texture("hud_clock");
     const int text = content.text("timer", textSpec(170, 40, 30, "00:00:00", 0xFFFFFF));
+    const char* signs[] = {"sale_usual", "sale_starter", "sale_lucky", "sale_offer"};
+    const char* textures[] = {"hud_sale_usual", "hud_sale_starter", "hud_sale_lucky", "hud_sale_offer"};
     for (int f = 1; f <= 4; ++f) {
-        content.frame(f, {Place(platePart, Matrix::at(0, -32)), Place(icon, Matrix::at(8, -26)),
+        const int sign = content.texture(textures[f - 1], signs[f - 1]);
+        content.frame(f, {Place(platePart, Matrix::at(0, -32)), Place(sign, Matrix::at(2, -38)),
                           Place(text, Matrix::at(64, -20))});
         content.stopAt(f);
     }
@@ -720,7 +766,10 @@ void makeGameHud(Output& out) {
     atlas.add("hud_help_round", roundButton(116, Rgb{0x4CAF3E}, "?", 0));
     atlas.add("hud_help_label_plate", plate(170, 44, Rgb{0x2E6B24}, 18, Rgb{0xFFFFFF}));
     atlas.add("hud_sale_plate", plate(250, 64, Rgb{0xC8361E}, 26, kGold));
-    atlas.add("hud_clock", clockIcon(52));
+    atlas.add("hud_sale_usual", saleIcon(64, "usual"));
+    atlas.add("hud_sale_starter", saleIcon(64, "starter"));
+    atlas.add("hud_sale_lucky", saleIcon(64, "lucky"));
+    atlas.add("hud_sale_offer", coinIcon(64));
     atlas.add("hud_fly_spark", glow(32, Rgb{0xB8F0FF}));
     atlas.add("hud_ember", glow(28, Rgb{0xFF9A3A}));
     AtlasFiles files = atlas.build();

@@ -313,15 +313,17 @@ void makeSales(Output& out) {
                       Place(old.text("label_2", field(300, 40, 30, light)), Matrix::at(-150, -20)),
                       Place(old.text("value", field(300, 50, 38, 0xDDDDDD)), Matrix::at(-150, 20))});
         const int partFrames = 14;
-        // Each part of the top comes in on its own: the plate, the old price and the pay button slide down.
+        // Each part of the top comes in on its own: the plate, the old price, the
+        // chest's coins `coins_tf` (under the chest) and the pay button slide down.
         AnimTimeline& topAnim = archive.timeline("", partFrames);
         {
             const int pl = topAnim.clip(plate, "plate"), o = topAnim.clip(old, "old_price"),
-                      b = topAnim.clip(*k.button, "btn_confirm");
+                      b = topAnim.clip(*k.button, "btn_confirm"),
+                      coins = topAnim.text("coins_tf", field(340, 56, 44, gold));
             for (int f = 1; f <= partFrames; ++f) {
                 const double p = (f - 1) / double(partFrames - 1), y = -50 * (1 - p);
                 topAnim.frame(f, {Place(pl, Matrix::at(0, -220 + y), p), Place(o, Matrix::at(300, 80 + y), p),
-                                  Place(b, Matrix::at(0, 320), p)});
+                                  Place(coins, Matrix::at(-420, 210 + y), p), Place(b, Matrix::at(0, 320), p)});
             }
             topAnim.stopAt(partFrames);
         }

@@ -27,6 +27,13 @@ void ServerEmulatorProductsData::parse(const runtime::Json& products) {
         if (record.contains("count")) {
             record["pack"] = {{"coins", record["count"]}, {"infinite_hours", json::member(record, "infinite_hours")}};
             record.erase("count");
+            // What else the pack holds (a starter pack's boosters, wild cards) goes into it too:
+            // the dialog shows it and the purchase check credits it from here.
+            for (const char* part : {"boosters", "wild_cards"})
+                if (record.contains(part)) {
+                    record["pack"][part] = record[part];
+                    record.erase(part);
+                }
         }
         const auto code = json::member(record, "code");
         if (code.is_string() && std::find(codes_.begin(), codes_.end(), code.get<std::string>()) == codes_.end())

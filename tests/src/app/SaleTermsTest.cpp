@@ -1,0 +1,169 @@
+// Each kind of sale, started as the crawler and the debug console start one,
+// is opened by a press of its countdown button and shows its terms from the
+// offline server's catalogue: the discount, the old price, the coins and, for
+// the starter pack, its boosters. In a round the HUD's countdown carries the
+// sale's own sign and a press on it opens the sale.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AppFixture.h"
+#include "app/App.h"
+#include "app/AppShop.h"
+#include "app/MainMobile.h"
+#include "app/StarlingLoadingLayer.h"
+#include "console/Console.h"
+#include "core/notifications/AppNotifications.h"
+#include "core/notifications/NotificationCenter.h"
+#include "dialogs/sale/SaleDialogs.h"
+#include "dialogs/sale/SaleKinds.h"
+#include "dialogs/sale/SaleTimer.h"
+#include "dialogs/utils/ClipHelpers.h"
+#include "game_view/hud/StarlingGameHUDView.h"
+#include "game_view/layer/GameLayer.h"
+#include "map/MainLayer.h"
+#include "model/StartLevelData.h"
+
+using namespace game;
+
+namespace {
+
+struct SaleTerms : test::AppFixture {
+    SaleTerms() : AppFixture(1280, 720) {}
+
+    void toTheMap() {
+        App& app = App::instance();
+        ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.loadingLayer(); }));
+        GameButton* play = app.loadingLayer()->playButton();
+        ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
+        click(play->hitArea() ? play->hitArea() : play->target().get());
+        ASSERT_TRUE(runUntil([&] { return app.mainLayer() && App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
+        ASSERT_TRUE(waitForTheInboxThenCloseIt());
+    }
+    // Starts the sale as the console does, closes the dialog that comes with it,
+    // then opens it again with a press of the map's countdown.
+    template <class Dialog>
+    std::shared_ptr<Dialog> openByItsCountdown(const std::string& kind) {
+        auto* console = console::Console::instance();
+        if (!console || console->execute("sale " + kind) != kind + " started") return nullptr;
+        if (!runUntil([] { return std::dynamic_pointer_cast<Dialog>(App::lm().currentDialog()) != nullptr; })) return nullptr;
+        App::lm().hideDialog(false);
+        if (!runUntil([] { return App::lm().currentDialogs().empty(); })) return nullptr;
+        SaleTimer* countdown = App::instance().mainLayer()->saleTimer();
+        if (!countdown || !runUntil([&] { return countdown->shown(); })) return nullptr;
+        click(countdown->button()->hitArea());
+        std::shared_ptr<Dialog> dialog;
+        if (!runUntil([&] { return (dialog = std::dynamic_pointer_cast<Dialog>(App::lm().currentDialog())) && dialog->shown; }))
+            return nullptr;
+        return dialog;
+    }
+    // The text at a path of the dialog's clip once it holds one (the catalogue answers later).
+    std::string textOnceFilled(StarlingDialog& dialog, const std::string& path, const std::string& before = "") {
+        std::string text;
+        runUntil([&] {
+            anim::ClipTextField* field = childText(dialog.mainMovieClip().get(), path);
+            text = field ? field->text() : "(no field " + path + ")";
+            return field && !text.empty() && text != before;
+        });
+        return text;
+    }
+    // A picture of the screen beside the other tests' pictures, to look at.
+    void keepPicture(const std::string& name) {
+        host->step();  // the frame drawn with what the checks above saw
+        host->saveScreenshot(std::string(VELKARO_SCREENSHOT_DIR) + "/" + name + ".png");
+    }
+    bool shownAt(StarlingDialog& dialog, const std::string& path) {
+        for (display::DisplayObject* up = dialog.mainMovieClip()->partByPath(path); up; up = up->parent())
+            if (!up->visible()) return false;
+        return dialog.mainMovieClip()->partByPath(path) != nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(SaleTerms, EachSalesDialogShowsItsDiscountOldPriceAndContents) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    ASSERT_NO_FATAL_FAILURE(toTheMap());
+
+    // The usual sale and the non-paying player's offer: a coin pack at 40 and 60 % off a 5 USD one.
+    for (const auto& [kind, discount] : {std::pair<std::string, std::string>{"UsualSale", "-40%"}, {"NonPayingSale", "-60%"}}) {
+        SCOPED_TRACE(kind);
+        auto offer = openByItsCountdown<NonPayingSaleDialog>(kind);
+        ASSERT_NE(offer, nullptr) << "a press of the countdown opens the offer";
+        EXPECT_EQ(textOnceFilled(*offer, "anim.bonus_tf"), discount);
+        EXPECT_EQ(textOnceFilled(*offer, "anim.old_price.tf_value"), "5 USD");
+        EXPECT_EQ(textOnceFilled(*offer, "anim.content_2.coins_tf"), "5 100");
+        keepPicture("sale_" + kind);
+        App::lm().hideDialog(false);
+    }
+
+    auto starter = openByItsCountdown<StarterPackSaleDialog>("StarterPackSale");
+    ASSERT_NE(starter, nullptr);
+    EXPECT_EQ(textOnceFilled(*starter, "discount_tf"), "-90%");
+    EXPECT_EQ(textOnceFilled(*starter, "old_tf"), "Was 10 USD");
+    EXPECT_TRUE(shownAt(*starter, "old_tf")) << "the old price is shown";
+    EXPECT_EQ(textOnceFilled(*starter, "content.coins.tf"), "11 000 coins");
+    EXPECT_EQ(textOnceFilled(*starter, "content.boosters.multiplier.tf", "x0"), "x2");
+    for (const char* slot : {"content.boosters.booster_1", "content.boosters.booster_2", "content.boosters.booster_3"}) {
+        auto* holder = dynamic_cast<display::DisplayObjectContainer*>(starter->mainMovieClip()->partByPath(slot));
+        ASSERT_NE(holder, nullptr) << slot;
+        auto* placeholder = holder->getChildByName("content").get();
+        EXPECT_TRUE(placeholder == nullptr || !placeholder->visible()) << slot << " shows its empty placeholder";
+        EXPECT_GT(holder->numChildren(), placeholder ? 1 : 0) << slot << " holds no booster";
+    }
+    keepPicture("sale_StarterPackSale");
+    App::lm().hideDialog(false);
+
+    auto flash = openByItsCountdown<FlashSaleDialog>("FlashSale");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(textOnceFilled(*flash, "topAnim.coins_tf"), "9 000 coins");
+    EXPECT_EQ(textOnceFilled(*flash, "topAnim.old_price.value"), "10 USD");
+    keepPicture("sale_FlashSale");
+    App::lm().hideDialog(false);
+}
+
+TEST_F(SaleTerms, TheRoundsCountdownShowsTheSalesSignAndAPressOpensTheSale) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    ASSERT_NO_FATAL_FAILURE(toTheMap());
+    auto* console = console::Console::instance();
+    ASSERT_NE(console, nullptr);
+    ASSERT_EQ(console->execute("sale StarterPackSale"), "StarterPackSale started");
+    ASSERT_TRUE(runUntil([] { return std::dynamic_pointer_cast<StarterPackSaleDialog>(App::lm().currentDialog()) != nullptr; }));
+    App::lm().hideDialog(false);
+    ASSERT_TRUE(runUntil([] { return App::lm().currentDialogs().empty(); }));
+
+    NotificationCenter::post(MainLayerNotifications::START_LEVEL,
+                             StartLevelData{LevelId(1, 1), Price(1, Currency::LIVES), std::nullopt});
+    std::shared_ptr<GameLayer> round;
+    ASSERT_TRUE(runUntil([&] { return (round = std::dynamic_pointer_cast<GameLayer>(App::lm().currentLayer())) != nullptr; }));
+    std::shared_ptr<StarlingGameHUDView> hud;
+    ASSERT_TRUE(runUntil([&] { return (hud = round->findView<StarlingGameHUDView>()) && hud->saleTimer(); }));
+    SaleTimer* countdown = hud->saleTimer();
+    ASSERT_TRUE(runUntil([&] { return countdown->shown() && countdown->saleType() == "StarterPackSale"; }));
+    auto* content = countdown->clip()->clip("btn") ? countdown->clip()->clip("btn")->clip("content") : nullptr;
+    ASSERT_NE(content, nullptr);
+    // A frame shows its own parts; the others stand transparent.
+    const auto drawn = [&](const char* sign) {
+        auto part = content->getChildByName(sign);
+        return part && part->visible() && part->alpha() > 0;
+    };
+    EXPECT_TRUE(drawn("sale_starter")) << "the countdown shows the starter pack's sign";
+    EXPECT_FALSE(drawn("sale_usual"));
+    // Drawn at its size, where a press reaches it.
+    ASSERT_TRUE(runUntil([&] {
+        const display::Rectangle box = countdown->button()->hitArea()->getBounds(&host->stage());
+        return box.width > 40 && box.height > 20;
+    })) << "the countdown is drawn at no size";
+
+    ASSERT_TRUE(runUntil([&] { return countdown->button()->enabled() && App::lm().currentDialogs().empty(); }));
+    // The HUD takes touches once the round has been dealt.
+    ASSERT_TRUE(runUntil([&] {
+        for (display::DisplayObject* up = countdown->button()->hitArea(); up; up = up->parent())
+            if (!up->touchable() || !up->visible()) return false;
+        return true;
+    })) << "the round's countdown never takes touches";
+    keepPicture("sale_round_countdown");
+    click(countdown->button()->hitArea());
+    EXPECT_TRUE(runUntil([] { return std::dynamic_pointer_cast<StarterPackSaleDialog>(App::lm().currentDialog()) != nullptr; }))
+        << "a press of the round's countdown opens the sale";
+}
