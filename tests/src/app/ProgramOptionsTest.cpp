@@ -91,12 +91,15 @@ TEST(ProgramOptions, AScriptDrivesTheProgramAndAFailedCommandFailsTheRun) {
 
     const auto run = [&](const std::string& text) {
         const std::string file = home.write("run.script", text);
-        return runGame("--headless --script '" + file + "'");
+        // Without the tutorial: Play leads to the map, not into the intro comics.
+        return runGame("--headless --no-tutorial --script '" + file + "'");
     };
     setenv("XDG_DATA_HOME", (home.path + "/data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home.path + "/cache").c_str(), 1);
     const ProgramRun ok = run("wait-name btn_play/hitArea 1800\nexpect-name btn_play/btn\nshot " + shot +
-                              "\ntap-name btn_play/hitArea\nwait-name level_1 3600\n");
+                              "\ntap-name btn_play/hitArea\nwait-shown level_1 3600\n"
+                              // A first start's gifts open the inbox over the map: closed.
+                              "tap-name-if InboxDialog/btn_close 120\nwait-name level_1 600\n");
     if (ok.status == 1 && ok.out.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL ES context";
     EXPECT_EQ(ok.status, 0) << ok.out;
     EXPECT_NE(ok.out.find("velkaro: loaded"), std::string::npos) << ok.out;
