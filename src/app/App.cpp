@@ -841,7 +841,6 @@ void App::startLoading() {
         loadingPlan_.push_back({name, weight, priority});
         loadingController_->registerLoadableComponent(std::move(unit), weight, {}, priority);
     };
-    auto standIn = [](const char* name) { return std::make_shared<StandInLoadingComponent>(name); };
     add("payment service", paymentService_, 1, LC::PRIORITY_HIGH);
     // The social manager connects once the preload queue is in.
     loadingPlan_.push_back({"preload queue", 10, LC::PRIORITY_HIGH});
@@ -856,7 +855,10 @@ void App::startLoading() {
     loadingPlan_.push_back({"social manager", 10, LC::PRIORITY_HIGH});
     loadingController_->registerLoadableComponent(social_->loadingUnit(), 10, [this] { offerGameStart(); },
                                                   LC::PRIORITY_HIGH);
-    add("backend", makeBackendLoadingComponent(), 20, LC::PRIORITY_LOW);
+    // Once logged in, the post-login queue learns what the player's place needs and starts.
+    loadingPlan_.push_back({"backend", 20, LC::PRIORITY_LOW});
+    loadingController_->registerLoadableComponent(makeBackendLoadingComponent(), 20, [this] { startPostLoginQueue(); },
+                                                  LC::PRIORITY_LOW);
     // The main layer is built from the map's art once the main resources are
     // loaded and the atlases exist, whichever comes last.
     mainLayerCreator_ = std::make_shared<MainLayerCreatorComponent>();
@@ -868,7 +870,10 @@ void App::startLoading() {
     loadingPlan_.push_back({"main resource queue", 50, LC::PRIORITY_LOW});
     loadingController_->registerLoadableComponent(
         std::make_shared<ResourcesLoadingQueue>(resourceManager_.get(), main), 50, oneDone, LC::PRIORITY_LOW);
-    add("post-login queue", standIn("post-login queue"), 2, LC::PRIORITY_LOW);
+    // Held back until the login names the player's place: its names are set then.
+    postLoginQueue_ = std::make_shared<DelayedLoadingQueue>(resourceManager_.get(), std::vector<std::string>{},
+                                                            ResourcesLoadingQueue::LoadingCallback{}, true);
+    add("post-login queue", postLoginQueue_, 2, LC::PRIORITY_LOW);
     loadingPlan_.push_back({"atlas creator", 4, LC::PRIORITY_LOW});
     loadingController_->registerLoadableComponent(
         std::make_shared<AtlasCreatorComponent>(&providers_->textureAtlas, atlases), 4, oneDone, LC::PRIORITY_LOW);

@@ -78,6 +78,7 @@ class LivesAnnouncementController;
 class ProgressRecoveryController;
 class IntroLayer;
 class ResourcesLoadingQueue;
+class DelayedLoadingQueue;
 class AppSocial;
 class NarrativeManager;
 class AppInbox;
@@ -482,6 +483,11 @@ private:
     // The hosting page's callbacks of the hub: the pause overlay's picture and
     // text, the help desk's two addresses, and the page's check that the game runs.
     void registerPageCallbacks();
+    // What the post-login queue loads for the player's place: the current
+    // island and the intro comics when they are due.
+    std::vector<std::string> postLoginResources() const;
+    std::shared_ptr<DelayedLoadingQueue> postLoginQueue_;
+    void startPostLoginQueue();
     unsigned dialogArtWaits_ = 0;  // fetches of dialogs' art under way; the loading overlay's key
     // Dropped first: a fetch of a dialog's art that ends later finds the hub gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

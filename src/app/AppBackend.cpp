@@ -2,6 +2,12 @@
 // connection, the start-up loading's backend unit, and what a login answer
 // changes in the storages and the player.
 #include "app/App.h"
+
+#include <algorithm>
+
+#include "comics/IntroLayer.h"
+#include "screen/resources/ResourcesLoadingQueue.h"
+#include "map/MapIslandViewDataContainer.h"
 #include "core/utils/ServerNumbers.h"
 
 
@@ -268,6 +274,32 @@ void App::connectBackend(BackendLoadingComponent& unit) {
     runtime::Json social = player_ ? BackendViralProxy::getPlayerSocialData(*player_) : runtime::Json();
     backend_->connect(std::move(social), CommonConfig::serverHost(),
                       [this](const runtime::Json& data) { onConnectedToBackend(data); });
+}
+
+std::vector<std::string> App::postLoginResources() const {
+    std::vector<std::string> names;
+    auto want = [&](const std::string& name) {
+        if (name.empty() || !resourceManager_ || !resourceManager_->hasResourceInfo(name) ||
+            resourceManager_->isResLoaded(name) || std::find(names.begin(), names.end(), name) != names.end())
+            return;
+        names.push_back(name);
+    };
+    const LevelId current = player_ ? player_->progress().currentLevel() : LevelId(1, 1);
+    // The current island's art and the intro comics when the first start shows
+    // them. A level's scenery is left to its round, which loads it and lets it
+    // go when the map is back: start-up keeps it out of memory.
+    want(MapIslandViewDataContainer::resForIsland(current.island()));
+    if (Constants::IS_INTRO_REQUIRED())
+        for (const std::string& page : IntroLayer::resources()) want(page);
+    return names;
+}
+
+void App::startPostLoginQueue() {
+    if (!postLoginQueue_) return;
+    const std::vector<std::string> names = postLoginResources();
+    Log::app("Loading", "post-login queue: " + std::to_string(names.size()) + " resources");
+    postLoginQueue_->setResources(names);
+    postLoginQueue_->delayedStart();
 }
 
 void App::onConnectedToBackend(const runtime::Json& data) {

@@ -5,6 +5,7 @@
 #include "core/destroyer/TweenDestroyer.h"
 #include "core/logger/Log.h"
 #include "screen/stage3d/SMovieClip.h"
+#include "display/ColorMatrixFilter.h"
 #include "display/Mesh.h"
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_view/GameAnimationConfig.h"
@@ -227,7 +228,10 @@ void GameBonusAnimator::fly(const std::shared_ptr<display::DisplayObject>& card,
             if (!alive.lock()) return;
             if (landed) landed();
             if (!alive.lock()) return;
-            // A white flash that grows and fades.
+            // A white flash that grows and fades: the brightness matrix at +1 turns every colour white.
+            auto white = std::make_shared<display::ColorMatrixFilter>();
+            white->adjustBrightness(1);
+            card->setFilter(white);
             const double s = card->scaleX() * 1.3;
             destroyer_.addChild(std::make_shared<TweenDestroyer>(
                 Motion(card, 0.4 * GameAnimationConfig::FIELD()).scale(s).alpha(0).onComplete([card] {

@@ -48,7 +48,8 @@ TEST(AppBackend, AFreshProfileLogsInThroughTheLocalServerAndTheNextStartUsesTheS
         std::fputs("wait-name btn_play/hitArea 20000\ntap-name btn_play/hitArea\nwait-shown level_1 20000\n", f);
         std::fclose(f);
     }
-    const std::string run = "--headless --script \"" + script.string() + "\"";
+    // Without the tutorial: a new player's Play leads to the map, not into the intro comics.
+    const std::string run = "--headless --no-tutorial --script \"" + script.string() + "\"";
     int status = -1;
     const std::string first = runGame(run, status);
     if (status == 1 && first.find("no window") != std::string::npos) GTEST_SKIP() << "no OpenGL ES context";

@@ -7,6 +7,9 @@
 #include <filesystem>
 
 #include "AppFixture.h"
+#include "comics/IntroLayer.h"
+#include "configuration/Constants.h"
+#include "map/MapIslandViewDataContainer.h"
 #include "app/App.h"
 #include "app/AppSounds.h"
 #include "app/Config.h"
@@ -159,6 +162,18 @@ TEST_F(AppStartup, PlayIsOfferedAtOnceAndAPressDuringLoadingWaitsUnderTheOverlay
     EXPECT_TRUE(Mix_PlayingMusic());
     ASSERT_TRUE(runUntil([&] { return overlay->isHidden(); }));
     EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer())) << "started once";
+}
+
+// After the login the post-login queue loads what the player's place needs
+// before Play is taken: a first start's intro comics and the current island's
+// art are in by the time loading is done, so the intro opens without a wait.
+TEST_F(AppStartup, TheLoginsPlaceIsLoadedBeforePlayTheIntroComicsAndTheCurrentIsland) {
+    MainMobile document(*host);
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    ASSERT_TRUE(Constants::IS_INTRO_REQUIRED()) << "the first start shows the intro";
+    for (const std::string& page : IntroLayer::resources()) EXPECT_TRUE(App::rm().isResLoaded(page)) << page;
+    EXPECT_TRUE(App::rm().isResLoaded(MapIslandViewDataContainer::resForIsland(1)));
 }
 
 TEST_F(AppStartup, ALevelsSceneryIsNotLoadedAtStartUp) {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "OverlayFixture.h"
+#include "display/ColorMatrixFilter.h"
+#include "display/DisplayObjectContainer.h"
 #include "anim/ClipParts.h"
 #include "core/localization/BaseLocProvider.h"
 #include "core/localization/Localization.h"
@@ -258,6 +260,20 @@ TEST_F(BonusAnimatorTest, ABonusCardWaitsAlignsAndFliesOnTheFieldTempo) {
     double landed = -1;
     const double start = now;
     animator.playBonusAnimation(golden, at(500, 500, 60, 84), [&](const auto&, const auto&) { landed = now - start; });
+    // As it lands the card flashes white: every colour of it shows white while it grows and fades.
+    std::shared_ptr<display::ColorMatrixFilter> flash;
+    auto findFlash = [&](auto& self, display::DisplayObject& o) -> void {
+        if (auto f = std::dynamic_pointer_cast<display::ColorMatrixFilter>(o.filter())) flash = f;
+        if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(&o))
+            for (int i = 0; i < c->numChildren() && !flash; ++i) self(self, *c->getChildAt(i));
+    };
+    for (int frame = 0; frame < 150 && !flash; ++frame) {
+        run(1.0 / 60);
+        if (landed >= 0) findFlash(findFlash, *stage);
+    }
+    ASSERT_TRUE(flash) << "no white flash as the card lands";
+    EXPECT_EQ(flash->apply(0xFF204060u), 0xFFFFFFFFu);
+    EXPECT_EQ(flash->apply(0xFF000000u), 0xFFFFFFFFu);
     run(2.5);
     const double field = GameAnimationConfig::FIELD();
     EXPECT_NEAR(landed, 0.2 + 0.2 * field + 0.8 * field, 0.05) << "0.2 s, 0.27 s to align, 1.08 s of flight";
