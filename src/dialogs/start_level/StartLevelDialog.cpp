@@ -253,6 +253,7 @@ void StartLevelDialog::showFriendsTop(const std::vector<FriendsTopRow>& rows) {
     if (friendsTop_) friendsTop_->removeFromParent(true);
     friendsTop_.reset();
     topTexts_.clear();
+    ranks_.clear();
     if (rows.empty() || !mainMovieClip_) return;
     const std::size_t count = std::min(rows.size(), MAX_TOP_ROWS);
     const float slotW = 150, slotH = float(TOP_STRIP) - 12, gap = 8;
@@ -283,6 +284,19 @@ void StartLevelDialog::showFriendsTop(const std::vector<FriendsTopRow>& rows) {
         score->setY(slotH / 2);
         friendsTop_->addChild(name);
         friendsTop_->addChild(score);
+        if (row.rank > 0) {
+            // The place in the top, in the plate's top-left corner.
+            format.color = 0xFFFFFF;
+            format.size = 18;
+            format.horizontalAlign = display::HAlign::Left;
+            format.verticalAlign = display::VAlign::Top;
+            auto rank = std::make_shared<display::TextField>(30, 22, std::to_string(row.rank), format);
+            rank->setName("rank");
+            rank->setX(x + 4);
+            rank->setY(2);
+            friendsTop_->addChild(rank);
+            ranks_.push_back(rank);
+        }
         topTexts_.emplace_back(name, score);
     }
     // Centred under the panel as it rests, in the clip's own units.
@@ -296,6 +310,12 @@ void StartLevelDialog::showFriendsTop(const std::vector<FriendsTopRow>& rows) {
         scaleMainMovieClip(gameWidth, gameHeight);
         calculateMainMCPosition(*lastArea_, gameWidth, gameHeight);
     }
+}
+
+std::vector<uint32_t> StartLevelDialog::friendsTopRanks() const {
+    std::vector<uint32_t> out;
+    for (const auto& rank : ranks_) out.push_back(uint32_t(std::stoul(rank->text())));
+    return out;
 }
 
 std::vector<std::string> StartLevelDialog::friendsTopTexts() const {

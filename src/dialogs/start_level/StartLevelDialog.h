@@ -47,6 +47,7 @@ struct FriendsTopRow {
     std::string socialId;
     uint32_t score = 0;
     bool isUser = false;
+    uint32_t rank = 0;  // the place in the top, from 1; 0: not shown
 };
 
 // Between choosing a level and playing it: the level's number and stars,
@@ -80,6 +81,8 @@ public:
     void showFriendsTop(const std::vector<FriendsTopRow>& rows);
     // The texts the friends' top shows, slot by slot ("name score"); empty when none shows.
     std::vector<std::string> friendsTopTexts() const;
+    // The places the slots show, in order.
+    std::vector<uint32_t> friendsTopRanks() const;
     // The top's name and score fields, in the order shown.
     const std::vector<std::pair<std::shared_ptr<display::TextField>, std::shared_ptr<display::TextField>>>&
     friendsTopFields() const { return topTexts_; }
@@ -120,6 +123,7 @@ private:
     std::shared_ptr<IDestroyable> lesson_;
     std::shared_ptr<display::Sprite> friendsTop_;
     std::vector<std::pair<std::shared_ptr<display::TextField>, std::shared_ptr<display::TextField>>> topTexts_;
+    std::vector<std::shared_ptr<display::TextField>> ranks_;
     Destroyer destroyer_;
     bool lessonChecked_ = false;
     bool hudOnDialog_ = false;

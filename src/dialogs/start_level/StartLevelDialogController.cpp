@@ -93,25 +93,63 @@ void StartLevelDialogController::onTopReceived(const std::vector<TopFriendsSlotD
     if (!dialog_) return;
     topReceived_ = true;
     dialog_->leaderboardData = top;
+    if (top.empty()) return;
+    // The player's own row stands among the friends by score (after friends of an equal
+    // score) when the top has none; ranks count from 1 in that order.
+    std::vector<TopFriendsSlotData> ranked = top;
+    std::vector<uint32_t> ranks;
+    const bool hasUser = std::any_of(top.begin(), top.end(), [](const TopFriendsSlotData& s) { return s.isUser; });
+    if (!hasUser && !player_.socialId().empty()) {
+        TopFriendsSlotData own;
+        own.socialId = player_.socialId();
+        own.score = player_.progress().levelScore(levelId_);
+        own.isUser = true;
+        ranked.insert(std::find_if(ranked.begin(), ranked.end(),
+                                   [&](const TopFriendsSlotData& s) { return s.score < own.score; }),
+                      own);
+    }
+    for (std::size_t i = 0; i < ranked.size(); ++i) ranks.push_back(uint32_t(i + 1));
+    // A player placed below the shown rows takes the last shown slot, with the real rank.
+    const std::size_t shownRows = StartLevelDialog::MAX_TOP_ROWS;
+    if (ranked.size() > shownRows) {
+        auto user = std::find_if(ranked.begin(), ranked.end(), [](const TopFriendsSlotData& s) { return s.isUser; });
+        const std::size_t at = std::size_t(user - ranked.begin());
+        if (user != ranked.end() && at >= shownRows) {
+            ranked[shownRows - 1] = *user;
+            ranks[shownRows - 1] = ranks[at];
+        }
+    }
     // The top shows once every slot's name is known.
-    const std::size_t count = std::min(top.size(), StartLevelDialog::MAX_TOP_ROWS);
-    if (count == 0) return;
+    const std::size_t count = std::min(ranked.size(), shownRows);
     auto rows = std::make_shared<std::vector<FriendsTopRow>>(count);
     auto missing = std::make_shared<std::size_t>(count);
     std::weak_ptr<StartLevelDialog> dialog = dialog_;
     for (std::size_t i = 0; i < count; ++i) {
-        (*rows)[i].score = top[i].score;
-        (*rows)[i].socialId = top[i].socialId;
-        (*rows)[i].isUser = top[i].isUser;
+        const TopFriendsSlotData& slot = ranked[i];
+        (*rows)[i].score = slot.score;
+        (*rows)[i].socialId = slot.socialId;
+        (*rows)[i].isUser = slot.isUser;
+        (*rows)[i].rank = ranks[i];
         auto named = [rows, missing, dialog, i](const std::string& name) {
             if ((*rows)[i].name.empty()) (*rows)[i].name = name.empty() ? std::string("?") : name;
             if (*missing == 0 || --*missing > 0) return;
             if (auto shown = dialog.lock()) shown->showFriendsTop(*rows);
         };
-        if (friendNames_)
-            friendNames_(top[i].socialId, named);
-        else
+        if (slot.isUser && slot.socialId == player_.socialId()) {
+            // The player's own row: the first name, a blank and the last name.
+            auto field = [this](const char* key) {
+                const runtime::Json& v = player_.socialField(key);
+                return v.is_string() ? v.get<std::string>() : std::string();
+            };
+            std::string name = field("first_name");
+            const std::string last = field("last_name");
+            if (!last.empty()) name += (name.empty() ? "" : " ") + last;
+            named(name);
+        } else if (friendNames_) {
+            friendNames_(slot.socialId, named);
+        } else {
             named(std::string());
+        }
     }
 }
 

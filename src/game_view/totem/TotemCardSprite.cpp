@@ -145,6 +145,20 @@ void TotemGameFieldCardsView::prepare() {
     }
 }
 
+display::Rectangle TotemGameFieldCardsView::restingBounds(const display::DisplayObject* space) const {
+    display::Rectangle all;
+    for (std::size_t i = 0; i < cards_.size() && i < rest_.size(); ++i) {
+        const auto& card = cards_[i];
+        if (!card || !card->back()) continue;
+        const display::Rectangle back = card->back()->getBounds(card.get());
+        const display::Rectangle placed(float(rest_[i].first) + back.x, float(rest_[i].second) + back.y, back.width,
+                                        back.height);
+        all = all.width <= 0 ? placed : all.unionWith(placed);
+    }
+    if (all.width <= 0) return all;
+    return getTransformationMatrix(space).transformRect(all);
+}
+
 void TotemGameFieldCardsView::showStartAnimation(std::function<void()> callback) {
     const std::size_t n = cards_.size();
     const double duration = TotemDealTiming::duration(n);

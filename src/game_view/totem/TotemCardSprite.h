@@ -62,6 +62,9 @@ public:
     void lockAll();
     void destroy() override;
     const std::vector<std::shared_ptr<TotemCardSprite>>& cards() const { return cards_; }
+    // The cards' backs as they stand once dealt (at their rest places, full size), in `space`;
+    // empty before `prepare`.
+    display::Rectangle restingBounds(const display::DisplayObject* space) const;
     // Where a card rests: column and row by id, for a card of that size.
     static std::pair<double, double> restPlace(std::size_t id, double width, double height);
 

@@ -133,6 +133,18 @@ TotemGameOverlayView::TotemGameOverlayView() {
     addChild(learningText_);
 }
 
+
+void TotemGameOverlayView::keepClearOf(std::weak_ptr<TotemGameFieldCardsView> cards) {
+    std::weak_ptr<LearningHeaderOverlay> text = learningText_;
+    learningText_->keepClear = [cards, text]() -> display::Rectangle {
+        auto shown = cards.lock();
+        auto overlay = text.lock();
+        if (!shown || !overlay || !shown->stage()) return {};
+        // Where the cards rest once dealt, so that a text shown during the deal stays clear of them.
+        return shown->restingBounds(overlay.get());
+    };
+}
+
 void TotemGameOverlayView::showTitleText(const std::string& text, const std::string& typeLabel, std::function<void()> callback) {
     if (title_) return;
     const char* name = typeLabel == LABEL_OVERLAY_TYPE_BLACK    ? "BlackLabelOverlay"
@@ -229,6 +241,7 @@ TotemGameLayer::TotemGameLayer() {
     auto field = std::make_shared<TotemGameFieldView>();
     auto hud = std::make_shared<TotemGameHUDView>();
     auto overlay = std::make_shared<TotemGameOverlayView>();
+    if (field->cardsView()) overlay->keepClearOf(field->cardsView());
     for (std::shared_ptr<display::DisplayObject> view : {std::static_pointer_cast<display::DisplayObject>(background_),
                                                           std::static_pointer_cast<display::DisplayObject>(field),
                                                           std::static_pointer_cast<display::DisplayObject>(hud),

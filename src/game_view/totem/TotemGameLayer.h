@@ -21,6 +21,8 @@ class LearningChameleonView;
 
 namespace game::totem {
 
+class TotemGameFieldCardsView;
+
 // The totem scenery: the background clip of the round's document, started in
 // its skipped form, then idling; it stands still under dialogs and can shake.
 class TotemGameBackgroundView : public DestroyableSprite, public ITotemGameBackgroundView {
@@ -50,6 +52,8 @@ private:
 class TotemGameOverlayView : public DestroyableSprite, public ITotemGameOverlayView {
 public:
     TotemGameOverlayView();
+    // The cards the tutorial's text plate leaves clear.
+    void keepClearOf(std::weak_ptr<TotemGameFieldCardsView> cards);
     void showTitleText(const std::string& text, const std::string& typeLabel, std::function<void()> callback) override;
     void showLearningText(int32_t tutorialStep, const std::string& text, std::function<void()> clickCallback) override;
     void hideLearningText() override;

@@ -34,6 +34,7 @@
 #include "game_view/layer/GameLayer.h"
 #include "model/StartLevelData.h"
 #include "core/save/SharedObjectSaveManager.h"
+#include "anim/ClipParts.h"
 #include "anim/MovieClip.h"
 #include "dialogs/startup/IStartupDialogProvider.h"
 #include "display/Bitmap.h"
@@ -280,6 +281,18 @@ TEST_F(AppDialogs, TheMapsMenuOpensTheSettingsWhoseChoicesApplyAtOnce) {
     EXPECT_FALSE(App::ae().isBGEnabled());
     EXPECT_TRUE(runUntil([&] { return settings->musicCheckbox()->thumbX() == Checkbox::OFF_X; }));
 
+    // The language button: its caption "Language" and the flag of the language in use.
+    auto languageButton = [&] {
+        GameButton* button = settings->button("language_btn");
+        auto* content = button ? dynamic_cast<anim::MovieClip*>(button->content()) : nullptr;
+        anim::ClipTextField* caption = content ? content->textField("label") : nullptr;
+        anim::MovieClip* flag = content ? content->clip("flag") : nullptr;
+        return std::make_pair(caption ? caption->text() : std::string(),
+                              flag ? flag->currentFrame() : -1);
+    };
+    auto* flagClip = dynamic_cast<anim::MovieClip*>(settings->button("language_btn")->content())->clip("flag");
+    ASSERT_NE(flagClip, nullptr);
+    EXPECT_EQ(languageButton(), std::make_pair(std::string("Language"), flagClip->getFrameByLabel("en")));
     click(settings->button("language_btn")->target().get());
     auto choice = std::dynamic_pointer_cast<SelectLanguageDialog>(App::lm().currentDialog());
     ASSERT_NE(choice, nullptr);
@@ -289,6 +302,9 @@ TEST_F(AppDialogs, TheMapsMenuOpensTheSettingsWhoseChoicesApplyAtOnce) {
     EXPECT_EQ(mapTitle(stage), "Крабье озеро");
     EXPECT_TRUE(runUntil([&] { return App::lm().currentDialog() == settings; }));
     EXPECT_EQ(settings->view()->textField("title")->text(), "Настройки");
+    // The switch re-labels the open settings: the caption in Russian, the Russian flag.
+    EXPECT_EQ(languageButton(), std::make_pair(std::string("Язык"), flagClip->getFrameByLabel("ru")));
+    EXPECT_NE(flagClip->getFrameByLabel("ru"), flagClip->getFrameByLabel("en"));
     EXPECT_EQ(SharedObjectSaveManager().read("LanguageService_CURRENT"), Json("ru"));
 }
 

@@ -93,8 +93,14 @@ TEST_F(AppSocialStart, TheDesktopLogsInStandaloneAndTheStartDialogShowsTheFriend
     auto dialog = app.startLevelDialogController().dialog();
     ASSERT_TRUE(runUntil([&] { return !dialog->friendsTopTexts().empty(); })) << "the friends' top shows";
     const std::vector<std::string> texts = dialog->friendsTopTexts();
-    EXPECT_EQ(texts.size(), StartLevelDialog::MAX_TOP_ROWS);
-    for (const std::string& text : texts) EXPECT_EQ(text.rfind("Vemorobot", 0), 0u) << text;
+    ASSERT_EQ(texts.size(), StartLevelDialog::MAX_TOP_ROWS);
+    // The friends by score, ranked from 1; the player, with no score yet, below the six
+    // friends, takes the last slot with the place among them.
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i) EXPECT_EQ(texts[i].rfind("Vemorobot", 0), 0u) << texts[i];
+    const std::string me = app.player().socialField("first_name").get<std::string>();
+    EXPECT_EQ(texts.back().rfind(me, 0), 0u) << texts.back();
+    EXPECT_EQ(texts.back().substr(texts.back().rfind(' ') + 1), "0");
+    EXPECT_EQ(dialog->friendsTopRanks(), (std::vector<uint32_t>{1, 2, 3, 4, 7}));
 }
 
 namespace {
@@ -177,7 +183,8 @@ TEST_F(AppSocialStart, APageNamingVkLogsInThroughThePageAndTheStartDialogsTopSho
     std::vector<std::string> names;
     for (const std::string& text : dialog->friendsTopTexts()) names.push_back(text.substr(0, text.rfind(' ')));
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Ada Playing", "Bo Playing"}));
+    // The two friends who play and the player's own row among them.
+    EXPECT_EQ(names, (std::vector<std::string>{"Ada Playing", "Bo Playing", "Test Player"}));
 }
 
 // The page's four callbacks of the hub, as the page calls them: the pause

@@ -10,6 +10,7 @@
 
 #include "AppFixture.h"
 #include "anim/MovieClip.h"
+#include "display/Bitmap.h"
 #include "app/App.h"
 #include "app/LoginRecord.h"
 #include "app/MainMobile.h"
@@ -122,6 +123,19 @@ std::string inboxCounter(MainLayer& map) {
     return label ? label->text() : "";
 }
 
+// What of `object` shows on the stage: its visible parts (a card's hidden face and glow do not count).
+display::Rectangle shownOnStage(display::DisplayObject& object, display::DisplayObject& stage) {
+    if (!object.visible() || object.alpha() <= 0.01f) return {};
+    auto* container = dynamic_cast<display::DisplayObjectContainer*>(&object);
+    if (!container || container->numChildren() == 0) return object.getBounds(&stage);
+    display::Rectangle all;
+    for (int i = 0; i < container->numChildren(); ++i) {
+        const display::Rectangle part = shownOnStage(*container->getChildAt(i), stage);
+        if (part.width > 0 && part.height > 0) all = all.width <= 0 ? part : all.unionWith(part);
+    }
+    return all;
+}
+
 }  // namespace
 
 TEST_F(TotemRoad, TheTotemMarkStartsARoundThatPaysExactlyTheDealtCards) {
@@ -170,4 +184,61 @@ TEST_F(TotemRoad, AWheelPrizeOfInfiniteLivesShowsItsNewsOnTheMap) {
     anim::ClipTextField* message = childText(news->content(), "message");
     ASSERT_NE(message, nullptr);
     EXPECT_NE(message->text().find("2 "), std::string::npos) << message->text();
+}
+
+// The first totem round teaches with a text on a plate at the top of the round:
+// in a 1280 x 720 window, whose field leaves only a narrow band above its top
+// row, the plate stands inside the window and clear of every card's back.
+TEST_F(TotemRoad, TheTotemTutorialsTextPlateLeavesTheCardsClear) {
+    MainMobile document(*host, {{"tutorial", "on"}});
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    ASSERT_NE(app.learningController(), nullptr);
+    app.showMainLayer();
+    steps(30);
+    auto packed = runtime::Files::readFile(std::filesystem::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
+    ASSERT_TRUE(packed);
+    runtime::Json answer = runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"];
+    runtime::Json won = runtime::Json::object();
+    for (int level = 1; level <= 10; ++level) won[std::to_string(level)] = {{"score", 500}, {"stars", 1}};
+    answer["progress"] = {{"1", won}};
+    answer["totem"]["level"] = 11;
+    app.updateUserProgress(answer);
+    app.mainLayer()->showTotem();
+    MapIslandLevelItemView* mark = app.mainLayer()->mapController().islandController(1)->getView().level(11);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_TRUE(runUntil([&] { return mark->totemView() && mark->totemView()->tappable(); }));
+    click(mark->totemView());
+    std::shared_ptr<totem::TotemGameLayer> layer;
+    ASSERT_TRUE(runUntil([&] {
+        layer = std::dynamic_pointer_cast<totem::TotemGameLayer>(App::lm().currentLayer());
+        return layer != nullptr;
+    }));
+    auto field = layer->findView<totem::TotemGameFieldView>();
+    ASSERT_TRUE(field);
+    display::DisplayObject* banner = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        banner = test::findNamed(&host->stage(), "banner");
+        return banner && banner->visible() && banner->alpha() > 0.5f;
+    })) << "the tutorial's first text shows";
+    steps(60);
+    // The plate as it rests, where the player sees it, and every card of the field.
+    display::DisplayObject* plateArt = test::findNamed(banner, "plate");
+    ASSERT_NE(plateArt, nullptr);
+    const display::Rectangle plate = plateArt->getBounds(&host->stage());
+    ASSERT_GT(plate.height, 20);
+    const display::Rectangle screen(0, 0, host->stage().stageWidth(), host->stage().stageHeight());
+    EXPECT_GE(plate.y, screen.y - 1);
+    EXPECT_LE(plate.bottom(), screen.bottom() + 1);
+    ASSERT_EQ(field->cardsView()->cards().size(), 11u);
+    for (const auto& card : field->cardsView()->cards()) {
+        const display::Rectangle c = shownOnStage(*card, host->stage());
+        const bool apart = plate.bottom() <= c.y + 1 || plate.y >= c.bottom() - 1 || plate.right() <= c.x + 1 ||
+                           plate.x >= c.right() - 1;
+        EXPECT_TRUE(apart) << "the plate (" << plate.x << ", " << plate.y << ", " << plate.width << " x " << plate.height
+                           << ") covers the card at (" << c.x << ", " << c.y << ", " << c.width << " x " << c.height << ")";
+    }
+    const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+    std::filesystem::create_directories(dir);
+    display::PngCodec::save(host->screenshot(), (dir / "totem-tutorial.png").string());
 }

@@ -1,5 +1,7 @@
 #include "game_view/overlay/learning/LearningHeaderOverlay.h"
 
+#include <algorithm>
+
 #include "anim/ClipParts.h"
 #include "core/logger/Log.h"
 #include "display/Mesh.h"
@@ -47,6 +49,7 @@ void LearningHeaderOverlay::show(const std::string& text, std::function<void()> 
         label->setVerticalAlign("middle");
     }
     banner_->setX(float(int(ViewEnv::gameWidth() / 2)));
+    placeClear();
     banner_->gotoAndStop(1);
     std::weak_ptr<bool> alive = alive_;
     if (clickCallback_) {
@@ -73,6 +76,35 @@ void LearningHeaderOverlay::show(const std::string& text, std::function<void()> 
         if (!alive.lock() || banner_ != banner) return;
         banner->stop();
     });
+}
+
+void LearningHeaderOverlay::placeClear() {
+    if (!keepClear || !banner_) return;
+    const display::Rectangle clear = keepClear();
+    if (clear.width <= 0 || clear.height <= 0) return;
+    // The banner's plate as it rests, at "idle", in this overlay's coordinates.
+    banner_->gotoAndStop(std::string("idle"));
+    display::DisplayObject* plate = banner_->part("plate");
+    const display::Rectangle rest = (plate ? plate : static_cast<display::DisplayObject*>(banner_.get()))->getBounds(this);
+    banner_->gotoAndStop(1);
+    if (rest.height <= 0 || rest.bottom() + CLEAR_GAP <= clear.y || rest.y >= clear.bottom() + CLEAR_GAP) return;
+    const float top = std::max(0.f, -y());  // the game area's top edge, here
+    const float above = clear.y - CLEAR_GAP - top;
+    const float below = float(ViewEnv::gameHeight()) - y() - clear.bottom() - CLEAR_GAP;
+    const bool useAbove = above >= rest.height || above >= below;
+    const float band = std::max(0.f, useAbove ? above : below);
+    const float scale = std::clamp(band / rest.height, LEAST_SCALE, 1.f);
+    // The banner's origin is its horizontal middle; its top lies `rest.y - y` below it.
+    const float offset = rest.y - banner_->y();
+    banner_->setScale(scale);
+    const float height = rest.height * scale;
+    const float bandTop = useAbove ? top + std::max(0.f, above - height) / 2 : clear.bottom() + CLEAR_GAP;
+    banner_->setY(bandTop - offset * scale);
+    // The clip scales about its own pivot: measured again at rest and moved onto the band's top.
+    banner_->gotoAndStop(std::string("idle"));
+    const display::Rectangle placed = (plate ? plate : static_cast<display::DisplayObject*>(banner_.get()))->getBounds(this);
+    banner_->gotoAndStop(1);
+    banner_->setY(banner_->y() + (bandTop - placed.y));
 }
 
 void LearningHeaderOverlay::hide(std::function<void()> onLearningTextHidden) {

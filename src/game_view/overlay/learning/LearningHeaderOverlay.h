@@ -6,6 +6,7 @@
 
 #include "core/destroyer/IDestroyable.h"
 #include "display/DisplayObjectContainer.h"
+#include "display/Rectangle.h"
 
 namespace display {
 class Quad;
@@ -40,6 +41,13 @@ public:
     void destroy() override;
     void dispose() override;
 
+    // What the banner must leave uncovered (the field's cards), in this overlay's
+    // coordinates; empty: nothing. A banner that would cover it moves above it,
+    // or below it, and is set smaller when neither band holds it whole.
+    std::function<display::Rectangle()> keepClear;
+    static constexpr float CLEAR_GAP = 6;      // between the banner and what it leaves clear
+    static constexpr float LEAST_SCALE = 0.55f;  // the smallest the banner is set
+
     bool showsText() const { return banner_ != nullptr; }
     bool takesTaps() const { return banner_ && clickCallback_; }
     std::string text() const;
@@ -47,6 +55,7 @@ public:
     const std::string& timeline() const { return timeline_; }
 
 private:
+    void placeClear();
 
     std::string timeline_;
     std::shared_ptr<anim::MovieClip> banner_;
