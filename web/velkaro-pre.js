@@ -47,21 +47,22 @@ Module['preRun'].push(function() {
       // storage is full may leave IndexedDB's writes neither done nor refused.
       copyLimitMs: 10000,
       warned: false,
-      refused: false,
+      hung: false,       // the last copy never ended
       copy: function() {
         storage.pending = false;
         storage.running++;
         var covered = storage.generation;
         var ended = false;
-        var end = function(err) {
+        var end = function(err, hung) {
           if (ended) return;  // a copy given up on that ends late changes nothing
           ended = true;
           clearTimeout(limit);
           storage.running--;
           var reason = err ? String(err && err.message ? err.message : err) : '';
-          // The storage refused (or never finished) a copy: the writes after it
-          // do not wait for their copies until one succeeds again.
-          storage.refused = !!err;
+          // The storage never finished a copy: the writes after it do not wait
+          // for their copies (each would hang as long) until one succeeds again.
+          // A copy it refuses at once holds no one long, and is waited for.
+          storage.hung = !!(err && hung);
           if (err) {
             storage.lastError = reason;
             storage.warn();
@@ -84,7 +85,7 @@ Module['preRun'].push(function() {
           storage.lastError = null;
         };
         var limit = setTimeout(function() {
-          end(new Error('the copy did not end within ' + storage.copyLimitMs / 1000 + ' s (is the browser\'s storage full?)'));
+          end(new Error('the copy did not end within ' + storage.copyLimitMs / 1000 + ' s (is the browser\'s storage full?)'), true);
         }, storage.copyLimitMs);
         FS.syncfs(false, end);
       },
@@ -349,8 +350,11 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
     } catch (e) {}  // a page that packs its levels fetches none
     caches.open('velkaro-content').then(function(store) {
       return store.keys().then(function(requests) {
+        // Entries kept under an address with a query come from an older worker,
+        // which no longer matches them: they go too.
         return Promise.all(requests.filter(function(request) {
-          return !listed[new URL(request.url).pathname.split('/').pop()];
+          var kept = new URL(request.url);
+          return !listed[kept.pathname.split('/').pop()] || kept.search !== '';
         }).map(function(request) { return store.delete(request); }));
       });
     }).catch(function(error) { console.warn('the old fetched files are kept: ' + error); });

@@ -21,7 +21,7 @@
 //   web_map_heap_live_mib <what of it the allocator holds then>
 //   web_bare_heap_mib, web_map_heap_ratio
 //   web_idle_map_cpu <the share of one core the browser's GPU process and
-//     renderers take while the island map stands still>        goal ≤ 0.15
+//     renderers take while the island map stands still, its inbox closed> goal ≤ 0.15
 //   web_bare_idle_cpu <the same for the bare page, standing ready>
 // Run with scripts/bench-web (builds the page and the release bench_startup),
 // or after scripts/web-build: node bench/web/WebBench.mjs [FOLDER] (default
@@ -174,6 +174,16 @@ const game = (browser, base) => visit(browser, base, 'velkaro.html',
     await spotOf(page, 'level_1');
     // The map's entrance ends and what it loads behind it settles.
     await new Promise((done) => setTimeout(done, 2000));
+    // A first start's inbox opens over the map: closed as a player closes it,
+    // so that the idle figure is the map's own.
+    const close = await page.evaluate(() => {
+      const r = window.locateName('InboxDialog/btn_close', true);
+      return r ? { x: (r.x + r.width / 2) / devicePixelRatio, y: (r.y + r.height / 2) / devicePixelRatio } : null;
+    });
+    if (close) {
+      await page.mouse.click(close.x, close.y, { delay: 50 });
+      await new Promise((done) => setTimeout(done, 2000));
+    }
   });
 
 // The desktop program's spawn to Play on a fresh profile, once, in milliseconds.

@@ -28,14 +28,14 @@ namespace {
 // under way or planned, 0 when the folder is not copied anywhere: node's own
 // disk (the tests under node) keeps what is written, 2 when it only lives
 // in the page's memory (a browser without IndexedDB), and 3 when a copy is
-// under way but the last one failed (a full or refused storage): those
-// waiting are not held for it, since it will most likely fail as well.
+// under way but the last one never ended (a full storage): those waiting are
+// not held for it, since it will most likely hang as well.
 EM_JS(int, velkaroSyncStorage, (double generation), {
     var s = Module.velkaroStorage;
     if (!s) return typeof ENVIRONMENT_IS_NODE !== 'undefined' && ENVIRONMENT_IS_NODE ? 0 : 2;
     // The page's start-up script copies (web/velkaro-pre.js); each copy ends in velkaro_storage_copied.
     s.request(generation);
-    return s.refused ? 3 : 1;
+    return s.hung ? 3 : 1;
 });
 
 struct Waiter {
@@ -87,7 +87,7 @@ void requestStorageSync() {
     case 1:
         break;
     case 3:
-        // The storage refused the last copy: the player has been told, and the
+        // The storage never finished the last copy: the player has been told, and the
         // game goes on with its saves in the page; a copy that succeeds later
         // makes them last again.
         c.state = Files::Durability::Failed;

@@ -104,8 +104,9 @@ TEST_F(LocalServer, AnExistingProfileLogsInWithWhatItHadWhenTheGameEnded) {
         run.send("game", "end", {{"result", {{"win", true}, {"coins", 80}, {"score", 900}, {"stars", {true, true, false}}}}});
         run.send("game", "request_level", {{"island", 1}, {"level", 2}});
         run.send("game", "end", {{"result", {{"win", false}}}});
-        // The application ends during a round of 1-3.
+        // The application ends during a round of 1-3, once its play began.
         run.send("game", "request_level", {{"island", 1}, {"level", 3}});
+        run.send("game", "start", 1000);
     }
     clock.advance(5 * 60'000);
     GameRun again;
