@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/DisplayObject.h"
+#include "display/DisplayObjectContainer.h"
 #include "display/Point.h"
 #include "display/Rectangle.h"
 
@@ -58,6 +59,19 @@ struct ScriptCommand {
 // Whether a display object takes touches itself (each tree answers in its own terms).
 inline bool takesTouches(const DisplayObject& object) { return object.touchable(); }
 
+// Whether a finger at `global` reaches `node`: on this tree, the object the root
+// hits there lies within it (nothing covers it: no overlay, shade or comic on top).
+// Another tree answers by `takesTouches` alone.
+inline bool tapReaches(DisplayObject& root, const DisplayObject& node, const Point& global) {
+    for (const DisplayObject* o = root.hitTest(root.globalToLocal(global)); o; o = o->parent())
+        if (o == &node) return true;
+    return false;
+}
+template <class Object>
+bool tapReaches(Object&, const Object&, const Point&) {
+    return true;
+}
+
 // Bounds (in the root's global space) of what a name path names below `root`,
 // when it and every object above it are shown (and, with `touchable`, take
 // touches). Works on either display tree: `Container` is the tree's container class.
@@ -93,7 +107,11 @@ std::optional<Rectangle> boundsOfNamePath(Object& root, const std::string& path,
     if (node == &root) return std::nullopt;
     for (auto* up = node; up; up = up->parent())
         if (!up->visible() || (touchable && !takesTouches(*up))) return std::nullopt;
-    return node->getBounds(nullptr);
+    const auto bounds = node->getBounds(nullptr);
+    // A tap lands in the middle, as `tap-name` puts it: it must reach the object there.
+    if (touchable && !tapReaches(root, *node, Point{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2}))
+        return std::nullopt;
+    return bounds;
 }
 
 // Reads a script; on a fault answers nothing and sets `error` to "line N: …".
