@@ -1,5 +1,6 @@
 #include "app/AppSocial.h"
 
+#include "model/market/Currency.h"
 #include "backend/proxies/BackendFriendsProxy.h"
 #include "core/configuration/CommonConfig.h"
 #include "core/localization/Localization.h"
@@ -134,6 +135,8 @@ AppSocial::AppSocial(Env env, runtime::Json flashVars)
         loadingUnit_ = std::make_shared<WebSocialLoading>(web_);
         Log::app(LOG_TITLE, "the page's network: " + named->network);
     }
+    // The shop's prices are in the money of the page's network, when it names one.
+    market::Currency::setPageNetwork(web_ && named ? named->network : std::string());
     const std::string network = env_.network ? *env_.network : CommonConfig::socialNet().value_or("");
     MobileSocialManager::Env social;
     social.network = network;

@@ -20,7 +20,9 @@ double roundHalfUp(double value) { return std::isnan(value) ? value : std::floor
 // amount ("1 vote", "5 votes"), in the current language; elsewhere the
 // network's currency code, dollars on these builds.
 std::string currencyOfUnnamed(double amount) {
-    if (CommonConfig::socialNet() == std::string(CommonConfig::VK)) return locNum(amount, Product::VK_VOTE_NUM);
+    const std::string& page = market::Currency::pageNetwork();
+    const std::string network = !page.empty() ? page : CommonConfig::socialNet().value_or("");
+    if (network == CommonConfig::VK) return locNum(amount, Product::VK_VOTE_NUM);
     return market::Currency::parse(std::string(DEFAULT_CURRENCY));
 }
 

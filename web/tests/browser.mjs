@@ -1554,6 +1554,25 @@ describe('the game page inside a network\'s test page', () => {
     return page.evaluate(() => window.socialPageCalls.filter((c) => c.name === 'showPaymentVk'));
   }
 
+  // The shop's packs as the server priced them for the page's network (the game's log of the products' data).
+  for (const [network, first, money] of [['vk', 4, ''], ['ok', 30, 'ОК']]) {
+    test(`${network}: the shop prices its packs in the network's money, not in dollars`, async () => {
+      const p = await openPage(`velkaro.html?tutorial=off&network=${network}`, networkPage);
+      try {
+        await waitForLog(p.page, LOADED);
+        await toTheMap(p.page);
+        await tapName(p.page, 'coins');
+        await waitForName(p.page, 'MarketDialog/slot_0');
+        const priced = (await gameLog(p.page)).filter((l) => l.includes('[Products Data]'));
+        assert.ok(priced.length > 0, 'no product was priced');
+        assert.ok(priced.some((l) => new RegExp(`coins_1000: ${first}(\\.0)? ${money}\\s*$`).test(l)), priced.join('\n'));
+        assert.deepEqual(priced.filter((l) => l.includes('USD')), []);
+      } finally {
+        await p.close();
+      }
+    });
+  }
+
   test('vk: a pack paid in votes and confirmed by the page is checked by the server and its coins are the player\'s', async () => {
     const p = await openPage('velkaro.html?tutorial=off&network=vk', networkPage);
     try {

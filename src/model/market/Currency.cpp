@@ -1,5 +1,7 @@
 #include "model/market/Currency.h"
 
+#include <utility>
+
 #include <algorithm>
 
 namespace game::market {
@@ -13,6 +15,16 @@ std::string upper(std::string text) {
 }  // namespace
 
 const std::string Currency::USD = "USD";
+
+namespace {
+std::string& heldPageNetwork() {
+    static std::string network;
+    return network;
+}
+}  // namespace
+
+const std::string& Currency::pageNetwork() { return heldPageNetwork(); }
+void Currency::setPageNetwork(std::string network) { heldPageNetwork() = std::move(network); }
 const std::string Currency::EUR = "EUR";
 const std::string Currency::RUB = "RUB";
 const std::string Currency::OK = "OK";

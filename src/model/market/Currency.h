@@ -22,6 +22,12 @@ public:
     static const std::string COINS;
     static const std::string LIVES;
 
+    // The social network (its code, "vk", "ok" …) of the page the game runs
+    // inside, once that page has named it; empty otherwise, when the build's
+    // own network is the one whose money prices are in.
+    static const std::string& pageNetwork();
+    static void setPageNetwork(std::string network);
+
     // The value as text, upper-cased (ASCII letters only; "ФМ" is kept as
     // written). Not checked against the registry. A number is written as JSON.
     static std::string parse(const runtime::Json& value);

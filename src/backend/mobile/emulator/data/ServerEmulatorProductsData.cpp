@@ -7,6 +7,7 @@
 #include "backend/mobile/emulator/data/JsonFields.h"
 #include "core/configuration/CommonConfig.h"
 #include "core/logger/Log.h"
+#include "model/market/Currency.h"
 
 namespace game {
 
@@ -86,10 +87,12 @@ namespace {
 // coins' offer prices by; elsewhere as it is. A VK price names no currency:
 // the product takes the word for votes agreeing with its amount.
 void inNetworkMoney(double& value, runtime::Json& currency) {
-    if (CommonConfig::isForVK()) {
+    const std::string& page = market::Currency::pageNetwork();
+    const std::string network = !page.empty() ? page : CommonConfig::socialNet().value_or("");
+    if (network == CommonConfig::VK) {
         value = std::floor(value * 4);
         currency = nullptr;
-    } else if (CommonConfig::isForOK()) {
+    } else if (network == CommonConfig::OK) {
         value = std::floor(value * 30);
         currency = "\xD0\x9E\xD0\x9A";  // "ОК" in Cyrillic, as the network writes it
     }
