@@ -59,12 +59,16 @@ struct ScriptCommand {
 // Whether a display object takes touches itself (each tree answers in its own terms).
 inline bool takesTouches(const DisplayObject& object) { return object.touchable(); }
 
-// Whether a finger at `global` reaches `node`: on this tree, the object the root
-// hits there lies within it (nothing covers it: no overlay, shade or comic on top).
-// Another tree answers by `takesTouches` alone.
+// Whether a finger at `global` reaches `node`: the object the root hits there
+// lies within the nearest object at or above `node` that listens for touches
+// (nothing else covers it there: no overlay, shade or comic on top). An object
+// with no listener above it, and another tree, answer by `takesTouches` alone.
 inline bool tapReaches(DisplayObject& root, const DisplayObject& node, const Point& global) {
+    const DisplayObject* listener = &node;
+    while (listener && !listener->hasEventListener("touch")) listener = listener->parent();
+    if (!listener || listener == &root) return true;
     for (const DisplayObject* o = root.hitTest(root.globalToLocal(global)); o; o = o->parent())
-        if (o == &node) return true;
+        if (o == listener) return true;
     return false;
 }
 template <class Object>

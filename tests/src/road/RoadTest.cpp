@@ -472,7 +472,8 @@ TEST(Road, ALostRoundOffersTheNoTurnsDialogAndLeadsBackToTheMap) {
     Profile profile;
     std::vector<std::string> lose = toTheMap();
     append(lose, intoLevelOne());
-    for (int i = 0; i < deckCards(1, 1); ++i) append(lose, {"wait-name deck 600", "tap-name deck", "wait 20"});
+    // The deck count holds the card dealt open onto the pile: the closed deck takes one tap fewer.
+    for (int i = 0; i < deckCards(1, 1) - 1; ++i) append(lose, {"wait-name deck 600", "tap-name deck", "wait 20"});
     append(lose, {"wait-shown NoTurnsDialog/close_btn 1800", "wait 30",
                   "shot " + shotPath("9-no-turns").string(), "locate GameEndChameleon",
                   "tap-name NoTurnsDialog/close_btn", "wait-shown StartLevelDialogShort/close_btn 1800",
