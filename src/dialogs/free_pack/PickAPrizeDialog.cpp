@@ -1,5 +1,6 @@
 #include "dialogs/free_pack/PickAPrizeDialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/localization/Localization.h"
@@ -118,8 +119,12 @@ void PickAPrizeDialog::preShow() {
     hudMoved_ = true;
 }
 
-void PickAPrizeDialog::scaleMainMovieClip(double, double gameHeight) {
-    mainMovieClip_->setScale(static_cast<float>(gameHeight / 1080));
+void PickAPrizeDialog::scaleMainMovieClip(double gameWidth, double gameHeight) {
+    // As tall as the game area allows, and never wider than it: in a portrait
+    // window the height alone would run the three cards past both sides.
+    double scale = gameHeight / 1080;
+    if (originalWidth > 0) scale = std::min(scale, 0.96 * gameWidth / originalWidth);
+    mainMovieClip_->setScale(static_cast<float>(scale));
 }
 
 void PickAPrizeDialog::calculateMainMCPosition(const display::Rectangle& area, double, double gameHeight) {

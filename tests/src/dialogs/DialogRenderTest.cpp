@@ -247,6 +247,26 @@ TEST_F(DialogRenderTest, DailyBonusAndPickAPrizeDialogsInEnglishAndRussian) {
     }
 }
 
+// In a portrait game area, far taller than wide, the pick-a-prize dialog is set
+// no wider than the area: its three cards and its texts stay inside the window.
+TEST_F(DialogRenderTest, ThePickAPrizeDialogFitsAPortraitWindowsWidth) {
+    for (const auto& [width, height] : {std::pair{1080.0, 1920.0}, std::pair{1080.0, 1440.0}, std::pair{1920.0, 1080.0}}) {
+        SCOPED_TRACE(std::to_string(int(width)) + " x " + std::to_string(int(height)));
+        auto prize = std::make_shared<PickAPrizeDialog>(nullptr, true);
+        prize->reward = {100, "medium", 1};
+        prize->missedRewards = {{50, "small", 1}, {200, "large", 1}};
+        prize->show(display::Rectangle(0, 0, float(width), float(height)), width, height);
+        const display::Rectangle drawn = prize->mainMovieClip()->getBounds(prize.get());
+        EXPECT_GE(drawn.x, -1.f);
+        EXPECT_LE(drawn.x + drawn.width, float(width) + 1) << "the dialog runs past the window's right side";
+        // A landscape area keeps the dialog as tall as before: its scale follows the height.
+        if (width > height) {
+            EXPECT_NEAR(prize->mainMovieClip()->scaleX(), height / 1080, 1e-3);
+        }
+        prize->destroy();
+    }
+}
+
 // The settings with both toggles on, in both languages: the title's light
 // letters on the ribbon, the green slot of the music toggle, the backdrop.
 TEST_F(DialogRenderTest, SettingsDialogInEnglishAndRussian) {
