@@ -280,7 +280,10 @@ function desktopResult(line) {
 }
 
 // Level 2 is the current level of the map on show: its mark takes a tap, level 3's does not.
+// The first start's gifts wait in the inbox until taken, and a later visit opens it
+// over the map again: it is closed first, as a player closes it.
 async function levelTwoIsCurrent(page) {
+  if (await tapNameIf(page, 'InboxDialog/btn_close')) await frames(60);
   await waitForName(page, 'level_2/hitbox', 60_000);
   assert.equal(await locate(page, 'level_3/hitbox'), null, 'level 3 is open too');
 }
@@ -333,7 +336,9 @@ describe('the game page', () => {
     const milestones = () => gameLog(game.page).then((lines) =>
       lines.map((line) => /milestone: (.*?) *$/.exec(line)).filter(Boolean).map((m) => m[1]));
     const before = await milestones();
-    assert.deepEqual(before.slice(before.indexOf('loaded') + 1), [], 'milestones before the click');
+    // The music's choice for the map is said as the map is built behind the boot screen; nothing else comes before the click.
+    assert.deepEqual(before.slice(before.indexOf('loaded') + 1).filter((m) => !m.startsWith('music: ')), [],
+                     'milestones before the click');
     await game.page.mouse.click(PLAY.x, PLAY.y);
     // The same milestone the desktop says when Play takes it to the map.
     await game.page.waitForFunction(() => window.printLogs(8, 1000).some((l) => l.includes('milestone: map shown')),
