@@ -333,12 +333,13 @@ describe('the game page', () => {
   });
 
   test('a click on Play goes where the desktop goes: the island map', async () => {
+    // The music's choice for the map is said as the map's layer is built, before the
+    // click or after it as the loading goes: the steps of the road are the rest.
     const milestones = () => gameLog(game.page).then((lines) =>
-      lines.map((line) => /milestone: (.*?) *$/.exec(line)).filter(Boolean).map((m) => m[1]));
+      lines.map((line) => /milestone: (.*?) *$/.exec(line)).filter(Boolean).map((m) => m[1])
+        .filter((m) => !m.startsWith('music: ')));
     const before = await milestones();
-    // The music's choice for the map is said as the map is built behind the boot screen; nothing else comes before the click.
-    assert.deepEqual(before.slice(before.indexOf('loaded') + 1).filter((m) => !m.startsWith('music: ')), [],
-                     'milestones before the click');
+    assert.deepEqual(before.slice(before.indexOf('loaded') + 1), [], 'milestones before the click');
     await game.page.mouse.click(PLAY.x, PLAY.y);
     // The same milestone the desktop says when Play takes it to the map.
     await game.page.waitForFunction(() => window.printLogs(8, 1000).some((l) => l.includes('milestone: map shown')),
