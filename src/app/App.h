@@ -73,6 +73,9 @@
 
 namespace game {
 
+namespace totem {
+struct RewardData;
+}
 struct LoginRecord;
 class LivesAnnouncementController;
 class ProgressRecoveryController;
@@ -242,7 +245,7 @@ private:
     std::shared_ptr<ITotemRound> makeTotemRound();
     void loadTotemBackground(const LevelId& totemLevel);
     void showTotemDialog();
-    void onTotemGameFinished(const std::any& data);
+    void onTotemGameFinished(const std::optional<totem::RewardData>& won);
     void createBackend();
     void connectBackend(BackendLoadingComponent& unit);
     std::shared_ptr<ILoadableComponent> makeBackendLoadingComponent();

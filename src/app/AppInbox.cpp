@@ -9,6 +9,7 @@
 #include "core/notifications/NotificationCenter.h"
 #include "dialogs/alert/AlertDialog.h"
 #include "dialogs/info/QuestionDialog.h"
+#include "game_management/module/totem/TotemGameFacade.h"
 #include "map/MainLayer.h"
 #include "player/Player.h"
 #include "screen/layers/LayerManager.h"
@@ -18,9 +19,6 @@
 namespace game {
 
 namespace {
-// Posted by the totem round's facade when the round has ended.
-constexpr const char* TOTEM_GAME_FINISHED = "TotemGameFacadeNotifications_TOTEM_GAME_FINISHED";
-
 // The inbox's question whether to take a gift the full lives cannot hold: the
 // back key answers no, as a tap on the shadow does.
 class InboxQuestionDialog final : public QuestionDialog {
@@ -98,7 +96,8 @@ AppInbox::AppInbox(RewardsService& rewards, Env env) : rewards_(rewards), env_(s
     controller_ = std::make_shared<InboxDialogController>(rewards_, std::move(inbox));
     NotificationCenter::addObserver(MainLayerNotifications::INBOX_CLICKED, *this, "showInbox");
     NotificationCenter::addObserver(MainLayerNotifications::UPDATE_INBOX_AMOUNT, *this, "updateCounter");
-    NotificationCenter::addObserver(TOTEM_GAME_FINISHED, *this, "refresh");
+    // A totem round's prize may have added mail.
+    NotificationCenter::addObserver(totem::TotemGameFacadeNotifications::TOTEM_GAME_FINISHED, *this, "refresh");
 }
 
 AppInbox::~AppInbox() { NotificationCenter::removeObserverForAllNotifications(this); }

@@ -172,11 +172,10 @@ void App::showTotemDialog() {
     if (layerManager_) layerManager_->showDialog(std::make_shared<TotemDialog>());
 }
 
-void App::onTotemGameFinished(const std::any& data) {
+void App::onTotemGameFinished(const std::optional<totem::RewardData>& won) {
     if (!levelRoad_) return;
     std::optional<RewardData> reward;
-    if (const auto* won = std::any_cast<std::optional<totem::RewardData>>(&data); won && *won)
-        reward = RewardData{(*won)->type, uint32_t(std::max(0, (*won)->count))};
+    if (won) reward = RewardData{won->type, uint32_t(std::max(0, won->count))};
     levelRoad_->onTotemGameFinished(reward);
 }
 

@@ -151,7 +151,7 @@ void GameFieldMediator::onLevelPrepared() {
     if (destroyed_) return;
     unlistenBus(levelPrepared_);
     view_->prepare(model_->cards(), model_->cardLayers(), model_->cardsInDeck(), model_->openedDeckCard());
-    listenBus("LearningGameEvents_LEARNING_START", [this](runtime::Event&) { hints_->setLearning(true); });
+    listenBus(LearningGameEvents::LEARNING_START, [this](runtime::Event&) { hints_->setLearning(true); });
     listenBus(ExternalEvent::START_GAME, [this](runtime::Event&) { showStartAnimation(); }, &startGame_);
     listenView(GameViewEvent::DECK_ANIMATION_ADD_CLOSED, [this](runtime::Event&) { onDeckAddClosed(); });
     listenView(GameViewEvent::DECK_ANIMATION_ADD_CLOSED_COMPLETE, [this](runtime::Event&) { onDeckAddClosedComplete(); });

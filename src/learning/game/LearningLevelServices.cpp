@@ -1,7 +1,7 @@
 #include "learning/game/LearningLevelServices.h"
 
 #include "game_management/game/events/RoundEvents.h"
-#include "learning/game/LearningGameEvents.h"
+#include "game_management/game/events/RoundEvents.h"
 #include "model/learning/LearningStates.h"
 
 namespace game {

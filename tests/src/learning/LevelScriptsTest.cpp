@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../round_module/ModuleFixture.h"
-#include "learning/game/LearningGameEvents.h"
+#include "game_management/game/events/RoundEvents.h"
 #include "learning/game/LearningGameFacade.h"
 #include "learning/game/LearningLevelServices.h"
 #include "runtime/Files.h"

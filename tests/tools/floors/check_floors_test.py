@@ -27,6 +27,13 @@ CLEAN = {
     "src/game_view/Field.h": '#include "dialogs/Dialog.h"\n',
     "src/map/Map.h": '#include "dialogs/Dialog.h"\n',
     "src/app/App.h": '#include "map/Map.h"\n#include "game_view/Field.h"\n',
+    # An event key, named again only in a comment and reached through the key; a
+    # key of one plain word may be spelt as any other string.
+    "src/model/Events.h": 'struct MapEvents {\n'
+                          '    static constexpr runtime::EventKey<void> OPENED{"MapEvents_OPENED"};\n'
+                          '    static constexpr runtime::EventKey<void> SHOWN{"shown"};\n'
+                          '    static constexpr const char* CLOSED = "MapEventCLOSED";\n};\n',
+    "src/map/Map.cpp": '// listens to "MapEvents_OPENED"\nlisten(MapEvents::OPENED);\nlog("shown");\n',
 }
 
 # (what is planted, files added or replaced, a text the report must hold)
@@ -67,6 +74,14 @@ FAULTS = [
     ("a link hidden by TARGET_NAME_IF_EXISTS",
      {"src/model/CMakeLists.txt": "velkaro_library(game_model LIBS $<TARGET_NAME_IF_EXISTS:game_core>)\n"},
      "TARGET_NAME_IF_EXISTS"),
+    ("an event key's name spelt as a string",
+     {"src/map/Map.cpp": 'listen("MapEvents_OPENED");\n'},
+     'src/map/Map.cpp:1: spells the event name "MapEvents_OPENED"; use the key declared in src/model/Events.h'),
+    ("an event class's name constant spelt as a string",
+     {"src/app/Hub.cpp": 'post(std::string("MapEventCLOSED"));\n'}, 'spells the event name "MapEventCLOSED"'),
+    ("an event name declared as a second key",
+     {"src/map/MapKeys.h": 'static constexpr runtime::EventKey<int> OPENED{"MapEvents_OPENED"};\n'},
+     'the event name "MapEvents_OPENED" is declared in src/map/MapKeys.h and in src/model/Events.h; declare it once'),
 ]
 
 

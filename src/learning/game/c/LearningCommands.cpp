@@ -7,7 +7,7 @@
 #include "game_management/game/model/GameModel.h"
 #include "game_management/game/model/actions/GameActions.h"
 #include "learning/game/BaseLearningService.h"
-#include "learning/game/LearningGameEvents.h"
+#include "game_management/game/events/RoundEvents.h"
 
 namespace game {
 
