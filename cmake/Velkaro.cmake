@@ -95,9 +95,21 @@ function(velkaro_small_when_optimised target)
   endif()
 endfunction()
 
+# Kinds of tests, as ctest labels beside the program's own name, so that a quick
+# loop leaves out what is slow by nature: `ctest --preset fast` (or
+# `-LE 'road|harness|render|generator'`).
+#   road       the whole program driven through its window or its scripts
+#   harness    a program killed at random instants, then its saves checked
+#   render     pictures drawn with a GL context and looked at
+#   generator  the content generator run whole
+# A program's tests take the kind given as KIND; within any program a test
+# named like "*Render*" is a render test, and KIND_TESTS <kind> <regex> ...
+# gives further kinds by test name.
+set(VELKARO_RENDER_TESTS "Render")
+
 function(velkaro_test target)
   # TIMEOUT: seconds a test of the target may take (120 unless given).
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;KIND" "SOURCES;LIBS;KIND_TESTS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -123,12 +135,25 @@ function(velkaro_test target)
   # after its first variable, so the environment is set by a file of our own
   # that ctest reads after the discovered tests, on the list they leave.
   # Each test is labelled with its program's name, so `ctest -L test_backend`
-  # runs one program's tests (a build of only some programs runs just those).
+  # runs one program's tests (a build of only some programs runs just those),
+  # and with its kinds (above).
+  set(kind_rules "")
+  set(rules render "${VELKARO_RENDER_TESTS}" ${ARG_KIND_TESTS})
+  list(LENGTH rules count)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE 0 ${last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET rules ${i} kind)
+    list(GET rules ${j} pattern)
+    string(APPEND kind_rules "    if(test MATCHES \"${pattern}\")\n      list(APPEND labels ${kind})\n    endif()\n")
+  endforeach()
   set(environment_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
   file(WRITE "${environment_file}"
-    "if(${target}_TESTS)\n"
-    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${VELKARO_TEST_ENVIRONMENT}\" LABELS ${target})\n"
-    "endif()\n")
+    "foreach(test IN LISTS ${target}_TESTS)\n"
+    "    set(labels ${target} ${ARG_KIND})\n"
+    "${kind_rules}"
+    "    set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${VELKARO_TEST_ENVIRONMENT}\" LABELS \"\${labels}\")\n"
+    "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_file}")
 endfunction()
 

@@ -373,9 +373,11 @@ NotificationHandler App::notificationHandler(std::string_view method) {
     if (method == "onTotemClicked") return [this](const std::any&) {
         if (levelRoad_) levelRoad_->onTotemClicked();
     };
-    if (method == "onTotemGameFinished") return [this](const std::any& data) {
-        onTotemGameFinished(notificationPayload(totem::TotemGameFacadeNotifications::TOTEM_GAME_FINISHED, data));
-    };
+    if (method == "onTotemGameFinished")
+        return [this](const std::any& data) {
+            onTotemGameFinished(
+                notificationPayload(totem::TotemGameFacadeNotifications::TOTEM_GAME_FINISHED, data));
+        };
     return {};
 }
 
@@ -697,7 +699,8 @@ void App::init() {
     levelRoad_->listen();
     // The map's totem mark, and the end of a totem round.
     NotificationCenter::addObserver(MainLayerNotifications::TOTEM_ISLAND_CLICKED, *this, "onTotemClicked");
-    NotificationCenter::addObserver(totem::TotemGameFacadeNotifications::TOTEM_GAME_FINISHED, *this, "onTotemGameFinished");
+    NotificationCenter::addObserver(totem::TotemGameFacadeNotifications::TOTEM_GAME_FINISHED, *this,
+                                    "onTotemGameFinished");
     // The map's alert button opens the oldest alert.
     NotificationCenter::addObserver(MainLayerNotifications::ALERT_CLICKED, *this, "showAlertDialog");
     // The map's download button opens the background download's dialog.

@@ -97,7 +97,8 @@ AppInbox::AppInbox(RewardsService& rewards, Env env) : rewards_(rewards), env_(s
     NotificationCenter::addObserver(MainLayerNotifications::INBOX_CLICKED, *this, "showInbox");
     NotificationCenter::addObserver(MainLayerNotifications::UPDATE_INBOX_AMOUNT, *this, "updateCounter");
     // A totem round's prize may have added mail.
-    NotificationCenter::addObserver(totem::TotemGameFacadeNotifications::TOTEM_GAME_FINISHED, *this, "refresh");
+    NotificationCenter::addObserver(totem::TotemGameFacadeNotifications::TOTEM_GAME_FINISHED, *this,
+                                    "refresh");
 }
 
 AppInbox::~AppInbox() { NotificationCenter::removeObserverForAllNotifications(this); }

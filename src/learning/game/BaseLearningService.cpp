@@ -2,7 +2,6 @@
 
 #include "game_management/game/events/RoundEvents.h"
 #include "game_management/module/outside/OutsideServices.h"
-#include "game_management/game/events/RoundEvents.h"
 #include "runtime/Clock.h"
 
 namespace game {

@@ -7,7 +7,6 @@
 #include "game_management/module/GameModuleServices.h"
 #include "game_management/module/outside/OutsideServices.h"
 #include "learning/game/BaseLearningService.h"
-#include "game_management/game/events/RoundEvents.h"
 #include "learning/game/LearningLevelServices.h"
 #include "learning/game/c/LearningCommands.h"
 

@@ -1,7 +1,6 @@
 #include "learning/game/LearningLevelServices.h"
 
 #include "game_management/game/events/RoundEvents.h"
-#include "game_management/game/events/RoundEvents.h"
 #include "model/learning/LearningStates.h"
 
 namespace game {

@@ -168,7 +168,9 @@ public:
 
     explicit LearningGameEvents(std::string type, bool bubbles = false, bool cancelable = false)
         : runtime::Event(std::move(type), bubbles, cancelable) {}
-    std::shared_ptr<runtime::Event> clone() const override { return std::make_shared<LearningGameEvents>(*this); }
+    std::shared_ptr<runtime::Event> clone() const override {
+        return std::make_shared<LearningGameEvents>(*this);
+    }
 };
 
 // Events whose names are keys: each name travels with the one payload type its

@@ -1,13 +1,12 @@
 #include "learning/game/c/LearningCommands.h"
 
 #include "game_management/game/events/RoundEvents.h"
+#include "game_management/game/model/GameModel.h"
+#include "game_management/game/model/actions/GameActions.h"
 #include "game_management/module/GameBackendService.h"
 #include "game_management/module/GameExternalWorldService.h"
 #include "game_management/module/GameModuleServices.h"
-#include "game_management/game/model/GameModel.h"
-#include "game_management/game/model/actions/GameActions.h"
 #include "learning/game/BaseLearningService.h"
-#include "game_management/game/events/RoundEvents.h"
 
 namespace game {
 
