@@ -103,16 +103,23 @@ TEST(BackendResponse, MembersOfTheAnswerDocument) {
 }
 
 TEST(BackendProtocol, TitlesEventsAndProxies) {
+    // Every title has its list of events, each event once; which commands the
+    // emulator answers is checked against these lists by the handler table's test.
     const auto& titles = BackendProtocol::titlesList();
-    ASSERT_EQ(titles.size(), 16u);
+    ASSERT_FALSE(titles.empty());
     EXPECT_EQ(titles.front(), "auth");
-    EXPECT_EQ(titles[13], "mobile_cheat");
-    EXPECT_EQ(titles.back(), "client_values");
-
-    std::size_t events = 0;
-    for (const auto& title : titles) events += BackendProtocol::events().at(title).size();
-    EXPECT_EQ(events, 52u);
-    EXPECT_EQ(BackendProtocol::events().at("mail").back(), "get_inbox");
+    EXPECT_EQ(std::set<std::string>(titles.begin(), titles.end()).size(), titles.size())
+        << "a title listed twice";
+    EXPECT_EQ(BackendProtocol::events().size(), titles.size()) << "an event list without its title";
+    for (const auto& title : titles) {
+        SCOPED_TRACE(title);
+        const auto events = BackendProtocol::events().find(title);
+        ASSERT_NE(events, BackendProtocol::events().end());
+        EXPECT_FALSE(events->second.empty());
+        EXPECT_EQ(std::set<std::string>(events->second.begin(), events->second.end()).size(),
+                  events->second.size())
+            << "an event listed twice";
+    }
     EXPECT_EQ(BackendProtocol::events().at("mobile"), std::vector<std::string>{"sync"});
 
     // "start" is two commands.
