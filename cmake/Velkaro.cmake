@@ -102,6 +102,8 @@ endfunction()
 #   harness    a program killed at random instants, then its saves checked
 #   render     pictures drawn with a GL context and looked at
 #   generator  the content generator run whole
+#   dormant    code that nothing in the game creates, kept working with its
+#              tests (ARCHITECTURE.md lists it)
 # A program's tests take the kind given as KIND; within any program a test
 # named like "*Render*" is a render test, and KIND_TESTS <kind> <regex> ...
 # gives further kinds by test name.

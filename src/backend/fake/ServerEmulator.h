@@ -9,6 +9,10 @@
 #include "backend/fake/ServerEmulatorPlayerProfile.h"
 #include "backend/message/BackendMessage.h"
 
+// Dormant, like the whole of backend/fake/: the game's offline server is the
+// emulator of backend/mobile/emulator/; nothing in the game creates this one.
+// It is kept working with its tests (ctest label "dormant").
+
 namespace game {
 
 // The dormant fake server's model: a made-up player, the level catalogue of

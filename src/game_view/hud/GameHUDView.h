@@ -22,6 +22,8 @@ class IDisplayObjectFactory;
 class Booster;
 struct StartLevelBoosters;
 
+// Dormant: the game's rounds use StarlingGameHUDView; nothing creates this one.
+// It is kept working with its tests (ctest label "dormant").
 // A level HUD on the classic vector display list: one clip "GameLayerHUD" with
 // the level timer, the streak bar, the score counter, three booster buttons,
 // the wild-card, undo, settings and help buttons, the end-game and more-cards

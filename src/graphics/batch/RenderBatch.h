@@ -8,6 +8,9 @@
 #include "display/RenderBackend.h"
 #include "graphics/batch/ImageRenderData.h"
 
+// Dormant, like the whole of graphics/batch/: the game draws through
+// platform/display's renderer; nothing in the game creates these. They are kept working with their tests (ctest label "dormant").
+
 namespace game {
 
 // A program of the batch renderer: its cache key and the display list's
