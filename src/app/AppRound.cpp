@@ -2,6 +2,7 @@
 // backend's game proxy, the player, the screen, sounds and texts) and the
 // factory the level road makes rounds with.
 #include "app/App.h"
+#include "app/RoundLayers.h"
 
 #include "app/Config.h"
 #include "app/LearningAdapters.h"
@@ -31,41 +32,6 @@ namespace {
 
 constexpr const char* LOG_TITLE = "Round";
 
-// The round's screen: its game layer goes onto the application's layer manager
-// like any other screen (the map comes back with the previous layer when the
-// round ends); its dialogs go to `dialogs`, the game's own dialogs on the same manager.
-class HubRoundLayers final : public ILayerManager {
-public:
-    HubRoundLayers(LayerManager& screens, ILayerManager& dialogs) : screens_(screens), dialogs_(dialogs) {}
-
-    LoadingOverlayController& loadingOverlay() override { return dialogs_.loadingOverlay(); }
-    void showLayer(const std::shared_ptr<IGameLayer>& layer) override {
-        dialogs_.showLayer(layer);
-        if (auto screen = std::dynamic_pointer_cast<ILayer>(layer))
-            screens_.showLayer(screen);
-        else
-            Log::w(LOG_TITLE, "a round's layer that is no screen layer is not shown");
-    }
-    void showDialog(const GameDialogPtr& dialog, bool isPriority, bool overOther) override {
-        dialogs_.showDialog(dialog, isPriority, overOther);
-    }
-    void hideDialog(bool withAnimation) override { dialogs_.hideDialog(withAnimation); }
-    void hideDialog(const GameDialogPtr& dialog, bool withAnimation) override {
-        dialogs_.hideDialog(dialog, withAnimation);
-    }
-    GameDialogPtr currentDialog() const override { return dialogs_.currentDialog(); }
-    GameDialogPtr dialogInQueueByKind(const std::string& kind) const override {
-        return dialogs_.dialogInQueueByKind(kind);
-    }
-    void stopAllAndShowDialog(const GameDialogPtr& dialog) override { dialogs_.stopAllAndShowDialog(dialog); }
-    GameDialogPtr dialogOf(const DialogShownData& shown) const override { return dialogs_.dialogOf(shown); }
-    void contentChanged(const GameDialogPtr& dialog) override { dialogs_.contentChanged(dialog); }
-
-private:
-    LayerManager& screens_;
-    ILayerManager& dialogs_;
-};
-
 }  // namespace
 
 // Everything a round is given, made once, on the first round of the run, when
@@ -74,7 +40,7 @@ struct App::RoundHub {
     RoundHub(App& app)
         : gameProxy(app.backend_ ? app.backend_->getProxyByClass<BackendGameProxy>() : nullptr),
           fieldSounds(*app.audioEngine_),
-          layers(*app.layerManager_, *app.roundLayers_),
+          layers(*app.layerManager_, *app.roundLayers_, LOG_TITLE),
           screens(app.layerManager_.get()) {
         services.clock = &runtime::Clock::instance();
         services.timers = &app.host_.frameLoop().timers();
@@ -168,7 +134,7 @@ struct App::RoundHub {
     PassedRoundLearning learning;
     SceneryViewPreparation preparation;
     GameViews views;
-    HubRoundLayers layers;
+    RoundLayers layers;
     LayerManager* screens;
     std::shared_ptr<display::Sprite> mascotHost = std::make_shared<display::Sprite>();
     DisplayContent mascotContent{mascotHost};

@@ -2,6 +2,7 @@
 // backend's totem proxy, the screen, the common HUD, sounds, texts and the
 // background resources), the round the level road starts, and the offer dialog.
 #include "app/App.h"
+#include "app/RoundLayers.h"
 
 #include <algorithm>
 
@@ -29,32 +30,6 @@ namespace game {
 namespace {
 
 constexpr const char* LOG_TITLE = "Totem";
-
-// The totem round's screen: its layer goes onto the application's layer
-// manager, its dialogs to the game's own dialogs on the same manager.
-class TotemLayers final : public ILayerManager {
-public:
-    TotemLayers(LayerManager& screens, ILayerManager& dialogs) : screens_(screens), dialogs_(dialogs) {}
-    LoadingOverlayController& loadingOverlay() override { return dialogs_.loadingOverlay(); }
-    void showLayer(const std::shared_ptr<IGameLayer>& layer) override {
-        dialogs_.showLayer(layer);
-        if (auto screen = std::dynamic_pointer_cast<ILayer>(layer)) screens_.showLayer(screen);
-    }
-    void showDialog(const GameDialogPtr& dialog, bool isPriority, bool overOther) override {
-        dialogs_.showDialog(dialog, isPriority, overOther);
-    }
-    void hideDialog(bool withAnimation) override { dialogs_.hideDialog(withAnimation); }
-    void hideDialog(const GameDialogPtr& dialog, bool withAnimation) override { dialogs_.hideDialog(dialog, withAnimation); }
-    GameDialogPtr currentDialog() const override { return dialogs_.currentDialog(); }
-    GameDialogPtr dialogInQueueByKind(const std::string& kind) const override { return dialogs_.dialogInQueueByKind(kind); }
-    void stopAllAndShowDialog(const GameDialogPtr& dialog) override { dialogs_.stopAllAndShowDialog(dialog); }
-    GameDialogPtr dialogOf(const DialogShownData& shown) const override { return dialogs_.dialogOf(shown); }
-    void contentChanged(const GameDialogPtr& dialog) override { dialogs_.contentChanged(dialog); }
-
-private:
-    LayerManager& screens_;
-    ILayerManager& dialogs_;
-};
 
 // The common HUD as the round switches it.
 class TotemHUD final : public totem::ITotemCommonHUD {
@@ -113,7 +88,7 @@ private:
 
 struct App::TotemHub {
     explicit TotemHub(App& app)
-        : layers(*app.layerManager_, *app.roundLayers_),
+        : layers(*app.layerManager_, *app.roundLayers_, LOG_TITLE),
           hud(app),
           sceneries(*app.resourceManager_, *app.resourceProcessor_, GameBackgroundDataStorage::roundArtResources()),
           learning(app) {
@@ -140,7 +115,7 @@ struct App::TotemHub {
         services.views = &views;
     }
 
-    TotemLayers layers;
+    RoundLayers layers;
     TotemHUD hud;
     ResourceManagerSceneryResources sceneries;
     TotemLearningFlag learning;

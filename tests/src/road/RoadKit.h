@@ -145,12 +145,18 @@ inline int deckCards(int island, int level) {
     return nlohmann::json::parse(in).at("deck_cards_count").get<int>();
 }
 
+// Every card of the closed deck turned, with no card played. The level's deck
+// count holds the card dealt open onto the pile: the closed deck takes one tap fewer.
+inline std::vector<std::string> turnTheWholeDeck(int island, int level) {
+    std::vector<std::string> out;
+    for (int i = 0; i < deckCards(island, level) - 1; ++i) append(out, {"wait-name deck 600", "tap-name deck", "wait 20"});
+    return out;
+}
+
 // Loses a dealt round by turning the whole deck of `island`-`level` and
 // declining to play on; ends on the start-level dialog that offers the level again.
 inline std::vector<std::string> loseTheRound(int island, int level) {
-    std::vector<std::string> out;
-    // The level's deck count holds the card dealt open onto the pile: the closed deck takes one tap fewer.
-    for (int i = 0; i < deckCards(island, level) - 1; ++i) append(out, {"wait-name deck 600", "tap-name deck", "wait 20"});
+    std::vector<std::string> out = turnTheWholeDeck(island, level);
     append(out, {"wait-shown NoTurnsDialog/close_btn 1800", "wait 30", "tap-name NoTurnsDialog/close_btn",
                  "wait-shown StartLevelDialogShort/btn_play 1800", "wait 30"});
     return out;

@@ -62,7 +62,6 @@ Line storedLine(int island, int level) {
     return line;
 }
 
-using road::deckCards;
 
 fs::path shotPath(const std::string& name) { return road::shotPath("road", name); }
 display::Bitmap loadShot(const std::string& name) { return road::loadShot("road", name); }
@@ -472,8 +471,7 @@ TEST(Road, ALostRoundOffersTheNoTurnsDialogAndLeadsBackToTheMap) {
     Profile profile;
     std::vector<std::string> lose = toTheMap();
     append(lose, intoLevelOne());
-    // The deck count holds the card dealt open onto the pile: the closed deck takes one tap fewer.
-    for (int i = 0; i < deckCards(1, 1) - 1; ++i) append(lose, {"wait-name deck 600", "tap-name deck", "wait 20"});
+    append(lose, road::turnTheWholeDeck(1, 1));
     append(lose, {"wait-shown NoTurnsDialog/close_btn 1800", "wait 30",
                   "shot " + shotPath("9-no-turns").string(), "locate GameEndChameleon",
                   "tap-name NoTurnsDialog/close_btn", "wait-shown StartLevelDialogShort/close_btn 1800",
