@@ -138,6 +138,10 @@ ReloadDialog::ReloadDialog(const std::string& description, const std::string& ti
 
 void ReloadDialog::onConfirm() {
     AlertDialog::onConfirm();
+    reloadGame();
+}
+
+void ReloadDialog::reloadGame() {
     runtime::HostingPage& page = runtime::HostingPage::instance();
     if (page.available()) {
         page.call("window.location.reload", runtime::Json::array({true}));

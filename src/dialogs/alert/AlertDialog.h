@@ -55,6 +55,8 @@ public:
 
     // What reloads the game where no hosting page does (the desktop restarts its loading).
     static std::function<void()>& reloadHandler();
+    // Starts the game again: the hosting page reloads, or else the reload handler runs.
+    static void reloadGame();
 
 protected:
     void onConfirm() override;

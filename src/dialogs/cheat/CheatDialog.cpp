@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "backend/proxies/BackendCheatProxy.h"
+#include "dialogs/alert/AlertDialog.h"
 #include "dialogs/utils/ClipHelpers.h"
 #include "dialogs/utils/DialogClosing.h"
 
@@ -18,6 +19,8 @@ CheatDialog::CheatDialog(BackendCheatProxy* proxy, std::function<std::optional<L
     mainMovieClip_->gotoAndStop(1);
     if (auto* refresh = mainMovieClip_->part("btn_refresh")) refresh->setVisible(false);
     makeButton("btn_close", [this] { closeAction(); });
+    // Shown once a progress cheat has moved the level: the only way on is a new start.
+    makeButton("btn_refresh", [] { ReloadDialog::reloadGame(); });
     makeButton("btn_coins1k", [this] {
         if (proxy_) proxy_->addCoins(1000);
     });

@@ -19,7 +19,7 @@ class BackendCheatProxy;
 // The debug builds' cheats: coins (+1K, +1M) and progress (+1 level,
 // +18 levels, clear) through the backend's "mobile_cheat" area. Once a
 // progress cheat has moved the player's level the game must start again: the
-// reload mark shows and the dialog can no longer be closed.
+// dialog can no longer be closed, and its reload button starts the game again.
 class CheatDialog : public StarlingDialog {
 public:
     static constexpr const char* CLIP_NAME = "CheatDialog";

@@ -11,6 +11,7 @@
 #include "core/notifications/AppNotifications.h"
 #include "core/save/ClientValuesStorage.h"
 #include "core/save/IClientValuesProxy.h"
+#include "dialogs/alert/AlertDialog.h"
 #include "dialogs/cheat/CheatDialog.h"
 #include "dialogs/rateus/RateUsController.h"
 #include "dialogs/rateus/RateUsDialog.h"
@@ -308,6 +309,15 @@ TEST_F(SystemDialogsTest, AProgressCheatThatMovesTheLevelKeepsTheDialogUntilTheG
         tap(dialog->button("btn_close")->target().get());
         advance(0.8);
         EXPECT_EQ(isOpen(dialog.get()), changed) << "a moved level needs a restart first";
+        if (changed) {
+            // The reload button is the way on: it starts the game again.
+            int reloads = 0;
+            ReloadDialog::reloadHandler() = [&] { ++reloads; };
+            ASSERT_NE(dialog->button("btn_refresh"), nullptr);
+            tap(dialog->button("btn_refresh")->target().get());
+            ReloadDialog::reloadHandler() = nullptr;
+            EXPECT_EQ(reloads, 1) << "the reload button started nothing";
+        }
         if (isOpen(dialog.get())) lm.hideDialog(*dialog, false);
     }
 }

@@ -181,6 +181,9 @@ void makeSystemDialogs(Output& out) {
     {
         const int w = 900, h = 760;
         AnimTimeline& button = cheatButton(archive);
+        // The restart mark, a clip of its own so that it takes a tap.
+        AnimTimeline& refresh = archive.timeline("", 1);
+        refresh.frame(1, {Place(refresh.texture("sys_restart"), Matrix::at(0, 0))});
         AnimTimeline& root = archive.timeline("CheatDialog", 1);
         TextFieldSpec head = titleSpec();
         head.text = "Cheats";
@@ -193,7 +196,7 @@ void makeSystemDialogs(Output& out) {
                        Place(root.clip(button, "btn_progress1"), Matrix::at(-170, -60)),
                        Place(root.clip(button, "btn_progress18"), Matrix::at(170, -60)),
                        Place(root.clip(button, "btn_progress_clear"), Matrix::at(0, 80)),
-                       Place(root.texture("sys_restart", "btn_refresh"), Matrix::at(-310, 200))});
+                       Place(root.clip(refresh, "btn_refresh"), Matrix::at(-310, 200))});
         root.bounds(-w / 2.0, -h / 2.0, w, h);
     }
     writeArchive(out, archive);
