@@ -116,6 +116,11 @@ public:
     struct Transfer;
 
 private:
+    // The callbacks of one poll: the progress of the requests still running,
+    // then each finished request's reachability, last progress and answer
+    // (runtime/HttpDelivery.inl, shared by every platform's poll).
+    void deliver(std::vector<std::unique_ptr<Transfer>>& finished);
+
     void* multi_;
     std::map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
     HttpRequestId nextId_ = 0;

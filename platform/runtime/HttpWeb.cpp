@@ -185,38 +185,13 @@ void HttpClient::poll() {
         it = transfers_.erase(it);
     }
 
-    // Callbacks may cancel or start requests, or destroy this client.
-    std::vector<HttpRequestId> ids;
-    for (auto& [id, t] : transfers_) ids.push_back(id);
-    auto alive = alive_;
-    for (HttpRequestId id : ids) {
-        auto it = transfers_.find(id);
-        if (it == transfers_.end()) continue;
-        Transfer& t = *it->second;
-        if (!t.onProgress || (t.progress.loaded == t.reported.loaded && t.progress.total == t.reported.total))
-            continue;
-        t.reported = t.progress;
-        ProgressFn fn = t.onProgress;
-        fn(t.progress.loaded, t.progress.total);
-        if (!*alive) return;
-    }
-    for (auto& t : finished) {
-        if (reachability_ && (t->response.status != 0 || t->response.unreachable)) {
-            ReachabilityFn fn = reachability_;
-            fn(t->response.status != 0);
-            if (!*alive) return;
-        }
-        if (t->onProgress && t->response.error.empty()) {
-            const uint64_t size = t->response.body.size();
-            if (t->reported.loaded != size) t->onProgress(size, std::max<uint64_t>(t->progress.total, size));
-            if (!*alive) return;
-        }
-        if (t->onComplete) t->onComplete(t->response);
-        if (!*alive) return;
-    }
+    deliver(finished);
 }
 
 // The browser cannot be waited on: the requests advance between frames only.
 void HttpClient::waitAndPoll(int) { poll(); }
 
 }  // namespace runtime
+
+// The callbacks of a poll, shared with the other platforms.
+#include "runtime/HttpDelivery.inl"
