@@ -165,13 +165,17 @@ const spotOf = (page, name) => nowWhen(page, (n) => {
   return r ? { x: (r.x + r.width / 2) / devicePixelRatio, y: (r.y + r.height / 2) / devicePixelRatio } : 0;
 }, name);
 
-const game = (browser, base) => visit(browser, base, 'velkaro.html',
+// A player past the tutorial, as the desktop's start is (bench_startup runs
+// with the tutorial off): both sides load the same, and Play leads to the map,
+// not to the intro comic and the first round.
+const game = (browser, base) => visit(browser, base, 'velkaro.html?tutorial=off',
   (page) => nowWhen(page, () => (typeof window.locateName === 'function' && window.locateName('btn_play/hitArea', true)
                                  ? performance.now() : 0)),
   async (page) => {
     const play = await spotOf(page, 'btn_play/hitArea');
     await page.mouse.click(play.x, play.y, { delay: 50 });
-    await spotOf(page, 'level_1');
+    // The map: its first level mark takes a tap, or the inbox over it does.
+    await nowWhen(page, () => (window.locateName('level_1', true) || window.locateName('InboxDialog/btn_close', true) ? 1 : 0));
     // The map's entrance ends and what it loads behind it settles.
     await new Promise((done) => setTimeout(done, 2000));
     // A first start's inbox opens over the map: closed as a player closes it,
@@ -182,6 +186,7 @@ const game = (browser, base) => visit(browser, base, 'velkaro.html',
     });
     if (close) {
       await page.mouse.click(close.x, close.y, { delay: 50 });
+      await spotOf(page, 'level_1');
       await new Promise((done) => setTimeout(done, 2000));
     }
   });
