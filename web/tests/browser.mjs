@@ -401,9 +401,11 @@ describe('the game page left alone on the map', () => {
       while ((last = await framesWithin(visit.page, 2000)) > 20 && Date.now() < end)
         await new Promise((done) => setTimeout(done, 500));
       assert.ok(last <= 20, `the still map ran ${last} frames in 2 s`);
-      // The loop still runs: the map's sparkle and creatures go on.
-      await new Promise((done) => setTimeout(done, 2000));
-      assert.ok(await framesWithin(visit.page, 2000) >= 2, 'the map stopped its frames');
+      // The map's sparkle and creatures go on: its picture changes from one second to the next.
+      const before = await gridOf(visit.page, null, 24, 15);
+      await new Promise((done) => setTimeout(done, 1000));
+      const after = await gridOf(visit.page, null, 24, 15);
+      assert.ok(after.cells.some((cell, i) => difference(cell, before.cells[i]) > 1), 'the resting map stands still');
       await tapName(visit.page, 'level_1');
       await waitForName(visit.page, 'StartLevelDialogShort/btn_play');
       assert.deepEqual(visit.errors, []);
