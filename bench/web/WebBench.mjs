@@ -8,14 +8,15 @@
 // time until the game's Play takes a tap (the bare page: until it says it is
 // ready), and the wasm heap once the island map's first level mark takes a tap
 // (the bare page: once ready).
-// Each round also starts the desktop program once on a fresh profile
-// (bench_startup --play-once, headless): its spawn to Play is the anchor of
-// the page's time.
+// Each round also starts the desktop program on a fresh profile (bench_startup
+// --play-once, headless) just before the game's page and just after it: its
+// spawn to Play is the anchor of the page's time.
 // Prints one line per round, then the medians and their ratios:
 //   web_first_download_mib <the game's bytes to the map>     goal ≤ 8 MB
 //   web_bare_download_mib, web_first_download_ratio
 //   web_play_ms <navigation to Play taking a tap>, startup_play_ms <the desktop's spawn to Play>,
-//   web_play_ratio <web_play_ms / startup_play_ms>            goal ≤ 4
+//   web_play_ratio <the median of the rounds' web Play / desktop Play, each
+//     against the mean of the desktop's starts just before and after it>  goal ≤ 4
 //   web_bare_ready_ms, web_play_bare_ratio <web_play_ms / web_bare_ready_ms>
 //   web_map_heap_mib <the wasm heap's size at the map>        goal ≤ 96 MB
 //   web_map_heap_live_mib <what of it the allocator holds then>
@@ -165,13 +166,17 @@ const spotOf = (page, name) => nowWhen(page, (n) => {
   return r ? { x: (r.x + r.width / 2) / devicePixelRatio, y: (r.y + r.height / 2) / devicePixelRatio } : 0;
 }, name);
 
-const game = (browser, base) => visit(browser, base, 'velkaro.html',
+// A player past the tutorial, as the desktop's start is (bench_startup runs
+// with the tutorial off): both sides load the same, and Play leads to the map,
+// not to the intro comic and the first round.
+const game = (browser, base) => visit(browser, base, 'velkaro.html?tutorial=off',
   (page) => nowWhen(page, () => (typeof window.locateName === 'function' && window.locateName('btn_play/hitArea', true)
                                  ? performance.now() : 0)),
   async (page) => {
     const play = await spotOf(page, 'btn_play/hitArea');
     await page.mouse.click(play.x, play.y, { delay: 50 });
-    await spotOf(page, 'level_1');
+    // The map: its first level mark takes a tap, or the inbox over it does.
+    await nowWhen(page, () => (window.locateName('level_1', true) || window.locateName('InboxDialog/btn_close', true) ? 1 : 0));
     // The map's entrance ends and what it loads behind it settles.
     await new Promise((done) => setTimeout(done, 2000));
     // A first start's inbox opens over the map: closed as a player closes it,
@@ -182,6 +187,7 @@ const game = (browser, base) => visit(browser, base, 'velkaro.html',
     });
     if (close) {
       await page.mouse.click(close.x, close.y, { delay: 50 });
+      await spotOf(page, 'level_1');
       await new Promise((done) => setTimeout(done, 2000));
     }
   });
@@ -226,19 +232,24 @@ try {
   const bares = [];
   const games = [];
   const desktops = [];
-  // The desktop's start goes first in even rounds and last in odd ones, so
-  // neither side always runs on a machine the other has just warmed.
+  // The desktop starts just before the game's page and again once its visit
+  // has ended, so that the page's start and its anchor meet the same load (on
+  // a busy machine it comes and goes within seconds): the round's anchor is
+  // the mean of the two, and the round's ratio is taken against it.
   for (let i = 0; i < ROUNDS; ++i) {
-    if (i % 2 === 0) desktops.push({ ms: desktopPlayMs() });
     const b = await bare(browser, base);
+    const before = desktopPlayMs();
     const g = await game(browser, base);
-    if (i % 2 === 1) desktops.push({ ms: desktopPlayMs() });
+    const after = desktopPlayMs();
+    desktops.push({ ms: (before + after) / 2 });
+    g.ratio = g.ms / desktops[i].ms;
     bares.push(b);
     games.push(g);
     console.log(`round ${i}: bare page ready ${b.ms.toFixed(0)} ms, ${(b.bytes / MIB).toFixed(2)} MiB down, heap ` +
                 `${(b.heap / MIB).toFixed(1)} MiB; game Play ${g.ms.toFixed(0)} ms, ${(g.bytes / MIB).toFixed(2)} MiB down ` +
                 `to the map, heap at the map ${(g.heap / MIB).toFixed(1)} MiB (` +
-                `${(g.live / MIB).toFixed(1)} MiB in use); desktop Play ${desktops[i].ms.toFixed(0)} ms; idle CPU ` +
+                `${(g.live / MIB).toFixed(1)} MiB in use); desktop Play ${before.toFixed(0)} ms before, ` +
+                `${after.toFixed(0)} ms after (ratio ${g.ratio.toFixed(2)}); idle CPU ` +
                 `map ${(g.idle * 100).toFixed(1)} %, bare page ${(b.idle * 100).toFixed(1)} % of a core`);
   }
   const of = (runs, key) => median(runs.map((r) => r[key]));
@@ -248,7 +259,8 @@ try {
   line('web_first_download_ratio', of(games, 'bytes') / of(bares, 'bytes'), 2);
   line('web_play_ms', of(games, 'ms'), 0);
   line('startup_play_ms', of(desktops, 'ms'), 0);
-  line('web_play_ratio', of(games, 'ms') / of(desktops, 'ms'), 2);
+  // The median of the rounds' ratios, each against the desktop's starts beside it.
+  line('web_play_ratio', of(games, 'ratio'), 2);
   line('web_bare_ready_ms', of(bares, 'ms'), 0);
   line('web_play_bare_ratio', of(games, 'ms') / of(bares, 'ms'), 2);
   line('web_map_heap_mib', of(games, 'heap') / MIB, 1);

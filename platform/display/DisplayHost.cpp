@@ -168,7 +168,12 @@ void DisplayHost::step() {
     // A window shown again may have lost what it showed.
     if (!wasShowing_) redrawAll();
     wasShowing_ = true;
+    lastRedrawnShare_ = 0;
     if (!render()) return;
+    const double area = double(window_->drawableWidth()) * double(window_->drawableHeight());
+    double redrawn = 0;
+    for (const PixelRect& r : kept_->lastRedrawn()) redrawn += double(r.width) * double(r.height);
+    lastRedrawnShare_ = area > 0 ? std::min(1.0, redrawn / area) : 1.0;
     window_->swapBuffers();
     kept_->swapped();
     ++framesDrawn_;
@@ -177,6 +182,7 @@ void DisplayHost::step() {
 void DisplayHost::advance() {
     input_.clear();
     window_->pollEvents(input_);
+    lastStepHadInput_ = !input_.empty();
     if (window_->takeExposed()) redrawAll();
     for (const InputEvent& in : input_) handleInput(in);
     touches_->advanceTime(frameLoop_.lastFrameSeconds());

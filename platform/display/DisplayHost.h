@@ -99,6 +99,15 @@ public:
     void addOverlay(std::shared_ptr<DisplayObject> overlay);
     void removeOverlay(const DisplayObject* overlay);
 
+    // Whether the game is at rest (nothing loading, say): the browser's loop
+    // slows its frames only then. Unset, it always is.
+    void setRestQuery(std::function<bool()> query) { restQuery_ = std::move(query); }
+    bool gameAtRest() const { return !restQuery_ || restQuery_(); }
+    // Whether the last step took input from the window.
+    bool lastStepHadInput() const { return lastStepHadInput_; }
+    // The share of the framebuffer the last step redrew (0: it drew nothing).
+    double lastRedrawnShare() const { return lastRedrawnShare_; }
+
     // Another tree's say in the cursor: the hand shows when this answers true.
     void setHandCursorQuery(std::function<bool()> query) { handQuery_ = std::move(query); }
 
@@ -135,6 +144,9 @@ private:
     std::vector<std::shared_ptr<DisplayObject>> overlays_;
     std::shared_ptr<StatsDisplay> stats_;
     std::function<bool()> handQuery_;
+    std::function<bool()> restQuery_;
+    bool lastStepHadInput_ = false;
+    double lastRedrawnShare_ = 0;
     std::function<void(std::exception_ptr)> frameErrors_;
     bool quit_ = false;
     // When the next frame of `runFrame` is due, in performance-counter ticks (0: not yet paced).

@@ -1,23 +1,52 @@
-// The browser's frame loop: the page calls one frame on every animation frame
-// (requestAnimationFrame). `run` hands the loop to the browser and returns at
+// The browser's frame loop: the page runs one frame on an animation frame
+// (requestAnimationFrame) while the player is at it, and a few a second once
+// the page has been left alone with little or nothing changing (FramePacer);
+// input wakes it at once. `run` hands the loop to the browser and returns at
 // once: the host and whatever its frames use must outlive the caller's frame
 // (the program's main() keeps them for the page's life). The loop does not
 // unwind the caller's stack to get out of it, since with the browser's own
 // exceptions that would run the destructors of the very objects it goes on using.
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
 
 #include <exception>
 
 #include "display/DisplayErrors.h"
 #include "display/DisplayHost.h"
+#include "display/FramePacer.h"
+#include "display/WebFrames.h"
 
 namespace display {
 
 namespace {
-void frame(void* arg) {
-    auto* host = static_cast<DisplayHost*>(arg);
+struct Loop {
+    DisplayHost* host = nullptr;
+    FramePacer pacer;
+    long animationFrame = 0;  // the animation frame asked for, 0: none
+    long timer = 0;           // the rest's timer, 0: none
+};
+Loop loop;
+
+double nowSeconds() { return emscripten_get_now() / 1000.0; }
+
+EM_BOOL onAnimationFrame(double, void*);
+
+void askFrame() {
+    if (loop.animationFrame == 0) loop.animationFrame = emscripten_request_animation_frame(onAnimationFrame, nullptr);
+}
+
+// The rest's wait ended: the frame comes with the browser's next one.
+void onTimer(void*) {
+    loop.timer = 0;
+    askFrame();
+}
+
+void frame() {
+    DisplayHost* host = loop.host;
+    if (!host) return;
     if (host->quitRequested()) {
-        emscripten_cancel_main_loop();
+        loop.host = nullptr;
         return;
     }
     try {
@@ -26,13 +55,35 @@ void frame(void* arg) {
         // The next frame goes on where the failed one left off, as the desktop's loop does.
         host->reportFrameError(std::current_exception());
     }
+    const double wait =
+        loop.pacer.next(nowSeconds(), host->lastStepHadInput(), host->lastRedrawnShare(), host->gameAtRest());
+    if (wait <= 0)
+        askFrame();
+    else if (loop.timer == 0)
+        loop.timer = emscripten_set_timeout(onTimer, wait * 1000.0, nullptr);
+}
+
+EM_BOOL onAnimationFrame(double, void*) {
+    loop.animationFrame = 0;
+    frame();
+    return EM_FALSE;
 }
 }  // namespace
 
+void wakeWebFrames() {
+    if (!loop.host) return;
+    loop.pacer.woken(nowSeconds());
+    if (loop.timer != 0) {
+        emscripten_clear_timeout(loop.timer);
+        loop.timer = 0;
+    }
+    askFrame();
+}
+
 void DisplayHost::run() {
     quit_ = false;
-    // 0 frames a second: the browser's own pace. The last argument: return here.
-    emscripten_set_main_loop_arg(frame, this, 0, 0);
+    loop.host = this;
+    askFrame();
 }
 
 }  // namespace display

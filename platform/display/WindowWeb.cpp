@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "display/KeyboardEvent.h"
+#include "display/WebFrames.h"
 #include "display/Window.h"
 
 namespace display {
@@ -74,7 +75,10 @@ struct Window::Impl {
         emscripten_set_canvas_element_size(CANVAS, int(std::lround(cssWidth * ratio)), int(std::lround(cssHeight * ratio)));
     }
 
-    void push(InputEvent in) { queue.push_back(std::move(in)); }
+    void push(InputEvent in) {
+        queue.push_back(std::move(in));
+        wakeWebFrames();
+    }
 
     static void modifiers(InputEvent& in, const EmscriptenMouseEvent& e) {
         in.shift = e.shiftKey;

@@ -905,6 +905,11 @@ void App::startLoading() {
     if (startWaiting_) coverStartWait();
 }
 
+bool App::atRest() const {
+    return (state_ == State::Loaded || state_ == State::Started) && !startWaiting_ && resourceManager_ &&
+           resourceManager_->idle();
+}
+
 void App::loadingCompleteHandler() {
     milestone("loaded");
     state_ = State::Loaded;

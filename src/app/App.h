@@ -128,6 +128,9 @@ public:
     static BackendServer& backend();
 
     State state() const { return state_; }
+    // The start-up loading has ended and nothing is being loaded: the page's
+    // frame loop may slow down while the player leaves it alone.
+    bool atRest() const;
     // Why the start-up loading failed, once it has; empty until then.
     const std::optional<std::string>& loadingFailure() const { return loadingFailure_; }
     // Why the boot screen's packed art could not be used (a damaged install):

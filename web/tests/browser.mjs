@@ -374,6 +374,47 @@ describe('the game page', () => {
   });
 });
 
+// The animation frames the page has run, by the time each began (ms).
+const countFrames = () => {
+  window.velkaroFrameTimes = [];
+  const ask = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (run) => ask((t) => {
+    window.velkaroFrameTimes.push(performance.now());
+    run(t);
+  });
+};
+const framesWithin = (page, ms) => page.evaluate((span) => {
+  const since = performance.now() - span;
+  return window.velkaroFrameTimes.filter((t) => t >= since).length;
+}, ms);
+
+describe('the game page left alone on the map', () => {
+  test('slows its frames to a few a second while its creatures go on moving, and a tap still opens a level', async () => {
+    const visit = await openPage('velkaro.html?tutorial=off', countFrames);
+    try {
+      await toTheMap(visit.page);
+      await waitForName(visit.page, 'level_1', 60_000);
+      // At rest the loop runs a few frames a second; a busy one runs every
+      // animation frame the browser offers (tens a second).
+      const end = Date.now() + 60_000;
+      let last;
+      while ((last = await framesWithin(visit.page, 2000)) > 20 && Date.now() < end)
+        await new Promise((done) => setTimeout(done, 500));
+      assert.ok(last <= 20, `the still map ran ${last} frames in 2 s`);
+      // The map's sparkle and creatures go on: its picture changes from one second to the next.
+      const before = await gridOf(visit.page, null, 24, 15);
+      await new Promise((done) => setTimeout(done, 1000));
+      const after = await gridOf(visit.page, null, 24, 15);
+      assert.ok(after.cells.some((cell, i) => difference(cell, before.cells[i]) > 1), 'the resting map stands still');
+      await tapName(visit.page, 'level_1');
+      await waitForName(visit.page, 'StartLevelDialogShort/btn_play');
+      assert.deepEqual(visit.errors, []);
+    } finally {
+      await visit.close();
+    }
+  });
+});
+
 describe('the game page\'s sound', () => {
   test('stands still until the player\'s first press, which starts it', async () => {
     const context = await browser.createBrowserContext();

@@ -108,6 +108,10 @@ public:
     const std::vector<std::string>& currentLoadingResources() const { return currentLoadingResources_; }
     const std::vector<std::string>& loadingTasksQueue() const { return loadingTasksQueue_; }
     bool isProcessing(const std::string& name) const { return currentProcessingResources_.count(name) != 0; }
+    // Nothing in flight, waiting or being decoded.
+    bool idle() const {
+        return currentLoadingResources_.empty() && loadingTasksQueue_.empty() && currentProcessingResources_.empty();
+    }
 
     const std::shared_ptr<IResourceCache>& cacheStorage() const { return cacheStorage_; }
 
