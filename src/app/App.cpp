@@ -651,9 +651,10 @@ void App::init() {
     analyticsDialogs_ = std::make_unique<AnalyticsDialogsObserver>(
         [this] { return layerManager_ ? layerManager_->currentDialog() : nullptr; });
     startLevelDialog_ = std::make_unique<StartLevelDialogController>(*player_, networkManager_.get(), &viral_);
-    startLevelDialog_->setFriendNames([this](const std::string& id, std::function<void(const std::string&)> done) {
-        if (social_) social_->friendName(id, std::move(done));
-    });
+    startLevelDialog_->setFriendNames(
+        [this](const std::string& id, std::function<void(const std::string&, const std::string&)> done) {
+            if (social_) social_->friendRecord(id, std::move(done));
+        });
     registerPageCallbacks();
     // The tooltips' overlay, and the dialogs' way to the common HUD once the map has made it.
     commonHUD_ = std::make_unique<CommonHUDHub>(*layerManager_, *audioEngine_);

@@ -297,6 +297,31 @@ void AppSocial::friendName(const std::string& socialId, std::function<void(const
     });
 }
 
+void AppSocial::friendRecord(const std::string& socialId,
+                             std::function<void(const std::string&, const std::string&)> done) {
+    if (!done) return;
+    auto photoOf = [this](const runtime::Json& record) {
+        const runtime::Json photo = record.is_object() ? record.value(UIF::photoURL, runtime::Json()) : runtime::Json();
+        if (photo.is_string() && !photo.get<std::string>().empty()) return boundedText(photo);
+        const bool female = record.is_object() && record.value(UIF::gender, runtime::Json()) == UIF::female;
+        if (web_) return female ? web_->femaleDefaultPhotoUrl() : web_->maleDefaultPhotoUrl();
+        if (manager_) return female ? manager_->dataContainer().femaleDefaultPhotoUrl() : manager_->dataContainer().maleDefaultPhotoUrl();
+        return std::string();
+    };
+    if (env_.player && !socialId.empty() && socialId == env_.player->socialId()) {
+        runtime::Json own = runtime::Json::object();
+        own[UIF::photoURL] = env_.player->socialField(UIF::photoURL);
+        own[UIF::gender] = env_.player->socialField(UIF::gender);
+        return done(boundedText(env_.player->socialField(UIF::firstName)), photoOf(own));
+    }
+    if (env_.player)
+        if (auto known = env_.player->getFriend(socialId))
+            return done(boundedText(known->value(UIF::name, runtime::Json())), photoOf(*known));
+    manager().requestUserData(socialId, [done, photoOf](const runtime::Json& record) {
+        done(boundedText(record.is_object() ? record.value(UIF::name, runtime::Json()) : runtime::Json()), photoOf(record));
+    });
+}
+
 bool AppSocial::addAnalytics(Analytics& hub, const std::string& devKey, const std::string& storeAppId, bool debugBuild,
                              AnalyticsGameFacts facts) {
     if (devKey.empty() || debugBuild || !analytics_.empty()) return false;

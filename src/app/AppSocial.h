@@ -94,6 +94,10 @@ public:
     // A friend's name for the tops: the player's own first name, else the
     // network's record of that id (empty when it has none).
     void friendName(const std::string& socialId, std::function<void(const std::string& name)> done);
+    // The same with the picture's address: the record's photo, else the
+    // network's female or male default picture by the record's gender.
+    void friendRecord(const std::string& socialId,
+                      std::function<void(const std::string& name, const std::string& photoURL)> done);
 
     // ILevelTopSource
     bool isFriendsProgressFetched() const override;

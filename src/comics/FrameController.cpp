@@ -60,9 +60,16 @@ void FrameController::onDisplayFrame() {
     const int total = target->totalFrames();
     tracker_.updateFrame(frame);
     if (finished_ || destroyed_) return;  // a handler may have ended the page
-    if (frame == total - NEXT_BUTTON_FRAMES_BEFORE_END) {
+    // The next button comes 60 frames before the end, or with the page's last
+    // bubble when that comes later, so that the player is not asked on before
+    // the page has said everything.
+    if (!nextCalled_ && total > NEXT_BUTTON_FRAMES_BEFORE_END && frame >= total - NEXT_BUTTON_FRAMES_BEFORE_END &&
+        tracker_.remaining() == 0) {
+        nextCalled_ = true;
         if (onTimeForNextButton_) onTimeForNextButton_();
-    } else if (frame == total) {
+        if (finished_ || destroyed_) return;
+    }
+    if (frame == total) {
         clip_->stop(true);
         stopListening();
         finished_ = true;

@@ -11,7 +11,8 @@
 namespace game {
 
 // Plays a plain page: its timeline runs once, frame by frame; its bubbles come
-// at their frames; the next button is called for 60 frames before the end.
+// at their frames; the next button is called for 60 frames before the end, or
+// with the page's last bubble when that comes later.
 class FrameController : public IFrameController {
 public:
     // Frames before the page's end at which the next button comes.
@@ -49,6 +50,7 @@ private:
     std::shared_ptr<display::Sprite> placeholder_;
     runtime::ListenerId frameListener_ = 0;
     bool playing_ = false, finished_ = false, destroyed_ = false;
+    bool nextCalled_ = false;  // the next button was called for by the page's frames
     FrameBubbleTracker tracker_;
     BubbleHandler onBubble_;
     std::function<void()> onTimeForNextButton_;

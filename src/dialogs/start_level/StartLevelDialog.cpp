@@ -1,5 +1,7 @@
 #include "dialogs/start_level/StartLevelDialog.h"
 
+#include "graphics/feathers/FeathersScrollContainer.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -254,9 +256,12 @@ void StartLevelDialog::showFriendsTop(const std::vector<FriendsTopRow>& rows) {
     friendsTop_.reset();
     topTexts_.clear();
     ranks_.clear();
+    photos_.clear();
     if (rows.empty() || !mainMovieClip_) return;
     const std::size_t count = std::min(rows.size(), MAX_TOP_ROWS);
-    const float slotW = 150, slotH = float(TOP_STRIP) - 12, gap = 8;
+    const float slotW = 196, slotH = float(TOP_STRIP) - 12, gap = 8;
+    // The picture stands at the slot's left, the name and score right of it.
+    const float photo = slotH - 12, photoX = 6, textX = photoX + photo + 4, textW = slotW - textX - 4;
     friendsTop_ = std::make_shared<display::Sprite>();
     for (std::size_t i = 0; i < count; ++i) {
         const FriendsTopRow& row = rows[i];
@@ -266,33 +271,53 @@ void StartLevelDialog::showFriendsTop(const std::vector<FriendsTopRow>& rows) {
         plate->setX(x);
         if (!row.socialId.empty()) plate->setName("top_" + row.socialId);
         friendsTop_->addChild(plate);
+        // A light frame under the picture, so that a dark or missing one still reads as a picture's place.
+        auto frame = std::make_shared<display::Quad>(photo + 4, photo + 4, 0xF3E3C0);
+        frame->setX(x + photoX - 2);
+        frame->setY((slotH - photo) / 2 - 2);
+        frame->setTouchable(false);
+        friendsTop_->addChild(frame);
+        auto picture = std::make_shared<ui::ImageLoader>();
+        picture->setName("photo");
+        picture->setTextureCache(&ImageLoaderTextureCache::USER_PHOTO());
+        picture->setX(x + photoX);
+        picture->setY((slotH - photo) / 2);
+        picture->setSize(photo, photo);
+        picture->setTouchable(false);
+        if (!row.photoURL.empty()) picture->setSource(row.photoURL);
+        friendsTop_->addChild(picture);
+        photos_.push_back(picture);
         display::TextFormat format;
         format.font = "Corvella_Bold";
         format.size = 22;
         format.color = 0xFFFFFF;
         format.horizontalAlign = display::HAlign::Center;
         format.verticalAlign = display::VAlign::Center;
-        auto name = std::make_shared<display::TextField>(slotW - 10, slotH / 2, row.name, format);
+        auto name = std::make_shared<display::TextField>(textW, slotH / 2, row.name, format);
         // A name stays on its one line above the score: a long one is set smaller.
         name->setWordWrap(false);
         name->setAutoScale(true);
-        name->setX(x + 5);
+        name->setX(x + textX);
         name->setY(4);
         format.color = 0xFFE082;
-        auto score = std::make_shared<display::TextField>(slotW - 10, slotH / 2 - 8, std::to_string(row.score), format);
-        score->setX(x + 5);
+        auto score = std::make_shared<display::TextField>(textW, slotH / 2 - 8, std::to_string(row.score), format);
+        score->setX(x + textX);
         score->setY(slotH / 2);
         friendsTop_->addChild(name);
         friendsTop_->addChild(score);
         if (row.rank > 0) {
-            // The place in the top, in the plate's top-left corner.
-            format.color = 0xFFFFFF;
+            // The place in the top, on the picture's top-left corner.
+            auto badge = std::make_shared<display::Quad>(22, 22, 0xFFB300);
+            badge->setX(x + 2);
+            badge->setY(2);
+            badge->setTouchable(false);
+            friendsTop_->addChild(badge);
+            format.color = 0x3A2200;
             format.size = 18;
-            format.horizontalAlign = display::HAlign::Left;
-            format.verticalAlign = display::VAlign::Top;
-            auto rank = std::make_shared<display::TextField>(30, 22, std::to_string(row.rank), format);
+            auto rank = std::make_shared<display::TextField>(22, 22, std::to_string(row.rank), format);
             rank->setName("rank");
-            rank->setX(x + 4);
+            rank->setAutoScale(true);
+            rank->setX(x + 2);
             rank->setY(2);
             friendsTop_->addChild(rank);
             ranks_.push_back(rank);

@@ -13,6 +13,7 @@
 #include "configuration/IslandsStorage.h"
 #include "game_management/game/core/boosters/Booster.h"
 #include "model/LevelStars.h"
+#include "ui/ImageLoader.h"
 
 namespace game {
 
@@ -48,6 +49,9 @@ struct FriendsTopRow {
     uint32_t score = 0;
     bool isUser = false;
     uint32_t rank = 0;  // the place in the top, from 1; 0: not shown
+    // The picture's address: the record's photo, or the network's default
+    // picture for a record without one; empty: the slot shows no picture.
+    std::string photoURL;
 };
 
 // Between choosing a level and playing it: the level's number and stars,
@@ -75,7 +79,7 @@ public:
     bool friendsTopExpected = false;
 
     // Shows the friends' top under the dialog: up to `MAX_TOP_ROWS` slots, each
-    // with the friend's name and score, the player's own slot marked.
+    // with the friend's picture, place, name and score, the player's own slot marked.
     static constexpr std::size_t MAX_TOP_ROWS = 5;
     static constexpr double TOP_STRIP = 86;  // design units under the panel
     void showFriendsTop(const std::vector<FriendsTopRow>& rows);
@@ -83,6 +87,8 @@ public:
     std::vector<std::string> friendsTopTexts() const;
     // The places the slots show, in order.
     std::vector<uint32_t> friendsTopRanks() const;
+    // The slots' pictures, in order (each an image loader of the slot's address).
+    const std::vector<std::shared_ptr<ui::ImageLoader>>& friendsTopPhotos() const { return photos_; }
     // The top's name and score fields, in the order shown.
     const std::vector<std::pair<std::shared_ptr<display::TextField>, std::shared_ptr<display::TextField>>>&
     friendsTopFields() const { return topTexts_; }
@@ -124,6 +130,7 @@ private:
     std::shared_ptr<display::Sprite> friendsTop_;
     std::vector<std::pair<std::shared_ptr<display::TextField>, std::shared_ptr<display::TextField>>> topTexts_;
     std::vector<std::shared_ptr<display::TextField>> ranks_;
+    std::vector<std::shared_ptr<ui::ImageLoader>> photos_;
     Destroyer destroyer_;
     bool lessonChecked_ = false;
     bool hudOnDialog_ = false;

@@ -130,8 +130,9 @@ void StartLevelDialogController::onTopReceived(const std::vector<TopFriendsSlotD
         (*rows)[i].socialId = slot.socialId;
         (*rows)[i].isUser = slot.isUser;
         (*rows)[i].rank = ranks[i];
-        auto named = [rows, missing, dialog, i](const std::string& name) {
+        auto named = [rows, missing, dialog, i](const std::string& name, const std::string& photoURL) {
             if ((*rows)[i].name.empty()) (*rows)[i].name = name.empty() ? std::string("?") : name;
+            if ((*rows)[i].photoURL.empty()) (*rows)[i].photoURL = photoURL;
             if (*missing == 0 || --*missing > 0) return;
             if (auto shown = dialog.lock()) shown->showFriendsTop(*rows);
         };
@@ -144,11 +145,16 @@ void StartLevelDialogController::onTopReceived(const std::vector<TopFriendsSlotD
             std::string name = field("first_name");
             const std::string last = field("last_name");
             if (!last.empty()) name += (name.empty() ? "" : " ") + last;
-            named(name);
+            const std::string photo = field("photoURL");
+            if (photo.empty() && friendNames_)
+                // No photo of the player's own: the network's default picture for the record.
+                friendNames_(slot.socialId, [named, name](const std::string&, const std::string& url) { named(name, url); });
+            else
+                named(name, photo);
         } else if (friendNames_) {
             friendNames_(slot.socialId, named);
         } else {
-            named(std::string());
+            named(std::string(), std::string());
         }
     }
 }

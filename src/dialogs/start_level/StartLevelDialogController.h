@@ -39,9 +39,11 @@ public:
     void onBuyBoosterClicked(const BoosterPtr& booster);
     void onBoosterActivate(const std::string& boosterId);
     void onBoosterBought(const std::string& boosterId);
-    // The names of the top's friends (the player's own id included); the
-    // answer may come later. Without it the top shows no names.
-    using FriendNames = std::function<void(const std::string& socialId, std::function<void(const std::string& name)>)>;
+    // The names and picture addresses of the top's friends (the player's own
+    // id included; a record without a picture answers the network's default
+    // one); the answer may come later. Without it the top shows no names.
+    using FriendNames = std::function<void(const std::string& socialId,
+                                           std::function<void(const std::string& name, const std::string& photoURL)>)>;
     void setFriendNames(FriendNames names) { friendNames_ = std::move(names); }
     // Called once when the player closes the dialog.
     void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }

@@ -1,5 +1,7 @@
 #include "game_view/help/HelpDialogItemFactory.h"
 
+#include <algorithm>
+
 #include "anim/ClipParts.h"
 #include "core/localization/Localization.h"
 #include "game_view/totem/TotemCardFrontFactory.h"
@@ -58,6 +60,22 @@ std::shared_ptr<HelpDialogPageItem> HelpDialogItemFactory::card(const std::strin
             card->setY(card->y() + 10);
             card2->setX(card2->x() - 10);
             card2->setY(card2->y() - 10);
+        }
+        // The picture, one card or the fan, keeps left of the title and the text
+        // beside it, with a gap: set smaller when it reaches them, its top-left
+        // corner where one card's stands.
+        double textLeft = 1e9;
+        for (const char* name : {"title", "desc"})
+            if (anim::ClipTextField* field = item->textField(name)) textLeft = std::min(textLeft, double(field->x()));
+        const display::Rectangle drawn = holder->getBounds(item.get());
+        const double room = textLeft - PICTURE_GAP - first.x;
+        if (card && drawn.width > 0 && room > 0 && (drawn.x < first.x - 0.5 || drawn.right() > textLeft - PICTURE_GAP)) {
+            const float k = float(room / drawn.width);
+            holder->setScaleX(holder->scaleX() * k);
+            holder->setScaleY(holder->scaleY() * k);
+            const display::Rectangle fitted = holder->getBounds(item.get());
+            holder->setX(holder->x() + (first.x - fitted.x));
+            holder->setY(holder->y() + (first.y - fitted.y));
         }
     }
     textBelowTitle(*item);

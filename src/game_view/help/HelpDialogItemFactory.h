@@ -19,6 +19,8 @@ public:
     static constexpr const char* HEADER_CLIP = "HelpDialogHeader";
     static constexpr const char* DECORATE_HEADER_CLIP = "DecorateHeader";
     static constexpr const char* TOTEM_ITEM_CLIP = "HelpDialogTotemItem";
+    // The least room between a card's picture and the title and text beside it.
+    static constexpr double PICTURE_GAP = 8;
 
     std::shared_ptr<HelpDialogPageItem> basics(const std::string& id);
     std::shared_ptr<HelpDialogPageItem> card(const std::string& titleTextKey, const std::string& descTextKey,

@@ -159,7 +159,11 @@ void ImageLoader::complete(const std::string& url, const runtime::HttpResponse& 
 }
 
 void ImageLoader::loadLocal(const std::string& url) {
-    const std::string relative = url.substr(std::string(LOCAL_SCHEME).size());
+    std::string relative = url.substr(std::string(LOCAL_SCHEME).size());
+    // "content:///a" (a host of "content://" joined to a path from the root)
+    // names the same file as "content://a".
+    const std::size_t start = relative.find_first_not_of('/');
+    relative = start == std::string::npos ? std::string() : relative.substr(start);
     const std::filesystem::path path = std::filesystem::path(relative).lexically_normal();
     // Only files inside the local folder: no absolute path, no way up.
     const bool inside = !relative.empty() && !path.is_absolute() && path.begin() != path.end() && *path.begin() != "..";

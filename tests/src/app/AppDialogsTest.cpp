@@ -444,6 +444,59 @@ TEST_F(AppDialogs, TheHelpInEnglishAndRussian) {
     }
 }
 
+// On the help's card pages a card's picture, one card or a fan of two, stands
+// clear of every title and text of its page, in both languages.
+TEST_F(AppDialogs, TheHelpsCardPicturesStandClearOfTheirTitlesAndTexts) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    app.showMainLayer();
+    for (const VLocale* locale : {&VLocale::EN, &VLocale::RU}) {
+        SCOPED_TRACE(locale->code());
+        NotificationCenter::post(CommonHUDNotifications::LANGUAGE_SWITCH, locale);
+        NotificationCenter::post(CommonHUDNotifications::HELP_CLICKED, false);
+        auto help = app.systemDialogs().helpDialog();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(runUntil([&] { return help->shown; }));
+        int fans = 0, cards = 0;
+        for (int p = 0; p < int(help->pageCount()); ++p) {
+            help->showPage(p);
+            steps(2);
+            if (p == 1) {
+                const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+                fs::create_directories(dir);
+                display::PngCodec::save(host->screenshot(), (dir / ("help-bonus-" + locale->code() + ".png")).string());
+            }
+            const auto& items = help->page(p).items();
+            std::vector<display::Rectangle> texts;
+            for (const auto& item : items)
+                for (const char* name : {"title", "desc"})
+                    if (anim::ClipTextField* field = item->textField(name); field && !field->text().empty())
+                        if (display::TextField* drawn = dynamic_cast<display::TextField*>(field->renderer().get())) {
+                            // The letters as drawn, not the field's box.
+                            texts.push_back(drawn->getTransformationMatrix(&host->stage()).transformRect(drawn->textBounds()));
+                        }
+            for (const auto& item : items) {
+                anim::MovieClip* holder = item->clip("card");
+                if (!holder || holder->numChildren() == 0) continue;
+                ++cards;
+                fans += holder->numChildren() > 1;
+                const display::Rectangle picture = holder->getBounds(&host->stage());
+                for (const display::Rectangle& text : texts) {
+                    const bool apart = picture.right() <= text.x + 1 || text.right() <= picture.x + 1 ||
+                                       picture.bottom() <= text.y + 1 || text.bottom() <= picture.y + 1;
+                    EXPECT_TRUE(apart) << "page " << p << ": a card picture at " << picture.x << "," << picture.y << " "
+                                       << picture.width << "x" << picture.height << " covers a text at " << text.x << ","
+                                       << text.y << " " << text.width << "x" << text.height;
+                }
+            }
+        }
+        EXPECT_GT(cards, 0);
+        EXPECT_GT(fans, 0) << "no page shows a fan of two cards";
+        App::lm().hideDialog(*help, false);
+    }
+}
+
 namespace {
 
 // Whether a wrapped text field shows a word split over two lines: two letters

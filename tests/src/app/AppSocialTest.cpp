@@ -101,6 +101,24 @@ TEST_F(AppSocialStart, TheDesktopLogsInStandaloneAndTheStartDialogShowsTheFriend
     EXPECT_EQ(texts.back().rfind(me, 0), 0u) << texts.back();
     EXPECT_EQ(texts.back().substr(texts.back().rfind(' ') + 1), "0");
     EXPECT_EQ(dialog->friendsTopRanks(), (std::vector<uint32_t>{1, 2, 3, 4, 7}));
+    // Each slot shows a picture: the friends the one their records give; the
+    // player, whose record has none, the network's default picture.
+    const auto& photos = dialog->friendsTopPhotos();
+    ASSERT_EQ(photos.size(), texts.size());
+    const runtime::Json& own = app.player().socialField("photoURL");
+    if (own.is_string() && !own.get<std::string>().empty())
+        EXPECT_EQ(photos.back()->source(), own.get<std::string>());
+    else
+        EXPECT_NE(photos.back()->source().find("/plk/pic/avatar_default.png"), std::string::npos) << photos.back()->source();
+    for (std::size_t i = 0; i + 1 < photos.size(); ++i) EXPECT_FALSE(photos[i]->source().empty()) << texts[i];
+    for (const auto& photo : photos) {
+        EXPECT_TRUE(runUntil([&] { return photo->isLoaded(); })) << photo->source() << " is never drawn";
+        const display::Rectangle box = photo->getBounds(&host->stage());
+        EXPECT_GT(box.width, 20) << photo->source();
+        EXPECT_GT(box.height, 20) << photo->source();
+    }
+    steps(2);
+    host->saveScreenshot(std::string(VELKARO_SCREENSHOT_DIR) + "/start-level-friends-top.png");
 }
 
 namespace {

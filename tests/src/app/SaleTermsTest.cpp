@@ -5,7 +5,9 @@
 // sale's own sign and a press on it opens the sale.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <type_traits>
 
 #include "AppFixture.h"
 #include "app/App.h"
@@ -166,4 +168,59 @@ TEST_F(SaleTerms, TheRoundsCountdownShowsTheSalesSignAndAPressOpensTheSale) {
     click(countdown->button()->hitArea());
     EXPECT_TRUE(runUntil([] { return std::dynamic_pointer_cast<StarterPackSaleDialog>(App::lm().currentDialog()) != nullptr; }))
         << "a press of the round's countdown opens the sale";
+}
+
+// On the map the countdown reads as the running sale's: each kind's own sign on
+// it (the flash sale shares the usual sale's), no other kind's, drawn where a
+// press reaches it, and a press opens that sale.
+TEST_F(SaleTerms, TheMapsCountdownShowsEachSalesSignAndAPressOpensThatSale) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    ASSERT_NO_FATAL_FAILURE(toTheMap());
+    auto* console = console::Console::instance();
+    ASSERT_NE(console, nullptr);
+    struct Case {
+        const char* kind;
+        const char* sign;
+        std::function<bool(const std::shared_ptr<IDialog>&)> opened;
+    };
+    const auto is = [](auto* sample) {
+        using Dialog = std::remove_pointer_t<decltype(sample)>;
+        return [](const std::shared_ptr<IDialog>& d) { return std::dynamic_pointer_cast<Dialog>(d) != nullptr; };
+    };
+    const Case cases[] = {
+        {"UsualSale", "sale_usual", is((NonPayingSaleDialog*)nullptr)},
+        {"StarterPackSale", "sale_starter", is((StarterPackSaleDialog*)nullptr)},
+        {"LuckyCardSale", "sale_lucky", is((LuckyCardSaleDialog*)nullptr)},
+        {"NonPayingSale", "sale_offer", is((NonPayingSaleDialog*)nullptr)},
+        {"FlashSale", "sale_usual", is((FlashSaleDialog*)nullptr)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_EQ(console->execute(std::string("sale ") + c.kind), std::string(c.kind) + " started");
+        ASSERT_TRUE(runUntil([&] { return c.opened(App::lm().currentDialog()); }));
+        App::lm().hideDialog(false);
+        ASSERT_TRUE(runUntil([] { return App::lm().currentDialogs().empty(); }));
+        SaleTimer* countdown = App::instance().mainLayer()->saleTimer();
+        ASSERT_NE(countdown, nullptr);
+        ASSERT_TRUE(runUntil([&] { return countdown->shown() && countdown->saleType() == c.kind; }));
+        auto* btn = countdown->clip()->clip("btn");
+        auto* content = btn ? btn->clip("content") : nullptr;
+        ASSERT_NE(content, nullptr);
+        // A frame shows its own parts; the others stand transparent or absent.
+        for (const char* sign : {"sale_usual", "sale_starter", "sale_lucky", "sale_offer"}) {
+            auto part = content->getChildByName(sign);
+            const bool drawn = part && part->visible() && part->alpha() > 0;
+            EXPECT_EQ(drawn, std::string(sign) == c.sign) << sign;
+        }
+        const display::Rectangle box = countdown->button()->hitArea()->getBounds(&host->stage());
+        EXPECT_GT(box.width, 60);
+        EXPECT_GT(box.height, 20);
+        EXPECT_GE(box.x, 0);
+        EXPECT_GE(box.y, 0);
+        keepPicture(std::string("sale_map_countdown_") + c.kind);
+        click(countdown->button()->hitArea());
+        EXPECT_TRUE(runUntil([&] { return c.opened(App::lm().currentDialog()); })) << "a press of the map's countdown opens the sale";
+        App::lm().hideDialog(false);
+        ASSERT_TRUE(runUntil([] { return App::lm().currentDialogs().empty(); }));
+    }
 }

@@ -231,6 +231,29 @@ TEST_F(ComicsPlayer, TheIntroTellsEveryStepAndClosesAfterItsLastPage) {
     EXPECT_EQ(released.back(), "intro_6");
 }
 
+// The intro as it plays by itself, untouched: on every page the next button
+// stays away until the page's last bubble has come (one bubble of page 5 comes
+// 25 frames before the page ends), and then comes with it or later.
+TEST_F(ComicsPlayer, TheIntrosNextButtonComesWithEachPagesLastBubble) {
+    auto doc = game::ComicsDocuments::read(viewtest::contentDir() / "comics", "intro");
+    ASSERT_TRUE(doc);
+    const Json& pages = doc->at("frames");
+    open(*doc);
+    for (std::size_t number = 0; number < pages.size(); ++number) {
+        SCOPED_TRACE("page " + std::to_string(number + 1));
+        const std::size_t bubbles = pages[number].at("bubbles").size();
+        int guard = 0;
+        while (!nextShown() && ++guard < 2000) {
+            frame();
+            if (nextShown()) break;
+        }
+        ASSERT_TRUE(nextShown()) << "the next button never came by itself";
+        EXPECT_EQ(controller->bubbles().size(), bubbles) << "the next button came before the page's last bubble";
+        controller->onNextButton();
+    }
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(ComicsPlayer, PageIsLetterboxedOnTheLongSide) {
     struct Case {
         double w, h;

@@ -148,7 +148,7 @@ TEST_F(DialogRenderTest, ALongNameInTheFriendsTopStaysOnOneLineInsideItsPlate) {
     auto dialog = controller.getDialog();
     lm->showDialog(dialog);
     settle();
-    dialog->showFriendsTop({{"Vemorobot12 Longname", "vr12", 1500, false}, {"Me", "me", 420, true}});
+    dialog->showFriendsTop({{"Vemorobot12 Longname", "vr12", 1500, false, 1, ""}, {"Me", "me", 420, true, 2, ""}});
     settle();
     shoot("start-level-long-names");
     const auto& fields = dialog->friendsTopFields();

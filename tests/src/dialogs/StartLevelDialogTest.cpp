@@ -250,18 +250,20 @@ TEST_F(StartLevelTest, OneBoosterLessonAShowingRecordedOnceConfirmedAndEndedByAT
 }
 
 TEST_F(StartLevelTest, TheTopShowsEachFriendsNameAndScoreOnceEveryNameIsKnown) {
-    // Names come later than the top, as a network lookup would answer.
-    std::vector<std::pair<std::string, std::function<void(const std::string&)>>> asked;
-    starts.setFriendNames([&](const std::string& id, std::function<void(const std::string&)> done) {
-        asked.emplace_back(id, std::move(done));
-    });
+    // Names and pictures come later than the top, as a network lookup would answer.
+    using Done = std::function<void(const std::string&, const std::string&)>;
+    std::vector<std::pair<std::string, Done>> asked;
+    starts.setFriendNames([&](const std::string& id, Done done) { asked.emplace_back(id, std::move(done)); });
     auto dialog = open(preview(5, {}), LevelStars());
     ASSERT_TRUE(top.pending);
     top.pending(runtime::Json::array({{{"socialId", "me"}, {"score", 420}}, {{"socialId", "ola"}, {"score", 900}}}));
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].first, "ola") << "the best score first";
-    asked[0].second("Ola");
+    asked[0].second("Ola", "pic/ola.png");
     EXPECT_TRUE(dialog->friendsTopTexts().empty()) << "shown only once every name is known";
-    asked[1].second("Me");
+    asked[1].second("Me", "pic/default_female.png");
+    std::vector<std::string> pictures;
+    for (const auto& photo : dialog->friendsTopPhotos()) pictures.push_back(photo->source());
+    EXPECT_EQ(pictures, (std::vector<std::string>{"pic/ola.png", "pic/default_female.png"})) << "each slot shows its picture";
     EXPECT_EQ(dialog->friendsTopTexts(), (std::vector<std::string>{"Ola 900", "Me 420"}));
 }

@@ -34,6 +34,10 @@ void makeHelpDialog(Output& out);
 // The expert levels' dialog, its pack and level items and its info dialog.
 void makeExpertLevels(Output& out);
 void makeGameHud(Output& out);
+// A sale's own sign, `d` pixels square, one a kind of sale: "usual" a gold
+// burst with "%", "starter" a gift box, "lucky" a four-leaf clover, "offer" (the
+// non-paying player's offer) a coin. The countdowns of the HUD and the map carry it.
+CanvasPtr saleSign(int d, const std::string& kind);
 void makeCommonHUD(Output& out);
 // One scenery resource per descriptor of the scenery table (a JSON file).
 void makeScenery(Output& out, const std::filesystem::path& table);

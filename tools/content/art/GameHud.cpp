@@ -711,6 +711,8 @@ AnimTimeline& saleTimer(AnimArchive& archive) {
 
 }  // namespace
 
+CanvasPtr saleSign(int d, const std::string& kind) { return kind == "offer" ? coinIcon(d) : saleIcon(d, kind); }
+
 void makeGameHud(Output& out) {
     AtlasBuilder atlas("game_HUD");
     atlas.add("hud_star_empty", star(82, false));
@@ -766,10 +768,7 @@ void makeGameHud(Output& out) {
     atlas.add("hud_help_round", roundButton(116, Rgb{0x4CAF3E}, "?", 0));
     atlas.add("hud_help_label_plate", plate(170, 44, Rgb{0x2E6B24}, 18, Rgb{0xFFFFFF}));
     atlas.add("hud_sale_plate", plate(250, 64, Rgb{0xC8361E}, 26, kGold));
-    atlas.add("hud_sale_usual", saleIcon(64, "usual"));
-    atlas.add("hud_sale_starter", saleIcon(64, "starter"));
-    atlas.add("hud_sale_lucky", saleIcon(64, "lucky"));
-    atlas.add("hud_sale_offer", coinIcon(64));
+    for (const char* kind : {"usual", "starter", "lucky", "offer"}) atlas.add(std::string("hud_sale_") + kind, saleSign(64, kind));
     atlas.add("hud_fly_spark", glow(32, Rgb{0xB8F0FF}));
     atlas.add("hud_ember", glow(28, Rgb{0xFF9A3A}));
     AtlasFiles files = atlas.build();

@@ -634,6 +634,21 @@ CanvasPtr drawPlate(int w, int h) {
     return c;
 }
 
+// The sale countdown's plate: red with a gold rim, the sales' own colours.
+CanvasPtr drawSalePlate(int w, int h) {
+    CanvasPtr c = makeCanvas(w, h);
+    cairo_t* cr = c->cr();
+    roundedRect(cr, 2, 4, w - 4, h - 6, h / 2.0 - 4);
+    setColor(cr, Rgb{0x3B1008}, 0.6);
+    cairo_fill(cr);
+    roundedRect(cr, 2, 2, w - 4, h - 8, h / 2.0 - 4);
+    fillVertical(cr, 2, h - 6, Rgb{0xE8503A}, Rgb{0xA82414}, true);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, Rgb{0xFFD54A});
+    cairo_stroke(cr);
+    return c;
+}
+
 CanvasPtr drawArrow(bool left, State state) {
     CanvasPtr c = makeCanvas(120, 150);
     cairo_t* cr = c->cr();
@@ -983,19 +998,26 @@ AnimTimeline& mainLayer(AnimArchive& archive, AnimTimeline& indicatorDot) {
     fb.frame(1, {Place(fb.clip(fbContent, "content"))});
     fb.bounds(-55, -55, 110, 110);
     AnimTimeline& freeCoins = iconButton(archive, "map_icon_free_coins", nullptr);
-    // The sale countdown button: `btn.content` has a frame per sale kind with its `timer`.
+    // The sale countdown button: `btn.content` has a frame per sale kind, each
+    // the sale's red plate with the kind's own sign (named after it) beside the
+    // `timer`, as the round's countdown shows it, in the frame order of the sales:
+    // usual, starter pack, lucky card, the non-paying player's offer.
     AnimTimeline& saleContent = archive.timeline("", 4);
     {
-        const int plate = saleContent.texture("map_sale_timer");
+        const int plate = saleContent.texture("map_sale_plate");
         const int time = saleContent.text("timer", textSpec(170, 34, "00:00"));
+        const char* signs[] = {"sale_usual", "sale_starter", "sale_lucky", "sale_offer"};
+        const char* regions[] = {"map_sale_usual", "map_sale_starter", "map_sale_lucky", "map_sale_offer"};
         for (int f = 1; f <= 4; ++f) {
-            saleContent.frame(f, {Place(plate, Matrix::at(-90, -35)), Place(time, Matrix::at(-85, -20))});
+            const int sign = saleContent.texture(regions[f - 1], signs[f - 1]);
+            saleContent.frame(f, {Place(plate, Matrix::at(-125, -35)), Place(sign, Matrix::at(-112, -33)),
+                                  Place(time, Matrix::at(-55, -23))});
             saleContent.stopAt(f);
         }
     }
     AnimTimeline& saleButton = archive.timeline("", 1);
     saleButton.frame(1, {Place(saleButton.clip(saleContent, "content"))});
-    saleButton.bounds(-90, -35, 180, 70);
+    saleButton.bounds(-125, -38, 250, 76);
     AnimTimeline& sale = archive.timeline("", 1);
     sale.frame(1, {Place(sale.clip(saleButton, "btn"))});
 
@@ -1021,7 +1043,7 @@ AnimTimeline& mainLayer(AnimArchive& archive, AnimTimeline& indicatorDot) {
         Place(layer.clip(inbox, "btn_inbox"), Matrix::at(1680, 980)),
         Place(layer.clip(fb, "btn_fb"), Matrix::at(1540, 980)),
         Place(layer.clip(freeCoins, "btn_free_coins"), Matrix::at(1820, 230)),
-        Place(layer.clip(sale, "sale_timer"), Matrix::at(140, 230)),
+        Place(layer.clip(sale, "sale_timer"), Matrix::at(165, 230)),
     };
     layer.frame(1, places);
     layer.frame(2, places);
@@ -1054,6 +1076,8 @@ void addMapPictures(AtlasBuilder& atlas, const std::vector<std::string>& decorId
     atlas.add("map_icon_invite", drawIcon("+", Rgb{0x3B5BA8}, 110));
     atlas.add("map_icon_free_coins", drawIcon("$", Rgb{0xE6B422}, 110));
     atlas.add("map_sale_timer", drawPlate(180, 70), false);
+    atlas.add("map_sale_plate", drawSalePlate(250, 70), false);
+    for (const char* kind : {"usual", "starter", "lucky", "offer"}) atlas.add(std::string("map_sale_") + kind, saleSign(66, kind));
     for (State s : {State::Out, State::Over, State::Pressed}) {
         atlas.add(std::string("map_arrow_left_") + buttons::stateName(s), drawArrow(true, s));
         atlas.add(std::string("map_arrow_right_") + buttons::stateName(s), drawArrow(false, s));
