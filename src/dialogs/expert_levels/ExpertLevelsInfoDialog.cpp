@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "anim/Extensions.h"
+#include "anim/Settings.h"
 #include "core/localization/Localization.h"
 #include "core/notifications/NotificationCenter.h"
 #include "dialogs/utils/ClipButtons.h"
@@ -18,6 +20,7 @@ ExpertLevelsInfoDialog::ExpertLevelsInfoDialog(const std::string& header, const 
     mainMovieClip_->stop(true);
     mainMovieClip_->gotoAndStop(1);
     LocalizationStarling::translateResources(mainMovieClip_.get());
+    keepHeaderHolder();
     setChildText(mainMovieClip_.get(), "view.title.mask_sprite.tf", header);
     if (anim::ClipTextField* field = childText(mainMovieClip_.get(), "view.description.label")) {
         anim::TextFormatSettings format = field->getTextFormat();
@@ -41,6 +44,17 @@ ExpertLevelsInfoDialog::ExpertLevelsInfoDialog(const std::string& header, const 
 }
 
 ExpertLevelsInfoDialog::~ExpertLevelsInfoDialog() { *alive_ = false; }
+
+void ExpertLevelsInfoDialog::keepHeaderHolder() {
+    // The header's holder is named "mask_sprite", which on these clips is the
+    // sign of a mask called "sprite": the mask controller would pair it and
+    // hide it, and the header with it. Here it is plain art that is drawn.
+    std::shared_ptr<anim::MovieClip> holder = childClip(mainMovieClip_.get(), "view.title.mask_sprite");
+    if (!holder || holder->maskName().empty()) return;
+    if (anim::Settings::maskController) anim::Settings::maskController->unregisterMask(holder.get(), holder->maskName());
+    holder->setMaskName("");
+    holder->setVisible(true);
+}
 
 std::string ExpertLevelsInfoDialog::header() const {
     auto* field = childText(mainMovieClip_.get(), "view.title.mask_sprite.tf");

@@ -46,6 +46,8 @@ protected:
     bool closing_ = false;
 
 private:
+    void keepHeaderHolder();
+
     std::shared_ptr<GameButton> continue_, close_;
     Destroyer destroyer_;
 };

@@ -5,6 +5,10 @@
 // medallions' colours, the sepia of a locked level and the darkened backdrop.
 #include <gtest/gtest.h>
 
+#include "anim/Animator.h"
+#include "anim/Settings.h"
+#include "graphics/starling/MaskController.h"
+
 #include "DialogFixtures.h"
 #include "RenderFixture.h"
 #include "configuration/Constants.h"
@@ -111,6 +115,14 @@ TEST_F(ExpertLevelsRender, TheLevelGridInEnglishAndRussian) {
 }
 
 TEST_F(ExpertLevelsRender, TheLockedAndOfferMessagesInEnglishAndRussian) {
+    // Masks are paired by name as in the running game, whose mask controller
+    // hides every clip named with the mask sign: the header's holder must stay.
+    auto animator = std::make_shared<anim::Animator>();
+    game::MaskController masks(animator);
+    anim::Settings::maskController = &masks;
+    struct Unset {
+        ~Unset() { anim::Settings::maskController = nullptr; }
+    } unset;
     for (const VLocale* locale : {&VLocale::EN, &VLocale::RU}) {
         Content::instance().useLocale(*locale);
         for (int kind = 0; kind < 2; ++kind) {
@@ -121,6 +133,7 @@ TEST_F(ExpertLevelsRender, TheLockedAndOfferMessagesInEnglishAndRussian) {
                 dialog = std::make_shared<ExpertLevelsOfferDialog>();
             lm->showDialog(dialog);
             settle();
+            masks.advanceTime(1.0 / 60);
             ASSERT_TRUE(dialog->shown);
             const display::Bitmap shot = shoot(std::string(kind == 0 ? "expert-locked-" : "expert-offer-") + locale->code());
             EXPECT_TRUE(titleInk(shot, -320 + 35)) << locale->code() << " " << kind;
