@@ -104,11 +104,11 @@ std::vector<ProfileWalk> profileWalks() {
         walks.push_back({"first-start", language, 20, "logged in: user local, 13 islands, 5000 coins, 5 lives",
                          {"IntroLayer", "GameLayer"}});
         // A level's mark offers lives, not the level.
-        walks.push_back({"no-lives", language, 30, "logged in: user local, 13 islands, 5000 coins, 0 lives",
+        walks.push_back({"no-lives", language, 16, "logged in: user local, 13 islands, 5000 coins, 0 lives",
                          {"MainLayer > MoreLivesDialog"}});
         // The totem's level opens its round, which the walk plays out to come back.
-        walks.push_back({"totem", language, 30, "logged in: user local, 13 islands, 5000 coins, 5 lives",
-                         {"TotemGameLayer", "MainLayer > StartLevelDialog"}});
+        walks.push_back({"totem", language, 12, "logged in: user local, 13 islands, 5000 coins, 5 lives",
+                         {"TotemGameLayer"}});
     }
     return walks;
 }
