@@ -126,6 +126,8 @@ public:
     static DelayedCall& dc();
     // The game server's facade, over the offline-first connection.
     static BackendServer& backend();
+    // The offline-first connection under the facade (its emulator's mirror); none when it could not be made.
+    MobileBackendConnection* mobileConnection() const { return mobileConnection_; }
 
     State state() const { return state_; }
     // The start-up loading has ended and nothing is being loaded: the page's

@@ -140,6 +140,47 @@ void Crawler::pressKey(uint32_t code) {
     frame();
 }
 
+void Crawler::resizeWhenDue() {
+    if (resized_ || !options_.resizeTo) return;
+    const long due = options_.resizeAfterTaps > 0 ? options_.resizeAfterTaps : std::max(1L, options_.maxTaps / 3);
+    if (taps_ < due) return;
+    resized_ = true;
+    const int w = int(options_.resizeTo->x), h = int(options_.resizeTo->y);
+    log_.push_back("the window resized to " + std::to_string(w) + "x" + std::to_string(h) + " after " +
+                   std::to_string(taps_) + " taps");
+    host_.window().setSize(w, h);
+    settle();
+    // What was looked at before is looked at again in the new shape.
+    checked_.clear();
+    checkScreen(signature(), currentPath_);
+}
+
+void Crawler::throughTheIntro() {
+    // Read as a player reads it: each page looked at, then its next button
+    // tapped (or the page, which shows what it has left), until the start goes on.
+    for (int step = 1; step <= 80 && !quit() && signature().rfind("IntroLayer", 0) == 0; ++step) {
+        const std::string page = "IntroLayer (step " + std::to_string(step) + ")";
+        checkScreen(page, {});
+        if (step == 1) {
+            screens_["IntroLayer"] = "intro.png";
+            host_.saveScreenshot((fs::path(options_.outDir) / "intro.png").string());
+        }
+        auto at = display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(
+            host_.stage(), "btn_comics_next", true);
+        if (!at)
+            at = display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(host_.stage(),
+                                                                                                 "comics_page", true);
+        if (!at) {
+            frames(20);
+            continue;
+        }
+        tapAt({at->x + at->width / 2, at->y + at->height / 2});
+        log_.push_back(std::string("IntroLayer : ") + "the intro read on (step " + std::to_string(step) + ")");
+        settle();
+    }
+    if (signature().rfind("IntroLayer", 0) == 0) fault("no way out", "the intro comics do not end after 80 taps", {});
+}
+
 std::string Crawler::signature() const {
     LayerManager& lm = App::lm();
     std::string s = lm.currentLayer() ? getShortClassName(*lm.currentLayer()) : std::string("none");
@@ -369,7 +410,7 @@ void Crawler::checkScreen(const std::string& screen, const Path& path) {
 }
 
 bool Crawler::backToRoot() {
-    int inner = 0;
+    int inner = 0, played = 0;
     for (int attempt = 0; attempt < 14 && !quit(); ++attempt) {
         if (signature() == rootSignature_) {
             // The map back on the island it first showed, by its arrows.
@@ -407,6 +448,17 @@ bool Crawler::backToRoot() {
                 for (const auto& t : targets())
                     if (inside(t.object, top)) own.push_back(t);
                 if (!own.empty()) way = own[size_t(inner++) % own.size()];
+            }
+            // A screen of its own whose only way out is its play (a totem round
+            // ends once its cards are turned): its objects are tapped in turn,
+            // up to a bound of their own, without using up the attempts.
+            constexpr int kPlayOutTaps = 60;
+            if (!way && !top && !inRound && played < kPlayOutTaps) {
+                const std::vector<Target> own = targets();
+                if (!own.empty()) {
+                    way = own[size_t(played++) % own.size()];
+                    --attempt;
+                }
             }
             if (!way) {
                 // Nothing to take a tap yet (a round still deals): a while longer.
@@ -482,15 +534,25 @@ int Crawler::run() {
     if (auto play = display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(host_.stage(),
                                                                                                       "btn_play/hitArea", true))
         tapAt({play->x + play->width / 2, play->y + play->height / 2});
-    // The map, or the tutorial's round for a first start.
-    for (long waited = 0; waited < 3600 && !quit(); ++waited) {
-        const std::string s = signature();
-        if (s.rfind("MainLayer", 0) == 0 || s.rfind("GameLayer", 0) == 0) break;
-        frame();
-    }
+    // The map, or the tutorial's round for a first start, which its intro comics come before.
+    auto reached = [this](bool intro) {
+        for (long waited = 0; waited < 3600 && !quit(); ++waited) {
+            const std::string s = signature();
+            if (s.rfind("MainLayer", 0) == 0 || s.rfind("GameLayer", 0) == 0) break;
+            if (intro && s.rfind("IntroLayer", 0) == 0) break;
+            frame();
+        }
+    };
+    reached(true);
     settle();
-    if (auto* console = console::Console::instance()) {
-        if (options_.language != "en") console->execute("loc " + options_.language);
+    auto* console = console::Console::instance();
+    if (console && options_.language != "en") console->execute("loc " + options_.language);
+    if (signature().rfind("IntroLayer", 0) == 0) {
+        throughTheIntro();
+        reached(false);
+        settle();
+    }
+    if (console) {
         for (const auto& line : options_.setup) std::fprintf(stderr, "velkaro: crawl: %s: %s\n", line.c_str(), console->execute(line).c_str());
     }
     settle();
@@ -578,6 +640,7 @@ int Crawler::run() {
                 if (!deadTapException(target.name)) fault("dead tap", target.name + " changes nothing on screen", next);
             }
             checkScreen(after, next);
+            resizeWhenDue();
             currentScreen_ = screen;
             if (after != screen && !queued.count(after) && int(next.size()) <= options_.maxDepth) {
                 queued.insert(after);

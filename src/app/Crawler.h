@@ -50,6 +50,11 @@ struct CrawlOptions {
     std::string knownFaultsFile;
     // Puts a button that does nothing on the stage: the walk's own proof that it sees.
     bool plantDeadButton = false;
+    // A live resize: the window's new size in points, asked for through the
+    // window after this many taps (0: a third of the bound); every screen is
+    // looked at again at the new size.
+    std::optional<display::Point> resizeTo;
+    long resizeAfterTaps = 0;
 };
 
 struct CrawlFault {
@@ -93,6 +98,10 @@ private:
     std::optional<Target> findTarget(const std::string& key) const;
     void tapAt(display::Point stagePoint);
     void pressKey(uint32_t code);
+    // Resizes the window once its tap is due; the walk goes on at the new size.
+    void resizeWhenDue();
+    // A first start's intro comics, tapped through to the start's next screen.
+    void throughTheIntro();
     uint64_t digest() const;
 
     // Comes back to the first screen; false when no way was found.
@@ -130,6 +139,7 @@ private:
     bool spinning_ = false, deaf_ = false;
     std::shared_ptr<display::DisplayObject> planted_;
     Path currentPath_;
+    bool resized_ = false;
 };
 
 }  // namespace game

@@ -30,6 +30,7 @@
 #include "runtime/HostingPage.h"
 #include "runtime/Memory.h"
 #include "runtime/ProfileLock.h"
+#include "app/CrawlProfiles.h"
 #include "app/Crawler.h"
 
 namespace {
@@ -98,7 +99,7 @@ bool parse(int argc, char** argv, Options& o) {
             if (!o.crawl) o.crawl.emplace();
             o.crawl->plantDeadButton = true;
         } else if (a == "--crawl" || a == "--crawl-profile" || a == "--crawl-lang" || a == "--crawl-setup" ||
-                   a == "--crawl-known" || a == "--crawl-taps") {
+                   a == "--crawl-known" || a == "--crawl-taps" || a == "--crawl-resize") {
             const char* v = value(a.c_str());
             if (!v) return false;
             if (!o.crawl) o.crawl.emplace();
@@ -108,6 +109,17 @@ bool parse(int argc, char** argv, Options& o) {
             if (a == "--crawl-lang") c.language = v;
             if (a == "--crawl-setup") c.setup.push_back(v);
             if (a == "--crawl-known") c.knownFaultsFile = v;
+            if (a == "--crawl-resize") {
+                // WxH, or WxH@N: the window's new size, after N taps (default: a third of the bound).
+                int w = 0, h = 0, n = 0, used = 0;
+                const int got = std::sscanf(v, "%dx%d%n@%d%n", &w, &h, &used, &n, &used);
+                if ((got != 2 && got != 3) || v[used] != '\0' || w < 200 || h < 200 || w > 4096 || h > 4096 || (got == 3 && n <= 0)) {
+                    std::fprintf(stderr, "velkaro: --crawl-resize takes WxH or WxH@TAPS (200 to 4096 points), not \"%s\"\n", v);
+                    return false;
+                }
+                c.resizeTo = display::Point{float(w), float(h)};
+                if (got == 3) c.resizeAfterTaps = n;
+            }
             if (a == "--crawl-taps") {
                 char* end = nullptr;
                 const long n = std::strtol(v, &end, 10);
@@ -134,7 +146,8 @@ bool parse(int argc, char** argv, Options& o) {
                         "  --crawl DIR    walks every screen taps reach and checks each (report and pictures in DIR);\n"
                         "                 --crawl-profile NAME, --crawl-lang en|ru, --crawl-setup LINE (a console line,\n"
                         "                 again for more), --crawl-known FILE (known faults), --crawl-taps N (the bound),\n"
-                        "                 --crawl-plant (a button that does nothing, which the walk must report)\n",
+                        "                 --crawl-plant (a button that does nothing, which the walk must report),\n"
+                        "                 --crawl-resize WxH[@N] (the window resized live after N taps)\n",
                         kHeadlessFrames, Options().width, Options().height);
             std::exit(0);
         } else {
@@ -363,6 +376,11 @@ int main(int argc, char** argv) {
             host->quit();
         });
         if (options.crawl) {
+            // The profile's state is on the server's records before its login asks for it.
+            if (auto problem = game::seedCrawlProfile(document.app(), options.crawl->profile)) {
+                std::fprintf(stderr, "velkaro: --crawl-profile: %s\n", problem->c_str());
+                return 2;
+            }
             game::Crawler crawler(*host, document.app(), scriptClock, *options.crawl);
             status = crawler.run();
         } else if (script) {

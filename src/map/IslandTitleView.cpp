@@ -105,6 +105,8 @@ void IslandTitleView::layout() {
     label->setX(LABEL_PADDING);
     stars->setX(label->x() + labelWidth + LABEL_PADDING);
     const float starsWidth = textWidthOf(stars);
+    // The count's box holds its text, as the name's does: "36/54" is wider than "0/54".
+    stars->setFieldSize(starsWidth + 5, stars->fieldHeight());
     float width = stars->x() + starsWidth + 10;
     if (star) {
         star->setX(stars->x() + starsWidth + 5);

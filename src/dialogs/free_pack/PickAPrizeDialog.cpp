@@ -122,8 +122,13 @@ void PickAPrizeDialog::preShow() {
 void PickAPrizeDialog::scaleMainMovieClip(double gameWidth, double gameHeight) {
     // As tall as the game area allows, and never wider than it: in a portrait
     // window the height alone would run the three cards past both sides.
+    // The width is the panel's at rest: its opening plays it in from 80 %, so
+    // the first frame's width would let the shown panel and its close button
+    // run past the window's sides.
+    double width = originalWidth;
+    if (view_ && view_->scaleX() > 0.01f) width = std::max(width, double(view_->width() / view_->scaleX()));
     double scale = gameHeight / 1080;
-    if (originalWidth > 0) scale = std::min(scale, 0.96 * gameWidth / originalWidth);
+    if (width > 0) scale = std::min(scale, 0.96 * gameWidth / width);
     mainMovieClip_->setScale(static_cast<float>(scale));
 }
 

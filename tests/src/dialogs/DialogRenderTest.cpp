@@ -256,9 +256,16 @@ TEST_F(DialogRenderTest, ThePickAPrizeDialogFitsAPortraitWindowsWidth) {
         prize->reward = {100, "medium", 1};
         prize->missedRewards = {{50, "small", 1}, {200, "large", 1}};
         prize->show(display::Rectangle(0, 0, float(width), float(height)), width, height);
+        // As it rests once its opening has played, with its close button shown.
+        prize->mainMovieClip()->gotoAndStop("shown");
         const display::Rectangle drawn = prize->mainMovieClip()->getBounds(prize.get());
         EXPECT_GE(drawn.x, -1.f);
         EXPECT_LE(drawn.x + drawn.width, float(width) + 1) << "the dialog runs past the window's right side";
+        anim::MovieClip* close = prize->mainMovieClip()->clip("view") ? prize->mainMovieClip()->clip("view")->clip("btn_close") : nullptr;
+        ASSERT_NE(close, nullptr);
+        close->setVisible(true);
+        const display::Rectangle closeBounds = close->getBounds(prize.get());
+        EXPECT_LE(closeBounds.x + closeBounds.width / 2, float(width)) << "the close button's middle lies outside the window";
         // A landscape area keeps the dialog as tall as before: its scale follows the height.
         if (width > height) {
             EXPECT_NEAR(prize->mainMovieClip()->scaleX(), height / 1080, 1e-3);

@@ -1,12 +1,16 @@
 // The crawler's bounded walk over the real program: a new player's map in both
-// languages, every screen that taps reach within the bound, and the proof that
-// the walk sees (a planted button that does nothing fails it by name).
+// languages, every screen that taps reach within the bound; a first start, a
+// player with no lives and one standing on the totem's level, each in both
+// languages as a test of its own; and the proof that the walk sees (a planted
+// button that does nothing fails it by name).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "RoadKit.h"
 
@@ -20,11 +24,16 @@ struct Walk {
     std::string report;
 };
 
-Walk crawl(const road::Profile& profile, const std::string& language, const std::string& extra, long taps) {
-    const fs::path dir = fs::path(VELKARO_SCREENSHOT_DIR) / "crawl" / (language + (extra.empty() ? "" : "-planted"));
+// A walk of the crawler's starting profile `start` ("new" unless named); a
+// first start plays with the tutorial, every other profile without it.
+Walk crawl(const road::Profile& profile, const std::string& language, const std::string& extra, long taps,
+           const std::string& start = "new") {
+    const fs::path dir = fs::path(VELKARO_SCREENSHOT_DIR) / "crawl" /
+                         ((start == "new" ? "" : start + "-") + language + (extra.empty() ? "" : "-planted"));
     fs::remove_all(dir);
-    std::string command = profile.environment() + "'" + VELKARO_GAME_PROGRAM + "' --headless --no-tutorial --seed 1 --crawl '" +
-                          dir.string() + "' --crawl-lang " + language + " --crawl-taps " + std::to_string(taps) +
+    std::string command = profile.environment() + "'" + VELKARO_GAME_PROGRAM + "' --headless " +
+                          (start == "first-start" ? "" : "--no-tutorial ") + "--seed 1 --crawl '" + dir.string() +
+                          "' --crawl-profile " + start + " --crawl-lang " + language + " --crawl-taps " + std::to_string(taps) +
                           " --crawl-known '" + VELKARO_SOURCE_DIR + "/tests/data/crawl/known-faults.txt' " + extra + " 2>&1";
     Walk walk;
     FILE* pipe = popen(command.c_str(), "r");
@@ -71,3 +80,57 @@ TEST(Crawl, APlantedButtonThatDoesNothingFailsTheWalk) {
     EXPECT_NE(walk.report.find("dead tap"), std::string::npos) << walk.report;
     EXPECT_NE(walk.report.find("planted_dead_button changes nothing"), std::string::npos) << walk.report;
 }
+
+namespace {
+
+// One starting profile's walk: the state its login shows, and the screens that
+// state leads a player to.
+struct ProfileWalk {
+    const char* profile;
+    const char* language;
+    long taps;
+    const char* loggedIn;                   // the login's milestone: the state the server answered
+    std::vector<const char*> screens;       // reached, each named as the report names it (among its screens or taps)
+};
+
+std::ostream& operator<<(std::ostream& out, const ProfileWalk& w) { return out << w.profile << " " << w.language; }
+
+class CrawlProfiles : public ::testing::TestWithParam<ProfileWalk> {};
+
+std::vector<ProfileWalk> profileWalks() {
+    std::vector<ProfileWalk> walks;
+    for (const char* language : {"en", "ru"}) {
+        // The intro comics read through to the tutorial's first round.
+        walks.push_back({"first-start", language, 20, "logged in: user local, 13 islands, 5000 coins, 5 lives",
+                         {"IntroLayer", "GameLayer"}});
+        // A level's mark offers lives, not the level.
+        walks.push_back({"no-lives", language, 16, "logged in: user local, 13 islands, 5000 coins, 0 lives",
+                         {"MainLayer > MoreLivesDialog"}});
+        // The totem's level opens its round, which the walk plays out to come back.
+        walks.push_back({"totem", language, 12, "logged in: user local, 13 islands, 5000 coins, 5 lives",
+                         {"TotemGameLayer"}});
+    }
+    return walks;
+}
+
+}  // namespace
+
+TEST_P(CrawlProfiles, AWalkFromTheProfileReachesItsScreensWithNoUnknownFault) {
+    const ProfileWalk& w = GetParam();
+    road::Profile profile;
+    const Walk walk = crawl(profile, w.language, "", w.taps, w.profile);
+    EXPECT_EQ(walk.status, 0) << walk.out;
+    EXPECT_NE(walk.out.find(std::string("velkaro: ") + w.loggedIn), std::string::npos) << walk.out;
+    EXPECT_NE(walk.report.find("\ncrawl: screens "), std::string::npos) << walk.out;
+    for (const char* screen : w.screens)
+        EXPECT_NE(walk.report.find(screen), std::string::npos)
+            << screen << " was not reached:\n" << walk.report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, CrawlProfiles, ::testing::ValuesIn(profileWalks()),
+                         [](const ::testing::TestParamInfo<ProfileWalk>& info) {
+                             std::string name = std::string(info.param.profile) + "_" + info.param.language;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });

@@ -17,10 +17,17 @@ std::optional<LocalEmulatorServer::RecoveryOffer>& offered() {
     static std::optional<LocalEmulatorServer::RecoveryOffer> offer;
     return offer;
 }
+bool& newerVersion() {
+    static bool announced = false;
+    return announced;
+}
 }  // namespace
 
 void LocalEmulatorServer::offerRecovery(std::optional<RecoveryOffer> offer) { offered() = std::move(offer); }
 const std::optional<LocalEmulatorServer::RecoveryOffer>& LocalEmulatorServer::recoveryOffer() { return offered(); }
+
+void LocalEmulatorServer::announceNewerVersion(bool announced) { newerVersion() = announced; }
+bool LocalEmulatorServer::newerVersionAnnounced() { return newerVersion(); }
 
 LocalEmulatorServer::LocalEmulatorServer(ServerEmulatorData& data, runtime::Json firstStart)
     : data_(data), firstStart_(std::move(firstStart)) {}
@@ -89,7 +96,7 @@ runtime::Json LocalEmulatorServer::loginAnswer() {
     }
     data.erase("updatedLevels");
     data.erase("session_key");
-    data["isUpdateAvailable"] = false;
+    data["isUpdateAvailable"] = newerVersion();
     if (offered()) data["recoveryPoint"] = offered()->point;
     // The server's time, in seconds, as the purchase log reads it.
     data["timestamp"] = runtime::Clock::instance().epochMs() / 1000;

@@ -76,6 +76,12 @@ public:
     static void offerRecovery(std::optional<RecoveryOffer> offer);
     static const std::optional<RecoveryOffer>& recoveryOffer();
 
+    // A newer version of the game on the store, for tests and scripted runs:
+    // while one is announced every login answer says an update is available
+    // (`isUpdateAvailable`); by default none is.
+    static void announceNewerVersion(bool announced);
+    static bool newerVersionAnnounced();
+
     static constexpr std::size_t MAX_FRIENDS = 1000;
     // The friends' scores on the level of a "level_max_scores" command.
     runtime::Json friendsLevelTop(const runtime::Json& level) const;
