@@ -24,6 +24,7 @@
 namespace display {
 class DisplayHost;
 class DisplayObject;
+class Stage;
 }  // namespace display
 namespace runtime {
 class ManualClock;
@@ -78,6 +79,9 @@ public:
         const display::DisplayObject* object = nullptr;  // valid until the next frame
     };
 
+    // Every object on `stage` that takes a tap where a finger at its middle reaches it.
+    static std::vector<Target> targetsOn(display::Stage& stage);
+
 private:
     using Path = std::vector<std::string>;  // target keys from the first screen
 
@@ -99,6 +103,16 @@ private:
     bool backToRoot();
     // From the first screen along `path`; false when a step is not there.
     bool replay(const Path& path);
+
+    // The boot screen's own buttons but Play and the login ones, each tapped once and
+    // checked as any other tap; the boot screen is then shown again by its own close.
+    void walkBootScreen();
+    // Whether the game asked for a web address since the last look, which the
+    // walk counts as a tap's answer (the address is noted in `log_`).
+    bool openedAnAddress();
+    // Keeps what a crash report says: the screen, the taps that led there and the
+    // tap under way. Written out by the crash's own handler, which cannot build strings.
+    void noteStep(const std::string& screen, const Path& path, const std::string& tapping);
 
     void checkScreen(const std::string& screen, const Path& path);
     void fault(const std::string& kind, const std::string& what, const Path& path);

@@ -248,6 +248,18 @@ void offerLocateToPage(display::DisplayHost& host, game::App& app) {
         const display::Point b = host.stageToWindow(found->x + found->width, found->y + found->height);
         return runtime::Json{{"x", a.x}, {"y", a.y}, {"width", b.x - a.x}, {"height", b.y - a.y}};
     });
+    // Every object that takes a tap, as the crawler finds them: its name path and
+    // its box in the page's pixels, for the browser's walk.
+    runtime::HostingPage::instance().addCallback("tapTargets", [&host](const runtime::Json&) {
+        runtime::Json out = runtime::Json::array();
+        for (const auto& t : game::Crawler::targetsOn(host.stage())) {
+            const display::Point a = host.stageToWindow(t.bounds.x, t.bounds.y);
+            const display::Point b = host.stageToWindow(t.bounds.x + t.bounds.width, t.bounds.y + t.bounds.height);
+            out.push_back(runtime::Json{{"key", t.key}, {"name", t.name}, {"x", a.x}, {"y", a.y}, {"width", b.x - a.x},
+                                        {"height", b.y - a.y}});
+        }
+        return out;
+    });
 }
 
 // What the running game is made of. On the desktop it lives on main()'s stack
