@@ -83,6 +83,20 @@ std::optional<std::string> placeholderValue(const std::string& text) {
     return std::nullopt;
 }
 
+// A label that ends in a colon ("Old price:") whose value is a text of its own
+// beside it, in the same group: it holds a value when that text is not empty.
+bool labelHasItsValue(const display::TextField& label) {
+    const display::DisplayObjectContainer* group = label.parent();
+    if (!group) return false;
+    for (int i = 0; i < group->numChildren(); ++i) {
+        const auto* other = dynamic_cast<const display::TextField*>(group->getChildAt(i).get());
+        if (!other || other == &label || !other->visible()) continue;
+        const std::string value = trimmed(other->text());
+        if (!value.empty() && value.back() != ':') return true;
+    }
+    return false;
+}
+
 // The dialogs that show a sale's or pack's terms: their texts must hold values.
 bool showsTerms(const std::string& screen) {
     for (const char* part : {"Sale", "StarterPack", "Market", "Pack"})
@@ -397,12 +411,11 @@ void Crawler::fault(const std::string& kind, const std::string& what, const Path
     faults_.push_back(std::move(f));
 }
 
-bool Crawler::openedAnAddress() {
-    auto& opened = addressRecorder().opened;
-    if (opened.empty()) return false;
-    for (const auto& url : opened) log_.push_back("  (asks to open " + url + ")");
-    opened.clear();
-    return true;
+std::string Crawler::openedAddresses() {
+    std::string said;
+    for (const auto& url : addressRecorder().opened) said += " (asks to open " + url + ")";
+    addressRecorder().opened.clear();
+    return said;
 }
 
 void Crawler::noteStep(const std::string& screen, const Path& path, const std::string& tapping) {
@@ -416,6 +429,21 @@ void Crawler::noteStep(const std::string& screen, const Path& path, const std::s
 #else
     (void)screen, (void)path, (void)tapping;
 #endif
+}
+
+void Crawler::passTheIntro() {
+    int pages = 0;
+    for (long waited = 0; waited < 7200 && !quit() && signature().rfind("IntroLayer", 0) == 0; ++waited) {
+        if (waited % 30 == 0)
+            if (auto next = display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(
+                    host_.stage(), "btn_comics_next", true)) {
+                ++pages;
+                tapAt({next->x + next->width / 2, next->y + next->height / 2});
+                continue;
+            }
+        frame();
+    }
+    log_.push_back("intro : btn_comics_next, " + std::to_string(pages) + " taps on the way to " + signature());
 }
 
 void Crawler::walkBootScreen() {
@@ -445,9 +473,10 @@ void Crawler::walkBootScreen() {
             changed = digest() != before;
         }
         settle();
-        const bool opened = openedAnAddress();
+        const std::string addresses = openedAddresses();
+        const bool opened = !addresses.empty();
         const std::string after = signature();
-        log_.push_back(boot + " : " + target.name + " → " + (after == layer ? "(same screen)" : after));
+        log_.push_back(boot + " : " + target.name + " → " + (after == layer ? "(same screen)" : after) + addresses);
         if (!changed && !opened && after == layer && !deadTapException(target.name))
             fault("dead tap", target.name + " changes nothing on screen", path);
         if (after != layer) {
@@ -491,7 +520,8 @@ void Crawler::checkScreen(const std::string& screen, const Path& path) {
                     fault("text outside its box", here + " \"" + text + "\"" + size, path);
                 }
                 if (terms)
-                    if (auto why = placeholderValue(text)) fault("empty value", here + " " + *why, path);
+                    if (auto why = placeholderValue(text); why && !(text.back() == ':' && labelHasItsValue(*t)))
+                        fault("empty value", here + " " + *why, path);
             }
         }
         if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
@@ -640,6 +670,10 @@ int Crawler::run() {
     for (long waited = 0; waited < 3600 && !quit(); ++waited) {
         const std::string s = signature();
         if (s.rfind("MainLayer", 0) == 0 || s.rfind("GameLayer", 0) == 0) break;
+        if (s.rfind("IntroLayer", 0) == 0) {
+            passTheIntro();
+            continue;
+        }
         frame();
     }
     settle();
@@ -723,9 +757,10 @@ int Crawler::run() {
                 changed = digest() != before;
             }
             const bool calm = settle();
-            changed = openedAnAddress() || changed;
+            const std::string addresses = openedAddresses();
+            changed = changed || !addresses.empty();
             const std::string after = signature();
-            log_.push_back(screen + " : " + target.name + " → " + (after == screen ? "(same screen)" : after));
+            log_.push_back(screen + " : " + target.name + " → " + (after == screen ? "(same screen)" : after) + addresses);
             if (!calm && spinning_)
                 fault("spinner", "a spinner or loading overlay stayed over 10 s after a tap on " + target.name, next);
             else if (!calm && deaf_)

@@ -107,9 +107,11 @@ private:
     // The boot screen's own buttons but Play and the login ones, each tapped once and
     // checked as any other tap; the boot screen is then shown again by its own close.
     void walkBootScreen();
-    // Whether the game asked for a web address since the last look, which the
-    // walk counts as a tap's answer (the address is noted in `log_`).
-    bool openedAnAddress();
+    // A first start's intro comic, its pages turned as a player turns them, up to the game.
+    void passTheIntro();
+    // The web addresses the game asked to open since the last look, for the
+    // report; the walk counts such a request as a tap's answer.
+    std::string openedAddresses();
     // Keeps what a crash report says: the screen, the taps that led there and the
     // tap under way. Written out by the crash's own handler, which cannot build strings.
     void noteStep(const std::string& screen, const Path& path, const std::string& tapping);
