@@ -83,6 +83,14 @@ std::optional<std::string> placeholderValue(const std::string& text) {
     return std::nullopt;
 }
 
+// The map's level marks after every other target: each leads to a round, and
+// leaving a round costs a life, so the screens that a player's full lives
+// change (the inbox's gift of a life) are walked before any round is.
+void roundsLast(std::vector<Crawler::Target>& targets) {
+    std::stable_partition(targets.begin(), targets.end(),
+                          [](const Crawler::Target& t) { return t.name.find("/level_") == std::string::npos; });
+}
+
 // A label that ends in a colon ("Old price:") whose value is a text of its own
 // beside it, in the same group: it holds a value when that text is not empty.
 bool labelHasItsValue(const display::TextField& label) {
@@ -729,6 +737,7 @@ int Crawler::run() {
             host_.saveScreenshot((fs::path(options_.outDir) / picture).string());
         }
         std::vector<Target> here = targets();
+        roundsLast(here);
         std::set<std::string> tapped;
         for (size_t i = 0; i < here.size() && taps_ < options_.maxTaps && !quit(); ++i) {
             const Target target = here[i];
