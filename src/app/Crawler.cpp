@@ -91,18 +91,25 @@ void roundsLast(std::vector<Crawler::Target>& targets) {
                           [](const Crawler::Target& t) { return t.name.find("/level_") == std::string::npos; });
 }
 
-// A label that ends in a colon ("Old price:") whose value is a text of its own
-// beside it, in the same group: it holds a value when that text is not empty.
+// A label that ends in a colon ("Old price:", "The offer ends in:") whose value
+// is a text of its own beside it: the label holds a value when a text with a
+// digit in it lies in the label's group (its nearest named ancestor).
 bool labelHasItsValue(const display::TextField& label) {
     const display::DisplayObjectContainer* group = label.parent();
+    while (group && group->name().empty() && group->parent()) group = group->parent();
     if (!group) return false;
-    for (int i = 0; i < group->numChildren(); ++i) {
-        const auto* other = dynamic_cast<const display::TextField*>(group->getChildAt(i).get());
-        if (!other || other == &label || !other->visible()) continue;
-        const std::string value = trimmed(other->text());
-        if (!value.empty() && value.back() != ':') return true;
-    }
-    return false;
+    bool found = false;
+    std::function<void(const display::DisplayObject&)> look = [&](const display::DisplayObject& o) {
+        if (found || !o.visible()) return;
+        if (auto* t = dynamic_cast<const display::TextField*>(&o); t && t != &label) {
+            const std::string& text = t->text();
+            found = std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        }
+        if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
+            for (int i = 0; i < c->numChildren() && !found; ++i) look(*c->getChildAt(i));
+    };
+    look(*group);
+    return found;
 }
 
 // The dialogs that show a sale's or pack's terms: their texts must hold values.
@@ -714,6 +721,19 @@ int Crawler::run() {
         host_.stage().addChild(planted);
         planted_ = planted;
     }
+#if !defined(__EMSCRIPTEN__)
+    if (options_.plantCrashButton) {
+        // A button whose tap ends the program as a bad memory access does: the
+        // crash must be reported with the screen and the tap.
+        auto planted = std::make_shared<display::Quad>(60, 60, 0xFF0000);
+        planted->setName("planted_crash_button");
+        planted->setX(host_.stage().stageWidth() / 2 - 30);
+        planted->setY(host_.stage().stageHeight() / 2 - 30);
+        planted->addEventListener(display::DisplayEvent::TOUCH, [](runtime::Event&) { std::raise(SIGSEGV); });
+        host_.stage().addChild(planted);
+        planted_ = planted;
+    }
+#endif
 
     // Breadth-first over screens, each reached from the first one by its taps.
     std::deque<Path> queue{Path{}};
@@ -739,13 +759,21 @@ int Crawler::run() {
         std::vector<Target> here = targets();
         roundsLast(here);
         std::set<std::string> tapped;
+        std::string lastTapped;
         for (size_t i = 0; i < here.size() && taps_ < options_.maxTaps && !quit(); ++i) {
             const Target target = here[i];
             if (!tapped.insert(target.key).second) continue;
             names_[target.key] = target.name;
             // Back where this screen is, for each tap after the first.
             if (signature() != screen) {
-                if (!backToRoot() || !replay(path) || signature() != screen) {
+                const bool backAtRoot = backToRoot();
+                if (backAtRoot && !replay(path)) {
+                    // The last tap took away the way here (a sale bought is over, and its
+                    // countdown with it): the map is reached, the screen no longer is.
+                    log_.push_back(screen + " : no longer reached after the tap on " + lastTapped);
+                    break;
+                }
+                if (!backAtRoot || signature() != screen) {
                     fault("no way out", "no way back to this screen after a tap on " + target.name + " (it stays on " + signature() + ")", path);
                     if (!backToRoot()) break;
                     if (!replay(path)) break;
@@ -760,6 +788,7 @@ int Crawler::run() {
             noteStep(screen, path, target.name);
             tapAt({live->bounds.x + live->bounds.width / 2, live->bounds.y + live->bounds.height / 2});
             ++taps_;
+            lastTapped = target.name;
             bool changed = false;
             for (long f = 0; f < kTapEffectFrames && !changed && !quit(); ++f) {
                 frame();

@@ -51,6 +51,8 @@ struct CrawlOptions {
     std::string knownFaultsFile;
     // Puts a button that does nothing on the stage: the walk's own proof that it sees.
     bool plantDeadButton = false;
+    // Puts a button on the stage whose tap crashes the program: the crash's report must name it.
+    bool plantCrashButton = false;
 };
 
 struct CrawlFault {

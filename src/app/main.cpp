@@ -97,6 +97,9 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--crawl-plant") {
             if (!o.crawl) o.crawl.emplace();
             o.crawl->plantDeadButton = true;
+        } else if (a == "--crawl-plant-crash") {
+            if (!o.crawl) o.crawl.emplace();
+            o.crawl->plantCrashButton = true;
         } else if (a == "--crawl" || a == "--crawl-profile" || a == "--crawl-lang" || a == "--crawl-setup" ||
                    a == "--crawl-known" || a == "--crawl-taps") {
             const char* v = value(a.c_str());
@@ -134,7 +137,8 @@ bool parse(int argc, char** argv, Options& o) {
                         "  --crawl DIR    walks every screen taps reach and checks each (report and pictures in DIR);\n"
                         "                 --crawl-profile NAME, --crawl-lang en|ru, --crawl-setup LINE (a console line,\n"
                         "                 again for more), --crawl-known FILE (known faults), --crawl-taps N (the bound),\n"
-                        "                 --crawl-plant (a button that does nothing, which the walk must report)\n",
+                        "                 --crawl-plant (a button that does nothing, which the walk must report),\n"
+                        "                 --crawl-plant-crash (a button whose tap crashes, which the walk must report)\n",
                         kHeadlessFrames, Options().width, Options().height);
             std::exit(0);
         } else {

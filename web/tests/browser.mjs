@@ -1668,6 +1668,18 @@ describe('the walk of screens in the browser', () => {
     rounds.push({ path, missing });
   }
 
+  // Each target of the screen on show tapped once, as long as it is still there (a round's cards and buttons).
+  async function tapEach(page, bound) {
+    const targets = (await tapTargets(page)).slice(0, bound);
+    for (const target of targets) {
+      const live = (await tapTargets(page)).find((c) => c.key === target.key);
+      if (!live) continue;
+      await page.mouse.click(live.x, live.y, { delay: 50 });
+      await frames(40);
+    }
+    return targets.length;
+  }
+
   // The walk from the map, breadth-first to `depth` screens below it, at most `bound` taps.
   async function walk(page, bound, depth = 2) {
     const rounds = [];
@@ -1705,6 +1717,7 @@ describe('the walk of screens in the browser', () => {
         const next = [...path, target.key];
         if (await inRound(page)) {
           await roundShowsItsHud(page, next.join(' → '), rounds);
+          taps += await tapEach(page, 8);
           continue;
         }
         const after = screenOf(await tapTargets(page));
@@ -1724,12 +1737,21 @@ describe('the walk of screens in the browser', () => {
         const { page } = visit;
         await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
         const rounds = [];
-        // The first start may open on its first round, before the map.
-        await page.waitForFunction(() => ['deck', 'level_1'].some((n) => window.locateName?.(n, false)),
-                                   { timeout: LOAD_TIMEOUT_MS, polling: 250 });
-        if (await inRound(page)) await roundShowsItsHud(page, '(the start)', rounds);
-        await backToTheMap(page);
-        const road = await walk(page, 30);
+        // The first start opens on its intro comic, paged through as a player pages it,
+        // and may then open on its first round, before the map.
+        for (const end = Date.now() + LOAD_TIMEOUT_MS; !(await inRound(page)) && !(await locate(page, 'level_1', false));) {
+          assert.ok(Date.now() < end, 'neither the map nor a round came after Play');
+          if (!(await tapNameIf(page, 'btn_comics_next', 500))) await frames(30);
+        }
+        let road = { taps: 0, screens: 0, rounds: [] };
+        if (await inRound(page)) {
+          // The first start's first round, with the lesson over it: its targets are tapped
+          // where it stands (the map comes only once the lesson is played).
+          await roundShowsItsHud(page, '(the start)', rounds);
+          road.taps = await tapEach(page, 10);
+        } else {
+          road = await walk(page, 30);
+        }
         rounds.push(...road.rounds);
         assert.ok(rounds.length >= 1, `the walk reached no round in ${road.taps} taps over ${road.screens} screens`);
         assert.deepEqual(rounds.filter((r) => r.missing.length), [], 'rounds without their level HUD');
