@@ -310,11 +310,14 @@ bool Crawler::settle() {
         ++waited;
         bool busy = false;
         // A spinner turning, or the stage untouchable while a dialog fades in or out.
+        // A spinner that a dialog drawn after it covers (a list's row waiting under
+        // the question it asked) waits for the player, not for a load.
         std::function<void(const display::DisplayObject&)> look = [&](const display::DisplayObject& o) {
-            if (busy || !o.visible()) return;
+            if (!o.visible()) return;
+            if (dynamic_cast<const StarlingDialog*>(&o)) busy = false;
             if (o.name() == "spiner" && shownInTree(o)) busy = true;
             if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
-                for (int i = 0; i < c->numChildren() && !busy; ++i) look(*c->getChildAt(i));
+                for (int i = 0; i < c->numChildren(); ++i) look(*c->getChildAt(i));
         };
         look(host_.stage());
         const std::string now = signature();

@@ -1739,7 +1739,8 @@ describe('the walk of screens in the browser', () => {
         const rounds = [];
         // The first start opens on its intro comic, paged through as a player pages it,
         // and may then open on its first round, before the map.
-        for (const end = Date.now() + LOAD_TIMEOUT_MS; !(await inRound(page)) && !(await locate(page, 'level_1', false));) {
+        // The map is made under the comic: it counts once it takes taps.
+        for (const end = Date.now() + LOAD_TIMEOUT_MS; !(await inRound(page)) && !(await locate(page, 'level_1'));) {
           assert.ok(Date.now() < end, 'neither the map nor a round came after Play');
           if (!(await tapNameIf(page, 'btn_comics_next', 500))) await frames(30);
         }
