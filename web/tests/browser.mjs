@@ -1659,11 +1659,12 @@ describe('the walk of screens in the browser', () => {
     await waitForName(page, 'level_1', 60_000);
   }
 
-  // A round on show has its HUD: its star meter and its wild card.
-  async function roundShowsItsHud(page, path, rounds) {
+  // A round on show has its HUD: its star meter and its wild card (the first start's
+  // first round shows the wild card only once its lesson comes).
+  async function roundShowsItsHud(page, path, rounds, parts = ['starmeter', 'btn_wild_card']) {
     await waitForName(page, 'deck', 120_000, false);
     const missing = [];
-    for (const part of ['starmeter', 'btn_wild_card'])
+    for (const part of parts)
       await waitForName(page, part, 10_000, false).catch(() => missing.push(part));
     rounds.push({ path, missing });
   }
@@ -1739,8 +1740,9 @@ describe('the walk of screens in the browser', () => {
         const rounds = [];
         // The first start opens on its intro comic, paged through as a player pages it,
         // and may then open on its first round, before the map.
-        // The map is made under the comic: it counts once it takes taps.
-        for (const end = Date.now() + LOAD_TIMEOUT_MS; !(await inRound(page)) && !(await locate(page, 'level_1'));) {
+        // The map is made under the comic: it counts once the comic has gone.
+        const mapShown = async () => (await locate(page, 'level_1', false)) && !(await locate(page, 'btn_comics_next', false));
+        for (const end = Date.now() + LOAD_TIMEOUT_MS; !(await inRound(page)) && !(await mapShown());) {
           assert.ok(Date.now() < end, 'neither the map nor a round came after Play');
           if (!(await tapNameIf(page, 'btn_comics_next', 500))) await frames(30);
         }
@@ -1748,7 +1750,7 @@ describe('the walk of screens in the browser', () => {
         if (await inRound(page)) {
           // The first start's first round, with the lesson over it: its targets are tapped
           // where it stands (the map comes only once the lesson is played).
-          await roundShowsItsHud(page, '(the start)', rounds);
+          await roundShowsItsHud(page, '(the start)', rounds, ['starmeter']);
           road.taps = await tapEach(page, 10);
         } else {
           road = await walk(page, 30);
