@@ -92,24 +92,26 @@ void roundsLast(std::vector<Crawler::Target>& targets) {
 }
 
 // A label that ends in a colon ("Old price:", "The offer ends in:") whose value
-// is a text of its own beside it: the label holds a value when a text with a
-// digit in it lies in the label's group (its nearest named ancestor).
+// is a text of its own beside it. The label's group is its nearest ancestor that
+// holds another text (the label may sit alone in a clip of its own); the label
+// holds a value when a text of that group has a digit in it.
 bool labelHasItsValue(const display::TextField& label) {
-    const display::DisplayObjectContainer* group = label.parent();
-    while (group && group->name().empty() && group->parent()) group = group->parent();
-    if (!group) return false;
-    bool found = false;
-    std::function<void(const display::DisplayObject&)> look = [&](const display::DisplayObject& o) {
-        if (found || !o.visible()) return;
-        if (auto* t = dynamic_cast<const display::TextField*>(&o); t && t != &label) {
-            const std::string& text = t->text();
-            found = std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-        }
-        if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
-            for (int i = 0; i < c->numChildren() && !found; ++i) look(*c->getChildAt(i));
-    };
-    look(*group);
-    return found;
+    for (const display::DisplayObjectContainer* group = label.parent(); group; group = group->parent()) {
+        bool other = false, digit = false;
+        std::function<void(const display::DisplayObject&)> look = [&](const display::DisplayObject& o) {
+            if (!o.visible()) return;
+            if (auto* t = dynamic_cast<const display::TextField*>(&o); t && t != &label) {
+                other = true;
+                const std::string& text = t->text();
+                digit = digit || std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+            }
+            if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
+                for (int i = 0; i < c->numChildren(); ++i) look(*c->getChildAt(i));
+        };
+        look(*group);
+        if (other) return digit;
+    }
+    return false;
 }
 
 // The dialogs that show a sale's or pack's terms: their texts must hold values.
