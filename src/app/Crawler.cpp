@@ -3,10 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#if !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+#endif
 
 #include "app/App.h"
 #include "console/Console.h"
@@ -20,6 +31,7 @@
 #include "display/Stage.h"
 #include "display/Mesh.h"
 #include "display/TextField.h"
+#include "native/UrlOpener.h"
 #include "runtime/Clock.h"
 #include "screen/layers/LayerManager.h"
 #include "screen/layers/StarlingDialog.h"
@@ -71,6 +83,37 @@ std::optional<std::string> placeholderValue(const std::string& text) {
     return std::nullopt;
 }
 
+// The map's level marks after every other target: each leads to a round, and
+// leaving a round costs a life, so the screens that a player's full lives
+// change (the inbox's gift of a life) are walked before any round is.
+void roundsLast(std::vector<Crawler::Target>& targets) {
+    std::stable_partition(targets.begin(), targets.end(),
+                          [](const Crawler::Target& t) { return t.name.find("/level_") == std::string::npos; });
+}
+
+// A label that ends in a colon ("Old price:", "The offer ends in:") whose value
+// is a text of its own beside it. The label's group is its nearest ancestor that
+// holds another text (the label may sit alone in a clip of its own); the label
+// holds a value when a text of that group has a digit in it.
+bool labelHasItsValue(const display::TextField& label) {
+    for (const display::DisplayObjectContainer* group = label.parent(); group; group = group->parent()) {
+        bool other = false, digit = false;
+        std::function<void(const display::DisplayObject&)> look = [&](const display::DisplayObject& o) {
+            if (!o.visible()) return;
+            if (auto* t = dynamic_cast<const display::TextField*>(&o); t && t != &label) {
+                other = true;
+                const std::string& text = t->text();
+                digit = digit || std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+            }
+            if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
+                for (int i = 0; i < c->numChildren(); ++i) look(*c->getChildAt(i));
+        };
+        look(*group);
+        if (other) return digit;
+    }
+    return false;
+}
+
 // The dialogs that show a sale's or pack's terms: their texts must hold values.
 bool showsTerms(const std::string& screen) {
     for (const char* part : {"Sale", "StarterPack", "Market", "Pack"})
@@ -101,6 +144,76 @@ const char* deadTapException(const std::string& name) {
         if (name.find(e.objectPart) != std::string::npos) return e.reason;
     return nullptr;
 }
+
+// Takes the game's requests to open a web address instead of starting the
+// system's browser: the walk counts such a request as the tap's answer.
+class AddressRecorder final : public native::UrlOpener {
+public:
+    bool open(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+AddressRecorder& addressRecorder() {
+    static AddressRecorder recorder;
+    return recorder;
+}
+
+#if !defined(__EMSCRIPTEN__)
+// What a crash writes, formatted before each tap: a handler of a fatal signal,
+// or a sanitizer's last call, may write bytes but build no strings.
+char crashHead[6144];   // " on <screen> after <taps>, tapping <target>"
+char crashTail[256];    // the report's last line, the crash counted
+char crashReport[2048]; // the report's path
+volatile sig_atomic_t crashWritten = 0;
+
+void writeAll(int fd, const char* text) {
+    for (size_t left = std::strlen(text); left > 0;) {
+        const ssize_t n = ::write(fd, text, left);
+        if (n <= 0) return;
+        text += n;
+        left -= size_t(n);
+    }
+}
+
+void writeCrash(const char* cause) {
+    if (crashWritten || !crashReport[0]) return;
+    crashWritten = 1;
+    const char* said[] = {"velkaro: crawl: FAULT crash", crashHead, ": ", cause, "\n"};
+    for (const char* part : said) writeAll(2, part);
+    const int fd = ::open(crashReport, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return;
+    const char* kept[] = {"faults:\n  crash", crashHead, ": ", cause, crashTail};
+    for (const char* part : kept) writeAll(fd, part);
+    ::close(fd);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+void onSanitizerDeath() { writeCrash("a sanitizer report (above)"); }
+#else
+void onFatalSignal(int signal) {
+    writeCrash(signal == SIGSEGV ? "a bad memory access (SIGSEGV)"
+               : signal == SIGBUS ? "a bad memory access (SIGBUS)"
+               : signal == SIGABRT ? "an abort (SIGABRT)"
+               : signal == SIGFPE ? "an arithmetic fault (SIGFPE)"
+                                  : "an illegal instruction (SIGILL)");
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+#endif
+
+// From here on a crash is reported with the step it came at.
+void installCrashReport(const std::string& reportPath) {
+    std::snprintf(crashReport, sizeof crashReport, "%s", reportPath.c_str());
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(onSanitizerDeath);
+#else
+    for (int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) std::signal(s, onFatalSignal);
+#endif
+}
+#endif
 
 }  // namespace
 
@@ -240,11 +353,14 @@ bool Crawler::settle() {
         ++waited;
         bool busy = false;
         // A spinner turning, or the stage untouchable while a dialog fades in or out.
+        // A spinner that a dialog drawn after it covers (a list's row waiting under
+        // the question it asked) waits for the player, not for a load.
         std::function<void(const display::DisplayObject&)> look = [&](const display::DisplayObject& o) {
-            if (busy || !o.visible()) return;
+            if (!o.visible()) return;
+            if (dynamic_cast<const StarlingDialog*>(&o)) busy = false;
             if (o.name() == "spiner" && shownInTree(o)) busy = true;
             if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
-                for (int i = 0; i < c->numChildren() && !busy; ++i) look(*c->getChildAt(i));
+                for (int i = 0; i < c->numChildren(); ++i) look(*c->getChildAt(i));
         };
         look(host_.stage());
         const std::string now = signature();
@@ -264,9 +380,10 @@ bool Crawler::settle() {
     return true;
 }
 
-std::vector<Crawler::Target> Crawler::targets() const {
+std::vector<Crawler::Target> Crawler::targets() const { return targetsOn(host_.stage()); }
+
+std::vector<Crawler::Target> Crawler::targetsOn(display::Stage& stage) {
     std::vector<Target> out;
-    display::Stage& stage = host_.stage();
     const float w = stage.stageWidth(), h = stage.stageHeight();
     std::map<std::string, int> seen;
     std::function<void(display::DisplayObject&, const std::string&)> walk = [&](display::DisplayObject& o,
@@ -355,6 +472,69 @@ void Crawler::fault(const std::string& kind, const std::string& what, const Path
     faults_.push_back(std::move(f));
 }
 
+std::string Crawler::openedAddresses() {
+    std::string said;
+    for (const auto& url : addressRecorder().opened) said += " (asks to open " + url + ")";
+    addressRecorder().opened.clear();
+    return said;
+}
+
+void Crawler::noteStep(const std::string& screen, const Path& path, const std::string& tapping) {
+#if !defined(__EMSCRIPTEN__)
+    long unknown = 0;
+    for (const auto& f : faults_) unknown += f.knownBy.empty();
+    std::snprintf(crashHead, sizeof crashHead, " on %s after %s, tapping %s", screen.c_str(), describe(path).c_str(),
+                  tapping.c_str());
+    std::snprintf(crashTail, sizeof crashTail, "\n\ncrawl: screens %zu, taps %ld, faults %ld\n", screens_.size(), taps_ + 1,
+                  unknown + 1);
+#else
+    (void)screen, (void)path, (void)tapping;
+#endif
+}
+
+void Crawler::walkBootScreen() {
+    const std::string boot = "boot screen";
+    const std::string layer = signature();
+    const std::string mapRoot = rootSignature_;
+    rootSignature_ = layer;  // what the way back looks for, while on the boot screen
+    std::set<std::string> tapped;
+    for (const Target& target : targets()) {
+        if (quit()) break;
+        // Play and the login buttons lead on to the game, which the walk reaches next.
+        if (target.name.find("btn_play") != std::string::npos || target.name.find("btn_login") != std::string::npos) continue;
+        if (!tapped.insert(target.key).second) continue;
+        auto live = findTarget(target.key);
+        if (!live) continue;
+        names_[target.key] = target.name;
+        const Path path{target.key};
+        currentPath_ = path;
+        currentScreen_ = boot;
+        noteStep(boot, {}, target.name);
+        const uint64_t before = digest();
+        tapAt({live->bounds.x + live->bounds.width / 2, live->bounds.y + live->bounds.height / 2});
+        ++taps_;
+        bool changed = false;
+        for (long f = 0; f < kTapEffectFrames && !changed && !quit(); ++f) {
+            frame();
+            changed = digest() != before;
+        }
+        settle();
+        const std::string addresses = openedAddresses();
+        const bool opened = !addresses.empty();
+        const std::string after = signature();
+        log_.push_back(boot + " : " + target.name + " → " + (after == layer ? "(same screen)" : after) + addresses);
+        if (!changed && !opened && after == layer && !deadTapException(target.name))
+            fault("dead tap", target.name + " changes nothing on screen", path);
+        if (after != layer) {
+            checkScreen(after, path);
+            currentScreen_ = boot;
+            if (!backToRoot()) fault("no way out", "no way back to the boot screen after a tap on " + target.name, path);
+        }
+    }
+    currentScreen_ = boot;
+    rootSignature_ = mapRoot;
+}
+
 void Crawler::checkScreen(const std::string& screen, const Path& path) {
     currentScreen_ = screen;
     for (const auto& id : pendingTexts_) fault("missing text", id, path);
@@ -386,7 +566,8 @@ void Crawler::checkScreen(const std::string& screen, const Path& path) {
                     fault("text outside its box", here + " \"" + text + "\"" + size, path);
                 }
                 if (terms)
-                    if (auto why = placeholderValue(text)) fault("empty value", here + " " + *why, path);
+                    if (auto why = placeholderValue(text); why && !(text.back() == ':' && labelHasItsValue(*t)))
+                        fault("empty value", here + " " + *why, path);
             }
         }
         if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
@@ -473,9 +654,12 @@ bool Crawler::backToRoot() {
 }
 
 bool Crawler::replay(const Path& path) {
+    Path done;
     for (const auto& key : path) {
         auto t = findTarget(key);
         if (!t) return false;
+        noteStep(signature(), done, t->name);
+        done.push_back(key);
         tapAt({t->bounds.x + t->bounds.width / 2, t->bounds.y + t->bounds.height / 2});
         settle();
     }
@@ -512,6 +696,10 @@ void Crawler::writeReport() const {
 int Crawler::run() {
     fs::create_directories(options_.outDir);
     loadKnownFaults();
+    native::UrlOpener::setInstance(&addressRecorder());
+#if !defined(__EMSCRIPTEN__)
+    installCrashReport((fs::path(options_.outDir) / "report.txt").string());
+#endif
     Logger::instance().setWatcher([this](uint32_t, const std::string&, const std::string& text) {
         const std::string head = "No localization text for id: ";
         if (text.rfind(head, 0) == 0) pendingTexts_.push_back(text.substr(head.size()));
@@ -530,6 +718,7 @@ int Crawler::run() {
         checkScreen(boot, {});
         screens_[boot] = "boot.png";
         host_.saveScreenshot((fs::path(options_.outDir) / "boot.png").string());
+        walkBootScreen();
     }
     if (auto play = display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(host_.stage(),
                                                                                                       "btn_play/hitArea", true))
@@ -580,6 +769,19 @@ int Crawler::run() {
         host_.stage().addChild(planted);
         planted_ = planted;
     }
+#if !defined(__EMSCRIPTEN__)
+    if (options_.plantCrashButton) {
+        // A button whose tap ends the program as a bad memory access does: the
+        // crash must be reported with the screen and the tap.
+        auto planted = std::make_shared<display::Quad>(60, 60, 0xFF0000);
+        planted->setName("planted_crash_button");
+        planted->setX(host_.stage().stageWidth() / 2 - 30);
+        planted->setY(host_.stage().stageHeight() / 2 - 30);
+        planted->addEventListener(display::DisplayEvent::TOUCH, [](runtime::Event&) { std::raise(SIGSEGV); });
+        host_.stage().addChild(planted);
+        planted_ = planted;
+    }
+#endif
 
     // Breadth-first over screens, each reached from the first one by its taps.
     std::deque<Path> queue{Path{}};
@@ -603,14 +805,23 @@ int Crawler::run() {
             host_.saveScreenshot((fs::path(options_.outDir) / picture).string());
         }
         std::vector<Target> here = targets();
+        roundsLast(here);
         std::set<std::string> tapped;
+        std::string lastTapped;
         for (size_t i = 0; i < here.size() && taps_ < options_.maxTaps && !quit(); ++i) {
             const Target target = here[i];
             if (!tapped.insert(target.key).second) continue;
             names_[target.key] = target.name;
             // Back where this screen is, for each tap after the first.
             if (signature() != screen) {
-                if (!backToRoot() || !replay(path) || signature() != screen) {
+                const bool backAtRoot = backToRoot();
+                if (backAtRoot && !replay(path)) {
+                    // The last tap took away the way here (a sale bought is over, and its
+                    // countdown with it): the map is reached, the screen no longer is.
+                    log_.push_back(screen + " : no longer reached after the tap on " + lastTapped);
+                    break;
+                }
+                if (!backAtRoot || signature() != screen) {
                     fault("no way out", "no way back to this screen after a tap on " + target.name + " (it stays on " + signature() + ")", path);
                     if (!backToRoot()) break;
                     if (!replay(path)) break;
@@ -622,16 +833,20 @@ int Crawler::run() {
             Path next = path;
             next.push_back(target.key);
             currentPath_ = next;
+            noteStep(screen, path, target.name);
             tapAt({live->bounds.x + live->bounds.width / 2, live->bounds.y + live->bounds.height / 2});
             ++taps_;
+            lastTapped = target.name;
             bool changed = false;
             for (long f = 0; f < kTapEffectFrames && !changed && !quit(); ++f) {
                 frame();
                 changed = digest() != before;
             }
             const bool calm = settle();
+            const std::string addresses = openedAddresses();
+            changed = changed || !addresses.empty();
             const std::string after = signature();
-            log_.push_back(screen + " : " + target.name + " → " + (after == screen ? "(same screen)" : after));
+            log_.push_back(screen + " : " + target.name + " → " + (after == screen ? "(same screen)" : after) + addresses);
             if (!calm && spinning_)
                 fault("spinner", "a spinner or loading overlay stayed over 10 s after a tap on " + target.name, next);
             else if (!calm && deaf_)
@@ -649,7 +864,11 @@ int Crawler::run() {
         }
     }
     Logger::instance().setWatcher(nullptr);
+    native::UrlOpener::setInstance(nullptr);
     writeReport();
+#if !defined(__EMSCRIPTEN__)
+    crashReport[0] = 0;  // the report is whole: what comes after the walk does not replace it
+#endif
     long unknown = 0;
     for (const auto& f : faults_) unknown += f.knownBy.empty();
     std::fprintf(stderr, "crawl: screens %zu, taps %ld, faults %ld\n", screens_.size(), taps_, unknown);

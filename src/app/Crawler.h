@@ -24,6 +24,7 @@
 namespace display {
 class DisplayHost;
 class DisplayObject;
+class Stage;
 }  // namespace display
 namespace runtime {
 class ManualClock;
@@ -55,6 +56,8 @@ struct CrawlOptions {
     // looked at again at the new size.
     std::optional<display::Point> resizeTo;
     long resizeAfterTaps = 0;
+    // Puts a button on the stage whose tap crashes the program: the crash's report must name it.
+    bool plantCrashButton = false;
 };
 
 struct CrawlFault {
@@ -83,6 +86,9 @@ public:
         const display::DisplayObject* object = nullptr;  // valid until the next frame
     };
 
+    // Every object on `stage` that takes a tap where a finger at its middle reaches it.
+    static std::vector<Target> targetsOn(display::Stage& stage);
+
 private:
     using Path = std::vector<std::string>;  // target keys from the first screen
 
@@ -108,6 +114,17 @@ private:
     bool backToRoot();
     // From the first screen along `path`; false when a step is not there.
     bool replay(const Path& path);
+
+    // The boot screen's own buttons but Play and the login ones, each tapped once and
+    // checked as any other tap; the boot screen is then shown again by its own close.
+    void walkBootScreen();
+
+    // The web addresses the game asked to open since the last look, for the
+    // report; the walk counts such a request as a tap's answer.
+    std::string openedAddresses();
+    // Keeps what a crash report says: the screen, the taps that led there and the
+    // tap under way. Written out by the crash's own handler, which cannot build strings.
+    void noteStep(const std::string& screen, const Path& path, const std::string& tapping);
 
     void checkScreen(const std::string& screen, const Path& path);
     void fault(const std::string& kind, const std::string& what, const Path& path);

@@ -98,6 +98,9 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--crawl-plant") {
             if (!o.crawl) o.crawl.emplace();
             o.crawl->plantDeadButton = true;
+        } else if (a == "--crawl-plant-crash") {
+            if (!o.crawl) o.crawl.emplace();
+            o.crawl->plantCrashButton = true;
         } else if (a == "--crawl" || a == "--crawl-profile" || a == "--crawl-lang" || a == "--crawl-setup" ||
                    a == "--crawl-known" || a == "--crawl-taps" || a == "--crawl-resize") {
             const char* v = value(a.c_str());
@@ -148,6 +151,7 @@ bool parse(int argc, char** argv, Options& o) {
                         "                 again for more), --crawl-known FILE (known faults), --crawl-taps N (the bound),\n"
                         "                 --crawl-plant (a button that does nothing, which the walk must report),\n"
                         "                 --crawl-resize WxH[@N] (the window resized live after N taps)\n",
+                        "                 --crawl-plant-crash (a button whose tap crashes, which the walk must report)\n",
                         kHeadlessFrames, Options().width, Options().height);
             std::exit(0);
         } else {
@@ -260,6 +264,18 @@ void offerLocateToPage(display::DisplayHost& host, game::App& app) {
         const display::Point a = host.stageToWindow(found->x, found->y);
         const display::Point b = host.stageToWindow(found->x + found->width, found->y + found->height);
         return runtime::Json{{"x", a.x}, {"y", a.y}, {"width", b.x - a.x}, {"height", b.y - a.y}};
+    });
+    // Every object that takes a tap, as the crawler finds them: its name path and
+    // its box in the page's pixels, for the browser's walk.
+    runtime::HostingPage::instance().addCallback("tapTargets", [&host](const runtime::Json&) {
+        runtime::Json out = runtime::Json::array();
+        for (const auto& t : game::Crawler::targetsOn(host.stage())) {
+            const display::Point a = host.stageToWindow(t.bounds.x, t.bounds.y);
+            const display::Point b = host.stageToWindow(t.bounds.x + t.bounds.width, t.bounds.y + t.bounds.height);
+            out.push_back(runtime::Json{{"key", t.key}, {"name", t.name}, {"x", a.x}, {"y", a.y}, {"width", b.x - a.x},
+                                        {"height", b.y - a.y}});
+        }
+        return out;
     });
 }
 

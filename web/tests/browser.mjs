@@ -1661,3 +1661,148 @@ describe('the game page inside a network\'s test page', () => {
     });
   }
 });
+
+// The browser's walk, a shorter road than the desktop crawler's: from the map,
+// every object that takes a tap is tapped in turn, and so is every object of
+// the screen each tap leads to; the way back is the back key, then the screen's
+// own close. Every round the walk reaches must show its level HUD.
+describe('the walk of screens in the browser', () => {
+  // What takes a tap now, as the crawler finds it, in the page's points.
+  async function tapTargets(page) {
+    const found = await page.evaluate(() => (typeof window.tapTargets === 'function' ? window.tapTargets() : null));
+    assert.ok(Array.isArray(found), 'the page offers no list of what takes a tap');
+    const ratio = await page.evaluate(() => window.devicePixelRatio);
+    return found.map((t) => ({ key: t.key, name: t.name, x: (t.x + t.width / 2) / ratio, y: (t.y + t.height / 2) / ratio }));
+  }
+  // A screen is known by the first parts of its targets' names (the layer's and the open dialogs').
+  const screenOf = (targets) => [...new Set(targets.map((t) => t.name.split('/')[0]))].sort().join(' ');
+  const inRound = async (page) => (await locate(page, 'deck', false)) !== null;
+  const atTheMap = async (page) => !(await inRound(page)) && (await locate(page, 'level_1')) !== null;
+  const CLOSE = ['btn_close', 'btn_back', 'btn_no', 'btn_cancel', 'btn_ok', 'close'];
+
+  // Back to the map: the back key, then a close button; out of a round, or where
+  // nothing leads back, a new visit of the page.
+  async function backToTheMap(page) {
+    for (let attempt = 0; attempt < 6 && !(await inRound(page)); ++attempt) {
+      if (await atTheMap(page)) return;
+      if (attempt % 2 === 0) {
+        await page.keyboard.press('Escape');
+      } else {
+        const targets = await tapTargets(page);
+        const way = CLOSE.map((part) => targets.find((t) => t.name.includes(part))).find(Boolean);
+        if (way) await page.mouse.click(way.x, way.y, { delay: 50 });
+      }
+      await frames(90);
+    }
+    if (await atTheMap(page)) return;
+    await page.reload({ waitUntil: 'load' });
+    await toTheMap(page);
+    await waitForName(page, 'level_1', 60_000);
+  }
+
+  // A round on show has its HUD: its star meter and its wild card (the first start's
+  // first round shows the wild card only once its lesson comes).
+  async function roundShowsItsHud(page, path, rounds, parts = ['starmeter', 'btn_wild_card']) {
+    await waitForName(page, 'deck', 120_000, false);
+    const missing = [];
+    for (const part of parts)
+      await waitForName(page, part, 10_000, false).catch(() => missing.push(part));
+    rounds.push({ path, missing });
+  }
+
+  // Each target of the screen on show tapped once, as long as it is still there (a round's cards and buttons).
+  async function tapEach(page, bound) {
+    const targets = (await tapTargets(page)).slice(0, bound);
+    for (const target of targets) {
+      const live = (await tapTargets(page)).find((c) => c.key === target.key);
+      if (!live) continue;
+      await page.mouse.click(live.x, live.y, { delay: 50 });
+      await frames(40);
+    }
+    return targets.length;
+  }
+
+  // The walk from the map, breadth-first to `depth` screens below it, at most `bound` taps.
+  async function walk(page, bound, depth = 2) {
+    const rounds = [];
+    const queue = [[]];
+    const seen = new Set();
+    let taps = 0;
+    const replay = async (path) => {
+      await backToTheMap(page);
+      for (const key of path) {
+        const t = (await tapTargets(page)).find((c) => c.key === key);
+        if (!t) return false;
+        await page.mouse.click(t.x, t.y, { delay: 50 });
+        await frames(90);
+      }
+      return true;
+    };
+    while (queue.length && taps < bound) {
+      const path = queue.shift();
+      if (!(await replay(path))) continue;
+      const here = await tapTargets(page);
+      const screen = screenOf(here);
+      seen.add(screen);
+      const tapped = new Set();
+      for (const target of here) {
+        if (taps >= bound) break;
+        // The map's level marks lead to the same dialog: the current level's is enough.
+        if (tapped.has(target.key) || (/^level_\d+/.test(target.name) && !/^level_1\b/.test(target.name))) continue;
+        tapped.add(target.key);
+        if (tapped.size > 1 && !(await replay(path))) break;
+        const live = (await tapTargets(page)).find((c) => c.key === target.key);
+        if (!live) continue;
+        await page.mouse.click(live.x, live.y, { delay: 50 });
+        ++taps;
+        await frames(90);
+        const next = [...path, target.key];
+        if (await inRound(page)) {
+          await roundShowsItsHud(page, next.join(' → '), rounds);
+          taps += await tapEach(page, 8);
+          continue;
+        }
+        const after = screenOf(await tapTargets(page));
+        if (after !== screen && !seen.has(after) && next.length < depth) {
+          seen.add(after);
+          queue.push(next);
+        }
+      }
+    }
+    return { rounds, taps, screens: seen.size };
+  }
+
+  for (const [who, address] of [['a new player', 'velkaro.html?tutorial=off'], ['a new player at the first start', 'velkaro.html']]) {
+    test(`${who}: every target of the map and of the screens it opens takes its tap, and each round shows its level HUD`, async () => {
+      const visit = await openPage(address);
+      try {
+        const { page } = visit;
+        await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
+        const rounds = [];
+        // The first start opens on its intro comic, paged through as a player pages it,
+        // and may then open on its first round, before the map.
+        // The map is made under the comic: it counts once the comic has gone.
+        const mapShown = async () => (await locate(page, 'level_1', false)) && !(await locate(page, 'btn_comics_next', false));
+        for (const end = Date.now() + LOAD_TIMEOUT_MS; !(await inRound(page)) && !(await mapShown());) {
+          assert.ok(Date.now() < end, 'neither the map nor a round came after Play');
+          if (!(await tapNameIf(page, 'btn_comics_next', 500))) await frames(30);
+        }
+        let road = { taps: 0, screens: 0, rounds: [] };
+        if (await inRound(page)) {
+          // The first start's first round, with the lesson over it: its targets are tapped
+          // where it stands (the map comes only once the lesson is played).
+          await roundShowsItsHud(page, '(the start)', rounds, ['starmeter']);
+          road.taps = await tapEach(page, 10);
+        } else {
+          road = await walk(page, 30);
+        }
+        rounds.push(...road.rounds);
+        assert.ok(rounds.length >= 1, `the walk reached no round in ${road.taps} taps over ${road.screens} screens`);
+        assert.deepEqual(rounds.filter((r) => r.missing.length), [], 'rounds without their level HUD');
+        assert.deepEqual(visit.errors, []);
+      } finally {
+        await visit.close();
+      }
+    });
+  }
+});

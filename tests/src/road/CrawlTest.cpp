@@ -29,7 +29,7 @@ struct Walk {
 Walk crawl(const road::Profile& profile, const std::string& language, const std::string& extra, long taps,
            const std::string& start = "new") {
     const fs::path dir = fs::path(VELKARO_SCREENSHOT_DIR) / "crawl" /
-                         ((start == "new" ? "" : start + "-") + language + (extra.empty() ? "" : "-planted"));
+                         ((start == "new" ? "" : start + "-") + language + (extra.empty() ? "" : extra.substr(1)));
     fs::remove_all(dir);
     std::string command = profile.environment() + "'" + VELKARO_GAME_PROGRAM + "' --headless " +
                           (start == "first-start" ? "" : "--no-tutorial ") + "--seed 1 --crawl '" + dir.string() +
@@ -134,3 +134,15 @@ INSTANTIATE_TEST_SUITE_P(Walks, CrawlProfiles, ::testing::ValuesIn(profileWalks(
                                  if (c == '-') c = '_';
                              return name;
                          });
+
+// A tap that crashes the program is reported with the screen and the tap, in the
+// report and on stderr, though the program ends at once.
+TEST(Crawl, APlantedButtonThatCrashesIsNamedInTheReport) {
+    road::Profile profile;
+    const Walk walk = crawl(profile, "en", "--crawl-plant-crash", 30);
+    EXPECT_NE(walk.status, 0) << walk.out;
+    const std::string named = "crash on MainLayer after (the first screen), tapping planted_crash_button: a bad memory access";
+    EXPECT_NE(walk.report.find(named), std::string::npos) << walk.report;
+    EXPECT_NE(walk.out.find("FAULT " + named), std::string::npos) << walk.out;
+    EXPECT_NE(walk.report.find("\ncrawl: screens "), std::string::npos) << walk.report;
+}
