@@ -150,7 +150,7 @@ bool parse(int argc, char** argv, Options& o) {
                         "                 --crawl-profile NAME, --crawl-lang en|ru, --crawl-setup LINE (a console line,\n"
                         "                 again for more), --crawl-known FILE (known faults), --crawl-taps N (the bound),\n"
                         "                 --crawl-plant (a button that does nothing, which the walk must report),\n"
-                        "                 --crawl-resize WxH[@N] (the window resized live after N taps)\n",
+                        "                 --crawl-resize WxH[@N] (the window resized live after N taps),\n"
                         "                 --crawl-plant-crash (a button whose tap crashes, which the walk must report)\n",
                         kHeadlessFrames, Options().width, Options().height);
             std::exit(0);
