@@ -53,7 +53,7 @@ std::optional<runtime::Json> LocalEmulatorServer::loadFirstStart(const std::file
     return doc;
 }
 
-runtime::Json LocalEmulatorServer::loginAnswer() {
+runtime::Json LocalEmulatorServer::loginAnswer(bool settleTotemRound) {
     const runtime::Json first = json::member(firstStart_, "data");
     runtime::Json data = first.is_object() ? first : runtime::Json::object();
     runtime::Json profile = json::member(firstStart_, "profile");
@@ -63,7 +63,7 @@ runtime::Json LocalEmulatorServer::loginAnswer() {
 
     auto& p = data_.profile();
     if (p.userId()) {
-        settleLeftTotemRound();
+        if (settleTotemRound) settleLeftTotemRound();
         // A player of this device: the state is the mirror's.
         runtime::Json form = p.toObject();
         runtime::Json lives = form["lives"];
@@ -114,6 +114,15 @@ BackendResponse LocalEmulatorServer::answer(const BackendMessage& message) {
     if (message.title() == "auth" && message.event() == "version")
         return BackendResponse(runtime::Json{{"data", {{"isUpdateRequired", false}}}});
     if (message.title() == "auth" && message.event() == "login") return BackendResponse(loginAnswer());
+    // The account's saved state, while one is offered, is what a social connect finds.
+    if (message.title() == "viral" && message.event() == "connect")
+        return BackendResponse(offered() ? runtime::Json{{"data", {{"recoveryPoint", offered()->point}}}} : runtime::Json::object());
+    // A logout goes back to this device's player: its state as a login would answer it.
+    if (message.title() == "viral" && message.event() == "disconnect") {
+        runtime::Json state = loginAnswer(false);
+        state["data"].erase("recoveryPoint");
+        return BackendResponse(std::move(state));
+    }
     if (message.title() == "viral" && message.event() == "recover") {
         std::optional<RecoveryOffer> offer = std::move(offered());
         offered().reset();
