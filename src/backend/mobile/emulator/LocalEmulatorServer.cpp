@@ -53,7 +53,7 @@ std::optional<runtime::Json> LocalEmulatorServer::loadFirstStart(const std::file
     return doc;
 }
 
-runtime::Json LocalEmulatorServer::loginAnswer(bool settleTotemRound) {
+runtime::Json LocalEmulatorServer::loginAnswer() {
     const runtime::Json first = json::member(firstStart_, "data");
     runtime::Json data = first.is_object() ? first : runtime::Json::object();
     runtime::Json profile = json::member(firstStart_, "profile");
@@ -63,7 +63,7 @@ runtime::Json LocalEmulatorServer::loginAnswer(bool settleTotemRound) {
 
     auto& p = data_.profile();
     if (p.userId()) {
-        if (settleTotemRound) settleLeftTotemRound();
+        settleLeftTotemRound();
         // A player of this device: the state is the mirror's.
         runtime::Json form = p.toObject();
         runtime::Json lives = form["lives"];
@@ -117,9 +117,12 @@ BackendResponse LocalEmulatorServer::answer(const BackendMessage& message) {
     // The account's saved state, while one is offered, is what a social connect finds.
     if (message.title() == "viral" && message.event() == "connect")
         return BackendResponse(offered() ? runtime::Json{{"data", {{"recoveryPoint", offered()->point}}}} : runtime::Json::object());
-    // A logout goes back to this device's player: its state as a login would answer it.
+    // A logout goes back to this device's player: its state as a login would
+    // answer it. Its handler rebuilds the mirror from that state, which keeps
+    // no round in play, so a totem round still being played is paid out as
+    // dealt first, as at a start after it was left.
     if (message.title() == "viral" && message.event() == "disconnect") {
-        runtime::Json state = loginAnswer(false);
+        runtime::Json state = loginAnswer();
         state["data"].erase("recoveryPoint");
         return BackendResponse(std::move(state));
     }

@@ -37,9 +37,9 @@ class ServerEmulatorData;
 // the levels' tops.
 // "viral"/"connect" finds the account's saved state while one is offered
 // (its `recoveryPoint`, see offerRecovery), nothing otherwise; "viral"/
-// "disconnect" answers this device's player state as a login answers it
-// (without paying a totem round out), which the disconnect handler rebuilds
-// the mirror from.
+// "disconnect" answers this device's player state as a login answers it (a
+// totem round still in play paid out first), which the disconnect handler
+// rebuilds the mirror from.
 // "expert_levels"/"map_and_progress" answers the expert packs' catalogue
 // packed with the levels and the mirror's expert results, as its emulator
 // handler does; the login answer carries the count of passed expert levels
@@ -59,9 +59,8 @@ public:
 
     BackendResponse answer(const BackendMessage& message);
 
-    // The login answer for the state now; `settleTotemRound` pays a totem
-    // round left unfinished first (a login's, not a logout's in the run).
-    runtime::Json loginAnswer(bool settleTotemRound = true);
+    // The login answer for the state now.
+    runtime::Json loginAnswer();
     // Pays every card left unopened of the totem round being paid out;
     // answers how many.
     std::size_t settleLeftTotemRound();
