@@ -27,6 +27,23 @@ std::shared_ptr<ConsoleOverlay> ConsoleOverlay::install(display::Stage& stage, C
 #endif
 }
 
+std::shared_ptr<ConsoleOverlay> ConsoleOverlay::installAt(display::Stage& stage, Console& console, const std::string& fontName,
+                                                          Place place) {
+#ifdef VELKARO_CONSOLE_OVERLAY
+    auto overlay = std::make_shared<ConsoleOverlay>(console, place.width, place.height, fontName);
+    overlay->setX(place.x);
+    overlay->setY(place.y);
+    stage.addChild(overlay);
+    return overlay;
+#else
+    (void)stage;
+    (void)console;
+    (void)fontName;
+    (void)place;
+    return nullptr;
+#endif
+}
+
 ConsoleOverlay::ConsoleOverlay(Console& console, float width, float height, const std::string& fontName)
     : console_(console) {
     band_ = std::make_shared<display::Quad>(width, height, 0x000000);

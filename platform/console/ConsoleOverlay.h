@@ -29,6 +29,14 @@ public:
     static std::shared_ptr<ConsoleOverlay> install(display::Stage& stage, Console& console,
                                                    const std::string& fontName = {});
 
+    // Puts an overlay for `console` on top of `stage` at `place`, hidden; no
+    // key of its own shows it, its owner decides which does.
+    struct Place {
+        float x, y, width, height;
+    };
+    static std::shared_ptr<ConsoleOverlay> installAt(display::Stage& stage, Console& console, const std::string& fontName,
+                                                     Place place);
+
     ConsoleOverlay(Console& console, float width, float height, const std::string& fontName);
     ~ConsoleOverlay() override;
 

@@ -675,6 +675,7 @@ void App::init() {
     systemDialogs.audio = audioEngine_.get();
     systemDialogs.debug = CommonConfig::isDebug();
     systemDialogs.socialNetwork = !Config::isStandalone();
+    systemDialogs.socialConnected = [this] { return social_ && social_->isConnected(); };
     systemDialogs.cheatProxy = [this] { return backend_ ? backend_->getProxyByClass<BackendCheatProxy>() : nullptr; };
     systemDialogs.currentLevel = [this]() -> std::optional<LevelId> {
         if (!player_) return std::nullopt;
@@ -1187,6 +1188,9 @@ void App::createPaymentService() {
 
 void App::installMapServices() {
     mapServices_.progress = &player_->progress();
+    // A build with a social network shows the map's login button, which invites once logged in.
+    mapServices_.socialEnabled = !Config::isStandalone();
+    mapServices_.socialConnected = [this] { return social_ && social_->isConnected(); };
     createPhotoLoader();
     if (freeCoins_) {
         FreePackController* pack = freeCoins_->freePackController().get();

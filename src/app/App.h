@@ -303,6 +303,13 @@ private:
     void installInbox();
     // The social manager and its wiring (AppSocialHub.cpp).
     void createSocial();
+    // A login from the login button has connected the network: the server is
+    // told, the recovery point of its answer settled, then `announce` runs
+    // and the inbox is fetched again.
+    void socialConnect(std::function<void()> announce);
+    // A logout: the server's disconnect answers this device's player state,
+    // which is applied like a recovered one; then the inbox is fetched again.
+    void socialDisconnect();
     // The first start-up source: the notice of the lives game or the new-lives dialog.
     void createLivesAnnouncement();
     // The choice between this device's progress and the one the login found saved on the server.

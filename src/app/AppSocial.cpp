@@ -253,10 +253,24 @@ void AppSocial::onLoginClicked() {
     // A failed login has shown its message (onConnectionError); the buttons stay.
     manager_->connect(
         [after = env_.afterLogin] {
-            NotificationCenter::post(SocialNotifications::CONNECTION_SUCCESS);
-            if (after) after();
+            auto announce = [] { NotificationCenter::post(SocialNotifications::CONNECTION_SUCCESS); };
+            if (after) after(announce);
+            else announce();
         },
         nullptr);
+}
+
+runtime::Json AppSocial::loginParams(const std::string& version) const {
+    runtime::Json params = runtime::Json::object();
+    for (const char* key : {"campId", "sourceId", "creativeId", "referenceId"})
+        params[key] = boundedText(launchParams_.value(key, runtime::Json()));
+    params["version"] = version;
+    const std::string source = boundedText(launchParams_.value("v_source", runtime::Json()));
+    if (!source.empty())
+        params["viral_reference"] = {{"source", source},
+                                     {"type", boundedText(launchParams_.value("v_type", runtime::Json()))},
+                                     {"from_user_id", boundedText(launchParams_.value("v_from", runtime::Json()))}};
+    return params;
 }
 
 void AppSocial::onLogoutClicked() {

@@ -47,8 +47,13 @@ public:
         std::optional<std::string> contentHost;
         // The page the game runs in; none: the platform's (on the desktop, no page).
         runtime::HostingPage* page = nullptr;
-        // Run once a login from the login button has connected, and after a logout.
-        std::function<void()> afterLogin, afterLogout;
+        // Run once a login from the login button has connected the network, with
+        // the announcement of the connection ("SocialNotificationConnectionSuccess")
+        // to make when the server has been told; without it the connection is
+        // announced at once.
+        std::function<void(std::function<void()> announce)> afterLogin;
+        // Run after a logout, the network disconnected and the social data cleared.
+        std::function<void()> afterLogout;
     };
 
     // The network the hosting page names and the launch parameters it hands
@@ -76,6 +81,11 @@ public:
     void init();
     // A request notification of `type` to the friends (cut to the network's
     // limit); the callback gets the ids it reached.
+    // What a social connect tells the server of the launch: the campaign's
+    // `campId`, `sourceId`, `creativeId` and `referenceId` (empty when the
+    // launch had none), the client's `version`, and `viral_reference` (`source`,
+    // `type`, `from_user_id`) when the player came through a friend's request.
+    runtime::Json loginParams(const std::string& version) const;
     void notifyRequest(const runtime::Json& text, SocialIds& selectedFriends, const std::string& type,
                        std::function<void(const SocialIds&)> callback);
     // The scripted SDK of the mobile path (none for the other networks).

@@ -10,6 +10,9 @@
 #include "app/selector/AppSelectors.h"
 #include "backend/BackendServer.h"
 #include "backend/proxies/BackendFriendsProxy.h"
+#include "backend/proxies/BackendViralProxy.h"
+#include "dialogs/viral/ProgressRecoveryController.h"
+#include "screen/layers/LayerManager.h"
 #include "configuration/IslandsStorage.h"
 #include "core/configuration/CommonConfig.h"
 #include "core/logger/Log.h"
@@ -35,10 +38,8 @@ void App::createSocial() {
     };
     // The standalone network's pictures are the ones packed with the program.
     if (Config::isStandalone()) env.contentHost = ImageLoader::LOCAL_SCHEME;
-    // Whose mail it is changes with the login: the inbox asks the server again.
-    env.afterLogin = env.afterLogout = [this] {
-        if (inbox_) inbox_->refresh();
-    };
+    env.afterLogin = [this](std::function<void()> announce) { socialConnect(std::move(announce)); };
+    env.afterLogout = [this] { socialDisconnect(); };
     runtime::Json launch = runtime::Json::object();
     for (const auto& [key, value] : launchParameters_) launch[key] = value;
     social_ = std::make_unique<AppSocial>(std::move(env), std::move(launch));
@@ -56,6 +57,52 @@ void App::createSocial() {
     if (social_->addAnalytics(Analytics::instance(), Config::appsFlyerDevID(), Config::storeAppID(), CommonConfig::isDebug(),
                               std::move(facts)))
         Log::app("Analytics", "the install-attribution and app-event services are added");
+}
+
+void App::socialConnect(std::function<void()> announce) {
+    // Whose mail it is changes with the login: the inbox asks the server again.
+    auto finish = [this, announce = std::move(announce)] {
+        if (announce) announce();
+        if (inbox_) inbox_->refresh();
+    };
+    BackendViralProxy* viral = backend_ ? backend_->getProxyByClass<BackendViralProxy>() : nullptr;
+    if (!viral || !player_ || !social_) {
+        finish();
+        return;
+    }
+    // The screen stays in sight under the overlay while the server answers.
+    if (layerManager_) layerManager_->loadingOverlay().addLoadingProcess(viral, false);
+    viral->socialConnect(*player_, social_->loginParams(Config::version()),
+                         [this, viral, finish](const runtime::Json&, const std::optional<ProgressRecoveryPoint>& point) {
+                             if (layerManager_) layerManager_->loadingOverlay().removeLoadingProcess(viral);
+                             if (!progressRecovery_) return finish();
+                             // A point still waiting from the start-up login stays (this one is refused, logged).
+                             if (point) progressRecovery_->addRecoveryPoint(point);
+                             // Logged in from the boot screen, before the game started: the
+                             // point is settled by the start's own question, which Play asks.
+                             if (state_ != State::Started) return finish();
+                             progressRecovery_->ask(finish);
+                         });
+}
+
+void App::socialDisconnect() {
+    auto finish = [this] {
+        if (inbox_) inbox_->refresh();
+    };
+    BackendViralProxy* viral = backend_ ? backend_->getProxyByClass<BackendViralProxy>() : nullptr;
+    if (!viral) return finish();
+    viral->logout([this, finish](const runtime::Json& state) {
+        if (!progressRecovery_ || !state.is_object() || state.empty()) {
+            Log::w("ProgressRecovery", "the disconnect answered no player state; the game goes on with the one it has");
+            return finish();
+        }
+        try {
+            progressRecovery_->applyRecoveryState(state, finish);
+        } catch (const std::exception& e) {
+            Log::w("ProgressRecovery", e.what());
+            finish();
+        }
+    });
 }
 
 void App::createPhotoLoader() {

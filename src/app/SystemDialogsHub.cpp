@@ -41,6 +41,7 @@ void SystemDialogsHub::showSettingsDialog() {
         options.audio = env_.audio;
         options.debug = env_.debug;
         options.socialNetwork = env_.socialNetwork;
+        options.socialConnected = env_.socialConnected;
         options.rateAvailable = !env_.storeUrl.empty();
         auto dialog = std::make_shared<SettingsDialog>(std::move(options));
         settings_ = dialog;

@@ -30,6 +30,8 @@ public:
         AudioEngine* audio = nullptr;
         bool debug = false;
         bool socialNetwork = false;
+        // Whether the player is logged in to it (the settings' button then logs out).
+        std::function<bool()> socialConnected;
         std::function<BackendCheatProxy*()> cheatProxy;
         std::function<std::optional<LevelId>()> currentLevel;
         // The link opener (address, window).

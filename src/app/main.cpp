@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/Config.h"
+#include "app/Main.h"
 #include "app/MainMobile.h"
 #include "core/logger/Log.h"
 #include "core/logger/Logger.h"
@@ -279,6 +280,14 @@ void offerLocateToPage(display::DisplayHost& host, game::App& app) {
     });
 }
 
+// The document class: the web build's in the browser, the mobile one's (which
+// the desktop build stands for) elsewhere.
+#ifdef __EMSCRIPTEN__
+using Document = game::Main;
+#else
+using Document = game::MainMobile;
+#endif
+
 // What the running game is made of. On the desktop it lives on main()'s stack
 // and goes when the window's loop ends. On the page the browser's frame loop
 // runs the game after main() has handed that loop over and returned, so it is
@@ -286,7 +295,7 @@ void offerLocateToPage(display::DisplayHost& host, game::App& app) {
 struct Running {
     std::unique_ptr<runtime::ProfileLock> profileLock;
     std::unique_ptr<display::DisplayHost> host;
-    std::optional<game::MainMobile> document;
+    std::optional<Document> document;
     // Why the loading found the install damaged, once it has.
     std::optional<std::string> damaged;
 };
@@ -364,7 +373,7 @@ int main(int argc, char** argv) {
         game::App::LaunchParameters launch;
         if (!options.seed.empty()) launch["seed"] = options.seed;
         if (options.noTutorial) launch["tutorial"] = "off";
-        game::MainMobile& document = running.document.emplace(*host, std::move(launch));
+        Document& document = running.document.emplace(*host, std::move(launch));
         offerLocateToPage(*host, document.app());
         // The page's loop slows down only while nothing is loading.
         host->setRestQuery([&app = document.app()] { return app.atRest(); });

@@ -8,7 +8,7 @@
 #include "game_management/module/totem/TotemEvents.h"
 #include "game_view/FieldSounds.h"
 #include "game_view/ViewEnv.h"
-#include "game_view/totem/FortuneWheel.h"
+#include "game_view/totem/TotemDealTiming.h"
 #include "game_view/totem/TotemCardFrontFactory.h"
 #include "screen/stage3d/GAFMCUtils.h"
 #include "screen/stage3d/SMovieClip.h"

@@ -9,7 +9,8 @@
 #include "anim/MovieClip.h"
 #include "core/destroyer/Destroyer.h"
 #include "game_management/module/totem/TotemGameData.h"
-#include "game_view/totem/FortuneWheel.h"
+#include "game_view/totem/FortuneItemsManager.h"
+#include "game_view/totem/FortuneTextureManager.h"
 #include "screen/stage3d/DestroyableSprite.h"
 
 namespace game::totem {
@@ -27,32 +28,22 @@ public:
     void destroy() override;
 
     const std::shared_ptr<anim::MovieClip>& totem() const { return totem_; }
-    // The wheel's list as it was built for the turn, and its slots (for tests).
+    // The wheel's list as it was built for the turn, and its two strips (for tests).
     const std::vector<RewardData>& wheelList() const { return list_; }
-    const std::vector<std::shared_ptr<anim::MovieClip>>& rewardSlots() const { return slots_; }
-    const FortuneItemsStrip* strip() const { return strip_.get(); }
+    const FortuneItemsManager* rewardStrip() const { return rewards_.get(); }
+    const FortuneTextureManager* textureStrip() const { return textures_.get(); }
     bool wheelFinished() const { return wheelFinished_; }
-    // The text each slot shows.
-    std::string slotText(std::size_t slot) const;
 
 private:
-    std::shared_ptr<anim::MovieClip> makeItem(std::size_t icon);
-    void setIcon(anim::MovieClip& item, std::size_t icon);
-    void place(double X);
     void finishWheel();
+    void destroyStrips();
 
     Destroyer destroyer_;
     std::shared_ptr<anim::MovieClip> totem_;
     std::shared_ptr<TotemGameData> data_;
     std::vector<RewardData> list_;
-    std::vector<FortuneIconSpec> icons_;
-    std::unique_ptr<FortuneItemsStrip> strip_;
-    std::vector<std::shared_ptr<anim::MovieClip>> slots_;
-    std::vector<std::shared_ptr<anim::MovieClip>> textures_;
-    std::shared_ptr<display::Sprite> rewardContainer_;
-    std::shared_ptr<display::Sprite> textureContainer_;
-    RewardData totemReward_;
-    double scroll_ = 0;
+    std::unique_ptr<FortuneTextureManager> textures_;
+    std::unique_ptr<FortuneItemsManager> rewards_;
     std::function<void()> wheelCallback_;
     bool wheelFinished_ = false;
     int loopChannel_ = 0;

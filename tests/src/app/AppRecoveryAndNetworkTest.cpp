@@ -3,7 +3,8 @@
 // Play is pressed, with the login's bonuses kept; and a build configured for
 // the "fb" network logs in through the network's SDK from the boot screen's
 // login button, after which the player's network profile and friends are the
-// ones the game shows.
+// ones the game shows; a login during the run brings the account's state, and
+// a logout the state the server keeps for the device.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,11 @@
 #include "app/AppSocial.h"
 #include "app/MainMobile.h"
 #include "app/StarlingLoadingLayer.h"
+#include "app/SystemDialogsHub.h"
+#include "anim/MovieClip.h"
+#include "dialogs/settings/SettingsDialog.h"
+#include "graphics/hud/CommonHUDController.h"
+#include "screen/layers/LayerManager.h"
 #include "backend/mobile/emulator/LocalEmulatorServer.h"
 #include "game_management/game/core/bonuses/GameBonus.h"
 #include "runtime/Random.h"
@@ -31,15 +37,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+Json firstStart() {
+    auto packed = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
+    return packed ? Json::parse(std::string(packed->begin(), packed->end())) : Json();
+}
+
 struct AppRecovery : test::AppFixture {
     AppRecovery() : AppFixture(1280, 720) {}
     void TearDown() override {
         LocalEmulatorServer::offerRecovery(std::nullopt);
         AppFixture::TearDown();
-    }
-    Json firstStart() {
-        auto packed = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
-        return packed ? Json::parse(std::string(packed->begin(), packed->end())) : Json();
     }
     void pressPlay(App& app) {
         GameButton* play = app.loadingLayer()->playButton();
@@ -146,4 +153,92 @@ TEST_F(AppFacebookBuild, TheLoginButtonLogsInThroughTheNetworkAndThePlayerHasThe
     EXPECT_EQ(name, "Ada") << "the player's own name in the friends' tops";
     app.social()->friendName("3", [&](const std::string& n) { name = n; });
     EXPECT_EQ(name, "Cy Dahl");
+}
+
+namespace {
+
+struct AppFacebookRecovery : AppFacebookBuild {
+    void TearDown() override {
+        LocalEmulatorServer::offerRecovery(std::nullopt);
+        AppFacebookBuild::TearDown();
+    }
+    int viralFrame(App& app) {
+        GameButton* button = app.mainLayer() ? app.mainLayer()->viralButton() : nullptr;
+        auto* content = button ? dynamic_cast<anim::MovieClip*>(button->content()) : nullptr;
+        return content ? content->currentFrame() : -1;
+    }
+    bool mapTakesTaps(App& app) {
+        return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()) &&
+               App::lm().loadingOverlay().processCount() == 0 && !App::lm().currentDialog();
+    }
+};
+
+}  // namespace
+
+// A player who started without logging in logs in from the map: the server
+// finds a state saved under the account, which comes onto the map (a player
+// who has passed no level is not asked); logging out in the settings then
+// leaves the network, and the state the server answers for this device is the
+// one the map shows.
+TEST_F(AppFacebookRecovery, ALoginDuringTheRunBringsTheAccountsStateAndALogoutKeepsTheDevicesState) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = App::instance();
+    ScriptedFacebookSdk* sdk = app.social()->scriptedSdk();
+    ASSERT_NE(sdk, nullptr);
+    sdk->script().login = IFacebookSdk::LoginOutcome{IFacebookSdk::LoginOutcome::Kind::Success, {"public_profile", "user_friends"}, nullptr};
+    sdk->script().graph = [](const std::string& path, const Json&) -> Json {
+        if (path == "/me") return Json{{"id", "500"}, {"first_name", "Ada"}, {"name", "Ada Lind"}};
+        return Json{{"data", Json::array()}};
+    };
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    StarlingLoadingLayer& boot = *app.loadingLayer();
+    ASSERT_TRUE(runUntil([&] { return boot.playWithoutLoginButton() && boot.playWithoutLoginButton()->enabled(); }));
+    GameButton* play = boot.playWithoutLoginButton();
+    click(play->hitArea() ? play->hitArea() : play->target().get());
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Started; }));
+    waitForTheInboxThenCloseIt();
+    ASSERT_TRUE(runUntil([&] { return mapTakesTaps(app); }));
+    EXPECT_FALSE(app.social()->isConnected());
+    EXPECT_EQ(viralFrame(app), 1) << "the map's social button logs in";
+    MapIslandController& island = *app.mainLayer()->mapController().islandController(1);
+    using Look = MapIslandLevelItemView::Look;
+    ASSERT_EQ(island.getView().level(1)->look(), Look::Current);
+
+    // The account holds a player who has won levels 1 and 2 and has 777 coins.
+    Json saved = firstStart();
+    ASSERT_TRUE(saved.is_object());
+    Json data = saved["data"];
+    data["progress"] = {{"1", {{"1", {{"score", 893}, {"stars", 7}}}, {"2", {{"score", 410}, {"stars", 1}}}}}};
+    Json profile = saved["profile"];
+    profile["coins"] = 777;
+    profile["userId"] = "saved-account";
+    LocalEmulatorServer::offerRecovery(LocalEmulatorServer::RecoveryOffer{
+        {{"userId", "saved-account"}, {"coins", 777}, {"progress", 3}}, data, profile});
+
+    click(app.mainLayer()->viralButton()->target().get());
+    ASSERT_TRUE(runUntil([&] { return app.social()->isConnected(); }));
+    ASSERT_TRUE(runUntil([&] { return viralFrame(app) == 2; })) << "the connection is announced once the server has answered";
+    EXPECT_FALSE(LocalEmulatorServer::recoveryOffer()) << "the server was asked for the saved state";
+    EXPECT_FALSE(app.progressRecovery()->hasRecoveryPoint());
+    ASSERT_TRUE(waitForTheInboxThenCloseIt()) << "the game started again on the map, with its start-up dialogs";
+    ASSERT_TRUE(runUntil([&] { return mapTakesTaps(app); }));
+    EXPECT_EQ(island.getView().level(1)->look(), Look::Passed);
+    EXPECT_EQ(island.getView().level(2)->look(), Look::Passed);
+    EXPECT_EQ(island.getView().level(3)->look(), Look::Current) << "the account's progress is on the map";
+    EXPECT_EQ(app.player().coinsCount(), 777u);
+    EXPECT_EQ(app.player().socialId(), "500");
+
+    // The logout, from the settings.
+    click(test::findNamed(app.commonHUDController()->view().get(), "btn_menu"));
+    auto settings = app.systemDialogs().settingsDialog();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(runUntil([&] { return settings->shown; }));
+    ASSERT_NE(settings->button("social_btn"), nullptr);
+    click(settings->button("social_btn")->target().get());
+    ASSERT_TRUE(runUntil([&] { return !app.social()->isConnected() && viralFrame(app) == 1; }));
+    EXPECT_EQ(app.player().socialId(), "") << "the network's profile is gone";
+    ASSERT_TRUE(waitForTheInboxThenCloseIt()) << "the state the server answered was applied and the game started again";
+    ASSERT_TRUE(runUntil([&] { return mapTakesTaps(app); })) << "the state applied, the map takes taps again";
+    EXPECT_EQ(island.getView().level(3)->look(), Look::Current) << "the device's state, which the server answered, is on the map";
+    EXPECT_EQ(app.player().coinsCount(), 777u);
 }

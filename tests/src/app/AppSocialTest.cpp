@@ -324,7 +324,10 @@ TEST(AppSocialButtons, TheLoginButtonLogsInThroughTheNetworksLoginAndTheLogoutBu
     env.save = &save;
     // The hub asks the server for the mail again after each (its inbox's refresh).
     int logins = 0, logouts = 0;
-    env.afterLogin = [&] { ++logins; };
+    env.afterLogin = [&](std::function<void()> announce) {
+        ++logins;
+        announce();
+    };
     env.afterLogout = [&] { ++logouts; };
     AppSocial social(env, runtime::Json::object());
     ScriptedFacebookSdk& sdk = *social.scriptedSdk();

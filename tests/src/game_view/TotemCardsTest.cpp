@@ -196,9 +196,14 @@ TEST_F(TotemCards, TheFieldDealsGrowsTheTotemTurnsTheWheelToTheOpenedCardsReward
     EXPECT_FALSE(totem.wheelFinished());
     step(0.2);
     ASSERT_TRUE(totem.wheelFinished());
-    const std::size_t middle = totem.strip()->middleSlot(totem.strip()->toPoint());
-    EXPECT_EQ(totem.slotText(middle), "900") << "the wheel stops on the totem card's reward";
-    EXPECT_EQ(totem.strip()->currentItem(), middle);
+    ASSERT_NE(totem.rewardStrip(), nullptr);
+    const FortuneItem* current = totem.rewardStrip()->currentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->labelText(), "900") << "the wheel stops on the totem card's reward, which the highlight holds";
+    EXPECT_NEAR(FortuneItemsManager::place(totem.rewardStrip()->toPoint(), current->offset()).x, 120.0, 1e-9)
+        << "in the window's middle";
+    ASSERT_NE(totem.textureStrip(), nullptr);
+    EXPECT_EQ(totem.textureStrip()->position(), 0.0) << "the textures ran down to 0 beside it";
     EXPECT_TRUE(std::any_of(sounds.played.begin(), sounds.played.end(), [](const auto& p) { return p.first == "totem_roulette_win_mp3"; }));
     step(1);
     EXPECT_EQ(told.back(), StarlingTotemGameViewEvent::WHEEL_OF_FORTUNE_ANIMATION_FINISHED);

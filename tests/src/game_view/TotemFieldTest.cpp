@@ -13,7 +13,8 @@
 #include "game_management/module/totem/TotemGameBackgroundDataStorage.h"
 #include "game_management/module/totem/TotemGameFacade.h"
 #include "game_management/module/totem/TotemGameModel.h"
-#include "game_view/totem/FortuneWheel.h"
+#include "game_view/totem/FortuneItemsManager.h"
+#include "game_view/totem/TotemDealTiming.h"
 #include "game_view/totem/ITotemGameFieldView.h"
 #include "game_view/totem/TotemGameFieldMediator.h"
 #include "game_view/totem/TotemGameMediators.h"
@@ -286,36 +287,51 @@ TEST(TotemFieldMediator, TitlesPlayOneAfterAnotherAndDestroyCancelsTheTimers) {
 
 TEST(PrizeWheel, StopsWithTheListsFirstRewardInTheMiddle) {
     for (std::size_t n : {1u, 2u, 3u, 5u, 9u}) {
-        FortuneItemsStrip strip(n);
-        for (std::size_t i = 0; i < 3; ++i) strip.addSlot(i);
+        // A list of n distinct coin rewards; the first is the totem card's.
+        std::vector<RewardData> list;
+        for (std::size_t i = 0; i < n; ++i) list.push_back(RewardData(coins(int(100 + i))));
+        display::Sprite window;
+        FortuneItemsManager strip(window, list);
+        for (std::size_t i = 0; i < 3; ++i) strip.addItem(std::make_shared<FortuneItem>(), i);
         EXPECT_EQ(strip.toPoint(), int32_t(320 * n + 120)) << n;
+        bool finished = false;
+        strip.setAnimationFinishCallback([&] { finished = true; });
+        strip.start();
         // A scroll of 5 s at 60 frames a second, eased as the tween eases (any monotone path holds).
         const int frames = 300;
         for (int f = 1; f <= frames; ++f) {
             const double t = double(f) / frames;
-            strip.update(strip.toPoint() * (1 - (1 - t) * (1 - t)));
+            strip.setPosition(f == frames ? strip.toPoint() : strip.toPoint() * (1 - (1 - t) * (1 - t)));
+            strip.update();
         }
-        const std::size_t middle = strip.middleSlot(strip.toPoint());
-        EXPECT_DOUBLE_EQ(RewardStrip::place(strip.toPoint(), strip.offset(middle)).x, 120.0) << n;
-        EXPECT_EQ(strip.icon(middle), 0u) << n << ": the totem reward is in the middle";
+        EXPECT_TRUE(finished) << n << ": the strip tells its end once it reaches TO";
+        EXPECT_FALSE(strip.started());
+        // The slot standing in the window's middle.
+        const FortuneItem* middle = nullptr;
+        for (const auto& item : strip.items())
+            if (std::abs(item->x() - 120) < 1e-3) middle = static_cast<const FortuneItem*>(item.get());
+        ASSERT_NE(middle, nullptr) << n;
+        ASSERT_TRUE(middle->icon());
+        EXPECT_EQ(middle->icon()->text(), "100") << n << ": the totem reward is in the middle";
         if (n >= 2) {
             EXPECT_EQ(strip.currentItem(), middle) << n;
         } else {
-            EXPECT_GT(RewardStrip::place(strip.toPoint(), strip.offset(strip.currentItem())).x, 120.0)
-                << "one reward: the right-hand slot took it last";
+            EXPECT_GT(strip.currentItem()->x(), 120.f) << "one reward: the right-hand slot took it last";
+            for (const auto& item : strip.items())
+                EXPECT_EQ(static_cast<const FortuneItem&>(*item).icon()->text(), "100") << "one reward shows in every slot";
         }
     }
     // The slot's curve: level at both ends, 16 lower and glowing in the middle, tilted ±12.5° at the ends.
-    const auto middle = RewardStrip::place(120, 0);
+    const auto middle = FortuneItemsManager::place(120, 0);
     EXPECT_DOUBLE_EQ(middle.x, 120);
     EXPECT_NEAR(middle.y, 16, 1e-9);
     EXPECT_NEAR(middle.glow, 0.8, 1e-9);
     EXPECT_NEAR(middle.skewB, 0, 1e-9);
-    const auto right = RewardStrip::place(0, 0);
+    const auto right = FortuneItemsManager::place(0, 0);
     EXPECT_DOUBLE_EQ(right.x, 240);
     EXPECT_NEAR(right.glow, -0.8, 1e-9);
     EXPECT_NEAR(std::atan(right.skewB) * 180 / 3.14159265358979323846, -12.5, 1e-9);
-    EXPECT_GT(RewardStrip::place(0, 80).x, 240) << "a slot not yet in stands beyond the window";
+    EXPECT_GT(FortuneItemsManager::place(0, 80).x, 240) << "a slot not yet in stands beyond the window";
 }
 
 TEST(PrizeWheel, TheRewardListPutsTheTotemRewardFirst) {
@@ -362,14 +378,14 @@ TEST(PrizeWheel, TheRewardListPutsTheTotemRewardFirst) {
         data.totemRewards() = c.server;
         data.availableBoosters = {"Hammer", "MagicEye"};
         int shuffles = 0;
-        const auto& list = createRewardList(data, std::nullopt, [&shuffles](std::vector<RewardData>&) { ++shuffles; });
+        const auto& list = FortuneItemsManager::createRewardList(data, std::nullopt, [&shuffles](std::vector<RewardData>&) { ++shuffles; });
         EXPECT_EQ(describe(list), c.expected) << c.name;
         EXPECT_EQ(&list, &data.totemRewards()) << "reordered in place";
         EXPECT_EQ(shuffles, 1);
     }
     // The opened totem card's reward leads, not the deal's first.
     TotemGameData two(Json{{"cards", {{{"type", "Totem"}, {"reward", coins(10)}}, {{"type", "Totem"}, {"reward", coins(20)}}}}});
-    EXPECT_EQ(createRewardList(two, RewardData(coins(20)), nullptr).front().count, 20);
+    EXPECT_EQ(FortuneItemsManager::createRewardList(two, RewardData(coins(20)), nullptr).front().count, 20);
 }
 
 TEST(PrizeWheel, IconsByRewardAndTheDealsTiming) {
@@ -391,7 +407,7 @@ TEST(PrizeWheel, IconsByRewardAndTheDealsTiming) {
         {{{"type", "mystery"}}, "", ""},
     };
     for (const auto& c : cases) {
-        const FortuneIconSpec spec = fortuneIconSpec(RewardData(c.reward), half, text);
+        const FortuneItemsManager::IconSpec spec = FortuneItemsManager::iconSpec(RewardData(c.reward), half, text);
         EXPECT_EQ(spec.clip, c.clip) << c.reward.dump();
         EXPECT_EQ(spec.text, c.label) << c.reward.dump();
     }

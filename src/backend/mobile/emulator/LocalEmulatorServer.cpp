@@ -121,6 +121,18 @@ BackendResponse LocalEmulatorServer::answer(const BackendMessage& message) {
     if (message.title() == "auth" && message.event() == "version")
         return BackendResponse(runtime::Json{{"data", {{"isUpdateRequired", false}}}});
     if (message.title() == "auth" && message.event() == "login") return BackendResponse(loginAnswer());
+    // The account's saved state, while one is offered, is what a social connect finds.
+    if (message.title() == "viral" && message.event() == "connect")
+        return BackendResponse(offered() ? runtime::Json{{"data", {{"recoveryPoint", offered()->point}}}} : runtime::Json::object());
+    // A logout goes back to this device's player: its state as a login would
+    // answer it. Its handler rebuilds the mirror from that state, which keeps
+    // no round in play, so a totem round still being played is paid out as
+    // dealt first, as at a start after it was left.
+    if (message.title() == "viral" && message.event() == "disconnect") {
+        runtime::Json state = loginAnswer();
+        state["data"].erase("recoveryPoint");
+        return BackendResponse(std::move(state));
+    }
     if (message.title() == "viral" && message.event() == "recover") {
         std::optional<RecoveryOffer> offer = std::move(offered());
         offered().reset();

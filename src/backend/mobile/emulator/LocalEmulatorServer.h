@@ -35,6 +35,11 @@ class ServerEmulatorData;
 // "level_max_scores" answers a test score of each of them on the level, the
 // same for a friend and a level every time, so a test network's friends fill
 // the levels' tops.
+// "viral"/"connect" finds the account's saved state while one is offered
+// (its `recoveryPoint`, see offerRecovery), nothing otherwise; "viral"/
+// "disconnect" answers this device's player state as a login answers it (a
+// totem round still in play paid out first), which the disconnect handler
+// rebuilds the mirror from.
 // "expert_levels"/"map_and_progress" answers the expert packs' catalogue
 // packed with the levels and the mirror's expert results, as its emulator
 // handler does; the login answer carries the count of passed expert levels
@@ -65,7 +70,7 @@ public:
     runtime::Json checkPurchase(const runtime::Json& check) const;
 
     // A state saved on the server under the account, for tests and scripted
-    // runs: while one is offered every login answer carries its `point`, and
+    // runs: while one is offered every login and social connect answer carries its `point`, and
     // "viral"/"recover" answers its `data` and `profile` when accepted (the
     // offer ends either way). None: the logins offer nothing.
     struct RecoveryOffer {

@@ -176,6 +176,39 @@ TEST_F(LocalServer, ATotemRoundLeftUnfinishedIsPaidAsDealtAtTheNextStartAndTheNe
     EXPECT_EQ(later.data()["totem"], login.data()["totem"]) << "the next deal waits for its round";
 }
 
+// A social login during the run finds the account's saved state only while
+// one is offered; a logout answers the device's own state as a login would,
+// a totem round still in play paid out as dealt, since the state it rebuilds
+// from keeps no round in play.
+TEST_F(LocalServer, ASocialConnectFindsTheOfferedStateAndALogoutAnswersTheDevicesStateWithARoundInPlayPaidOut) {
+    GameRun run;
+    run.start();
+    run.send("game", "request_level", {{"island", 1}, {"level", 1}});
+    run.send("game", "end", {{"result", {{"win", true}, {"coins", 80}, {"score", 900}, {"stars", {true, true, false}}}}});
+    ASSERT_EQ(run.send("totem", "start").data()["confirmed"], true);
+    run.send("totem", "card_opened", {{"type", "Coins"}, {"reward", {{"type", "coins"}, {"count", 25}}}});
+
+    const BackendResponse plain = run.send("viral", "connect", {{"socialId", "500"}});
+    ASSERT_FALSE(plain.hasError());
+    EXPECT_TRUE(plain.data().value("recoveryPoint", Json()).is_null()) << "no state saved under the account";
+    const Json point{{"userId", "saved-account"}, {"coins", 777}, {"progress", 3}};
+    LocalEmulatorServer::offerRecovery(LocalEmulatorServer::RecoveryOffer{point, Json::object(), Json::object()});
+    const BackendResponse found = run.send("viral", "connect", {{"socialId", "500"}});
+    LocalEmulatorServer::offerRecovery(std::nullopt);
+    EXPECT_EQ(found.data()["recoveryPoint"], point);
+
+    const BackendResponse out = run.send("viral", "disconnect", {{"hoursOffset", 0}});
+    ASSERT_FALSE(out.hasError()) << out.error().dump();
+    EXPECT_FALSE(out.data().contains("recoveryPoint"));
+    EXPECT_EQ(out.data()["progress"]["1"]["1"], Json({{"score", 900}, {"stars", 3}}));
+    // The rest of the deal up to its Death card: 50, a life, 200, 75, the Totem card's 300, 25.
+    EXPECT_EQ(out.profile()["coins"], 5000 + 80 + 25 + 50 + 200 + 75 + 300 + 25);
+    EXPECT_EQ(run.send("totem", "card_opened", {{"type", "Coins"}, {"reward", {{"type", "coins"}, {"count", 50}}}})
+                  .profile()["coins"],
+              out.profile()["coins"])
+        << "a round paid out pays nothing twice";
+}
+
 TEST_F(LocalServer, AFirstStartDocumentThatCannotServeALoginIsAClearError) {
     struct Case {
         const char* name;
