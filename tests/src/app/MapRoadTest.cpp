@@ -1,7 +1,8 @@
 // The island map in the running hub: Play on the boot screen opens the map on
 // island 1 with its 18 level marks, drawn at 1280 x 720 (a mark and the path
 // sampled, the picture written to the build's screenshots folder), and a click
-// on a level mark, as the window reports it, opens the start-level dialog, and
+// on a level mark, as the window reports it, opens the start-level dialog (the
+// boot art's textures gone by then), and
 // a tap during that dialog's opening reaches nothing.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 #include "app/App.h"
 #include "app/Config.h"
 #include "app/MainMobile.h"
+#include "anim/AssetTextures.h"
+#include "anim/Timeline.h"
+#include "screen/graphics/GafStorage.h"
 #include "comics/IntroLayer.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
@@ -61,10 +65,17 @@ TEST_F(MapRoad, PlayOpensTheMapOnIslandOneAndAMarkOpensTheStartDialog) {
     ASSERT_NE(app.mainLayer(), nullptr) << "the start-up loading builds the map";
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
+    const std::shared_ptr<anim::Timeline> bootArt = GafStorage::instance().getTimeline("LoadingLayer");
+    ASSERT_NE(bootArt, nullptr);
+    const std::size_t bootAtlases = anim::AssetTextures::of(*bootArt->state()).atlasTexturesHeld();
+    EXPECT_GE(bootAtlases, 2u) << "the boot screen's picture and its buttons' other looks";
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_EQ(app.state(), App::State::Started);
     EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
     closeTheInbox();
+    // The boot art went with the boot screen: of its atlases only the one of the
+    // boot font's page, which the game's texts go on drawing from, is still a texture.
+    EXPECT_EQ(anim::AssetTextures::of(*bootArt->state()).atlasTexturesHeld(), 1u);
 
     MainLayer& layer = *app.mainLayer();
     EXPECT_EQ(layer.shownIsland(), 1u);
