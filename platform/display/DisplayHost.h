@@ -55,7 +55,9 @@ public:
     // slept out when the swap did not wait for the display (no vsync: software
     // GL, virtual machines, remote displays), so frames never come faster than
     // the display shows them. A hidden or minimised window draws nothing: its
-    // frames only keep the game's time, a few a second.
+    // frames only keep the game's time, a few a second. A screen at rest (no
+    // input for a second, the last frame redrawing a twentieth of the window or
+    // less: a few small clips moving) runs at half the display's rate.
     void runFrame();
     // Frames drawn and presented so far (a hidden window's frames are not).
     long framesDrawn() const { return framesDrawn_; }
@@ -151,6 +153,8 @@ private:
     bool quit_ = false;
     // When the next frame of `runFrame` is due, in performance-counter ticks (0: not yet paced).
     uint64_t nextFrame_ = 0;
+    // When the window last brought input, in performance-counter ticks (0: none yet).
+    uint64_t lastInput_ = 0;
     long framesDrawn_ = 0;
     // Whether the window showed at the last frame (a window shown again is drawn whole).
     bool wasShowing_ = true;

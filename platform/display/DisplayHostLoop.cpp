@@ -11,6 +11,8 @@ namespace display {
 namespace {
 // Frames of a hidden window a second: enough for timers and sounds to keep their time.
 constexpr int kHiddenFramesPerSecond = 10;
+// A screen at rest redraws at most this share of the window a frame.
+constexpr float kRestingRedrawShare = 1.f / 20;
 }  // namespace
 
 void DisplayHost::runFrame() {
@@ -22,9 +24,18 @@ void DisplayHost::runFrame() {
         advance();
         wasShowing_ = false;
     }
-    const Uint64 period = frequency / static_cast<Uint64>(showing ? std::max(1, window_->refreshRate())
-                                                                 : kHiddenFramesPerSecond);
-    const Uint64 now = SDL_GetPerformanceCounter();
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (!input_.empty() || lastInput_ == 0) lastInput_ = now;
+    int rate = showing ? std::max(1, window_->refreshRate()) : kHiddenFramesPerSecond;
+    if (showing && now - lastInput_ > frequency) {
+        // The small clips of a still screen move as well at half the rate, for
+        // half the cost; input or a larger change brings the full rate back.
+        float redrawn = 0;
+        for (const Rectangle& r : lastRedrawn()) redrawn += r.width * r.height;
+        if (redrawn <= kRestingRedrawShare * stage_->stageWidth() * stage_->stageHeight()) rate = std::max(1, rate / 2);
+    }
+    const Uint64 period = frequency / static_cast<Uint64>(rate);
+    now = SDL_GetPerformanceCounter();
     // A swap that waited for the display has already spent the period; one that
     // returned at once leaves the rest of it to sleep. Deadlines follow one
     // another, so the rate holds however long each frame took; after a frame

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "anim/AssetTextures.h"
 #include "core/localization/Localization.h"
 #include "core/network/INetworkManager.h"
 #include "core/notifications/NotificationCenter.h"
@@ -234,7 +235,14 @@ void StarlingLoadingLayer::destroy() {
     loadingText_ = nullptr;
     bar_ = nullptr;
     loginSpinner_ = nullptr;
+    // Nothing draws the boot art after the boot screen: its atlas textures go
+    // with the screen, all but those something else still draws from (the
+    // atlas of the boot font's page, which the game's texts use). Its clips are
+    // disposed, so none stays alive in the animation clock.
+    const auto art = anim::AssetTextures::assetsIn(*this);
+    removeChildren(0, -1, true);
     AbstractStarlingLayer::destroy();
+    anim::AssetTextures::releaseUnused(art);
 }
 
 }  // namespace game

@@ -58,17 +58,26 @@ void StarlingDialog::show(const display::Rectangle& area, double gameWidth, doub
     drawShadow(area);
     shadow_->setAlpha(0);
     StarlingEnv::fadeTo(tweens_, *shadow_, SHADOW_STRONG, timeShowShadow());
-    setInteractionEnabled(false);
+    setOpening(true);
     playShowAnimation([this] { onShowComplete(); });
 }
 
 void StarlingDialog::onShowComplete() {
     if (destroyed_) return;
+    setOpening(false);
     setInteractionEnabled(true);
     shown = true;
     exitActionInvoked_ = false;
     dispatchEventWith(LayerManagerNotifications::DIALOG_SHOWN);
     onShown();
+}
+
+void StarlingDialog::setOpening(bool value) {
+    // While it opens the dialog is the target of every touch on it, its shadow
+    // included: nothing inside it reacts (its buttons show no press they would
+    // not act on), and nothing under it hears the touch either.
+    opening_ = value;
+    setTouchGroup(value);
 }
 
 void StarlingDialog::calculateMainMCPosition(const display::Rectangle& area, double gameWidth, double gameHeight) {
@@ -90,6 +99,7 @@ void StarlingDialog::hide(bool withAnimation) {
         onHided();
         return;
     }
+    setOpening(false);
     setInteractionEnabled(false);
     if (withAnimation) {
         StarlingEnv::fadeTo(tweens_, *this, 0, 0.5, [this] { onHided(); });

@@ -19,7 +19,8 @@ namespace game {
 
 // The base of the dialogs of the GPU display list, built around one main
 // animation clip: a darkening shadow over the area for dialogs, the clip in the
-// middle, a fade in during which the dialog takes no input, hidden handlers run
+// middle, a fade in during which the dialog takes no input (a touch on it
+// reaches neither its buttons nor anything under it), hidden handlers run
 // once it has hidden, and a close request that goes to the layer manager as
 // "LayerManagerNotifications_closeDialogClicked". A tap on the shadow and the
 // back key close it when it is closable; the back key only reaches the layer
@@ -58,6 +59,8 @@ public:
     const std::shared_ptr<display::Quad>& shadow() const { return shadow_; }
     bool closable() const { return closable_; }
     bool isDestroyed() const { return destroyed_; }
+    // Between the start of the show animation and its end.
+    bool opening() const { return opening_; }
 
 protected:
     // The design size the subclass's own scaling refers to; none in the base.
@@ -102,6 +105,7 @@ private:
     void init(bool closable);
     void drawShadow(const display::Rectangle& area);
     void onShowComplete();
+    void setOpening(bool value);
     void onKeyDown(runtime::Event& event);
 
     std::shared_ptr<tween::TweenManager> tweens_;
@@ -110,6 +114,7 @@ private:
     bool closable_ = true;
     bool exitActionInvoked_ = false;
     bool destroyed_ = false;
+    bool opening_ = false;
     bool laidOut_ = false;  // shown once: a resize lays the main clip out again
     runtime::ListenerId keyListener_ = 0;
 };

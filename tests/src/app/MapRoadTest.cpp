@@ -1,7 +1,9 @@
 // The island map in the running hub: Play on the boot screen opens the map on
 // island 1 with its 18 level marks, drawn at 1280 x 720 (a mark and the path
 // sampled, the picture written to the build's screenshots folder), and a click
-// on a level mark, as the window reports it, opens the start-level dialog.
+// on a level mark, as the window reports it, opens the start-level dialog (the
+// boot art's textures gone by then), and
+// a tap during that dialog's opening reaches nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,10 +12,18 @@
 #include "app/App.h"
 #include "app/Config.h"
 #include "app/MainMobile.h"
+#include "anim/AssetTextures.h"
+#include "anim/Timeline.h"
+#include "screen/graphics/GafStorage.h"
 #include "comics/IntroLayer.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
+#include "core/notifications/AppNotifications.h"
+#include "core/notifications/NotificationCenter.h"
+#include "dialogs/start_level/StartLevelDialog.h"
 #include "display/DisplayHost.h"
+#include "display/TouchEvent.h"
+#include "screen/stage3d/GameButton.h"
 #include "display/Bitmap.h"
 #include "game_view/layer/GameLayer.h"
 #include "learning/LearningController.h"
@@ -28,6 +38,14 @@ namespace {
 
 struct MapRoad : test::AppFixture {
     MapRoad() : AppFixture(1280, 720) {}
+};
+
+struct StartRecorder : NotificationObserver {
+    int clicked = 0, started = 0;
+    NotificationHandler notificationHandler(std::string_view method) override {
+        if (method == "clicked") return [this](const std::any&) { ++clicked; };
+        return [this](const std::any&) { ++started; };
+    }
 };
 
 int lightness(uint32_t argb) { return ((argb >> 16) & 255) + ((argb >> 8) & 255) + (argb & 255); }
@@ -47,10 +65,17 @@ TEST_F(MapRoad, PlayOpensTheMapOnIslandOneAndAMarkOpensTheStartDialog) {
     ASSERT_NE(app.mainLayer(), nullptr) << "the start-up loading builds the map";
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
+    const std::shared_ptr<anim::Timeline> bootArt = GafStorage::instance().getTimeline("LoadingLayer");
+    ASSERT_NE(bootArt, nullptr);
+    const std::size_t bootAtlases = anim::AssetTextures::of(*bootArt->state()).atlasTexturesHeld();
+    EXPECT_GE(bootAtlases, 2u) << "the boot screen's picture and its buttons' other looks";
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_EQ(app.state(), App::State::Started);
     EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
     closeTheInbox();
+    // The boot art went with the boot screen: of its atlases only the one of the
+    // boot font's page, which the game's texts go on drawing from, is still a texture.
+    EXPECT_EQ(anim::AssetTextures::of(*bootArt->state()).atlasTexturesHeld(), 1u);
 
     MainLayer& layer = *app.mainLayer();
     EXPECT_EQ(layer.shownIsland(), 1u);
@@ -133,4 +158,104 @@ TEST_F(MapRoad, ANewPlayersPlayStartsTheTutorialLevelInsteadOfTheMap) {
     // The round loads on the workers: waited for with the default guard, not a frame count.
     ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<GameLayer>(App::lm().currentLayer()) != nullptr; }));
     EXPECT_EQ(App::lm().currentDialog(), nullptr) << "no start-level dialog before the tutorial level";
+}
+
+// A dialog takes no taps while it opens: a finger on its Play or on the map
+// around it then reaches nothing (Play shows no press, not even once the dialog
+// has opened under the finger, and no level mark or plate hears it); once the
+// dialog has opened, Play shows its press and starts the level.
+TEST_F(MapRoad, ATapDuringADialogsOpeningReachesNothingAndPlayActsOnceItHasOpened) {
+    Constants::init(runtime::Json{{"islands_count", 13}});
+    auto packed = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content" / "server" / "first_start.json");
+    ASSERT_TRUE(packed);
+    IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = App::instance();
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
+    GameButton* boot = app.loadingLayer()->playButton();
+    ASSERT_TRUE(runUntil([&] { return boot->enabled(); }));
+    click(boot->hitArea() ? boot->hitArea() : boot->target().get());
+    closeTheInbox();
+    StarlingMapIslandView& island = app.mainLayer()->mapController().islandController(1)->getView();
+    display::DisplayObject* mark = island.level(1)->clip()->part("hitbox");
+    ASSERT_NE(mark, nullptr);
+    steps(30);
+
+    StartRecorder starts;
+    NotificationCenter::addObserver(MainLayerNotifications::START_LEVEL_CLICKED, starts, "clicked");
+    NotificationCenter::addObserver(MainLayerNotifications::START_LEVEL, starts, "started");
+    const auto touch = [&](float x, float y, bool down, int finger = 0) {
+        display::InputEvent event;
+        event.type = down ? display::InputEvent::Type::PointerDown : display::InputEvent::Type::PointerUp;
+        event.pointerId = finger;
+        event.x = x;
+        event.y = y;
+        host->handleInput(event);
+    };
+    const auto [markX, markY] = windowPointOf(mark);
+    // The mark's tap opens the dialog within the frame of the release.
+    touch(markX, markY, true);
+    host->step();
+    touch(markX, markY, false);
+    host->step();
+    const std::shared_ptr<StartLevelDialog> dialog = app.startLevelDialogController().dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(starts.clicked, 1);
+    GameButton* play = dialog->playButton();
+    ASSERT_NE(play, nullptr);
+    const auto [playX, playY] = windowPointOf(play->hitArea() ? play->hitArea() : play->target().get());
+
+    // Where each touch begun during the opening lands, as the stage hears it.
+    std::vector<std::string> landedOutside;
+    const runtime::ListenerId listener = host->stage().addEventListener(display::TouchEvent::TOUCH, [&](runtime::Event& e) {
+        if (!dialog->opening()) return;
+        for (const auto& t : static_cast<display::TouchEvent&>(e).touches()) {
+            if (t->phase() != display::TouchPhase::Began) continue;
+            const display::DisplayObject* o = t->target().get();
+            while (o && o != dialog.get()) o = o->parent();
+            if (!o) landedOutside.push_back(!t->target() ? "nothing" : t->target()->isStage() ? "the stage" : t->target()->name());
+        }
+    });
+
+    // Its opening runs a frame at a time: Play pressed and held from its first
+    // frame, a second finger taps the mark under the dialog and the map's corners.
+    touch(playX, playY, true);
+    host->step();
+    ASSERT_TRUE(dialog->opening()) << "the opening ended before the test could tap it";
+    EXPECT_FALSE(play->pressed()) << "Play shows a press during the opening";
+    for (const auto& [x, y] : {std::pair<float, float>{markX, markY}, {20.f, 20.f}, {1260.f, 20.f}, {1260.f, 700.f}}) {
+        touch(x, y, true, 1);
+        touch(x, y, false, 1);
+    }
+    host->step();
+    host->stage().removeEventListener(listener);
+    EXPECT_TRUE(landedOutside.empty()) << landedOutside.size() << " touches of the opening went past the dialog, the first to "
+                                       << (landedOutside.empty() ? "" : landedOutside[0]);
+    ASSERT_TRUE(runUntil([&] { return dialog->shown; }));
+    EXPECT_FALSE(play->pressed()) << "Play shows a press it will not act on";
+    const display::Rectangle box = play->target()->getBounds(&host->stage());
+    const auto region = [&](const display::Bitmap& shot) {
+        std::vector<uint32_t> pixels;
+        for (int y = int(box.y); y < int(box.y + box.height); ++y)
+            for (int x = int(box.x); x < int(box.x + box.width); ++x) pixels.push_back(shot.getPixel(x, y));
+        return pixels;
+    };
+    const std::vector<uint32_t> held = region(host->screenshot());
+    touch(playX, playY, false);
+    steps(3);
+    EXPECT_EQ(region(host->screenshot()), held) << "Play's picture changed as the finger that pressed it during the opening rose";
+    EXPECT_EQ(starts.clicked, 1) << "a level mark under the opening dialog took a tap";
+    EXPECT_EQ(starts.started, 0) << "Play acted on a press of the opening";
+    EXPECT_EQ(App::lm().currentDialogs().size(), 1u);
+    EXPECT_EQ(App::lm().currentDialog(), std::static_pointer_cast<IDialog>(dialog));
+
+    // Opened, Play shows its press and acts.
+    touch(playX, playY, true);
+    host->step();
+    EXPECT_TRUE(play->pressed());
+    EXPECT_NE(region(host->screenshot()), held) << "Play shows its press once the dialog has opened";
+    touch(playX, playY, false);
+    host->step();
+    EXPECT_TRUE(runUntil([&] { return starts.started == 1; }, 600));
+    NotificationCenter::removeObserverForAllNotifications(&starts);
 }

@@ -63,7 +63,7 @@ TEST_F(StarlingDialogTest, FreshDialogIsOpaqueAtOnceAndTakesInputAfterHalfASecon
     auto d = make();
     lm.showDialog(d);
     EXPECT_FLOAT_EQ(d->alpha(), 1);
-    EXPECT_FALSE(d->touchable());
+    EXPECT_TRUE(d->opening());
     ASSERT_TRUE(d->shadow());
     EXPECT_EQ(d->getChildIndex(d->shadow().get()), 0);
     EXPECT_FLOAT_EQ(d->shadow()->width(), 870);
@@ -72,6 +72,7 @@ TEST_F(StarlingDialogTest, FreshDialogIsOpaqueAtOnceAndTakesInputAfterHalfASecon
     EXPECT_FALSE(d->shown);
     advance(0.3, 3);
     EXPECT_TRUE(d->shown);
+    EXPECT_FALSE(d->opening());
     EXPECT_TRUE(d->touchable());
     EXPECT_EQ(d->shownHooks, 1);
 }
