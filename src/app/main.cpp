@@ -97,6 +97,16 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--crawl-plant") {
             if (!o.crawl) o.crawl.emplace();
             o.crawl->plantDeadButton = true;
+        } else if (a == "--crawl-plant-fault") {
+            const char* v = value(a.c_str());
+            if (!v) return false;
+            const std::string kind = v;
+            if (kind != "sound" && kind != "click" && kind != "cut-word" && kind != "overlap" && kind != "edge") {
+                std::fprintf(stderr, "velkaro: --crawl-plant-fault takes sound, click, cut-word, overlap or edge, not \"%s\"\n", v);
+                return false;
+            }
+            if (!o.crawl) o.crawl.emplace();
+            o.crawl->plants.push_back(kind);
         } else if (a == "--crawl" || a == "--crawl-profile" || a == "--crawl-lang" || a == "--crawl-setup" ||
                    a == "--crawl-known" || a == "--crawl-taps") {
             const char* v = value(a.c_str());
@@ -134,7 +144,8 @@ bool parse(int argc, char** argv, Options& o) {
                         "  --crawl DIR    walks every screen taps reach and checks each (report and pictures in DIR);\n"
                         "                 --crawl-profile NAME, --crawl-lang en|ru, --crawl-setup LINE (a console line,\n"
                         "                 again for more), --crawl-known FILE (known faults), --crawl-taps N (the bound),\n"
-                        "                 --crawl-plant (a button that does nothing, which the walk must report)\n",
+                        "                 --crawl-plant (a button that does nothing, which the walk must report),\n"
+                        "                 --crawl-plant-fault sound|click|cut-word|overlap|edge (more planted cases)\n",
                         kHeadlessFrames, Options().width, Options().height);
             std::exit(0);
         } else {
