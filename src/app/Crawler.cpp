@@ -26,6 +26,7 @@
 #include "screen/layers/AbstractDialog.h"
 #include "screen/layers/StarlingDialog.h"
 #include "vector/SimpleButton.h"
+#include "vector/Sprite.h"
 #include "vector/Stage.h"
 #include "vector/TextField.h"
 #include "vector/VectorEvent.h"
@@ -95,26 +96,6 @@ constexpr DeadTapException kDeadTapExceptions[] = {
 constexpr float kOverlapPoints = 4;
 // … or over less than this share of the smaller one.
 constexpr float kOverlapShare = 0.1f;
-
-// Texts laid over each other on purpose, each pair with its reason.
-struct OverlapException {
-    const char* first;
-    const char* second;
-    const char* reason;
-};
-constexpr OverlapException kOverlapExceptions[] = {
-    {"", "", ""},
-};
-
-bool textsOverlapException(const std::string& a, const std::string& b) {
-    for (const auto& e : kOverlapExceptions) {
-        if (!*e.first) continue;
-        const bool ab = a.find(e.first) != std::string::npos && b.find(e.second) != std::string::npos;
-        const bool ba = b.find(e.first) != std::string::npos && a.find(e.second) != std::string::npos;
-        if (ab || ba) return true;
-    }
-    return false;
-}
 
 // The first sound started since `from` that answers a tap: the press's own
 // click, which every button plays whether anything hears the tap or not, is none.
@@ -434,14 +415,15 @@ void Crawler::checkScreen(const std::string& screen, const Path& path) {
         }
     }
     // Two texts of one place (the same dialog, or the screen under every dialog)
-    // drawn over each other. A text and a copy of it drawn under it (its shadow or
-    // outline) are one text; texts a few points into each other are spacing.
+    // drawn over each other. Not counted: a text and a copy of its words drawn
+    // with it (its shadow or outline); texts of two places (a dialog covers what
+    // lies under it); texts into each other by less than kOverlapPoints either
+    // way or a kOverlapShare of the smaller (glyph boxes touching across lines).
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const Text& a = texts[i];
             const Text& b = texts[j];
             if (a.dialog != b.dialog || a.text == b.text || !seenHere(a.drawn) || !seenHere(b.drawn)) continue;
-            if (textsOverlapException(a.name, b.name)) continue;
             const display::Rectangle common = a.drawn.intersection(b.drawn);
             const float smaller = std::min(a.drawn.width * a.drawn.height, b.drawn.width * b.drawn.height);
             if (common.width < kOverlapPoints || common.height < kOverlapPoints ||
@@ -506,6 +488,17 @@ void Crawler::plantFault(const std::string& kind) {
             App::ae().playSFXFromPool(own ? AppSounds::DIALOG_HIDING_SFX : AppSounds::BUTTON_CLICK);
         });
         stage.addChild(button);
+        plantedMore_.push_back(button);
+    } else if (kind == "classic-dead") {
+        // A button of the classic tree that answers nothing.
+        auto button = std::make_shared<vector::Sprite>();
+        button->setName("planted_classic_button");
+        button->graphics().beginFill(0xFFFF00);
+        button->graphics().drawRect(0, 0, 60, 60);
+        button->setX(w / 2 - 150);
+        button->setY(h / 2 - 30);
+        button->addEventListener(vector::MouseEvent::CLICK, [](runtime::Event&) {});
+        if (const auto& layer = app_.vectorLayer(); layer && layer->vectorStage()) layer->vectorStage()->addChild(button);
         plantedMore_.push_back(button);
     } else if (kind == "cut-word") {
         // A classic text whose one word is wider than its box.
@@ -641,6 +634,9 @@ void Crawler::writeReport() const {
     for (const auto& f : faults_)
         out << "  " << f.kind << " on " << f.screen << " after " << f.path << ": " << f.what
             << (f.knownBy.empty() ? "" : "  [known: " + f.knownBy + "]") << "  (" << f.picture << ")\n";
+    long clicks = 0;
+    for (const auto& name : sounds_) clicks += answeringSound({name}, 0).empty();
+    out << "\nsounds the game started: " << sounds_.size() << " (" << clicks << " of them a press's click)\n";
     long unknown = 0;
     for (const auto& f : faults_) unknown += f.knownBy.empty();
     out << "\ncrawl: screens " << screens_.size() << ", taps " << taps_ << ", faults " << unknown << "\n";

@@ -57,7 +57,8 @@ struct CrawlOptions {
     // Plants more cases of named kinds, for the walk's own test that each check
     // sees what it should: "sound" (a button that answers by a sound alone, which
     // is no fault), "click" (a button that plays the press's click alone: a dead
-    // tap), "cut-word" (a classic text whose word is cut over two lines),
+    // tap), "classic-dead" (a button of the classic tree that answers nothing),
+    // "cut-word" (a classic text whose word is cut over two lines),
     // "overlap" (two texts drawn over each other), all on the first screen, and
     // "edge" (a text of the first dialog the walk opens, running past the
     // window's edge).

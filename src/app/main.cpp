@@ -101,8 +101,10 @@ bool parse(int argc, char** argv, Options& o) {
             const char* v = value(a.c_str());
             if (!v) return false;
             const std::string kind = v;
-            if (kind != "sound" && kind != "click" && kind != "cut-word" && kind != "overlap" && kind != "edge") {
-                std::fprintf(stderr, "velkaro: --crawl-plant-fault takes sound, click, cut-word, overlap or edge, not \"%s\"\n", v);
+            if (kind != "sound" && kind != "click" && kind != "classic-dead" && kind != "cut-word" && kind != "overlap" &&
+                kind != "edge") {
+                std::fprintf(stderr,
+                             "velkaro: --crawl-plant-fault takes sound, click, classic-dead, cut-word, overlap or edge, not \"%s\"\n", v);
                 return false;
             }
             if (!o.crawl) o.crawl.emplace();
@@ -145,7 +147,7 @@ bool parse(int argc, char** argv, Options& o) {
                         "                 --crawl-profile NAME, --crawl-lang en|ru, --crawl-setup LINE (a console line,\n"
                         "                 again for more), --crawl-known FILE (known faults), --crawl-taps N (the bound),\n"
                         "                 --crawl-plant (a button that does nothing, which the walk must report),\n"
-                        "                 --crawl-plant-fault sound|click|cut-word|overlap|edge (more planted cases)\n",
+                        "                 --crawl-plant-fault sound|click|classic-dead|cut-word|overlap|edge (more planted cases)\n",
                         kHeadlessFrames, Options().width, Options().height);
             std::exit(0);
         } else {

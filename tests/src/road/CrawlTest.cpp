@@ -75,13 +75,15 @@ TEST(Crawl, APlantedButtonThatDoesNothingFailsTheWalk) {
 }
 
 // Each of the walk's other checks, proven on a planted case in one walk: a
-// button that plays only the press's click is dead, one that answers by a sound
-// of its own is not; a classic text whose word the wrap cuts, two texts drawn
+// button that plays only the press's click is dead, and so is a button of the
+// classic tree that answers nothing, while one that answers by a sound of its
+// own is not; a classic text whose word the wrap cuts, two texts drawn
 // over each other and a dialog's text past the window's edge are each named.
 TEST(Crawl, PlantedCasesAreEachJudgedByTheirCheck) {
     road::Profile profile;
     const Walk walk = crawl(profile, "en",
-                            "--crawl-plant-fault sound --crawl-plant-fault click --crawl-plant-fault cut-word "
+                            "--crawl-plant-fault sound --crawl-plant-fault click --crawl-plant-fault classic-dead "
+                            "--crawl-plant-fault cut-word "
                             "--crawl-plant-fault overlap --crawl-plant-fault edge",
                             30);
     EXPECT_EQ(walk.status, 5) << walk.out;
@@ -91,6 +93,7 @@ TEST(Crawl, PlantedCasesAreEachJudgedByTheirCheck) {
     };
     const Case cases[] = {
         {"click", "dead tap on MainLayer after planted_click_button: planted_click_button changes nothing"},
+        {"classic-dead", "dead tap on MainLayer after planted_classic_button: planted_classic_button changes nothing"},
         {"cut-word", "text cut mid-word on MainLayer after (the first screen): planted_cut_word \"Unbreakable\""},
         {"overlap", "texts overlap on MainLayer after (the first screen): planted_overlap_one \"Planted one\" and "
                     "planted_overlap_two \"Planted two\""},
