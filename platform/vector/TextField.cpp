@@ -78,6 +78,8 @@ void TextField::layout() const {
     if (!atlas_) {
         textWidth_ = textHeight_ = 0;
         lines_ = 0;
+        wordsBroken_ = 0;
+        textBounds_ = Rectangle();
         return;
     }
     // Lines of (code point, x) with wrapping at spaces.
@@ -92,6 +94,7 @@ void TextField::layout() const {
     float x = 0;
     int previous = 0;
     int lastSpace = -1;
+    wordsBroken_ = 0;
     for (int code : display::decodeUtf8(text_)) {
         if (code == '\r' || code == '\n') {
             if (!multiline_ && !wordWrap_) code = ' ';
@@ -113,6 +116,8 @@ void TextField::layout() const {
             if (lastSpace >= 0) {
                 carried.assign(line.begin() + lastSpace + 1, line.end());
                 line.resize(lastSpace);
+            } else if (line.back().code != ' ') {
+                ++wordsBroken_;
             }
             const float shift = carried.empty() ? 0 : carried.front().x;
             for (auto& c : carried) c.x -= shift;
@@ -149,11 +154,16 @@ void TextField::layout() const {
     }
 
     const float inner = boxWidth_ - 2 * kGutter;
+    textBounds_ = Rectangle();
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const float w = widthOf(lines[li]);
         float left = kGutter;
         if (format_.align == TextFormat::Align::Center) left += (inner - w) / 2;
         if (format_.align == TextFormat::Align::Right) left += inner - w;
+        if (w > 0) {
+            const Rectangle line{left, kGutter + li * lineStep, w, atlas_->lineHeight()};
+            textBounds_ = textBounds_.width > 0 ? textBounds_.unionWith(line) : line;
+        }
         const float baseline = kGutter + atlas_->ascender() + li * lineStep;
         for (const Placed& p : lines[li]) {
             const auto& r = p.glyph->region;
@@ -176,6 +186,16 @@ void TextField::layout() const {
                                              uint16_t(base + 3), uint16_t(base + 2)});
         }
     }
+}
+
+Rectangle TextField::textBounds() const {
+    layout();
+    return textBounds_;
+}
+
+int TextField::wordsBroken() const {
+    layout();
+    return wordsBroken_;
 }
 
 Rectangle TextField::contentBounds() const {

@@ -56,6 +56,12 @@ public:
     float textWidth() const;
     float textHeight() const;
     int numLines() const;
+    // Where the glyphs are laid out, in local space (the gutter and the
+    // alignment taken in); empty for no text.
+    Rectangle textBounds() const;
+    // How many times the wrap ended a line inside a word: a word wider than the
+    // box goes on, cut, on the next line.
+    int wordsBroken() const;
 
     bool isInteractive() const override { return true; }
     Rectangle contentBounds() const override;
@@ -72,6 +78,8 @@ private:
     mutable bool dirty_ = true;
     mutable float textWidth_ = 0, textHeight_ = 0;
     mutable int lines_ = 0;
+    mutable int wordsBroken_ = 0;
+    mutable Rectangle textBounds_;
     mutable std::shared_ptr<GlyphAtlas> atlas_;
     mutable int atlasGeneration_ = 0;
     mutable std::vector<display::MeshVertex> vertices_;

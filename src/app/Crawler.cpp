@@ -20,6 +20,7 @@
 #endif
 
 #include "app/App.h"
+#include "app/AppSounds.h"
 #include "console/Console.h"
 #include "core/logger/Logger.h"
 #include "core/utils/ClassName.h"
@@ -34,7 +35,14 @@
 #include "native/UrlOpener.h"
 #include "runtime/Clock.h"
 #include "screen/layers/LayerManager.h"
+#include "screen/layers/AbstractDialog.h"
 #include "screen/layers/StarlingDialog.h"
+#include "vector/SimpleButton.h"
+#include "vector/Sprite.h"
+#include "vector/Stage.h"
+#include "vector/TextField.h"
+#include "vector/VectorEvent.h"
+#include "vector/VectorLayer.h"
 
 namespace fs = std::filesystem;
 
@@ -48,18 +56,6 @@ constexpr long kCalmFrames = 20;
 constexpr long kSpinnerFrames = 600;
 // How long after a tap its effect may take to show.
 constexpr long kTapEffectFrames = 60;
-
-bool shownInTree(const display::DisplayObject& object) {
-    for (const display::DisplayObject* o = &object; o; o = o->parent())
-        if (!o->visible() || o->alpha() <= 0.01f) return false;
-    return true;
-}
-
-bool touchableInTree(const display::DisplayObject& object) {
-    for (const display::DisplayObject* o = &object; o; o = o->parent())
-        if (!o->touchable()) return false;
-    return true;
-}
 
 bool inside(const display::DisplayObject* inner, const display::DisplayObject* outer) {
     for (const display::DisplayObject* o = inner; o; o = o->parent())
@@ -138,6 +134,19 @@ constexpr DeadTapException kDeadTapExceptions[] = {
     {"support_btn", "the support button opens the support page in the system's browser, outside the game"},
     {"MarketDialog/coins", "the coins plate opens the shop, which is the dialog already open"},
 };
+
+// Two texts drawn over each other by less than this, either way, are apart.
+constexpr float kOverlapPoints = 4;
+// … or over less than this share of the smaller one.
+constexpr float kOverlapShare = 0.1f;
+
+// The first sound started since `from` that answers a tap: the press's own
+// click, which every button plays whether anything hears the tap or not, is none.
+std::string answeringSound(const std::vector<std::string>& sounds, size_t from) {
+    for (size_t i = from; i < sounds.size(); ++i)
+        if (sounds[i] != AppSounds::BUTTON_CLICK && sounds[i] != AppSounds::BUTTON_GUIDE) return sounds[i];
+    return {};
+}
 
 const char* deadTapException(const std::string& name) {
     for (const auto& e : kDeadTapExceptions)
@@ -294,55 +303,182 @@ void Crawler::throughTheIntro() {
     if (signature().rfind("IntroLayer", 0) == 0) fault("no way out", "the intro comics do not end after 80 taps", {});
 }
 
-std::string Crawler::signature() const {
+namespace {
+
+void mix(uint64_t& h, const std::string& s) {
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    h = (h ^ 0xFF) * 1099511628211ull;
+}
+
+std::string joined(const std::string& path, const std::string& name) {
+    return name.empty() ? path : (path.empty() ? name : path + "/" + name);
+}
+
+display::Rectangle spanOf(display::Point a, display::Point b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+}  // namespace
+
+const Crawler::Scene& Crawler::look(int needs) {
+    needs |= kBasic;
+    if (scene_.frame == frame_ && (scene_.needs & needs) == needs) return scene_;
+    Scene scene;
+    scene.frame = frame_;
+    scene.needs = needs | (scene_.frame == frame_ ? scene_.needs : 0);
     LayerManager& lm = App::lm();
-    std::string s = lm.currentLayer() ? getShortClassName(*lm.currentLayer()) : std::string("none");
-    // Every dialog the stage shows, in the order it is drawn: the manager's own and
-    // one shown above another, which the manager does not list.
-    std::function<void(const display::DisplayObject&)> walk = [&](const display::DisplayObject& o) {
-        if (!o.visible()) return;
+    scene.signature = lm.currentLayer() ? getShortClassName(*lm.currentLayer()) : std::string("none");
+    scene.digest = 1469598103934665603ull;
+    std::map<std::string, int> seen;
+    walkGpu(host_.stage(), "", true, true, nullptr, scene, seen);
+    // The classic tree is drawn above the GPU tree: its dialogs come last.
+    if (const auto& layer = app_.vectorLayer(); layer && layer->vectorStage())
+        walkClassic(*layer->vectorStage(), "", true, nullptr, scene, seen);
+    mix(scene.digest, scene.signature);
+    scene_ = std::move(scene);
+    return scene_;
+}
+
+void Crawler::walkGpu(display::DisplayObject& o, const std::string& path, bool shown, bool touchable, const void* dialog,
+                      Scene& scene, std::map<std::string, int>& seen) {
+    if (!o.visible()) return;
+    // A dialog is counted while it fades in (shown or not); what it holds, only once shown.
+    shown = shown && o.alpha() > 0.01f;
+    touchable = touchable && o.touchable();
+    const std::string here = joined(path, o.name());
+    display::Stage& stage = host_.stage();
+    if (!dialog)
         if (auto* d = dynamic_cast<const StarlingDialog*>(&o)) {
-            s += " > " + getShortClassName(*d);
-            return;
+            // A dialog shown above another, which the layer manager does not list, counts too.
+            scene.signature += " > " + getShortClassName(*d);
+            scene.topDialog = d;
+            scene.topDialogDeaf = !touchable;
+            scene.topGpuDialog = dynamic_cast<display::DisplayObjectContainer*>(&o);
+            scene.topGpuDialogKey = d;
+            dialog = d;
+            // A spinner that a dialog drawn after it covers (a list's row waiting under
+            // the question it asked) waits for the player, not for a load.
+            scene.spinner = false;
         }
-        if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
-            for (int i = 0; i < c->numChildren(); ++i) walk(*c->getChildAt(i));
-    };
-    walk(host_.stage());
-    return s;
+    if (shown) {
+        if (!o.name().empty()) mix(scene.digest, o.name());
+        if (o.name() == "spiner") scene.spinner = true;
+    }
+    if (auto* t = dynamic_cast<const display::TextField*>(&o)) {
+        if (scene.island.empty() && here.size() >= 20 && here.compare(here.size() - 20, 20, "/title/content/label") == 0)
+            scene.island = t->text();
+        if (shown) mix(scene.digest, t->text());
+        if (shown && (scene.needs & kTexts)) {
+            const std::string text = trimmed(t->text());
+            if (!text.empty()) {
+                Text seenText;
+                seenText.name = here;
+                seenText.text = text;
+                seenText.box = t->getBounds(&stage);
+                const display::Rectangle r = t->textBounds();
+                const display::Matrix m = t->getTransformationMatrix(&stage);
+                seenText.drawn = spanOf(m.transformPoint(r.x, r.y), m.transformPoint(r.right(), r.bottom()));
+                // Wider than its box, or taller by more than a line's worth.
+                const float slack = 8;
+                const bool wide = r.x < -slack || r.x + r.width > t->boxWidth() + slack;
+                const bool tall = r.y + r.height > 2 * t->boxHeight() + slack;
+                using AutoSize = display::TextField::AutoSize;
+                seenText.outsideBox = (t->autoSize() == AutoSize::None || t->autoSize() == AutoSize::Vertical) &&
+                                      (wide || (tall && t->autoSize() == AutoSize::None));
+                char size[96];
+                std::snprintf(size, sizeof size, " (text %.0f×%.0f at %.0f,%.0f in a box of %.0f×%.0f)", r.width, r.height, r.x,
+                              r.y, t->boxWidth(), t->boxHeight());
+                seenText.sizes = size;
+                seenText.dialog = dialog;
+                // A label ending in a colon may have its value in a text beside it.
+                seenText.valueBeside = text.back() == ':' && labelHasItsValue(*t);
+                scene.texts.push_back(std::move(seenText));
+            }
+        }
+    }
+    if (shown && touchable && (scene.needs & kTargets) && &o != &stage && o.hasEventListener(display::DisplayEvent::TOUCH)) {
+        const float w = stage.stageWidth(), h = stage.stageHeight();
+        const display::Rectangle b = o.getBounds(&stage);
+        // A surface as large as most of the window (the map's strip, a shade) is
+        // swiped or closes what lies over it: it is no button to tap.
+        const bool surface = b.width * b.height > 0.5f * w * h;
+        if (b.width >= 4 && b.height >= 4 && !surface) {
+            // The point a finger takes: the middle, kept inside the window.
+            display::Point p{std::clamp(b.x + b.width / 2, 1.f, w - 1), std::clamp(b.y + b.height / 2, 1.f, h - 1)};
+            display::DisplayObject* hit = stage.hitTest(p);
+            if (hit && inside(hit, &o) && p.x >= b.x && p.x <= b.x + b.width && p.y >= b.y && p.y <= b.y + b.height) {
+                const std::string readable = here.empty() ? std::string("(unnamed)") : here;
+                // Told apart by name and, for names shown twice, by their order.
+                scene.targets.push_back({readable + "#" + std::to_string(seen[readable]++), readable, b, p, dialog});
+            }
+        }
+    }
+    if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(&o))
+        for (int i = 0; i < c->numChildren(); ++i) walkGpu(*c->getChildAt(i), here, shown, touchable, dialog, scene, seen);
 }
 
-std::string Crawler::mapIsland() const {
-    // The island the map shows: its title plate's name.
-    std::string found;
-    std::function<void(const display::DisplayObject&, const std::string&)> walk = [&](const display::DisplayObject& o,
-                                                                                    const std::string& name) {
-        if (!found.empty() || !o.visible()) return;
-        const std::string here = o.name().empty() ? name : name + "/" + o.name();
-        if (auto* t = dynamic_cast<const display::TextField*>(&o)) {
-            if (here.size() >= 20 && here.compare(here.size() - 20, 20, "/title/content/label") == 0) found = t->text();
-            return;
+void Crawler::walkClassic(vector::DisplayObject& o, const std::string& path, bool shown, const void* dialog, Scene& scene,
+                          std::map<std::string, int>& seen) {
+    if (!o.visible()) return;
+    shown = shown && o.alpha() > 0.01f;
+    const std::string here = joined(path, o.name());
+    auto* c = dynamic_cast<vector::DisplayObjectContainer*>(&o);
+    // What draws something of its own: the tree's containers (the stage, the document,
+    // its layers, a layer's classic side) may stand there empty.
+    if (shown && (!c || c->numChildren() == 0) && !o.contentBounds().isEmpty()) ++scene.classicShown;
+    if (!dialog)
+        if (auto* d = dynamic_cast<const AbstractDialog*>(&o)) {
+            scene.signature += " > " + getShortClassName(*d);
+            scene.topDialog = d;
+            scene.topDialogDeaf = false;
+            dialog = d;
         }
-        if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
-            for (int i = 0; i < c->numChildren(); ++i) walk(*c->getChildAt(i), here);
-    };
-    walk(host_.stage(), "");
-    return found;
-}
-
-const display::DisplayObject* Crawler::topDialog() const {
-    const display::DisplayObject* top = nullptr;
-    std::function<void(const display::DisplayObject&)> walk = [&](const display::DisplayObject& o) {
-        if (!o.visible()) return;
-        if (dynamic_cast<const StarlingDialog*>(&o)) {
-            top = &o;
-            return;
+    if (shown && !o.name().empty()) mix(scene.digest, o.name());
+    if (auto* t = dynamic_cast<const vector::TextField*>(&o)) {
+        if (shown) mix(scene.digest, t->text());
+        if (shown && (scene.needs & kTexts)) {
+            const std::string text = trimmed(t->text());
+            if (!text.empty()) {
+                Text seenText;
+                seenText.name = here;
+                seenText.text = text;
+                seenText.classic = true;
+                seenText.box = t->getBounds(nullptr);
+                const display::Rectangle r = t->textBounds();
+                seenText.drawn = spanOf(t->localToGlobal({r.x, r.y}), t->localToGlobal({r.right(), r.bottom()}));
+                // A box that does not grow: a line wider than it, or lines below it.
+                const float slack = 8;
+                seenText.outsideBox = t->autoSize() == vector::TextField::AutoSize::None &&
+                                      (r.right() > t->boxWidth() + slack || r.bottom() > 2 * t->boxHeight() + slack);
+                seenText.wordsBroken = t->wordsBroken();
+                char size[96];
+                std::snprintf(size, sizeof size, " (text %.0f×%.0f in a box of %.0f×%.0f)", r.width, r.height, t->boxWidth(),
+                              t->boxHeight());
+                seenText.sizes = size;
+                seenText.dialog = dialog;
+                scene.texts.push_back(std::move(seenText));
+            }
         }
-        if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
-            for (int i = 0; i < c->numChildren(); ++i) walk(*c->getChildAt(i));
-    };
-    walk(host_.stage());
-    return top;
+    }
+    auto* stage = app_.vectorLayer() ? app_.vectorLayer()->vectorStage().get() : nullptr;
+    if (shown && stage && (scene.needs & kTargets) && &o != stage &&
+        (o.hasEventListener(vector::MouseEvent::CLICK) || o.hasEventListener(vector::MouseEvent::MOUSE_DOWN) ||
+         o.hasEventListener(vector::MouseEvent::MOUSE_UP) || dynamic_cast<const vector::SimpleButton*>(&o))) {
+        const display::Rectangle b = o.getBounds(nullptr);
+        const float w = host_.stage().stageWidth(), h = host_.stage().stageHeight();
+        if (b.width >= 4 && b.height >= 4 && b.width * b.height <= 0.5f * w * h) {
+            const display::Point p{std::clamp(b.x + b.width / 2, 1.f, w - 1), std::clamp(b.y + b.height / 2, 1.f, h - 1)};
+            bool reached = false;
+            for (const vector::DisplayObject* hit = stage->targetAt(p.x, p.y); hit && !reached; hit = hit->parent())
+                reached = hit == &o;
+            if (reached) {
+                const std::string readable = here.empty() ? std::string("(unnamed)") : here;
+                scene.targets.push_back({readable + "#" + std::to_string(seen[readable]++), readable, b, p, dialog});
+            }
+        }
+    }
+    if (c)
+        for (int i = 0; i < c->numChildren(); ++i) walkClassic(*c->getChildAt(i), here, shown, dialog, scene, seen);
 }
 
 bool Crawler::settle() {
@@ -351,36 +487,20 @@ bool Crawler::settle() {
     while (!quit()) {
         frame();
         ++waited;
-        bool busy = false;
-        // A spinner turning, or the stage untouchable while a dialog fades in or out.
-        // A spinner that a dialog drawn after it covers (a list's row waiting under
-        // the question it asked) waits for the player, not for a load.
-        std::function<void(const display::DisplayObject&)> look = [&](const display::DisplayObject& o) {
-            if (!o.visible()) return;
-            if (dynamic_cast<const StarlingDialog*>(&o)) busy = false;
-            if (o.name() == "spiner" && shownInTree(o)) busy = true;
-            if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
-                for (int i = 0; i < c->numChildren(); ++i) look(*c->getChildAt(i));
-        };
-        look(host_.stage());
-        const std::string now = signature();
-        if (now != last) {
-            last = now;
+        // A spinner turning, or the top dialog taking no input while it fades in or out.
+        const Scene& now = look();
+        if (now.signature != last) {
+            last = now.signature;
             calm = 0;
         }
-        spinning_ = busy;
-        // The top dialog takes no input while it fades in or out.
-        const display::DisplayObject* top = topDialog();
-        deaf_ = top && !touchableInTree(*top);
-        busy = busy || deaf_;
-        calm = busy ? 0 : calm + 1;
+        spinning_ = now.spinner;
+        deaf_ = now.topDialog && now.topDialogDeaf;
+        calm = spinning_ || deaf_ ? 0 : calm + 1;
         if (calm >= kCalmFrames) return true;
         if (waited >= kSpinnerFrames) return false;
     }
     return true;
 }
-
-std::vector<Crawler::Target> Crawler::targets() const { return targetsOn(host_.stage()); }
 
 std::vector<Crawler::Target> Crawler::targetsOn(display::Stage& stage) {
     std::vector<Target> out;
@@ -401,7 +521,7 @@ std::vector<Crawler::Target> Crawler::targetsOn(display::Stage& stage) {
                 if (hit && inside(hit, &o) && p.x >= b.x && p.x <= b.x + b.width && p.y >= b.y && p.y <= b.y + b.height) {
                     const std::string readable = name.empty() ? std::string("(unnamed)") : name;
                     // Told apart by name and, for names shown twice, by their order.
-                    out.push_back({readable + "#" + std::to_string(seen[readable]++), readable, b, &o});
+                    out.push_back({readable + "#" + std::to_string(seen[readable]++), readable, b, p, nullptr});
                 }
             }
         }
@@ -416,30 +536,10 @@ std::vector<Crawler::Target> Crawler::targetsOn(display::Stage& stage) {
     return out;
 }
 
-std::optional<Crawler::Target> Crawler::findTarget(const std::string& key) const {
-    for (auto& t : targets())
+std::optional<Crawler::Target> Crawler::findTarget(const std::string& key) {
+    for (auto& t : look(kTargets).targets)
         if (t.key == key) return t;
     return std::nullopt;
-}
-
-uint64_t Crawler::digest() const {
-    // What a player can tell apart: the screen, and which objects show, and their texts.
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const std::string& s) {
-        for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-        h = (h ^ 0xFF) * 1099511628211ull;
-    };
-    mix(signature());
-    std::function<void(const display::DisplayObject&)> walk = [&](const display::DisplayObject& o) {
-        if (!o.visible() || o.alpha() <= 0.01f) return;
-        // Places are left out: a screen's idle motions move things by themselves.
-        if (!o.name().empty()) mix(o.name());
-        if (auto* t = dynamic_cast<const display::TextField*>(&o)) mix(t->text());
-        if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
-            for (int i = 0; i < c->numChildren(); ++i) walk(*c->getChildAt(i));
-    };
-    walk(host_.stage());
-    return h;
 }
 
 std::string Crawler::describe(const Path& path) const {
@@ -463,7 +563,11 @@ void Crawler::fault(const std::string& kind, const std::string& what, const Path
         }
     if (kind == "no way out") {
         f.what += "; it shows " + signature() + ", whose taps are:";
-        for (const auto& t : targets()) f.what += " " + t.name;
+        for (const auto& t : targets()) {
+            char at[64];
+            std::snprintf(at, sizeof at, " (%.0f,%.0f %.0f×%.0f)", t.bounds.x, t.bounds.y, t.bounds.width, t.bounds.height);
+            f.what += " " + t.name + at;
+        }
     }
     f.picture = "fault-" + std::to_string(faults_.size() + 1) + ".png";
     host_.saveScreenshot((fs::path(options_.outDir) / f.picture).string());
@@ -540,40 +644,52 @@ void Crawler::checkScreen(const std::string& screen, const Path& path) {
     for (const auto& id : pendingTexts_) fault("missing text", id, path);
     pendingTexts_.clear();
     if (!checked_.insert(screen).second) return;
+    if (planting("edge") && !edgePlanted_) plantFault("edge");
+    const Scene& scene = look(kTargets | kTexts);
+    if (scene.classicShown > 0) classicOn_[screen] = std::max(classicOn_[screen], scene.classicShown);
     display::Stage& stage = host_.stage();
     const float w = stage.stageWidth(), h = stage.stageHeight();
     const bool terms = showsTerms(screen);
-    std::function<void(const display::DisplayObject&, const std::string&)> walk = [&](const display::DisplayObject& o,
-                                                                                    const std::string& name) {
-        if (!o.visible() || o.alpha() <= 0.01f) return;
-        const std::string here = o.name().empty() ? name : (name.empty() ? o.name() : name + "/" + o.name());
-        if (auto* t = dynamic_cast<const display::TextField*>(&o)) {
-            const std::string text = trimmed(t->text());
-            // Only what the window shows: an island's label off to the side is not seen.
-            const display::Rectangle sb = t->getBounds(&stage);
-            const bool seenHere = sb.x < w && sb.y < h && sb.x + sb.width > 0 && sb.y + sb.height > 0;
-            if (!text.empty() && seenHere) {
-                // Wider than its box, or taller by more than a line's worth.
-                const display::Rectangle r = t->textBounds();
-                const float slack = 8;
-                const bool wide = r.x < -slack || r.x + r.width > t->boxWidth() + slack;
-                const bool tall = r.y + r.height > 2 * t->boxHeight() + slack;
-                if ((t->autoSize() == display::TextField::AutoSize::None ||
-                     t->autoSize() == display::TextField::AutoSize::Vertical) && (wide || (tall && t->autoSize() == display::TextField::AutoSize::None))) {
-                    char size[96];
-                    std::snprintf(size, sizeof size, " (text %.0f×%.0f at %.0f,%.0f in a box of %.0f×%.0f)", r.width, r.height,
-                                  r.x, r.y, t->boxWidth(), t->boxHeight());
-                    fault("text outside its box", here + " \"" + text + "\"" + size, path);
-                }
-                if (terms)
-                    if (auto why = placeholderValue(text); why && !(text.back() == ':' && labelHasItsValue(*t)))
-                        fault("empty value", here + " " + *why, path);
-            }
+    // Copied so that a fault's own look at the screen leaves these as they are.
+    const std::vector<Text> texts = scene.texts;
+    const std::vector<Target> taps = scene.targets;
+    auto seenHere = [w, h](const display::Rectangle& b) { return b.x < w && b.y < h && b.right() > 0 && b.bottom() > 0; };
+    for (const Text& t : texts) {
+        // Only what the window shows: an island's label off to the side is not seen.
+        if (!seenHere(t.box)) continue;
+        if (t.outsideBox) fault("text outside its box", t.name + " \"" + t.text + "\"" + t.sizes, path);
+        if (t.wordsBroken > 0) fault("text cut mid-word", t.name + " \"" + t.text + "\" is wrapped inside a word" + t.sizes, path);
+        if (terms)
+            if (auto why = placeholderValue(t.text); why && !(t.text.back() == ':' && t.valueBeside))
+                fault("empty value", t.name + " " + *why, path);
+        // A dialog's text must be whole inside the window, however little of the dialog is outside.
+        const float edge = 1;
+        if (t.dialog && (t.drawn.x < -edge || t.drawn.y < -edge || t.drawn.right() > w + edge || t.drawn.bottom() > h + edge)) {
+            char where[96];
+            std::snprintf(where, sizeof where, " (drawn at %.0f,%.0f to %.0f,%.0f in a window of %.0f×%.0f)", t.drawn.x, t.drawn.y,
+                          t.drawn.right(), t.drawn.bottom(), w, h);
+            fault("text outside the window", t.name + " \"" + t.text + "\" is cut by the window's edge" + where, path);
         }
-        if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
-            for (int i = 0; i < c->numChildren(); ++i) walk(*c->getChildAt(i), here);
-    };
-    walk(stage, "");
+    }
+    // Two texts of one place (the same dialog, or the screen under every dialog)
+    // drawn over each other. Not counted: a text and a copy of its words drawn
+    // with it (its shadow or outline); texts of two places (a dialog covers what
+    // lies under it); texts into each other by less than kOverlapPoints either
+    // way or a kOverlapShare of the smaller (glyph boxes touching across lines).
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const Text& a = texts[i];
+            const Text& b = texts[j];
+            if (a.dialog != b.dialog || a.text == b.text || !seenHere(a.drawn) || !seenHere(b.drawn)) continue;
+            const display::Rectangle common = a.drawn.intersection(b.drawn);
+            const float smaller = std::min(a.drawn.width * a.drawn.height, b.drawn.width * b.drawn.height);
+            if (common.width < kOverlapPoints || common.height < kOverlapPoints ||
+                common.width * common.height < kOverlapShare * smaller)
+                continue;
+            char size[64];
+            std::snprintf(size, sizeof size, " (over %.0f×%.0f points)", common.width, common.height);
+            fault("texts overlap", a.name + " \"" + a.text + "\" and " + b.name + " \"" + b.text + "\"" + size, path);
+        }
     // Each open dialog lies inside the window, at least for the most part.
     for (const auto& d : App::lm().currentDialogs()) {
         auto* object = dynamic_cast<const display::DisplayObject*>(d.get());
@@ -584,10 +700,103 @@ void Crawler::checkScreen(const std::string& screen, const Path& path) {
         if (b.width > 0 && b.height > 0 && ix * iy < 0.5f * b.width * b.height)
             fault("outside the window", getShortClassName(*d) + " is drawn mostly outside the window", path);
     }
-    for (const auto& t : targets()) {
+    for (const auto& t : taps) {
         const float cx = t.bounds.x + t.bounds.width / 2, cy = t.bounds.y + t.bounds.height / 2;
         if (cx < 0 || cy < 0 || cx > w || cy > h) fault("outside the window", t.name + " takes taps outside the window", path);
     }
+}
+
+namespace {
+
+// A text field of the GPU tree shown with a font, to copy its face from.
+const display::TextField* shownTextWithFont(const display::DisplayObject& o) {
+    if (!o.visible()) return nullptr;
+    if (auto* t = dynamic_cast<const display::TextField*>(&o)) return t->font() ? t : nullptr;
+    if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
+        for (int i = 0; i < c->numChildren(); ++i)
+            if (auto* found = shownTextWithFont(*c->getChildAt(i))) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+bool Crawler::planting(const std::string& kind) const {
+    return std::find(options_.plants.begin(), options_.plants.end(), kind) != options_.plants.end();
+}
+
+void Crawler::plantFault(const std::string& kind) {
+    display::Stage& stage = host_.stage();
+    const float w = stage.stageWidth(), h = stage.stageHeight();
+    const display::TextField* face = shownTextWithFont(stage);
+    auto text = [face](const char* name, const char* words) {
+        auto t = std::make_shared<display::TextField>(220, 40, words, face ? face->format() : display::TextFormat{});
+        if (face) t->setFont(face->font());
+        t->setName(name);
+        return t;
+    };
+    if (kind == "sound" || kind == "click") {
+        // A button that answers by a sound alone (alive), or by the press's click alone (dead).
+        auto button = std::make_shared<display::Quad>(60, 60, 0x00FFFF);
+        button->setName(kind == "sound" ? "planted_sound_button" : "planted_click_button");
+        button->setX(w / 2 + (kind == "sound" ? 60 : 140));
+        button->setY(h / 2 - 30);
+        const bool own = kind == "sound";
+        button->addEventListener(display::DisplayEvent::TOUCH, [own](runtime::Event&) {
+            App::ae().playSFXFromPool(own ? AppSounds::DIALOG_HIDING_SFX : AppSounds::BUTTON_CLICK);
+        });
+        stage.addChild(button);
+        plantedMore_.push_back(button);
+    } else if (kind == "classic-dead") {
+        // A button of the classic tree that answers nothing.
+        auto button = std::make_shared<vector::Sprite>();
+        button->setName("planted_classic_button");
+        button->graphics().beginFill(0xFFFF00);
+        button->graphics().drawRect(0, 0, 60, 60);
+        button->setX(w / 2 - 150);
+        button->setY(h / 2 - 30);
+        button->addEventListener(vector::MouseEvent::CLICK, [](runtime::Event&) {});
+        if (const auto& layer = app_.vectorLayer(); layer && layer->vectorStage()) layer->vectorStage()->addChild(button);
+        plantedMore_.push_back(button);
+    } else if (kind == "cut-word") {
+        // A classic text whose one word is wider than its box.
+        auto t = std::make_shared<vector::TextField>();
+        t->setName("planted_cut_word");
+        t->setWordWrap(true);
+        t->setMultiline(true);
+        vector::TextFormat format;
+        format.size = 20;
+        t->setDefaultTextFormat(format);
+        t->setWidth(70);
+        t->setHeight(80);
+        t->setText("Unbreakable");
+        t->setX(w / 2 - 35);
+        t->setY(h * 0.7f);
+        if (const auto& layer = app_.vectorLayer(); layer && layer->vectorStage()) layer->vectorStage()->addChild(t);
+        plantedMore_.push_back(t);
+    } else if (kind == "overlap") {
+        auto a = text("planted_overlap_one", "Planted one");
+        auto b = text("planted_overlap_two", "Planted two");
+        for (auto& t : {a, b}) {
+            t->setX(w / 2 - 110);
+            t->setY(h / 4);
+            stage.addChild(t);
+            plantedMore_.push_back(t);
+        }
+        b->setY(h / 4 + 6);
+    } else if (kind == "edge") {
+        // A text of the top dialog running past the window's right edge.
+        const Scene& scene = look();
+        display::DisplayObjectContainer* dialog = scene.topGpuDialog;
+        if (!dialog || scene.topDialog != static_cast<const void*>(scene.topGpuDialogKey)) return;
+        auto t = text("planted_edge_text", "Planted edge text");
+        const display::Point at = dialog->globalToLocal({w - 60, h / 2});
+        t->setX(at.x);
+        t->setY(at.y);
+        dialog->addChild(t);
+        plantedMore_.push_back(t);
+        edgePlanted_ = true;
+    }
+    scene_.frame = -1;
 }
 
 bool Crawler::backToRoot() {
@@ -595,7 +804,7 @@ bool Crawler::backToRoot() {
     for (int attempt = 0; attempt < 14 && !quit(); ++attempt) {
         if (signature() == rootSignature_) {
             // The map back on the island it first showed, by its arrows.
-            for (int turn = 0; turn < 14 && !rootIsland_.empty() && mapIsland() != rootIsland_ && !quit(); ++turn) {
+            for (int turn = 0; turn < 14 && !rootIsland_.empty() && look().island != rootIsland_ && !quit(); ++turn) {
                 auto left = display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(
                     host_.stage(), "btn_left", true);
                 if (!left) break;
@@ -623,11 +832,11 @@ bool Crawler::backToRoot() {
                 if (way) break;
             }
             // A dialog with no such button is left by its own choices (a prize picked).
-            const display::DisplayObject* top = topDialog();
+            const void* top = look().topDialog;
             if (!way && top) {
                 std::vector<Target> own;
                 for (const auto& t : targets())
-                    if (inside(t.object, top)) own.push_back(t);
+                    if (t.dialog == top) own.push_back(t);
                 if (!own.empty()) way = own[size_t(inner++) % own.size()];
             }
             // A screen of its own whose only way out is its play (a totem round
@@ -646,7 +855,11 @@ bool Crawler::backToRoot() {
                 frames(120);
                 continue;
             }
-            tapAt({way->bounds.x + way->bounds.width / 2, way->bounds.y + way->bounds.height / 2});
+            const float cx = way->bounds.x + way->bounds.width / 2, cy = way->bounds.y + way->bounds.height / 2;
+            const display::Stage& stage = host_.stage();
+            if (cx < 0 || cy < 0 || cx > stage.stageWidth() || cy > stage.stageHeight())
+                fault("outside the window", way->name + " takes taps outside the window", currentPath_);
+            tapAt(way->finger);
         }
         settle();
     }
@@ -660,7 +873,7 @@ bool Crawler::replay(const Path& path) {
         if (!t) return false;
         noteStep(signature(), done, t->name);
         done.push_back(key);
-        tapAt({t->bounds.x + t->bounds.width / 2, t->bounds.y + t->bounds.height / 2});
+        tapAt(t->finger);
         settle();
     }
     return true;
@@ -681,13 +894,20 @@ void Crawler::loadKnownFaults() {
 void Crawler::writeReport() const {
     std::ofstream out(fs::path(options_.outDir) / "report.txt");
     out << "profile " << options_.profile << ", language " << options_.language << "\n\nscreens:\n";
-    for (const auto& [screen, picture] : screens_) out << "  " << screen << "  (" << picture << ")\n";
+    for (const auto& [screen, picture] : screens_) {
+        out << "  " << screen << "  (" << picture << ")";
+        if (auto c = classicOn_.find(screen); c != classicOn_.end()) out << "  [the classic tree shows " << c->second << " objects]";
+        out << "\n";
+    }
     out << "\ntaps:\n";
     for (const auto& line : log_) out << "  " << line << "\n";
     out << "\nfaults:\n";
     for (const auto& f : faults_)
         out << "  " << f.kind << " on " << f.screen << " after " << f.path << ": " << f.what
             << (f.knownBy.empty() ? "" : "  [known: " + f.knownBy + "]") << "  (" << f.picture << ")\n";
+    long clicks = 0;
+    for (const auto& name : sounds_) clicks += answeringSound({name}, 0).empty();
+    out << "\nsounds the game started: " << sounds_.size() << " (" << clicks << " of them a press's click)\n";
     long unknown = 0;
     for (const auto& f : faults_) unknown += f.knownBy.empty();
     out << "\ncrawl: screens " << screens_.size() << ", taps " << taps_ << ", faults " << unknown << "\n";
@@ -704,6 +924,7 @@ int Crawler::run() {
         const std::string head = "No localization text for id: ";
         if (text.rfind(head, 0) == 0) pendingTexts_.push_back(text.substr(head.size()));
     });
+    App::ae().setPlayWatcher([this](const std::string& name) { sounds_.push_back(name); });
 
     // The boot screen, then Play, then whatever the start shows over the map.
     currentScreen_ = "boot";
@@ -757,7 +978,7 @@ int Crawler::run() {
             fault("no way out", "the dialogs the start shows do not close", {});
             rootSignature_ = signature();
         }
-        rootIsland_ = mapIsland();
+        rootIsland_ = look().island;
     }
     if (options_.plantDeadButton) {
         // A button that answers nothing, for the walk's own test: it must be reported.
@@ -782,6 +1003,11 @@ int Crawler::run() {
         planted_ = planted;
     }
 #endif
+    for (const auto& kind : options_.plants)
+        if (kind != "edge") plantFault(kind);
+    // The first screen is looked at again, with what was planted on it.
+    checked_.erase(rootSignature_);
+    scene_.frame = -1;
 
     // Breadth-first over screens, each reached from the first one by its taps.
     std::deque<Path> queue{Path{}};
@@ -829,30 +1055,37 @@ int Crawler::run() {
             }
             auto live = findTarget(target.key);
             if (!live) continue;  // the screen changed under the last tap and the object went
-            const uint64_t before = digest();
+            const uint64_t before = look().digest;
+            const size_t soundsBefore = sounds_.size();
             Path next = path;
             next.push_back(target.key);
             currentPath_ = next;
             noteStep(screen, path, target.name);
-            tapAt({live->bounds.x + live->bounds.width / 2, live->bounds.y + live->bounds.height / 2});
+            tapAt(live->finger);
             ++taps_;
             lastTapped = target.name;
+            // Within a second: anything the screen shows differently, or a sound of its own.
             bool changed = false;
-            for (long f = 0; f < kTapEffectFrames && !changed && !quit(); ++f) {
+            std::string sound;
+            for (long f = 0; f < kTapEffectFrames && !changed && sound.empty() && !quit(); ++f) {
                 frame();
-                changed = digest() != before;
+                changed = look().digest != before;
+                sound = answeringSound(sounds_, soundsBefore);
             }
             const bool calm = settle();
             const std::string addresses = openedAddresses();
             changed = changed || !addresses.empty();
             const std::string after = signature();
-            log_.push_back(screen + " : " + target.name + " → " + (after == screen ? "(same screen)" : after) + addresses);
+            log_.push_back(screen + " : " + target.name + " → " +
+                           (after != screen ? after : changed || sound.empty() ? "(same screen)" : "(same screen, sound " + sound + ")") +
+                           addresses);
             if (!calm && spinning_)
                 fault("spinner", "a spinner or loading overlay stayed over 10 s after a tap on " + target.name, next);
             else if (!calm && deaf_)
                 fault("no way out", "the top dialog takes no taps 10 s after a tap on " + target.name, next);
-            if (!changed && after == screen) {
-                if (!deadTapException(target.name)) fault("dead tap", target.name + " changes nothing on screen", next);
+            if (!changed && sound.empty() && after == screen) {
+                if (!deadTapException(target.name))
+                    fault("dead tap", target.name + " changes nothing on screen and plays no sound", next);
             }
             checkScreen(after, next);
             resizeWhenDue();
@@ -865,6 +1098,7 @@ int Crawler::run() {
     }
     Logger::instance().setWatcher(nullptr);
     native::UrlOpener::setInstance(nullptr);
+    App::ae().setPlayWatcher(nullptr);
     writeReport();
 #if !defined(__EMSCRIPTEN__)
     crashReport[0] = 0;  // the report is whole: what comes after the walk does not replace it

@@ -25,7 +25,11 @@ namespace display {
 class DisplayHost;
 class DisplayObject;
 class Stage;
+class DisplayObjectContainer;
 }  // namespace display
+namespace vector {
+class DisplayObject;
+}
 namespace runtime {
 class ManualClock;
 }
@@ -58,6 +62,15 @@ struct CrawlOptions {
     long resizeAfterTaps = 0;
     // Puts a button on the stage whose tap crashes the program: the crash's report must name it.
     bool plantCrashButton = false;
+    // Plants more cases of named kinds, for the walk's own test that each check
+    // sees what it should: "sound" (a button that answers by a sound alone, which
+    // is no fault), "click" (a button that plays the press's click alone: a dead
+    // tap), "classic-dead" (a button of the classic tree that answers nothing),
+    // "cut-word" (a classic text whose word is cut over two lines),
+    // "overlap" (two texts drawn over each other), all on the first screen, and
+    // "edge" (a text of the first dialog the walk opens, running past the
+    // window's edge).
+    std::vector<std::string> plants;
 };
 
 struct CrawlFault {
@@ -83,11 +96,44 @@ public:
         std::string key;   // its name path with sibling indices: stable while the screen is
         std::string name;  // its readable path
         display::Rectangle bounds;  // in stage points
-        const display::DisplayObject* object = nullptr;  // valid until the next frame
+        display::Point finger;      // where a tap on it lands: its middle, kept inside the window
+        const void* dialog = nullptr;  // the open dialog it belongs to; valid until the next frame
     };
 
     // Every object on `stage` that takes a tap where a finger at its middle reaches it.
     static std::vector<Target> targetsOn(display::Stage& stage);
+    // One text the window shows.
+    struct Text {
+        std::string name;  // its name path
+        std::string text;
+        bool classic = false;  // on the classic (vector) tree
+        display::Rectangle box;    // its box, in stage points
+        display::Rectangle drawn;  // where its characters are, in stage points
+        bool outsideBox = false;   // runs outside a box that does not grow to it
+        bool valueBeside = false;  // a label ending in a colon whose value is a text beside it
+        std::string sizes;         // the text's and the box's sizes, for the report
+        int wordsBroken = 0;       // words the wrap cut over two lines
+        const void* dialog = nullptr;  // the open dialog it belongs to
+    };
+
+    // What one walk over the shown display trees gathers; taken at most once a
+    // frame, and again within a frame only when more is asked of it.
+    struct Scene {
+        long frame = -1;
+        int needs = 0;
+        std::string signature;  // the layer and the open dialogs, in drawing order
+        std::string island;     // the map's island title
+        uint64_t digest = 0;    // what a player can tell apart: names shown and texts
+        bool spinner = false;
+        const void* topDialog = nullptr;
+        bool topDialogDeaf = false;  // the top dialog takes no touches (it fades)
+        display::DisplayObjectContainer* topGpuDialog = nullptr;  // the last dialog of the GPU tree
+        const void* topGpuDialogKey = nullptr;                    // … as `topDialog` names it
+        long classicShown = 0;       // objects of the classic tree that draw something shown
+        std::vector<Target> targets;
+        std::vector<Text> texts;
+    };
+    enum Needs { kBasic = 1, kTargets = 2, kTexts = 4 };
 
 private:
     using Path = std::vector<std::string>;  // target keys from the first screen
@@ -97,18 +143,23 @@ private:
     void frames(long n);
     // Runs frames until the screen has settled (no fade, no spinner); false when a spinner stayed.
     bool settle();
-    std::string signature() const;
-    const display::DisplayObject* topDialog() const;
-    std::string mapIsland() const;
-    std::vector<Target> targets() const;
-    std::optional<Target> findTarget(const std::string& key) const;
+    // The shown trees as of this frame, with at least `needs` gathered.
+    const Scene& look(int needs = kBasic);
+    void walkGpu(display::DisplayObject& o, const std::string& name, bool shown, bool touchable, const void* dialog,
+                 Scene& scene, std::map<std::string, int>& seen);
+    void walkClassic(vector::DisplayObject& o, const std::string& name, bool shown, const void* dialog, Scene& scene,
+                     std::map<std::string, int>& seen);
+    std::string signature() { return look().signature; }
+    std::vector<Target> targets() { return look(kTargets).targets; }
+    std::optional<Target> findTarget(const std::string& key);
     void tapAt(display::Point stagePoint);
     void pressKey(uint32_t code);
     // Resizes the window once its tap is due; the walk goes on at the new size.
     void resizeWhenDue();
     // A first start's intro comics, tapped through to the start's next screen.
     void throughTheIntro();
-    uint64_t digest() const;
+    void plantFault(const std::string& kind);
+    bool planting(const std::string& kind) const;
 
     // Comes back to the first screen; false when no way was found.
     bool backToRoot();
@@ -152,9 +203,14 @@ private:
     };
     std::vector<Known> known_;
     std::vector<std::string> pendingTexts_;  // missing text ids seen since the last step
+    std::vector<std::string> sounds_;        // every sound the game started, in order
+    std::map<std::string, long> classicOn_;  // screen → most classic objects it showed
+    Scene scene_;
     std::string currentScreen_;
     bool spinning_ = false, deaf_ = false;
     std::shared_ptr<display::DisplayObject> planted_;
+    std::vector<std::shared_ptr<void>> plantedMore_;
+    bool edgePlanted_ = false;
     Path currentPath_;
     bool resized_ = false;
 };

@@ -102,6 +102,18 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--crawl-plant-crash") {
             if (!o.crawl) o.crawl.emplace();
             o.crawl->plantCrashButton = true;
+        } else if (a == "--crawl-plant-fault") {
+            const char* v = value(a.c_str());
+            if (!v) return false;
+            const std::string kind = v;
+            if (kind != "sound" && kind != "click" && kind != "classic-dead" && kind != "cut-word" && kind != "overlap" &&
+                kind != "edge") {
+                std::fprintf(stderr,
+                             "velkaro: --crawl-plant-fault takes sound, click, classic-dead, cut-word, overlap or edge, not \"%s\"\n", v);
+                return false;
+            }
+            if (!o.crawl) o.crawl.emplace();
+            o.crawl->plants.push_back(kind);
         } else if (a == "--crawl" || a == "--crawl-profile" || a == "--crawl-lang" || a == "--crawl-setup" ||
                    a == "--crawl-known" || a == "--crawl-taps" || a == "--crawl-resize") {
             const char* v = value(a.c_str());
@@ -152,7 +164,8 @@ bool parse(int argc, char** argv, Options& o) {
                         "                 again for more), --crawl-known FILE (known faults), --crawl-taps N (the bound),\n"
                         "                 --crawl-plant (a button that does nothing, which the walk must report),\n"
                         "                 --crawl-resize WxH[@N] (the window resized live after N taps),\n"
-                        "                 --crawl-plant-crash (a button whose tap crashes, which the walk must report)\n",
+                        "                 --crawl-plant-crash (a button whose tap crashes, which the walk must report),\n"
+                        "                 --crawl-plant-fault sound|click|classic-dead|cut-word|overlap|edge (more planted cases)\n",
                         kHeadlessFrames, Options().width, Options().height);
             std::exit(0);
         } else {

@@ -96,6 +96,7 @@ void AudioEngine::startBG(const std::shared_ptr<runtime::Sound>& sound, bool wit
 }
 
 void AudioEngine::playBG(std::shared_ptr<runtime::Sound> sound, bool withFadeIn) {
+    if (playWatcher_ && sound) playWatcher_(sound->name());
     wantedMusic_.clear();  // music chosen now: one still being fetched no longer starts
     if (withFadeIn) {
         stopBG(true, [this, sound] { startBG(sound, true); });
@@ -150,6 +151,7 @@ void AudioEngine::setBGEnabled(bool value, bool asSetting) {
 
 AudioEngine::Channel AudioEngine::playSFXFromPool(const std::string& soundName, Callback callback, bool stopOther) {
     auto sound = getSound(soundName);
+    if (playWatcher_ && (sound || fetcher_)) playWatcher_(soundName);
     if (!sound && fetcher_) {
         // Fetched now for the plays to come: an effect that sounds late would sound wrong.
         if (fetching_.insert(soundName).second) {
@@ -228,6 +230,7 @@ AudioEngine::Channel AudioEngine::startPausableChannel(const std::string& soundN
         Log::w(this, "no such sfx " + soundName);
         return nullptr;
     }
+    if (playWatcher_) playWatcher_(soundName);
     const double v = !sfxEnabled_ ? 0 : (volume == 0 ? 1 : volume);
     Channel channel = sound->play(SFX_OFFSET_MS, loop ? runtime::Sound::LOOP_FOREVER : 0, v);
     if (!channel) return nullptr;

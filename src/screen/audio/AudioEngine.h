@@ -84,6 +84,13 @@ public:
     std::size_t effectCount() const noexcept { return sfxChannels_.size(); }
     std::size_t pausableCount() const noexcept { return pausable_.size(); }
 
+    // Told the name of every sound the game starts (an effect, a channel, a
+    // music), as it asks for it: whether the player's switches let it be heard
+    // or not, so a watcher learns what a press answered with. One watcher;
+    // nullptr removes it.
+    using PlayWatcher = std::function<void(const std::string& soundName)>;
+    void setPlayWatcher(PlayWatcher watcher) { playWatcher_ = std::move(watcher); }
+
 private:
     void startBG(const std::shared_ptr<runtime::Sound>& sound, bool withFadeIn);
     void cancelBGFade();
@@ -96,6 +103,7 @@ private:
     std::map<std::string, std::shared_ptr<runtime::Sound>> pool_;
     std::shared_ptr<runtime::Sound> currentMusic_;
     SoundFetcher fetcher_;
+    PlayWatcher playWatcher_;
     std::set<std::string> fetching_;
     std::string wantedMusic_;  // the music last asked for by name
     Channel bgChannel_;

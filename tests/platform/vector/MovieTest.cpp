@@ -191,3 +191,46 @@ TEST(VectorText, MeasuresWrapsAndAutoSizes) {
     field.setText("");
     EXPECT_EQ(field.textWidth(), 0);
 }
+
+// A wrap that has to cut a word says so, and where the glyphs are lies inside
+// the box as the alignment puts them.
+TEST(VectorText, TellsWordsTheWrapCutsAndWhereTheGlyphsAre) {
+    struct Case {
+        const char* text;
+        float width;
+        bool wrap;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"Hello Hello", 60, true, false},      // broken at the space
+        {"Hellohellohello", 60, true, true},   // one word wider than the box
+        {"Hi Hellohellohello", 60, true, true},
+        {"Hellohellohello", 60, false, false},  // no wrap: one line, however long
+        {"Hello\nHello", 300, true, false},     // a line's end of its own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextField field;
+        TextFormat f;
+        f.size = 16;
+        field.setDefaultTextFormat(f);
+        field.setMultiline(true);
+        field.setWidth(c.width);
+        field.setWordWrap(c.wrap);
+        field.setText(c.text);
+        EXPECT_EQ(field.wordsBroken() > 0, c.cut);
+    }
+    TextField field;
+    TextFormat f;
+    f.size = 16;
+    f.align = TextFormat::Align::Center;
+    field.setDefaultTextFormat(f);
+    field.setWidth(200);
+    field.setText("Hello");
+    const Rectangle r = field.textBounds();
+    EXPECT_NEAR(r.width, field.textWidth(), 1e-3);
+    EXPECT_NEAR(r.x + r.width / 2, 100, 1);
+    EXPECT_GT(r.height, 10);
+    field.setText("");
+    EXPECT_TRUE(field.textBounds().isEmpty());
+}

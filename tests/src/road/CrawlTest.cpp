@@ -28,8 +28,10 @@ struct Walk {
 // first start plays with the tutorial, every other profile without it.
 Walk crawl(const road::Profile& profile, const std::string& language, const std::string& extra, long taps,
            const std::string& start = "new") {
-    const fs::path dir = fs::path(VELKARO_SCREENSHOT_DIR) / "crawl" /
-                         ((start == "new" ? "" : start + "-") + language + (extra.empty() ? "" : extra.substr(1)));
+    std::string planted = extra.empty() ? "" : "-planted";
+    if (extra.find("--crawl-plant-fault") != std::string::npos) planted += "-more";
+    if (extra.find("--crawl-plant-crash") != std::string::npos) planted += "-crash";
+    const fs::path dir = fs::path(VELKARO_SCREENSHOT_DIR) / "crawl" / ((start == "new" ? "" : start + "-") + language + planted);
     fs::remove_all(dir);
     std::string command = profile.environment() + "'" + VELKARO_GAME_PROGRAM + "' --headless " +
                           (start == "first-start" ? "" : "--no-tutorial ") + "--seed 1 --crawl '" + dir.string() +
@@ -145,4 +147,39 @@ TEST(Crawl, APlantedButtonThatCrashesIsNamedInTheReport) {
     EXPECT_NE(walk.report.find(named), std::string::npos) << walk.report;
     EXPECT_NE(walk.out.find("FAULT " + named), std::string::npos) << walk.out;
     EXPECT_NE(walk.report.find("\ncrawl: screens "), std::string::npos) << walk.report;
+}
+
+// Each of the walk's other checks, proven on a planted case in one walk: a
+// button that plays only the press's click is dead, and so is a button of the
+// classic tree that answers nothing, while one that answers by a sound of its
+// own is not; a classic text whose word the wrap cuts, two texts drawn
+// over each other and a dialog's text past the window's edge are each named.
+TEST(Crawl, PlantedCasesAreEachJudgedByTheirCheck) {
+    road::Profile profile;
+    const Walk walk = crawl(profile, "en",
+                            "--crawl-plant-fault sound --crawl-plant-fault click --crawl-plant-fault classic-dead "
+                            "--crawl-plant-fault cut-word "
+                            "--crawl-plant-fault overlap --crawl-plant-fault edge",
+                            30);
+    EXPECT_EQ(walk.status, 5) << walk.out;
+    struct Case {
+        const char* plant;
+        const char* expected;  // in the report's faults
+    };
+    const Case cases[] = {
+        {"click", "dead tap on MainLayer after planted_click_button: planted_click_button changes nothing"},
+        {"classic-dead", "dead tap on MainLayer after planted_classic_button: planted_classic_button changes nothing"},
+        {"cut-word", "text cut mid-word on MainLayer after (the first screen): planted_cut_word \"Unbreakable\""},
+        {"overlap", "texts overlap on MainLayer after (the first screen): planted_overlap_one \"Planted one\" and "
+                    "planted_overlap_two \"Planted two\""},
+        {"edge", "planted_edge_text \"Planted edge text\" is cut by the window's edge"},
+    };
+    const std::string faults = walk.report.substr(walk.report.find("\nfaults:\n"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plant);
+        EXPECT_NE(faults.find(c.expected), std::string::npos) << walk.report;
+    }
+    // The button that sounds was tapped, heard, and is no fault.
+    EXPECT_NE(walk.report.find("planted_sound_button → (same screen, sound dialog_hiding_mp3)"), std::string::npos) << walk.report;
+    EXPECT_EQ(faults.find("planted_sound_button"), std::string::npos) << walk.report;
 }

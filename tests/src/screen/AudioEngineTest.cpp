@@ -269,6 +269,24 @@ TEST_F(AudioEngineTest, EffectsCallBackOnCompletionUnlessStopped) {
     EXPECT_EQ(missing, 2);
 }
 
+// The watcher hears each sound the game starts, by name, with the effects
+// switched off too; a sound the pool does not hold is none.
+TEST_F(AudioEngineTest, APlayWatcherHearsEverySoundTheGameStarts) {
+    engine->setSavedStates();
+    std::vector<std::string> heard;
+    engine->setPlayWatcher([&](const std::string& name) { heard.push_back(name); });
+    engine->playSFXFromPool("click");
+    engine->startPausableChannel("tick");
+    engine->playBGFromPool("music");
+    engine->playSFXFromPool("missing");
+    engine->setSFXEnabled(false);
+    engine->playSFXFromPool("click");
+    EXPECT_EQ(heard, (std::vector<std::string>{"click", "tick", "music", "click"}));
+    engine->setPlayWatcher(nullptr);
+    engine->playSFXFromPool("click");
+    EXPECT_EQ(heard.size(), 4u);
+}
+
 TEST_F(AudioEngineTest, PausableChannelsPauseResumeAndStopByTheirHandle) {
     engine->setSavedStates();
     auto handle = engine->startPausableChannel("tick", 0.6, true);
