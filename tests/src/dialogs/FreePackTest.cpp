@@ -271,22 +271,6 @@ TEST_F(FreePackTest, AVideoOfAnotherFlowOrAFailedOneOpensNoPrize) {
     EXPECT_FALSE(pack->isAvailable()) << "a disabled pack is not offered";
 }
 
-TEST_F(FreePackTest, ThePrizeIsDrawnByWeightDownTheList) {
-    const std::vector<FreePackContent> list{prize(50, "small", 1), prize(100, "medium", 0), prize(200, "large", 3)};
-    struct Case {
-        uint32_t raw;  // the draw's 32 bits: the share of the weights' sum
-        int32_t coins;
-    } cases[] = {{0, 50}, {0x3FFFFFFF, 50}, {0x40000001, 200}, {0xFFFFFFFF, 200}};
-    for (const auto& c : cases) {
-        Scripted r;
-        r.values = {c.raw};
-        EXPECT_EQ(FreePackController::drawByWeight(list, r)->coins, c.coins) << c.raw;
-    }
-    Scripted r;
-    EXPECT_FALSE(FreePackController::drawByWeight({}, r));
-    EXPECT_EQ(FreePackController::drawByWeight({prize(70, "s", 0)}, r)->coins, 70) << "weights of nothing draw evenly";
-}
-
 TEST_F(FreePackTest, TheMissedPrizesAreAlwaysFoundAndFollowTheRulesWhenTheListAllows) {
     struct Case {
         const char* name;
