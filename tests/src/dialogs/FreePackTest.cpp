@@ -27,13 +27,6 @@ struct NoProxy : IClientValuesProxy {
     void valueUpdated(const std::vector<ClientValue>&, const std::vector<std::string>&) override {}
 };
 
-// Numbers in turn, for draws the test names.
-struct Scripted : runtime::IRandomSource {
-    std::vector<uint32_t> values;
-    std::size_t next = 0;
-    uint32_t nextU32() override { return values.empty() ? 0 : values[next++ % values.size()]; }
-};
-
 FreePackContent prize(int32_t coins, const char* size, double weight = 1) { return {coins, size, weight}; }
 
 class FreePackTest : public DialogTest {
