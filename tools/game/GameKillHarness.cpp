@@ -458,8 +458,8 @@ GameKillReport runGameKillProfile(const GameKillOptions& options) {
     std::mt19937_64 random(options.seed);
     Checker checker(options);
     // How long a whole road took when a start last played it, without and
-    // with a totem round; a first guess until one has.
-    double roadSeconds = 30, totemRoadSeconds = 45;
+    // with a totem round (0: not timed yet).
+    double roadSeconds = 0, totemRoadSeconds = 0;
     int failedInARow = 0, startsSinceARoad = 0, finalRoadsWithoutTotem = 0;
     for (;;) {
         const bool finalStart = report.kills >= options.kills;
@@ -469,12 +469,14 @@ GameKillReport runGameKillProfile(const GameKillOptions& options) {
             for (const auto& l : roadScript(moves, options.totemLevel, totemTaps)) out << l << "\n";
         }
         // The first start is killed within its first seconds, before or about
-        // its first login; every later one anywhere along the road. On a
-        // loaded machine a road may take longer than the last one did: after
-        // MEASURE_AFTER starts without a road played out, one start plays it
-        // out unkilled, to time it again.
+        // its first login; every later one anywhere along the road. A road is
+        // timed before kills fall along it: the first road of each kind (with
+        // and without a totem round) plays out unkilled. On a loaded machine a
+        // road may take longer than the last one did: after MEASURE_AFTER
+        // starts without a road played out, one start plays it out unkilled,
+        // to time it again.
         const double window = report.starts == 0 ? FIRST_START_SECONDS : totemTaps > 0 ? totemRoadSeconds : roadSeconds;
-        const bool measure = startsSinceARoad >= MEASURE_AFTER;
+        const bool measure = report.starts > 0 && (window <= 0 || startsSinceARoad >= MEASURE_AFTER);
         const double killAt =
             finalStart || measure ? 1e9 : std::uniform_real_distribution<double>(0, window)(random);
         const auto started = Clock::now();

@@ -20,9 +20,10 @@ namespace game {
 // Every start plays the road from its beginning. A start is killed with
 // SIGKILL at an instant drawn from a seeded random source, uniformly along the
 // time a whole road took when a start last played it to its end (the first
-// start within its first seconds, so the first start itself is cut; after a
-// dozen kills without a road played out, one start plays it unkilled to time
-// it again). Between two starts the harness sets the road up in the save as a
+// start within its first seconds, so the first start itself is cut; the first
+// road with and without a totem round plays out unkilled, to time it, and
+// after a dozen kills without a road played out, one start plays it unkilled
+// to time it again). Between two starts the harness sets the road up in the save as a
 // player who had come that far would have it (`Checker::prepare`): lives back,
 // so rounds cut by a kill never stop the road; once the player is named, the
 // levels before the totem's won with a star, so the player stands on the
