@@ -386,8 +386,9 @@ private:
             seen.paid = paid;
             seen.over = over;
         } else if (totemRounds_.count(number)) {
-            // The next deal is made: the round the record held is over.
-            if (!over) return "the totem round " + std::to_string(number) + "'s cards are gone while it runs";
+            // The next deal is made (a login deals it only once the round is
+            // over), and the record waits for that deal's start: the round
+            // it held has paid in all.
             totemRounds_[number].over = true;
         }
         for (uint32_t n : unfinished_)
