@@ -332,6 +332,8 @@ void LevelRoad::startTotemGame() {
     destroyTotemGame();
     totemGameFacade_ = round;
     round->start();
+    milestone("totem round started: island " + std::to_string(totemLevel->island()) + ", level " +
+              std::to_string(totemLevel->level()));
 }
 
 void LevelRoad::destroyTotemGame() {
@@ -351,6 +353,7 @@ void LevelRoad::onTotemGameFinished(const std::optional<RewardData>& reward) {
         world_.commonHUDShowPlayerCoins();
         world_.commonHUDMoveViewOn(currentLayer());
         world_.mainLayerHideTotem();
+        milestone("totem round ended");
         if (reward && reward->type == RewardData::INFINITE_LIVES) world_.showInfiniteLivesDialog(reward->count);
         world_.mainLayerInputEnabled(true);
         if (const std::optional<LevelId> totemLevel = totem_.levelId()) {

@@ -212,6 +212,8 @@ void MapIslandLevelItemView::pause() {
 void MapIslandLevelItemView::makeTotem() {
     if (totemView_ || !mc_) return;
     totemView_ = std::make_shared<MapTotemView>(onTotemHandler_);
+    // Named as scripts and the crawler find it: "level_12/totem".
+    totemView_->setName("totem");
     if (auto* c = content()) totemView_->setScale(c->scaleX());
     totemView_->setX(TOTEM_X);
     totemView_->setY(TOTEM_Y);

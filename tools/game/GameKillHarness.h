@@ -14,13 +14,21 @@ namespace game {
 // on one player's profile in `folder` and plays one road: the first start
 // (the profile is new when the harness begins), the boot screen, the map, the
 // first pack of the shop bought through the simulated store, a round of
-// level 1 played to a win by its stored line, the victory and the map again.
+// level 1 played to a win by its stored line, the victory and the map again,
+// then, when the server has a totem deal on the player's level, the totem
+// round from its mark on the map to its Death card and the map again.
 // Every start plays the road from its beginning. A start is killed with
 // SIGKILL at an instant drawn from a seeded random source, uniformly along the
 // time a whole road took when a start last played it to its end (the first
-// start within its first seconds, so the first start itself is cut). Between two
-// starts the harness gives the player's record its lives back, so rounds cut
-// by a kill (each costs a life) never stop the road; it never touches coins.
+// start within its first seconds, so the first start itself is cut; the first
+// road with and without a totem round plays out unkilled, to time it, and
+// after a dozen kills without a road played out, one start plays it unkilled
+// to time it again). Between two starts the harness sets the road up in the save as a
+// player who had come that far would have it (`Checker::prepare`): lives back,
+// so rounds cut by a kill never stop the road; once the player is named, the
+// levels before the totem's won with a star, so the player stands on the
+// totem's level; the server's next totem deal moved back onto that level. It
+// never touches coins, orders or the server's record of its totem rounds.
 //
 // After every start, killed or not, the harness reads the save file itself
 // (the store's file format, nothing of the game's state) and checks:
@@ -33,7 +41,13 @@ namespace game {
 // - each paid pack is credited once: the server's spent orders are each
 //   an order the simulated store sold, none twice, none ever forgotten, and
 //   the coins equal the first-start coins plus one pack for each spent order
-//   plus the stars' coins of the levels won;
+//   plus the stars' coins of the levels won (the harness's own stars left
+//   out) plus what the totem's rounds paid;
+// - each totem round is paid once, in its dealt order: its cards never
+//   change, what it has paid never goes back, a round over has paid up to its
+//   Death card, a round left unfinished by a kill is paid out by the next
+//   login; the coins, wild cards and inbox lives hold what the paid cards
+//   carried;
 // - the send queue reads back whole, every saved command a command.
 // A last start plays the road without a kill; then every order the store
 // ever sold must be spent.
@@ -52,6 +66,9 @@ struct GameKillOptions {
     int64_t firstStartCoins = 5000;
     int64_t packCoins = 1000;
     int64_t starCoins = 40;
+    // The first start's wild cards, and the level its totem stands on (island 1).
+    int64_t firstStartWildCards = 0;
+    uint32_t totemLevel = 12;
     // Told a line after each start, for a long run's progress.
     std::function<void(const std::string&)> progress;
 };
@@ -65,6 +82,10 @@ struct GameKillReport {
     // boot screen, the map or in the shop, during the round, after the
     // round's end.
     int killsBeforeLogin = 0, killsBeforeRound = 0, killsInRound = 0, killsAfterRound = 0;
+    // Kills during a totem round, and after its end.
+    int killsInTotemRound = 0, killsAfterTotemRound = 0;
+    // Totem rounds the server dealt, and those a start played to the map again.
+    int totemRounds = 0, totemRoundsPlayed = 0;
     std::size_t ordersSold = 0, ordersSpent = 0;
     int64_t coins = 0;
     double seconds = 0;

@@ -1,6 +1,6 @@
 // velkaro-game-kill: starts the real game on one player's profile, kills it
 // at random instants along a scripted road (first start, boot, map, a
-// purchase, a round's end) and checks after every kill that nothing the
+// purchase, a round's end, a totem round) and checks after every kill that nothing the
 // offline server confirmed was lost.
 //   velkaro-game-kill [kills = 1000] [seed] [profiles = 1]
 // With several profiles, as many players run side by side, each its share of
@@ -36,11 +36,13 @@ int main(int argc, char** argv) {
     const game::GameKillReport report = game::runGameKillHarness(options);
     std::error_code ec;
     if (report.failure.empty()) std::filesystem::remove_all(options.folder, ec);
-    std::printf("kills %d (%d before the login, %d on the boot screen, the map or in the shop, %d in the round, %d after its end), "
-                "starts %d, roads played out %d, packs sold %zu and credited %zu, coins %lld, %.0f s\n",
+    std::printf("kills %d (%d before the login, %d on the boot screen, the map or in the shop, %d in the round, %d after its end, "
+                "%d in a totem round, %d after it), starts %d, roads played out %d, packs sold %zu and credited %zu, "
+                "totem rounds dealt %d and played out %d, coins %lld, %.0f s\n",
                 report.kills, report.killsBeforeLogin, report.killsBeforeRound, report.killsInRound, report.killsAfterRound,
-                report.starts, report.roadsPlayed, report.ordersSold, report.ordersSpent,
-                static_cast<long long>(report.coins), report.seconds);
+                report.killsInTotemRound, report.killsAfterTotemRound, report.starts, report.roadsPlayed, report.ordersSold,
+                report.ordersSpent, report.totemRounds, report.totemRoundsPlayed, static_cast<long long>(report.coins),
+                report.seconds);
     if (!report.failure.empty()) {
         std::printf("FAILED (profile kept in %s): %s\n", options.folder.c_str(), report.failure.c_str());
         return 1;

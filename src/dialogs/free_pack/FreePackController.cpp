@@ -198,20 +198,6 @@ void FreePackController::save() {
     }
 }
 
-std::optional<FreePackContent> FreePackController::drawByWeight(const std::vector<FreePackContent>& rewards,
-                                                                 runtime::IRandomSource& random) {
-    if (rewards.empty()) return std::nullopt;
-    double sum = 0;
-    for (const auto& r : rewards) sum += r.weight;
-    if (!(sum > 0)) return anyOf(rewards, random);
-    double rest = random.nextDouble() * sum;
-    for (const auto& r : rewards) {
-        if (r.weight >= rest) return r;
-        rest -= r.weight;
-    }
-    return rewards.back();
-}
-
 std::vector<FreePackContent> FreePackController::missedRewards(const FreePackContent& won,
                                                                const std::vector<FreePackContent>& rewards,
                                                                runtime::IRandomSource& random) {

@@ -76,10 +76,6 @@ public:
     const std::optional<FreeCoinsOffer>& offer() const { return offer_; }
     const std::shared_ptr<PickAPrizeDialog>& dialog() const { return dialog_; }
 
-    // The prize of a uniform number in [0, sum of weights) walked down the list;
-    // a list whose weights sum to nothing draws uniformly. None for an empty list.
-    static std::optional<FreePackContent> drawByWeight(const std::vector<FreePackContent>& rewards,
-                                                        runtime::IRandomSource& random);
     // What the two other cards show: a prize below the won one, then one that is
     // neither; each draw is from the prizes that qualify, so it always ends, and
     // a list too short to qualify falls back to the nearest that does.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "anim/MovieClip.h"
 #include "core/utils/Random.h"
@@ -133,6 +134,7 @@ std::pair<double, double> TotemGameFieldCardsView::restPlace(std::size_t id, dou
 void TotemGameFieldCardsView::prepare() {
     for (std::size_t id = 0; id < CARDS; ++id) {
         auto card = std::make_shared<TotemCardSprite>(uint32_t(id));
+        card->setName("totem_card_" + std::to_string(id));
         card->init();
         const display::Rectangle b = card->getBounds(card.get());
         const auto [x, y] = restPlace(id, b.width, b.height);

@@ -27,13 +27,6 @@ struct NoProxy : IClientValuesProxy {
     void valueUpdated(const std::vector<ClientValue>&, const std::vector<std::string>&) override {}
 };
 
-// Numbers in turn, for draws the test names.
-struct Scripted : runtime::IRandomSource {
-    std::vector<uint32_t> values;
-    std::size_t next = 0;
-    uint32_t nextU32() override { return values.empty() ? 0 : values[next++ % values.size()]; }
-};
-
 FreePackContent prize(int32_t coins, const char* size, double weight = 1) { return {coins, size, weight}; }
 
 class FreePackTest : public DialogTest {
@@ -269,22 +262,6 @@ TEST_F(FreePackTest, AVideoOfAnotherFlowOrAFailedOneOpensNoPrize) {
     EXPECT_FALSE(shownPrize());
     config.enabled = false;
     EXPECT_FALSE(pack->isAvailable()) << "a disabled pack is not offered";
-}
-
-TEST_F(FreePackTest, ThePrizeIsDrawnByWeightDownTheList) {
-    const std::vector<FreePackContent> list{prize(50, "small", 1), prize(100, "medium", 0), prize(200, "large", 3)};
-    struct Case {
-        uint32_t raw;  // the draw's 32 bits: the share of the weights' sum
-        int32_t coins;
-    } cases[] = {{0, 50}, {0x3FFFFFFF, 50}, {0x40000001, 200}, {0xFFFFFFFF, 200}};
-    for (const auto& c : cases) {
-        Scripted r;
-        r.values = {c.raw};
-        EXPECT_EQ(FreePackController::drawByWeight(list, r)->coins, c.coins) << c.raw;
-    }
-    Scripted r;
-    EXPECT_FALSE(FreePackController::drawByWeight({}, r));
-    EXPECT_EQ(FreePackController::drawByWeight({prize(70, "s", 0)}, r)->coins, 70) << "weights of nothing draw evenly";
 }
 
 TEST_F(FreePackTest, TheMissedPrizesAreAlwaysFoundAndFollowTheRulesWhenTheListAllows) {

@@ -6,9 +6,9 @@
 using namespace game;
 
 // A few dozen kills of the real game along the road (the long run is
-// `velkaro-game-kill 1000`): after each, the save holds every coin, won level
-// and paid pack the server had confirmed, and the last start, played out,
-// leaves no sold pack uncredited.
+// `velkaro-game-kill 1000`): after each, the save holds every coin, won level,
+// paid pack and totem card the server had confirmed, and the last start,
+// played out, leaves no sold pack uncredited.
 TEST(GameKill, NothingTheServerConfirmedIsLostWhereverTheGameIsKilled) {
     TempFolder tmp;
     GameKillOptions options;
@@ -25,4 +25,5 @@ TEST(GameKill, NothingTheServerConfirmedIsLostWhereverTheGameIsKilled) {
     EXPECT_GE(report.roadsPlayed, 3) << "each player's last start plays the road out";
     EXPECT_EQ(report.ordersSpent, report.ordersSold);
     EXPECT_GE(report.ordersSold, 3u) << "each player bought a pack on the way";
+    EXPECT_GE(report.totemRoundsPlayed, 3) << "each player's road came to the totem and played a round out";
 }

@@ -11,11 +11,41 @@
 using namespace game;
 using runtime::Json;
 
+namespace {
+
+// The value a path of keys and indexes leads to, null where it leads nowhere:
+// a wrong shape fails the comparison it feeds, showing what was there, never
+// an exception out of the middle of a case.
+Json at(const Json& value) { return value; }
+template <class... Rest>
+Json at(const Json& value, const std::string& key, const Rest&... rest);
+template <class... Rest>
+Json at(const Json& value, int index, const Rest&... rest) {
+    if (!value.is_array() || index < 0 || std::size_t(index) >= value.size()) return nullptr;
+    return at(value[std::size_t(index)], rest...);
+}
+template <class... Rest>
+Json at(const Json& value, const std::string& key, const Rest&... rest) {
+    if (!value.is_object()) return nullptr;
+    const auto found = value.find(key);
+    return found == value.end() ? Json() : at(*found, rest...);
+}
+
+// A text, or "" for anything else.
+std::string text(const Json& value) { return value.is_string() ? value.get<std::string>() : std::string(); }
+
+}  // namespace
+
 class EmulatorHandlers : public EmulatorFixture {
 protected:
     EmulatorHandlers() { rebuildTable(); }
     void rebuildTable() { table = makeEmulatorHandlerTable(*data, [] { return std::unique_ptr<ILevelsLoader>(); }); }
     AbstractEmulatorHandler& handler(const std::string& command) { return *table.at(command); }
+    // What the save holds under `key`, null when nothing.
+    Json saved(const std::string& key) const {
+        const auto found = save.values.find(key);
+        return found == save.values.end() ? Json() : found->second;
+    }
     std::optional<BackendResponse> send(const std::string& command, Json messageData = nullptr,
                                         const BackendResponse& server = BackendResponse()) {
         const auto slash = command.find('/');
@@ -28,9 +58,9 @@ protected:
     // A profile as a login would leave it.
     void loggedIn(Json profile = Json()) {
         const Json login = serverLoginAnswer(Json::object(), profile);
-        ASSERT_FALSE(data->parseLoginData(login["data"], login["profile"]));
-        Constants::init(login["data"]["constants"]);
-        PricesStorage::init(login["data"]["prices"]);
+        ASSERT_FALSE(data->parseLoginData(at(login, "data"), at(login, "profile")));
+        Constants::init(at(login, "data", "constants"));
+        PricesStorage::init(at(login, "data", "prices"));
     }
     void packLevel(const std::string& series, uint32_t island, uint32_t level) {
         const auto path = tmp.path() / "packed" / "levels" / series / std::to_string(island) / (std::to_string(level) + ".1.json");
@@ -77,6 +107,7 @@ TEST_F(EmulatorHandlers, OfflineCommandsAnswerAtOnceFromTheMirror) {
     };
     for (const auto& c : cases) {
         std::optional<BackendResponse> r;
+        SCOPED_TRACE(std::string(c.command) + " " + c.message.dump());
         if (table.count(c.command)) {
             r = send(c.command, c.message);
         } else {
@@ -84,20 +115,22 @@ TEST_F(EmulatorHandlers, OfflineCommandsAnswerAtOnceFromTheMirror) {
             BackendMessage m("profile", "fetch");
             r = run(null, m);
         }
-        ASSERT_TRUE(r) << c.command;
+        ASSERT_TRUE(r);
         if (c.expectedData.is_null()) {
-            EXPECT_FALSE(r->hasData()) << c.command;
+            EXPECT_FALSE(r->hasData());
         }
-        for (const auto& [k, v] : c.expectedData.items()) EXPECT_EQ(r->data()[k], v) << c.command << " " << k;
-        EXPECT_EQ(r->hasProfile(), c.profileExpected) << c.command;
-        EXPECT_EQ(r->error(), c.error) << c.command;
+        for (const auto& [k, v] : c.expectedData.items()) EXPECT_EQ(at(r->data(), k), v) << k;
+        EXPECT_EQ(r->hasProfile(), c.profileExpected);
+        EXPECT_EQ(r->error(), c.error);
         if (c.coinsAfter) {
-            EXPECT_EQ(data->profile().coins(), *c.coinsAfter) << c.command;
+            EXPECT_EQ(data->profile().coins(), *c.coinsAfter);
         }
-        ASSERT_TRUE(r->request()) << c.command;
+        ASSERT_TRUE(r->request());
     }
-    EXPECT_EQ(save.values["client_values"].back()["key"], "k");
-    EXPECT_EQ(save.values["totem_data"], nullptr);
+    const Json updates = saved("client_values");
+    ASSERT_TRUE(updates.is_array() && !updates.empty()) << updates;
+    EXPECT_EQ(at(updates.back(), "key"), "k");
+    EXPECT_EQ(saved("totem_data"), nullptr);
 }
 
 TEST_F(EmulatorHandlers, ALevelRequestNamesTheFileOrRefuses) {
@@ -119,25 +152,29 @@ TEST_F(EmulatorHandlers, ALevelRequestNamesTheFileOrRefuses) {
     };
     for (const auto& c : cases) {
         data->game().resetCurrent();
+        SCOPED_TRACE(c.name);
         data->profile().parse({{"lives", {{"count", c.lives}}}, {"userId", "u1"}});
         const auto r = send("game/request_level", c.message);
-        ASSERT_TRUE(r) << c.name;
-        EXPECT_EQ(r->error(), c.error) << c.name;
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->error(), c.error);
         if (c.urlEnd) {
-            const std::string url = r->data()["url"];
+            const std::string url = text(at(r->data(), "url"));
             EXPECT_EQ(url.rfind("file://", 0), 0u) << url;
-            EXPECT_EQ(url.substr(url.size() - c.urlEnd->size()), *c.urlEnd) << c.name;
-            EXPECT_EQ(r->data()["additional_deck_cards"], 0);
-            EXPECT_EQ(r->data()["free_additional_cards_available"], true);
-            EXPECT_TRUE(data->game().currentLevelId()) << c.name;
+            EXPECT_TRUE(url.size() >= c.urlEnd->size() &&
+                        url.compare(url.size() - c.urlEnd->size(), c.urlEnd->size(), *c.urlEnd) == 0)
+                << url;
+            EXPECT_EQ(at(r->data(), "additional_deck_cards"), 0);
+            EXPECT_EQ(at(r->data(), "free_additional_cards_available"), true);
+            EXPECT_TRUE(data->game().currentLevelId());
         } else {
-            EXPECT_FALSE(r->hasData()) << c.name;
-            EXPECT_FALSE(data->game().currentLevelId()) << c.name << ": nothing is recorded";
+            EXPECT_FALSE(r->hasData());
+            EXPECT_FALSE(data->game().currentLevelId()) << "nothing is recorded";
         }
     }
     data->levels().setBaseLevelsURL("https://levels.example");
     const auto remote = send("game/request_level", {{"island", 9}, {"level", 9}});
-    EXPECT_EQ(remote->data()["url"], "https://levels.example/encrypted/9/9.json");
+    ASSERT_TRUE(remote);
+    EXPECT_EQ(at(remote->data(), "url"), "https://levels.example/encrypted/9/9.json");
 }
 
 // Each action is charged at the price of the emulator's own table for its use
@@ -153,7 +190,7 @@ TEST_F(EmulatorHandlers, RoundActionsAreChargedOnlyAtThePricesOfTheTable) {
     const Json login = serverLoginAnswer(
         {{"prices", {{"boosters", 1000}, {"wild_card", 2000}, {"undo", {100, 200}}, {"more_cards", {300, 600}}}}},
         {{"coins", 100000}, {"lives", {{"count", 5}}}, {"wildCards", 1}, {"boosters", {"A", "B"}}, {"userId", "u"}});
-    ASSERT_FALSE(data->parseLoginData(login["data"], login["profile"]));
+    ASSERT_FALSE(data->parseLoginData(at(login, "data"), at(login, "profile")));
     packLevel("encrypted", 1, 4);
     ASSERT_TRUE(send("game/request_level", {{"island", 1}, {"level", 4}}));
     struct Step {
@@ -203,7 +240,7 @@ TEST_F(EmulatorHandlers, RoundActionsAreChargedOnlyAtThePricesOfTheTable) {
         coins -= s.charged;
         EXPECT_EQ(data->profile().coins(), coins);
         EXPECT_EQ(data->profile().wildCards(), s.wildCards);
-        EXPECT_EQ(save.values["boosters"], s.boosters);
+        EXPECT_EQ(saved("boosters"), s.boosters);
     }
     // A new round counts its undos afresh.
     ASSERT_TRUE(send("game/request_level", {{"island", 1}, {"level", 4}}));
@@ -247,6 +284,7 @@ TEST_F(EmulatorHandlers, TheEndOfARoundRecordsAWinAndChargesALossOutsideTheTutor
 
     send("game/request_level", {{"island", 1}, {"level", 2}});
     auto r = send("game/end", {{"game", {{"island", 1}, {"level", 2}}}, {"result", {{"win", false}}}});
+    ASSERT_TRUE(r);
     EXPECT_EQ(data->profile().lives(), 3u) << "a tutorial level costs no life";
     EXPECT_EQ(r->data(), Json({{"valid", true}}));
     EXPECT_TRUE(r->hasProfile());
@@ -262,9 +300,10 @@ TEST_F(EmulatorHandlers, TheEndOfARoundRecordsAWinAndChargesALossOutsideTheTutor
                           {"result", {{"win", true}, {"coins", 120}, {"score", 800}, {"stars", {true, true, false}},
                                       {"additional_cards", 1}, {"balance", 1}}}});
     EXPECT_EQ(data->profile().coins(), 220);
-    EXPECT_EQ(last->data()["result"]["balance"], 220) << "the command goes on with the new balance";
-    EXPECT_EQ(save.values["progress"]["2"]["5"], Json({{"score", 800}, {"stars", 3}}));
-    EXPECT_EQ(save.values["progress_changes"]["2"]["5"]["score"], 800);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(at(last->data(), "result", "balance"), 220) << "the command goes on with the new balance";
+    EXPECT_EQ(at(saved("progress"), "2", "5"), Json({{"score", 800}, {"stars", 3}}));
+    EXPECT_EQ(at(saved("progress_changes"), "2", "5", "score"), 800);
     EXPECT_FALSE(data->profile().isAddCardsFree());
     EXPECT_FALSE(data->game().currentLevelId());
 
@@ -281,7 +320,7 @@ TEST_F(EmulatorHandlers, ARoundsEndIsRefusedUnlessItIsTheLevelHandedOutAndPaysWh
     packLevel("encrypted", 2, 5);
     packLevel("encrypted", 13, 18);
     data->progress().completeLevel(LevelId(2, 5), 700, {true, false, false});
-    const Json heldBefore = save.values["progress"]["2"]["5"];
+    const Json heldBefore = at(saved("progress"), "2", "5");
     auto won = [](Json coins, Json stars, uint32_t score, Json game = Json()) {
         Json d{{"result", {{"win", true}, {"coins", coins}, {"score", score}, {"stars", stars}}}};
         d["game"] = game.is_null() ? Json{{"island", 2}, {"level", 5}, {"expert", false}} : game;
@@ -313,22 +352,22 @@ TEST_F(EmulatorHandlers, ARoundsEndIsRefusedUnlessItIsTheLevelHandedOutAndPaysWh
         }
         const int64_t coins = data->profile().coins();
         const uint32_t lives = data->profile().lives();
-        const Json progress = save.values["progress"];
+        const Json progress = saved("progress");
         const auto r = send("game/end", c.end);
         ASSERT_TRUE(r);
-        EXPECT_EQ(r->data()["valid"], c.valid);
+        EXPECT_EQ(at(r->data(), "valid"), c.valid);
         EXPECT_EQ(r->error().is_null(), c.valid);
         EXPECT_EQ(data->profile().coins(), coins + c.paid);
         EXPECT_EQ(lives - data->profile().lives(), c.livesSpent);
         if (!c.valid) {
-            EXPECT_EQ(save.values["progress"], progress) << "a refused round records nothing";
+            EXPECT_EQ(saved("progress"), progress) << "a refused round records nothing";
         }
-        EXPECT_FALSE(save.values["progress"].contains("13"));
+        EXPECT_FALSE(saved("progress").contains("13"));
         EXPECT_FALSE(data->game().currentLevelId());
         data->profile().addLives(c.livesSpent);
     }
-    EXPECT_EQ(save.values["progress"]["2"]["5"]["stars"], 7);
-    EXPECT_NE(save.values["progress"]["2"]["5"], heldBefore);
+    EXPECT_EQ(at(saved("progress"), "2", "5", "stars"), 7);
+    EXPECT_NE(at(saved("progress"), "2", "5"), heldBefore);
 }
 
 TEST_F(EmulatorHandlers, PurchasesForCoinsAreChargedOnlyWhenConfirmed) {
@@ -353,18 +392,20 @@ TEST_F(EmulatorHandlers, PurchasesForCoinsAreChargedOnlyWhenConfirmed) {
     };
     for (const auto& c : cases) {
         const auto r = send("in_game_purchases/buy_item", c.item);
+        SCOPED_TRACE(c.item.dump());
         ASSERT_TRUE(r);
-        EXPECT_EQ(r->data()["confirmed"], c.confirmed) << c.item.dump();
-        EXPECT_EQ(r->error(), c.error) << c.item.dump();
-        EXPECT_EQ(data->profile().coins(), c.coinsAfter) << c.item.dump();
-        EXPECT_EQ(data->profile().lives(), c.livesAfter) << c.item.dump();
-        EXPECT_EQ(r->profile()["coins"], c.coinsAfter);
+        EXPECT_EQ(at(r->data(), "confirmed"), c.confirmed);
+        EXPECT_EQ(r->error(), c.error);
+        EXPECT_EQ(data->profile().coins(), c.coinsAfter);
+        EXPECT_EQ(data->profile().lives(), c.livesAfter);
+        EXPECT_EQ(at(r->profile(), "coins"), c.coinsAfter);
     }
-    EXPECT_EQ(save.values["boosters"], Json({"A"}));
+    EXPECT_EQ(saved("boosters"), Json({"A"}));
 
     data->profile().parse({{"coins", 5000}, {"lives", {{"count", 5}}}, {"userId", "u"}});
     const auto wild = send("in_game_purchases/buy_item", {{"type", "WildCard"}, {"price", 2000}});
-    EXPECT_EQ(wild->data()["confirmed"], false) << "a wild card bought this way gives nothing";
+    ASSERT_TRUE(wild);
+    EXPECT_EQ(at(wild->data(), "confirmed"), false) << "a wild card bought this way gives nothing";
     EXPECT_EQ(data->profile().coins(), 5000) << "and so is not charged";
 }
 
@@ -374,11 +415,12 @@ TEST_F(EmulatorHandlers, AStorePurchaseCheckCreditsWhatTheServerConfirmed) {
     auto r = send("market/check", {{"productId", "p"}},
                   answer({{"data", {{"purchase_made", true}, {"pack", {{"coins", 1000}, {"boosters", {"X", "Y"}}, {"wildCards", 2}}}}},
                           {"error", {{"message", "ignored"}}}}));
-    EXPECT_EQ(r->profile()["coins"], 1010);
-    EXPECT_EQ(r->profile()["boosters"], Json({"X", "Y"}));
-    EXPECT_EQ(r->profile()["wildCards"], 2);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(at(r->profile(), "coins"), 1010);
+    EXPECT_EQ(at(r->profile(), "boosters"), Json({"X", "Y"}));
+    EXPECT_EQ(at(r->profile(), "wildCards"), 2);
     EXPECT_FALSE(r->hasError());
-    EXPECT_EQ(r->request()->data()["productId"], "p");
+    EXPECT_EQ(at(r->request()->data(), "productId"), "p");
 
     r = send("market/check", nullptr, answer({{"data", {{"purchase_made", false}, {"count", 50}}}}));
     EXPECT_EQ(data->profile().coins(), 1010);
@@ -388,15 +430,18 @@ TEST_F(EmulatorHandlers, AStorePurchaseCheckCreditsWhatTheServerConfirmed) {
 
 TEST_F(EmulatorHandlers, ConnectionRequiredCommandsPassTheServersAnswerOn) {
     for (const char* command : {"mail/ask_life", "mail/send_life", "friends/list_update", "friends/invite"}) {
-        EXPECT_TRUE(handler(command).isConnectionRequired()) << command;
+        SCOPED_TRACE(command);
+        EXPECT_TRUE(handler(command).isConnectionRequired());
         const auto r = send(command, {{"friendIds", {"a"}}},
                             answer({{"data", {{"x", 1}}}, {"profile", {{"coins", 1}}}, {"error", {{"message", "e"}}}}));
-        EXPECT_EQ(r->data(), Json({{"x", 1}})) << command;
-        EXPECT_EQ(r->profile(), Json({{"coins", 1}})) << command;
-        EXPECT_EQ(r->error(), Json({{"message", "e"}})) << command;
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->data(), Json({{"x", 1}}));
+        EXPECT_EQ(r->profile(), Json({{"coins", 1}}));
+        EXPECT_EQ(r->error(), Json({{"message", "e"}}));
     }
     const auto top = send("friends/level_max_scores", {{"island", 1}, {"level", 1}},
                           answer({{"data", {{"top", 1}}}, {"error", {{"message", "e"}}}}));
+    ASSERT_TRUE(top);
     EXPECT_EQ(top->data(), Json({{"top", 1}}));
     EXPECT_FALSE(top->hasError());
 }
@@ -410,29 +455,35 @@ TEST_F(EmulatorHandlers, CheatsAnswerOnlyInDebugBuilds) {
     IslandsStorage::init(islands);
 
     auto coins = send("mobile_cheat/coins", {{"coins", 1000}});
+    ASSERT_TRUE(coins);
     EXPECT_EQ(coins->error(), CheatEmulatorHandler::NOT_IN_THIS_BUILD);
     EXPECT_EQ(data->profile().coins(), 10);
 
     data->environment().debugBuild = true;
     data->environment().playerCurrentLevel = [] { return LevelId(1, 17); };
     coins = send("mobile_cheat/coins", {{"coins", 1000}});
+    ASSERT_TRUE(coins);
     EXPECT_FALSE(coins->hasError());
     EXPECT_EQ(data->profile().coins(), 1010);
 
     auto add = send("mobile_cheat/add_progress", {{"count", 3}});
+    ASSERT_TRUE(add);
     EXPECT_EQ(add->data(), Json({{"wasLevelChanged", true}, {"currentLevel", {{"island", 2}, {"level", 2}}}}));
     for (auto [i, l] : {std::pair{"1", "17"}, {"1", "18"}, {"2", "1"}})
-        EXPECT_EQ(save.values["progress"][i][l], Json({{"score", 1000}, {"stars", 7}})) << i << "-" << l;
+        EXPECT_EQ(at(saved("progress"), i, l), Json({{"score", 1000}, {"stars", 7}})) << i << "-" << l;
     add = send("mobile_cheat/add_progress", {{"count", 5}});
-    EXPECT_EQ(add->data()["currentLevel"], Json({{"island", 2}, {"level", 3}}));
-    EXPECT_EQ(save.values["progress"]["2"]["3"], Json({{"score", 1000}, {"stars", 7}})) << "the last level is passed too";
+    ASSERT_TRUE(add);
+    EXPECT_EQ(at(add->data(), "currentLevel"), Json({{"island", 2}, {"level", 3}}));
+    EXPECT_EQ(at(saved("progress"), "2", "3"), Json({{"score", 1000}, {"stars", 7}})) << "the last level is passed too";
     add = send("mobile_cheat/add_progress", {{"count", 1}});
-    EXPECT_EQ(add->data()["wasLevelChanged"], false) << "the last level of the last island, passed already";
+    ASSERT_TRUE(add);
+    EXPECT_EQ(at(add->data(), "wasLevelChanged"), false) << "the last level of the last island, passed already";
 
     data->environment().playerCurrentLevel = [] { return LevelId(1, 1); };
     auto clear = send("mobile_cheat/clear_progress", Json::object());
-    EXPECT_EQ(clear->data()["wasLevelChanged"], false);
-    EXPECT_FALSE(save.values["progress"].empty());
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(at(clear->data(), "wasLevelChanged"), false);
+    EXPECT_FALSE(saved("progress").empty());
     EXPECT_EQ(data->profile().coins(), 5000);
 }
 
@@ -471,12 +522,13 @@ TEST_F(EmulatorHandlers, FreeCoinsArePaidOnTheEmulatorsTermsAndForgedClaimsAreRe
     int64_t expected = start;
     for (const auto& c : cases) {
         if (c.before) c.before();
+        SCOPED_TRACE(c.name);
         auto r = send(c.command, c.message);
-        ASSERT_TRUE(r) << c.name;
+        ASSERT_TRUE(r);
         expected += c.paid;
-        EXPECT_EQ(data->profile().coins(), expected) << c.name;
-        EXPECT_EQ(r->error().is_null(), !c.refused) << c.name << ": " << r->error();
-        EXPECT_TRUE(r->hasProfile()) << c.name;
+        EXPECT_EQ(data->profile().coins(), expected);
+        EXPECT_EQ(r->error().is_null(), !c.refused) << r->error();
+        EXPECT_TRUE(r->hasProfile());
     }
 }
 
@@ -486,12 +538,12 @@ TEST_F(EmulatorHandlers, TheLoginAnswerAndTheAmountRequestNameTheEmulatorsBonusC
     auto amount = send("bonus_coins/get_game_bonus_amount");
     ASSERT_TRUE(amount);
     EXPECT_EQ(amount->data(), 70);
-    const Json fresh = AuthLoginEmulatorHandler::loginPayload(*data, false, nullptr)["bonusCoins"];
+    const Json fresh = at(AuthLoginEmulatorHandler::loginPayload(*data, false, nullptr), "bonusCoins");
     EXPECT_EQ(fresh, Json({{"daily", {{"available", true}, {"amount", 250}}}, {"game", 0}}));
     ASSERT_TRUE(send("bonus_coins/get_daily", 250));
     ASSERT_TRUE(send("bonus_coins/get_game_bonus", 70));
     clock.advance(30000);
-    const Json taken = AuthLoginEmulatorHandler::loginPayload(*data, false, nullptr)["bonusCoins"];
+    const Json taken = at(AuthLoginEmulatorHandler::loginPayload(*data, false, nullptr), "bonusCoins");
     EXPECT_EQ(taken, Json({{"daily", {{"available", false}, {"amount", 250}}}, {"game", 60000}}));
 }
 
@@ -524,7 +576,7 @@ TEST_F(EmulatorHandlers, AFreePackPaysThePrizeDrawnForAStartedVideoOnce) {
         {"a success with no id", "log/ads", [&] { return ads("success", "free_pack", nullptr); }, true, 0, nullptr},
         {"a skipped video", "log/ads", [&] { return ads("skipped", "free_pack", nullptr); }, false, 0, nullptr},
         {"the report that starts a video", "log/ads", [&] { return ads("request", "free_pack", nullptr); }, false, 0, nullptr},
-        {"a success with an id never given", "log/ads", [&] { return ads("success", "free_pack", video.get<uint64_t>() + 5); }, true, 0, nullptr},
+        {"a success with an id never given", "log/ads", [&] { return ads("success", "free_pack", (video.is_number_unsigned() ? video.get<uint64_t>() : 0) + 5); }, true, 0, nullptr},
         {"the started video's success", "log/ads", [&] { return ads("success", "free_pack", video); }, false, 0, {{"coins", 200}, {"size", "l"}}},
         {"the same success again", "log/ads", [&] { return ads("success", "free_pack", video); }, true, 0, nullptr},
         {"a take naming a million coins", "free_pack/take", [] { return Json{{"coins", 999999}}; }, false, 200, nullptr},
@@ -540,8 +592,8 @@ TEST_F(EmulatorHandlers, AFreePackPaysThePrizeDrawnForAStartedVideoOnce) {
         ASSERT_TRUE(r);
         EXPECT_EQ(r->error().is_null(), !s.refused) << r->error();
         EXPECT_EQ(data->profile().coins(), coins + s.paid);
-        EXPECT_EQ(r->data().is_object() ? r->data().value("prize", Json()) : Json(), s.prize);
-        const Json id = r->data().is_object() ? r->data().value("video_id", Json()) : Json();
+        EXPECT_EQ(at(r->data(), "prize"), s.prize);
+        const Json id = at(r->data(), "video_id");
         if (std::string(s.what) == "the report that starts a video") video = id;
         if (std::string(s.what) == "a win-bonus video shown") bonusVideo = id;
     }
@@ -551,7 +603,8 @@ TEST_F(EmulatorHandlers, AFreePackPaysThePrizeDrawnForAStartedVideoOnce) {
     EXPECT_EQ(data->freeCoins().unspentVideos("win_bonus_coins"), 1u) << "the win bonus's video counts for one claim";
 }
 
-// The draw walks the prizes by weight, as the game's own draw does.
+// The draw walks the prizes down the list by weight: a uniform number in
+// [0, 1) times the weights' sum lands on the prize whose share holds it.
 TEST(FreePackDraw, ThePrizeFollowsTheWeights) {
     const Json constant{{"enabled", true},
                         {"rewards", Json::array({{{"coins", 50}, {"size", "s"}, {"weight", 1}},
@@ -562,7 +615,9 @@ TEST(FreePackDraw, ThePrizeFollowsTheWeights) {
     } cases[] = {{0.0, 50}, {0.24, 50}, {0.26, 100}, {0.999, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uniform);
-        EXPECT_EQ(LogAdsEmulatorHandler::drawPrize(constant, c.uniform).value()["coins"], c.coins);
+        const auto prize = LogAdsEmulatorHandler::drawPrize(constant, c.uniform);
+        ASSERT_TRUE(prize);
+        EXPECT_EQ(at(*prize, "coins"), c.coins);
     }
     EXPECT_FALSE(LogAdsEmulatorHandler::drawPrize(Json::object(), 0.5));
 }
@@ -582,9 +637,9 @@ TEST_F(EmulatorHandlers, TotemReportsArePaidFromTheDealtRound) {
     data->minigame().parse(deal);
     const auto start = send("totem/start");
     ASSERT_TRUE(start);
-    EXPECT_EQ(start->data()["confirmed"], true);
-    EXPECT_EQ(start->data()["cards"], deal["cards"]);
-    const uint32_t wildCards = data->profile().toObject()["wildCards"].get<uint32_t>();
+    EXPECT_EQ(at(start->data(), "confirmed"), true);
+    EXPECT_EQ(at(start->data(), "cards"), at(deal, "cards"));
+    const uint32_t wildCards = data->profile().wildCards();
     struct Case {
         const char* name;
         Json report;
@@ -607,12 +662,13 @@ TEST_F(EmulatorHandlers, TotemReportsArePaidFromTheDealtRound) {
     };
     for (const auto& c : cases) {
         const auto r = send("totem/card_opened", c.report);
-        ASSERT_TRUE(r) << c.name;
-        EXPECT_EQ(r->hasError(), c.error) << c.name;
-        EXPECT_EQ(data->profile().coins(), c.coinsAfter) << c.name;
-        EXPECT_EQ(data->profile().toObject()["wildCards"], c.wildCardsAfter) << c.name;
-        EXPECT_EQ(r->data().value("reward", Json()), c.paid) << c.name;
-        EXPECT_TRUE(r->hasProfile()) << c.name;
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->hasError(), c.error);
+        EXPECT_EQ(data->profile().coins(), c.coinsAfter);
+        EXPECT_EQ(data->profile().wildCards(), c.wildCardsAfter);
+        EXPECT_EQ(at(r->data(), "reward"), c.paid);
+        EXPECT_TRUE(r->hasProfile());
     }
     EXPECT_EQ(data->mail().getRewards().size(), 1u) << "the Life card's one life waits in the inbox";
 }
@@ -635,22 +691,22 @@ TEST_F(EmulatorHandlers, TheNextTotemRoundIsDealtFromASeededRandom) {
     playOut(deal);
     const Json again = data->totemRound().dealNext("u1", 13);
     EXPECT_EQ(first, again);
-    EXPECT_EQ(first["island"], 2);
-    EXPECT_EQ(first["level"], 3);
-    EXPECT_EQ(first["totem_random_reward_types"], deal["totem_random_reward_types"]);
+    EXPECT_EQ(at(first, "island"), 2);
+    EXPECT_EQ(at(first, "level"), 3);
+    EXPECT_EQ(at(first, "totem_random_reward_types"), at(deal, "totem_random_reward_types"));
     std::map<std::string, int> kinds;
-    for (const auto& card : first["cards"]) ++kinds[card["type"].get<std::string>()];
-    EXPECT_EQ(first["cards"].size(), 11u);
+    for (const auto& card : at(first, "cards")) ++kinds[text(at(card, "type"))];
+    EXPECT_EQ(at(first, "cards").size(), 11u);
     EXPECT_EQ(kinds["Death"], 1);
     EXPECT_EQ(kinds["Totem"], 1);
-    EXPECT_NE(first["cards"][0]["type"], "Death");
-    EXPECT_NE(first["cards"][1]["type"], "Death");
-    for (const auto& card : first["cards"]) {
-        if (card["type"] == "Totem") {
-            EXPECT_EQ(card["reward"], Json({{"type", "coins"}, {"count", 200}}));
+    EXPECT_NE(at(first, "cards", 0, "type"), "Death");
+    EXPECT_NE(at(first, "cards", 1, "type"), "Death");
+    for (const auto& card : at(first, "cards")) {
+        if (at(card, "type") == "Totem") {
+            EXPECT_EQ(at(card, "reward"), Json({{"type", "coins"}, {"count", 200}}));
         }
     }
     // A totem past the last level stays on the last level.
     data->totemRound().deal({{"island", 13}, {"level", 17}, {"cards", Json::array()}});
-    EXPECT_EQ(data->totemRound().dealNext("u1", 13)["level"], 18);
+    EXPECT_EQ(at(data->totemRound().dealNext("u1", 13), "level"), 18);
 }

@@ -184,3 +184,30 @@ TEST_F(EmulatorLogin, DisconnectRecoverAndConnectRebuildOrAppendAsTheirAnswersSa
     EXPECT_EQ(r->data(), Json({{"isUpdateRequired", false}}));
     EXPECT_FALSE(r->hasError());
 }
+
+// A login answer for the player the records belong to leaves the emulator's
+// own dealings with that player alone, which no answer carries: the totem
+// round it dealt (its cards still to pay, its count of rounds that seeds the
+// next deal) and the free pack's prize drawn for a watched video. A login of
+// another player empties them with the rest.
+TEST_F(EmulatorLogin, ALoginOfTheSamePlayerKeepsTheTotemRoundAndTheDrawnPrize) {
+    struct Case {
+        const char* name;
+        const char* userId;
+        bool kept;
+    } cases[] = {{"the same player", "u1", true}, {"another player", "u2", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        login(serverLoginAnswer());
+        data->totemRound().deal({{"island", 1},
+                                 {"level", 12},
+                                 {"cards", Json::array({{{"type", "Coins"}, {"reward", {{"type", "coins"}, {"count", 25}}}},
+                                                        {{"type", "Death"}, {"ends_game", true}}})}});
+        data->freeCoins().setDrawnPrize({{"coins", 200}, {"size", "l"}});
+        const Json round = data->totemRound().toObject();
+        login(serverLoginAnswer(Json::object(), {{"coins", 700}, {"lives", {{"count", 4}}}, {"userId", c.userId}}));
+        EXPECT_EQ(data->totemRound().toObject() == round, c.kept) << data->totemRound().toObject();
+        EXPECT_EQ(data->totemRound().isRunning(), c.kept) << "its unpaid cards are still paid at the next login";
+        EXPECT_EQ(data->freeCoins().drawnPrize().has_value(), c.kept);
+    }
+}

@@ -85,7 +85,7 @@ std::optional<std::string> ServerEmulatorData::parseLoginData(const runtime::Jso
     return std::nullopt;
 }
 
-void ServerEmulatorData::clear() {
+void ServerEmulatorData::clear(bool keepOwnDealings) {
     constants_->clear();
     clientValues_->clear();
     prices_->clear();
@@ -96,11 +96,11 @@ void ServerEmulatorData::clear() {
     islands_->setValue(runtime::Json::array());
     inGamePurchases_->clear();
     minigame_->clear();
-    totemRound_->clear();
+    if (!keepOwnDealings) totemRound_->clear();
     mail_->clear();
     sale_->clear();
     bonuses_->clear();
-    freeCoins_->clear();
+    if (!keepOwnDealings) freeCoins_->clear();
 }
 
 }  // namespace game

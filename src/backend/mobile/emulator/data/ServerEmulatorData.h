@@ -72,7 +72,14 @@ public:
     // Fills the records from a server answer; an answer that fails the check
     // changes nothing and answers the reason.
     std::optional<std::string> parseLoginData(const runtime::Json& data, const runtime::Json& profileData);
-    void clear();
+    // Empties every record. With `keepOwnDealings` (a login answer for the
+    // player the records already belong to) the emulator's own dealings with
+    // the player stay: the totem round it is paying out, with its count of
+    // rounds that seeds the next deal, and the free coins' videos, drawn prize
+    // and validated round. No login answer carries them, so emptying them
+    // would forget a prize already answered and deal every later totem round
+    // from the same seed.
+    void clear(bool keepOwnDealings = false);
 
 private:
     ISaveManager& save_;

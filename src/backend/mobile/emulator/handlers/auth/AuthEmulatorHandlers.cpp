@@ -73,7 +73,9 @@ bool AuthLoginEmulatorHandler::handleResponse(const BackendResponse& response) {
         return false;
     }
     const runtime::Json& data = response.data();
-    _data.clear();
+    const std::optional<std::string> player = _data.profile().userId();
+    const runtime::Json named = json::member(response.profile(), "userId");
+    _data.clear(player && named.is_string() && named.get<std::string>() == *player);
     _data.parseLoginData(data, response.profile());
     _updatedLevels = json::member(data, "updatedLevels");
     _isUpdateAvailable = json::member(data, "isUpdateAvailable");
