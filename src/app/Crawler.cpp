@@ -84,7 +84,10 @@ std::optional<std::string> placeholderValue(const std::string& text) {
 // change (the inbox's gift of a life) are walked before any round is.
 void roundsLast(std::vector<Crawler::Target>& targets) {
     std::stable_partition(targets.begin(), targets.end(),
-                          [](const Crawler::Target& t) { return t.name.find("/level_") == std::string::npos; });
+                          [](const Crawler::Target& t) {
+                              // The totem's mark stands on its level's mark, but its round costs no life.
+                              return t.name.find("/level_") == std::string::npos || t.name.find("/totem") != std::string::npos;
+                          });
 }
 
 // A label that ends in a colon ("Old price:", "The offer ends in:") whose value
@@ -614,14 +617,18 @@ void Crawler::walkBootScreen() {
         currentPath_ = path;
         currentScreen_ = boot;
         noteStep(boot, {}, target.name);
-        const uint64_t before = digest();
-        tapAt({live->bounds.x + live->bounds.width / 2, live->bounds.y + live->bounds.height / 2});
+        const uint64_t before = look().digest;
+        const size_t soundsBefore = sounds_.size();
+        tapAt(live->finger);
         ++taps_;
         bool changed = false;
-        for (long f = 0; f < kTapEffectFrames && !changed && !quit(); ++f) {
+        std::string sound;
+        for (long f = 0; f < kTapEffectFrames && !changed && sound.empty() && !quit(); ++f) {
             frame();
-            changed = digest() != before;
+            changed = look().digest != before;
+            sound = answeringSound(sounds_, soundsBefore);
         }
+        changed = changed || !sound.empty();
         settle();
         const std::string addresses = openedAddresses();
         const bool opened = !addresses.empty();
