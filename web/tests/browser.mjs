@@ -1581,7 +1581,11 @@ describe('the game page inside a network\'s test page', () => {
         assert.equal(await locate(p.page, 'top_2004', false), null);
         assert.ok((await calledNames(p.page)).includes(login));
         assert.ok((await gameLog(p.page)).some((l) => l.includes('logged in to the social network as 1001')));
-        assert.deepEqual(p.errors, []);
+        // The test page's friends have their pictures on a host that does not
+        // exist: the top asks for each, and a picture that cannot come leaves the
+        // slot its default one. Any other failure is the page's.
+        const pictures = (e) => e.includes('https://i.test.example/') || e.includes('net::ERR_NAME_NOT_RESOLVED');
+        assert.deepEqual(p.errors.filter((e) => !pictures(e)), []);
       } finally {
         await p.close();
       }
