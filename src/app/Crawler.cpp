@@ -63,6 +63,23 @@ bool inside(const display::DisplayObject* inner, const display::DisplayObject* o
     return false;
 }
 
+// Where a finger tapping `o` lands, when `o` is a button to tap: its middle,
+// kept inside the window, where the stage's hit lies within `o`. A surface as
+// large as most of the window (the map's strip, a shade) is swiped or closes
+// what lies over it: it is no button to tap.
+std::optional<display::Point> fingerOn(display::Stage& stage, display::DisplayObject& o,
+                                       display::Rectangle& bounds) {
+    const float w = stage.stageWidth(), h = stage.stageHeight();
+    const display::Rectangle b = o.getBounds(&stage);
+    bounds = b;
+    if (b.width < 4 || b.height < 4 || b.width * b.height > 0.5f * w * h) return std::nullopt;
+    display::Point p{std::clamp(b.x + b.width / 2, 1.f, w - 1), std::clamp(b.y + b.height / 2, 1.f, h - 1)};
+    display::DisplayObject* hit = stage.hitTest(p);
+    if (!hit || !inside(hit, &o) || p.x < b.x || p.x > b.x + b.width || p.y < b.y || p.y > b.y + b.height)
+        return std::nullopt;
+    return p;
+}
+
 std::string trimmed(const std::string& s) {
     const auto a = s.find_first_not_of(" \t\r\n");
     if (a == std::string::npos) return {};
@@ -400,20 +417,11 @@ void Crawler::walkGpu(display::DisplayObject& o, const std::string& path, bool s
         }
     }
     if (shown && touchable && (scene.needs & kTargets) && &o != &stage && o.hasEventListener(display::DisplayEvent::TOUCH)) {
-        const float w = stage.stageWidth(), h = stage.stageHeight();
-        const display::Rectangle b = o.getBounds(&stage);
-        // A surface as large as most of the window (the map's strip, a shade) is
-        // swiped or closes what lies over it: it is no button to tap.
-        const bool surface = b.width * b.height > 0.5f * w * h;
-        if (b.width >= 4 && b.height >= 4 && !surface) {
-            // The point a finger takes: the middle, kept inside the window.
-            display::Point p{std::clamp(b.x + b.width / 2, 1.f, w - 1), std::clamp(b.y + b.height / 2, 1.f, h - 1)};
-            display::DisplayObject* hit = stage.hitTest(p);
-            if (hit && inside(hit, &o) && p.x >= b.x && p.x <= b.x + b.width && p.y >= b.y && p.y <= b.y + b.height) {
-                const std::string readable = here.empty() ? std::string("(unnamed)") : here;
-                // Told apart by name and, for names shown twice, by their order.
-                scene.targets.push_back({readable + "#" + std::to_string(seen[readable]++), readable, b, p, dialog});
-            }
+        display::Rectangle b;
+        if (const auto p = fingerOn(stage, o, b)) {
+            const std::string readable = here.empty() ? std::string("(unnamed)") : here;
+            // Told apart by name and, for names shown twice, by their order.
+            scene.targets.push_back({readable + "#" + std::to_string(seen[readable]++), readable, b, *p, dialog});
         }
     }
     if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(&o))
@@ -507,25 +515,15 @@ bool Crawler::settle() {
 
 std::vector<Crawler::Target> Crawler::targetsOn(display::Stage& stage) {
     std::vector<Target> out;
-    const float w = stage.stageWidth(), h = stage.stageHeight();
     std::map<std::string, int> seen;
     std::function<void(display::DisplayObject&, const std::string&)> walk = [&](display::DisplayObject& o,
                                                                               const std::string& name) {
         if (!o.visible() || !o.touchable() || o.alpha() <= 0.01f) return;
         if (o.hasEventListener(display::DisplayEvent::TOUCH) && &o != &stage) {
-            const display::Rectangle b = o.getBounds(&stage);
-            // A surface as large as most of the window (the map's strip, a shade) is
-            // swiped or closes what lies over it: it is no button to tap.
-            const bool surface = b.width * b.height > 0.5f * w * h;
-            if (b.width >= 4 && b.height >= 4 && !surface) {
-                // The point a finger takes: the middle, kept inside the window.
-                display::Point p{std::clamp(b.x + b.width / 2, 1.f, w - 1), std::clamp(b.y + b.height / 2, 1.f, h - 1)};
-                display::DisplayObject* hit = stage.hitTest(p);
-                if (hit && inside(hit, &o) && p.x >= b.x && p.x <= b.x + b.width && p.y >= b.y && p.y <= b.y + b.height) {
-                    const std::string readable = name.empty() ? std::string("(unnamed)") : name;
-                    // Told apart by name and, for names shown twice, by their order.
-                    out.push_back({readable + "#" + std::to_string(seen[readable]++), readable, b, p, nullptr});
-                }
+            display::Rectangle b;
+            if (const auto p = fingerOn(stage, o, b)) {
+                const std::string readable = name.empty() ? std::string("(unnamed)") : name;
+                out.push_back({readable + "#" + std::to_string(seen[readable]++), readable, b, *p, nullptr});
             }
         }
         if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(&o))
