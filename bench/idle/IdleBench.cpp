@@ -8,12 +8,14 @@
 // of the machine falls on every side alike; the figure of each side is its
 // worst run. The machine's load average is printed with them.
 // The game's frames run through the real loop (`DisplayHost::runFrame`), which
-// is what a player's machine runs.
+// is what a player's machine runs, with the program's own rest query; the
+// still screens (the loaded boot screen, the map) are measured once that loop
+// has found them at rest.
 // Prints one line per run, then:
 //   idle_cpu_pct_bare <the bare window>
-//   idle_cpu_pct_boot <the boot screen>          goal ≤ 30
-//   idle_cpu_pct_boot_loaded <the boot screen, start-up loading done>
-//   idle_cpu_pct_map <the island map>            goal ≤ 30
+//   idle_cpu_pct_boot <the boot screen, loading>
+//   idle_cpu_pct_boot_loaded <the boot screen, start-up loading done>   goal ≤ 5
+//   idle_cpu_pct_map <the island map>            goal ≤ 5
 //   idle_cpu_pct_hidden <the map, window hidden> goal ≤ 3
 //   idle_load_average <the machine's 1-minute load average at the end>
 #include <algorithm>
@@ -113,6 +115,8 @@ int runGame(Scene scene) {
     if (!host) return 1;
     game::MainMobile document(*host, {{"tutorial", "off"}});
     game::App& app = game::App::instance();
+    // As the program's entry does: frames slow down at rest only while nothing loads.
+    host->setRestQuery([&app] { return app.atRest(); });
     std::optional<display::Point> play;
     auto playAccepts = [&] {
         if (!app.loadingLayer()) return false;
@@ -122,12 +126,20 @@ int runGame(Scene scene) {
     // At most two minutes to get there, at the loop's own pace.
     const auto deadline = Clock::now() + std::chrono::minutes(2);
     const auto frame = [&host] { host->runFrame(); };
+    // A still screen is measured once the loop has found it at rest (its quiet
+    // time after the last input or large change), as a player who leaves it
+    // alone finds it; a screen that never rests is measured after that wait all the same.
+    const auto untilResting = [&] {
+        const auto wait = std::chrono::duration<double>(display::FramePacer::kQuietSeconds + 2.0);
+        for (const auto end = Clock::now() + wait; Clock::now() < end && !host->resting();) frame();
+    };
     while (Clock::now() < deadline && !playAccepts()) frame();
     if (!playAccepts()) return 1;
     if (scene == Scene::Boot) measure(frame);
     if (scene == Scene::BootLoaded) {
         while (Clock::now() < deadline && app.state() != game::App::State::Loaded) frame();
         if (app.state() != game::App::State::Loaded) return 1;
+        untilResting();
         measure(frame);
     }
     bench::tapThrough(*host, *play, frame);
@@ -140,6 +152,7 @@ int runGame(Scene scene) {
     if (!bench::tappable(*host, "level_1")) return 1;
     // A second for the map's arrival to settle.
     for (const auto settle = Clock::now() + std::chrono::seconds(1); Clock::now() < settle;) frame();
+    if (scene == Scene::Map) untilResting();
     if (scene == Scene::HiddenMap) {
         SDL_HideWindow(SDL_GL_GetCurrentWindow());
         if (host->window().isShowing()) return 1;

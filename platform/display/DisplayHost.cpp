@@ -179,6 +179,12 @@ void DisplayHost::step() {
     ++framesDrawn_;
 }
 
+double DisplayHost::nextFrameWait() {
+    return pacer_.next(frameLoop_.clock().monotonicMs() / 1000.0, lastStepHadInput_, lastRedrawnShare_, gameAtRest());
+}
+
+void DisplayHost::wakeFrames() { pacer_.woken(frameLoop_.clock().monotonicMs() / 1000.0); }
+
 void DisplayHost::advance() {
     input_.clear();
     window_->pollEvents(input_);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/Bitmap.h"
+#include "display/FramePacer.h"
 #include "display/Painter.h"
 #include "display/Stage.h"
 #include "display/TouchProcessor.h"
@@ -55,9 +56,8 @@ public:
     // slept out when the swap did not wait for the display (no vsync: software
     // GL, virtual machines, remote displays), so frames never come faster than
     // the display shows them. A hidden or minimised window draws nothing: its
-    // frames only keep the game's time, a few a second. A screen at rest (no
-    // input for a second, the last frame redrawing a twentieth of the window or
-    // less: a few small clips moving) runs at half the display's rate.
+    // frames only keep the game's time, a few a second. A screen at rest (see
+    // `FramePacer`) runs a few frames a second; input wakes it at once.
     void runFrame();
     // Frames drawn and presented so far (a hidden window's frames are not).
     long framesDrawn() const { return framesDrawn_; }
@@ -105,6 +105,14 @@ public:
     // slows its frames only then. Unset, it always is.
     void setRestQuery(std::function<bool()> query) { restQuery_ = std::move(query); }
     bool gameAtRest() const { return !restQuery_ || restQuery_(); }
+    // After a step: the rest rule's answer for the next frame, from the last
+    // step's input and redrawn share, whether the game is at rest and the
+    // host's clock. Seconds to wait for the next frame; 0 is the display's next.
+    double nextFrameWait();
+    // Input came between frames: the window is busy from now.
+    void wakeFrames();
+    // Whether the last `nextFrameWait` found the window at rest.
+    bool resting() const { return pacer_.resting(); }
     // Whether the last step took input from the window.
     bool lastStepHadInput() const { return lastStepHadInput_; }
     // The share of the framebuffer the last step redrew (0: it drew nothing).
@@ -153,8 +161,8 @@ private:
     bool quit_ = false;
     // When the next frame of `runFrame` is due, in performance-counter ticks (0: not yet paced).
     uint64_t nextFrame_ = 0;
-    // When the window last brought input, in performance-counter ticks (0: none yet).
-    uint64_t lastInput_ = 0;
+    // The rule of rest, for the desktop's and the browser's loops alike.
+    FramePacer pacer_;
     long framesDrawn_ = 0;
     // Whether the window showed at the last frame (a window shown again is drawn whole).
     bool wasShowing_ = true;

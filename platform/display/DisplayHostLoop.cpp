@@ -1,5 +1,6 @@
-// The desktop's frame loop: frames at the display's rate (the web build has
-// DisplayHostLoopWeb.cpp, where the browser calls every frame).
+// The desktop's frame loop: frames at the display's rate, a few a second at
+// rest (the web build has DisplayHostLoopWeb.cpp, where the browser calls
+// every frame; both loops judge rest by the host's one rule, `FramePacer`).
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,8 +12,9 @@ namespace display {
 namespace {
 // Frames of a hidden window a second: enough for timers and sounds to keep their time.
 constexpr int kHiddenFramesPerSecond = 10;
-// A screen at rest redraws at most this share of the window a frame.
-constexpr float kRestingRedrawShare = 1.f / 20;
+// A wait longer than this is slept in slices of it, each ending early when the
+// window has input: a resting window's first touch is answered at once.
+constexpr Uint32 kWakeSliceMs = 8;
 }  // namespace
 
 void DisplayHost::runFrame() {
@@ -24,18 +26,10 @@ void DisplayHost::runFrame() {
         advance();
         wasShowing_ = false;
     }
+    const double restWait = nextFrameWait();
+    Uint64 period = frequency / static_cast<Uint64>(showing ? std::max(1, window_->refreshRate()) : kHiddenFramesPerSecond);
+    if (showing && restWait > 0) period = std::max(period, static_cast<Uint64>(restWait * static_cast<double>(frequency)));
     Uint64 now = SDL_GetPerformanceCounter();
-    if (!input_.empty() || lastInput_ == 0) lastInput_ = now;
-    int rate = showing ? std::max(1, window_->refreshRate()) : kHiddenFramesPerSecond;
-    if (showing && now - lastInput_ > frequency) {
-        // The small clips of a still screen move as well at half the rate, for
-        // half the cost; input or a larger change brings the full rate back.
-        float redrawn = 0;
-        for (const Rectangle& r : lastRedrawn()) redrawn += r.width * r.height;
-        if (redrawn <= kRestingRedrawShare * stage_->stageWidth() * stage_->stageHeight()) rate = std::max(1, rate / 2);
-    }
-    const Uint64 period = frequency / static_cast<Uint64>(rate);
-    now = SDL_GetPerformanceCounter();
     // A swap that waited for the display has already spent the period; one that
     // returned at once leaves the rest of it to sleep. Deadlines follow one
     // another, so the rate holds however long each frame took; after a frame
@@ -44,9 +38,23 @@ void DisplayHost::runFrame() {
         nextFrame_ = now + period;
     else
         nextFrame_ += period;
-    if (nextFrame_ > now) {
+    const bool wakeable = showing && restWait > 0;
+    while (nextFrame_ > now) {
         const Uint64 waitMs = (nextFrame_ - now) * 1000 / frequency;
-        if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
+        if (waitMs == 0) break;
+        if (!wakeable) {
+            SDL_Delay(static_cast<Uint32>(waitMs));
+            break;
+        }
+        SDL_Delay(std::min<Uint32>(static_cast<Uint32>(waitMs), kWakeSliceMs));
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            // The frame that takes the window's events comes now; if they are
+            // input, that frame ends the rest.
+            nextFrame_ = 0;
+            break;
+        }
+        now = SDL_GetPerformanceCounter();
     }
 }
 

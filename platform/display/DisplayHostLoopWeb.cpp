@@ -1,7 +1,8 @@
 // The browser's frame loop: the page runs one frame on an animation frame
 // (requestAnimationFrame) while the player is at it, and a few a second once
-// the page has been left alone with little or nothing changing (FramePacer);
-// input wakes it at once. `run` hands the loop to the browser and returns at
+// the page has been left alone with little or nothing changing (the host's
+// rule of rest, `FramePacer`, which the desktop's loop follows too); input
+// wakes it at once. `run` hands the loop to the browser and returns at
 // once: the host and whatever its frames use must outlive the caller's frame
 // (the program's main() keeps them for the page's life). The loop does not
 // unwind the caller's stack to get out of it, since with the browser's own
@@ -14,7 +15,6 @@
 
 #include "display/DisplayErrors.h"
 #include "display/DisplayHost.h"
-#include "display/FramePacer.h"
 #include "display/WebFrames.h"
 
 namespace display {
@@ -22,13 +22,10 @@ namespace display {
 namespace {
 struct Loop {
     DisplayHost* host = nullptr;
-    FramePacer pacer;
     long animationFrame = 0;  // the animation frame asked for, 0: none
     long timer = 0;           // the rest's timer, 0: none
 };
 Loop loop;
-
-double nowSeconds() { return emscripten_get_now() / 1000.0; }
 
 EM_BOOL onAnimationFrame(double, void*);
 
@@ -55,8 +52,7 @@ void frame() {
         // The next frame goes on where the failed one left off, as the desktop's loop does.
         host->reportFrameError(std::current_exception());
     }
-    const double wait =
-        loop.pacer.next(nowSeconds(), host->lastStepHadInput(), host->lastRedrawnShare(), host->gameAtRest());
+    const double wait = host->nextFrameWait();
     if (wait <= 0)
         askFrame();
     else if (loop.timer == 0)
@@ -72,7 +68,7 @@ EM_BOOL onAnimationFrame(double, void*) {
 
 void wakeWebFrames() {
     if (!loop.host) return;
-    loop.pacer.woken(nowSeconds());
+    loop.host->wakeFrames();
     if (loop.timer != 0) {
         emscripten_clear_timeout(loop.timer);
         loop.timer = 0;

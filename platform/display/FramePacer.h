@@ -2,15 +2,16 @@
 
 namespace display {
 
-// Decides when the browser's next frame comes. While the player is at it
-// (input lately, a frame that changed much of the picture lately, or the game
-// saying it is not at rest: loading, say) every animation frame runs. Once the
-// page has been left alone for a while and its frames change only small areas
-// (a map's creatures and sparkles) or nothing, frames come a few a second: the
-// game keeps its time (every frame advances by the time since the last one),
-// and each frame the browser presents costs a good part of a core in a
-// software-drawn browser, whatever little it changed. Any input wakes the
-// loop at once (the caller's part).
+// Decides when the next frame comes, the one rule of rest for both frame loops
+// (the desktop's and the browser's; `DisplayHost` holds it). While the player
+// is at it (input lately, a frame that changed much of the picture lately, or
+// the game saying it is not at rest: loading, say) every frame of the display
+// runs. Once the window has been left alone for a while and its frames change
+// only small areas (a map's creatures and sparkles) or nothing, frames come a
+// few a second: the game keeps its time (every frame advances by the time since
+// the last one), and each frame presented costs a good part of a core when the
+// picture is drawn in software, whatever little it changed. Any input wakes the
+// loop at once (the loop's part).
 class FramePacer {
 public:
     // No input and no large change for this long is rest.

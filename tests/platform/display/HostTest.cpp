@@ -129,3 +129,46 @@ TEST_F(RenderTest, AHiddenWindowKeepsTheGamesTimeButDrawsNothing) {
     EXPECT_EQ(host()->framesDrawn(), drawn + 1);
     stage().removeChild(quad.get());
 }
+
+// The desktop's loop follows the host's one rule of rest (the browser's loop
+// asks the same `nextFrameWait`): a window left alone with only a small clip
+// moving rests once the quiet time has passed; the window's input, a frame that
+// changes much of the picture, or a game that is loading keeps it awake.
+TEST_F(RenderTest, TheDesktopLoopRestsByTheHostsRuleAndWakesOnInputALargeChangeOrLoading) {
+    auto ground = std::make_shared<Quad>(64, 64, 0x204060);
+    auto sparkle = std::make_shared<Quad>(4, 4, 0xFFFFFF);
+    stage().addChild(ground);
+    stage().addChild(sparkle);
+    const auto quietMs = static_cast<int64_t>(FramePacer::kQuietSeconds * 1000);
+    // One frame of the loop after `ms` of the host's clock, the sparkle a point on.
+    const auto frameAfter = [&](int64_t ms) {
+        clock().advance(ms);
+        sparkle->setX(sparkle->x() < 50 ? sparkle->x() + 1 : 0);
+        host()->runFrame();
+        return host()->resting();
+    };
+    host()->window().postPointer(true, 30, 30);
+    host()->window().postPointer(false, 30, 30);
+    EXPECT_FALSE(frameAfter(0)) << "input wakes the window";
+    EXPECT_FALSE(frameAfter(quietMs / 2)) << "the quiet time has not passed";
+    EXPECT_TRUE(frameAfter(quietMs / 2 + 100)) << "a small clip moving is rest";
+    EXPECT_TRUE(frameAfter(100));
+
+    ground->setColor(0x406080);
+    EXPECT_FALSE(frameAfter(100)) << "a large change wakes it";
+    EXPECT_FALSE(frameAfter(quietMs - 200));
+    EXPECT_TRUE(frameAfter(300));
+
+    host()->window().postPointer(true, 30, 30);
+    host()->window().postPointer(false, 30, 30);
+    EXPECT_FALSE(frameAfter(100)) << "the window's input wakes it";
+    EXPECT_TRUE(frameAfter(quietMs + 100));
+
+    host()->setRestQuery([] { return false; });
+    EXPECT_FALSE(frameAfter(100)) << "a loading game is not at rest";
+    EXPECT_FALSE(frameAfter(quietMs * 2));
+    host()->setRestQuery(nullptr);
+    EXPECT_FALSE(frameAfter(100)) << "the quiet time starts when the loading ends";
+    EXPECT_TRUE(frameAfter(quietMs + 100));
+    stage().removeChildren(0, -1, true);
+}
