@@ -71,6 +71,8 @@ struct Scene {
     std::shared_ptr<runtime::Juggler> juggler = std::make_shared<runtime::Juggler>();
     std::shared_ptr<tween::TweenManager> tweens = std::make_shared<tween::TweenManager>();
     std::unique_ptr<display::DisplayHost> host;
+    // The frames' painter, the game's side's and the capture's (see CapturedFrame.h).
+    std::unique_ptr<bench::FramePainter> painter;
     std::shared_ptr<display::Sprite> root;
     std::shared_ptr<GameFieldView> field;
 
@@ -90,6 +92,7 @@ struct Scene {
     bool build() {
         host = bench::makeHost(kWidth, kHeight);
         if (!host) return false;
+        painter = std::make_unique<bench::FramePainter>(*host);
         if (!bench::loadArchive("cards_") || !bench::loadArchive("field_effects_")) {
             std::fprintf(stderr, "the generated art is missing\n");
             return false;
@@ -122,8 +125,8 @@ struct Scene {
 
     void frame() {
         advance(0.016);
-        host->render();
-        host->painter().backend()->finish();
+        painter->paint();
+        painter->finish();
     }
 };
 
@@ -133,13 +136,13 @@ int main() {
     Scene scene;
     if (!scene.build()) return 1;
     scene.frame();
-    const int drawCalls = scene.host->lastFrameStats().drawCalls;
+    const int drawCalls = scene.painter->lastFrameStats().drawCalls;
     bench::FrameShape shape;
     shape.visit(scene.host->stage(), display::BlendMode::Normal);
 
     // The frame's own draws, for the raw side.
     bench::CapturedFrames captured;
-    bench::captureFrame(*scene.host, captured);
+    scene.painter->capture(captured);
 
     std::vector<double> ours, raw;
     for (int rep = 0; rep < kRepetitions; ++rep) {
@@ -152,7 +155,7 @@ int main() {
     const double load = bench::loadAverage();
     const double ratio = r > 0 ? o / r : 0;
     std::printf("field frame: views %.3f ms, raw %.3f ms, %zu quads, %d vertices (raw %zu in %zu draws), load %.1f\n",
-                o, r, shape.quads.size(), scene.host->lastFrameStats().vertices, captured.vertices.size(),
+                o, r, shape.quads.size(), scene.painter->lastFrameStats().vertices, captured.vertices.size(),
                 bench::drawCount(captured, 0), load);
     std::printf("field_frame_ratio %.2f load %.1f\n", ratio, load);
     const bool anchored = bench::anchorHolds("field_frame_ratio", ratio);
@@ -163,6 +166,7 @@ int main() {
     StarlingEnv::setTweens(nullptr);
     StarlingEnv::setJuggler(nullptr);
     ViewEnv::setTimers(nullptr);
+    scene.painter.reset();
     scene.host.reset();
     return anchored ? 0 : 2;
 }

@@ -1,6 +1,7 @@
 // The island map scrolled across all 13 islands frame after frame (every
 // island with its full background, culling on), drawn through the real views
-// (tweens advanced, tree traversed, batched, uploaded, drawn), against a
+// (tweens advanced, tree traversed, batched, uploaded, drawn; the stage painted
+// as the host's frame paints it, see CapturedFrame.h), against a
 // raw side that draws what the views' frame sends to the GPU at the same
 // scroll positions, frame for frame (the same triangles, textures, blend modes
 // and order, captured once and kept in one vertex buffer). Both sides finish the GPU inside the
@@ -51,6 +52,8 @@ struct Scene {
     std::shared_ptr<runtime::Juggler> juggler = std::make_shared<runtime::Juggler>();
     std::shared_ptr<tween::TweenManager> tweens = std::make_shared<tween::TweenManager>();
     std::unique_ptr<display::DisplayHost> host;
+    // The frames' painter, the game's side's and the capture's (see CapturedFrame.h).
+    std::unique_ptr<bench::FramePainter> painter;
     std::shared_ptr<display::Sprite> root;
     PlayerProgress progress;
     MapServices services;
@@ -67,6 +70,7 @@ struct Scene {
     bool build() {
         host = bench::makeHost(kWidth, kHeight);
         if (!host) return false;
+        painter = std::make_unique<bench::FramePainter>(*host);
         runtime::Files::setInstallFolder(bench::binDir());
         bool art = bench::loadArchive("map_");
         for (const std::string& bad : MapIslandViewDataContainer::resourcesList()) art = bench::loadArchive(bad + "_") && art;
@@ -120,8 +124,8 @@ struct Scene {
         x = nextX(x);
         place(x);
         advance(0.016);
-        host->render();
-        host->painter().backend()->finish();
+        painter->paint();
+        painter->finish();
     }
 };
 
@@ -138,8 +142,8 @@ int main() {
     do {
         at = scene.nextX(at);
         scene.place(at);
-        scene.host->render();
-        bench::captureFrame(*scene.host, captured);
+        scene.painter->paint();
+        scene.painter->capture(captured);
         most = std::max(most, bench::drawCount(captured, captured.frames.size() - 1));
     } while (at != 0);
     scene.x = 0;
@@ -163,6 +167,7 @@ int main() {
     const bool anchored = bench::anchorHolds("map_frame_ratio", ratio);
     scene.root->removeFromParent(true);
     scene.map.reset();
+    scene.painter.reset();
     MapServices::install(nullptr);
     IslandsStorage::reset();
     Constants::reset();

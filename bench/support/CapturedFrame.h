@@ -2,8 +2,10 @@
 
 // The raw side of the frame benchmarks, drawn from what the game's own frame
 // sends to the GPU: one frame of the display tree is painted once through a
-// backend that only records, and every draw it would make (its triangles, their
-// texture coordinates and colours, its texture and blend mode, in order) is kept.
+// backend that then only records, and every draw it would make (its triangles,
+// their texture coordinates and colours, its texture and blend mode, in order)
+// is kept. The game's side paints through the same painter and backend, passing
+// everything through, so both sides draw the same textures, uploaded once.
 // `RawFrames` then draws those same draws straight through GL from one vertex
 // buffer filled once: the GPU's share of the frame, without the tree's walk,
 // the batching and the upload of vertices that the game's frame pays for.
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "display/DisplayHost.h"
+#include "display/ForwardingBackend.h"
 #include "display/Painter.h"
 #include "display/RenderBackend.h"
 #include "display/Stage.h"
@@ -36,47 +39,66 @@ struct CapturedFrames {
     std::vector<std::vector<CapturedDraw>> frames;
 };
 
-// Forwards what makes and fills textures and targets to the real backend (the
-// frame's pictures are the game's own), and records the draws into the window
-// instead of making them. Draws into a texture (a filter's passes) are left out.
-class CapturingBackend : public display::RenderBackend {
+// The game's frame on the host's backend, through one painter that lives as long
+// as the scene: every texture is uploaded once, with its pixels, to the one GPU
+// (a texture keeps its handle for one backend: a second painter of its own would
+// make each texture anew, empty, at every change of painter). Everything goes
+// through to the host's backend, except while a frame is recorded: then the
+// draws into the window are recorded instead of made, and draws into a texture
+// (a filter's passes) are left out.
+class CapturingBackend : public display::ForwardingBackend {
 public:
-    CapturingBackend(std::shared_ptr<display::RenderBackend> inner, int width, int height, CapturedFrames& out)
-        : inner_(std::move(inner)), width_(width), height_(height), out_(out) {
-        out_.frames.emplace_back();
+    CapturingBackend(std::shared_ptr<display::RenderBackend> inner, int width, int height)
+        : ForwardingBackend(std::move(inner)), width_(width), height_(height) {}
+    // Records the next draws as a new frame of `out`; null: draws go through.
+    void record(CapturedFrames* out) {
+        out_ = out;
+        if (out_) out_->frames.emplace_back();
     }
-    display::TextureHandle createTexture(int w, int h, const uint8_t* pixels, bool mipmaps) override {
-        return inner_->createTexture(w, h, pixels, mipmaps);
+    void bindRenderTarget(display::RenderTargetHandle t) override {
+        boundTarget_ = t;
+        if (!out_) ForwardingBackend::bindRenderTarget(t);
     }
-    void updateTexture(display::TextureHandle t, int x, int y, int w, int h, const uint8_t* pixels) override {
-        inner_->updateTexture(t, x, y, w, h, pixels);
+    void setViewport(int x, int y, int w, int h) override {
+        if (!out_) ForwardingBackend::setViewport(x, y, w, h);
     }
-    display::TextureHandle createTextureFromData(display::PixelFormat format, int w, int h,
-                                                 const std::vector<std::vector<uint8_t>>& levels) override {
-        return inner_->createTextureFromData(format, w, h, levels);
-    }
-    bool supportsFormat(display::PixelFormat format) const override { return inner_->supportsFormat(format); }
-    void deleteTexture(display::TextureHandle t) override { inner_->deleteTexture(t); }
-    display::RenderTargetHandle createRenderTarget(display::TextureHandle t, int w, int h) override {
-        return inner_->createRenderTarget(t, w, h);
-    }
-    void deleteRenderTarget(display::RenderTargetHandle t) override { inner_->deleteRenderTarget(t); }
-    void bindRenderTarget(display::RenderTargetHandle t) override { target_ = t; }
-    void setViewport(int, int, int, int) override {}
     void setProjection(float sx, float sy, float ox, float oy) override {
         sx_ = sx;
         sy_ = sy;
         ox_ = ox;
         oy_ = oy;
+        if (!out_) ForwardingBackend::setProjection(sx, sy, ox, oy);
     }
-    void clear(float, float, float, float) override {}
-    void clearStencil() override {}
-    void setScissor(bool, int, int, int, int) override {}
-    void setStencil(display::StencilMode, int) override {}
+    void clear(float r, float g, float b, float a) override {
+        if (!out_) ForwardingBackend::clear(r, g, b, a);
+    }
+    void clearStencil() override {
+        if (!out_) ForwardingBackend::clearStencil();
+    }
+    void setScissor(bool on, int x, int y, int w, int h) override {
+        if (!out_) ForwardingBackend::setScissor(on, x, y, w, h);
+    }
+    void setStencil(display::StencilMode mode, int ref) override {
+        if (!out_) ForwardingBackend::setStencil(mode, ref);
+    }
+    void copyToTexture(display::TextureHandle t, int x, int y, int w, int h) override {
+        if (!out_) ForwardingBackend::copyToTexture(t, x, y, w, h);
+    }
+    std::vector<uint8_t> readPixels(int x, int y, int w, int h) override {
+        if (!out_) return ForwardingBackend::readPixels(x, y, w, h);
+        return std::vector<uint8_t>(std::size_t(w) * std::size_t(h) * 4);
+    }
+    void finish() override {
+        if (!out_) ForwardingBackend::finish();
+    }
+    void submit() override {
+        if (!out_) ForwardingBackend::submit();
+    }
     void draw(const display::DrawCommand& c) override {
-        if (target_ != 0) return;
+        if (!out_) return ForwardingBackend::draw(c);
+        if (boundTarget_ != 0) return;
         CapturedDraw d;
-        d.first = static_cast<GLint>(out_.vertices.size());
+        d.first = static_cast<GLint>(out_->vertices.size());
         d.texture = c.program == display::Program::Colored ? 0 : c.texture;
         d.blend = c.blendMode;
         auto put = [&](std::size_t i) {
@@ -85,7 +107,7 @@ public:
             const float cx = v.x * sx_ + ox_, cy = v.y * sy_ + oy_;
             v.x = (cx + 1) * 0.5f * float(width_);
             v.y = (1 - cy) * 0.5f * float(height_);
-            out_.vertices.push_back(v);
+            out_->vertices.push_back(v);
         };
         if (c.quads) {
             for (std::size_t q = 0; q + 3 < c.vertexCount; q += 4)
@@ -95,36 +117,49 @@ public:
         } else {
             for (std::size_t i = 0; i < c.vertexCount; ++i) put(i);
         }
-        d.count = static_cast<GLsizei>(out_.vertices.size()) - d.first;
-        if (d.count > 0) out_.frames.back().push_back(d);
+        d.count = static_cast<GLsizei>(out_->vertices.size()) - d.first;
+        if (d.count > 0) out_->frames.back().push_back(d);
     }
-    void copyToTexture(display::TextureHandle, int, int, int, int) override {}
-    std::vector<uint8_t> readPixels(int, int, int w, int h) override {
-        return std::vector<uint8_t>(std::size_t(w) * std::size_t(h) * 4);
-    }
-    void finish() override {}
-    int maxTextureSize() const override { return inner_->maxTextureSize(); }
 
 private:
-    std::shared_ptr<display::RenderBackend> inner_;
     int width_, height_;
-    CapturedFrames& out_;
-    display::RenderTargetHandle target_ = 0;
+    CapturedFrames* out_ = nullptr;
+    display::RenderTargetHandle boundTarget_ = 0;
     float sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0;
 };
 
-// Appends to `out` the draws of the frame `host`'s stage shows now (the host has
-// drawn it once already, so its pictures are on the GPU).
-inline void captureFrame(display::DisplayHost& host, CapturedFrames& out) {
-    auto backend = std::make_shared<CapturingBackend>(host.painter().backend(), host.window().drawableWidth(),
-                                                      host.window().drawableHeight(), out);
-    display::Painter painter(backend);
-    display::Stage& stage = host.stage();
-    painter.beginFrame(host.window().drawableWidth(), host.window().drawableHeight(), stage.viewPort(),
-                       stage.stageWidth(), stage.stageHeight(), stage.color());
-    stage.render(painter);
-    painter.endFrame();
-}
+// Paints `host`'s stage as the host's own frame does (the painter's frame over
+// the stage, into the window), through the capturing backend: the game's side
+// of a frame benchmark, and the recording of the draws the raw side makes.
+class FramePainter {
+public:
+    explicit FramePainter(display::DisplayHost& host)
+        : host_(host),
+          backend_(std::make_shared<CapturingBackend>(host.painter().backend(), host.window().drawableWidth(),
+                                                      host.window().drawableHeight())),
+          painter_(backend_) {}
+    // Draws the frame the stage shows now into the window.
+    void paint() { paintInto(nullptr); }
+    // Appends the draws of that frame to `out` instead of making them (paint it
+    // once before, so that what it draws into textures is there).
+    void capture(CapturedFrames& out) { paintInto(&out); }
+    void finish() { backend_->finish(); }
+    const display::RenderStats& lastFrameStats() const { return painter_.lastFrameStats(); }
+
+private:
+    void paintInto(CapturedFrames* out) {
+        backend_->record(out);
+        display::Stage& stage = host_.stage();
+        painter_.beginFrame(host_.window().drawableWidth(), host_.window().drawableHeight(), stage.viewPort(),
+                            stage.stageWidth(), stage.stageHeight(), stage.color());
+        stage.render(painter_);
+        painter_.endFrame();
+        backend_->record(nullptr);
+    }
+    display::DisplayHost& host_;
+    std::shared_ptr<CapturingBackend> backend_;
+    display::Painter painter_;
+};
 
 inline std::size_t drawCount(const CapturedFrames& f, std::size_t frame) { return f.frames[frame].size(); }
 
