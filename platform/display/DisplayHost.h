@@ -101,8 +101,8 @@ public:
     void addOverlay(std::shared_ptr<DisplayObject> overlay);
     void removeOverlay(const DisplayObject* overlay);
 
-    // Whether the game is at rest (nothing loading, say): the browser's loop
-    // slows its frames only then. Unset, it always is.
+    // Whether the game is at rest (nothing loading, say): the frame loops slow
+    // their frames only then. Unset, it always is.
     void setRestQuery(std::function<bool()> query) { restQuery_ = std::move(query); }
     bool gameAtRest() const { return !restQuery_ || restQuery_(); }
     // After a step: the rest rule's answer for the next frame, from the last

@@ -388,7 +388,7 @@ int main(int argc, char** argv) {
         if (options.noTutorial) launch["tutorial"] = "off";
         Document& document = running.document.emplace(*host, std::move(launch));
         offerLocateToPage(*host, document.app());
-        // The page's loop slows down only while nothing is loading.
+        // The frame loop (the desktop's and the page's) slows down only while nothing is loading.
         host->setRestQuery([&app = document.app()] { return app.atRest(); });
         // Debug builds show the statistics strip by themselves; a player's build on request.
         if (options.stats) host->setShowStats(true);
