@@ -173,6 +173,7 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
     var go = function() {
       if (velkaroWorker.taken) return;
       velkaroWorker.taken = true;
+      if (typeof velkaroMark === 'function') velkaroMark('worker-taken');
       if (velkaroWorker.then) velkaroWorker.then();
     };
     setTimeout(go, 3000);
@@ -186,10 +187,11 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
   })();
   // The page's second package (web/pack-content.mjs): the packs of the map and
   // of what comes after it, and the fonts of the vector text. The game starts
-  // without it, so that its download does not slow the code's: it is fetched
-  // once the code is compiled (the page's loader calls `start`; the runtime's
-  // start at the latest) and read into the game's file system as soon as both
-  // it and the file system are there. `state` says where it stands for the
+  // without it; Play waits for it. It is asked for as this script runs, beside
+  // the code (its worker takes it in off the page's thread): fetched only once
+  // the code was compiled, it came after main() and held Play back by the
+  // length of its download. It is read into the game's file system as soon as
+  // both it and the file system are there. `state` says where it stands for the
   // game, which offers Play once it is 'installed': 'loading', 'installed' or
   // 'failed' (`error` says why, and so does the page, on screen).
   var content = Module.velkaroContent = {state: 'loading', error: '', started: false, bytes: null, fileSystem: false};
@@ -208,6 +210,7 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
     content.started = true;
     var address = new URL('velkaro-content.data', window.location.href).href;
     var arrived = function(buffer) {
+      if (typeof velkaroMark === 'function') velkaroMark('content-downloaded');
       content.bytes = new Uint8Array(buffer);
       content.install();
     };
@@ -215,7 +218,8 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
     try {
       worker = new Worker(URL.createObjectURL(new Blob([
         'var download = ' + download.toString() + ';\n' +
-        'onmessage = function(e) { download(e.data).then(function(b) { postMessage({bytes: b}, [b]); }, ' +
+        'onmessage = function(e) { download(e.data).then(function(b) { ' +
+        'postMessage({bytes: b, at: performance.timeOrigin + performance.now()}, [b]); }, ' +
         'function(error) { postMessage({error: String(error && error.message || error)}); }); };'
       ], {type: 'text/javascript'})));
     } catch (e) {}  // no workers: the page's thread downloads it
@@ -226,7 +230,11 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
     worker.onmessage = function(e) {
       worker.terminate();
       if (e.data.error !== undefined) content.fail(e.data.error);
-      else arrived(e.data.bytes);
+      else {
+        // When the worker had it, on the page's clock: the page's thread may hear of it later.
+        if (typeof velkaroMark === 'function' && e.data.at) velkaroMark('content-fetched', e.data.at - performance.timeOrigin);
+        arrived(e.data.bytes);
+      }
     };
     worker.onerror = function(e) {
       worker.terminate();
@@ -296,10 +304,12 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
                           true, false, true);
       }
       content.state = 'installed';
+      if (typeof velkaroMark === 'function') velkaroMark('content-installed');
     } catch (error) {
       content.fail(error, true);
     }
   };
+  content.start();
   // The boot screen's archive comes on its own (the page asks for it as it
   // arrives, and has the browser decode its pictures: index.html): the start
   // waits for it and for those pictures, and it goes into the file system
