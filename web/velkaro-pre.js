@@ -187,11 +187,13 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
   })();
   // The page's second package (web/pack-content.mjs): the packs of the map and
   // of what comes after it, and the fonts of the vector text. The game starts
-  // without it; Play waits for it. It is asked for as this script runs, beside
-  // the code (its worker takes it in off the page's thread): fetched only once
-  // the code was compiled, it came after main() and held Play back by the
-  // length of its download. It is read into the game's file system as soon as
-  // both it and the file system are there. `state` says where it stands for the
+  // without it, so that its download does not slow the code's: it is fetched
+  // once the code is compiled (the page's loader calls `start`; the runtime's
+  // start at the latest) and read into the game's file system as soon as both
+  // it and the file system are there. (Asked for beside the code instead, it
+  // came before main(), but Play came later: its download and its install took
+  // the page's thread before main() rather than while the boot screen's first
+  // frames ran, and main() came no sooner.) `state` says where it stands for the
   // game, which offers Play once it is 'installed': 'loading', 'installed' or
   // 'failed' (`error` says why, and so does the page, on screen).
   var content = Module.velkaroContent = {state: 'loading', error: '', started: false, bytes: null, fileSystem: false};
@@ -309,7 +311,6 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
       content.fail(error, true);
     }
   };
-  content.start();
   // The boot screen's archive comes on its own (the page asks for it as it
   // arrives, and has the browser decode its pictures: index.html): the start
   // waits for it and for those pictures, and it goes into the file system

@@ -29,6 +29,9 @@
 //     service worker, main() (called, returned) and its second package came,
 //     from the navigation's start>, web_main_ms <main()'s own time>,
 //     web_main_to_play_ms <main()'s return to Play taking a tap>
+//   with VELKARO_BENCH_AGAINST=FOLDER (another build of the page, visited in
+//   the same rounds): web_play_against_ms <its Play>, web_play_against_ratio
+//   <the median of the rounds' ratios, this page's Play to that one's>
 // Run with scripts/bench-web (builds the page and the release bench_startup),
 // or after scripts/web-build: node bench/web/WebBench.mjs [FOLDER] (default
 // build/web/bin), or cmake --build --preset dev --target bench_web; the desktop's
@@ -253,6 +256,13 @@ async function warm(base) {
 
 const server = await serve(FOLDER);
 const base = `http://127.0.0.1:${server.address().port}`;
+// VELKARO_BENCH_AGAINST=FOLDER: another build of the page (the one before a
+// change), served beside this one and visited in the same rounds, right after
+// this one's game page (the two taking turns at going first), so that both
+// meet the same load.
+const AGAINST = process.env.VELKARO_BENCH_AGAINST ? resolve(process.env.VELKARO_BENCH_AGAINST) : null;
+const otherServer = AGAINST ? await serve(AGAINST) : null;
+const otherBase = otherServer ? `http://127.0.0.1:${otherServer.address().port}` : null;
 const browser = await puppeteer.launch({
   executablePath: '/usr/bin/chromium',
   headless: true,
@@ -266,6 +276,8 @@ try {
   console.log(`desktop: ${STARTUP_BENCH}` +
               (DEBUG_ANCHOR ? ' (a debug build: web_play_ratio is against a debug anchor; scripts/bench-web builds the release one)' : ''));
   await warm(base);
+  if (otherBase) await warm(otherBase);
+  const others = [];
   const bares = [];
   const games = [];
   const desktops = [];
@@ -276,7 +288,15 @@ try {
   for (let i = 0; i < ROUNDS; ++i) {
     const b = await bare(browser, base);
     const before = desktopPlayMs();
+    // The two pages take turns at going first.
+    const otherFirst = otherBase && i % 2 === 1 ? await game(browser, otherBase) : null;
     const g = await game(browser, base);
+    if (otherBase) {
+      const o = otherFirst || await game(browser, otherBase);
+      o.change = g.ms / o.ms;
+      others.push(o);
+      console.log(`round ${i}: ${AGAINST}'s game Play ${o.ms.toFixed(0)} ms (this page's ${(o.change * 100).toFixed(0)} % of it)`);
+    }
     const after = desktopPlayMs();
     desktops.push({ ms: (before + after) / 2 });
     g.ratio = g.ms / desktops[i].ms;
@@ -299,6 +319,11 @@ try {
   line('startup_play_ms', of(desktops, 'ms'), 0);
   // The median of the rounds' ratios, each against the desktop's starts beside it.
   line('web_play_ratio', of(games, 'ratio'), 2);
+  if (others.length) {
+    console.log(`web_play_against_ms ${of(others, 'ms').toFixed(0)}  (${AGAINST}'s, in the same rounds)`);
+    // The median of the rounds' own ratios, this page's Play to the other's.
+    line('web_play_against_ratio', of(others, 'change'), 2);
+  }
   line('web_bare_ready_ms', of(bares, 'ms'), 0);
   line('web_play_bare_ratio', of(games, 'ms') / of(bares, 'ms'), 2);
   line('web_map_heap_mib', of(games, 'heap') / MIB, 1);
@@ -320,4 +345,5 @@ try {
 } finally {
   await browser.close();
   server.close();
+  if (otherServer) otherServer.close();
 }
