@@ -173,6 +173,7 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
     var go = function() {
       if (velkaroWorker.taken) return;
       velkaroWorker.taken = true;
+      if (typeof velkaroMark === 'function') velkaroMark('worker-taken');
       if (velkaroWorker.then) velkaroWorker.then();
     };
     setTimeout(go, 3000);
@@ -189,7 +190,10 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
   // without it, so that its download does not slow the code's: it is fetched
   // once the code is compiled (the page's loader calls `start`; the runtime's
   // start at the latest) and read into the game's file system as soon as both
-  // it and the file system are there. `state` says where it stands for the
+  // it and the file system are there. (Asked for beside the code instead, it
+  // came before main(), but Play came later: its download and its install took
+  // the page's thread before main() rather than while the boot screen's first
+  // frames ran, and main() came no sooner.) `state` says where it stands for the
   // game, which offers Play once it is 'installed': 'loading', 'installed' or
   // 'failed' (`error` says why, and so does the page, on screen).
   var content = Module.velkaroContent = {state: 'loading', error: '', started: false, bytes: null, fileSystem: false};
@@ -208,6 +212,7 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
     content.started = true;
     var address = new URL('velkaro-content.data', window.location.href).href;
     var arrived = function(buffer) {
+      if (typeof velkaroMark === 'function') velkaroMark('content-downloaded');
       content.bytes = new Uint8Array(buffer);
       content.install();
     };
@@ -215,7 +220,8 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
     try {
       worker = new Worker(URL.createObjectURL(new Blob([
         'var download = ' + download.toString() + ';\n' +
-        'onmessage = function(e) { download(e.data).then(function(b) { postMessage({bytes: b}, [b]); }, ' +
+        'onmessage = function(e) { download(e.data).then(function(b) { ' +
+        'postMessage({bytes: b, at: performance.timeOrigin + performance.now()}, [b]); }, ' +
         'function(error) { postMessage({error: String(error && error.message || error)}); }); };'
       ], {type: 'text/javascript'})));
     } catch (e) {}  // no workers: the page's thread downloads it
@@ -226,7 +232,11 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
     worker.onmessage = function(e) {
       worker.terminate();
       if (e.data.error !== undefined) content.fail(e.data.error);
-      else arrived(e.data.bytes);
+      else {
+        // When the worker had it, on the page's clock: the page's thread may hear of it later.
+        if (typeof velkaroMark === 'function' && e.data.at) velkaroMark('content-fetched', e.data.at - performance.timeOrigin);
+        arrived(e.data.bytes);
+      }
     };
     worker.onerror = function(e) {
       worker.terminate();
@@ -296,6 +306,7 @@ if (typeof window !== 'undefined' && typeof window.contentAddress === 'function'
                           true, false, true);
       }
       content.state = 'installed';
+      if (typeof velkaroMark === 'function') velkaroMark('content-installed');
     } catch (error) {
       content.fail(error, true);
     }

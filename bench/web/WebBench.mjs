@@ -24,6 +24,14 @@
 //   web_idle_map_cpu <the share of one core the browser's GPU process and
 //     renderers take while the island map stands still, its inbox closed> goal ≤ 0.15
 //   web_bare_idle_cpu <the same for the bare page, standing ready>
+//   web_start_<milestone>_ms <where the game page's wait went: when its first
+//     package, its boot art, its code (downloaded, compiled, instantiated), the
+//     service worker, main() (called, returned) and its second package came,
+//     from the navigation's start>, web_main_ms <main()'s own time>,
+//     web_main_to_play_ms <main()'s return to Play taking a tap>
+//   with VELKARO_BENCH_AGAINST=FOLDER (another build of the page, visited in
+//   the same rounds): web_play_against_ms <its Play>, web_play_against_ratio
+//   <the median of the rounds' ratios, this page's Play to that one's>
 // Run with scripts/bench-web (builds the page and the release bench_startup),
 // or after scripts/web-build: node bench/web/WebBench.mjs [FOLDER] (default
 // build/web/bin), or cmake --build --preset dev --target bench_web; the desktop's
@@ -140,14 +148,15 @@ async function visit(browser, base, path, ready, atEnd) {
       worker.client.send('Network.enable').catch(() => {});
     });
     await page.goto(`${base}/${path}`, { waitUntil: 'load' });
-    const ms = await ready(page);
+    const reached = await ready(page);
+    const { ms, terms } = typeof reached === 'number' ? { ms: reached, terms: null } : reached;
     await atEnd(page);
     browser.off('targetcreated', workerBytes);
     if (errors.length) throw new Error(`${path}: ${errors.join('; ')}`);
     const heap = await heapBytes(page), live = await liveBytes(page);
     // Standing still where it ended: what drawing nothing new costs.
     const idle = await idleShare(browser, IDLE_SECONDS);
-    return { ms, bytes, heap, live, idle };
+    return { ms, bytes, heap, live, idle, terms };
   } finally {
     await context.close();
   }
@@ -166,12 +175,43 @@ const spotOf = (page, name) => nowWhen(page, (n) => {
   return r ? { x: (r.x + r.width / 2) / devicePixelRatio, y: (r.y + r.height / 2) / devicePixelRatio } : 0;
 }, name);
 
+// Where the page's wait before Play went: its milestones, in ms from the
+// navigation's start, as the page marks them (performance marks "velkaro:NAME",
+// web/index.html and web/velkaro-pre.js), and when its first package
+// (velkaro.data) had come, from the page's resource timing. One the page did
+// not reach (or marks no more) is absent.
+const START_TERMS = [
+  ['package', 'the first package in'],
+  ['boot-art', 'the boot screen\'s archive in, its pictures decoded'],
+  ['code-downloaded', 'the code downloaded'],
+  ['code-compiled', 'the code compiled'],
+  ['code-instantiated', 'the code instantiated'],
+  ['worker-taken', 'the service worker in charge'],
+  ['main-start', 'main() called'],
+  ['main-returned', 'main() returned'],
+  ['content-fetched', 'the second package downloaded, in its worker'],
+  ['content-downloaded', 'the second package handed to the page'],
+  ['content-installed', 'the second package in the file system'],
+];
+const startTerms = (page) => page.evaluate(() => {
+  const out = {};
+  for (const m of performance.getEntriesByType('mark'))
+    if (m.name.startsWith('velkaro:') && !(m.name.slice(8) in out)) out[m.name.slice(8)] = m.startTime;
+  const data = performance.getEntriesByName(new URL('velkaro.data', location.href).href);
+  if (data.length) out.package = Math.max(...data.map((e) => e.responseEnd));
+  return out;
+});
+const termsLine = (t) => START_TERMS.filter(([k]) => k in t).map(([k]) => `${k} ${t[k].toFixed(0)}`).join(', ');
+
 // A player past the tutorial, as the desktop's start is (bench_startup runs
 // with the tutorial off): both sides load the same, and Play leads to the map,
 // not to the intro comic and the first round.
 const game = (browser, base) => visit(browser, base, 'velkaro.html?tutorial=off',
-  (page) => nowWhen(page, () => (typeof window.locateName === 'function' && window.locateName('btn_play/hitArea', true)
-                                 ? performance.now() : 0)),
+  async (page) => {
+    const ms = await nowWhen(page, () => (typeof window.locateName === 'function' &&
+                                          window.locateName('btn_play/hitArea', true) ? performance.now() : 0));
+    return { ms, terms: await startTerms(page) };
+  },
   async (page) => {
     const play = await spotOf(page, 'btn_play/hitArea');
     await page.mouse.click(play.x, play.y, { delay: 50 });
@@ -216,6 +256,13 @@ async function warm(base) {
 
 const server = await serve(FOLDER);
 const base = `http://127.0.0.1:${server.address().port}`;
+// VELKARO_BENCH_AGAINST=FOLDER: another build of the page (the one before a
+// change), served beside this one and visited in the same rounds, right after
+// this one's game page (the two taking turns at going first), so that both
+// meet the same load.
+const AGAINST = process.env.VELKARO_BENCH_AGAINST ? resolve(process.env.VELKARO_BENCH_AGAINST) : null;
+const otherServer = AGAINST ? await serve(AGAINST) : null;
+const otherBase = otherServer ? `http://127.0.0.1:${otherServer.address().port}` : null;
 const browser = await puppeteer.launch({
   executablePath: '/usr/bin/chromium',
   headless: true,
@@ -229,6 +276,8 @@ try {
   console.log(`desktop: ${STARTUP_BENCH}` +
               (DEBUG_ANCHOR ? ' (a debug build: web_play_ratio is against a debug anchor; scripts/bench-web builds the release one)' : ''));
   await warm(base);
+  if (otherBase) await warm(otherBase);
+  const others = [];
   const bares = [];
   const games = [];
   const desktops = [];
@@ -239,7 +288,15 @@ try {
   for (let i = 0; i < ROUNDS; ++i) {
     const b = await bare(browser, base);
     const before = desktopPlayMs();
+    // The two pages take turns at going first.
+    const otherFirst = otherBase && i % 2 === 1 ? await game(browser, otherBase) : null;
     const g = await game(browser, base);
+    if (otherBase) {
+      const o = otherFirst || await game(browser, otherBase);
+      o.change = g.ms / o.ms;
+      others.push(o);
+      console.log(`round ${i}: ${AGAINST}'s game Play ${o.ms.toFixed(0)} ms (this page's ${(o.change * 100).toFixed(0)} % of it)`);
+    }
     const after = desktopPlayMs();
     desktops.push({ ms: (before + after) / 2 });
     g.ratio = g.ms / desktops[i].ms;
@@ -251,6 +308,7 @@ try {
                 `${(g.live / MIB).toFixed(1)} MiB in use); desktop Play ${before.toFixed(0)} ms before, ` +
                 `${after.toFixed(0)} ms after (ratio ${g.ratio.toFixed(2)}); idle CPU ` +
                 `map ${(g.idle * 100).toFixed(1)} %, bare page ${(b.idle * 100).toFixed(1)} % of a core`);
+    console.log(`round ${i}: the game page's start, ms from its navigation: ${termsLine(g.terms)}, Play ${g.ms.toFixed(0)}`);
   }
   const of = (runs, key) => median(runs.map((r) => r[key]));
   const line = (name, value, digits) => console.log(`${name} ${value.toFixed(digits)}`);
@@ -261,15 +319,31 @@ try {
   line('startup_play_ms', of(desktops, 'ms'), 0);
   // The median of the rounds' ratios, each against the desktop's starts beside it.
   line('web_play_ratio', of(games, 'ratio'), 2);
+  if (others.length) {
+    console.log(`web_play_against_ms ${of(others, 'ms').toFixed(0)}  (${AGAINST}'s, in the same rounds)`);
+    // The median of the rounds' own ratios, this page's Play to the other's.
+    line('web_play_against_ratio', of(others, 'change'), 2);
+  }
   line('web_bare_ready_ms', of(bares, 'ms'), 0);
   line('web_play_bare_ratio', of(games, 'ms') / of(bares, 'ms'), 2);
   line('web_map_heap_mib', of(games, 'heap') / MIB, 1);
   line('web_map_heap_live_mib', of(games, 'live') / MIB, 1);
   line('web_bare_heap_mib', of(bares, 'heap') / MIB, 1);
   line('web_map_heap_ratio', of(games, 'heap') / of(bares, 'heap'), 2);
+  // Where the page's wait before Play went: the median of each milestone, and
+  // of main()'s own time, and of the wait from main()'s return to Play.
+  const termOf = (key) => median(games.filter((g) => key in g.terms).map((g) => g.terms[key]));
+  for (const [key, what] of START_TERMS)
+    if (games.some((g) => key in g.terms)) console.log(`web_start_${key.replace(/-/g, '_')}_ms ${termOf(key).toFixed(0)}  (${what})`);
+  const spans = (from, to) => median(games.filter((g) => from in g.terms && to in g.terms).map((g) => g.terms[to] - g.terms[from]));
+  if (games.some((g) => 'main-start' in g.terms && 'main-returned' in g.terms))
+    line('web_main_ms', spans('main-start', 'main-returned'), 0);
+  if (games.some((g) => 'main-returned' in g.terms))
+    line('web_main_to_play_ms', median(games.filter((g) => 'main-returned' in g.terms).map((g) => g.ms - g.terms['main-returned'])), 0);
   line('web_idle_map_cpu', of(games, 'idle'), 3);
   line('web_bare_idle_cpu', of(bares, 'idle'), 3);
 } finally {
   await browser.close();
   server.close();
+  if (otherServer) otherServer.close();
 }

@@ -78,9 +78,17 @@ fs::path Files::cacheFolder() { return xdgFolder("XDG_CACHE_HOME", ".cache"); }
 fs::path Files::installFolder() {
     if (!installOverride().empty()) return installOverride();
     if (const char* v = std::getenv("VELKARO_INSTALL_DIR"); v && *v) return fs::path(v);
+#ifdef __EMSCRIPTEN__
+    // The page's program lies at the root of its file system, where it starts
+    // and stays. Looked up once: each lookup is a round trip through the page's
+    // file system, and the loading asks for it for every file it opens.
+    static const fs::path page = fs::current_path();
+    return page;
+#else
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::current_path() : exe.parent_path();
+#endif
 }
 
 void Files::setInstallFolder(const fs::path& folder) { installOverride() = folder; }
