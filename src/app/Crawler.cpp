@@ -158,8 +158,10 @@ constexpr DeadTapException kDeadTapExceptions[] = {
 // Objects the walk does not tap, each with its reason: their tap ends the run the
 // walk is in, so whatever they lead to is the walk's end, not a screen to come back from.
 constexpr DeadTapException kWalkEnds[] = {
-    {"CheatDialog/btn_progress", "a progress cheat moves the player's level on the server; the dialog then offers only a new start"},
-    {"CheatDialog/btn_refresh", "the debug settings' new start loads the game again from its boot, ending this run"},
+    {"CheatDialog/btn_progress",
+     "a progress cheat moves the player's level on the server; the dialog then offers only a new start"},
+    {"CheatDialog/btn_refresh",
+     "the debug settings' new start loads the game again from its boot, ending this run"},
 };
 
 const char* walkEnd(const std::string& name) {
@@ -171,8 +173,9 @@ const char* walkEnd(const std::string& name) {
 // Ways that close once walked, each with its reason: a screen reached through one
 // of these objects may be reached no more once the walk has played it out.
 constexpr DeadTapException kWaysWalkedOnce[] = {
-    {"/totem", "the totem's round is dealt once: once the walk has played it out, the level's mark opens the level "
-               "and the round is not reached again"},
+    {"/totem",
+     "the totem's round is dealt once: once the walk has played it out, the level's mark opens the level "
+     "and the round is not reached again"},
     {"TotemDialog", "the totem's round is dealt once: once played out, its dialog is not reached again"},
 };
 
@@ -444,7 +447,8 @@ void Crawler::walkGpu(display::DisplayObject& o, const std::string& path, bool s
                 // A label ending in a colon may have its value in a text beside it.
                 seenText.valueBeside = text.back() == ':' && labelHasItsValue(*t);
                 // A row scrolled wholly out of its list's view is not seen.
-                if (!listView_ || (seenText.drawn.width > 0 && seenText.drawn.height > 0)) scene.texts.push_back(std::move(seenText));
+                if (!listView_ || (seenText.drawn.width > 0 && seenText.drawn.height > 0))
+                    scene.texts.push_back(std::move(seenText));
             }
         }
     }
@@ -461,7 +465,8 @@ void Crawler::walkGpu(display::DisplayObject& o, const std::string& path, bool s
         if (auto* sprite = dynamic_cast<const display::Sprite*>(c); sprite && sprite->clipRect()) {
             const auto& clip = sprite->clipRect();
             const display::Matrix m = c->getTransformationMatrix(&stage);
-            const display::Rectangle view = spanOf(m.transformPoint(clip->x, clip->y), m.transformPoint(clip->right(), clip->bottom()));
+            const display::Rectangle view =
+                spanOf(m.transformPoint(clip->x, clip->y), m.transformPoint(clip->right(), clip->bottom()));
             listView_ = outerView ? outerView->intersection(view) : view;
         }
         for (int i = 0; i < c->numChildren(); ++i) walkGpu(*c->getChildAt(i), here, shown, touchable, dialog, scene, seen);
@@ -508,8 +513,7 @@ void Crawler::walkClassic(vector::DisplayObject& o, const std::string& path, boo
                               t->boxHeight());
                 seenText.sizes = size;
                 seenText.dialog = dialog;
-                // A row scrolled wholly out of its list's view is not seen.
-                if (!listView_ || (seenText.drawn.width > 0 && seenText.drawn.height > 0)) scene.texts.push_back(std::move(seenText));
+                scene.texts.push_back(std::move(seenText));
             }
         }
     }

@@ -71,7 +71,8 @@ PickAPrizeDialog::PickAPrizeDialog(ICommonHUD* hud, bool livesGame)
             watchAgain_ = std::make_shared<GameButton>(btn);
             watchAgain_->setLabel("label", loc("pick_a_prize_dialog_btn"));
             // A caption longer than its button (the Russian one) is set smaller until it fits.
-            if (auto* content = dynamic_cast<anim::MovieClip*>(watchAgain_->content())) fitToFieldWidth(content->textField("label"));
+            if (auto* content = dynamic_cast<anim::MovieClip*>(watchAgain_->content()))
+                fitToFieldWidth(content->textField("label"));
             watchAgain_->setSelectHandler([this, alive] {
                 if (!alive.lock() || watchAgainPressed_) return;
                 watchAgainPressed_ = true;

@@ -600,7 +600,8 @@ TEST_F(AppDialogs, TheRoundsHelpShowsItsPagingOffAndItsListScrollsByTouchAndByIt
                     EXPECT_FALSE(splitsAWord(*field)) << where;
                     const display::Rectangle text = field->textBounds();
                     EXPECT_LE(text.right(), field->boxWidth() + 1) << where;
-                    EXPECT_LE(text.bottom(), field->boxHeight() + 1) << where << ": the text runs below its box";
+                    EXPECT_LE(text.bottom(), field->boxHeight() + 1)
+                        << where << ": the text runs below its box";
                     // The drawn text, where the player sees it: clear of the list's bar and of the card's picture.
                     const display::Rectangle shown =
                         field->getTransformationMatrix(&host->stage()).transformRect(text);

@@ -178,7 +178,8 @@ TEST_F(DialogRenderTest, ALongNameInTheFriendsTopStaysOnOneLineInsideItsPlate) {
         EXPECT_LE(bounds.right(), name->boxWidth() + 0.5f) << name->text();
         EXPECT_LE(bounds.bottom(), name->boxHeight() + 0.5f) << name->text() << " runs into its score";
     }
-    EXPECT_LT(fields[0].first->usedSize(), fields[3].first->usedSize()) << "only the long name is set smaller";
+    EXPECT_LT(fields[0].first->usedSize(), fields[3].first->usedSize())
+        << "only the long name is set smaller";
     lm->hideDialog(*dialog, false);
     if (!named) display::BitmapFont::unregisterFont("Corvella_Bold");
 }

@@ -20,8 +20,8 @@
 #include "dialogs/inbox/InboxDialogController.h"
 #include "dialogs/rewards/RewardsService.h"
 #include "display/Bitmap.h"
-#include "display/Texture.h"
 #include "display/TextField.h"
+#include "display/Texture.h"
 #include "social/UIF.h"
 
 using namespace game;
@@ -232,7 +232,8 @@ TEST_F(InboxRender, RowsOfTheirOwnHeightsInEnglishAndRussian) {
         ASSERT_NE(drawn, nullptr);
         const display::Rectangle letters = drawn->textBounds();
         EXPECT_GE(letters.x, -1) << locale->code() << ": the caption runs past its button's left";
-        EXPECT_LE(letters.right(), drawn->boxWidth() + 1) << locale->code() << ": the caption runs past its button's right";
+        EXPECT_LE(letters.right(), drawn->boxWidth() + 1)
+            << locale->code() << ": the caption runs past its button's right";
         const display::Bitmap shot = shoot("inbox-" + locale->code());
         // The rows' light parchment shows inside the list, under a darkened backdrop.
         const display::Rectangle row = dialog->views()[0]->getBounds(dm->stage().get());

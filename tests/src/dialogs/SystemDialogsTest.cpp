@@ -331,7 +331,8 @@ TEST_F(SystemDialogsTest, TheCheatsOverTheSettingsTakeAFingersTapAndCloseBackToT
     proxy.addEventListener(BackendProxyEvent::SEND_MESSAGE, [&](runtime::Event& e) {
         sent.push_back(static_cast<BackendProxySendEvent&>(e).command.message().event());
     });
-    auto cheats = shown(std::make_shared<CheatDialog>(&proxy, [] { return std::optional<LevelId>(LevelId(1, 1)); }), true);
+    auto cheats = shown(
+        std::make_shared<CheatDialog>(&proxy, [] { return std::optional<LevelId>(LevelId(1, 1)); }), true);
     tap(cheats->button("btn_coins1k")->target().get());
     ASSERT_EQ(sent.size(), 1u) << "the tap did not reach the cheat";
     tap(cheats->button("btn_close")->target().get());
