@@ -155,6 +155,37 @@ constexpr DeadTapException kDeadTapExceptions[] = {
     {"MarketDialog/coins", "the coins plate opens the shop, which is the dialog already open"},
 };
 
+// Objects the walk does not tap, each with its reason: their tap ends the run the
+// walk is in, so whatever they lead to is the walk's end, not a screen to come back from.
+constexpr DeadTapException kWalkEnds[] = {
+    {"CheatDialog/btn_progress",
+     "a progress cheat moves the player's level on the server; the dialog then offers only a new start"},
+    {"CheatDialog/btn_refresh",
+     "the debug settings' new start loads the game again from its boot, ending this run"},
+};
+
+const char* walkEnd(const std::string& name) {
+    for (const auto& e : kWalkEnds)
+        if (name.find(e.objectPart) != std::string::npos) return e.reason;
+    return nullptr;
+}
+
+// Ways that close once walked, each with its reason: a screen reached through one
+// of these objects may be reached no more once the walk has played it out.
+constexpr DeadTapException kWaysWalkedOnce[] = {
+    {"/totem",
+     "the totem's round is dealt once: once the walk has played it out, the level's mark opens the level "
+     "and the round is not reached again"},
+    {"TotemDialog", "the totem's round is dealt once: once played out, its dialog is not reached again"},
+};
+
+const char* wayWalkedOnce(const std::vector<std::string>& names) {
+    for (const auto& name : names)
+        for (const auto& e : kWaysWalkedOnce)
+            if (name.find(e.objectPart) != std::string::npos) return e.reason;
+    return nullptr;
+}
+
 // Two texts drawn over each other by less than this, either way, are apart.
 constexpr float kOverlapPoints = 4;
 // … or over less than this share of the smaller one.
@@ -398,6 +429,9 @@ void Crawler::walkGpu(display::DisplayObject& o, const std::string& path, bool s
                 const display::Rectangle r = t->textBounds();
                 const display::Matrix m = t->getTransformationMatrix(&stage);
                 seenText.drawn = spanOf(m.transformPoint(r.x, r.y), m.transformPoint(r.right(), r.bottom()));
+                // Inside a list, only the part within the list's view is drawn: a row scrolled
+                // partly past it (even past the window's edge) is cut by the list, as lists are.
+                if (listView_) seenText.drawn = seenText.drawn.intersection(*listView_);
                 // Wider than its box, or taller by more than a line's worth.
                 const float slack = 8;
                 const bool wide = r.x < -slack || r.x + r.width > t->boxWidth() + slack;
@@ -412,7 +446,9 @@ void Crawler::walkGpu(display::DisplayObject& o, const std::string& path, bool s
                 seenText.dialog = dialog;
                 // A label ending in a colon may have its value in a text beside it.
                 seenText.valueBeside = text.back() == ':' && labelHasItsValue(*t);
-                scene.texts.push_back(std::move(seenText));
+                // A row scrolled wholly out of its list's view is not seen.
+                if (!listView_ || (seenText.drawn.width > 0 && seenText.drawn.height > 0))
+                    scene.texts.push_back(std::move(seenText));
             }
         }
     }
@@ -424,8 +460,18 @@ void Crawler::walkGpu(display::DisplayObject& o, const std::string& path, bool s
             scene.targets.push_back({readable + "#" + std::to_string(seen[readable]++), readable, b, *p, dialog});
         }
     }
-    if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(&o))
+    if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(&o)) {
+        const std::optional<display::Rectangle> outerView = listView_;
+        if (auto* sprite = dynamic_cast<const display::Sprite*>(c); sprite && sprite->clipRect()) {
+            const auto& clip = sprite->clipRect();
+            const display::Matrix m = c->getTransformationMatrix(&stage);
+            const display::Rectangle view =
+                spanOf(m.transformPoint(clip->x, clip->y), m.transformPoint(clip->right(), clip->bottom()));
+            listView_ = outerView ? outerView->intersection(view) : view;
+        }
         for (int i = 0; i < c->numChildren(); ++i) walkGpu(*c->getChildAt(i), here, shown, touchable, dialog, scene, seen);
+        listView_ = outerView;
+    }
 }
 
 void Crawler::walkClassic(vector::DisplayObject& o, const std::string& path, bool shown, const void* dialog, Scene& scene,
@@ -1023,7 +1069,12 @@ int Crawler::run() {
         queue.pop_front();
         if (!backToRoot() || !replay(path)) {
             currentPath_ = path;
-            fault("no way out", "the walk could not come back to " + describe(path), path);
+            std::vector<std::string> through;
+            for (const auto& key : path) through.push_back(names_.count(key) ? names_.at(key) : key);
+            if (const char* once = wayWalkedOnce(through))
+                log_.push_back(describe(path) + " : no longer reached (" + once + ")");
+            else
+                fault("no way out", "the walk could not come back to " + describe(path), path);
             if (!backToRoot()) break;
             continue;
         }
@@ -1042,6 +1093,10 @@ int Crawler::run() {
         for (size_t i = 0; i < here.size() && taps_ < options_.maxTaps && !quit(); ++i) {
             const Target target = here[i];
             if (!tapped.insert(target.key).second) continue;
+            if (const char* end = walkEnd(target.name)) {
+                log_.push_back(screen + " : " + target.name + " not tapped (" + end + ")");
+                continue;
+            }
             names_[target.key] = target.name;
             // Back where this screen is, for each tap after the first.
             if (signature() != screen) {

@@ -208,6 +208,9 @@ private:
     Scene scene_;
     std::string currentScreen_;
     bool spinning_ = false, deaf_ = false;
+    // While the walk is inside a container that draws only what lies in its view
+    // (a scrolling list), that view in stage points.
+    std::optional<display::Rectangle> listView_;
     std::shared_ptr<display::DisplayObject> planted_;
     std::vector<std::shared_ptr<void>> plantedMore_;
     bool edgePlanted_ = false;

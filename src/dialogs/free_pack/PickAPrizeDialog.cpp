@@ -72,13 +72,7 @@ PickAPrizeDialog::PickAPrizeDialog(ICommonHUD* hud, bool livesGame)
             watchAgain_->setLabel("label", loc("pick_a_prize_dialog_btn"));
             // A caption longer than its button (the Russian one) is set smaller until it fits.
             if (auto* content = dynamic_cast<anim::MovieClip*>(watchAgain_->content()))
-                if (anim::ClipTextField* label = content->textField("label")) {
-                    anim::TextFormatSettings format = label->getTextFormat();
-                    while (format.size > 12 && label->textWidth() > label->fieldWidth()) {
-                        format.size -= 1;
-                        label->setTextFormat(format);
-                    }
-                }
+                fitToFieldWidth(content->textField("label"));
             watchAgain_->setSelectHandler([this, alive] {
                 if (!alive.lock() || watchAgainPressed_) return;
                 watchAgainPressed_ = true;

@@ -44,7 +44,12 @@ InboxDialog::InboxDialog(Handler acceptReward, Handler acceptRequest, std::funct
         },
         destroyer_);
     if (close_) close_->extendHitArea();
-    if (acceptAll_) acceptAll_->setLabel("label", loc("inbox_accept_all"));
+    if (acceptAll_) {
+        acceptAll_->setLabel("label", loc("inbox_accept_all"));
+        // The Russian caption is longer than the button drawn for it.
+        if (auto* content = dynamic_cast<anim::MovieClip*>(acceptAll_->content()))
+            fitToFieldWidth(content->textField("label"));
+    }
     // The list stands in the clip "container", which the show animation grows with the dialog.
     if (auto container = childClip(v, "container")) {
         const display::Rectangle place = container->getBounds(container.get());

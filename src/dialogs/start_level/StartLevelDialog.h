@@ -92,6 +92,8 @@ public:
     // The top's name and score fields, in the order shown.
     const std::vector<std::pair<std::shared_ptr<display::TextField>, std::shared_ptr<display::TextField>>>&
     friendsTopFields() const { return topTexts_; }
+    // The top's place fields, in the order shown.
+    const std::vector<std::shared_ptr<display::TextField>>& friendsTopRankFields() const { return ranks_; }
     void updateBooster(const std::string& boosterId, uint32_t amount, bool isAutoUse = false);
     BoosterButton* boosterButton(const std::string& boosterId) const;
     GameButton* playButton() const { return play_.get(); }

@@ -22,5 +22,16 @@ inline anim::ClipTextField* childText(const anim::MovieClip* parent, const std::
 inline void setChildText(const anim::MovieClip* parent, const std::string& path, const std::string& text) {
     if (anim::ClipTextField* field = childText(parent, path)) field->setText(text);
 }
+// Sets a one-line field's text smaller, a point at a time down to `smallest`,
+// until it fits the field's width: a caption longer in one language than the
+// button drawn for it stays inside the button.
+inline void fitToFieldWidth(anim::ClipTextField* field, double smallest = 12) {
+    if (!field) return;
+    anim::TextFormatSettings format = field->getTextFormat();
+    while (format.size > smallest && field->textWidth() > field->fieldWidth()) {
+        format.size -= 1;
+        field->setTextFormat(format);
+    }
+}
 
 }  // namespace game

@@ -46,6 +46,7 @@ void HelpDialogPage::addItem(const std::shared_ptr<HelpDialogPageItem>& item) {
         Group group{content_, nullptr, {}};
         groups_.push_back(std::move(group));
     }
+    item->growFieldsToTheirTexts();
     Group& group = groups_.back();
     group.sprite->addChild(item);
     group.items.push_back(item);

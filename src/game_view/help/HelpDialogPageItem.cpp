@@ -1,8 +1,10 @@
 #include "game_view/help/HelpDialogPageItem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "anim/ClipParts.h"
+#include "display/TextField.h"
 
 namespace game {
 
@@ -16,6 +18,18 @@ double HelpDialogPageItem::itemHeight() {
     if (!field) return std::max<double>(height(), minHeight);
     const double measured = field->y() + field->textHeight() * field->scaleY();
     return std::max(measured, minHeight);
+}
+
+void HelpDialogPageItem::growFieldsToTheirTexts() {
+    for (const std::string& name : {std::string("title"), measureHeight}) {
+        anim::ClipTextField* field = name.empty() ? nullptr : textField(name);
+        if (!field || !field->renderer() || field->verticalAlign() != "top") continue;
+        auto* drawn = dynamic_cast<display::TextField*>(field->renderer().get());
+        if (!drawn) continue;
+        const display::Rectangle text = drawn->textBounds();
+        const double needed = std::ceil(text.y + text.height) + 2;
+        if (needed > field->fieldHeight()) field->setFieldSize(field->fieldWidth(), needed);
+    }
 }
 
 void HelpDialogPageItem::addDestroyable(const std::shared_ptr<IDestroyable>& child) {

@@ -25,6 +25,10 @@ public:
 
     double itemWidth() const;
     double itemHeight();
+    // Grows the boxes of the title and of the field that decides the height
+    // down to the lines their texts wrap to, so that each text lies inside its
+    // box (the art draws each box one line high). A field keeps its width and place.
+    void growFieldsToTheirTexts();
     // A picture destroyed with the item (a missing one is ignored).
     void addDestroyable(const std::shared_ptr<IDestroyable>& child);
     void destroy() override;

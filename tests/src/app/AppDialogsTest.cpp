@@ -541,7 +541,7 @@ void textFieldsOf(display::DisplayObject* object, std::vector<display::TextField
 // faded and taking no taps; its list is longer than its box and scrolls by a
 // drag of the finger and by a drag of its bar's thumb, to its last line. In both
 // languages no help page splits a word over two lines, and every text stays
-// inside its box.
+// inside its box, in width and in height.
 TEST_F(AppDialogs, TheRoundsHelpShowsItsPagingOffAndItsListScrollsByTouchAndByItsBar) {
     MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
@@ -600,6 +600,8 @@ TEST_F(AppDialogs, TheRoundsHelpShowsItsPagingOffAndItsListScrollsByTouchAndByIt
                     EXPECT_FALSE(splitsAWord(*field)) << where;
                     const display::Rectangle text = field->textBounds();
                     EXPECT_LE(text.right(), field->boxWidth() + 1) << where;
+                    EXPECT_LE(text.bottom(), field->boxHeight() + 1)
+                        << where << ": the text runs below its box";
                     // The drawn text, where the player sees it: clear of the list's bar and of the card's picture.
                     const display::Rectangle shown =
                         field->getTransformationMatrix(&host->stage()).transformRect(text);

@@ -148,18 +148,38 @@ TEST_F(DialogRenderTest, ALongNameInTheFriendsTopStaysOnOneLineInsideItsPlate) {
     auto dialog = controller.getDialog();
     lm->showDialog(dialog);
     settle();
-    dialog->showFriendsTop({{"Vemorobot12 Longname", "vr12", 1500, false, 1, ""}, {"Me", "me", 420, true, 2, ""}});
+    dialog->showFriendsTop({{"Vemorobot12 Longname", "vr12", 1500, false, 1, ""},
+                            {"Vemorobot3", "vr3", 1200, false, 2, ""},
+                            {"Ann", "ann", 900, false, 9, ""},
+                            {"Me", "me", 420, true, 12, ""}});
     settle();
     shoot("start-level-long-names");
     const auto& fields = dialog->friendsTopFields();
-    ASSERT_EQ(fields.size(), 2u);
+    const auto& ranks = dialog->friendsTopRankFields();
+    ASSERT_EQ(fields.size(), 4u);
+    ASSERT_EQ(ranks.size(), 4u);
+    // The letters as drawn on the screen: each place stands clear of every name and score.
+    auto letters = [&](const display::TextField& field) {
+        return field.getTransformationMatrix(dm->stage().get()).transformRect(field.textBounds());
+    };
+    for (const auto& rank : ranks) {
+        const display::Rectangle place = letters(*rank);
+        ASSERT_GT(place.width, 0.f) << rank->text();
+        for (const auto& [name, score] : fields)
+            for (const display::TextField* other : {name.get(), score.get()}) {
+                const display::Rectangle common = place.intersection(letters(*other));
+                EXPECT_TRUE(common.width <= 0 || common.height <= 0)
+                    << "the place " << rank->text() << " runs into \"" << other->text() << "\"";
+            }
+    }
     for (const auto& [name, score] : fields) {
         const display::Rectangle bounds = name->textBounds();
         ASSERT_GT(bounds.width, 0.f) << name->text() << " is set in a font";
         EXPECT_LE(bounds.right(), name->boxWidth() + 0.5f) << name->text();
         EXPECT_LE(bounds.bottom(), name->boxHeight() + 0.5f) << name->text() << " runs into its score";
     }
-    EXPECT_LT(fields[0].first->usedSize(), fields[1].first->usedSize()) << "only the long name is set smaller";
+    EXPECT_LT(fields[0].first->usedSize(), fields[3].first->usedSize())
+        << "only the long name is set smaller";
     lm->hideDialog(*dialog, false);
     if (!named) display::BitmapFont::unregisterFont("Corvella_Bold");
 }

@@ -10,6 +10,8 @@
 #include "DialogFixtures.h"
 #include "RenderFixture.h"
 #include "anim/AssetTextures.h"
+#include "anim/ClipParts.h"
+#include "anim/MovieClip.h"
 #include "backend/BackendServer.h"
 #include "backend/ScriptedBackendConnection.h"
 #include "backend/proxies/BackendMailProxy.h"
@@ -18,6 +20,7 @@
 #include "dialogs/inbox/InboxDialogController.h"
 #include "dialogs/rewards/RewardsService.h"
 #include "display/Bitmap.h"
+#include "display/TextField.h"
 #include "display/Texture.h"
 #include "social/UIF.h"
 
@@ -219,6 +222,18 @@ TEST_F(InboxRender, RowsOfTheirOwnHeightsInEnglishAndRussian) {
             << "rows follow each other by their own heights";
         EXPECT_EQ(dialog->items()[0]->text, loc("viral_sent_life"));
         EXPECT_EQ(dialog->items()[3]->title, loc("one_life_totem_reward_title"));
+        // "Take all" (the longer Russian words too) is drawn inside its button's caption box.
+        auto* content = dynamic_cast<anim::MovieClip*>(dialog->acceptAllButton()->content());
+        ASSERT_NE(content, nullptr);
+        anim::ClipTextField* caption = content->textField("label");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), loc("inbox_accept_all"));
+        auto* drawn = dynamic_cast<display::TextField*>(caption->renderer().get());
+        ASSERT_NE(drawn, nullptr);
+        const display::Rectangle letters = drawn->textBounds();
+        EXPECT_GE(letters.x, -1) << locale->code() << ": the caption runs past its button's left";
+        EXPECT_LE(letters.right(), drawn->boxWidth() + 1)
+            << locale->code() << ": the caption runs past its button's right";
         const display::Bitmap shot = shoot("inbox-" + locale->code());
         // The rows' light parchment shows inside the list, under a darkened backdrop.
         const display::Rectangle row = dialog->views()[0]->getBounds(dm->stage().get());

@@ -321,3 +321,23 @@ TEST_F(SystemDialogsTest, AProgressCheatThatMovesTheLevelKeepsTheDialogUntilTheG
         if (isOpen(dialog.get())) lm.hideDialog(*dialog, false);
     }
 }
+
+// The cheats open over the settings, as the settings' cheat button opens them:
+// a finger on a cheat reaches it, and the close takes the player back to the settings.
+TEST_F(SystemDialogsTest, TheCheatsOverTheSettingsTakeAFingersTapAndCloseBackToTheSettings) {
+    auto settings = shown(std::make_shared<SettingsDialog>());
+    BackendCheatProxy proxy;
+    std::vector<std::string> sent;
+    proxy.addEventListener(BackendProxyEvent::SEND_MESSAGE, [&](runtime::Event& e) {
+        sent.push_back(static_cast<BackendProxySendEvent&>(e).command.message().event());
+    });
+    auto cheats = shown(
+        std::make_shared<CheatDialog>(&proxy, [] { return std::optional<LevelId>(LevelId(1, 1)); }), true);
+    tap(cheats->button("btn_coins1k")->target().get());
+    ASSERT_EQ(sent.size(), 1u) << "the tap did not reach the cheat";
+    tap(cheats->button("btn_close")->target().get());
+    advance(0.8);
+    EXPECT_FALSE(isOpen(cheats.get()));
+    EXPECT_TRUE(isOpen(settings.get()));
+    lm.hideDialog(*settings, false);
+}
