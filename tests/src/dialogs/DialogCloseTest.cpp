@@ -72,7 +72,11 @@ protected:
         const int before = screenTaps;
         take(route, route == Route::CloseButton ? closeButton() : nullptr);
         EXPECT_EQ(screenTaps, before) << "the closing tap stays with the dialog";
-        ASSERT_TRUE(waitFor([&] { return lm.currentDialog() == nullptr; })) << "the dialog is still open";
+        if (!waitFor([&] { return lm.currentDialog() == nullptr; })) {
+            ADD_FAILURE() << "the dialog is still open";
+            lm.hideDialog(*dialog, false);  // so the next case starts on a clear screen
+            return;
+        }
         EXPECT_FALSE(lm.isDialogOpenOrQueued(dialog.get()));
         EXPECT_EQ(dialog->stage(), nullptr) << "the dialog is off the stage";
         tapAt(5, 5);
