@@ -26,7 +26,7 @@ public:
     using QuestionDialog::QuestionDialog;
 
 protected:
-    void onBackBtn() override { onNoClicked(); }
+    void onCloseRequested(CloseRoute) override { onNoClicked(); }
 };
 }  // namespace
 

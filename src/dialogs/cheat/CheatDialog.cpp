@@ -18,7 +18,7 @@ CheatDialog::CheatDialog(BackendCheatProxy* proxy, std::function<std::optional<L
     mainMovieClip_->stop(true);
     mainMovieClip_->gotoAndStop(1);
     if (auto* refresh = mainMovieClip_->part("btn_refresh")) refresh->setVisible(false);
-    makeButton("btn_close", [this] { closeAction(); });
+    makeButton("btn_close", [this] { requestClose(CloseRoute::CloseButton); });
     // Shown once a progress cheat has moved the level: the only way on is a new start.
     makeButton("btn_refresh", [] { ReloadDialog::reloadGame(); });
     makeButton("btn_coins1k", [this] {

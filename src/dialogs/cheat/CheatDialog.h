@@ -34,6 +34,11 @@ public:
 
 protected:
     void closeAction() override;
+    // Once a progress change is sent the shadow and the back key wait for its
+    // answer; the close button still closes (unless the answer asks a reload).
+    void onCloseRequested(CloseRoute route) override {
+        if (route == CloseRoute::CloseButton || closable()) closeAction();
+    }
     void scaleMainMovieClip(double gameWidth, double gameHeight) override;
     void calculateMainMCPosition(const display::Rectangle& area, double gameWidth, double gameHeight) override;
 

@@ -62,7 +62,6 @@ protected:
     void calculateMainMCPosition(const display::Rectangle& area, double gameWidth, double gameHeight) override;
     double timeShowShadow() const override;
     void playShowAnimation(std::function<void()> completeCallback) override;
-    void onBackBtn() override {}
     void closeAction() override;
 
 private:

@@ -27,7 +27,7 @@ BaseInfoDialog::BaseInfoDialog(const std::string& kind, const std::string& title
             if (auto close = childClip(anim.get(), "btn_close")) {
                 closeButton_ = std::make_shared<GameButton>(close);
                 closeButton_->extendHitArea();
-                closeButton_->setSelectHandler([this] { closeAction(); });
+                closeButton_->setSelectHandler([this] { requestClose(CloseRoute::CloseButton); });
                 destroyer_.addChild(closeButton_);
             }
             if (withCloseButton) addShowAnimation(anim);
@@ -69,8 +69,6 @@ void BaseInfoDialog::setButtonColor(GameButton& button, const std::string& color
     label->setFieldSize(width, label->fieldHeight());
     label->setX(static_cast<float>(bg->x() + (bg->width() - width) / 2));
 }
-
-void BaseInfoDialog::closeAction() { closeDialog(*this); }
 
 void BaseInfoDialog::scaleMainMovieClip(double gameWidth, double gameHeight) {
     mainMovieClip_->setScale(static_cast<float>(fittedHeight(gameWidth, gameHeight) / 1080));

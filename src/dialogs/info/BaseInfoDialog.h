@@ -54,8 +54,6 @@ public:
 protected:
     void setTitle(const std::string& text);
     void addShowAnimation(const std::shared_ptr<anim::MovieClip>& clip);
-    // Closes this dialog by reference.
-    void closeAction() override;
 
     void scaleMainMovieClip(double gameWidth, double gameHeight) override;
     void calculateMainMCPosition(const display::Rectangle& area, double gameWidth, double gameHeight) override;

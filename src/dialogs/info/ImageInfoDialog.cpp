@@ -47,12 +47,11 @@ TotemDialog::TotemDialog() : StarlingDialog("StartMiniGameDialog", true) {
         auto clip = childClip(view.get(), name);
         if (!clip) continue;
         auto button = std::make_shared<GameButton>(clip);
-        button->setSelectHandler([this] { closeAction(); });
+        const bool dismiss = std::string(name) == "btn_close";
+        button->setSelectHandler([this, dismiss] { dismiss ? requestClose(CloseRoute::CloseButton) : closeAction(); });
         destroyer_.addChild(button);
     }
 }
-
-void TotemDialog::closeAction() { closeDialog(*this); }
 
 void TotemDialog::playShowAnimation(std::function<void()> completeCallback) {
     GAFMCUtils::create(mainMovieClip_)->setDestroyer(destroyer_).playOnce().then(std::move(completeCallback));

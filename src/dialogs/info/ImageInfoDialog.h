@@ -41,7 +41,6 @@ public:
     void destroy() override;
 
 protected:
-    void closeAction() override;
     void playShowAnimation(std::function<void()> completeCallback) override;
     // Scaled and centred as the kit's dialogs are: its art is drawn for 1080
     // rows around its own middle.

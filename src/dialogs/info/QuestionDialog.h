@@ -26,7 +26,10 @@ protected:
     void setCancelLabel(const std::string& text);
     virtual void onYesClicked();
     virtual void onNoClicked();
-    void defaultExitAction() override { onNoClicked(); }
+    // A tap on the shadow answers "no"; the back key leaves the question open.
+    void onCloseRequested(CloseRoute route) override {
+        if (route == CloseRoute::Shadow) onNoClicked();
+    }
 
 private:
     void answer(Callback& callback);
@@ -42,7 +45,7 @@ public:
     explicit ExitGameDialog(Callback confirmCallback);
 
 protected:
-    void onBackBtn() override { onNoClicked(); }
+    void onCloseRequested(CloseRoute) override { onNoClicked(); }
 };
 
 }  // namespace game

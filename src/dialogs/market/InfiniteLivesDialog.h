@@ -15,8 +15,6 @@ public:
     GameButton* continueButton() const { return continue_.get(); }
 
 protected:
-    void onBackBtn() override {}
-    void defaultExitAction() override {}
 
 private:
     std::shared_ptr<GameButton> continue_;

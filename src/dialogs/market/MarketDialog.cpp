@@ -30,7 +30,7 @@ MarketDialog::MarketDialog(MarketItemView::BuyCallback buy, bool hidePriceInBigS
     if (auto closeClip = childClip(field_.get(), "btn_close")) {
         close_ = std::make_shared<GameButton>(closeClip);
         close_->extendHitArea();
-        close_->setSelectHandler([this] { closeAction(); });
+        close_->setSelectHandler([this] { requestClose(CloseRoute::CloseButton); });
         destroyer_.addChild(close_);
     }
 }
@@ -130,8 +130,6 @@ void MarketDialog::hide(bool withAnimation) {
         onHided();
     });
 }
-
-void MarketDialog::closeAction() { closeDialog(*this); }
 
 void MarketDialog::onHided() {
     restoreHud();

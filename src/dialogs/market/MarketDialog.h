@@ -52,7 +52,6 @@ protected:
     void calculateMainMCPosition(const display::Rectangle& area, double gameWidth, double gameHeight) override;
     double timeShowShadow() const override;
     void playShowAnimation(std::function<void()> completeCallback) override;
-    void closeAction() override;
     void onHided() override;
 
 private:

@@ -78,7 +78,7 @@ MoreCoinsDialog::MoreCoinsDialog(const std::string& frameLabel, std::function<vo
     if (auto clip = childClip(view_.get(), "btn_close")) {
         close_ = std::make_shared<GameButton>(clip);
         close_->extendHitArea(15);
-        close_->setSelectHandler([this] { closeAction(); });
+        close_->setSelectHandler([this] { requestClose(CloseRoute::CloseButton); });
         destroyer_.addChild(close_);
     }
     setClaimGameBonusAvailable(false);
@@ -133,8 +133,6 @@ double MoreCoinsDialog::timeShowShadow() const { return mainMovieClip_ ? mainMov
 void MoreCoinsDialog::playShowAnimation(std::function<void()> completeCallback) {
     GAFMCUtils::create(mainMovieClip_)->setDestroyer(destroyer_).playOnce().then(std::move(completeCallback));
 }
-
-void MoreCoinsDialog::closeAction() { closeDialog(*this); }
 
 void MoreCoinsDialog::destroy() {
     if (isDestroyed()) return;

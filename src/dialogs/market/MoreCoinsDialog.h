@@ -52,8 +52,6 @@ protected:
     void calculateMainMCPosition(const display::Rectangle& area, double gameWidth, double gameHeight) override;
     double timeShowShadow() const override;
     void playShowAnimation(std::function<void()> completeCallback) override;
-    // Closes this dialog, never another one on top.
-    void closeAction() override;
 
 private:
     std::string frameLabel_;

@@ -37,7 +37,6 @@ public:
 protected:
     void scaleMainMovieClip(double gameWidth, double gameHeight) override;
     void calculateMainMCPosition(const display::Rectangle& area, double gameWidth, double gameHeight) override;
-    void onBackBtn() override {}
 
 private:
     std::function<void()> next_, skip_;

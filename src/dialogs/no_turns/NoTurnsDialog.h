@@ -49,8 +49,6 @@ public:
     void destroy() override;
 
 protected:
-    void defaultExitAction() override {}
-    void onBackBtn() override {}
     void scaleMainMovieClip(double gameWidth, double gameHeight) override;
     void calculateMainMCPosition(const display::Rectangle& area, double gameWidth, double gameHeight) override;
     void playShowAnimation(std::function<void()> completeCallback) override;

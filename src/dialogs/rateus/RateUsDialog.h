@@ -18,7 +18,9 @@ public:
     GameButton* declineButton() const { return yesButton(); }
 
 protected:
-    void defaultExitAction() override { onYesClicked(); }
+    void onCloseRequested(CloseRoute route) override {
+        if (route == CloseRoute::Shadow) onYesClicked();
+    }
 };
 
 }  // namespace game

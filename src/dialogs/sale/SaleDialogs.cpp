@@ -71,7 +71,7 @@ AbstractSaleDialog::AbstractSaleDialog(const std::string& clipName, std::functio
     if (auto clip = childClip(mainMovieClip_.get(), parts_.close)) {
         close_ = std::make_shared<GameButton>(clip);
         close_->extendHitArea();
-        close_->setSelectHandler([this] { closeAction(); });
+        close_->setSelectHandler([this] { requestClose(CloseRoute::CloseButton); });
         destroyer_.addChild(close_);
     }
 }
@@ -94,8 +94,6 @@ void AbstractSaleDialog::setText(const std::string& path, const std::string& tex
 void AbstractSaleDialog::setVisible(const std::string& path, bool visible) {
     if (auto* part = mainMovieClip_ ? mainMovieClip_->partByPath(path) : nullptr) part->setVisible(visible);
 }
-
-void AbstractSaleDialog::closeAction() { closeDialog(*this); }
 
 void AbstractSaleDialog::scaleMainMovieClip(double gameWidth, double gameHeight) {
     mainMovieClip_->setScale(static_cast<float>(fittedHeight(gameWidth, gameHeight) / 1080));

@@ -36,7 +36,6 @@ public:
 
 protected:
     virtual void handleConfirm();
-    void closeAction() override;
     void scaleMainMovieClip(double gameWidth, double gameHeight) override;
     void calculateMainMCPosition(const display::Rectangle& area, double gameWidth, double gameHeight) override;
     double timeShowShadow() const override;

@@ -64,7 +64,7 @@ AbstractSelectorDialog::AbstractSelectorDialog(int frame, bool closable, std::op
     placeSearchInput(frame);
     search_ = std::make_unique<SearchController>(*this, input_, loc("search_prompt"));
 
-    close_ = makeButton("btn_close", [this] { closeAction(); });
+    close_ = makeButton("btn_close", [this] { requestClose(CloseRoute::CloseButton); });
     send_ = makeButton("btn_send", [this] { onSendClicked(); });
     if (!singleSelect_) {
         selectAll_ = makeButton("select_all", [this] { toggleSelectAll(); }, "tick");
@@ -240,8 +240,6 @@ void AbstractSelectorDialog::setMessage(const std::string& text) {
 void AbstractSelectorDialog::setNoFriendsText(const std::string& text) { setChildText(view_.get(), "tf_no_friends", text); }
 
 void AbstractSelectorDialog::onSendClicked() { throw std::logic_error("this must be overridden"); }
-
-void AbstractSelectorDialog::closeAction() { closeDialog(*this); }
 
 void AbstractSelectorDialog::scaleMainMovieClip(double, double gameHeight) {
     mainMovieClip_->setScale(static_cast<float>(gameHeight / 1080));

@@ -86,7 +86,6 @@ protected:
     std::shared_ptr<GameButton> makeButton(const std::string& name, std::function<void()> onSelect,
                                            const std::string& contentName = "content");
 
-    void closeAction() override;
     void scaleMainMovieClip(double gameWidth, double gameHeight) override;
     void calculateMainMCPosition(const display::Rectangle& area, double gameWidth, double gameHeight) override;
     double timeShowShadow() const override;

@@ -68,7 +68,7 @@ SettingsDialog::SettingsDialog(SettingsDialogOptions options)
         if (auto* message = view_ ? view_->part("message") : nullptr) message->setVisible(false);
     }
     // 5. The close button.
-    makeButton("close_btn", [this] { closeAction(); });
+    makeButton("close_btn", [this] { requestClose(CloseRoute::CloseButton); });
     if (GameButton* close = button("close_btn")) close->extendHitArea();
     // 6. The cheats, in debug builds only.
     if (options_.debug) {
@@ -125,8 +125,6 @@ void SettingsDialog::onSocialBtnCallback() {
 }
 
 void SettingsDialog::onSocialChanged() { onSocialBtnCallback(); }
-
-void SettingsDialog::closeAction() { closeDialog(*this); }
 
 void SettingsDialog::scaleMainMovieClip(double, double gameHeight) {
     mainMovieClip_->setScale(static_cast<float>(gameHeight / 1080));

@@ -58,7 +58,6 @@ public:
     NotificationHandler notificationHandler(std::string_view method) override;
 
 protected:
-    void closeAction() override;
     void scaleMainMovieClip(double gameWidth, double gameHeight) override;
     void calculateMainMCPosition(const display::Rectangle& area, double gameWidth, double gameHeight) override;
     void playShowAnimation(std::function<void()> completeCallback) override;

@@ -90,7 +90,7 @@ StartLevelDialog::StartLevelDialog(std::function<void()> play, std::function<voi
     if (auto clip = childClip(mainMovieClip_.get(), "close_btn")) {
         close_ = std::make_shared<GameButton>(clip);
         close_->extendHitArea();
-        close_->setSelectHandler([this] { closeAction(); });
+        close_->setSelectHandler([this] { requestClose(CloseRoute::CloseButton); });
         destroyer_.addChild(close_);
     }
 }

@@ -18,20 +18,26 @@ void GameBackendService::inject(mvc::Injector& injector) {
 
 void GameBackendService::onAction(const ActionPtr& action) {
     if (!action || !proxy_) return;
-    // By the record's exact class: a subclass does not count as its base.
-    const auto& record = *action;  // read once, outside typeid
-    const std::type_info& kind = typeid(record);
-    if (kind == typeid(GameStartAction)) {
-        proxy_->logStart(action->time());
-    } else if (kind == typeid(UseBoosterAction) || kind == typeid(UndoUseCardAction) ||
-               kind == typeid(UndoOpenNextDeckCardAction) || kind == typeid(UseWildCardAction) ||
-               kind == typeid(ApplyGameBonusAction)) {
-        proxy_->logAction(action->toObject());
-    } else if (kind == typeid(OpenWildCardAction)) {
-        if (!coinsGame_) proxy_->logAction(action->toObject());
-    } else if (kind == typeid(AddCardsAction)) {
-        if (static_cast<const AddCardsAction&>(*action).isFlowerCard()) proxy_->logAction(action->toObject());
-    }
+    // By the record's own kind (a subclass is not its base): the server keeps
+    // the start, the plays that cost or change what undo can reach, and the
+    // bought cards.
+    const auto send = [&] { proxy_->logAction(action->toObject()); };
+    std::visit(Overloaded{[&](const GameStartAction*) { proxy_->logStart(action->time()); },
+                          [&](const UseBoosterAction*) { send(); },
+                          [&](const UndoUseCardAction*) { send(); },
+                          [&](const UndoOpenNextDeckCardAction*) { send(); },
+                          [&](const UseWildCardAction*) { send(); },
+                          [&](const ApplyGameBonusAction*) { send(); },
+                          [&](const OpenWildCardAction*) {
+                              if (!coinsGame_) send();
+                          },
+                          [&](const AddCardsAction* a) {
+                              if (a->isFlowerCard()) send();
+                          },
+                          IgnoredRecords<UseCardAction, UseLuckyCardAction, WrongCardAction, OpenNextDeckCardAction,
+                                         RemoveDeckCardAction, UseHurricaneCardAction, PlayOnAction, GamePauseAction,
+                                         GameUnPauseAction, GameEndAction>{}},
+               action->record());
 }
 
 void GameBackendService::validateGame(const std::vector<runtime::Json>& actions, const LevelStars& stars,

@@ -8,7 +8,7 @@
 #include "core/utils/Random.h"
 #include "display/Mesh.h"
 #include "game_management/game/events/RoundEvents.h"
-#include "game_view/ArtContract.h"
+#include "screen/display/ArtContract.h"
 #include "game_view/ViewEnv.h"
 #include "game_view/field/effects/ScoreEffectView.h"
 

@@ -24,13 +24,6 @@ namespace game {
 
 namespace {
 
-template <typename T>
-const T* exactly(const ActionPtr& action) {
-    if (!action) return nullptr;
-    const auto& record = *action;  // read once, outside typeid
-    return typeid(record) == typeid(T) ? static_cast<const T*>(&record) : nullptr;
-}
-
 std::shared_ptr<IFieldLearning> runLearning() {
     static auto learning = std::make_shared<MemoryFieldLearning>();
     return learning;
@@ -248,7 +241,8 @@ void GameFieldMediator::onActionsPerformed(const ActionList& actions) {
     std::weak_ptr<bool> alive = alive_;
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const ActionPtr action = actions[i];
-        const bool waits = i + 1 == actions.size() || exactly<UseHurricaneCardAction>(action);
+        const bool waits =
+            i + 1 == actions.size() || (action && std::holds_alternative<const UseHurricaneCardAction*>(action->record()));
         if (waits)
             sequence->addFunction([this, alive, action](FunctionsSequence::Done done) {
                 if (alive.lock()) performAction(action, std::move(done));
@@ -268,56 +262,93 @@ void GameFieldMediator::onActionsPerformed(const ActionList& actions) {
 void GameFieldMediator::performAction(const ActionPtr& action, Done done) {
     if (destroyed_ || !action) return;
     sendOverlay(GameOverlayEvent::HIDE_HINTS);
-    if (auto* a = exactly<UseCardAction>(action)) {
-        performUseCardAction(*a);
-        hints_->onTrigger();
-    } else if (auto* a = exactly<UseWildCardAction>(action)) {
-        performUseCardAction(*a);
-        hints_->onTrigger();
-    } else if (auto* a = exactly<UseLuckyCardAction>(action)) {
-        performLuckyCardAction(*a, std::move(done));
-        hints_->onTrigger();
-        return;
-    } else if (auto* a = exactly<WrongCardAction>(action)) {
-        play(FieldSounds::CARD_SHAKE_SFX);
-        view_->showWrongCard(a->card());
-    } else if (auto* a = exactly<UseHurricaneCardAction>(action)) {
-        performUseHurricaneCardAction(*a, std::move(done));
-        hints_->onTrigger();
-        return;
-    } else if (auto* a = exactly<OpenNextDeckCardAction>(action)) {
-        onCardOpened(a->missedCards());
-        hints_->onTrigger();
-    } else if (exactly<OpenWildCardAction>(action)) {
-        hints_->hide();
-        performOpenWildCard(*std::static_pointer_cast<OpenWildCardAction>(action));
-    } else if (auto* a = exactly<UndoUseCardAction>(action)) {
-        performUndoUseCard(*a);
-        play(FieldSounds::UNDO_SFX);
-        learning_->undoLearningShown();
-        hints_->onTrigger();
-    } else if (exactly<UndoOpenNextDeckCardAction>(action)) {
-        view_->openDeckCard(model_->cardsInDeck(), model_->openedDeckCard());
-        play(FieldSounds::UNDO_SFX);
-        learning_->undoLearningShown();
-        hints_->onTrigger();
-    } else if (auto* a = exactly<AddCardsAction>(action)) {
-        performAddCards(*a);
-        hints_->onTrigger();
-    } else if (exactly<RemoveDeckCardAction>(action)) {
-        view_->removeDeckCard(model_->cardsInDeck());
-        hints_->onTrigger();
-    } else if (auto* a = exactly<UseBoosterAction>(action)) {
-        applyBooster(*a);
-        hints_->onTrigger();
-    } else if (auto* a = exactly<ApplyGameBonusAction>(action)) {
-        playGameBonusAnimation(*a);
-        hints_->onTrigger();
-    } else if (exactly<GamePauseAction>(action)) {
-        onPause();
-    } else if (exactly<GameUnPauseAction>(action)) {
-        onUnPause();
-    }
+    // Over the closed set of records: a new kind fails to compile here until it is placed.
+    const bool finished = std::visit(
+        Overloaded{
+            [&](const UseCardAction* a) {
+                performUseCardAction(*a);
+                hints_->onTrigger();
+                return false;
+            },
+            [&](const UseWildCardAction* a) {
+                performUseCardAction(*a);
+                hints_->onTrigger();
+                return false;
+            },
+            [&](const UseLuckyCardAction* a) {
+                performLuckyCardAction(*a, std::move(done));
+                hints_->onTrigger();
+                return true;
+            },
+            [&](const WrongCardAction* a) {
+                play(FieldSounds::CARD_SHAKE_SFX);
+                view_->showWrongCard(a->card());
+                return false;
+            },
+            [&](const UseHurricaneCardAction* a) {
+                performUseHurricaneCardAction(*a, std::move(done));
+                hints_->onTrigger();
+                return true;
+            },
+            [&](const OpenNextDeckCardAction* a) {
+                onCardOpened(a->missedCards());
+                hints_->onTrigger();
+                return false;
+            },
+            [&](const OpenWildCardAction*) {
+                hints_->hide();
+                performOpenWildCard(*std::static_pointer_cast<OpenWildCardAction>(action));
+                return false;
+            },
+            [&](const UndoUseCardAction* a) {
+                performUndoUseCard(*a);
+                play(FieldSounds::UNDO_SFX);
+                learning_->undoLearningShown();
+                hints_->onTrigger();
+                return false;
+            },
+            [&](const UndoOpenNextDeckCardAction*) {
+                view_->openDeckCard(model_->cardsInDeck(), model_->openedDeckCard());
+                play(FieldSounds::UNDO_SFX);
+                learning_->undoLearningShown();
+                hints_->onTrigger();
+                return false;
+            },
+            [&](const AddCardsAction* a) {
+                performAddCards(*a);
+                hints_->onTrigger();
+                return false;
+            },
+            [&](const RemoveDeckCardAction*) {
+                view_->removeDeckCard(model_->cardsInDeck());
+                hints_->onTrigger();
+                return false;
+            },
+            [&](const UseBoosterAction* a) {
+                applyBooster(*a);
+                hints_->onTrigger();
+                return false;
+            },
+            [&](const ApplyGameBonusAction* a) {
+                playGameBonusAnimation(*a);
+                hints_->onTrigger();
+                return false;
+            },
+            [&](const GamePauseAction*) {
+                onPause();
+                return false;
+            },
+            [&](const GameUnPauseAction*) {
+                onUnPause();
+                return false;
+            },
+            // The field has nothing to show for these.
+            [&](const GameStartAction*) { return false; },
+            [&](const PlayOnAction*) { return false; },
+            [&](const GameEndAction*) { return false; },
+        },
+        action->record());
+    if (finished) return;  // the animation calls `done` when it ends
     if (done) done();
 }
 

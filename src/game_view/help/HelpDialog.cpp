@@ -52,7 +52,7 @@ HelpDialog::HelpDialog(bool isOnlyFirstPage, bool isShowTotemHelp)
         if (auto* part = view_->part(fade)) part->setTouchable(false);
     prev_ = makeButton("btn_prev", [this] { prevPage(); });
     next_ = makeButton("btn_next", [this] { nextPage(); });
-    close_ = makeButton("btn_close", [this] { closeAction(); });
+    close_ = makeButton("btn_close", [this] { requestClose(CloseRoute::CloseButton); });
 
     // The scrolling list stands where the placeholder is, fourth in drawing order.
     list_ = std::make_shared<FeathersScrollContainer>();
@@ -216,8 +216,6 @@ void HelpDialog::prevPage() {
     if (pages_.size() < 2) return;
     showPage(shown_ <= 0 ? int(pages_.size()) - 1 : shown_ - 1);
 }
-
-void HelpDialog::closeAction() { closeDialog(*this); }
 
 void HelpDialog::scaleMainMovieClip(double, double gameHeight) {
     mainMovieClip_->setScale(static_cast<float>(gameHeight / 1080));

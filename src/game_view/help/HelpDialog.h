@@ -37,7 +37,6 @@ public:
     void destroy() override;
 
 protected:
-    void closeAction() override;
     void scaleMainMovieClip(double gameWidth, double gameHeight) override;
     void calculateMainMCPosition(const display::Rectangle& area, double gameWidth, double gameHeight) override;
     double timeShowShadow() const override;

@@ -220,41 +220,53 @@ void GameHUDMediator::onGameStarted() {
 void GameHUDMediator::onActions(runtime::Event& event) {
     for (const ActionPtr& action : runtime::eventAs<GameModelActionEvent>(event).actions) {
         if (!action) continue;
-        const auto& record = *action;  // read once, outside typeid
-        const std::type_info& kind = typeid(record);
-        if (kind == typeid(OpenWildCardAction)) {
-            static_cast<OpenWildCardAction&>(*action).setSource(view_->getWildCardPosition());
-            view_->wildCardExplode();
-        } else if (kind == typeid(ApplyGameBonusAction)) {
-            auto& bonus = static_cast<ApplyGameBonusAction&>(*action);
-            if (bonus.from() == 0 && model_ && model_->streakMeter())
-                view_->showStreakMeterBonus(bonus.bonus(), model_->streakMeter()->getState());
-            if (bonus.wildCard()) {
-                const bool autoUse = bonus.autoUse();
-                std::weak_ptr<StarlingGameHUDView> weakView = view_;
-                GameBonusAnimationData::Backs none;
-                auto landed = [this, weakView, autoUse](const GameBonusAnimationData::Backs&,
-                                                         const std::shared_ptr<display::DisplayObjectContainer>&) {
-                    if (destroyed() || !weakView.lock()) return;
-                    if (autoUse) {
-                        GameHUDEvent use(GameHUDEvent::WILD_CARD_CLICKED);
-                        dispatchOnBus(use);
-                    } else if (model_) {
-                        view_->setWildCardCount(model_->wildCardsAmount());
-                    }
-                };
-                GameOverlayEvent flight(GameOverlayEvent::PLAY_GAME_BONUS_ANIMATION,
-                                        GameBonusAnimationData{bonus.bonus(), view_->getWildCardPosition(), landed});
-                dispatchOnBus(flight);
-                if (bus_ && !bus_->hasListenerOrCommand(GameOverlayEvent::PLAY_GAME_BONUS_ANIMATION)) landed(none, nullptr);
-            }
-        } else if (kind == typeid(GameEndAction)) {
-            view_->setHelpButtonVisible(false);
-            view_->setUndoButtonVisible(false);
-            view_->setWildCardVisible(false);
-            view_->setTouchable(false);
-        }
+        std::visit(Overloaded{[&](const OpenWildCardAction*) { onWildCardOpened(action); },
+                              [&](const ApplyGameBonusAction* bonus) { onGameBonus(*bonus); },
+                              [&](const GameEndAction*) { onRoundOver(); },
+                              // The HUD shows nothing of these.
+                              IgnoredRecords<GameStartAction, UseCardAction, UseWildCardAction, UseLuckyCardAction,
+                                             WrongCardAction, OpenNextDeckCardAction, UndoOpenNextDeckCardAction,
+                                             UndoUseCardAction, RemoveDeckCardAction, AddCardsAction,
+                                             UseHurricaneCardAction, UseBoosterAction, PlayOnAction, GamePauseAction,
+                                             GameUnPauseAction>{}},
+                   action->record());
     }
+}
+
+void GameHUDMediator::onWildCardOpened(const ActionPtr& action) {
+    std::static_pointer_cast<OpenWildCardAction>(action)->setSource(view_->getWildCardPosition());
+    view_->wildCardExplode();
+}
+
+void GameHUDMediator::onGameBonus(const ApplyGameBonusAction& bonus) {
+    if (bonus.from() == 0 && model_ && model_->streakMeter())
+        view_->showStreakMeterBonus(bonus.bonus(), model_->streakMeter()->getState());
+    if (bonus.wildCard()) {
+        const bool autoUse = bonus.autoUse();
+        std::weak_ptr<StarlingGameHUDView> weakView = view_;
+        GameBonusAnimationData::Backs none;
+        auto landed = [this, weakView, autoUse](const GameBonusAnimationData::Backs&,
+                                                 const std::shared_ptr<display::DisplayObjectContainer>&) {
+            if (destroyed() || !weakView.lock()) return;
+            if (autoUse) {
+                GameHUDEvent use(GameHUDEvent::WILD_CARD_CLICKED);
+                dispatchOnBus(use);
+            } else if (model_) {
+                view_->setWildCardCount(model_->wildCardsAmount());
+            }
+        };
+        GameOverlayEvent flight(GameOverlayEvent::PLAY_GAME_BONUS_ANIMATION,
+                                GameBonusAnimationData{bonus.bonus(), view_->getWildCardPosition(), landed});
+        dispatchOnBus(flight);
+        if (bus_ && !bus_->hasListenerOrCommand(GameOverlayEvent::PLAY_GAME_BONUS_ANIMATION)) landed(none, nullptr);
+    }
+}
+
+void GameHUDMediator::onRoundOver() {
+    view_->setHelpButtonVisible(false);
+    view_->setUndoButtonVisible(false);
+    view_->setWildCardVisible(false);
+    view_->setTouchable(false);
 }
 
 void GameHUDMediator::onGameEnd() {

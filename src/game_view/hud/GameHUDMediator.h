@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/binding/Binding.h"
+#include "game_management/game/model/actions/GameActions.h"
 #include "game_view/RoundMediator.h"
 #include "game_view/hud/StarlingGameHUDView.h"
 #include "model/LevelId.h"
@@ -53,6 +54,9 @@ private:
     void onDealOver();
     void onGameStarted();
     void onActions(runtime::Event& event);
+    void onWildCardOpened(const ActionPtr& action);
+    void onGameBonus(const ApplyGameBonusAction& bonus);
+    void onRoundOver();
     void onGameEnd();
     void onMissedCards();
     void updateTime();

@@ -108,10 +108,8 @@ void GameOverlayMediator::initialize() {
     });
     listen(GameModelActionEvent::ACTIONS_PERFORMED, [this](runtime::Event& e) {
         for (const auto& action : runtime::eventAs<GameModelActionEvent>(e).actions) {
-            auto open = std::dynamic_pointer_cast<OpenWildCardAction>(action);
-            if (!open) continue;
-            const auto& record = *action;  // read once, outside typeid
-            if (typeid(record) != typeid(OpenWildCardAction)) continue;
+            if (!action || !std::holds_alternative<const OpenWildCardAction*>(action->record())) continue;
+            auto open = std::static_pointer_cast<OpenWildCardAction>(action);
             std::weak_ptr<bool> alive = alive_;
             std::weak_ptr<OpenWildCardAction> weak = open;
             // Nobody else keeps the record once the list has been handled: it is

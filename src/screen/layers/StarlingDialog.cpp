@@ -50,6 +50,7 @@ std::vector<DisplayNode> StarlingDialog::contentList() { return {starlingNode(sh
 
 void StarlingDialog::show(const display::Rectangle& area, double gameWidth, double gameHeight) {
     if (destroyed_) return;
+    hiding_ = false;
     preShow();
     scaleMainMovieClip(gameWidth, gameHeight);
     calculateMainMCPosition(area, gameWidth, gameHeight);
@@ -67,7 +68,6 @@ void StarlingDialog::onShowComplete() {
     setOpening(false);
     setInteractionEnabled(true);
     shown = true;
-    exitActionInvoked_ = false;
     dispatchEventWith(LayerManagerNotifications::DIALOG_SHOWN);
     onShown();
 }
@@ -99,6 +99,7 @@ void StarlingDialog::hide(bool withAnimation) {
         onHided();
         return;
     }
+    hiding_ = true;
     setOpening(false);
     setInteractionEnabled(false);
     if (withAnimation) {
@@ -146,9 +147,7 @@ void StarlingDialog::drawShadow(const display::Rectangle& area) {
         shadow_->addEventListener(display::DisplayEvent::TOUCH, [this](runtime::Event& e) {
             auto& touch = static_cast<display::TouchEvent&>(e);
             if (!touch.getTouch(shadow_.get(), display::TouchPhase::Began)) return;
-            if (exitActionInvoked_) return;
-            exitActionInvoked_ = true;
-            defaultExitAction();
+            requestClose(CloseRoute::Shadow);
         });
         addChildAt(shadow_, 0);
     } else if (getChildIndex(shadow_.get()) != 0) {
@@ -160,14 +159,21 @@ void StarlingDialog::drawShadow(const display::Rectangle& area) {
     shadow_->setSize(area.width, area.height);
 }
 
-void StarlingDialog::closeSelfExitAction() {
+void StarlingDialog::requestClose(CloseRoute route) {
+    if (destroyed_ || hiding_) return;
+    onCloseRequested(route);
+}
+
+void StarlingDialog::onCloseRequested(CloseRoute) {
     if (closable_) closeAction();
 }
 
-void StarlingDialog::closeAction() { NotificationCenter::post(LayerManagerNotifications::CLOSE_DIALOG_CLICKED); }
-
-void StarlingDialog::onBackBtn() {
-    if (closable_) closeSelfExitAction();
+void StarlingDialog::closeAction() {
+    if (LayerManager* lm = LayerManager::instance()) {
+        if (lm->isDialogOpenOrQueued(this)) lm->hideDialog(*this, true);
+        return;
+    }
+    NotificationCenter::post(LayerManagerNotifications::CLOSE_DIALOG_CLICKED);
 }
 
 void StarlingDialog::onKeyDown(runtime::Event& event) {
@@ -183,7 +189,7 @@ void StarlingDialog::onKeyDown(runtime::Event& event) {
     // same pass over the stage sees the key as taken.
     key.take();
     key.preventDefault();
-    onBackBtn();
+    requestClose(CloseRoute::BackKey);
 }
 
 void StarlingDialog::destroy() {

@@ -20,16 +20,26 @@ namespace game {
 // The base of the dialogs of the GPU display list, built around one main
 // animation clip: a darkening shadow over the area for dialogs, the clip in the
 // middle, a fade in during which the dialog takes no input (a touch on it
-// reaches neither its buttons nor anything under it), hidden handlers run
-// once it has hidden, and a close request that goes to the layer manager as
-// "LayerManagerNotifications_closeDialogClicked". A tap on the shadow and the
-// back key close it when it is closable; the back key only reaches the layer
-// manager's current dialog.
+// reaches neither its buttons nor anything under it), and hidden handlers run
+// once it has hidden.
+//
+// Closing has one path. A tap on the shadow, the back key (which only reaches
+// the layer manager's current dialog) and a dialog's close button all call
+// `requestClose` with their route, which runs the one hook `onCloseRequested`:
+// by default it closes a closable dialog through `closeAction` whatever the
+// route, and leaves a dialog built not closable open. A dialog whose dismissal
+// is an answer (a question's "no" on the shadow) overrides that hook; a dialog
+// that must run steps whenever it leaves, by any button, extends `closeAction`
+// and calls the base. `closeAction` closes this
+// very dialog through the layer manager, wherever it stands in the stack or the
+// queue; its buttons that accept (confirm, continue) call it directly.
 //
 // Destroying the dialog kills its fades, so no completion reaches it afterwards.
 class StarlingDialog : public display::Sprite, public IDialog {
 public:
     static constexpr double SHADOW_STRONG = 0.7;
+    // How the player asked the dialog to go.
+    enum class CloseRoute { Shadow, BackKey, CloseButton };
 
     // A clip of the timeline of that name (throws when the store lacks it), or a ready clip.
     StarlingDialog(const std::string& timelineName, bool closable = true);
@@ -51,6 +61,9 @@ public:
     std::vector<DisplayNode> contentList() override;
     void setInteractionEnabled(bool value) override { setTouchable(value); }
     void destroy() override;
+    // The one way the player dismisses the dialog (shadow, back key, close
+    // button); nothing once it hides or is destroyed.
+    void requestClose(CloseRoute route);
 
     bool shown = false;
     double originalWidth = 0, originalHeight = 0;
@@ -65,10 +78,12 @@ public:
 protected:
     // The design size the subclass's own scaling refers to; none in the base.
     virtual const Size* resizeComponentDefaultSize() const { return nullptr; }
-    // A tap on the shadow; the question dialog answers "no" here.
-    virtual void defaultExitAction() { closeSelfExitAction(); }
-    virtual void closeSelfExitAction();
-    // Posts the close request.
+    // What a dismissal does: closes the dialog when it is closable, by any
+    // route. The question dialog answers "no" here to a tap on the shadow.
+    virtual void onCloseRequested(CloseRoute route);
+    // Closes this very dialog through the layer manager (an open one hides
+    // wherever it stands, a queued one leaves the queue); without a layer
+    // manager the close request is posted for whoever shows dialogs.
     virtual void closeAction();
     // The height a dialog drawn for 1080 rows of a landscape screen is fitted to:
     // the game's height, or in a window narrower than the design shape the height
@@ -90,7 +105,6 @@ protected:
     // Runs the hidden handlers on a copy of their list.
     virtual void onHided();
     void setClosable(bool value) { closable_ = value; }
-    virtual void onBackBtn();
 
     // The tween manager found when the dialog was built (null: fades end at once).
     const std::shared_ptr<tween::TweenManager>& tweens() const { return tweens_; }
@@ -112,7 +126,7 @@ private:
     HiddenHandlers hiddenHandlers_;
     std::shared_ptr<display::Quad> shadow_;
     bool closable_ = true;
-    bool exitActionInvoked_ = false;
+    bool hiding_ = false;  // from `hide` to the next show
     bool destroyed_ = false;
     bool opening_ = false;
     bool laidOut_ = false;  // shown once: a resize lays the main clip out again

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include <filesystem>
 
 #include "AppFixture.h"
@@ -301,7 +303,7 @@ TEST_F(AppDialogs, TheMapsMenuOpensTheSettingsWhoseChoicesApplyAtOnce) {
     EXPECT_EQ(&Localization::locale(), &VLocale::RU);
     EXPECT_EQ(mapTitle(stage), "Крабье озеро");
     EXPECT_TRUE(runUntil([&] { return App::lm().currentDialog() == settings; }));
-    EXPECT_EQ(settings->view()->textField("title")->text(), "Настройки");
+    EXPECT_EQ(art::text(settings->view(), "title").text(), "Настройки");
     // The switch re-labels the open settings: the caption in Russian, the Russian flag.
     EXPECT_EQ(languageButton(), std::make_pair(std::string("Язык"), flagClip->getFrameByLabel("ru")));
     EXPECT_NE(flagClip->getFrameByLabel("ru"), flagClip->getFrameByLabel("en"));
@@ -388,7 +390,7 @@ TEST_F(AppDialogs, TheBackgroundDownloadDialogStaysOffWhileThereIsNoArtToDownloa
     NotificationCenter::post(MainLayerNotifications::DOWNLOAD_CLICKED);
     auto dialog = std::dynamic_pointer_cast<BGLoadingDialog>(App::lm().currentDialog());
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->view()->clip("download_content")->clip("btns")->currentSequence(), std::optional<std::string>("confirm"));
+    EXPECT_EQ(art::clip(dialog->view(), "download_content.btns").currentSequence(), std::optional<std::string>("confirm"));
 }
 
 // A change of language while a round is in progress relabels what is shown
@@ -431,7 +433,7 @@ TEST_F(AppDialogs, TheHelpInEnglishAndRussian) {
         auto help = app.systemDialogs().helpDialog();
         ASSERT_NE(help, nullptr);
         ASSERT_TRUE(runUntil([&] { return help->shown; }));
-        auto* header = help->mainMovieClip()->clip("view")->clip("title")->textField("tf__help_dialog_header");
+        auto* header = art::clip(help->mainMovieClip(), "view.title").textField("tf__help_dialog_header");
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->text(), locale == &VLocale::EN ? "How to play" : "Как играть");
         help->showPage(2);
@@ -439,7 +441,7 @@ TEST_F(AppDialogs, TheHelpInEnglishAndRussian) {
         display::PngCodec::save(host->screenshot(), (dir / ("help-special-" + locale->code() + ".png")).string());
         // Five special cards, each with its picture.
         ASSERT_EQ(help->page(2).items().size(), 5u);
-        for (const auto& item : help->page(2).items()) EXPECT_GT(item->clip("card")->numChildren(), 0);
+        for (const auto& item : help->page(2).items()) EXPECT_GT(art::clip(item, "card").numChildren(), 0);
         App::lm().hideDialog(*help, false);
     }
 }

@@ -4,6 +4,8 @@
 // source, and the dialogs' pictures in both languages.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,7 +210,7 @@ TEST_F(SelectorTest, SelectAllPicksEveryListedFriendAndASecondTapClears) {
 TEST_F(SelectorTest, WhereTheNetworkAsksForOneFriendTheFirstListedIsPickedAfterEveryFillAndSearch) {
     SendCoinsDialog dialog([](const std::vector<std::string>&) {}, true);
     EXPECT_EQ(dialog.selectAllButton(), nullptr);
-    EXPECT_FALSE(dialog.view()->part("select_all")->visible());
+    EXPECT_FALSE(art::part(dialog.view(), "select_all").visible());
     dialog.fillTempItems({friendRecord("1", "Anna"), friendRecord("2", "Boris"), friendRecord("3", "Bella")}, {});
     EXPECT_EQ(dialog.getSelectedIds(), (std::vector<std::string>{"1"}));
     dialog.tapRow(2);
@@ -399,7 +401,7 @@ TEST_F(SelectorTest, TheSelectorsInBothLanguages) {
     settle();
     shoot("selector_invite_ru");
     EXPECT_EQ(dialog->listedRecords().size(), 2u);
-    EXPECT_TRUE(dialog->view()->part("tf_message")->visible());
+    EXPECT_TRUE(art::part(dialog->view(), "tf_message").visible());
     display::DisplayObject* tab = dialog->view()->part("appFriendsTab");
     EXPECT_TRUE(!tab || !tab->visible() || !tab->stage() || tab->alpha() == 0) << "no tabs on the invite dialog";
     EXPECT_FALSE(dialog->loading());

@@ -5,6 +5,8 @@
 // sale's own sign and a press on it opens the sale.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -142,7 +144,7 @@ TEST_F(SaleTerms, TheRoundsCountdownShowsTheSalesSignAndAPressOpensTheSale) {
     ASSERT_TRUE(runUntil([&] { return (hud = round->findView<StarlingGameHUDView>()) && hud->saleTimer(); }));
     SaleTimer* countdown = hud->saleTimer();
     ASSERT_TRUE(runUntil([&] { return countdown->shown() && countdown->saleType() == "StarterPackSale"; }));
-    auto* content = countdown->clip()->clip("btn") ? countdown->clip()->clip("btn")->clip("content") : nullptr;
+    auto* content = countdown->clip()->clip("btn") ? art::clip(countdown->clip(), "btn").clip("content") : nullptr;
     ASSERT_NE(content, nullptr);
     // A frame shows its own parts; the others stand transparent.
     const auto drawn = [&](const char* sign) {

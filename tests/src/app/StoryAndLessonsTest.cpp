@@ -6,6 +6,8 @@
 // conversation over the map; taps on the bubble lead through it to the map.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include "AppFixture.h"
 #include "app/App.h"
 #include "app/MainMobile.h"
@@ -76,8 +78,8 @@ TEST_F(StoryAndLessons, TheFirstTutorialLevelGreetsWithItsBannerBelowTheHUDAndTh
     auto hud = layer->findView<StarlingGameHUDView>();
     ASSERT_TRUE(hud && hud->starMeter() && hud->starMeter()->view());
     ASSERT_TRUE(header->banner()->part("plate"));
-    const display::Rectangle banner = header->banner()->part("plate")->getBounds(&host->stage());
-    const display::Rectangle star = hud->starMeter()->view()->part("panel")->getBounds(&host->stage());
+    const display::Rectangle banner = art::part(header->banner(), "plate").getBounds(&host->stage());
+    const display::Rectangle star = art::part(hud->starMeter()->view(), "panel").getBounds(&host->stage());
     EXPECT_TRUE(banner.intersection(star).isEmpty()) << "the star meter ends at " << star.bottom() << ", the banner starts at "
                                                      << banner.top();
     display::Bitmap shot = host->screenshot();

@@ -4,6 +4,8 @@
 // follows it from the offer through the progress to Done.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include <atomic>
 #include <filesystem>
 
@@ -91,7 +93,7 @@ protected:
         return done();
     }
     std::string percent(BGLoadingDialog& d) const {
-        return d.view()->clip("download_content")->clip("progressbar")->textField("label")->text();
+        return art::text(d.view(), "download_content.progressbar.label").text();
     }
 
     LocalHttpServer local;
@@ -128,15 +130,15 @@ TEST_F(BGLoadingDownloadTest, ThePlayerAllowsTheDownloadInTheDialogAndWatchesItC
     tap(dialog->startView().startButton()->target().get());
     EXPECT_EQ(download.status(), BGLoadingStatus::LOADING);
     EXPECT_FALSE(dialog->startViewShown());
-    EXPECT_EQ(dialog->view()->clip("download_content")->clip("btns")->currentSequence(), std::optional<std::string>("pause"));
+    EXPECT_EQ(art::clip(dialog->view(), "download_content.btns").currentSequence(), std::optional<std::string>("pause"));
 
     ASSERT_TRUE(runUntil([&] { return download.status() == BGLoadingStatus::COMPLETE; }));
     EXPECT_EQ(requests.load(), int(names.size()));
     for (const auto& n : names) EXPECT_TRUE(std::filesystem::exists(cacheDir.path() / fileName(n))) << n;
     EXPECT_EQ(percent(*dialog), "100%");
-    EXPECT_EQ(dialog->view()->clip("download_content")->textField("description")->text(),
+    EXPECT_EQ(art::text(dialog->view(), "download_content.description").text(),
               loc("download_dialog_complete_desc"));
-    EXPECT_EQ(dialog->view()->clip("download_content")->clip("btns")->currentSequence(), std::optional<std::string>("confirm"));
+    EXPECT_EQ(art::clip(dialog->view(), "download_content.btns").currentSequence(), std::optional<std::string>("confirm"));
     tap(dialog->progressView().button("btn_yes")->target().get());
     advance(0.8);
     EXPECT_FALSE(lm.isDialogOpenOrQueued(dialog.get()));

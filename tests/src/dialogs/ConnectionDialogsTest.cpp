@@ -2,6 +2,8 @@
 // dialog and the alert queue.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include "DialogFixtures.h"
 #include "core/network/NetworkManager.h"
 #include "core/network/NetworkStatusEvent.h"
@@ -119,7 +121,7 @@ TEST_F(ConnectionDialogsTest, UpdateAlertsOpenTheStoreAndStayQueued) {
     lm.stopAllAndShowDialog(forced);
     advance(0.6);
     EXPECT_FALSE(forced->closable());
-    EXPECT_NE(forced->content()->textField("message")->text().find("Please update to keep playing."), std::string::npos);
+    EXPECT_NE(art::text(forced->content(), "message").text().find("Please update to keep playing."), std::string::npos);
     tap(forced->confirmButton()->target().get());
     advance(0.6);
     EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/app _blank"});

@@ -3,6 +3,8 @@
 // sampled pixels check the title, a button and the backdrop.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include "DialogFixtures.h"
 #include "RenderFixture.h"
 #include "dialogs/alert/AlertDialog.h"
@@ -255,10 +257,10 @@ TEST_F(DialogRenderTest, DailyBonusAndPickAPrizeDialogsInEnglishAndRussian) {
             EXPECT_GT(blueSamples, 6) << locale->code() << " card at " << x;
         }
         // The watch-again button lies inside the 700-high panel, its caption inside the button.
-        anim::MovieClip* again = prize->mainMovieClip()->clip("view")->clip("watch_again");
+        anim::MovieClip* again = art::clip(prize->mainMovieClip(), "view").clip("watch_again");
         ASSERT_NE(again, nullptr);
         EXPECT_LE(again->y() + 50, 350) << locale->code() << ": the watch-again button straddles the panel's edge";
-        auto* content = again->clip("btn") ? again->clip("btn")->clip("content") : nullptr;
+        auto* content = again->clip("btn") ? art::clip(again, "btn").clip("content") : nullptr;
         anim::ClipTextField* caption = content ? content->textField("label") : nullptr;
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->text(), locale == &VLocale::EN ? "Watch again" : "Смотреть ещё");
@@ -281,7 +283,7 @@ TEST_F(DialogRenderTest, ThePickAPrizeDialogFitsAPortraitWindowsWidth) {
         const display::Rectangle drawn = prize->mainMovieClip()->getBounds(prize.get());
         EXPECT_GE(drawn.x, -1.f);
         EXPECT_LE(drawn.x + drawn.width, float(width) + 1) << "the dialog runs past the window's right side";
-        anim::MovieClip* close = prize->mainMovieClip()->clip("view") ? prize->mainMovieClip()->clip("view")->clip("btn_close") : nullptr;
+        anim::MovieClip* close = prize->mainMovieClip()->clip("view") ? art::clip(prize->mainMovieClip(), "view").clip("btn_close") : nullptr;
         ASSERT_NE(close, nullptr);
         close->setVisible(true);
         const display::Rectangle closeBounds = close->getBounds(prize.get());

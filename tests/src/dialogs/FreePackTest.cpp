@@ -2,6 +2,8 @@
 // the one claim, and the draws of the prize and the missed prizes.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include <map>
 #include <set>
 
@@ -204,10 +206,10 @@ TEST_F(FreePackTest, AfterThePickTheButtonsPlayInTheWonCardGlowsUnderTurningRays
     for (int i = 0; i < PickAPrizeDialog::CARDS; ++i) {
         anim::MovieClip* content = dialog->cards()[i]->clip("content");
         ASSERT_TRUE(content && content->clip("coins") && content->clip("amount"));
-        const std::string amount = content->clip("amount")->textField("label")->text();
+        const std::string amount = art::text(content, "amount.label").text();
         amounts.insert(amount);
         ASSERT_TRUE(pileOf.count(amount)) << "card " << i << " shows " << amount;
-        EXPECT_EQ(content->clip("coins")->numChildren(), pileOf.at(amount)) << "card " << i << " of " << amount;
+        EXPECT_EQ(art::clip(content, "coins").numChildren(), pileOf.at(amount)) << "card " << i << " of " << amount;
     }
     EXPECT_EQ(amounts.size(), 3u) << "each card shows another prize";
 

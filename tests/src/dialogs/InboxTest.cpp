@@ -5,6 +5,8 @@
 // and its atlas freed once it is closed.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include <optional>
 
 #include "DialogFixtures.h"
@@ -136,7 +138,7 @@ TEST_F(InboxTest, TwoAcceptsLockBothEntriesAndGoToTheServerOneAfterTheOther) {
     EXPECT_TRUE(dialog->items()[0]->locked);
     EXPECT_TRUE(dialog->items()[1]->locked);
     EXPECT_FALSE(first->acceptButton()->visible()) << "a locked entry shows its busy sign in place of the button";
-    EXPECT_TRUE(first->clip()->clip("spiner")->visible());
+    EXPECT_TRUE(art::clip(first->clip(), "spiner").visible());
     ASSERT_EQ(mail.takes(), 1u) << "the second take waits for the first answer";
     EXPECT_EQ(mail.connection->sentWith("mail", "take_reward")[0].data()["friendId"], "4");
 

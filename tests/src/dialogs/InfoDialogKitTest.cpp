@@ -2,6 +2,8 @@
 // question's answers, the back key and the shadow, and the show timing.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include <cmath>
 
 #include "DialogFixtures.h"
@@ -111,7 +113,7 @@ TEST_F(InfoDialogKitTest, TheBackKeyClosesOneClosableDialogAndAnswersNoOnTheExit
     // A forced one ignores the key and the shadow.
     lm.hideDialog(*below, false);
     auto forced = shown(std::make_shared<ConnectionAbortedDialog>(true, nullptr));
-    EXPECT_FALSE(forced->view()->part("btn_close_anim")->visible());
+    EXPECT_FALSE(art::part(forced->view(), "btn_close_anim").visible());
     pressBack();
     tapShadow();
     advance(0.6);
@@ -131,7 +133,7 @@ TEST_F(InfoDialogKitTest, KindsPickTheirFrameAndTheShadowFollowsTheClipsLength) 
     auto lucky = std::make_shared<LuckyCardDialog>();
     EXPECT_EQ(lucky->view()->currentSequence(), std::optional<std::string>("lucky_card"));
     ASSERT_NE(lucky->content(), nullptr);
-    EXPECT_EQ(lucky->content()->textField("title")->text(), "You found the lucky card!");
+    EXPECT_EQ(art::text(lucky->content(), "title").text(), "You found the lucky card!");
     EXPECT_FALSE(lucky->closable());
     // Without a kind the first frame shows; a kind the art lacks fails by name.
     class Plain : public BaseInfoDialog {

@@ -4,6 +4,8 @@
 // stands among the open dialogs.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include <any>
 
 #include "DialogFixtures.h"
@@ -74,7 +76,7 @@ protected:
     std::string countIn(MarketDialog& dialog, int slot) {
         anim::MovieClip* clip = dialog.slots()[std::size_t(slot)]->clip();
         if (!clip || !clip->visible()) return "hidden";
-        return clip->textField("count")->text();
+        return art::text(clip, "count").text();
     }
 
     std::vector<Product> catalogue;
@@ -141,24 +143,24 @@ TEST_F(MarketTest, ASlotShowsPriceBadgeMarksAndTheStruckOldCount) {
     anim::MovieClip* plain = dialog->slots()[0]->clip();
     anim::MovieClip* rich = dialog->slots()[1]->clip();
     anim::MovieClip* best = dialog->slots()[2]->clip();
-    EXPECT_EQ(plain->textField("price")->text(), "0.99 USD");
-    EXPECT_EQ(best->textField("price")->text(), "1 234.50 USD");
-    EXPECT_FALSE(plain->part("old")->visible());
-    EXPECT_FALSE(plain->part("bonus")->visible());
-    EXPECT_FALSE(plain->part("popular")->visible());
-    EXPECT_FALSE(plain->part("best_value")->visible());
+    EXPECT_EQ(art::text(plain, "price").text(), "0.99 USD");
+    EXPECT_EQ(art::text(best, "price").text(), "1 234.50 USD");
+    EXPECT_FALSE(art::part(plain, "old").visible());
+    EXPECT_FALSE(art::part(plain, "bonus").visible());
+    EXPECT_FALSE(art::part(plain, "popular").visible());
+    EXPECT_FALSE(art::part(plain, "best_value").visible());
     // Without an old count the coins stand where the old count would.
-    EXPECT_FLOAT_EQ(plain->part("count")->y(), MarketItemView::COUNT_LOW_Y);
-    EXPECT_NE(rich->part("count")->y(), MarketItemView::COUNT_LOW_Y);
-    ASSERT_TRUE(rich->part("old")->visible());
+    EXPECT_FLOAT_EQ(art::part(plain, "count").y(), MarketItemView::COUNT_LOW_Y);
+    EXPECT_NE(art::part(rich, "count").y(), MarketItemView::COUNT_LOW_Y);
+    ASSERT_TRUE(art::part(rich, "old").visible());
     anim::MovieClip* old = rich->clip("old");
-    EXPECT_EQ(old->textField("count")->text(), "4 000");
-    EXPECT_NEAR(old->part("line")->width(), old->textField("count")->textWidth() + 5, 0.5);
-    EXPECT_TRUE(rich->part("bonus")->visible());
-    EXPECT_EQ(rich->clip("bonus")->textField("label")->text(), "+27%");
-    EXPECT_TRUE(rich->part("popular")->visible());
-    EXPECT_TRUE(best->part("best_value")->visible());
-    EXPECT_FALSE(best->part("popular")->visible());
+    EXPECT_EQ(art::text(old, "count").text(), "4 000");
+    EXPECT_NEAR(art::part(old, "line").width(), art::text(old, "count").textWidth() + 5, 0.5);
+    EXPECT_TRUE(art::part(rich, "bonus").visible());
+    EXPECT_EQ(art::text(rich, "bonus.label").text(), "+27%");
+    EXPECT_TRUE(art::part(rich, "popular").visible());
+    EXPECT_TRUE(art::part(best, "best_value").visible());
+    EXPECT_FALSE(art::part(best, "popular").visible());
 }
 
 TEST_F(MarketTest, ATappedPackIsPaidThroughTheStoreOnceAndTheSoundComesWithTheConfirmation) {

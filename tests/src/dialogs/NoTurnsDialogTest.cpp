@@ -2,6 +2,8 @@
 // look, the bonus map it answers with, and no way out but its two buttons.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include "DialogFixtures.h"
 #include "dialogs/no_turns/NoTurnsDialog.h"
 
@@ -58,17 +60,17 @@ TEST_F(NoTurnsTest, EachOfferShowsItsFrameButtonAndAnswersItsMap) {
         EXPECT_EQ(dialog->bonusFrame(), c.frame) << c.what;
         auto* bonuses = dynamic_cast<anim::MovieClip*>(dialog->view()->part("bonuses"));
         EXPECT_EQ(bonuses->currentSequence(), std::optional<std::string>(c.frame)) << c.what;
-        EXPECT_EQ(dialog->view()->textField("cards_left_value")->text(), "7");
+        EXPECT_EQ(art::text(dialog->view(), "cards_left_value").text(), "7");
         auto* content = dynamic_cast<anim::MovieClip*>(dialog->playOnButton()->content());
         EXPECT_EQ(content->currentFrame(), c.contentFrame) << c.what;
         if (c.contentFrame == 1) {
             auto* price = content->clip("price");
-            EXPECT_EQ(price->textField("label")->text(), c.label) << c.what;
-            EXPECT_EQ(price->textField("amount")->text(), std::to_string(c.price));
+            EXPECT_EQ(art::text(price, "label").text(), c.label) << c.what;
+            EXPECT_EQ(art::text(price, "amount").text(), std::to_string(c.price));
             // Caption, coin and amount in a row, 15 units apart.
-            const double coinX = price->part("coin")->x();
-            EXPECT_NEAR(coinX, price->textField("label")->x() + price->textField("label")->textWidth() + 15, 0.01);
-            EXPECT_NEAR(price->textField("amount")->x(), coinX + price->part("coin")->width() + 15, 0.01);
+            const double coinX = art::part(price, "coin").x();
+            EXPECT_NEAR(coinX, art::text(price, "label").x() + art::text(price, "label").textWidth() + 15, 0.01);
+            EXPECT_NEAR(art::text(price, "amount").x(), coinX + art::part(price, "coin").width() + 15, 0.01);
         } else {
             EXPECT_EQ(dialog->playOnButton()->contentProperties()["label"]["text"], c.label) << c.what;
         }
@@ -103,10 +105,10 @@ TEST_F(NoTurnsTest, TheHeaderKeepsToItsWidthAndContentCanBeReplaced) {
     auto dialog = std::make_shared<NoTurnsDialog>(nullptr, nullptr);
     EXPECT_EQ(dialog->titleHandler()->restrictWidth, std::optional<double>(550));
     EXPECT_EQ(dialog->titleHandler()->text(), "No more moves!");
-    EXPECT_EQ(dialog->view()->textField("cards_left_tf")->text(), "Cards left:");
+    EXPECT_EQ(art::text(dialog->view(), "cards_left_tf").text(), "Cards left:");
     dialog->setContent(3, 0, std::nullopt);
     dialog->setContent(2, 900, std::vector<GameBonusPtr>{bonus("add_cards")});
     EXPECT_EQ(dialog->bonusFrame(), "add_cards");
-    EXPECT_EQ(dialog->view()->textField("cards_left_value")->text(), "2");
+    EXPECT_EQ(art::text(dialog->view(), "cards_left_value").text(), "2");
     dialog->destroy();
 }

@@ -3,6 +3,8 @@
 // full, and the booster offer that closes itself before it calls back.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include "DialogFixtures.h"
 #include "dialogs/utils/ClipHelpers.h"
 #include "configuration/Constants.h"
@@ -39,7 +41,7 @@ protected:
     }
     std::string buyPrice(MoreLivesDialog& dialog) {
         auto* content = dynamic_cast<anim::MovieClip*>(dialog.buyButton()->content());
-        return content ? content->textField("price")->text() : "no button";
+        return content ? art::text(content, "price").text() : "no button";
     }
     runtime::Timers timers{clock};
     LivesController lives{[] {}, clock, &timers};
@@ -125,7 +127,7 @@ TEST_F(PurchasePromptsTest, TheBoosterOfferShowsItsPriceAndBuyClosesItAndCallsBa
     advance(1);
     auto* content = dynamic_cast<anim::MovieClip*>(dialog->buyButton()->content());
     ASSERT_NE(content, nullptr);
-    EXPECT_EQ(content->textField("label")->text(), "1 500");
+    EXPECT_EQ(art::text(content, "label").text(), "1 500");
     EXPECT_EQ(childText(dialog->content(), "message")->text(), loc("booster_desc_MagicEye"));
     tap(dialog->buyButton()->target().get());
     tap(dialog->buyButton()->target().get());
@@ -177,13 +179,13 @@ TEST_F(PurchasePromptsTest, TheMoreCoinsPromptCountsDownToTheGameBonusAndClaimsI
     bonus.available = true;
     NotificationCenter::post(MainLayerNotifications::GAME_BONUS_AVAILABLE, true);
     EXPECT_TRUE(dialog->claimButton()->visible());
-    EXPECT_TRUE(box->part("notification")->visible());
+    EXPECT_TRUE(art::part(box, "notification").visible());
     EXPECT_EQ(childText(box, "time")->text(), "");
     tap(dialog->claimButton()->target().get());
     EXPECT_EQ(bonus.claims, 1);
     EXPECT_FALSE(dialog->claimButton()->visible()) << "the next bonus's wait runs";
     auto* label = dynamic_cast<anim::MovieClip*>(dialog->claimButton()->content());
-    EXPECT_EQ(label->textField("label")->text(), "300");
+    EXPECT_EQ(art::text(label, "label").text(), "300");
     dialog->hide(false);
     lm.hideDialog(false);
     advance(1);

@@ -4,6 +4,8 @@
 // exit question, and the start-level dialog offered again after a lost round.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include "DialogFixtures.h"
 #include "core/notifications/NotificationCenter.h"
 #include "dialogs/alert/AlertDialog.h"
@@ -67,9 +69,9 @@ TEST_F(RoundDialogsTest, NoTurnsIsTheRealDialogAndPlayOnAnswersWithTheBonusMap) 
     auto screen = shownNoTurns();
     ASSERT_TRUE(screen) << "the round's offer is the no-turns dialog";
     EXPECT_EQ(screen->bonusFrame(), "add_cards_one_bonus");
-    EXPECT_EQ(screen->view()->textField("cards_left_value")->text(), "7");
+    EXPECT_EQ(art::text(screen->view(), "cards_left_value").text(), "7");
     auto* price = dynamic_cast<anim::MovieClip*>(screen->playOnButton()->content())->clip("price");
-    EXPECT_EQ(price->textField("amount")->text(), "900");
+    EXPECT_EQ(art::text(price, "amount").text(), "900");
     // Its own showing is no dialog above it: the mascot stays beside it.
     EXPECT_TRUE(mascot->shown());
     EXPECT_EQ(end.dialogsAbove(), 0);
@@ -94,8 +96,8 @@ TEST_F(RoundDialogsTest, NoTurnsIsTheRealDialogAndPlayOnAnswersWithTheBonusMap) 
     end.showNoTurns(4, Price(1800), std::vector<GameBonusPtr>{bonus("add_cards", 5)}, buy, finish);
     EXPECT_EQ(shownNoTurns(), screen);
     EXPECT_EQ(screen->bonusFrame(), "add_cards");
-    EXPECT_EQ(screen->view()->textField("cards_left_value")->text(), "4");
-    EXPECT_EQ(price->textField("amount")->text(), "1800");
+    EXPECT_EQ(art::text(screen->view(), "cards_left_value").text(), "4");
+    EXPECT_EQ(art::text(price, "amount").text(), "1800");
 
     // Playing on closes that dialog, not the one on top of it.
     auto top = alertOver();

@@ -5,6 +5,8 @@
 // sale's dialog closing by itself without taking the shop over it along.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include <any>
 #include <optional>
 #include <set>
@@ -76,7 +78,7 @@ protected:
     }
     std::shared_ptr<anim::MovieClip> hudTimerClip() {
         hud = SMovieClip::create("GameLayerHUD");
-        return hud ? std::dynamic_pointer_cast<anim::MovieClip>(hud->part("sale_timer")->sharedSelf()) : nullptr;
+        return hud ? std::dynamic_pointer_cast<anim::MovieClip>(art::part(hud, "sale_timer").sharedSelf()) : nullptr;
     }
 
     runtime::Timers timers{clock};
@@ -111,7 +113,7 @@ TEST_F(SalesTest, ARunningSaleCountsDownOnEveryTimerButtonAndHidesThemAtTheEnd) 
     EXPECT_TRUE(sale->isActive());
     EXPECT_TRUE(button.shown());
     EXPECT_EQ(button.timeText(), "01:01");
-    EXPECT_EQ(button.clip()->clip("btn")->clip("content")->currentFrame(), 2) << "the starter pack's frame";
+    EXPECT_EQ(art::clip(button.clip(), "btn.content").currentFrame(), 2) << "the starter pack's frame";
     // A button made while the sale runs shows with the next tick.
     SaleTimer later(hudTimerClip());
     EXPECT_FALSE(later.shown());
@@ -369,7 +371,7 @@ TEST_F(SalesTest, APayButtonPressedWhileAPaymentIsOpenStartsNothingAndAMissingPr
     EXPECT_NO_THROW(offer.showProduct(nullptr));
     StarterPackSaleDialog starter([] {}, [] {});
     EXPECT_NO_THROW(starter.setProduct(product("no_old")));
-    EXPECT_FALSE(starter.mainMovieClip()->part("old_tf")->visible()) << "no old price: none shown";
+    EXPECT_FALSE(art::part(starter.mainMovieClip(), "old_tf").visible()) << "no old price: none shown";
 }
 
 // The sale dialogs keep moving while they are open: the flash sale's chest

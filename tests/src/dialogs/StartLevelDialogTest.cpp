@@ -3,6 +3,8 @@
 // friends' top.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include <algorithm>
 
 #include "DialogFixtures.h"
@@ -101,12 +103,12 @@ TEST_F(StartLevelTest, OffersTheFirstThreeBoostersMarksThemInOrderAndPlaysWithTh
     EXPECT_EQ(dialog->boosterButton("LockedCardRemover"), nullptr) << "a fourth booster is not offered";
     // A passed level with two stars shows the first two.
     anim::MovieClip* root = dialog->mainMovieClip().get();
-    EXPECT_TRUE(root->partByPath("head.stars")->visible());
-    EXPECT_TRUE(root->partByPath("head.stars.star_1")->visible());
-    EXPECT_TRUE(root->partByPath("head.stars.star_2")->visible());
-    EXPECT_FALSE(root->partByPath("head.stars.star_3")->visible());
+    EXPECT_TRUE(art::part(root, "head.stars").visible());
+    EXPECT_TRUE(art::part(root, "head.stars.star_1").visible());
+    EXPECT_TRUE(art::part(root, "head.stars.star_2").visible());
+    EXPECT_FALSE(art::part(root, "head.stars.star_3").visible());
     EXPECT_EQ(dynamic_cast<anim::ClipTextField*>(root->partByPath("head.level_tf"))->text(), "2");
-    EXPECT_FALSE(root->partByPath("head.hard_level_tf")->visible());
+    EXPECT_FALSE(art::part(root, "head.hard_level_tf").visible());
 
     // Mark B, then A; tap A twice more: the list is B, A; a tap on one not owned buys it.
     tap(dialog->boosterButton("FlipOver")->target().get());
@@ -142,7 +144,7 @@ TEST_F(StartLevelTest, OffersTheFirstThreeBoostersMarksThemInOrderAndPlaysWithTh
     EXPECT_TRUE(starts.autoUseList().empty());
     for (int i = 1; i <= 3; ++i)
         EXPECT_FALSE(plain->mainMovieClip()->partByPath("boosters.btn_booster_" + std::to_string(i))->visible());
-    EXPECT_FALSE(plain->mainMovieClip()->partByPath("head.stars")->visible()) << "the current level shows no stars";
+    EXPECT_FALSE(art::part(plain->mainMovieClip(), "head.stars").visible()) << "the current level shows no stars";
     tap(plain->playButton()->target().get());
     ASSERT_EQ(recorder.starts.size(), 2u);
     EXPECT_EQ(recorder.starts[1].boosterIdsToAutoUse, std::vector<std::string>{});
@@ -163,7 +165,7 @@ TEST_F(StartLevelTest, AfterALossItStandsAsideRunsTheHooksAndClosesOnce) {
     lm.showDialog(dialog, false, true);
     advance(0.6);
     EXPECT_EQ(dialog->mainMovieClip()->x(), 435 + 50);
-    EXPECT_TRUE(dialog->mainMovieClip()->partByPath("head.hard_level_tf")->visible());
+    EXPECT_TRUE(art::part(dialog->mainMovieClip(), "head.hard_level_tf").visible());
     EXPECT_EQ(dynamic_cast<anim::MovieClip*>(dialog->mainMovieClip()->partByPath("bg"))->currentSequence(),
               std::optional<std::string>("hard"));
 

@@ -5,6 +5,8 @@
 // level has changed.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include "DialogFixtures.h"
 #include "backend/message/BackendProxyEvent.h"
 #include "backend/proxies/BackendCheatProxy.h"
@@ -84,7 +86,7 @@ protected:
         auto it = button->contentProperties().find(field);
         return it == button->contentProperties().end() ? "" : (*it)["text"].get<std::string>();
     }
-    static int thumbFrame(const Checkbox& box) { return box.clip()->clip("thumb")->currentFrame(); }
+    static int thumbFrame(const Checkbox& box) { return art::clip(box.clip(), "thumb").currentFrame(); }
 
     std::shared_ptr<Values> values = std::make_shared<Values>();
     Heard heard;
@@ -108,8 +110,8 @@ TEST_F(SystemDialogsTest, TheMusicToggleSlidesOnAsTheDialogOpensAndBackOnlyWhenT
     EXPECT_EQ(music.thumbX(), Checkbox::ON_X);
     EXPECT_EQ(music.highlightLevel(), 1);
     EXPECT_EQ(thumbFrame(music), 2);
-    EXPECT_FLOAT_EQ(music.clip()->clip("thumb")->y(), Checkbox::THUMB_Y);
-    EXPECT_FLOAT_EQ(music.clip()->part("highlight")->alpha(), 1);
+    EXPECT_FLOAT_EQ(art::clip(music.clip(), "thumb").y(), Checkbox::THUMB_Y);
+    EXPECT_FLOAT_EQ(art::part(music.clip(), "highlight").alpha(), 1);
 
     // A tap asks for the change and moves nothing by itself.
     tap(music.clip().get());
@@ -130,7 +132,7 @@ TEST_F(SystemDialogsTest, TheMusicToggleSlidesOnAsTheDialogOpensAndBackOnlyWhenT
     EXPECT_TRUE(sawOnFrame && sawOffFrame);
     EXPECT_EQ(music.thumbX(), Checkbox::OFF_X);
     EXPECT_EQ(music.highlightLevel(), 0);
-    EXPECT_FLOAT_EQ(music.clip()->part("highlight")->alpha(), 0);
+    EXPECT_FLOAT_EQ(art::part(music.clip(), "highlight").alpha(), 0);
     // The sound toggle heard nothing of it.
     EXPECT_EQ(dialog->soundCheckbox()->thumbX(), Checkbox::ON_X);
 }
@@ -165,17 +167,17 @@ TEST_F(SystemDialogsTest, TheSettingsButtonsPostTheirNotificationsAndOnlyHelpAnd
 TEST_F(SystemDialogsTest, TheCheatAndSocialButtonsShowOnlyWhereTheyLeadSomewhere) {
     auto plain = shown(std::make_shared<SettingsDialog>());
     EXPECT_EQ(plain->button("cheat_btn"), nullptr);
-    EXPECT_FALSE(plain->view()->part("cheat_btn")->visible());
+    EXPECT_FALSE(art::part(plain->view(), "cheat_btn").visible());
     // No social network in the build: no login button, no message about it.
     EXPECT_FALSE(plain->button("social_btn")->visible());
-    EXPECT_FALSE(plain->view()->part("message")->visible());
+    EXPECT_FALSE(art::part(plain->view(), "message").visible());
     lm.hideDialog(*plain, false);
 
     SettingsDialogOptions options;
     options.debug = true;
     options.socialNetwork = true;
     auto debug = shown(std::make_shared<SettingsDialog>(options));
-    EXPECT_TRUE(debug->view()->part("cheat_btn")->visible());
+    EXPECT_TRUE(art::part(debug->view(), "cheat_btn").visible());
     tap(debug->button("cheat_btn")->target().get());
     EXPECT_EQ(heard.names, std::vector<std::string>{CommonHUDNotifications::CHEAT_CLICKED.name()});
     EXPECT_EQ(label(debug->button("social_btn")), loc("settings_dialog_connect"));
@@ -192,7 +194,7 @@ TEST_F(SystemDialogsTest, ChoosingALanguageAboveTheSettingsClosesOnlyTheChoiceAn
         return dynamic_cast<anim::MovieClip*>(settings->button("language_btn")->content())->clip("flag");
     };
     EXPECT_EQ(flag()->currentFrame(), flag()->getFrameByLabel("en"));
-    EXPECT_EQ(settings->view()->textField("title")->text(), "Settings");
+    EXPECT_EQ(art::text(settings->view(), "title").text(), "Settings");
 
     auto choice = shown(std::make_shared<SelectLanguageDialog>(), true);
     // The languages of the string table, each under its own name and flag.
@@ -208,8 +210,8 @@ TEST_F(SystemDialogsTest, ChoosingALanguageAboveTheSettingsClosesOnlyTheChoiceAn
     EXPECT_EQ(heard.locale, &VLocale::RU);
     EXPECT_FALSE(isOpen(choice.get()));
     EXPECT_EQ(lm.currentDialog(), settings);
-    EXPECT_EQ(settings->view()->textField("title")->text(), "Настройки");
-    EXPECT_EQ(settings->view()->textField("music_tf")->text(), "Музыка");
+    EXPECT_EQ(art::text(settings->view(), "title").text(), "Настройки");
+    EXPECT_EQ(art::text(settings->view(), "music_tf").text(), "Музыка");
     EXPECT_EQ(label(settings->button("help_btn")), "Помощь");
     EXPECT_EQ(flag()->currentFrame(), flag()->getFrameByLabel("ru"));
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <typeindex>
+
 #include "game_management/game/core/cards/DeckBonusCards.h"
 #include "game_management/game/core/cards/TimerCards.h"
 #include "game_management/game/model/actions/GameActions.h"
@@ -99,10 +102,21 @@ TEST(GameLogWireForm, EveryRecordKind) {
          {{"time", 116}, {"action_name", "GameEndAction"}, {"win", false}, {"time_left", 0}, {"completion_score", 0},
           {"streak_score", 10}, {"loose_on_bomb", true}, {"wildCards", 0}, {"bonus_coins", 0}, {"good_game_bonus", 0}}, false},
     };
+    std::set<std::size_t> kindsSeen;
     for (const auto& row : table) {
-        EXPECT_EQ(row.record->toObject(), row.expected) << row.expected["action_name"];
-        EXPECT_EQ(row.record->resetsUndo(), row.resetsUndo) << row.expected["action_name"];
+        SCOPED_TRACE(row.expected["action_name"].dump());
+        EXPECT_EQ(row.record->toObject(), row.expected);
+        EXPECT_EQ(row.record->resetsUndo(), row.resetsUndo);
+        // The record seen as its kind of the closed set is the record itself, as its own class.
+        const RoundRecord kind = row.record->record();
+        const BaseGameAction& record = *row.record;
+        std::visit([&](const auto* seen) {
+            EXPECT_EQ(static_cast<const BaseGameAction*>(seen), row.record.get());
+            EXPECT_EQ(std::type_index(typeid(*seen)), std::type_index(typeid(record)));
+        }, kind);
+        kindsSeen.insert(kind.index());
     }
+    EXPECT_EQ(kindsSeen.size(), std::variant_size_v<RoundRecord>) << "a kind of round record has no row here";
 }
 
 TEST(GameLogWireForm, WhichCardPlaysKeepTheUndoStack) {

@@ -1,5 +1,6 @@
 #include <typeindex>
 
+#include "support/ArtParts.h"
 #include "ViewFixture.h"
 #include "anim/MovieClip.h"
 #include "core/utils/Random.h"
@@ -81,10 +82,10 @@ TEST_F(CardSpriteTest, CombinedFaceShowsSuitValueAndBackgroundFrames) {
     for (const Case& c : cases) {
         auto face = std::dynamic_pointer_cast<anim::MovieClip>(CardFrontFactory::create(c.suit, c.value, c.bg));
         ASSERT_TRUE(face);
-        EXPECT_EQ(face->clip("suit")->currentFrame(), c.suitFrame);
-        EXPECT_EQ(face->clip("value")->currentFrame(), c.valueFrame);
-        EXPECT_EQ(face->clip("bg")->currentFrame(), c.bgFrame);
-        EXPECT_EQ(face->clip("value")->totalFrames(), 26);
+        EXPECT_EQ(art::clip(face, "suit").currentFrame(), c.suitFrame);
+        EXPECT_EQ(art::clip(face, "value").currentFrame(), c.valueFrame);
+        EXPECT_EQ(art::clip(face, "bg").currentFrame(), c.bgFrame);
+        EXPECT_EQ(art::clip(face, "value").totalFrames(), 26);
         EXPECT_TRUE(face->touchGroup());
     }
 }
@@ -295,8 +296,8 @@ TEST_F(CardSpriteTest, LuckyCardRaysFollowThePlayersNextLevel) {
         auto sprite = CardSpriteFactory::createCardSprite(std::make_shared<LuckyCard>());
         auto* rays = dynamic_cast<anim::MovieClip&>(*sprite->back()).clip("rays");
         ASSERT_TRUE(rays);
-        EXPECT_EQ(rays->part("day")->visible(), day) << level;
-        EXPECT_EQ(rays->part("night")->visible(), !day) << level;
+        EXPECT_EQ(art::part(rays, "day").visible(), day) << level;
+        EXPECT_EQ(art::part(rays, "night").visible(), !day) << level;
     }
     LuckyCardSprite::setCurrentLevelProvider(nullptr);
 }

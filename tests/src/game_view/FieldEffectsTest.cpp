@@ -1,3 +1,4 @@
+#include "support/ArtParts.h"
 #include "ViewFixture.h"
 #include "core/localization/BaseLocProvider.h"
 #include "core/localization/Localization.h"
@@ -50,8 +51,8 @@ TEST_F(FieldEffectsTest, PopupsStayOnTheScreenAndShowTheCoinOnlyInACoinsGame) {
         ASSERT_EQ(popup->numChildren(), 2);  // particles, then the score
         auto score = std::dynamic_pointer_cast<anim::MovieClip>(popup->getChildAt(1));
         ASSERT_TRUE(score);
-        EXPECT_EQ(score->clip("mc")->textField("value_tf")->text(), "40!");
-        EXPECT_EQ(score->clip("mc")->part("coin")->visible(), coins);
+        EXPECT_EQ(art::text(score, "mc.value_tf").text(), "40!");
+        EXPECT_EQ(art::part(score, "mc.coin").visible(), coins);
     }
 }
 
@@ -84,7 +85,7 @@ TEST_F(FieldEffectsTest, SurplusPopupsFollowOneAnotherInsteadOfCoveringEachOther
                 auto clip = std::dynamic_pointer_cast<anim::MovieClip>(child);
                 anim::MovieClip* mc = clip ? clip->clip("mc") : nullptr;
                 if (!mc || !clip->visible() || !clip->stage() || clip->alpha() <= 0 || mc->alpha() <= 0) continue;
-                values.push_back(mc->textField("value_tf")->text());
+                values.push_back(art::text(mc, "value_tf").text());
             }
         }
         return values;

@@ -6,6 +6,7 @@
 // callback, its place below the level HUD's meters at every window shape).
 #include <cmath>
 
+#include "support/ArtParts.h"
 #include "OverlayFixture.h"
 #include "anim/ClipParts.h"
 #include "core/localization/BaseLocProvider.h"
@@ -131,7 +132,7 @@ TEST_F(LearningOverlaysTest, TheSkipPlateAndTheCardsPlaceFollowTheLanguageAndThe
         useLocale(*row.locale);
         ViewEnv::setGameSize(row.gameWidth, 670);
         auto c = card(false);
-        auto* skipLabel = c->card()->clip("btn_skip") ? c->card()->clip("btn_skip")->clip("mc__btn_skip") : nullptr;
+        auto* skipLabel = c->card()->clip("btn_skip") ? art::clip(c->card(), "btn_skip").clip("mc__btn_skip") : nullptr;
         ASSERT_TRUE(skipLabel);
         EXPECT_EQ(skipLabel->currentFrame(), row.skipFrame);
         EXPECT_FALSE(c->skipButton()->visible()) << "no skip button on a card that cannot be skipped";
@@ -223,10 +224,10 @@ TEST_F(LearningOverlaysTest, TheBannerLiesClearOfTheLevelHUDAtEveryWindowShape) 
             run(1);
             ASSERT_TRUE(header->banner());
             ASSERT_TRUE(header->banner()->part("plate"));
-            const display::Rectangle banner = header->banner()->part("plate")->getBounds(stage.get());
+            const display::Rectangle banner = art::part(header->banner(), "plate").getBounds(stage.get());
             EXPECT_GE(banner.x, 0);
             EXPECT_LE(banner.x + banner.width, ViewEnv::gameWidth());
-            const display::Rectangle star = hud->starMeter()->view()->part("panel")->getBounds(stage.get());
+            const display::Rectangle star = art::part(hud->starMeter()->view(), "panel").getBounds(stage.get());
             const display::Rectangle streak = hud->streakMeter()->target()->getBounds(stage.get());
             EXPECT_TRUE(banner.intersection(star).isEmpty()) << "the star meter " << star.y + star.height << ", the banner " << banner.y;
             EXPECT_TRUE(banner.intersection(streak).isEmpty()) << "the streak meter x " << streak.x << ", the banner's right "

@@ -3,6 +3,7 @@
 // order, and the bonus animator's timings and teardown.
 #include <cmath>
 
+#include "support/ArtParts.h"
 #include "OverlayFixture.h"
 #include "display/ColorMatrixFilter.h"
 #include "display/DisplayObjectContainer.h"
@@ -404,7 +405,7 @@ TEST_F(StreakEffectTest, TheBonusLabelShowsItsCoinsOnlyAboveNothing) {
     auto* value = dynamic_cast<anim::ClipTextField*>(label->partByPath("mc.value_tf"));
     ASSERT_TRUE(value);
     EXPECT_EQ(value->text(), "7!");
-    EXPECT_TRUE(label->partByPath("mc.coin")->visible());
+    EXPECT_TRUE(art::part(label, "mc.coin").visible());
     // The title is 600 wide, centred on the label whatever its language's length.
     auto* title = dynamic_cast<anim::ClipTextField*>(label->partByPath("mc.title_tf"));
     ASSERT_TRUE(title);

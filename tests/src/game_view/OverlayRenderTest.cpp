@@ -3,6 +3,7 @@
 // folder for a look.
 #include <cmath>
 
+#include "support/ArtParts.h"
 #include "OverlayFixture.h"
 #include "display/Bitmap.h"
 #include "display/DisplayHost.h"
@@ -216,7 +217,7 @@ TEST_F(OverlayRenderTest, TheTutorialsCardAndBannerAreDrawnInBothLanguages) {
         save(shot, "tutorial-card-" + locale->code() + ".png");
         // The banner: blue plate, light letters along its middle row.
         ASSERT_TRUE(header->banner()->part("plate"));
-        const display::Rectangle banner = header->banner()->part("plate")->getBounds(nullptr);
+        const display::Rectangle banner = art::part(header->banner(), "plate").getBounds(nullptr);
         int blueSamples = 0, light = 0;
         for (int i = 1; i < 40; ++i)
             for (double row : {0.3, 0.4, 0.6, 0.7}) {

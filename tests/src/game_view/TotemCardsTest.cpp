@@ -2,6 +2,8 @@
 // report, an opened card's face, and the fall at the end of the round.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include <map>
 
 #include "ViewFixture.h"
@@ -63,7 +65,7 @@ protected:
     }
     std::string label(const TotemCardSprite& card) const {
         auto* clip = dynamic_cast<anim::MovieClip*>(card.front().get());
-        return clip && clip->clip("card") && clip->clip("card")->textField("label") ? clip->clip("card")->textField("label")->text()
+        return clip && clip->clip("card") && art::clip(clip, "card").textField("label") ? art::text(clip, "card.label").text()
                                                                                     : "<none>";
     }
     Sounds sounds{clock};

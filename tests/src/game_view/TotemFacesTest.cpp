@@ -2,6 +2,8 @@
 // help's totem page, drawn from the generated art.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include "ViewFixture.h"
 #include "anim/ClipParts.h"
 #include "anim/MovieClip.h"
@@ -32,8 +34,8 @@ protected:
 
 std::string labelOf(const display::DisplayObject& face) {
     const auto* clip = dynamic_cast<const anim::MovieClip*>(&face);
-    if (!clip || !clip->clip("card") || !clip->clip("card")->textField("label")) return "<no label>";
-    return clip->clip("card")->textField("label")->text();
+    if (!clip || !clip->clip("card") || !art::clip(clip, "card").textField("label")) return "<no label>";
+    return art::text(clip, "card.label").text();
 }
 
 }  // namespace
@@ -85,7 +87,7 @@ TEST_F(TotemFaces, TheHelpsTotemPageComesAfterTheBoostersWithTheTotemFlag) {
         // 0.7 of its own size as the page shows it, inside its holder's scale.
         EXPECT_NEAR(face->scaleX() * holder->scaleX(), 0.7f, 1e-4) << kinds[i];
         EXPECT_GT(item->minHeight, 0) << kinds[i];
-        EXPECT_EQ(item->textField("title")->text(), loc(std::string("help_dialog_totem_") +
+        EXPECT_EQ(art::text(item, "title").text(), loc(std::string("help_dialog_totem_") +
                                                          (i == 3 ? "end" : i == 0 ? "life" : i == 1 ? "coins" : "totem") +
                                                          "_card_title"));
     }

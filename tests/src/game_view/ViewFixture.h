@@ -15,7 +15,7 @@
 #include "screen/graphics/GafStorage.h"
 #include "screen/stage3d/StarlingEnv.h"
 #include "display/Stage.h"
-#include "game_view/ArtContract.h"
+#include "screen/display/ArtContract.h"
 #include "game_view/GameAnimationConfig.h"
 #include "game_view/ViewEnv.h"
 #include "runtime/Clock.h"

@@ -1,6 +1,7 @@
 // The victory sequence on the manual clock: when stars blink and coins leave,
 // how taps skip, the ads answer, the final flight into the coins plate, and
 // the victory character.
+#include "support/ArtParts.h"
 #include "OverlayFixture.h"
 #include "screen/stage3d/GameButton.h"
 #include "game_view/overlay/win/TotalCoinsView.h"
@@ -128,7 +129,7 @@ TEST_F(WinAnimationTest, ATapOnTheBigCoinOrItsRaysSkipsLikeATapElsewhere) {
             auto* rays = sequence->totalCoins()->view()->clip("rays");
             ASSERT_TRUE(rays && rays->visible()) << "the idle coin shows its rays";
             const display::Rectangle b = rays->getBounds(nullptr);
-            const display::Rectangle c = sequence->totalCoins()->view()->part("coin")->getBounds(nullptr);
+            const display::Rectangle c = art::part(sequence->totalCoins()->view(), "coin").getBounds(nullptr);
             // Right of the coin, inside the rays.
             p.x = (c.x + c.width + b.x + b.width) / 2;
             ASSERT_GT(p.x, c.x + c.width) << "the rays reach beyond the coin";

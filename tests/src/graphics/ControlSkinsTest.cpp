@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include "anim/MovieClip.h"
 #include "graphics/feathers/FeathersButton.h"
 #include "graphics/feathers/FeathersScrollBar.h"
@@ -65,10 +67,10 @@ TEST(ControlSkins, LabelShowsInTheNamedTextPartAndDisposeTakesTheClip) {
     Probe button(clip);
     button.setLabel("Play");
     button.layout();
-    EXPECT_EQ(clip->textField("label_tf")->text(), "?");  // no part named yet
+    EXPECT_EQ(art::text(clip, "label_tf").text(), "?");  // no part named yet
     button.setLabelTF("label_tf");
     button.layout();
-    EXPECT_EQ(clip->textField("label_tf")->text(), "Play");
+    EXPECT_EQ(art::text(clip, "label_tf").text(), "Play");
     button.dispose();
     EXPECT_TRUE(clip->disposed());
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include "anim/MovieClip.h"
 #include "anim/Settings.h"
 #include "display/Stage.h"
@@ -101,7 +103,7 @@ TEST_F(MaskFixture, NamesAreGlobalAndTheMaskEndsTheRecordForAll) {
 
     first->dispose();
     EXPECT_FALSE(controller->hasRecord("item"));
-    EXPECT_EQ(second->part("masked_item_box")->mask(), nullptr);
+    EXPECT_EQ(art::part(second, "masked_item_box").mask(), nullptr);
     EXPECT_FALSE(controller->registeredWithAnimator());
     EXPECT_FALSE(anim::Settings::animator()->isRegistered(controller.get()));
 
@@ -117,7 +119,7 @@ TEST_F(MaskFixture, UnregisteredMaskedKeepsItsRectangleAndUnknownNamesDoNothing)
     controller->advanceTime(0);
     auto* masked = static_cast<display::Sprite*>(clip->part("masked_item_box"));
     controller->unregisterMasked(masked, "item");
-    clip->part("mask_item")->setX(40);
+    art::part(clip, "mask_item").setX(40);
     controller->advanceTime(0);
     expectRect(clipOf(masked), 20, 0, 4, 1);
     controller->unregisterMasked(masked, "nothing");

@@ -3,6 +3,7 @@
 // its content moving only while the download runs, refreshed on every status
 // change, on every dialog and when the map comes back, and a press through the
 // stage's hit test asks for the download dialog.
+#include "support/ArtParts.h"
 #include "MapFixture.h"
 
 #include "core/notifications/NotificationCenter.h"
@@ -103,7 +104,7 @@ TEST_F(MainLayerDownload, ShowsWhileTheDownloadWaitsForThePlayerAndMovesOnlyWhil
     Recorder recorder;
     NotificationCenter::addObserver(MainLayerNotifications::DOWNLOAD_CLICKED, recorder, "onClick");
     display::TouchProcessor touches(*stage);
-    const display::Rectangle b = layer->view()->part("btn_download")->getBounds(stage.get());
+    const display::Rectangle b = art::part(layer->view(), "btn_download").getBounds(stage.get());
     touches.enqueue(0, display::TouchPhase::Began, b.x + b.width / 2, b.y + b.height / 2);
     touches.enqueue(0, display::TouchPhase::Ended, b.x + b.width / 2, b.y + b.height / 2);
     touches.advanceTime(0.016);

@@ -2,6 +2,7 @@
 // lock rule and the looks of the marks, their numbers, the pan through the map
 // view's touch steps, the scroll to an island with the download rule, the
 // unlock of the next island and the player's hop.
+#include "support/ArtParts.h"
 #include "MapFixture.h"
 
 #include <cmath>
@@ -226,7 +227,7 @@ TEST_F(MapViewTest, PageDotsLightTheSelectedIslandOfTheCatalogue) {
                                                maptest::packedIslands()[2]}));
     auto title = SMovieClip::create("MainLayer", false);
     ASSERT_NE(title, nullptr);
-    auto plate = std::dynamic_pointer_cast<anim::MovieClip>(title->clip("title")->sharedSelf());
+    auto plate = std::dynamic_pointer_cast<anim::MovieClip>(art::clip(title, "title").sharedSelf());
     auto map = std::make_unique<MapController>(plate);
     IslandIndicatorView& dots = *map->titleView()->indicator();
     ASSERT_EQ(dots.dotCount(), 3) << "one dot per catalogue island, not per screen";

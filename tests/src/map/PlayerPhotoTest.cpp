@@ -4,6 +4,8 @@
 // view's hand-over of the player's photo.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -102,7 +104,7 @@ TEST_F(PlayerPhotoTest, WithoutAnAddressTheMarkShowsTheDefaultAvatarInThePlaceOf
     ASSERT_TRUE(photo && photo->parent());
     auto* content = dynamic_cast<anim::MovieClip*>(m->contentPart());
     ASSERT_TRUE(content);
-    auto* thumb = content->clip("photo")->part("thumb");
+    auto* thumb = art::clip(content, "photo").part("thumb");
     ASSERT_TRUE(thumb);
     EXPECT_FALSE(thumb->visible());
     const display::Rectangle was = thumb->getBounds(stage.get()), is = photo->getBounds(stage.get());

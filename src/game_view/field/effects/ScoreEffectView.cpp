@@ -4,7 +4,7 @@
 #include "screen/stage3d/GAFMCUtils.h"
 #include "screen/stage3d/SMovieClip.h"
 #include "configuration/GameType.h"
-#include "game_view/ArtContract.h"
+#include "screen/display/ArtContract.h"
 #include "game_view/field/EffectPools.h"
 
 namespace game {

@@ -4,6 +4,7 @@
 // where the view goes when it is moved onto a host.
 #include <cmath>
 
+#include "support/ArtParts.h"
 #include "HUDFixture.h"
 #include "screen/layers/AbstractLayer.h"
 #include "screen/layers/AbstractStarlingLayer.h"
@@ -200,7 +201,7 @@ TEST_F(Countdowns, GameBonusCountdownUntilTheBonusIsAvailable) {
     NotificationCenter::post(MainLayerNotifications::GAME_BONUS_AVAILABLE, true);
     EXPECT_TRUE(view.extraCoinsButton()->visible());
     EXPECT_FALSE(view.extraCoinsIdleButton()->visible());
-    EXPECT_FALSE(view.clip()->partByPath("free_coins_timer")->visible());
+    EXPECT_FALSE(art::part(view.clip(), "free_coins_timer").visible());
 }
 
 class MenuPlate : public HUDTest {

@@ -4,6 +4,8 @@
 // the build's screenshots folder for a look; a few sampled pixels are checked.
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include <filesystem>
 
 #include "LayerFixtures.h"
@@ -77,8 +79,8 @@ void registerFont(const fs::path& fnt, const std::string& face) {
 class InfoDialog : public StarlingDialog {
 public:
     InfoDialog() : StarlingDialog("MessageDialog") {
-        ok = std::make_unique<GameButton>(std::dynamic_pointer_cast<anim::MovieClip>(mainMovieClip_->clip("btn_ok")->sharedSelf()));
-        close = std::make_unique<GameButton>(std::dynamic_pointer_cast<anim::MovieClip>(mainMovieClip_->clip("btn_close")->sharedSelf()));
+        ok = std::make_unique<GameButton>(std::dynamic_pointer_cast<anim::MovieClip>(art::clip(mainMovieClip_, "btn_ok").sharedSelf()));
+        close = std::make_unique<GameButton>(std::dynamic_pointer_cast<anim::MovieClip>(art::clip(mainMovieClip_, "btn_close").sharedSelf()));
         ok->setLabel("label", "OK");
         if (auto* title = dynamic_cast<anim::ClipTextField*>(mainMovieClip_->partByPath("title.tf_title"))) title->setText("Velkaro");
         if (auto* message = mainMovieClip_->textField("tf_message")) message->setText("A dialog over the layer");

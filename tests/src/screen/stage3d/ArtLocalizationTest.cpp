@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include "ClipFixtures.h"
 #include "core/localization/Localization.h"
 #include "screen/stage3d/DestroyableSprite.h"
@@ -72,7 +74,7 @@ TEST_F(ArtLocalizationTest, TranslatesTextFieldsAndLanguageClipsByTheirNames) {
         EXPECT_EQ(textOf(*art, "tf__island_is_not_available_label"), c.island) << c.locale->code();
         EXPECT_EQ(textOf(*art, "x_tf__play"), c.play) << c.locale->code();
         EXPECT_EQ(textOf(*art, "tf__untranslated"), "keep me");
-        EXPECT_EQ(art->clip("mc__content_1")->currentFrame(), c.flagFrame) << c.locale->code();
+        EXPECT_EQ(art::clip(art, "mc__content_1").currentFrame(), c.flagFrame) << c.locale->code();
     }
     LocalizationStarling::translateResources(static_cast<display::DisplayObject*>(nullptr));
 }

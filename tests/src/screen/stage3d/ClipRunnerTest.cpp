@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ArtParts.h"
+
 #include "ClipFixtures.h"
 #include "core/destroyer/Destroyer.h"
 #include "screen/stage3d/GAFMCUtils.h"
@@ -255,12 +257,12 @@ TEST_F(ClipRunnerTest, PoolWarmsUpOneClipPerFrameThenCallsBack) {
     auto b = pool.getMC();
     auto fresh = pool.getMC();  // the stock is empty: a new clip
     EXPECT_EQ(pool.made, 3);
-    b->clip("child")->gotoAndStop(7);
+    art::clip(b, "child").gotoAndStop(7);
     b->gotoAndStop(3);
     pool.putMC(a);
     pool.putMC(b);
     EXPECT_EQ(b->currentFrame(), 1);
-    EXPECT_EQ(b->clip("child")->currentFrame(), 1);
+    EXPECT_EQ(art::clip(b, "child").currentFrame(), 1);
     EXPECT_EQ(pool.getMC(), b);  // last in, first out
 
     GAFMovieClipPool none(0, 0);

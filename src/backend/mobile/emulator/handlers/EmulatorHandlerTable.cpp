@@ -3,10 +3,14 @@
 #include "backend/message/BackendProtocol.h"
 #include "backend/mobile/emulator/handlers/bonus/BonusCoinsEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/cheat/CheatEmulatorHandlers.h"
+#include "backend/mobile/emulator/handlers/client_values/ClientValuesEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/expert/ExpertLevelsEmulatorHandlers.h"
+#include "backend/mobile/emulator/handlers/free_pack/FreePackEmulatorHandlers.h"
+#include "backend/mobile/emulator/handlers/friends/FriendsEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/game/GameEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/mail/MailEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/market/MarketEmulatorHandlers.h"
+#include "backend/mobile/emulator/handlers/profile/ProfileEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/viral/ViralEmulatorHandlers.h"
 
 namespace game {

@@ -43,6 +43,26 @@ runtime::Json GameCardAction::toObject() const {
             {"scoreForStreakCP", streakBonus_}};
 }
 
+namespace {
+
+template <std::size_t I>
+RoundRecord recordAs(const BaseGameAction* self) {
+    return RoundRecord(std::in_place_index<I>, static_cast<std::variant_alternative_t<I, RoundRecord>>(self));
+}
+
+template <std::size_t... I>
+RoundRecord recordAt(std::size_t index, const BaseGameAction* self, std::index_sequence<I...>) {
+    using Make = RoundRecord (*)(const BaseGameAction*);
+    static constexpr Make makers[] = {&recordAs<I>...};
+    return makers[index](self);
+}
+
+}  // namespace
+
+RoundRecord BaseGameAction::record() const {
+    return recordAt(kind_, this, std::make_index_sequence<std::variant_size_v<RoundRecord>>{});
+}
+
 runtime::Json BaseGameAction::toObject() const {
     runtime::Json o{{"time", time_}, {"action_name", name_}};
     writeFields(o);
@@ -50,7 +70,7 @@ runtime::Json BaseGameAction::toObject() const {
 }
 
 GameStartAction::GameStartAction(uint32_t time, const std::vector<CardPtr>& fieldCards, CardPtr openedDeckCard)
-    : BaseGameAction(time, "GameStartAction"), cards_(runtime::Json::array()), opened_(std::move(openedDeckCard)) {
+    : BaseGameAction(recordKindOf<GameStartAction>(), time, "GameStartAction"), cards_(runtime::Json::array()), opened_(std::move(openedDeckCard)) {
     for (const auto& card : fieldCards) cards_.push_back(card->toFullObject());
 }
 

@@ -4,6 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "game_management/game/core/bonuses/GameBonus.h"
@@ -47,13 +50,77 @@ private:
 };
 using GameCardActionPtr = std::shared_ptr<GameCardAction>;
 
+// The closed set of a round's records. A record is seen through `record()`
+// as one of these, so the views and services match it with std::visit over
+// every kind: a new kind added here fails to compile wherever a visit does not
+// handle it, and a record class outside this list fails to compile at its
+// constructor (`recordKindOf`).
+class GameStartAction;
+class UseCardAction;
+class UseWildCardAction;
+class UseLuckyCardAction;
+class WrongCardAction;
+class OpenNextDeckCardAction;
+class UndoOpenNextDeckCardAction;
+class UndoUseCardAction;
+class RemoveDeckCardAction;
+class AddCardsAction;
+class UseHurricaneCardAction;
+class OpenWildCardAction;
+class UseBoosterAction;
+class ApplyGameBonusAction;
+class PlayOnAction;
+class GamePauseAction;
+class GameUnPauseAction;
+class GameEndAction;
+using RoundRecord = std::variant<const GameStartAction*, const UseCardAction*, const UseWildCardAction*, const UseLuckyCardAction*, const WrongCardAction*, const OpenNextDeckCardAction*, const UndoOpenNextDeckCardAction*, const UndoUseCardAction*, const RemoveDeckCardAction*, const AddCardsAction*, const UseHurricaneCardAction*, const OpenWildCardAction*, const UseBoosterAction*, const ApplyGameBonusAction*, const PlayOnAction*, const GamePauseAction*, const GameUnPauseAction*, const GameEndAction*>;
+
+template <class T, std::size_t I = 0>
+constexpr std::size_t roundRecordIndex() {
+    if constexpr (I == std::variant_size_v<RoundRecord>) {
+        static_assert(I != std::variant_size_v<RoundRecord>, "a round record's class must be listed in RoundRecord");
+        return I;
+    } else if constexpr (std::is_same_v<std::variant_alternative_t<I, RoundRecord>, const T*>) {
+        return I;
+    } else {
+        return roundRecordIndex<T, I + 1>();
+    }
+}
+
+// Which of the set a record is; given by each record class to the base.
+struct RecordKind {
+    std::size_t index;
+};
+template <class T>
+constexpr RecordKind recordKindOf() {
+    return {roundRecordIndex<T>()};
+}
+
+// Overloads for std::visit, and the kinds a visit passes over on purpose
+// (named, so a new kind still has to be placed somewhere).
+template <class... Fs>
+struct Overloaded : Fs... {
+    using Fs::operator()...;
+};
+template <class... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;
+template <class... Ts>
+struct IgnoredRecords {
+    template <class T>
+        requires(std::is_same_v<T, Ts> || ...)
+    void operator()(const T*) const {}
+};
+
 // The base of every record of the game log. `time` is the round clock in ms.
 class BaseGameAction {
 public:
-    BaseGameAction(uint32_t time, std::string name) : time_(time), name_(std::move(name)) {}
+    BaseGameAction(RecordKind kind, uint32_t time, std::string name)
+        : kind_(kind.index), time_(time), name_(std::move(name)) {}
     virtual ~BaseGameAction() = default;
     uint32_t time() const { return time_; }
     const std::string& name() const { return name_; }
+    // This record as its own kind of the closed set.
+    RoundRecord record() const;
     runtime::Json toObject() const;
     virtual bool resetsUndo() const { return false; }
 
@@ -61,6 +128,7 @@ protected:
     virtual void writeFields(runtime::Json&) const {}
 
 private:
+    std::size_t kind_;
     uint32_t time_;
     std::string name_;
 };
@@ -85,7 +153,7 @@ public:
     static constexpr uint32_t DECK_UPDATE_TYPE_CARD_1_MOVED = 1;
     static constexpr uint32_t DECK_UPDATE_TYPE_LISTED = 2;
     static constexpr uint32_t DECK_UPDATE_TYPE_LISTED_BACK = 3;
-    explicit UseCardAction(uint32_t time, std::string name = "UseCardAction") : BaseGameAction(time, std::move(name)) {}
+    explicit UseCardAction(uint32_t time) : UseCardAction(recordKindOf<UseCardAction>(), time, "UseCardAction") {}
 
     void onCardAction(GameCardActionPtr action, bool interactWithBooster = false);
     void card1MovedToDeck() { deckUpdateType_ = DECK_UPDATE_TYPE_CARD_1_MOVED; }
@@ -102,6 +170,7 @@ public:
     bool resetsUndo() const override;
 
 protected:
+    UseCardAction(RecordKind kind, uint32_t time, std::string name) : BaseGameAction(kind, time, std::move(name)) {}
     void writeFields(runtime::Json& o) const override;
 
 private:
@@ -113,7 +182,7 @@ private:
 
 class UseWildCardAction : public UseCardAction {
 public:
-    explicit UseWildCardAction(uint32_t time) : UseCardAction(time, "UseWildCardAction") {}
+    explicit UseWildCardAction(uint32_t time) : UseCardAction(recordKindOf<UseWildCardAction>(), time, "UseWildCardAction") {}
     bool resetsUndo() const override { return true; }
 };
 
@@ -121,12 +190,12 @@ public:
 // card-use rule it always resets undo.
 class UseLuckyCardAction : public UseCardAction {
 public:
-    explicit UseLuckyCardAction(uint32_t time) : UseCardAction(time, "UseLuckyCardAction") {}
+    explicit UseLuckyCardAction(uint32_t time) : UseCardAction(recordKindOf<UseLuckyCardAction>(), time, "UseLuckyCardAction") {}
 };
 
 class WrongCardAction : public BaseGameAction {
 public:
-    WrongCardAction(uint32_t time, CardPtr card) : BaseGameAction(time, "WrongCardAction"), card_(std::move(card)) {}
+    WrongCardAction(uint32_t time, CardPtr card) : BaseGameAction(recordKindOf<WrongCardAction>(), time, "WrongCardAction"), card_(std::move(card)) {}
     const CardPtr& card() const { return card_; }
 
 private:
@@ -136,7 +205,7 @@ private:
 class OpenNextDeckCardAction : public BaseGameAction {
 public:
     OpenNextDeckCardAction(uint32_t time, CardPtr card, std::vector<CardPtr> missedCards)
-        : BaseGameAction(time, "OpenNextDeckCardAction"), card_(std::move(card)), missed_(std::move(missedCards)) {}
+        : BaseGameAction(recordKindOf<OpenNextDeckCardAction>(), time, "OpenNextDeckCardAction"), card_(std::move(card)), missed_(std::move(missedCards)) {}
     const CardPtr& card() const { return card_; }
     const std::vector<CardPtr>& missedCards() const { return missed_; }
     bool resetsUndo() const override { return !card_ || card_->kind() != CardKind::UsualCard; }
@@ -152,7 +221,7 @@ private:
 class UndoOpenNextDeckCardAction : public BaseGameAction {
 public:
     UndoOpenNextDeckCardAction(uint32_t time, CardPtr card, uint32_t price)
-        : BaseGameAction(time, "UndoOpenNextDeckCardAction"), card_(std::move(card)), price_(price) {}
+        : BaseGameAction(recordKindOf<UndoOpenNextDeckCardAction>(), time, "UndoOpenNextDeckCardAction"), card_(std::move(card)), price_(price) {}
     const CardPtr& card() const { return card_; }
     uint32_t price() const { return price_; }
 
@@ -167,7 +236,7 @@ private:
 class UndoUseCardAction : public BaseGameAction {
 public:
     UndoUseCardAction(uint32_t time, CardPtr card, std::vector<uint32_t> lockedCards, CardPtr openedDeckCard, uint32_t price)
-        : BaseGameAction(time, "UndoUseCardAction"), card_(std::move(card)), locked_(std::move(lockedCards)),
+        : BaseGameAction(recordKindOf<UndoUseCardAction>(), time, "UndoUseCardAction"), card_(std::move(card)), locked_(std::move(lockedCards)),
           opened_(std::move(openedDeckCard)), price_(price) {}
     const CardPtr& card() const { return card_; }
     const std::vector<uint32_t>& lockedCards() const { return locked_; }
@@ -184,14 +253,14 @@ private:
 
 class RemoveDeckCardAction : public BaseGameAction {
 public:
-    explicit RemoveDeckCardAction(uint32_t time) : BaseGameAction(time, "RemoveDeckCardAction") {}
+    explicit RemoveDeckCardAction(uint32_t time) : BaseGameAction(recordKindOf<RemoveDeckCardAction>(), time, "RemoveDeckCardAction") {}
     bool resetsUndo() const override { return true; }
 };
 
 class AddCardsAction : public BaseGameAction {
 public:
     AddCardsAction(uint32_t time, uint32_t count, std::optional<Price> price = std::nullopt)
-        : BaseGameAction(time, "AddCardsAction"), count_(count), price_(price) {}
+        : BaseGameAction(recordKindOf<AddCardsAction>(), time, "AddCardsAction"), count_(count), price_(price) {}
     uint32_t count() const { return count_; }
     // True exactly when built with a price (bought cards; the flower's have none).
     bool isFlowerCard() const { return price_.has_value(); }
@@ -207,7 +276,7 @@ private:
 
 class UseHurricaneCardAction : public BaseGameAction {
 public:
-    UseHurricaneCardAction(uint32_t time, CardPtr card) : BaseGameAction(time, "UseHurricaneCardAction"), card_(std::move(card)) {}
+    UseHurricaneCardAction(uint32_t time, CardPtr card) : BaseGameAction(recordKindOf<UseHurricaneCardAction>(), time, "UseHurricaneCardAction"), card_(std::move(card)) {}
     void addSubAction(ActionPtr action) { sub_.push_back(std::move(action)); }
     void addSubActions(const ActionList& actions) { sub_.insert(sub_.end(), actions.begin(), actions.end()); }
     const CardPtr& bonusCard() const { return card_; }
@@ -225,7 +294,7 @@ private:
 class OpenWildCardAction : public BaseGameAction {
 public:
     using ReadyHandler = std::function<void(const std::any&, const std::any&)>;
-    OpenWildCardAction(uint32_t time, uint32_t price) : BaseGameAction(time, "OpenWildCardAction"), price_(price) {}
+    OpenWildCardAction(uint32_t time, uint32_t price) : BaseGameAction(recordKindOf<OpenWildCardAction>(), time, "OpenWildCardAction"), price_(price) {}
     uint32_t price() const { return price_; }
     bool resetsUndo() const override { return true; }
     // What the views need to fly the wild card; not written.
@@ -249,7 +318,7 @@ private:
 class UseBoosterAction : public BaseGameAction {
 public:
     UseBoosterAction(uint32_t time, std::string booster, uint32_t price, uint32_t amount)
-        : BaseGameAction(time, "UseBoosterAction"), booster_(std::move(booster)), price_(price), amount_(amount) {}
+        : BaseGameAction(recordKindOf<UseBoosterAction>(), time, "UseBoosterAction"), booster_(std::move(booster)), price_(price), amount_(amount) {}
     const std::string& booster() const { return booster_; }
     uint32_t amount() const { return amount_; }
     bool resetsUndo() const override { return true; }
@@ -267,7 +336,7 @@ public:
     static constexpr uint32_t FROM_STREAK_METER = 0;
     static constexpr uint32_t FROM_PLAY_ON = 1;
     ApplyGameBonusAction(uint32_t time, GameBonusPtr bonus, uint32_t from, std::optional<Price> price, bool autoUse)
-        : BaseGameAction(time, "ApplyGameBonusAction"), bonus_(std::move(bonus)), from_(from), price_(price), autoUse_(autoUse) {}
+        : BaseGameAction(recordKindOf<ApplyGameBonusAction>(), time, "ApplyGameBonusAction"), bonus_(std::move(bonus)), from_(from), price_(price), autoUse_(autoUse) {}
     const GameBonusPtr& bonus() const { return bonus_; }
     CardPtr card() const { return bonus_ ? bonus_->card() : nullptr; }
     bool randomized() const { return bonus_ && bonus_->type() == GameBonus::RANDOM_CARD; }
@@ -291,7 +360,7 @@ private:
 class PlayOnAction : public BaseGameAction {
 public:
     PlayOnAction(uint32_t time, std::vector<GameBonusPtr> bonuses, std::optional<Price> price)
-        : BaseGameAction(time, "PlayOnAction"), bonuses_(std::move(bonuses)), price_(price) {}
+        : BaseGameAction(recordKindOf<PlayOnAction>(), time, "PlayOnAction"), bonuses_(std::move(bonuses)), price_(price) {}
     int64_t price() const { return price_ ? price_->amount : 0; }
 
 protected:
@@ -304,10 +373,12 @@ private:
 
 class GamePauseAction : public BaseGameAction {
 public:
-    GamePauseAction(uint32_t time, uint32_t timeLeft, const char* name = "GamePauseAction")
-        : BaseGameAction(time, name), timeLeft_(timeLeft) {}
+    GamePauseAction(uint32_t time, uint32_t timeLeft)
+        : GamePauseAction(recordKindOf<GamePauseAction>(), time, timeLeft, "GamePauseAction") {}
 
 protected:
+    GamePauseAction(RecordKind kind, uint32_t time, uint32_t timeLeft, const char* name)
+        : BaseGameAction(kind, time, name), timeLeft_(timeLeft) {}
     void writeFields(runtime::Json& o) const override { o["timeLeft"] = timeLeft_; }
 
 private:
@@ -316,7 +387,7 @@ private:
 
 class GameUnPauseAction : public GamePauseAction {
 public:
-    GameUnPauseAction(uint32_t time, uint32_t timeLeft) : GamePauseAction(time, timeLeft, "GameUnPauseAction") {}
+    GameUnPauseAction(uint32_t time, uint32_t timeLeft) : GamePauseAction(recordKindOf<GameUnPauseAction>(), time, timeLeft, "GameUnPauseAction") {}
 };
 
 // The values of a round's end, taken when the record is made.
@@ -334,7 +405,7 @@ struct GameEndValues {
 class GameEndAction : public BaseGameAction {
 public:
     GameEndAction(uint32_t time, GameEndValues values, CardPtr bombCard)
-        : BaseGameAction(time, "GameEndAction"), values_(std::move(values)), bomb_(std::move(bombCard)) {}
+        : BaseGameAction(recordKindOf<GameEndAction>(), time, "GameEndAction"), values_(std::move(values)), bomb_(std::move(bombCard)) {}
     const CardPtr& bombCard() const { return bomb_; }
     const std::vector<uint32_t>& surpluses() const { return values_.surpluses; }
     int32_t goodGameBonus() const { return values_.win ? values_.goodGameBonus : 0; }

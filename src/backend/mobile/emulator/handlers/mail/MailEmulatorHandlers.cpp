@@ -26,10 +26,4 @@ void MailTakeRewardEmulatorHandler::onServerRespond(const BackendResponse&, Back
     respond(callback, {{"rewards", _data.mail().toObject()}}, _data.profile().toObject());
 }
 
-void FriendsLevelTopEmulatorHandler::onServerRespond(const BackendResponse& response, BackendMessage& message,
-                                                     Callback callback) {
-    _message = message;
-    respond(callback, response.data());
-}
-
 }  // namespace game

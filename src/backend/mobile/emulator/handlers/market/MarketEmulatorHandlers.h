@@ -41,26 +41,4 @@ public:
     void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
 };
 
-// "profile"/"claim_free_live": the profile form, whose making runs the lives clock.
-class ProfileClaimFreeLiveEmulatorHandler final : public AbstractEmulatorHandler {
-public:
-    using AbstractEmulatorHandler::AbstractEmulatorHandler;
-    void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
-};
-
-// "client_values"/"update": merged into the held values; an empty answer.
-class ClientValuesUpdateEmulatorHandler final : public AbstractEmulatorHandler {
-public:
-    using AbstractEmulatorHandler::AbstractEmulatorHandler;
-    void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
-};
-
-// "free_pack"/"take": the prize the emulator drew for a watched video, paid
-// once whatever coins the take carries; refused when no prize is drawn.
-class AdBonusConfirmEmulatorHandler final : public AbstractEmulatorHandler {
-public:
-    using AbstractEmulatorHandler::AbstractEmulatorHandler;
-    void onServerRespond(const BackendResponse& response, BackendMessage& message, Callback callback) override;
-};
-
 }  // namespace game

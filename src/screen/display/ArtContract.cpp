@@ -1,4 +1,4 @@
-#include "game_view/ArtContract.h"
+#include "screen/display/ArtContract.h"
 
 #include "anim/MovieClip.h"
 #include "core/logger/Log.h"
