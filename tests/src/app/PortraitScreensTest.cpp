@@ -150,6 +150,11 @@ protected:
         if (auto* container = dynamic_cast<display::DisplayObjectContainer*>(&object))
             for (int i = 0; i < container->numChildren(); ++i) expectTextsInside(*container->getChildAt(i), what, texts);
     }
+    // A picture of the window for a person to look at, in build/<preset>/screenshots/.
+    void keepPicture(const std::string& name) {
+        std::filesystem::create_directories(VELKARO_SCREENSHOT_DIR);
+        host->saveScreenshot(std::string(VELKARO_SCREENSHOT_DIR) + "/" + name + ".png");
+    }
     // The settings, opened by the HUD's menu button and at rest.
     std::shared_ptr<SettingsDialog> openTheSettings() {
         App& app = App::instance();
@@ -190,6 +195,7 @@ TEST_F(PortraitScreens, TheSettingsFitAPortraitWindowAndTheirSoundToggleTakesATa
         auto settings = openTheSettings();
         ASSERT_NE(settings, nullptr);
         expectSettingsInside(*settings, "720x1280");
+        keepPicture("settings-portrait");
         ASSERT_TRUE(App::ae().isSFXEnabled());
         click(settings->soundCheckbox()->clip().get());
         EXPECT_TRUE(runUntil([&] { return settings->soundCheckbox()->thumbX() == Checkbox::OFF_X; }))
@@ -210,9 +216,14 @@ TEST_F(PortraitScreens, TheSettingsFitAPortraitWindowAndTheirSoundToggleTakesATa
 
 // In a portrait window the pick-a-prize dialog, opened by the map's free-coins
 // button, takes a pick; the close button that then plays in lies inside the
-// window, and a tap on it closes the dialog.
-TEST_F(PortraitScreens, ThePrizesCloseButtonShownAfterThePickLiesInsideAPortraitWindowAndClosesIt) {
-    ASSERT_TRUE(open(720, 1280)) << "no OpenGL ES context";
+// window, and a tap on it closes the dialog. Opened in a landscape window and resized live to portrait before the pick or
+// after it, it shows the same.
+class PrizeShapes : public PortraitScreens, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PrizeShapes, ThePrizesCloseButtonShownAfterThePickLiesInsideAPortraitWindowAndClosesIt) {
+    // 0: a portrait window from the start; 1: resized to it before the pick; 2: after the pick.
+    const int when = GetParam();
+    ASSERT_TRUE(when == 0 ? open(720, 1280) : open(1152, 720)) << "no OpenGL ES context";
     MainMobile document(*host, {{"tutorial", "off"}});
     App& app = App::instance();
     ASSERT_TRUE(toTheMap());
@@ -225,6 +236,7 @@ TEST_F(PortraitScreens, ThePrizesCloseButtonShownAfterThePickLiesInsideAPortrait
         prize = std::dynamic_pointer_cast<PickAPrizeDialog>(App::lm().currentDialog());
         return prize && prize->shown && prize->cardTouchable(1);
     })) << "the dummy video gives way to the prize's cards";
+    if (when == 1) resize(720, 1280);
     click(prize->cards()[1]->clip("content"));
     ASSERT_EQ(prize->chosen(), 1);
     GameButton* close = prize->closeButton();
@@ -235,11 +247,17 @@ TEST_F(PortraitScreens, ThePrizesCloseButtonShownAfterThePickLiesInsideAPortrait
     ASSERT_NE(playIn, nullptr);
     ASSERT_TRUE(runUntil([&] { return playIn->visible() && playIn->currentFrame() == playIn->totalFrames(); }))
         << "the close button plays in after the pick";
+    if (when == 2) resize(720, 1280);
+    keepPicture("prize-portrait-" + std::to_string(when));
     expectInside(shown(*close->target()), "720x1280: the prize's close button");
     expectInside(shown(*prize->mainMovieClip()), "720x1280: the prize's panel");
     click(close->target().get());
     EXPECT_TRUE(runUntil([&] { return App::lm().currentDialog() == nullptr; })) << "the close button closes the prize";
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, PrizeShapes, ::testing::Values(0, 1, 2), [](const ::testing::TestParamInfo<int>& info) {
+    return std::string(info.param == 0 ? "StartedInPortrait" : info.param == 1 ? "ResizedBeforeThePick" : "ResizedAfterThePick");
+});
 
 // The map's alert button after a live resize from a landscape window to the
 // portrait one: with no alert queued it shows nothing and a tap at its place
