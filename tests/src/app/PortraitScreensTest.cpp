@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "anim/ClipParts.h"
 #include "anim/MovieClip.h"
 #include "app/App.h"
 #include "app/Config.h"
@@ -26,6 +27,9 @@
 #include "display/TextField.h"
 #include "graphics/hud/CommonHUDController.h"
 #include "map/MainLayer.h"
+#include "map/MapController.h"
+#include "map/MapIslandController.h"
+#include "map/StarlingMapIslandView.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
 #include "screen/audio/AudioEngine.h"
@@ -301,4 +305,43 @@ TEST_F(PortraitScreens, AfterALiveResizeToPortraitTheAlertButtonOpensTheQueuedAl
     click(alert->target().get());
     EXPECT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<UpdateAvailableDialog>(App::lm().currentDialog()) != nullptr; }))
         << "the alert button opens no update dialog";
+}
+
+// The map's right arrow shows the next island, locked for a new player: its
+// lock's label says how to open it, every letter inside the label's box and
+// inside the window, in a landscape window and in a portrait one.
+TEST_F(PortraitScreens, TheLockedIslandsLabelStaysInsideItsBox) {
+    for (const auto& [width, height] : {std::pair{1152, 720}, std::pair{720, 1280}}) {
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        host.reset();
+        IslandsStorage::reset();
+        Constants::reset();
+        ASSERT_TRUE(open(width, height)) << "no OpenGL ES context";
+        MainMobile document(*host, {{"tutorial", "off"}});
+        App& app = App::instance();
+        ASSERT_TRUE(toTheMap()) << shape;
+        GameButton* right = app.mainLayer()->rightButton();
+        ASSERT_NE(right, nullptr);
+        click(right->target().get());
+        MapIslandController* next = app.mainLayer()->mapController().islandController(2);
+        ASSERT_NE(next, nullptr);
+        display::TextField* label = nullptr;
+        ASSERT_TRUE(runUntil([&] {
+            anim::MovieClip* lock = next->getView().lockClip();
+            auto* part = lock ? dynamic_cast<anim::ClipTextField*>(lock->part("tf__island_is_not_available_label")) : nullptr;
+            label = part && part->visible() ? dynamic_cast<display::TextField*>(part->renderer().get()) : nullptr;
+            return label && !label->text().empty() && !shown(*label).isEmpty() && bounds(label).x >= 0 &&
+                   bounds(label).right() <= screen().right();
+        })) << shape << ": the next island's lock shows no label inside the window";
+        const display::Rectangle r = label->textBounds();
+        const std::string what = shape + ": \"" + label->text() + "\" set at " + str(r) + " in its box of " +
+                                 std::to_string(int(label->boxWidth())) + "x" + std::to_string(int(label->boxHeight()));
+        EXPECT_GE(r.x, -1.f) << what;
+        EXPECT_LE(r.right(), label->boxWidth() + 1) << what;
+        EXPECT_LE(r.bottom(), label->boxHeight() + 1) << what;
+        int texts = 0;
+        expectTextsInside(*label, shape + ": the lock's label", texts);
+        EXPECT_EQ(texts, 1);
+        keepPicture("locked-island-" + shape);
+    }
 }
