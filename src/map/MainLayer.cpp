@@ -100,6 +100,7 @@ MainLayer::MainLayer(std::function<void()> viewInitedCallback, std::function<voi
 
     updateArrows();
     setInboxAmount(0);
+    setAlertAmount(0);
     updateViralBtn();
     NotificationCenter::addObserver(SocialNotification::CONNECTION_SUCCESS, *this, "updateViralBtn");
     NotificationCenter::addObserver(SocialNotification::SOCIAL_DISCONNECT, *this, "updateViralBtn");
@@ -159,8 +160,13 @@ void MainLayer::setCounter(GameButton* button, uint32_t amount, bool hideContent
     runtime::Json counter = {{"visible", amount > 0}};
     if (amount > 0) counter["label"] = {{"text", amount > 99 ? std::string("99+") : std::to_string(amount)}};
     button->assignProperties({{"counter", counter}});
-    if (hideContentAtZero)
+    if (hideContentAtZero) {
         if (auto* content = button->content()) content->setVisible(amount > 0);
+        // Hidden, it takes no taps either: with nothing counted there is nothing
+        // to open, and its transparent hit area would answer a tap on the bare
+        // map corner with nothing.
+        button->setEnabled(amount > 0);
+    }
 }
 
 void MainLayer::setInboxAmount(uint32_t value) { setCounter(inboxBtn_.get(), value, false); }

@@ -59,8 +59,9 @@ void NarrativeDialog::complete() {
     closeDialog(*this);
 }
 
-void NarrativeDialog::scaleMainMovieClip(double, double gameHeight) {
-    mainMovieClip_->setScale(static_cast<float>(gameHeight / 1080));
+void NarrativeDialog::scaleMainMovieClip(double gameWidth, double gameHeight) {
+    // Fitted in both directions: a portrait window's height alone would run it past both sides.
+    mainMovieClip_->setScale(static_cast<float>(fittedHeight(gameWidth, gameHeight) / 1080));
 }
 
 void NarrativeDialog::calculateMainMCPosition(const display::Rectangle& area, double, double gameHeight) {

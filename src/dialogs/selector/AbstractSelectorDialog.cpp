@@ -241,8 +241,9 @@ void AbstractSelectorDialog::setNoFriendsText(const std::string& text) { setChil
 
 void AbstractSelectorDialog::onSendClicked() { throw std::logic_error("this must be overridden"); }
 
-void AbstractSelectorDialog::scaleMainMovieClip(double, double gameHeight) {
-    mainMovieClip_->setScale(static_cast<float>(gameHeight / 1080));
+void AbstractSelectorDialog::scaleMainMovieClip(double gameWidth, double gameHeight) {
+    // Fitted in both directions: a portrait window's height alone would run it past both sides.
+    mainMovieClip_->setScale(static_cast<float>(fittedHeight(gameWidth, gameHeight) / 1080));
 }
 
 void AbstractSelectorDialog::calculateMainMCPosition(const display::Rectangle& area, double, double gameHeight) {

@@ -126,8 +126,9 @@ void SettingsDialog::onSocialBtnCallback() {
 
 void SettingsDialog::onSocialChanged() { onSocialBtnCallback(); }
 
-void SettingsDialog::scaleMainMovieClip(double, double gameHeight) {
-    mainMovieClip_->setScale(static_cast<float>(gameHeight / 1080));
+void SettingsDialog::scaleMainMovieClip(double gameWidth, double gameHeight) {
+    // Fitted in both directions: a portrait window's height alone would run it past both sides.
+    mainMovieClip_->setScale(static_cast<float>(fittedHeight(gameWidth, gameHeight) / 1080));
 }
 
 void SettingsDialog::calculateMainMCPosition(const display::Rectangle& area, double, double gameHeight) {

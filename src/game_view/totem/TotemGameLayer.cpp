@@ -157,7 +157,9 @@ void TotemGameOverlayView::showTitleText(const std::string& text, const std::str
     }
     if (anim::MovieClip* holder = title_->clip("title"))
         if (anim::ClipTextField* label = holder->textField("label")) label->setText(text);
+    // Over the design band, which a tall window shows down its middle.
     title_->setX(float((ViewEnv::gameWidth() - 870) / 2));
+    title_->setY(float(ViewEnv::bandTop()));
     addChild(title_);
     std::weak_ptr<bool> alive = alive_;
     GAFMCUtils::create(title_)->setDestroyer(destroyer_).playOnce().then([this, alive, callback] {

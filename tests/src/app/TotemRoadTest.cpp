@@ -36,7 +36,7 @@ using namespace game;
 namespace {
 
 struct TotemRoad : test::AppFixture {
-    TotemRoad() : AppFixture(1280, 720) {}
+    explicit TotemRoad(int width = 1280, int height = 720) : AppFixture(width, height) {}
 
     // From the boot screen to the map, its first-start inbox closed.
     void toTheMap() {
@@ -135,6 +135,11 @@ display::Rectangle shownOnStage(display::DisplayObject& object, display::Display
     }
     return all;
 }
+
+// The same road in a portrait window.
+struct PortraitTotemRoad : TotemRoad {
+    PortraitTotemRoad() : TotemRoad(720, 1280) {}
+};
 
 }  // namespace
 
@@ -241,4 +246,35 @@ TEST_F(TotemRoad, TheTotemTutorialsTextPlateLeavesTheCardsClear) {
     const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
     std::filesystem::create_directories(dir);
     display::PngCodec::save(host->screenshot(), (dir / "totem-tutorial.png").string());
+}
+
+// In a portrait window the dealt round shows every card and the totem inside
+// the window, and the round is played to its end by taps on the cards: the
+// map comes back with the dealt coins added.
+TEST_F(PortraitTotemRoad, ThePortraitWindowShowsTheWholeRoundAndTapsPlayItOut) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = App::instance();
+    toTheMap();
+    const uint32_t coinsBefore = theTotemOnLevel11();
+    auto layer = tapTheTotem();
+    ASSERT_TRUE(layer);
+    auto field = layer->findView<totem::TotemGameFieldView>();
+    ASSERT_TRUE(field);
+    const display::Rectangle screen(0, 0, host->stage().stageWidth(), host->stage().stageHeight());
+    auto expectInside = [&](const display::Rectangle& b, const std::string& what) {
+        EXPECT_GT(b.width, 4) << what << " is not shown";
+        EXPECT_GE(b.x, screen.x - 1) << what << " falls off the left at " << b.x;
+        EXPECT_GE(b.y, screen.y - 1) << what << " falls off the top at " << b.y;
+        EXPECT_LE(b.right(), screen.right() + 1) << what << " falls off the right at " << b.right();
+        EXPECT_LE(b.bottom(), screen.bottom() + 1) << what << " falls off the bottom at " << b.bottom();
+    };
+    ASSERT_EQ(field->cardsView()->cards().size(), 11u);
+    for (std::size_t i = 0; i < field->cardsView()->cards().size(); ++i)
+        expectInside(shownOnStage(*field->cardsView()->cards()[i], host->stage()), "card " + std::to_string(i));
+    expectInside(shownOnStage(*field->totemView(), host->stage()), "the totem");
+    const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+    std::filesystem::create_directories(dir);
+    display::PngCodec::save(host->screenshot(), (dir / "totem-portrait.png").string());
+    EXPECT_EQ(tapUntilTheMap(layer, {10, 0, 5, 3, 7, 1, 9, 2, 4, 6, 8}), 8u) << "the eighth card of the deal is the curse card";
+    EXPECT_EQ(app.player().coinsCount(), coinsBefore + 675);
 }

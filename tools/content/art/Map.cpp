@@ -1158,11 +1158,15 @@ void makeMap(Output& out) {
     mainLayer(archive, dot);
 
     // The lock over a locked island, with the text below it, dark brown to read on the sand.
+    // Two lines: the longer of its texts ("Pass the levels before to open the island",
+    // and the Russian ones) are wider than one line of the box.
     {
         AnimTimeline& lock = archive.timeline("MapIslandLock", 1);
+        TextFieldSpec label = textSpec(460, 32, "", 0x3A2210);
+        label.height = 2 * 32 * 1.35;
+        label.multiline = true;
         lock.frame(1, {Place(lock.texture("map_lock"), Matrix::at(-75, -110)),
-                       Place(lock.text("tf__island_is_not_available_label", textSpec(420, 32, "", 0x3A2210)),
-                             Matrix::at(-210, 90))});
+                       Place(lock.text("tf__island_is_not_available_label", label), Matrix::at(-230, 90))});
     }
     // The player's mark: the picture above its anchor, with a tail down to it.
     {
