@@ -180,6 +180,10 @@ TEST_F(MapRoad, ATapDuringADialogsOpeningReachesNothingAndPlayActsOnceItHasOpene
     display::DisplayObject* mark = island.level(1)->clip()->part("hitbox");
     ASSERT_NE(mark, nullptr);
     steps(30);
+    // No frame moves the game's time by more than a display frame: on a loaded
+    // machine a slow frame would otherwise play the whole opening at once and
+    // leave the test nothing to tap during it.
+    host->frameLoop().setMaxFrameSeconds(1.0 / 60);
 
     StartRecorder starts;
     NotificationCenter::addObserver(MainLayerNotifications::START_LEVEL_CLICKED, starts, "clicked");
