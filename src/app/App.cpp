@@ -40,6 +40,7 @@
 #include "app/AppRound.h"
 #include "app/AppStory.h"
 #include "app/AppTotem.h"
+#include "learning/LearningController.h"
 #include "model/analytics/Analytics.h"
 #include "configuration/GameType.h"
 #include "core/configuration/CommonConfig.h"
@@ -633,7 +634,8 @@ void App::init() {
     };
     learning_ = std::make_unique<AppLearning>(std::move(learningEnv));
     comics_ = std::make_unique<AppComics>(
-        AppComics::Env{layerManager_.get(), resourceManager_.get(), resourceProcessor_.get(), learning_.get()});
+        AppComics::Env{[this] { return layerManager_.get(); }, [this] { return resourceManager_.get(); },
+                       [this] { return resourceProcessor_.get(); }, learning_.get()});
     expertLevels_ = std::make_unique<AppExpertLevels>(ExpertLevelsController::Env{
         layerManager_.get(), player_.get(),
         [this] { return backend_ ? backend_->getProxyByClass<BackendExpertLevelsProxy>() : nullptr; }});

@@ -22,9 +22,6 @@
 #include "app/StarlingLoadingLayer.h"
 #include "app/SystemDialogsHub.h"
 #include "app/TotemController.h"
-#include "learning/LearningController.h"
-#include "comics/ComicsController.h"
-#include "comics/StoryComics.h"
 #include "backend/BackendServer.h"
 #include "core/save/ClientValue.h"
 #include "core/save/SharedObjectSaveManager.h"
@@ -81,6 +78,7 @@ class LivesAnnouncementController;
 class AppLivesAnnouncement;
 class ProgressRecoveryController;
 class AppLearning;
+class LearningController;
 class AppProgressRecovery;
 class IntroLayer;
 class ResourcesLoadingQueue;

@@ -14,6 +14,7 @@
 #include "app/AppInbox.h"
 #include "app/AppLivesAnnouncement.h"
 #include "app/AppProgressRecovery.h"
+#include "learning/LearningController.h"
 #include "app/Config.h"
 #include "app/LoginRecord.h"
 #include "dialogs/lives_announcement/LivesAnnouncementController.h"

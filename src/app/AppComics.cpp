@@ -44,12 +44,12 @@ std::vector<std::string> AppComics::pageResources() {
 
 ComicsController::Env AppComics::comicsEnv() {
     ComicsController::Env env;
-    if (env_.layers) {
-        env.screenWidth = env_.layers->size().currentWidth();
-        env.screenHeight = env_.layers->size().currentHeight();
+    if (layers()) {
+        env.screenWidth = layers()->size().currentWidth();
+        env.screenHeight = layers()->size().currentHeight();
     }
     env.releaseResource = [this](const std::string& name) {
-        if (env_.processor) env_.processor->disposeResource(name);
+        if (processor()) processor()->disposeResource(name);
     };
     return env;
 }
@@ -57,12 +57,12 @@ ComicsController::Env AppComics::comicsEnv() {
 void AppComics::loadComicsArt(const std::vector<std::string>& names, std::function<void()> loaded,
                         std::function<void(const std::string&)> failed) {
     for (const std::string& name : names)
-        if (!env_.resources || !env_.resources->hasResourceInfo(name)) {
+        if (!resources() || !resources()->hasResourceInfo(name)) {
             failed("no resource " + name);
             return;
         }
     // One queue at a time is enough: the intro and the ending never load together.
-    auto queue = std::make_shared<ResourcesLoadingQueue>(env_.resources, names);
+    auto queue = std::make_shared<ResourcesLoadingQueue>(resources(), names);
     comicsQueue_ = queue;
     std::weak_ptr<ResourcesLoadingQueue> weak = queue;
     auto done = std::make_shared<bool>(false);
@@ -82,22 +82,22 @@ void AppComics::loadComicsArt(const std::vector<std::string>& names, std::functi
 }
 
 void AppComics::coverScreenForComics(const void* process, bool on) {
-    if (!env_.layers) return;
+    if (!layers()) return;
     // A comics is modal from the moment it is asked for: while its art loads the
     // overlay hides the screen beneath, which takes no touches until the
     // comics has replaced it or given up.
     if (on) {
-        env_.layers->loadingOverlay().addLoadingProcess(process);
-        comicsCovered_ = env_.layers->currentLayer();
+        layers()->loadingOverlay().addLoadingProcess(process);
+        comicsCovered_ = layers()->currentLayer();
         if (auto covered = comicsCovered_.lock()) covered->setInteractionEnabled(false);
         return;
     }
-    env_.layers->loadingOverlay().removeLoadingProcess(process);
+    layers()->loadingOverlay().removeLoadingProcess(process);
     auto covered = comicsCovered_.lock();
     comicsCovered_.reset();
     // It takes touches again, on screen or once it comes back from the back
     // stack, unless a dialog open over it keeps it shut.
-    if (covered && !(env_.layers->currentLayer() == covered && !env_.layers->currentDialogs().empty()))
+    if (covered && !(layers()->currentLayer() == covered && !layers()->currentDialogs().empty()))
         covered->setInteractionEnabled(true);
 }
 
@@ -105,10 +105,10 @@ StoryComics& AppComics::storyComics() {
     if (!storyComics_) {
         StoryComics::Env env;
         env.showLayer = [this](const std::shared_ptr<ComicsLayer>& layer) {
-            if (env_.layers) env_.layers->showLayer(layer);
+            if (layers()) layers()->showLayer(layer);
         };
         env.showPreviousLayer = [this] {
-            if (env_.layers) env_.layers->showPreviousLayer();
+            if (layers()) layers()->showPreviousLayer();
         };
         env.loadingOverlay = [this](const void* process, bool on) { coverScreenForComics(process, on); };
         env.load = [this](const std::vector<std::string>& names, std::function<void()> loaded,
@@ -116,7 +116,7 @@ StoryComics& AppComics::storyComics() {
             loadComicsArt(names, std::move(loaded), std::move(failed));
         };
         env.release = [this](const std::string& name) {
-            if (env_.resources) env_.resources->releaseResource(name);
+            if (resources()) resources()->releaseResource(name);
         };
         env.comicsEnv = [this] { return comicsEnv(); };
         storyComics_ = std::make_unique<StoryComics>(std::move(env));
@@ -136,7 +136,7 @@ void AppComics::playStoryComics(const std::string& resource, std::function<void(
 }
 
 void AppComics::startIntroOrFirstLevel() {
-    auto document = Constants::IS_INTRO_REQUIRED() && env_.layers
+    auto document = Constants::IS_INTRO_REQUIRED() && layers()
                         ? ComicsDocuments::read(comicsFolder(), ComicsDocuments::INTRO)
                         : std::nullopt;
     if (!document) {
@@ -149,13 +149,13 @@ void AppComics::startIntroOrFirstLevel() {
     loadComicsArt(
         IntroLayer::resources(),
         [this, process, doc = std::move(*document)] {
-            if (!env_.layers) return;
+            if (!layers()) return;
             IntroLayer::StepHandler step = [this](const std::string& name) {
                 if (env_.learning && env_.learning->controller()) env_.learning->controller()->comicsActionPerformed(name);
             };
             // Kept after its end: it ends from its own button's press.
             introLayer_ = std::make_shared<IntroLayer>(doc, comicsEnv(), std::move(step));
-            env_.layers->showLayer(introLayer_);
+            layers()->showLayer(introLayer_);
             coverScreenForComics(process, false);
             // Its pages' art goes with the pages, the last one when the round's screen replaces the comics.
             introLayer_->setCompleteHandler([this] {

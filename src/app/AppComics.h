@@ -24,9 +24,10 @@ class StoryComics;
 class AppComics {
 public:
     struct Env {
-        LayerManager* layers = nullptr;
-        ResourceManager* resources = nullptr;
-        ResourceProcessor* processor = nullptr;
+        // Asked each time: none once the hub has let them go.
+        std::function<LayerManager*()> layers;
+        std::function<ResourceManager*()> resources;
+        std::function<ResourceProcessor*()> processor;
         // The tutorial: the intro's steps, and level 1-1 after it.
         AppLearning* learning = nullptr;
     };
@@ -50,6 +51,9 @@ private:
     // taking no touches while it is up.
     void coverScreenForComics(const void* process, bool on);
     void startFirstTutorialLevel();
+    LayerManager* layers() const { return env_.layers ? env_.layers() : nullptr; }
+    ResourceManager* resources() const { return env_.resources ? env_.resources() : nullptr; }
+    ResourceProcessor* processor() const { return env_.processor ? env_.processor() : nullptr; }
 
     Env env_;
     std::unique_ptr<StoryComics> storyComics_;

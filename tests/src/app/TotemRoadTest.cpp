@@ -12,6 +12,7 @@
 #include "anim/MovieClip.h"
 #include "display/Bitmap.h"
 #include "app/App.h"
+#include "learning/LearningController.h"
 #include "app/LoginRecord.h"
 #include "app/MainMobile.h"
 #include "backend/BackendServer.h"
