@@ -112,7 +112,7 @@ int runGame(Scene scene) {
     auto host = display::DisplayHost::create(bench::gameWindowOptions());
     if (!host) return 1;
     game::MainMobile document(*host, {{"tutorial", "off"}});
-    game::App& app = game::App::instance();
+    game::App& app = document.app();
     std::optional<display::Point> play;
     auto playAccepts = [&] {
         if (!app.loadingLayer()) return false;

@@ -132,35 +132,24 @@ private:
 
 // --- accessors -----------------------------------------------------------------
 
-App& App::instance() {
-    if (!current) notInitialized();
-    return *current;
+LayerManager& App::layerManager() {
+    if (!layerManager_) notInitialized();
+    return *layerManager_;
 }
-bool App::isInitialized() { return current != nullptr; }
-LayerManager& App::lm() {
-    if (!current || !current->layerManager_) notInitialized();
-    return *current->layerManager_;
+ResourceManager& App::resourceManager() {
+    if (!resourceManager_) notInitialized();
+    return *resourceManager_;
 }
-ResourceManager& App::rm() {
-    if (!current || !current->resourceManager_) notInitialized();
-    return *current->resourceManager_;
+AudioEngine& App::audioEngine() {
+    if (!audioEngine_) notInitialized();
+    return *audioEngine_;
 }
-AudioEngine& App::ae() {
-    if (!current || !current->audioEngine_) notInitialized();
-    return *current->audioEngine_;
+GlobalTimer& App::globalTimer() {
+    if (!globalTimer_) notInitialized();
+    return *globalTimer_;
 }
-GlobalTimer& App::gt() {
-    if (!current || !current->globalTimer_) notInitialized();
-    return *current->globalTimer_;
-}
-Providers& App::ps() {
-    if (!current) notInitialized();
-    return *current->providers_;
-}
-DelayedCall& App::dc() {
-    if (!current) notInitialized();
-    return *current->delayedCall_;
-}
+Providers& App::providers() { return *providers_; }
+DelayedCall& App::delayedCall() { return *delayedCall_; }
 
 LivesAnnouncementController* App::livesAnnouncement() const {
     return livesAnnouncement_ ? livesAnnouncement_->controller().get() : nullptr;

@@ -107,7 +107,8 @@ struct Providers {
 };
 
 // The application hub: owns every long-lived service and controller, runs the
-// start-up loading, and is reached through its static accessors. One per run.
+// start-up loading; the document class that makes it, and through it the
+// tests, reach its services through this object. One per run.
 class App : public NotificationObserver {
 public:
     enum class State { Constructed, Prepared, Initialised, Loading, Loaded, Started };
@@ -120,17 +121,15 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Static accessors; they fail with "AppController is not initialized" before construction.
-    static App& instance();
-    static bool isInitialized();
-    static LayerManager& lm();
-    static ResourceManager& rm();
-    static AudioEngine& ae();
-    static GlobalTimer& gt();
-    static Providers& ps();
-    static DelayedCall& dc();
+    // The services, made with the hub; each fails with "AppController is not initialized" while it is not there.
+    LayerManager& layerManager();
+    ResourceManager& resourceManager();
+    AudioEngine& audioEngine();
+    GlobalTimer& globalTimer();
+    Providers& providers();
+    DelayedCall& delayedCall();
     // The game server's facade, over the offline-first connection.
-    static BackendServer& backend();
+    BackendServer& backend();
     // The offline-first connection under the facade (its emulator's mirror); none when it could not be made.
     MobileBackendConnection* mobileConnection() const { return mobileConnection_; }
 

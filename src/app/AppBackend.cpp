@@ -147,9 +147,8 @@ private:
 };
 
 BackendServer& App::backend() {
-    App& app = instance();
-    if (!app.backend_) throw std::logic_error("AppController is not initialized");
-    return *app.backend_;
+    if (!backend_) throw std::logic_error("AppController is not initialized");
+    return *backend_;
 }
 
 IPlayerBackend* App::playerBackend() {
