@@ -48,8 +48,10 @@ ComicsController::Env AppComics::comicsEnv() {
         env.screenWidth = layers()->size().currentWidth();
         env.screenHeight = layers()->size().currentHeight();
     }
-    env.releaseResource = [this](const std::string& name) {
-        if (processor()) processor()->disposeResource(name);
+    // A comics' layer may outlive this part (a callback still holding it when
+    // the hub goes): it asks the hub's getter, never this object.
+    env.releaseResource = [processor = env_.processor](const std::string& name) {
+        if (ResourceProcessor* p = processor ? processor() : nullptr) p->disposeResource(name);
     };
     return env;
 }
