@@ -31,8 +31,6 @@
 #include "screen/resources/BGLoadingController.h"
 #include "dialogs/alert/IAlert.h"
 #include "dialogs/check_connection/ConnectionAbortedDialogController.h"
-#include "dialogs/round/RoundLayerManager.h"
-#include "dialogs/round/RoundStartLevelDialog.h"
 #include "dialogs/startup/StartupDialogsController.h"
 #include "dialogs/start_level/StartLevelDialogController.h"
 #include "dialogs/viral/ViralDialogController.h"
@@ -44,31 +42,39 @@
 #include "screen/graphics/TextureAtlasProvider.h"
 #include "screen/layers/LayerManager.h"
 #include "core/loading/LoadingController.h"
-#include "core/localization/LocalizationService.h"
 #include "core/network/NetworkManager.h"
 #include "screen/resources/ResourceManager.h"
 #include "screen/resources/ResourceProcessor.h"
 #include "display/DisplayHost.h"
 #include "native/ExpansionFileService.h"
-#include "payment/IIAP.h"
 #include "payment/MobileIAPManager.h"
 #include "payment/PaymentService.h"
 #include "player/Player.h"
-#include "runtime/Audio.h"
-#include "runtime/NetworkStatus.h"
 #include "runtime/Random.h"
-#include "runtime/FramePump.h"
-#include "runtime/WorkerPool.h"
-#include "tween/TweenManager.h"
-#include "graphics/particles/DisplayParticleProvider.h"
-#include "graphics/starling/MaskController.h"
 #include "graphics/vector/SWFStorage.h"
 #include "map/MainLayer.h"
 #include "map/MapServices.h"
 #include "vector/Sprite.h"
 #include "vector/VectorLayer.h"
 
+namespace runtime {
+class AudioOutput;
+class DesktopNetworkInfo;
+class FramePump;
+class WorkerPool;
+}  // namespace runtime
+namespace tween {
+class TweenManager;
+}
+
 namespace game {
+
+class DisplayParticleProvider;
+class IIAP;
+class LocalizationService;
+class MaskController;
+class RoundLayerManager;
+class RoundStartLevelDialog;
 
 namespace totem {
 struct RewardData;
