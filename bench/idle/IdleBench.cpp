@@ -114,7 +114,7 @@ int runGame(Scene scene) {
     auto host = display::DisplayHost::create(bench::gameWindowOptions());
     if (!host) return 1;
     game::MainMobile document(*host, {{"tutorial", "off"}});
-    game::App& app = game::App::instance();
+    game::App& app = document.app();
     // As the program's entry does: frames slow down at rest only while nothing loads.
     host->setRestQuery([&app] { return app.atRest(); });
     std::optional<display::Point> play;

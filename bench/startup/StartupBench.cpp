@@ -164,7 +164,7 @@ int gameStart(bool intoRound, bool playOnly = false) {
     if (!host) return 1;
     // The start is measured up to the map, which a new player past the tutorial reaches.
     game::MainMobile document(*host, {{"tutorial", "off"}});
-    game::App& app = game::App::instance();
+    game::App& app = document.app();
     // Play takes a tap once it is enabled and a tap at its centre reaches it
     // (the rest of the loading may still go on behind it).
     std::optional<display::Point> at;

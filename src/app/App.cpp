@@ -33,6 +33,25 @@
 #include "backend/proxies/BackendCheatProxy.h"
 #include "backend/proxies/BackendExpertLevelsProxy.h"
 #include "app/AppExpertLevels.h"
+#include "app/AppLivesAnnouncement.h"
+#include "app/AppProgressRecovery.h"
+#include "app/AppLearning.h"
+#include "app/AppComics.h"
+#include "app/AppRound.h"
+#include "app/AppStory.h"
+#include "app/AppTotem.h"
+#include "learning/LearningController.h"
+#include "dialogs/round/RoundLayerManager.h"
+#include "dialogs/round/RoundStartLevelDialog.h"
+#include "graphics/particles/DisplayParticleProvider.h"
+#include "graphics/starling/MaskController.h"
+#include "runtime/FramePump.h"
+#include "runtime/WorkerPool.h"
+#include "payment/IIAP.h"
+#include "tween/TweenManager.h"
+#include "runtime/Audio.h"
+#include "runtime/NetworkStatus.h"
+#include "core/localization/LocalizationService.h"
 #include "model/analytics/Analytics.h"
 #include "configuration/GameType.h"
 #include "core/configuration/CommonConfig.h"
@@ -124,35 +143,36 @@ private:
 
 // --- accessors -----------------------------------------------------------------
 
-App& App::instance() {
-    if (!current) notInitialized();
-    return *current;
+LayerManager& App::layerManager() {
+    if (!layerManager_) notInitialized();
+    return *layerManager_;
 }
-bool App::isInitialized() { return current != nullptr; }
-LayerManager& App::lm() {
-    if (!current || !current->layerManager_) notInitialized();
-    return *current->layerManager_;
+ResourceManager& App::resourceManager() {
+    if (!resourceManager_) notInitialized();
+    return *resourceManager_;
 }
-ResourceManager& App::rm() {
-    if (!current || !current->resourceManager_) notInitialized();
-    return *current->resourceManager_;
+AudioEngine& App::audioEngine() {
+    if (!audioEngine_) notInitialized();
+    return *audioEngine_;
 }
-AudioEngine& App::ae() {
-    if (!current || !current->audioEngine_) notInitialized();
-    return *current->audioEngine_;
+GlobalTimer& App::globalTimer() {
+    if (!globalTimer_) notInitialized();
+    return *globalTimer_;
 }
-GlobalTimer& App::gt() {
-    if (!current || !current->globalTimer_) notInitialized();
-    return *current->globalTimer_;
+Providers& App::providers() { return *providers_; }
+DelayedCall& App::delayedCall() { return *delayedCall_; }
+
+LivesAnnouncementController* App::livesAnnouncement() const {
+    return livesAnnouncement_ ? livesAnnouncement_->controller().get() : nullptr;
 }
-Providers& App::ps() {
-    if (!current) notInitialized();
-    return *current->providers_;
+
+ProgressRecoveryController* App::progressRecovery() const {
+    return progressRecovery_ ? &progressRecovery_->controller() : nullptr;
 }
-DelayedCall& App::dc() {
-    if (!current) notInitialized();
-    return *current->delayedCall_;
-}
+
+LearningController* App::learningController() const { return learning_ ? learning_->controller() : nullptr; }
+
+NarrativeManager* App::narrativeManager() const { return story_ ? &story_->narrativeManager() : nullptr; }
 
 bool App::hdPredicate(const std::string& resourceName) {
     // The comics always come in HD; the rest takes HD only on large phone screens, never on the desktop.
@@ -326,12 +346,12 @@ App::~App() {
     bgSound_.reset();
     if (levelRoad_) levelRoad_->destroy();
     levelRoad_.reset();
-    roundHub_.reset();
+    round_.reset();
     roundStartLevel_.reset();
     roundLayers_.reset();
     startLevelDialog_.reset();
     DialogServices::playSound() = nullptr;
-    if (DialogServices::boosterLearning() == boosterLessons_.get()) DialogServices::boosterLearning() = nullptr;
+    if (learning_ && DialogServices::boosterLearning() == learning_->boosterLessons()) DialogServices::boosterLearning() = nullptr;
     ReloadDialog::reloadHandler() = nullptr;
     UpdateAvailableDialog::openUrl() = nullptr;
     loadingController_.reset();
@@ -375,8 +395,9 @@ NotificationHandler App::notificationHandler(std::string_view method) {
     };
     if (method == "onTotemGameFinished")
         return [this](const std::any& data) {
-            onTotemGameFinished(
-                notificationPayload(totem::TotemGameFacadeNotifications::TOTEM_GAME_FINISHED, data));
+            if (totem_)
+                totem_->onGameFinished(
+                    notificationPayload(totem::TotemGameFacadeNotifications::TOTEM_GAME_FINISHED, data));
         };
     return {};
 }
@@ -600,8 +621,21 @@ void App::init() {
 
     // 6–11. The services and controllers in their fixed order.
     createPaymentService();
-    learningController_ = makeLearningController();
-    installBoosterLessons();
+    AppLearning::Env learningEnv;
+    if (auto it = launchParameters_.find("tutorial"); it != launchParameters_.end() && it->second == "off")
+        learningEnv.tutorialOff = true;
+    learningEnv.player = player_.get();
+    learningEnv.layers = layerManager_.get();
+    learningEnv.hideCommonHUD = [this] {
+        if (auto* hud = commonHUDController()) hud->setVisible(false);
+    };
+    learningEnv.startLevel = [this](const StartLevelData& level) {
+        if (levelRoad_) levelRoad_->startLevel(level);
+    };
+    learning_ = std::make_unique<AppLearning>(std::move(learningEnv));
+    comics_ = std::make_unique<AppComics>(
+        AppComics::Env{[this] { return layerManager_.get(); }, [this] { return resourceManager_.get(); },
+                       [this] { return resourceProcessor_.get(); }, learning_.get()});
     expertLevels_ = std::make_unique<AppExpertLevels>(ExpertLevelsController::Env{
         layerManager_.get(), player_.get(),
         [this] { return backend_ ? backend_->getProxyByClass<BackendExpertLevelsProxy>() : nullptr; }});
@@ -618,7 +652,7 @@ void App::init() {
         return IslandsStorage::getLevelOrdinalLevelId(player_->progress().currentLevel());
     };
     // No ads while the tutorial runs.
-    freeCoinsEnv.learningPassed = [this] { return !learningController_ || learningController_->isLearningPassed(); };
+    freeCoinsEnv.learningPassed = [this] { return !learningController() || learningController()->isLearningPassed(); };
     freeCoinsEnv.backend = [this] { return backend_.get(); };
     freeCoinsEnv.random = &random_;
     freeCoins_ = std::make_unique<AppFreeCoins>(freeCoinsEnv);
@@ -641,12 +675,34 @@ void App::init() {
     // The running sale, through the shop: a forced source.
     startupSources_.push_back(shop_->marketSource());
     installMapServices();
-    createNarrativeManager();
+    story_ = std::make_unique<AppStory>(AppStory::Env{
+        layerManager_.get(),
+        [this](const std::string& resource, std::function<void()> done) {
+            if (comics_)
+                comics_->playStoryComics(resource, std::move(done));
+            else if (done)
+                done();
+        }});
     createSocial();
-    createProgressRecovery();
+    AppProgressRecovery::Env recoveryEnv;
+    recoveryEnv.layers = layerManager_.get();
+    recoveryEnv.player = player_.get();
+    recoveryEnv.backend = [this] { return backend_.get(); };
+    recoveryEnv.freeCoins = freeCoins_.get();
+    recoveryEnv.updateUserProgress = [this](const runtime::Json& data) { updateUserProgress(data); };
+    recoveryEnv.updateMap = [this] {
+        if (mainLayer_) mainLayer_->updateProgress();
+    };
+    recoveryEnv.start = [this] { startup(); };
+    recoveryEnv.started = [this] { return state_ == State::Started; };
+    progressRecovery_ = std::make_unique<AppProgressRecovery>(std::move(recoveryEnv));
     loginRecord_ = std::make_unique<LoginRecord>();
     installInbox();
-    createLivesAnnouncement();
+    livesAnnouncement_ = std::make_unique<AppLivesAnnouncement>(AppLivesAnnouncement::Env{
+        &loginRecord_->rewards, player_.get(),
+        [this] { return social_ ? social_->manager().currency() : std::string(); }, [this] { return backend_.get(); }});
+    // First in the start-up queue's order of offering.
+    startupSources_.insert(startupSources_.begin(), livesAnnouncement_->controller());
     createSelectors();
     analyticsDialogs_ = std::make_unique<AnalyticsDialogsObserver>(
         [this] { return layerManager_ ? layerManager_->currentDialog() : nullptr; });
@@ -693,10 +749,46 @@ void App::init() {
     startupSources_.push_back(bgLoadingDialog_);
     startupSources_.push_back(freeCoins_->freePackController());
 
+    AppRound::Env roundEnv;
+    roundEnv.layers = layerManager_.get();
+    roundEnv.roundLayers = roundLayers_.get();
+    roundEnv.startLevelDialog = roundStartLevel_.get();
+    roundEnv.audio = audioEngine_.get();
+    roundEnv.timers = &host_.frameLoop().timers();
+    roundEnv.random = &random_;
+    roundEnv.network = networkManager_.get();
+    roundEnv.player = player_.get();
+    roundEnv.paymentLog = paymentLog_.get();
+    roundEnv.learning = learning_.get();
+    roundEnv.shop = shop_.get();
+    roundEnv.freeCoins = freeCoins_.get();
+    roundEnv.commonHUDHub = commonHUD_.get();
+    roundEnv.stage = &host_.stage();
+    roundEnv.backend = [this] { return backend_.get(); };
+    roundEnv.commonHUD = [this] { return commonHUDController(); };
+    roundEnv.decodeAhead = [this](const std::string& name) { decodeAhead(name); };
+    if (auto seed = launchParameters_.find("seed"); seed != launchParameters_.end()) roundEnv.seed = seed->second;
+    round_ = std::make_unique<AppRound>(std::move(roundEnv));
+    AppTotem::Env totemEnv;
+    totemEnv.layers = layerManager_.get();
+    totemEnv.roundLayers = roundLayers_.get();
+    totemEnv.resources = resourceManager_.get();
+    totemEnv.processor = resourceProcessor_.get();
+    totemEnv.timers = &host_.frameLoop().timers();
+    totemEnv.audio = audioEngine_.get();
+    totemEnv.player = player_.get();
+    totemEnv.controller = totemController_.get();
+    totemEnv.learning = learning_.get();
+    totemEnv.backend = [this] { return backend_.get(); };
+    totemEnv.commonHUD = [this] { return commonHUDController(); };
+    totemEnv.finished = [this](const std::optional<RewardData>& reward) {
+        if (levelRoad_) levelRoad_->onTotemGameFinished(reward);
+    };
+    totem_ = std::make_unique<AppTotem>(std::move(totemEnv));
     // The road of a level: the map's marks, the start-level dialog and the rounds the hub makes.
     levelRoad_ = std::make_unique<LevelRoad>(
         *player_, *totemController_, levelRoadWorld_,
-        [this](const LevelId& levelId) { return makeRound(levelId); },
+        [this](const LevelId& levelId) { return round_->makeRound(levelId); },
         layerManager_.get());
     levelRoad_->listen();
     // The map's totem mark, and the end of a totem round.
@@ -821,7 +913,7 @@ void App::startLoading() {
     // The story comics load when they play.
     for (const std::string& name : NarrativeManager::resources()) sceneries.push_back(name);
     // And the comics' pages, when a comics starts.
-    for (const std::string& name : comicsPageResources()) sceneries.push_back(name);
+    for (const std::string& name : AppComics::pageResources()) sceneries.push_back(name);
     const std::set<std::string> later(sceneries.begin(), sceneries.end());
     // What a web page did not pack is fetched when first needed, not at start.
     auto fetchedWhenNeeded = [this](const std::string& name) {
@@ -995,7 +1087,10 @@ void App::startWhenReady() {
     if (!startWaiting_ || state_ != State::Loaded || !mainLayer_) return;
     startWaiting_ = false;
     if (layerManager_) layerManager_->loadingOverlay().removeLoadingProcess(this);
-    startOrAskRecovery();
+    if (progressRecovery_)
+        progressRecovery_->startOrAsk();
+    else
+        startup();
 }
 
 void App::loadingErrorHandler(const OptionalLoadingError& error) {
@@ -1084,11 +1179,11 @@ void App::startup() {
         Log::app("Startup", "the player pressed Play; the island map was not built");
         return;
     }
-    if (learningController_) learningController_->sessionStarted();
+    if (learningController()) learningController()->sessionStarted();
     // A first session goes to level 1-1 at once; the map lies under the round and comes when it is won.
-    if (learningController_ && !learningController_->isFirstLevelPassed()) {
+    if (learningController() && !learningController()->isFirstLevelPassed()) {
         showMainLayer(false);
-        startIntroOrFirstLevel();
+        comics_->startIntroOrFirstLevel();
         return;
     }
     showMainLayer(true);
@@ -1325,6 +1420,27 @@ void App::LevelRoadWorld::commonHUDMoveViewOn(const ILayer* layer) {
 // The round is over and the map is back: its scenery leaves memory, and the
 // next round that needs it loads it again.
 void App::LevelRoadWorld::destroyLevelBackgroundData() { GameBackgroundDataStorage::destroyBgDataProvider(); }
+
+void App::LevelRoadWorld::storyLevelPassed(const LevelId& levelId, Done done) {
+    if (!app_.story_) return StandInLevelRoadWorld::storyLevelPassed(levelId, std::move(done));
+    app_.story_->levelPassed(levelId, std::move(done));
+}
+
+bool App::LevelRoadWorld::isTutorialPassed() const { return !app_.learning_ || app_.learning_->isTutorialPassed(); }
+
+bool App::LevelRoadWorld::isFirstLevelPassed() const { return !app_.learning_ || app_.learning_->isFirstLevelPassed(); }
+
+void App::LevelRoadWorld::showTotemDialog() { app_.totem_->showTotemDialog(); }
+
+void App::LevelRoadWorld::loadTotemBackground(const LevelId& totemLevel) { app_.totem_->loadBackground(totemLevel); }
+
+std::shared_ptr<ITotemRound> App::LevelRoadWorld::createTotemGameFacade() { return app_.totem_->makeRound(); }
+
+void App::LevelRoadWorld::showInfiniteLivesDialog(uint32_t hours) { app_.totem_->showInfiniteLivesDialog(hours); }
+
+std::shared_ptr<ILevelRound> App::LevelRoadWorld::createTutorialGameFacade(const LevelId& levelId) {
+    return app_.round_->makeRound(levelId);
+}
 
 void App::LevelRoadWorld::rateUsTrigger(Done done) { app_.systemDialogs_->rateUs().trigger(std::move(done)); }
 

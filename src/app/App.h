@@ -22,9 +22,6 @@
 #include "app/StarlingLoadingLayer.h"
 #include "app/SystemDialogsHub.h"
 #include "app/TotemController.h"
-#include "learning/LearningController.h"
-#include "comics/ComicsController.h"
-#include "comics/StoryComics.h"
 #include "backend/BackendServer.h"
 #include "core/save/ClientValue.h"
 #include "core/save/SharedObjectSaveManager.h"
@@ -34,8 +31,6 @@
 #include "screen/resources/BGLoadingController.h"
 #include "dialogs/alert/IAlert.h"
 #include "dialogs/check_connection/ConnectionAbortedDialogController.h"
-#include "dialogs/round/RoundLayerManager.h"
-#include "dialogs/round/RoundStartLevelDialog.h"
 #include "dialogs/startup/StartupDialogsController.h"
 #include "dialogs/start_level/StartLevelDialogController.h"
 #include "dialogs/viral/ViralDialogController.h"
@@ -47,43 +42,59 @@
 #include "screen/graphics/TextureAtlasProvider.h"
 #include "screen/layers/LayerManager.h"
 #include "core/loading/LoadingController.h"
-#include "core/localization/LocalizationService.h"
 #include "core/network/NetworkManager.h"
 #include "screen/resources/ResourceManager.h"
 #include "screen/resources/ResourceProcessor.h"
 #include "display/DisplayHost.h"
 #include "native/ExpansionFileService.h"
-#include "payment/IIAP.h"
 #include "payment/MobileIAPManager.h"
 #include "payment/PaymentService.h"
 #include "player/Player.h"
-#include "runtime/Audio.h"
-#include "runtime/NetworkStatus.h"
 #include "runtime/Random.h"
-#include "runtime/FramePump.h"
-#include "runtime/WorkerPool.h"
-#include "tween/TweenManager.h"
-#include "graphics/particles/DisplayParticleProvider.h"
-#include "graphics/starling/MaskController.h"
 #include "graphics/vector/SWFStorage.h"
 #include "map/MainLayer.h"
 #include "map/MapServices.h"
 #include "vector/Sprite.h"
 #include "vector/VectorLayer.h"
 
+namespace runtime {
+class AudioOutput;
+class DesktopNetworkInfo;
+class FramePump;
+class WorkerPool;
+}  // namespace runtime
+namespace tween {
+class TweenManager;
+}
+
 namespace game {
+
+class DisplayParticleProvider;
+class IIAP;
+class LocalizationService;
+class MaskController;
+class RoundLayerManager;
+class RoundStartLevelDialog;
 
 namespace totem {
 struct RewardData;
 }
 struct LoginRecord;
 class LivesAnnouncementController;
+class AppLivesAnnouncement;
 class ProgressRecoveryController;
+class AppLearning;
+class LearningController;
+class AppProgressRecovery;
 class IntroLayer;
 class ResourcesLoadingQueue;
 class DelayedLoadingQueue;
 class AppSocial;
 class NarrativeManager;
+class AppStory;
+class AppRound;
+class AppTotem;
+class AppComics;
 class AppInbox;
 class AppSelectors;
 class ImageLoader;
@@ -102,7 +113,8 @@ struct Providers {
 };
 
 // The application hub: owns every long-lived service and controller, runs the
-// start-up loading, and is reached through its static accessors. One per run.
+// start-up loading; the document class that makes it, and through it the
+// tests, reach its services through this object. One per run.
 class App : public NotificationObserver {
 public:
     enum class State { Constructed, Prepared, Initialised, Loading, Loaded, Started };
@@ -115,17 +127,15 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Static accessors; they fail with "AppController is not initialized" before construction.
-    static App& instance();
-    static bool isInitialized();
-    static LayerManager& lm();
-    static ResourceManager& rm();
-    static AudioEngine& ae();
-    static GlobalTimer& gt();
-    static Providers& ps();
-    static DelayedCall& dc();
+    // The services, made with the hub; each fails with "AppController is not initialized" while it is not there.
+    LayerManager& layerManager();
+    ResourceManager& resourceManager();
+    AudioEngine& audioEngine();
+    GlobalTimer& globalTimer();
+    Providers& providers();
+    DelayedCall& delayedCall();
     // The game server's facade, over the offline-first connection.
-    static BackendServer& backend();
+    BackendServer& backend();
     // The offline-first connection under the facade (its emulator's mirror); none when it could not be made.
     MobileBackendConnection* mobileConnection() const { return mobileConnection_; }
 
@@ -154,9 +164,9 @@ public:
     AppSocial* social() const { return social_.get(); }
     TotemController& totemController() { return *totemController_; }
     // The tutorial's bookkeeping (made with the services, before any login).
-    LearningController* learningController() const { return learningController_.get(); }
+    LearningController* learningController() const;
     // The story after a newly passed level (conversations and story comics).
-    NarrativeManager* narrativeManager() const { return narrativeManager_.get(); }
+    NarrativeManager* narrativeManager() const;
     // The payment service, once the services are made.
     PaymentService* paymentService() const { return paymentService_.get(); }
     LevelRoad& levelRoad() { return *levelRoad_; }
@@ -165,8 +175,8 @@ public:
     const std::vector<std::unique_ptr<StandInService>>& standInServices() const { return standIns_; }
     // What the hub keeps of the login answer for the run: the friends' mail.
     const LoginRecord& loginRecord() const { return *loginRecord_; }
-    LivesAnnouncementController* livesAnnouncement() const { return livesAnnouncement_.get(); }
-    ProgressRecoveryController* progressRecovery() const { return progressRecovery_.get(); }
+    LivesAnnouncementController* livesAnnouncement() const;
+    ProgressRecoveryController* progressRecovery() const;
     // The friends' mail and the inbox, once the services are made.
     AppInbox* inbox() const { return inbox_.get(); }
     // The start-up loading units in registration order: what, its weight and its priority.
@@ -240,17 +250,8 @@ public:
 private:
     class BackendLoadingComponent;
     class PlayerBackend;
-    // A round of the level road, made with the services of `RoundHub` (AppRound.cpp).
-    struct RoundHub;
-    std::shared_ptr<ILevelRound> makeRound(const LevelId& levelId);
     // Has a loaded animation resource's pictures decoded on the workers ahead of their first draw.
     void decodeAhead(const std::string& resource);
-    // The totem round (AppTotem.cpp).
-    struct TotemHub;
-    std::shared_ptr<ITotemRound> makeTotemRound();
-    void loadTotemBackground(const LevelId& totemLevel);
-    void showTotemDialog();
-    void onTotemGameFinished(const std::optional<totem::RewardData>& won);
     void createBackend();
     void connectBackend(BackendLoadingComponent& unit);
     std::shared_ptr<ILoadableComponent> makeBackendLoadingComponent();
@@ -277,25 +278,6 @@ private:
     void onGameStartChosen();
     void startWhenReady();
     void startup();
-    // The tutorial (AppLearning.cpp): its bookkeeping, and level 1-1 of a first session.
-    std::unique_ptr<LearningController> makeLearningController();
-    void installBoosterLessons();
-    void startFirstTutorialLevel();
-    // The comics (AppComics.cpp): the intro before level 1-1 (when the server
-    // asks for it), the island 1 ending, and their pages' art, which is loaded
-    // when a comics starts rather than at start-up.
-    void startIntroOrFirstLevel();
-    // Plays the story's comics `resource` (the island 1 ending), then `done`;
-    // at once when it does not load.
-    void playStoryComics(const std::string& resource, std::function<void()> done);
-    static std::vector<std::string> comicsPageResources();
-    ComicsController::Env comicsEnv();
-    void loadComicsArt(const std::vector<std::string>& names, std::function<void()> loaded,
-                       std::function<void(const std::string&)> failed);
-    StoryComics& storyComics();
-    // Shows or releases the loading overlay of a comics' art, the screen beneath
-    // taking no touches while it is up.
-    void coverScreenForComics(const void* process, bool on);
     void onMainLayerCreated();
     void createCommonHUD();
     void installMapServices();
@@ -310,14 +292,6 @@ private:
     // A logout: the server's disconnect answers this device's player state,
     // which is applied like a recovered one; then the inbox is fetched again.
     void socialDisconnect();
-    // The first start-up source: the notice of the lives game or the new-lives dialog.
-    void createLivesAnnouncement();
-    // The choice between this device's progress and the one the login found saved on the server.
-    void createProgressRecovery();
-    void applyRecoveredState(const runtime::Json& state);
-    // Play was pressed: the recovery question first when the login found a saved state, else the game.
-    void startOrAskRecovery();
-    void createNarrativeManager();
     // The friend selectors (AppSocialHub.cpp), and the loader of friends' and the player's photos.
     void createSelectors();
     void createPhotoLoader();
@@ -390,8 +364,10 @@ private:
     // Where the analytics hub keeps the play session (it outlives the facade, whose messages count as actions).
     std::unique_ptr<SharedObjectSaveManager> sessionSave_;
     std::unique_ptr<BackendServer> backend_;
-    std::shared_ptr<RoundHub> roundHub_;
-    std::shared_ptr<TotemHub> totemHub_;  // shared: its deleter is made where the type is complete
+    // The rounds of cards the level road starts, and what they reach outside themselves.
+    std::unique_ptr<AppRound> round_;
+    // The totem round, its offer dialog and its prize's news.
+    std::unique_ptr<AppTotem> totem_;
     MobileBackendConnection* mobileConnection_ = nullptr;
     IClientValuesProxy* clientValuesProxy_ = nullptr;
     std::weak_ptr<BackendLoadingComponent> backendLoading_;
@@ -409,16 +385,14 @@ private:
     // The purchase log's connections (made with the player, gone before it).
     std::unique_ptr<AppPaymentLog> paymentLog_;
     std::unique_ptr<TotemController> totemController_;
-    std::unique_ptr<LearningController> learningController_;
-    std::unique_ptr<IBoosterLearning> boosterLessons_;  // the start-level dialog's booster lesson
-    std::unique_ptr<StoryComics> storyComics_;
-    std::weak_ptr<ILayer> comicsCovered_;  // the screen a comics' loading overlay covers
-    std::shared_ptr<IntroLayer> introLayer_;
-    std::shared_ptr<ResourcesLoadingQueue> comicsQueue_;
+    // The tutorial: its bookkeeping, the start-level dialog's booster lesson, and level 1-1 of a first session.
+    std::unique_ptr<AppLearning> learning_;
+    // The intro before level 1-1, the island 1 ending, and their pages' art.
+    std::unique_ptr<AppComics> comics_;
     std::unique_ptr<AppFreeCoins> freeCoins_;
     std::unique_ptr<AppShop> shop_;
     std::unique_ptr<AppExpertLevels> expertLevels_;
-    std::unique_ptr<NarrativeManager> narrativeManager_;
+    std::unique_ptr<AppStory> story_;
     // The level road's world over the hub's map, HUD, dialogs and services; the
     // frame-rate log's two steps and the inbox's update (the inbox asks again
     // by itself when a totem round ends) keep the base's empty answers.
@@ -464,10 +438,10 @@ private:
         bool isExpertLevelNewlyUnlocked(const LevelId& levelId) const override;
         void showExpertLevelsUnlockedDialog() override;
         void showExpertLevelsOffer(const LevelId& levelId) override;
-        void showTotemDialog() override { app_.showTotemDialog(); }
+        void showTotemDialog() override;
         void showInfiniteLivesDialog(uint32_t hours) override;
-        void loadTotemBackground(const LevelId& totemLevel) override { app_.loadTotemBackground(totemLevel); }
-        std::shared_ptr<ITotemRound> createTotemGameFacade() override { return app_.makeTotemRound(); }
+        void loadTotemBackground(const LevelId& totemLevel) override;
+        std::shared_ptr<ITotemRound> createTotemGameFacade() override;
 
     private:
         App& app_;
@@ -483,10 +457,10 @@ private:
     bool gameStartOffered_ = false;
     std::vector<std::unique_ptr<StandInService>> standIns_;
     std::unique_ptr<LoginRecord> loginRecord_;
-    std::shared_ptr<LivesAnnouncementController> livesAnnouncement_;
-    std::unique_ptr<ProgressRecoveryController> progressRecovery_;
-    // The first login's bonuses and daily bonus coins, which a recovered state comes without.
-    runtime::Json loginBonuses_ = runtime::Json::object();
+    // The first start-up source: the notice of the lives game or the new-lives dialog.
+    std::unique_ptr<AppLivesAnnouncement> livesAnnouncement_;
+    // The choice between this device's progress and the one the login found saved on the server.
+    std::unique_ptr<AppProgressRecovery> progressRecovery_;
     std::unique_ptr<AppInbox> inbox_;
     std::unique_ptr<AnalyticsDialogsObserver> analyticsDialogs_;
     std::unique_ptr<RemoteLogsShell> remoteLogs_;

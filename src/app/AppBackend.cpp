@@ -12,6 +12,9 @@
 
 
 #include "app/AppInbox.h"
+#include "app/AppLivesAnnouncement.h"
+#include "app/AppProgressRecovery.h"
+#include "learning/LearningController.h"
 #include "app/Config.h"
 #include "app/LoginRecord.h"
 #include "dialogs/lives_announcement/LivesAnnouncementController.h"
@@ -144,9 +147,8 @@ private:
 };
 
 BackendServer& App::backend() {
-    App& app = instance();
-    if (!app.backend_) throw std::logic_error("AppController is not initialized");
-    return *app.backend_;
+    if (!backend_) throw std::logic_error("AppController is not initialized");
+    return *backend_;
 }
 
 IPlayerBackend* App::playerBackend() {
@@ -175,10 +177,10 @@ void App::createBackend() {
         if (resourceManager_) options.levelPlaces.fetchedAddress = resourceManager_->contentAddress();
         // A tutorial level costs no life, won or lost.
         options.environment.hasActiveLearning = [this](const LevelId& id) {
-            return learningController_ && learningController_->hasActiveLearning(id);
+            return learningController() && learningController()->hasActiveLearning(id);
         };
         options.environment.isSecondLevelPassed = [this] {
-            return !learningController_ || learningController_->isSecondLevelPassed();
+            return !learningController() || learningController()->isSecondLevelPassed();
         };
         options.environment.playerCurrentLevel = [this] {
             return player_ ? player_->progress().currentLevel() : LevelId(1, 1);
@@ -304,11 +306,8 @@ void App::startPostLoginQueue() {
 
 void App::onConnectedToBackend(const runtime::Json& data) {
     updateUserProgress(data);
-    loginBonuses_ = runtime::Json::object();
-    for (const char* key : {"bonuses", "bonusCoins"})
-        if (data.is_object() && data.contains(key)) loginBonuses_[key] = data[key];
-    // A second login (a reload) finds the point of the first still waiting: that one stays.
-    if (progressRecovery_) progressRecovery_->addRecoveryPoint(member(data, "recoveryPoint"));
+    // The bonuses a recovered state comes without, and the recovery point.
+    if (progressRecovery_) progressRecovery_->onLogin(data);
     if (freeCoins_ && backend_) freeCoins_->onConnectedToBackend(data, *backend_);
     // The server says a newer version exists: the map's alert button offers the update.
     alerts_.onLogin(data);
@@ -353,7 +352,7 @@ void App::updateUserProgress(const runtime::Json& data) {
         player_->updateProgress(member(data, "progress"));
         if (!member(data, "expertProgress").is_null()) player_->updateExpertProgress(member(data, "expertProgress"));
         // The tutorial's passed levels follow the progress; its lesson flags are client values.
-        if (learningController_) learningController_->fetch(player_->progress());
+        if (learningController()) learningController()->fetch(player_->progress());
         // The count of passed expert levels, used until the expert progress is fetched.
         if (const auto passed = serverCount(member(data, "lastExpertLevel"), 4294967295u, "lastExpertLevel"))
             player_->setPassedExpertLevelsCount(uint32_t(*passed));
@@ -362,7 +361,7 @@ void App::updateUserProgress(const runtime::Json& data) {
         LoginRecord& s = *loginRecord_;
         s.rewards.update(member(data, "requestsToUser"), member(data, "requestsFromUser"), member(data, "rewards"));
     }
-    if (livesAnnouncement_) livesAnnouncement_->update();
+    if (livesAnnouncement_) livesAnnouncement_->controller()->update();
     if (inbox_) inbox_->controller()->update();
     if (shop_) shop_->onConnectedToBackend(data);
     if (freeCoins_) freeCoins_->onBackendLogin();

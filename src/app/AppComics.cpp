@@ -3,12 +3,15 @@
 // their pages' art.
 #include <filesystem>
 
-#include "app/App.h"
+#include "app/AppComics.h"
+
+#include "app/AppLearning.h"
 #include "app/Config.h"
 #include "comics/ComicsDocuments.h"
 #include "comics/IntroLayer.h"
 #include "comics/StoryComics.h"
 #include "configuration/Constants.h"
+#include "learning/LearningController.h"
 #include "core/logger/Log.h"
 #include "core/logger/Milestone.h"
 #include "runtime/Files.h"
@@ -25,33 +28,43 @@ std::filesystem::path comicsFolder() {
 }
 }  // namespace
 
-std::vector<std::string> App::comicsPageResources() {
+AppComics::AppComics(Env env) : env_(env) {}
+
+AppComics::~AppComics() = default;
+
+void AppComics::startFirstTutorialLevel() {
+    if (env_.learning) env_.learning->startFirstTutorialLevel();
+}
+
+std::vector<std::string> AppComics::pageResources() {
     std::vector<std::string> names = IntroLayer::resources();
     names.push_back(ComicsDocuments::ISLAND_1_ENDING);
     return names;
 }
 
-ComicsController::Env App::comicsEnv() {
+ComicsController::Env AppComics::comicsEnv() {
     ComicsController::Env env;
-    if (layerManager_) {
-        env.screenWidth = layerManager_->size().currentWidth();
-        env.screenHeight = layerManager_->size().currentHeight();
+    if (layers()) {
+        env.screenWidth = layers()->size().currentWidth();
+        env.screenHeight = layers()->size().currentHeight();
     }
-    env.releaseResource = [this](const std::string& name) {
-        if (resourceProcessor_) resourceProcessor_->disposeResource(name);
+    // A comics' layer may outlive this part (a callback still holding it when
+    // the hub goes): it asks the hub's getter, never this object.
+    env.releaseResource = [processor = env_.processor](const std::string& name) {
+        if (ResourceProcessor* p = processor ? processor() : nullptr) p->disposeResource(name);
     };
     return env;
 }
 
-void App::loadComicsArt(const std::vector<std::string>& names, std::function<void()> loaded,
+void AppComics::loadComicsArt(const std::vector<std::string>& names, std::function<void()> loaded,
                         std::function<void(const std::string&)> failed) {
     for (const std::string& name : names)
-        if (!resourceManager_ || !resourceManager_->hasResourceInfo(name)) {
+        if (!resources() || !resources()->hasResourceInfo(name)) {
             failed("no resource " + name);
             return;
         }
     // One queue at a time is enough: the intro and the ending never load together.
-    auto queue = std::make_shared<ResourcesLoadingQueue>(resourceManager_.get(), names);
+    auto queue = std::make_shared<ResourcesLoadingQueue>(resources(), names);
     comicsQueue_ = queue;
     std::weak_ptr<ResourcesLoadingQueue> weak = queue;
     auto done = std::make_shared<bool>(false);
@@ -70,34 +83,34 @@ void App::loadComicsArt(const std::vector<std::string>& names, std::function<voi
         });
 }
 
-void App::coverScreenForComics(const void* process, bool on) {
-    if (!layerManager_) return;
+void AppComics::coverScreenForComics(const void* process, bool on) {
+    if (!layers()) return;
     // A comics is modal from the moment it is asked for: while its art loads the
     // overlay hides the screen beneath, which takes no touches until the
     // comics has replaced it or given up.
     if (on) {
-        layerManager_->loadingOverlay().addLoadingProcess(process);
-        comicsCovered_ = layerManager_->currentLayer();
+        layers()->loadingOverlay().addLoadingProcess(process);
+        comicsCovered_ = layers()->currentLayer();
         if (auto covered = comicsCovered_.lock()) covered->setInteractionEnabled(false);
         return;
     }
-    layerManager_->loadingOverlay().removeLoadingProcess(process);
+    layers()->loadingOverlay().removeLoadingProcess(process);
     auto covered = comicsCovered_.lock();
     comicsCovered_.reset();
     // It takes touches again, on screen or once it comes back from the back
     // stack, unless a dialog open over it keeps it shut.
-    if (covered && !(layerManager_->currentLayer() == covered && !layerManager_->currentDialogs().empty()))
+    if (covered && !(layers()->currentLayer() == covered && !layers()->currentDialogs().empty()))
         covered->setInteractionEnabled(true);
 }
 
-StoryComics& App::storyComics() {
+StoryComics& AppComics::storyComics() {
     if (!storyComics_) {
         StoryComics::Env env;
         env.showLayer = [this](const std::shared_ptr<ComicsLayer>& layer) {
-            if (layerManager_) layerManager_->showLayer(layer);
+            if (layers()) layers()->showLayer(layer);
         };
         env.showPreviousLayer = [this] {
-            if (layerManager_) layerManager_->showPreviousLayer();
+            if (layers()) layers()->showPreviousLayer();
         };
         env.loadingOverlay = [this](const void* process, bool on) { coverScreenForComics(process, on); };
         env.load = [this](const std::vector<std::string>& names, std::function<void()> loaded,
@@ -105,7 +118,7 @@ StoryComics& App::storyComics() {
             loadComicsArt(names, std::move(loaded), std::move(failed));
         };
         env.release = [this](const std::string& name) {
-            if (resourceManager_) resourceManager_->releaseResource(name);
+            if (resources()) resources()->releaseResource(name);
         };
         env.comicsEnv = [this] { return comicsEnv(); };
         storyComics_ = std::make_unique<StoryComics>(std::move(env));
@@ -113,7 +126,7 @@ StoryComics& App::storyComics() {
     return *storyComics_;
 }
 
-void App::playStoryComics(const std::string& resource, std::function<void()> done) {
+void AppComics::playStoryComics(const std::string& resource, std::function<void()> done) {
     if (resource == ComicsDocuments::ISLAND_1_ENDING) {
         if (auto ending = ComicsDocuments::islandOneEnding(comicsFolder())) {
             storyComics().show(*ending, std::move(done));
@@ -124,8 +137,8 @@ void App::playStoryComics(const std::string& resource, std::function<void()> don
     if (done) done();
 }
 
-void App::startIntroOrFirstLevel() {
-    auto document = Constants::IS_INTRO_REQUIRED() && layerManager_
+void AppComics::startIntroOrFirstLevel() {
+    auto document = Constants::IS_INTRO_REQUIRED() && layers()
                         ? ComicsDocuments::read(comicsFolder(), ComicsDocuments::INTRO)
                         : std::nullopt;
     if (!document) {
@@ -138,13 +151,13 @@ void App::startIntroOrFirstLevel() {
     loadComicsArt(
         IntroLayer::resources(),
         [this, process, doc = std::move(*document)] {
-            if (!layerManager_) return;
+            if (!layers()) return;
             IntroLayer::StepHandler step = [this](const std::string& name) {
-                if (learningController_) learningController_->comicsActionPerformed(name);
+                if (env_.learning && env_.learning->controller()) env_.learning->controller()->comicsActionPerformed(name);
             };
             // Kept after its end: it ends from its own button's press.
             introLayer_ = std::make_shared<IntroLayer>(doc, comicsEnv(), std::move(step));
-            layerManager_->showLayer(introLayer_);
+            layers()->showLayer(introLayer_);
             coverScreenForComics(process, false);
             // Its pages' art goes with the pages, the last one when the round's screen replaces the comics.
             introLayer_->setCompleteHandler([this] {

@@ -1,13 +1,27 @@
 // The hub's side of a round of cards: what a round reaches outside itself (the
 // backend's game proxy, the player, the screen, sounds and texts) and the
 // factory the level road makes rounds with.
-#include "app/App.h"
+#include "app/AppRound.h"
+
+#include "app/AppFreeCoins.h"
+#include "app/AppLearning.h"
+#include "app/AppPaymentLog.h"
+#include "app/AppShop.h"
+#include "app/CommonHUDHub.h"
+#include "app/LevelRoad.h"
 #include "app/RoundLayers.h"
 
 #include "app/Config.h"
 #include "app/LearningAdapters.h"
 
 #include "backend/BackendGameProxy.h"
+#include "backend/BackendServer.h"
+#include "dialogs/round/RoundLayerManager.h"
+#include "dialogs/round/RoundStartLevelDialog.h"
+#include "learning/LearningController.h"
+#include "player/Player.h"
+#include "screen/audio/AudioEngine.h"
+#include "display/Stage.h"
 #include "backend/crypto/NullableDataCryptographer.h"
 #include "screen/layers/DisplayContent.h"
 #include "screen/layers/ILayer.h"
@@ -36,36 +50,37 @@ constexpr const char* LOG_TITLE = "Round";
 
 // Everything a round is given, made once, on the first round of the run, when
 // the backend, the audio engine and the layer manager all exist.
-struct App::RoundHub {
-    RoundHub(App& app)
-        : gameProxy(app.backend_ ? app.backend_->getProxyByClass<BackendGameProxy>() : nullptr),
-          fieldSounds(*app.audioEngine_),
-          layers(*app.layerManager_, *app.roundLayers_, LOG_TITLE),
-          screens(app.layerManager_.get()) {
+struct AppRound::Hub {
+    Hub(const AppRound::Env& app, BackendServer& backend)
+        : gameProxy(backend.getProxyByClass<BackendGameProxy>()),
+          fieldSounds(*app.audio),
+          layers(*app.layers, *app.roundLayers, LOG_TITLE),
+          screens(app.layers) {
+        LearningController* learningController = app.learning ? app.learning->controller() : nullptr;
         services.clock = &runtime::Clock::instance();
-        services.timers = &app.host_.frameLoop().timers();
-        services.random = &app.random_;
+        services.timers = app.timers;
+        services.random = app.random;
         services.http = &runtime::HttpClient::shared();
-        services.network = app.networkManager_.get();
+        services.network = app.network;
         services.application = &application;
         services.gameProxy = gameProxy;
-        services.paymentLog = app.paymentLog_ ? &app.paymentLog_->log() : nullptr;
+        services.paymentLog = app.paymentLog ? &app.paymentLog->log() : nullptr;
         services.cryptographer = &cryptographer;
-        services.player = app.player_.get();
+        services.player = app.player;
         // A lost round offers the map's start-level dialog again.
-        services.startLevelDialog = app.roundStartLevel_.get();
+        services.startLevelDialog = app.startLevelDialog;
         services.layerManager = &layers;
         services.loc = [](const std::string& key) { return game::loc(key); };
-        AudioEngine* audio = app.audioEngine_.get();
+        AudioEngine* audio = app.audio;
         services.playSound = [audio](const std::string& name) { audio->playSFXFromPool(name); };
         services.coinsGame = Config::isCoinsGame();
         // The tutorial's bookkeeping; a hub without one plays as after the tutorial.
-        services.learning = app.learningController_ ? static_cast<IRoundLearning*>(app.learningController_.get()) : &learning;
+        services.learning = learningController ? static_cast<IRoundLearning*>(learningController) : &learning;
         services.viewPreparation = &preparation;
         services.gameViews = &views;
-        if (app.learningController_) {
-            views.fieldLearning = std::make_shared<FieldLearningOfController>(*app.learningController_);
-            views.hudLessons = std::make_shared<HudLessonsOfController>(*app.learningController_);
+        if (learningController) {
+            views.fieldLearning = std::make_shared<FieldLearningOfController>(*learningController);
+            views.hudLessons = std::make_shared<HudLessonsOfController>(*learningController);
         }
         // The game-end mascot stands on the screen's overlay, above every layer and dialog.
         mascotHost->setTouchable(false);
@@ -87,18 +102,18 @@ struct App::RoundHub {
         };
         services.makeCardsParallax = [] { return std::make_shared<CardsLayersParallax>(); };
         services.hubInitialised = true;
-        if (app.shop_) services.luckyCards = &app.shop_->luckyCards();
+        if (app.shop) services.luckyCards = &app.shop->luckyCards();
         // The coins plate of the common HUD counts the round's coins and takes the victory's flights.
-        services.commonHUD = app.commonHUDController();
+        services.commonHUD = app.commonHUD ? app.commonHUD() : nullptr;
 
         auto overlay = std::make_shared<OverlayServices>();
         overlay->playSound = services.playSound;
         overlay->loc = services.loc;
         overlay->coinsGame = services.coinsGame;
-        overlay->coinsPlate = app.commonHUD_ ? app.commonHUD_->victoryCoinsPlate() : nullptr;
+        overlay->coinsPlate = app.commonHUDHub ? app.commonHUDHub->victoryCoinsPlate() : nullptr;
         // The victory's video offer, answered through the click notification.
-        if (app.freeCoins_) {
-            WinGameBonusCoinsController* winBonus = &app.freeCoins_->winGameAdsController();
+        if (app.freeCoins) {
+            WinGameBonusCoinsController* winBonus = &app.freeCoins->winGameAdsController();
             overlay->winAdsAvailable = [winBonus](int32_t reward) { return winBonus->isAvailable(reward); };
             overlay->winAdsMultiplier = winBonus->multiplier();
         }
@@ -111,13 +126,13 @@ struct App::RoundHub {
         // again. Made before any round's views, this is aligned before their own rules.
         sizeFollower->beforeUpdate = [this] { ViewEnv::setGameSize(screens->GAME_WIDTH(), screens->GAME_HEIGHT()); };
         // A key press reaches the round as the application's key event (the back key leaves it).
-        keyListener = app.host_.stage().addEventListener(display::DisplayEvent::KEY_DOWN, [this](runtime::Event& e) {
+        keyListener = app.stage->addEventListener(display::DisplayEvent::KEY_DOWN, [this](runtime::Event& e) {
             application.dispatchEventWith(ApplicationEvents::KEY_DOWN, false,
                                           static_cast<int>(static_cast<display::KeyboardEvent&>(e).keyCode()));
         });
-        stage = &app.host_.stage();
+        stage = app.stage;
     }
-    ~RoundHub() {
+    ~Hub() {
         sizeFollower->destroy();
         if (stage) stage->removeEventListener(keyListener);
         screens->removeChildFromOverlay(mascotContent);
@@ -144,35 +159,39 @@ struct App::RoundHub {
     std::unique_ptr<ResizeComponent> sizeFollower = std::make_unique<ResizeComponent>();
 };
 
-std::shared_ptr<ILevelRound> App::makeRound(const LevelId& levelId) {
-    if (!backend_ || !audioEngine_ || !layerManager_ || !player_) {
+AppRound::AppRound(Env env) : env_(std::move(env)) {}
+
+AppRound::~AppRound() = default;
+
+std::shared_ptr<ILevelRound> AppRound::makeRound(const LevelId& levelId) {
+    BackendServer* backend = env_.backend ? env_.backend() : nullptr;
+    if (!backend || !env_.audio || !env_.layers || !env_.player) {
         Log::w(LOG_TITLE, "no round is made before the game has loaded");
         return nullptr;
     }
-    if (!roundHub_) roundHub_ = std::make_shared<RoundHub>(*this);
+    if (!hub_) hub_ = std::make_unique<Hub>(env_, *backend);
+    auto& roundHub_ = hub_;
     // Play was tapped: the pictures of the round's first frames decode on the
     // workers while the dialog closes and the level and its scenery load.
-    for (const std::string& art : GameBackgroundDataStorage::roundStartArtResources()) decodeAhead(art);
+    for (const std::string& art : GameBackgroundDataStorage::roundStartArtResources())
+        if (env_.decodeAhead) env_.decodeAhead(art);
     if (!roundHub_->gameProxy) {
         Log::w(LOG_TITLE, "no round is made: the backend has no game proxy");
         return nullptr;
     }
     // A run started with a seed deals every round from that seed, as the round tool does,
     // so a scripted run can play a known winning line.
-    if (auto seed = launchParameters_.find("seed"); seed != launchParameters_.end()) {
-        roundHub_->roundRandom.seed(std::stoull(seed->second));
+    if (env_.seed) {
+        roundHub_->roundRandom.seed(std::stoull(*env_.seed));
         roundHub_->services.random = &roundHub_->roundRandom;
     }
     // The game area follows the window; the views lay themselves out in it.
-    ViewEnv::setGameSize(layerManager_->GAME_WIDTH(), layerManager_->GAME_HEIGHT());
+    ViewEnv::setGameSize(env_.layers->GAME_WIDTH(), env_.layers->GAME_HEIGHT());
     // While the tutorial runs, the bookkeeping picks the round: the tutorial's for its levels.
-    if (learningController_ && !learningController_->isLearningPassed())
-        return std::make_shared<GameFacadeRound>(learningController_->createGameFacade(levelId, roundHub_->services));
+    LearningController* learning = env_.learning ? env_.learning->controller() : nullptr;
+    if (learning && !learning->isLearningPassed())
+        return std::make_shared<GameFacadeRound>(learning->createGameFacade(levelId, roundHub_->services));
     return GameFacadeRound::factory(roundHub_->services)(levelId);
-}
-
-std::shared_ptr<ILevelRound> App::LevelRoadWorld::createTutorialGameFacade(const LevelId& levelId) {
-    return app_.makeRound(levelId);
 }
 
 

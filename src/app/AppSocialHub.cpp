@@ -3,6 +3,7 @@
 // and the loader of the friends' and the player's photos.
 
 #include "app/App.h"
+#include "app/AppProgressRecovery.h"
 #include "app/AppInbox.h"
 #include "app/AppSocial.h"
 #include "app/Config.h"
@@ -77,11 +78,11 @@ void App::socialConnect(std::function<void()> announce) {
                              if (layerManager_) layerManager_->loadingOverlay().removeLoadingProcess(viral);
                              if (!progressRecovery_) return finish();
                              // A point still waiting from the start-up login stays (this one is refused, logged).
-                             if (point) progressRecovery_->addRecoveryPoint(point);
+                             if (point) progressRecovery_->controller().addRecoveryPoint(point);
                              // Logged in from the boot screen, before the game started: the
                              // point is settled by the start's own question, which Play asks.
                              if (state_ != State::Started) return finish();
-                             progressRecovery_->ask(finish);
+                             progressRecovery_->controller().ask(finish);
                          });
 }
 
@@ -97,7 +98,7 @@ void App::socialDisconnect() {
             return finish();
         }
         try {
-            progressRecovery_->applyRecoveryState(state, finish);
+            progressRecovery_->controller().applyRecoveryState(state, finish);
         } catch (const std::exception& e) {
             Log::w("ProgressRecovery", e.what());
             finish();

@@ -1,11 +1,16 @@
 // The hub's side of a totem round: what the round reaches outside itself (the
 // backend's totem proxy, the screen, the common HUD, sounds, texts and the
 // background resources), the round the level road starts, and the offer dialog.
-#include "app/App.h"
+#include "app/AppTotem.h"
+
+#include "app/AppLearning.h"
+#include "app/ILevelRoadWorld.h"
 #include "app/RoundLayers.h"
+#include "app/TotemController.h"
 
 #include <algorithm>
 
+#include "backend/BackendServer.h"
 #include "backend/proxies/BackendTotemGameProxy.h"
 #include "configuration/IslandsStorage.h"
 #include "core/localization/Localization.h"
@@ -21,6 +26,10 @@
 #include "game_view/background/GameBackgroundDataStorage.h"
 #include "game_view/totem/TotemGameLayer.h"
 #include "graphics/hud/CommonHUDController.h"
+#include "screen/audio/AudioEngine.h"
+#include "screen/resources/ResourceManager.h"
+#include "screen/resources/ResourceProcessor.h"
+#include "dialogs/round/RoundLayerManager.h"
 #include "learning/LearningController.h"
 #include "screen/layers/ILayer.h"
 #include "screen/layers/LayerManager.h"
@@ -34,25 +43,25 @@ constexpr const char* LOG_TITLE = "Totem";
 // The common HUD as the round switches it.
 class TotemHUD final : public totem::ITotemCommonHUD {
 public:
-    explicit TotemHUD(App& app) : app_(app) {}
+    explicit TotemHUD(std::function<CommonHUDController*()> hud) : hud_(std::move(hud)) {}
     void moveViewOn(const IGameHUDView* view) override {
-        if (auto* hud = app_.commonHUDController()) hud->moveViewOn(view);
+        if (auto* hud = hud_ ? hud_() : nullptr) hud->moveViewOn(view);
     }
     void exitAvailability(bool available) override {
-        if (auto* hud = app_.commonHUDController()) hud->exitAvailability(available);
+        if (auto* hud = hud_ ? hud_() : nullptr) hud->exitAvailability(available);
     }
     void menuAvailability(bool available) override {
-        if (auto* hud = app_.commonHUDController()) hud->menuAvailability(available);
+        if (auto* hud = hud_ ? hud_() : nullptr) hud->menuAvailability(available);
     }
     void openMarketAvailability(bool available) override {
-        if (auto* hud = app_.commonHUDController()) hud->openMarketAvailability(available);
+        if (auto* hud = hud_ ? hud_() : nullptr) hud->openMarketAvailability(available);
     }
     void setMoreLiveButtonVisible(bool visible) override {
-        if (auto* hud = app_.commonHUDController()) hud->setMoreLiveButtonVisible(visible);
+        if (auto* hud = hud_ ? hud_() : nullptr) hud->setMoreLiveButtonVisible(visible);
     }
 
 private:
-    App& app_;
+    std::function<CommonHUDController*()> hud_;
 };
 
 // One totem round as the level road drives it.
@@ -71,36 +80,37 @@ private:
 // as passed.
 class TotemLearningFlag final : public totem::ITotemLearning {
 public:
-    explicit TotemLearningFlag(const App& app) : app_(app) {}
+    explicit TotemLearningFlag(const AppLearning* learning) : learning_(learning) {}
     bool isTotemLearningPassed() const override {
-        const LearningController* learning = app_.learningController();
+        const LearningController* learning = learning_ ? learning_->controller() : nullptr;
         return !learning || learning->isTotemLearningPassed();
     }
     void totemLearningPassed() override {
-        if (LearningController* learning = app_.learningController()) learning->totemLearningPassed();
+        if (LearningController* learning = learning_ ? learning_->controller() : nullptr) learning->totemLearningPassed();
     }
 
 private:
-    const App& app_;
+    const AppLearning* learning_;
 };
 
 }  // namespace
 
-struct App::TotemHub {
-    explicit TotemHub(App& app)
-        : layers(*app.layerManager_, *app.roundLayers_, LOG_TITLE),
-          hud(app),
-          sceneries(*app.resourceManager_, *app.resourceProcessor_, GameBackgroundDataStorage::roundArtResources()),
-          learning(app) {
-        services.proxy = app.backend_ ? app.backend_->getProxyByClass<BackendTotemGameProxy>() : nullptr;
+struct AppTotem::Hub {
+    explicit Hub(const AppTotem::Env& env)
+        : layers(*env.layers, *env.roundLayers, LOG_TITLE),
+          hud(env.commonHUD),
+          sceneries(*env.resources, *env.processor, GameBackgroundDataStorage::roundArtResources()),
+          learning(env.learning) {
+        BackendServer* backend = env.backend ? env.backend() : nullptr;
+        services.proxy = backend ? backend->getProxyByClass<BackendTotemGameProxy>() : nullptr;
         services.layerManager = &layers;
-        services.timers = &app.host_.frameLoop().timers();
+        services.timers = env.timers;
         services.loc = [](const std::string& key) { return game::loc(key); };
-        AudioEngine* audio = app.audioEngine_.get();
+        AudioEngine* audio = env.audio;
         services.playSound = [audio](const std::string& name) {
             if (audio) audio->playSFXFromPool(name);
         };
-        TotemController* controller = app.totemController_.get();
+        TotemController* controller = env.controller;
         services.totemLevel = [controller] { return controller ? controller->levelId() : std::nullopt; };
         services.levelBoosters = [](const LevelId& level) {
             const auto preview = IslandsStorage::getLevelPreview(level);
@@ -123,47 +133,50 @@ struct App::TotemHub {
     totem::TotemModuleServices services;
 };
 
-std::shared_ptr<ITotemRound> App::makeTotemRound() {
-    if (!backend_ || !layerManager_ || !roundLayers_ || !resourceManager_ || !resourceProcessor_) {
+AppTotem::AppTotem(Env env) : env_(std::move(env)) {}
+
+AppTotem::~AppTotem() = default;
+
+AppTotem::Hub& AppTotem::hub() {
+    if (!hub_) hub_ = std::make_unique<Hub>(env_);
+    return *hub_;
+}
+
+std::shared_ptr<ITotemRound> AppTotem::makeRound() {
+    BackendServer* backend = env_.backend ? env_.backend() : nullptr;
+    if (!backend || !env_.layers || !env_.roundLayers || !env_.resources || !env_.processor) {
         Log::w(LOG_TITLE, "no totem round is made before the game has loaded");
         return nullptr;
     }
-    if (!totemHub_) totemHub_ = std::make_shared<TotemHub>(*this);
-    if (!totemHub_->services.proxy) {
+    if (!hub().services.proxy) {
         Log::w(LOG_TITLE, "no totem round is made: the backend has no totem proxy");
         return nullptr;
     }
-    ViewEnv::setGameSize(layerManager_->GAME_WIDTH(), layerManager_->GAME_HEIGHT());
-    return std::make_shared<TotemRound>(totemHub_->services);
+    ViewEnv::setGameSize(env_.layers->GAME_WIDTH(), env_.layers->GAME_HEIGHT());
+    return std::make_shared<TotemRound>(hub_->services);
 }
 
-void App::loadTotemBackground(const LevelId& totemLevel) {
-    if (!resourceManager_ || !resourceProcessor_) return;
-    if (!totemHub_) totemHub_ = std::make_shared<TotemHub>(*this);
-    totemHub_->sceneries.load(totem::TotemGameBackgroundDataStorage::levelResName(totemLevel), {});
+void AppTotem::loadBackground(const LevelId& totemLevel) {
+    if (!env_.resources || !env_.processor) return;
+    hub().sceneries.load(totem::TotemGameBackgroundDataStorage::levelResName(totemLevel), {});
 }
 
-void App::showTotemDialog() {
-    if (layerManager_) layerManager_->showDialog(std::make_shared<TotemDialog>());
+void AppTotem::showTotemDialog() {
+    if (env_.layers) env_.layers->showDialog(std::make_shared<TotemDialog>());
 }
 
-void App::onTotemGameFinished(const std::optional<totem::RewardData>& won) {
-    if (!levelRoad_) return;
+void AppTotem::onGameFinished(const std::optional<totem::RewardData>& won) {
     std::optional<RewardData> reward;
     if (won) reward = RewardData{won->type, uint32_t(std::max(0, won->count))};
-    levelRoad_->onTotemGameFinished(reward);
+    if (env_.finished) env_.finished(reward);
 }
-
-}  // namespace game
-
-namespace game {
 
 // A totem round's "infinite_lives" prize: the news of its hours, with the time
 // left as the player's lives hold it.
-void App::LevelRoadWorld::showInfiniteLivesDialog(uint32_t hours) {
-    if (!app_.layerManager_ || !app_.player_) return;
-    const auto [shownHours, secondsLeft] = app_.player_->lives().createInfiniteLivesDialog(hours);
-    app_.layerManager_->showDialog(
+void AppTotem::showInfiniteLivesDialog(uint32_t hours) {
+    if (!env_.layers || !env_.player) return;
+    const auto [shownHours, secondsLeft] = env_.player->lives().createInfiniteLivesDialog(hours);
+    env_.layers->showDialog(
         std::make_shared<InfiniteLivesDialog>(shownHours, uint32_t(std::max(0.0, secondsLeft))), false, true);
 }
 

@@ -377,7 +377,7 @@ const Crawler::Scene& Crawler::look(int needs) {
     Scene scene;
     scene.frame = frame_;
     scene.needs = needs | (scene_.frame == frame_ ? scene_.needs : 0);
-    LayerManager& lm = App::lm();
+    LayerManager& lm = app_.layerManager();
     scene.signature = lm.currentLayer() ? getShortClassName(*lm.currentLayer()) : std::string("none");
     scene.digest = 1469598103934665603ull;
     std::map<std::string, int> seen;
@@ -742,7 +742,7 @@ void Crawler::checkScreen(const std::string& screen, const Path& path) {
             fault("texts overlap", a.name + " \"" + a.text + "\" and " + b.name + " \"" + b.text + "\"" + size, path);
         }
     // Each open dialog lies inside the window, at least for the most part.
-    for (const auto& d : App::lm().currentDialogs()) {
+    for (const auto& d : app_.layerManager().currentDialogs()) {
         auto* object = dynamic_cast<const display::DisplayObject*>(d.get());
         if (!object) continue;
         const display::Rectangle b = object->getBounds(&stage);
@@ -792,8 +792,9 @@ void Crawler::plantFault(const std::string& kind) {
         button->setX(w / 2 + (kind == "sound" ? 60 : 140));
         button->setY(h / 2 - 30);
         const bool own = kind == "sound";
-        button->addEventListener(display::DisplayEvent::TOUCH, [own](runtime::Event&) {
-            App::ae().playSFXFromPool(own ? AppSounds::DIALOG_HIDING_SFX : AppSounds::BUTTON_CLICK);
+        AudioEngine* audio = &app_.audioEngine();
+        button->addEventListener(display::DisplayEvent::TOUCH, [own, audio](runtime::Event&) {
+            audio->playSFXFromPool(own ? AppSounds::DIALOG_HIDING_SFX : AppSounds::BUTTON_CLICK);
         });
         stage.addChild(button);
         plantedMore_.push_back(button);
@@ -975,7 +976,7 @@ int Crawler::run() {
         const std::string head = "No localization text for id: ";
         if (text.rfind(head, 0) == 0) pendingTexts_.push_back(text.substr(head.size()));
     });
-    App::ae().setPlayWatcher([this](const std::string& name) { sounds_.push_back(name); });
+    app_.audioEngine().setPlayWatcher([this](const std::string& name) { sounds_.push_back(name); });
 
     // The boot screen, then Play, then whatever the start shows over the map.
     currentScreen_ = "boot";
@@ -1158,7 +1159,7 @@ int Crawler::run() {
     }
     Logger::instance().setWatcher(nullptr);
     native::UrlOpener::setInstance(nullptr);
-    App::ae().setPlayWatcher(nullptr);
+    app_.audioEngine().setPlayWatcher(nullptr);
     writeReport();
 #if !defined(__EMSCRIPTEN__)
     crashReport[0] = 0;  // the report is whole: what comes after the walk does not replace it

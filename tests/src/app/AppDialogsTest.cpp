@@ -73,7 +73,7 @@ struct AppDialogs : test::AppFixture {
 
 TEST_F(AppDialogs, ALevelMarkOpensTheStartLevelDialogAndPlayAsksForTheRound) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     Json islands = Json::array({{{"id", 1}, {"levels", Json::array({{{"id", 1}, {"price", 0}, {"boosters", {"MagicEye"}}},
                                                                     {{"id", 2}, {"price", 0}}})}}});
@@ -82,7 +82,7 @@ TEST_F(AppDialogs, ALevelMarkOpensTheStartLevelDialogAndPlayAsksForTheRound) {
     NotificationCenter::addObserver(MainLayerNotifications::START_LEVEL, recorder, "start");
 
     NotificationCenter::post(MainLayerNotifications::START_LEVEL_CLICKED, LevelId(1, 1));
-    auto dialog = std::dynamic_pointer_cast<StartLevelDialog>(App::lm().currentDialog());
+    auto dialog = std::dynamic_pointer_cast<StartLevelDialog>(hub->layerManager().currentDialog());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(app.player().selectedLevelId(), LevelId(1, 1));
     EXPECT_EQ(dialog->level, 1u);
@@ -96,12 +96,12 @@ TEST_F(AppDialogs, ALevelMarkOpensTheStartLevelDialogAndPlayAsksForTheRound) {
     NotificationCenter::removeObserverForAllNotifications(&recorder);
 
     // The alert button opens the oldest alert's dialog (queued behind the open one) and keeps the alert.
-    App::lm().hideDialog(*dialog, false);
+    hub->layerManager().hideDialog(*dialog, false);
     NotificationCenter::post(MainLayerNotifications::ALERT_CLICKED);
-    EXPECT_TRUE(App::lm().currentDialogs().empty()) << "no alert yet";
+    EXPECT_TRUE(hub->layerManager().currentDialogs().empty()) << "no alert yet";
     app.alertController().addAlert(std::make_shared<AlertUpdateAvailable>());
     NotificationCenter::post(MainLayerNotifications::ALERT_CLICKED);
-    EXPECT_NE(std::dynamic_pointer_cast<UpdateAvailableDialog>(App::lm().currentDialog()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<UpdateAvailableDialog>(hub->layerManager().currentDialog()), nullptr);
     EXPECT_EQ(app.alertController().amount(), 1u);
 }
 
@@ -110,46 +110,46 @@ TEST_F(AppDialogs, TheBackKeyThroughTheWindowClosesTheOpenDialog) {
     // the stage, before the dialogs hear the key: the open dialog still closes
     // on it (Escape on the desktop).
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     IslandsStorage::init(Json::array({{{"id", 1}, {"levels", Json::array({{{"id", 1}, {"price", 0}}})}}}));
     NotificationCenter::post(MainLayerNotifications::START_LEVEL_CLICKED, LevelId(1, 1));
-    auto dialog = std::dynamic_pointer_cast<StartLevelDialog>(App::lm().currentDialog());
+    auto dialog = std::dynamic_pointer_cast<StartLevelDialog>(hub->layerManager().currentDialog());
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(runUntil([&] { return dialog->shown; }));
 
     ASSERT_TRUE(host->window().postKey(display::Keyboard::BACK, true));
     ASSERT_TRUE(host->window().postKey(display::Keyboard::BACK, false));
-    EXPECT_TRUE(runUntil([&] { return App::lm().currentDialogs().empty(); }));
+    EXPECT_TRUE(runUntil([&] { return hub->layerManager().currentDialogs().empty(); }));
 }
 
 TEST_F(AppDialogs, ConnectionLostHoldsTheActionAndTheReloadRunsTheLoadingAgain) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
 
     // Offline: the action waits behind the connection-lost dialog.
     int ran = 0;
     app.showConnectionAbortedDialog([&] { ++ran; }, false);
-    auto lost = std::dynamic_pointer_cast<ConnectionAbortedDialog>(App::lm().currentDialog());
+    auto lost = std::dynamic_pointer_cast<ConnectionAbortedDialog>(hub->layerManager().currentDialog());
     ASSERT_NE(lost, nullptr);
     EXPECT_EQ(ran, 0);
-    App::lm().hideDialog(*lost, false);
+    hub->layerManager().hideDialog(*lost, false);
 
     // A terminal error: every dialog goes, the reload dialog stays and nothing else shows.
     app.showReloadDialog(loc("loading_error_desc"));
-    auto reload = std::dynamic_pointer_cast<ReloadDialog>(App::lm().currentDialog());
+    auto reload = std::dynamic_pointer_cast<ReloadDialog>(hub->layerManager().currentDialog());
     ASSERT_NE(reload, nullptr);
     app.showConnectionAbortedDialog([] {}, false);
-    EXPECT_EQ(App::lm().currentDialog(), reload);
+    EXPECT_EQ(hub->layerManager().currentDialog(), reload);
 
     // The desktop's reload: the loading runs again and dialogs are taken again.
     app.reloadInProcess();
-    EXPECT_NE(std::dynamic_pointer_cast<ReloadDialog>(App::lm().currentDialog()), reload);
-    EXPECT_EQ(App::lm().currentLayer().get(), static_cast<ILayer*>(app.loadingLayer()));
+    EXPECT_NE(std::dynamic_pointer_cast<ReloadDialog>(hub->layerManager().currentDialog()), reload);
+    EXPECT_EQ(hub->layerManager().currentLayer().get(), static_cast<ILayer*>(app.loadingLayer()));
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     app.showConnectionAbortedDialog([] {}, false);
-    EXPECT_NE(std::dynamic_pointer_cast<ConnectionAbortedDialog>(App::lm().currentDialog()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<ConnectionAbortedDialog>(hub->layerManager().currentDialog()), nullptr);
 }
 
 namespace {
@@ -172,7 +172,7 @@ struct AlertSource : IStartupDialogProvider {
 
 TEST_F(AppDialogs, TheStartUpDialogsComeOneAtATimeThenTheMapsStepRuns) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     // The sources are offered in their fixed order: the lives announcement, the
     // inbox, the daily bonus coins, the running sale, the background download,
@@ -191,13 +191,13 @@ TEST_F(AppDialogs, TheStartUpDialogsComeOneAtATimeThenTheMapsStepRuns) {
     // A first start finds friends' gifts waiting: the inbox is the only source
     // with something to show, and the map's step runs once it has closed.
     app.runStartupDialogs([&] { ++completed; });
-    auto inbox = std::dynamic_pointer_cast<InboxDialog>(App::lm().currentDialog());
+    auto inbox = std::dynamic_pointer_cast<InboxDialog>(hub->layerManager().currentDialog());
     ASSERT_NE(inbox, nullptr) << "the first start's gifts did not open the inbox";
-    EXPECT_EQ(App::lm().currentDialogs().size(), 1u);
+    EXPECT_EQ(hub->layerManager().currentDialogs().size(), 1u);
     EXPECT_EQ(completed, 0);
-    App::lm().hideDialog(*inbox, false);
+    hub->layerManager().hideDialog(*inbox, false);
     EXPECT_EQ(completed, 1);
-    EXPECT_TRUE(App::lm().currentDialogs().empty());
+    EXPECT_TRUE(hub->layerManager().currentDialogs().empty());
 
     // Each run asks every source afresh: the untaken gifts queue the inbox
     // again, so of the four sources added behind it two ordinary ones find a
@@ -210,17 +210,17 @@ TEST_F(AppDialogs, TheStartUpDialogsComeOneAtATimeThenTheMapsStepRuns) {
     app.runStartupDialogs([&] { ++completed; });
     std::vector<std::string> seen;
     for (int shown = 0; shown < 3; ++shown) {
-        auto current = std::dynamic_pointer_cast<AlertDialog>(App::lm().currentDialog());
+        auto current = std::dynamic_pointer_cast<AlertDialog>(hub->layerManager().currentDialog());
         ASSERT_NE(current, nullptr) << "dialog " << shown;
-        EXPECT_EQ(App::lm().currentDialogs().size(), 1u) << "one at a time";
+        EXPECT_EQ(hub->layerManager().currentDialogs().size(), 1u) << "one at a time";
         for (const auto& s : sources)
             if (s->dialog == current) seen.push_back(s->title);
         EXPECT_EQ(completed, 1);
-        App::lm().hideDialog(*current, false);
+        hub->layerManager().hideDialog(*current, false);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"lives", "inbox", "download"}));
     EXPECT_EQ(completed, 2);
-    EXPECT_TRUE(App::lm().currentDialogs().empty());
+    EXPECT_TRUE(hub->layerManager().currentDialogs().empty());
     app.startupDialogSources().clear();
 }
 
@@ -237,15 +237,15 @@ struct DialogsProbe : IAnalyticsService, IDialogsAnalytics {
 // beside the game server's log proxy.
 TEST_F(AppDialogs, ShownAndHiddenDialogsReachTheAnalyticsHubByName) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     DialogsProbe probe;
     Analytics::instance().addChild(&probe);
     auto alert = std::make_shared<AlertDialog>("title", "text");
-    App::lm().showDialog(alert);
+    hub->layerManager().showDialog(alert);
     ASSERT_TRUE(runUntil([&] { return !probe.heard.empty(); }));
     // Closing by its animation tells of the dialog that begins to hide.
-    App::lm().hideDialog(*alert, true);
+    hub->layerManager().hideDialog(*alert, true);
     EXPECT_EQ(probe.heard, (std::vector<std::string>{"opened AlertDialog", "closed AlertDialog"}));
     Analytics::instance().removeChild(&probe);
 }
@@ -265,7 +265,7 @@ std::string mapTitle(display::DisplayObject* root) {
 // the map's texts Russian at once and keeps the choice for the next start.
 TEST_F(AppDialogs, TheMapsMenuOpensTheSettingsWhoseChoicesApplyAtOnce) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     app.showMainLayer();
     steps(30);
@@ -275,12 +275,12 @@ TEST_F(AppDialogs, TheMapsMenuOpensTheSettingsWhoseChoicesApplyAtOnce) {
     click(test::findNamed(app.commonHUDController()->view().get(), "btn_menu"));
     auto settings = app.systemDialogs().settingsDialog();
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(App::lm().currentDialog(), settings);
+    EXPECT_EQ(hub->layerManager().currentDialog(), settings);
     ASSERT_TRUE(runUntil([&] { return settings->shown; }));
 
-    ASSERT_TRUE(App::ae().isBGEnabled());
+    ASSERT_TRUE(hub->audioEngine().isBGEnabled());
     click(settings->musicCheckbox()->clip().get());
-    EXPECT_FALSE(App::ae().isBGEnabled());
+    EXPECT_FALSE(hub->audioEngine().isBGEnabled());
     EXPECT_TRUE(runUntil([&] { return settings->musicCheckbox()->thumbX() == Checkbox::OFF_X; }));
 
     // The language button: its caption "Language" and the flag of the language in use.
@@ -296,13 +296,13 @@ TEST_F(AppDialogs, TheMapsMenuOpensTheSettingsWhoseChoicesApplyAtOnce) {
     ASSERT_NE(flagClip, nullptr);
     EXPECT_EQ(languageButton(), std::make_pair(std::string("Language"), flagClip->getFrameByLabel("en")));
     click(settings->button("language_btn")->target().get());
-    auto choice = std::dynamic_pointer_cast<SelectLanguageDialog>(App::lm().currentDialog());
+    auto choice = std::dynamic_pointer_cast<SelectLanguageDialog>(hub->layerManager().currentDialog());
     ASSERT_NE(choice, nullptr);
     ASSERT_TRUE(runUntil([&] { return choice->shown; }));
     click(choice->optionButton(1)->target().get());
     EXPECT_EQ(&Localization::locale(), &VLocale::RU);
     EXPECT_EQ(mapTitle(stage), "Крабье озеро");
-    EXPECT_TRUE(runUntil([&] { return App::lm().currentDialog() == settings; }));
+    EXPECT_TRUE(runUntil([&] { return hub->layerManager().currentDialog() == settings; }));
     EXPECT_EQ(art::text(settings->view(), "title").text(), "Настройки");
     // The switch re-labels the open settings: the caption in Russian, the Russian flag.
     EXPECT_EQ(languageButton(), std::make_pair(std::string("Язык"), flagClip->getFrameByLabel("ru")));
@@ -316,13 +316,13 @@ TEST_F(AppDialogs, TheMapsMenuOpensTheSettingsWhoseChoicesApplyAtOnce) {
 // page only, and the special cards' pictures change from one opening to the next.
 TEST_F(AppDialogs, TheHelpPagesWrapAndARoundsHelpHasOnlyItsFirstPage) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     app.showMainLayer();
     NotificationCenter::post(CommonHUDNotifications::HELP_CLICKED, false);
     auto help = app.systemDialogs().helpDialog();
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(App::lm().currentDialog(), help);
+    EXPECT_EQ(hub->layerManager().currentDialog(), help);
     ASSERT_TRUE(runUntil([&] { return help->shown; }));
     ASSERT_EQ(help->pageCount(), 5u);
     EXPECT_EQ(help->shownPage(), 0);
@@ -355,7 +355,7 @@ TEST_F(AppDialogs, TheHelpPagesWrapAndARoundsHelpHasOnlyItsFirstPage) {
     click(help->prevButton()->target().get());
     EXPECT_EQ(help->shownPage(), scrollable);
     EXPECT_EQ(help->list()->verticalScrollPosition(), 0);
-    App::lm().hideDialog(*help, false);
+    hub->layerManager().hideDialog(*help, false);
 
     NotificationCenter::post(CommonHUDNotifications::HELP_CLICKED, true);
     auto first = app.systemDialogs().helpDialog();
@@ -365,7 +365,7 @@ TEST_F(AppDialogs, TheHelpPagesWrapAndARoundsHelpHasOnlyItsFirstPage) {
     EXPECT_FALSE(first->nextButton()->enabled());
     first->nextPage();
     EXPECT_EQ(first->shownPage(), 0);
-    App::lm().hideDialog(*first, false);
+    hub->layerManager().hideDialog(*first, false);
 }
 
 // The game has no downloadable island art: the background download is
@@ -373,7 +373,7 @@ TEST_F(AppDialogs, TheHelpPagesWrapAndARoundsHelpHasOnlyItsFirstPage) {
 // nothing to offer, and the first-time route goes straight on.
 TEST_F(AppDialogs, TheBackgroundDownloadDialogStaysOffWhileThereIsNoArtToDownload) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     BGLoadingDialogController& download = app.bgLoadingDialogController();
     const auto& sources = app.startupDialogSources();
@@ -385,10 +385,10 @@ TEST_F(AppDialogs, TheBackgroundDownloadDialogStaysOffWhileThereIsNoArtToDownloa
     int done = 0;
     download.showDialogFirstTime([&] { ++done; });
     EXPECT_EQ(done, 1);
-    EXPECT_TRUE(App::lm().currentDialogs().empty());
+    EXPECT_TRUE(hub->layerManager().currentDialogs().empty());
     // The map's download button (hidden while complete) would show it done.
     NotificationCenter::post(MainLayerNotifications::DOWNLOAD_CLICKED);
-    auto dialog = std::dynamic_pointer_cast<BGLoadingDialog>(App::lm().currentDialog());
+    auto dialog = std::dynamic_pointer_cast<BGLoadingDialog>(hub->layerManager().currentDialog());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(art::clip(dialog->view(), "download_content.btns").currentSequence(), std::optional<std::string>("confirm"));
 }
@@ -397,15 +397,15 @@ TEST_F(AppDialogs, TheBackgroundDownloadDialogStaysOffWhileThereIsNoArtToDownloa
 // and keeps the round: the same round on the same layer, the player's lives as they were.
 TEST_F(AppDialogs, ALanguageChangeDuringARoundKeepsTheRound) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     app.showMainLayer();
     NotificationCenter::post(MainLayerNotifications::START_LEVEL,
                              StartLevelData{LevelId(1, 1), Price(1, Currency::LIVES), std::nullopt});
-    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<GameLayer>(App::lm().currentLayer()) != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<GameLayer>(hub->layerManager().currentLayer()) != nullptr; }));
     steps(60);
     const auto round = app.levelRoad().currentGameFacade();
-    const auto layer = App::lm().currentLayer();
+    const auto layer = hub->layerManager().currentLayer();
     ASSERT_NE(round, nullptr);
     const auto lives = app.player().lives().count();
 
@@ -413,7 +413,7 @@ TEST_F(AppDialogs, ALanguageChangeDuringARoundKeepsTheRound) {
     steps(60);
     EXPECT_EQ(&Localization::locale(), &VLocale::RU);
     EXPECT_EQ(app.levelRoad().currentGameFacade(), round);
-    EXPECT_EQ(App::lm().currentLayer(), layer);
+    EXPECT_EQ(hub->layerManager().currentLayer(), layer);
     EXPECT_EQ(app.player().lives().count(), lives);
 }
 
@@ -422,7 +422,7 @@ TEST_F(AppDialogs, ALanguageChangeDuringARoundKeepsTheRound) {
 // game's own card pictures.
 TEST_F(AppDialogs, TheHelpInEnglishAndRussian) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     app.showMainLayer();
     const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
@@ -442,7 +442,7 @@ TEST_F(AppDialogs, TheHelpInEnglishAndRussian) {
         // Five special cards, each with its picture.
         ASSERT_EQ(help->page(2).items().size(), 5u);
         for (const auto& item : help->page(2).items()) EXPECT_GT(art::clip(item, "card").numChildren(), 0);
-        App::lm().hideDialog(*help, false);
+        hub->layerManager().hideDialog(*help, false);
     }
 }
 
@@ -450,7 +450,7 @@ TEST_F(AppDialogs, TheHelpInEnglishAndRussian) {
 // clear of every title and text of its page, in both languages.
 TEST_F(AppDialogs, TheHelpsCardPicturesStandClearOfTheirTitlesAndTexts) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     app.showMainLayer();
     for (const VLocale* locale : {&VLocale::EN, &VLocale::RU}) {
@@ -495,7 +495,7 @@ TEST_F(AppDialogs, TheHelpsCardPicturesStandClearOfTheirTitlesAndTexts) {
         }
         EXPECT_GT(cards, 0);
         EXPECT_GT(fans, 0) << "no page shows a fan of two cards";
-        App::lm().hideDialog(*help, false);
+        hub->layerManager().hideDialog(*help, false);
     }
 }
 
@@ -546,7 +546,7 @@ void textFieldsOf(display::DisplayObject* object, std::vector<display::TextField
 // inside its box, in width and in height.
 TEST_F(AppDialogs, TheRoundsHelpShowsItsPagingOffAndItsListScrollsByTouchAndByItsBar) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     app.showMainLayer();
     const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
@@ -614,7 +614,7 @@ TEST_F(AppDialogs, TheRoundsHelpShowsItsPagingOffAndItsListScrollsByTouchAndByIt
                 }
             }
         }
-        App::lm().hideDialog(*whole, false);
+        hub->layerManager().hideDialog(*whole, false);
         steps(5);
 
         NotificationCenter::post(CommonHUDNotifications::HELP_CLICKED, true);
@@ -671,7 +671,7 @@ TEST_F(AppDialogs, TheRoundsHelpShowsItsPagingOffAndItsListScrollsByTouchAndByIt
         steps(10);
         EXPECT_NEAR(list.verticalScrollPosition(), list.maxVerticalScrollPosition(), 2)
             << locale->code() << ": the bar's thumb does not scroll the list";
-        App::lm().hideDialog(*help, false);
+        hub->layerManager().hideDialog(*help, false);
         steps(5);
     }
 }

@@ -13,6 +13,7 @@
 
 #include "app/App.h"
 #include "app/Config.h"
+#include "app/MainMobile.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "dialogs/inbox/InboxDialog.h"
@@ -41,12 +42,12 @@ inline display::DisplayObject* findNamed(display::DisplayObject* object, const s
 // or when it stays. `click` clicks the middle of an object through the window;
 // `runUntil` runs frames until its condition holds, within its guard against a hang.
 template <class Click, class RunUntil>
-bool closeTheInbox(Click&& click, RunUntil&& runUntil) {
-    auto inbox = std::dynamic_pointer_cast<InboxDialog>(App::lm().currentDialog());
+bool closeTheInbox(LayerManager& layers, Click&& click, RunUntil&& runUntil) {
+    auto inbox = std::dynamic_pointer_cast<InboxDialog>(layers.currentDialog());
     if (!inbox || !inbox->closeButton()) return false;
     if (!runUntil([&] { return inbox->shown; })) return false;
     click(inbox->closeButton()->target().get());
-    const auto& open = App::lm().currentDialogs();
+    const auto& open = layers.currentDialogs();
     return runUntil([&] { return std::find(open.begin(), open.end(), inbox) == open.end(); });
 }
 
@@ -55,6 +56,13 @@ struct AppFixture : ::testing::Test {
 
     TempFolder home;  // the local save of each test starts empty
     std::unique_ptr<display::DisplayHost> host;
+    // The hub of the document the test has made: the test and these steps reach
+    // the game's services through it.
+    App* hub = nullptr;
+    App& hubOf(MainMobile& document) {
+        hub = &document.app();
+        return *hub;
+    }
 
     void SetUp() override {
         runtime::Files::setInstallFolder(std::filesystem::read_symlink("/proc/self/exe").parent_path());
@@ -92,12 +100,12 @@ struct AppFixture : ::testing::Test {
     // A first start's inbox, which the start-up queue shows some frames after
     // the map: waited for, then closed as a player closes it.
     bool waitForTheInboxThenCloseIt() {
-        if (!runUntil([] { return std::dynamic_pointer_cast<InboxDialog>(App::lm().currentDialog()) != nullptr; }))
+        if (!runUntil([&] { return std::dynamic_pointer_cast<InboxDialog>(hub->layerManager().currentDialog()) != nullptr; }))
             return false;
         return closeTheInbox();
     }
     bool closeTheInbox() {
-        return test::closeTheInbox([this](display::DisplayObject* o) { click(o); },
+        return test::closeTheInbox(hub->layerManager(), [this](display::DisplayObject* o) { click(o); },
                                    [this](auto done) { return runUntil(done); });
     }
     // The window point of an object's middle.

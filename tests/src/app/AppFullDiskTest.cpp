@@ -60,7 +60,7 @@ struct AppFullDisk : test::AppFixture {
 
 TEST_F(AppFullDisk, ARoundStartedOnAFullDiskSaysSoGoesOnAndLosesNothingSaved) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     GameButton* play = app.loadingLayer()->playButton();
     click(play->hitArea() ? play->hitArea() : play->target().get());
@@ -79,15 +79,15 @@ TEST_F(AppFullDisk, ARoundStartedOnAFullDiskSaysSoGoesOnAndLosesNothingSaved) {
         start.price = Price(0, Currency::COINS);
         app.levelRoad().startLevel(start);
         // The player is told, and the round shows behind the alert: no endless spinner.
-        ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<AlertDialog>(App::lm().currentDialog()) != nullptr; }));
-        auto alert = std::dynamic_pointer_cast<AlertDialog>(App::lm().currentDialog());
+        ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<AlertDialog>(hub->layerManager().currentDialog()) != nullptr; }));
+        auto alert = std::dynamic_pointer_cast<AlertDialog>(hub->layerManager().currentDialog());
         EXPECT_EQ(alert->message()->text(), loc("save_error_desc"));
-        ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() != map && App::lm().loadingOverlay().processCount() == 0; }));
+        ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentLayer() != map && hub->layerManager().loadingOverlay().processCount() == 0; }));
         ASSERT_NE(app.levelRoad().currentGameFacade(), nullptr);
         // Later failed saves of the same run do not stack more alerts.
         steps(120);
         int alerts = 0;
-        for (const auto& d : App::lm().currentDialogs()) alerts += std::dynamic_pointer_cast<AlertDialog>(d) ? 1 : 0;
+        for (const auto& d : hub->layerManager().currentDialogs()) alerts += std::dynamic_pointer_cast<AlertDialog>(d) ? 1 : 0;
         EXPECT_EQ(alerts, 1);
     }
     // What was saved is on the disk as it was, with nothing left beside it.

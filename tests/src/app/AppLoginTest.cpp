@@ -39,9 +39,9 @@ TEST_F(AppLogin, TheLoginFillsThePlayerAndTheStoragesAndTakesOverTheDevicesOwnCl
     store()->set("clientValues", Json{{"legacy_flag", {{"value", 7}}}, {"sound_on", {{"value", false}}}});
     {
         MainMobile document(*host, {{"tutorial", "off"}});
-        App& app = App::instance();
+        App& app = hubOf(document);
         ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
-        EXPECT_TRUE(App::backend().loggedIn());
+        EXPECT_TRUE(hub->backend().loggedIn());
         EXPECT_EQ(IslandsStorage::ISLANDS().size(), 13u);
         EXPECT_EQ(app.player().coinsCount(), 5000u);
         EXPECT_EQ(app.player().userId(), "local");
@@ -55,7 +55,8 @@ TEST_F(AppLogin, TheLoginFillsThePlayerAndTheStoragesAndTakesOverTheDevicesOwnCl
     }
     // The next start has them from the server's side alone.
     MainMobile again(*host, {{"tutorial", "off"}});
-    ASSERT_TRUE(runUntil([] { return App::instance().state() == App::State::Loaded; }));
+    hubOf(again);
+    ASSERT_TRUE(runUntil([&] { return hub->state() == App::State::Loaded; }));
     EXPECT_EQ(ClientValuesStorage::getValue("legacy_flag"), Json(7));
 }
 
@@ -65,7 +66,7 @@ TEST_F(AppLogin, TheLoginsPartsReachTheServicesThatKeepThem) {
     // What the device kept: the day's ad counters.
     store()->set("clientValues", Json{{"ads_manager_ads_shown", {{"value", 2}}}, {"ads_manager_next_day", {{"value", 1.8e12}}}});
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     const LoginRecord& kept = app.loginRecord();
     EXPECT_EQ(app.freeCoins()->ads().adsShownToday(), 2);
@@ -85,7 +86,7 @@ TEST_F(AppLogin, TheLoginsPartsReachTheServicesThatKeepThem) {
 // login without a sale, or with an unknown kind, takes it away again.
 TEST_F(AppLogin, TheLoginsSaleOfAKnownKindReachesTheShopAndTheLuckyCard) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     auto packed = runtime::Files::readFile(std::filesystem::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
     ASSERT_TRUE(packed);
@@ -126,7 +127,7 @@ TEST_F(AppLogin, TheLoginsSaleOfAKnownKindReachesTheShopAndTheLuckyCard) {
 // and Play opens it so.
 TEST_F(AppLogin, AnAnswerThatComesAfterTheMapIsBuiltShowsItsProgressOnTheMap) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     MapController& map = app.mainLayer()->mapController();
     MapIslandController& island = *map.islandController(1);
@@ -150,7 +151,7 @@ TEST_F(AppLogin, AnAnswerThatComesAfterTheMapIsBuiltShowsItsProgressOnTheMap) {
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
     click(play->hitArea() ? play->hitArea() : play->target().get());
-    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
+    ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
     steps(30);
     EXPECT_EQ(app.mainLayer()->shownIsland(), 1u);
     EXPECT_EQ(marks.level(3)->look(), Look::Current) << "the map shows the answer's progress once Play opens it";

@@ -47,7 +47,7 @@ private:
 
 TEST_F(AppPayments, TheConsoleBuysAPackThroughTheStoreAndTheCoinsComeWithTheServersCheck) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }));

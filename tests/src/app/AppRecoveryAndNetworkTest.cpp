@@ -70,7 +70,7 @@ TEST_F(AppRecovery, AStateSavedOnTheServerIsOnTheMapOncePlayIsPressed) {
         {{"userId", "saved-account"}, {"coins", 777}, {"progress", 3}}, data, profile});
 
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     ASSERT_NE(app.progressRecovery(), nullptr);
     EXPECT_TRUE(app.progressRecovery()->hasRecoveryPoint()) << "the login handed the point over";
@@ -83,7 +83,7 @@ TEST_F(AppRecovery, AStateSavedOnTheServerIsOnTheMapOncePlayIsPressed) {
     pressPlay(app);
     // No question for a player with nothing to lose: the saved state comes.
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Started && !app.progressRecovery()->hasRecoveryPoint(); }));
-    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
+    ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
     steps(30);
     EXPECT_EQ(island.getView().level(1)->look(), Look::Passed);
     EXPECT_EQ(island.getView().level(2)->look(), Look::Passed);
@@ -121,7 +121,7 @@ Json user(const std::string& id, const std::string& name) {
 
 TEST_F(AppFacebookBuild, TheLoginButtonLogsInThroughTheNetworkAndThePlayerHasTheNetworksProfile) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_NE(app.social(), nullptr);
     ScriptedFacebookSdk* sdk = app.social()->scriptedSdk();
     ASSERT_NE(sdk, nullptr) << "the mobile network's path, over the scripted SDK";
@@ -147,7 +147,7 @@ TEST_F(AppFacebookBuild, TheLoginButtonLogsInThroughTheNetworkAndThePlayerHasThe
     EXPECT_EQ(app.player().socialField("first_name"), "Ada");
     ASSERT_TRUE(runUntil([&] { return app.player().appFriends().size() == 2u; }));
     // The login started the game: the map is shown, and the friends the network gave are the player's.
-    ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
+    ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
     std::string name;
     app.social()->friendName("500", [&](const std::string& n) { name = n; });
     EXPECT_EQ(name, "Ada") << "the player's own name in the friends' tops";
@@ -168,8 +168,8 @@ struct AppFacebookRecovery : AppFacebookBuild {
         return content ? content->currentFrame() : -1;
     }
     bool mapTakesTaps(App& app) {
-        return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()) &&
-               App::lm().loadingOverlay().processCount() == 0 && !App::lm().currentDialog();
+        return hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()) &&
+               hub->layerManager().loadingOverlay().processCount() == 0 && !hub->layerManager().currentDialog();
     }
 };
 
@@ -182,7 +182,7 @@ struct AppFacebookRecovery : AppFacebookBuild {
 // one the map shows.
 TEST_F(AppFacebookRecovery, ALoginDuringTheRunBringsTheAccountsStateAndALogoutKeepsTheDevicesState) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ScriptedFacebookSdk* sdk = app.social()->scriptedSdk();
     ASSERT_NE(sdk, nullptr);
     sdk->script().login = IFacebookSdk::LoginOutcome{IFacebookSdk::LoginOutcome::Kind::Success, {"public_profile", "user_friends"}, nullptr};

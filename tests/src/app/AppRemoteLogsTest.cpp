@@ -83,7 +83,7 @@ TEST_F(AppRemoteLogs, LoadingAndTheMapsIslandAreReportedToAConfiguredTracker) {
     Constants::init(runtime::Json{{"islands_count", 13}});
 
     MainMobile document(*host, {{"fb_source", "feed"}, {"camp_id", "c 1"}, {"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     ASSERT_TRUE(runUntil([&] { return endpoint.find("/loading/", "comment", "all components are loaded").has_value(); }));
     {
@@ -104,10 +104,10 @@ TEST_F(AppRemoteLogs, LoadingAndTheMapsIslandAreReportedToAConfiguredTracker) {
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_EQ(app.state(), App::State::Started);
-    ASSERT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
+    ASSERT_EQ(hub->layerManager().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
     closeTheInbox();
     for (int i = 0; i < 30; ++i) host->step();
-    App::lm().showDialog(std::make_shared<AlertDialog>("t", "x"), false, true);
+    hub->layerManager().showDialog(std::make_shared<AlertDialog>("t", "x"), false, true);
     ASSERT_TRUE(runUntil([&] { return endpoint.find("/fps/77", "logs", "Island #1").has_value(); }));
     const runtime::Json logs = runtime::Json::parse(*endpoint.find("/fps/77", "logs", "Island #1"));
     ASSERT_TRUE(logs.is_array() && !logs.empty()) << logs;
@@ -124,9 +124,9 @@ TEST_F(AppRemoteLogs, LoadingAndTheMapsIslandAreReportedToAConfiguredTracker) {
     };
     ASSERT_EQ(islandPosts(), 1);
     for (int i = 0; i < 30; ++i) host->step();
-    App::lm().hideDialog(false);
+    hub->layerManager().hideDialog(false);
     ASSERT_TRUE(runUntil([&] { return endpoint.find("/fps/77", "logs", "Dialog AlertDialog").has_value(); }));
     for (int i = 0; i < 30; ++i) host->step();
-    App::lm().showDialog(std::make_shared<AlertDialog>("t", "again"), false, true);
+    hub->layerManager().showDialog(std::make_shared<AlertDialog>("t", "again"), false, true);
     ASSERT_TRUE(runUntil([&] { return islandPosts() == 2; }));
 }

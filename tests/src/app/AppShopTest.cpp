@@ -52,7 +52,7 @@ public:
 
 TEST_F(AppShopRun, TheFirstStartHasNoSaleAndTheConsoleStartsEachKindWithItsCountdown) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
@@ -72,15 +72,15 @@ TEST_F(AppShopRun, TheFirstStartHasNoSaleAndTheConsoleStartsEachKindWithItsCount
         EXPECT_EQ(console->execute(std::string("sale ") + kind), std::string(kind) + " started");
         ASSERT_NE(app.shop()->sale(), nullptr);
         EXPECT_TRUE(app.shop()->sale()->isActive());
-        EXPECT_TRUE(runUntil([&] { return App::lm().currentDialog() != nullptr; })) << "its dialog shows";
+        EXPECT_TRUE(runUntil([&] { return hub->layerManager().currentDialog() != nullptr; })) << "its dialog shows";
         EXPECT_TRUE(button->shown());
         // An hour's countdown on the wall clock: "01:00:00", or "59:5x" once a
         // second has gone by on a slow run.
         const std::string left = button->timeText();
         EXPECT_TRUE(left.rfind("01:", 0) == 0 || left.rfind("59:5", 0) == 0) << "an hour's countdown, not " << left;
         EXPECT_EQ(button->saleType(), kind);
-        App::lm().hideDialog(false);
-        runUntil([&] { return App::lm().currentDialog() == nullptr; }, 60);
+        hub->layerManager().hideDialog(false);
+        runUntil([&] { return hub->layerManager().currentDialog() == nullptr; }, 60);
     }
 }
 
@@ -89,19 +89,19 @@ TEST_F(AppShopRun, TheFirstStartHasNoSaleAndTheConsoleStartsEachKindWithItsCount
 // opened with the sale dialog's use button.
 TEST_F(AppShopRun, APurchaseMadeWhileASaleRunsIsLoggedWithTheSale) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     toTheMap(app);
     PurchaseRecords records;
     auto* console = console::Console::instance();
     ASSERT_NE(console, nullptr);
     ASSERT_EQ(console->execute("sale LuckyCardSale"), "LuckyCardSale started");
-    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<LuckyCardSaleDialog>(App::lm().currentDialog()) != nullptr; }));
-    auto sale = std::dynamic_pointer_cast<LuckyCardSaleDialog>(App::lm().currentDialog());
+    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<LuckyCardSaleDialog>(hub->layerManager().currentDialog()) != nullptr; }));
+    auto sale = std::dynamic_pointer_cast<LuckyCardSaleDialog>(hub->layerManager().currentDialog());
     steps(60);
     click(sale->confirmButton()->target().get());
     std::shared_ptr<MarketDialog> shop;
     ASSERT_TRUE(runUntil([&] {
-        shop = std::dynamic_pointer_cast<MarketDialog>(App::lm().currentDialog());
+        shop = std::dynamic_pointer_cast<MarketDialog>(hub->layerManager().currentDialog());
         return shop && shop->slots()[0]->clip()->visible();
     })) << "the use button opens the shop with its packs";
     steps(60);
@@ -124,7 +124,7 @@ TEST_F(AppShopRun, APurchaseMadeWhileASaleRunsIsLoggedWithTheSale) {
 // once the shop has closed.
 TEST_F(AppShopRun, TheShopHidesTheMoreLivesButtonWhileItShows) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     toTheMap(app);
     CommonHUDController* hud = app.commonHUDController();
     ASSERT_NE(hud, nullptr);
@@ -137,11 +137,11 @@ TEST_F(AppShopRun, TheShopHidesTheMoreLivesButtonWhileItShows) {
     click(hud->hudView().marketButton()->target().get());
     std::shared_ptr<MarketDialog> shop;
     ASSERT_TRUE(runUntil([&] {
-        shop = std::dynamic_pointer_cast<MarketDialog>(App::lm().currentDialog());
+        shop = std::dynamic_pointer_cast<MarketDialog>(hub->layerManager().currentDialog());
         return shop && shop->shown;
     }));
     EXPECT_FALSE(lives->livesButton()->visible()) << "the more-lives button is away while the shop shows";
     click(shop->closeButton()->target().get());
-    ASSERT_TRUE(runUntil([&] { return App::lm().currentDialog() == nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentDialog() == nullptr; }));
     EXPECT_TRUE(lives->livesButton()->visible()) << "and back once it closed";
 }

@@ -69,7 +69,7 @@ TEST_F(AppSocialStart, TheDesktopLogsInStandaloneAndTheStartDialogShowsTheFriend
     IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
 
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     // The login comes once the preload queue is in, long before the rest is loaded.
     ASSERT_TRUE(runUntil([&] { return app.social() && app.social()->isConnected(); }));
     EXPECT_TRUE(logged("logged in to the social network as 26"));
@@ -178,7 +178,7 @@ TEST_F(AppSocialStart, APageNamingVkLogsInThroughThePageAndTheStartDialogsTopSho
     InstalledPage installed(page);
 
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return vk.answer() && app.social() && app.social()->isConnected(); }));
     EXPECT_NE(app.social()->webManager(), nullptr);
     ASSERT_TRUE(runUntil([&] { return vk.answer() && app.state() == App::State::Loaded; }));
@@ -214,7 +214,7 @@ TEST_F(AppSocialStart, TheHostingPageGetsThePauseOverlayTheHelpDeskAddressesAndT
     ScriptedHostingPage& page = vk.page;
     InstalledPage installed(page);
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return vk.answer() && app.state() == App::State::Loaded; }));
 
     EXPECT_EQ(page.answer("check"), runtime::Json(true));
@@ -365,7 +365,7 @@ TEST_F(AppSocialStart, TheMapShowsThePackedProfilePhotoAndTheInviteButtonListsTh
     IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
 
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
@@ -378,8 +378,8 @@ TEST_F(AppSocialStart, TheMapShowsThePackedProfilePhotoAndTheInviteButtonListsTh
     EXPECT_EQ(photo->width(), 128) << "the packed profile photo, not the 104-pixel default avatar";
 
     NotificationCenter::post(SocialNotification::INVITE_CLICKED);
-    ASSERT_TRUE(runUntil([&] { return dynamic_cast<InviteFriendsDialog*>(App::lm().currentDialog().get()); }));
-    auto* invite = dynamic_cast<InviteFriendsDialog*>(App::lm().currentDialog().get());
+    ASSERT_TRUE(runUntil([&] { return dynamic_cast<InviteFriendsDialog*>(hub->layerManager().currentDialog().get()); }));
+    auto* invite = dynamic_cast<InviteFriendsDialog*>(hub->layerManager().currentDialog().get());
     EXPECT_EQ(invite->listedRecords().size(), app.player().notAppFriends().size());
     EXPECT_EQ(invite->listedRecords().size(), 6u);
 }

@@ -62,28 +62,15 @@ struct AppStartup : test::AppFixture {
         return cut && Config::loadPacked();
     }
     // The loading overlay's view, when it is the usual one.
-    static LoadingOverlayView* overlayView() {
-        return dynamic_cast<LoadingOverlayView*>(App::lm().loadingOverlay().view().get());
+    LoadingOverlayView* overlayView() {
+        return dynamic_cast<LoadingOverlayView*>(hub->layerManager().loadingOverlay().view().get());
     }
 };
 }  // namespace
 
-TEST_F(AppStartup, AccessorsFailBeforeTheHubExists) {
-    ASSERT_FALSE(App::isInitialized());
-    for (auto accessor : {+[] { App::instance(); }, +[] { App::lm(); }, +[] { App::rm(); }, +[] { App::gt(); },
-                          +[] { App::ae(); }, +[] { App::ps(); }, +[] { App::dc(); }}) {
-        try {
-            accessor();
-            ADD_FAILURE() << "no error";
-        } catch (const std::logic_error& e) {
-            EXPECT_STREQ(e.what(), "AppController is not initialized");
-        }
-    }
-}
-
 TEST_F(AppStartup, LoadsInOrderBehindTheProgressBarThenOffersPlay) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     EXPECT_THROW(App second(*host), std::logic_error);
 
     // The units, their weights and priorities, in registration order.
@@ -98,7 +85,7 @@ TEST_F(AppStartup, LoadsInOrderBehindTheProgressBarThenOffersPlay) {
         EXPECT_EQ(app.loadingPlan()[i].priority, std::get<2>(plan[i]));
     }
     ASSERT_NE(app.loadingLayer(), nullptr);
-    EXPECT_EQ(App::lm().currentLayer().get(), static_cast<ILayer*>(app.loadingLayer()));
+    EXPECT_EQ(hub->layerManager().currentLayer().get(), static_cast<ILayer*>(app.loadingLayer()));
 
     std::vector<std::string> texts;
     ASSERT_TRUE(runUntil([&] {
@@ -117,7 +104,7 @@ TEST_F(AppStartup, LoadsInOrderBehindTheProgressBarThenOffersPlay) {
     ASSERT_NE(play, nullptr);
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
     EXPECT_FALSE(app.loadingLayer()->loginButton() && app.loadingLayer()->loginButton()->enabled());
-    EXPECT_TRUE(App::rm().isResLoaded("cards"));
+    EXPECT_TRUE(hub->resourceManager().isResLoaded("cards"));
 
     // A click on Play, as the window reports it, starts the game.
     clickPlay(app);
@@ -126,42 +113,42 @@ TEST_F(AppStartup, LoadsInOrderBehindTheProgressBarThenOffersPlay) {
 
 TEST_F(AppStartup, PlayIsOfferedAtOnceAndAPressDuringLoadingWaitsUnderTheOverlayThenOpensTheMap) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_NE(play, nullptr);
     // The boot screen's own art is all Play needs: it takes a tap while the loading goes on.
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 5));
     EXPECT_EQ(app.state(), App::State::Loading);
-    EXPECT_FALSE(App::rm().isResLoaded("cards")) << "the rest of the loading goes on behind Play";
+    EXPECT_FALSE(hub->resourceManager().isResLoaded("cards")) << "the rest of the loading goes on behind Play";
 
     clickPlay(app);
     ASSERT_NE(app.state(), App::State::Started) << "loading is not done yet";
     EXPECT_TRUE(app.startWaiting());
     // The loading overlay comes up as it always looks: the cover and its spinner.
-    ASSERT_TRUE(runUntil([&] { return App::lm().loadingOverlay().processCount() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return hub->layerManager().loadingOverlay().processCount() == 1; }));
     LoadingOverlayView* overlay = overlayView();
     ASSERT_NE(overlay, nullptr);
     EXPECT_FALSE(overlay->isHidden());
     ASSERT_TRUE(overlay->container());
     EXPECT_EQ(overlay->container()->numChildren(), 2) << "the cover and the spinner";
-    EXPECT_EQ(App::lm().currentLayer().get(), static_cast<ILayer*>(app.loadingLayer()));
+    EXPECT_EQ(hub->layerManager().currentLayer().get(), static_cast<ILayer*>(app.loadingLayer()));
     clickPlay(app);  // a second press while waiting changes nothing
 
     // Loading completes and the game starts as a press after loading would: the map.
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Started; }));
     ASSERT_NE(app.mainLayer(), nullptr);
-    EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
+    EXPECT_EQ(hub->layerManager().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
     EXPECT_FALSE(app.startWaiting());
-    EXPECT_EQ(App::lm().loadingOverlay().processCount(), 0u);
-    EXPECT_TRUE(App::rm().isResLoaded("cards"));
+    EXPECT_EQ(hub->layerManager().loadingOverlay().processCount(), 0u);
+    EXPECT_TRUE(hub->resourceManager().isResLoaded("cards"));
     // The sounds came with the loading, and the music plays.
-    EXPECT_NE(App::ae().getSound(AppSounds::BUTTON_CLICK), nullptr);
-    EXPECT_NE(App::ae().currentMusic(), nullptr);
+    EXPECT_NE(hub->audioEngine().getSound(AppSounds::BUTTON_CLICK), nullptr);
+    EXPECT_NE(hub->audioEngine().currentMusic(), nullptr);
     // The theme plays as the mixer's stream (the dummy driver's mixer under the tests), not as an effect.
-    ASSERT_TRUE(App::ae().musicChannel());
+    ASSERT_TRUE(hub->audioEngine().musicChannel());
     EXPECT_TRUE(Mix_PlayingMusic());
     ASSERT_TRUE(runUntil([&] { return overlay->isHidden(); }));
-    EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer())) << "started once";
+    EXPECT_EQ(hub->layerManager().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer())) << "started once";
 }
 
 // After the login the post-login queue loads what the player's place needs
@@ -169,29 +156,29 @@ TEST_F(AppStartup, PlayIsOfferedAtOnceAndAPressDuringLoadingWaitsUnderTheOverlay
 // art are in by the time loading is done, so the intro opens without a wait.
 TEST_F(AppStartup, TheLoginsPlaceIsLoadedBeforePlayTheIntroComicsAndTheCurrentIsland) {
     MainMobile document(*host);
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     ASSERT_TRUE(Constants::IS_INTRO_REQUIRED()) << "the first start shows the intro";
-    for (const std::string& page : IntroLayer::resources()) EXPECT_TRUE(App::rm().isResLoaded(page)) << page;
-    EXPECT_TRUE(App::rm().isResLoaded(MapIslandViewDataContainer::resForIsland(1)));
+    for (const std::string& page : IntroLayer::resources()) EXPECT_TRUE(hub->resourceManager().isResLoaded(page)) << page;
+    EXPECT_TRUE(hub->resourceManager().isResLoaded(MapIslandViewDataContainer::resForIsland(1)));
 }
 
 TEST_F(AppStartup, ALevelsSceneryIsNotLoadedAtStartUp) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     const std::vector<std::string> sceneries = GameBackgroundDataStorage::sceneryResources();
     ASSERT_FALSE(sceneries.empty());
     for (const std::string& name : sceneries) {
-        EXPECT_TRUE(App::rm().hasResourceInfo(name)) << name;
-        EXPECT_FALSE(App::rm().isResLoaded(name)) << name;
+        EXPECT_TRUE(hub->resourceManager().hasResourceInfo(name)) << name;
+        EXPECT_FALSE(hub->resourceManager().isResLoaded(name)) << name;
     }
     // A round asks for its own through the resource manager and waits for it.
     bool ready = false;
     GameBackgroundDataStorage::prepareBgDataProvider(LevelId(1, 1), true,
                                                      [&](std::shared_ptr<GameBackgroundDataProvider>) { ready = true; });
     ASSERT_TRUE(runUntil([&] { return ready; }));
-    EXPECT_TRUE(App::rm().isResLoaded(GameBackgroundDataStorage::levelResName(LevelId(1, 1))));
+    EXPECT_TRUE(hub->resourceManager().isResLoaded(GameBackgroundDataStorage::levelResName(LevelId(1, 1))));
 }
 
 TEST_F(AppStartup, ALoadingErrorWhilePlayWaitsEndsInTheReloadDialogAndTheReloadOffersPlayAgain) {
@@ -212,7 +199,7 @@ TEST_F(AppStartup, ALoadingErrorWhilePlayWaitsEndsInTheReloadDialogAndTheReloadO
     ASSERT_TRUE(Config::loadPacked());
 
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 5));
     clickPlay(app);
@@ -222,10 +209,10 @@ TEST_F(AppStartup, ALoadingErrorWhilePlayWaitsEndsInTheReloadDialogAndTheReloadO
     EXPECT_NE(app.loadingFailure()->find("pandaria_island_"), std::string::npos) << *app.loadingFailure();
     // No more waiting: the overlay goes and the reload dialog stays.
     EXPECT_FALSE(app.startWaiting());
-    EXPECT_EQ(App::lm().loadingOverlay().processCount(), 0u);
-    EXPECT_NE(std::dynamic_pointer_cast<ReloadDialog>(App::lm().currentDialog()), nullptr);
+    EXPECT_EQ(hub->layerManager().loadingOverlay().processCount(), 0u);
+    EXPECT_NE(std::dynamic_pointer_cast<ReloadDialog>(hub->layerManager().currentDialog()), nullptr);
     ASSERT_TRUE(runUntil([&] { return !overlayView() || overlayView()->isHidden(); }));
-    EXPECT_NE(std::dynamic_pointer_cast<ReloadDialog>(App::lm().currentDialog()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<ReloadDialog>(hub->layerManager().currentDialog()), nullptr);
     EXPECT_NE(app.state(), App::State::Started);
 
     // The archive mended, the reload runs the loading again: Play is offered
@@ -234,33 +221,36 @@ TEST_F(AppStartup, ALoadingErrorWhilePlayWaitsEndsInTheReloadDialogAndTheReloadO
                                std::filesystem::copy_options::overwrite_existing);
     app.reloadInProcess();
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }, 5));
-    EXPECT_EQ(App::lm().currentLayer().get(), static_cast<ILayer*>(app.loadingLayer()));
+    EXPECT_EQ(hub->layerManager().currentLayer().get(), static_cast<ILayer*>(app.loadingLayer()));
     clickPlay(app);
     EXPECT_TRUE(app.startWaiting() || app.state() == App::State::Started);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Started; })) << app.loadingFailure().value_or("");
-    EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
-    EXPECT_EQ(App::lm().loadingOverlay().processCount(), 0u);
+    EXPECT_EQ(hub->layerManager().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
+    EXPECT_EQ(hub->layerManager().loadingOverlay().processCount(), 0u);
 }
 
 TEST_F(AppStartup, TheSoundSwitchesSurviveARestart) {
-    auto loaded = [] { return App::instance().state() == App::State::Loaded; };
+    auto loaded = [&] { return hub->state() == App::State::Loaded; };
     {
         MainMobile document(*host, {{"tutorial", "off"}});
+        hubOf(document);
         ASSERT_TRUE(runUntil(loaded));
-        EXPECT_TRUE(App::ae().isSFXEnabled());
-        App::ae().setSFXEnabled(false);
+        EXPECT_TRUE(hub->audioEngine().isSFXEnabled());
+        hub->audioEngine().setSFXEnabled(false);
     }
     MainMobile again(*host, {{"tutorial", "off"}});
+    hubOf(again);
     ASSERT_TRUE(runUntil(loaded));
-    EXPECT_FALSE(App::ae().isSFXEnabled());
-    EXPECT_TRUE(App::ae().isBGEnabled());
+    EXPECT_FALSE(hub->audioEngine().isSFXEnabled());
+    EXPECT_TRUE(hub->audioEngine().isBGEnabled());
 }
 
 TEST_F(AppStartup, EveryProcessWideHookGoesWithTheHub) {
     {
         MainMobile document(*host, {{"tutorial", "off"}});
-        ASSERT_TRUE(runUntil([] { return App::instance().state() == App::State::Loaded; }));
-        const auto names = App::instance().hooks().names();
+        hubOf(document);
+        ASSERT_TRUE(runUntil([&] { return hub->state() == App::State::Loaded; }));
+        const auto names = hub->hooks().names();
         for (const char* name : {"particle provider", "display-object factory", "client values", "button sounds"})
             EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
         EXPECT_NE(ParticleRenderer::particleProvider, nullptr);
@@ -281,6 +271,7 @@ TEST_F(AppStartup, AStartUpThatThrowsTakesItsDebugConsoleOffTheStage) {
         return n;
     };
     MainMobile first(*host, {{"tutorial", "off"}});
+    hubOf(first);
     const int shown = overlays();
     // A second hub cannot start: the document that tried must leave nothing
     // behind that points at its freed console.
@@ -293,7 +284,8 @@ TEST_F(AppStartup, AStartUpThatThrowsTakesItsDebugConsoleOffTheStage) {
 // its first frame: a typed command and its answer can be read.
 TEST_F(AppStartup, TheDebugConsoleShowsWhatIsTypedAndItsAnswer) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    ASSERT_TRUE(runUntil([] { return App::instance().state() == App::State::Loaded; }));
+    hubOf(document);
+    ASSERT_TRUE(runUntil([&] { return hub->state() == App::State::Loaded; }));
     std::shared_ptr<console::ConsoleOverlay> overlay;
     for (int i = 0; i < host->stage().numChildren() && !overlay; ++i)
         overlay = std::dynamic_pointer_cast<console::ConsoleOverlay>(host->stage().getChildAt(i));
@@ -315,7 +307,7 @@ TEST_F(AppStartup, ARoundWhoseSceneryFailsToLoadStillStarts) {
     ASSERT_TRUE(useInstallWithCutArchives(install, scenery + "_")) << scenery;
 
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     ASSERT_FALSE(app.loadingFailure());
     int ready = 0;
@@ -328,13 +320,13 @@ TEST_F(AppStartup, ARoundWhoseSceneryFailsToLoadStillStarts) {
     EXPECT_EQ(ready, 1);
     ASSERT_NE(provider, nullptr);
     EXPECT_EQ(provider->res(), scenery);
-    EXPECT_FALSE(App::rm().isResLoaded(scenery));
+    EXPECT_FALSE(hub->resourceManager().isResLoaded(scenery));
     GameBackgroundDataStorage::destroyBgDataProvider();
 }
 
 TEST_F(AppStartup, ARoundsSceneryLeavesMemoryWhenTheMapIsBackAndComesBackWithTheNextRound) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     clickPlay(app);
     ASSERT_EQ(app.state(), App::State::Started);
@@ -344,13 +336,13 @@ TEST_F(AppStartup, ARoundsSceneryLeavesMemoryWhenTheMapIsBackAndComesBackWithThe
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_FALSE(App::rm().isResLoaded(scenery));
+        ASSERT_FALSE(hub->resourceManager().isResLoaded(scenery));
         StartLevelData start;
         start.levelId = level;
         start.price = Price(0, Currency::COINS);
         app.levelRoad().startLevel(start);
         // The round shows over the map with its scenery.
-        ASSERT_TRUE(runUntil([&] { return App::rm().isResLoaded(scenery) && App::lm().currentLayer() != map; }));
+        ASSERT_TRUE(runUntil([&] { return hub->resourceManager().isResLoaded(scenery) && hub->layerManager().currentLayer() != map; }));
         ASSERT_NE(GameBackgroundDataStorage::current(), nullptr);
         EXPECT_EQ(GameBackgroundDataStorage::current()->res(), scenery);
         ASSERT_NE(app.levelRoad().currentGameFacade(), nullptr);
@@ -360,8 +352,8 @@ TEST_F(AppStartup, ARoundsSceneryLeavesMemoryWhenTheMapIsBackAndComesBackWithThe
         end.won = false;
         NotificationCenter::post(MainLayerNotifications::LEVEL_END, end);
         host->step();
-        EXPECT_EQ(App::lm().currentLayer(), map);
-        EXPECT_FALSE(App::rm().isResLoaded(scenery));
+        EXPECT_EQ(hub->layerManager().currentLayer(), map);
+        EXPECT_FALSE(hub->resourceManager().isResLoaded(scenery));
         EXPECT_EQ(GameBackgroundDataStorage::current(), nullptr);
         runUntil([] { return false; }, 30);
     }
@@ -369,7 +361,7 @@ TEST_F(AppStartup, ARoundsSceneryLeavesMemoryWhenTheMapIsBackAndComesBackWithThe
 
 TEST_F(AppStartup, PlayFadesInFromTransparentOnTheFrameItIsShownAndTakesATapAtOnce) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_NE(play, nullptr);
     display::DisplayObject* holder = play->target()->parent();
@@ -392,7 +384,7 @@ TEST_F(AppStartup, PlayFadesInFromTransparentOnTheFrameItIsShownAndTakesATapAtOn
 // texts' own texture broke it in three), and the texts still show.
 TEST_F(AppStartup, TheBootScreenDrawsItsArtAndTextsFromOneAtlasInOneBatch) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_NE(app.loadingLayer(), nullptr);
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_NE(play, nullptr);

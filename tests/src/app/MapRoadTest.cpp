@@ -60,7 +60,7 @@ TEST_F(MapRoad, PlayOpensTheMapOnIslandOneAndAMarkOpensTheStartDialog) {
     IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
 
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     ASSERT_NE(app.mainLayer(), nullptr) << "the start-up loading builds the map";
     GameButton* play = app.loadingLayer()->playButton();
@@ -71,7 +71,7 @@ TEST_F(MapRoad, PlayOpensTheMapOnIslandOneAndAMarkOpensTheStartDialog) {
     EXPECT_GE(bootAtlases, 2u) << "the boot screen's picture and its buttons' other looks";
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_EQ(app.state(), App::State::Started);
-    EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
+    EXPECT_EQ(hub->layerManager().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
     closeTheInbox();
     // The boot art went with the boot screen: of its atlases only the one of the
     // boot font's page, which the game's texts go on drawing from, is still a texture.
@@ -119,7 +119,7 @@ TEST_F(MapRoad, PlayOpensTheMapOnIslandOneAndAMarkOpensTheStartDialog) {
     click(first->clip()->part("hitbox"));
     steps(30);
     ASSERT_NE(app.startLevelDialogController().dialog(), nullptr);
-    EXPECT_EQ(App::lm().currentDialog(), std::static_pointer_cast<IDialog>(app.startLevelDialogController().dialog()));
+    EXPECT_EQ(hub->layerManager().currentDialog(), std::static_pointer_cast<IDialog>(app.startLevelDialogController().dialog()));
 }
 
 // A new player's Play goes through the intro comics into the tutorial's level
@@ -134,7 +134,7 @@ TEST_F(MapRoad, ANewPlayersPlayStartsTheTutorialLevelInsteadOfTheMap) {
     IslandsStorage::init(firstStart["data"]["islands"]);
 
     MainMobile document(*host);
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     ASSERT_NE(app.learningController(), nullptr);
     EXPECT_FALSE(app.learningController()->isFirstLevelPassed());
@@ -144,7 +144,7 @@ TEST_F(MapRoad, ANewPlayersPlayStartsTheTutorialLevelInsteadOfTheMap) {
     click(play->hitArea() ? play->hitArea() : play->target().get());
     // The first start's answer asks for the intro comics: tapped through, page by page.
     std::shared_ptr<IntroLayer> intro;
-    ASSERT_TRUE(runUntil([&] { return (intro = std::dynamic_pointer_cast<IntroLayer>(App::lm().currentLayer())) != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return (intro = std::dynamic_pointer_cast<IntroLayer>(hub->layerManager().currentLayer())) != nullptr; }));
     ComicsView& comics = *intro->controller()->getView();
     for (int page = 1; page <= 6; ++page) {
         steps(20);
@@ -156,8 +156,8 @@ TEST_F(MapRoad, ANewPlayersPlayStartsTheTutorialLevelInsteadOfTheMap) {
     }
     intro.reset();
     // The round loads on the workers: waited for with the default guard, not a frame count.
-    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<GameLayer>(App::lm().currentLayer()) != nullptr; }));
-    EXPECT_EQ(App::lm().currentDialog(), nullptr) << "no start-level dialog before the tutorial level";
+    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<GameLayer>(hub->layerManager().currentLayer()) != nullptr; }));
+    EXPECT_EQ(hub->layerManager().currentDialog(), nullptr) << "no start-level dialog before the tutorial level";
 }
 
 // A dialog takes no taps while it opens: a finger on its Play or on the map
@@ -170,7 +170,7 @@ TEST_F(MapRoad, ATapDuringADialogsOpeningReachesNothingAndPlayActsOnceItHasOpene
     ASSERT_TRUE(packed);
     IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     GameButton* boot = app.loadingLayer()->playButton();
     ASSERT_TRUE(runUntil([&] { return boot->enabled(); }));
@@ -250,8 +250,8 @@ TEST_F(MapRoad, ATapDuringADialogsOpeningReachesNothingAndPlayActsOnceItHasOpene
     EXPECT_EQ(region(host->screenshot()), held) << "Play's picture changed as the finger that pressed it during the opening rose";
     EXPECT_EQ(starts.clicked, 1) << "a level mark under the opening dialog took a tap";
     EXPECT_EQ(starts.started, 0) << "Play acted on a press of the opening";
-    EXPECT_EQ(App::lm().currentDialogs().size(), 1u);
-    EXPECT_EQ(App::lm().currentDialog(), std::static_pointer_cast<IDialog>(dialog));
+    EXPECT_EQ(hub->layerManager().currentDialogs().size(), 1u);
+    EXPECT_EQ(hub->layerManager().currentDialog(), std::static_pointer_cast<IDialog>(dialog));
 
     // Opened, Play shows its press and acts.
     touch(playX, playY, true);

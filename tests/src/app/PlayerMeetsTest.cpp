@@ -52,20 +52,20 @@ struct PlayerMeets : test::AppFixture {
 
     // From the boot screen's Play to the map, as a player gets there.
     void playToTheMap() {
-        App& app = App::instance();
+        App& app = *hub;
         ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.loadingLayer(); }));
         GameButton* play = app.loadingLayer()->playButton();
         ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
         click(play->hitArea() ? play->hitArea() : play->target().get());
         ASSERT_TRUE(runUntil([&] {
-            return app.mainLayer() && App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer());
+            return app.mainLayer() && hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer());
         }));
     }
     std::shared_ptr<InboxDialog> inbox() const {
-        return std::dynamic_pointer_cast<InboxDialog>(App::lm().currentDialog());
+        return std::dynamic_pointer_cast<InboxDialog>(hub->layerManager().currentDialog());
     }
     std::shared_ptr<QuestionDialog> question() const {
-        return std::dynamic_pointer_cast<QuestionDialog>(App::lm().currentDialog());
+        return std::dynamic_pointer_cast<QuestionDialog>(hub->layerManager().currentDialog());
     }
     // The inbox's first row's Take, then the question it asks, shown and taking touches.
     std::shared_ptr<QuestionDialog> takeTheGift(InboxDialog& open) {
@@ -80,12 +80,12 @@ struct PlayerMeets : test::AppFixture {
     }
     // The map takes taps: its first level's mark opens the start-level dialog.
     bool mapTakesTaps() {
-        App& app = App::instance();
-        if (!runUntil([] { return App::lm().currentDialogs().empty(); })) return false;
+        App& app = *hub;
+        if (!runUntil([&] { return hub->layerManager().currentDialogs().empty(); })) return false;
         MapIslandLevelItemView* mark = app.mainLayer()->mapController().islandController(1)->getView().level(1);
         if (!mark || !mark->clip()) return false;
         click(mark->clip()->part("hitbox"));
-        return runUntil([] { return std::dynamic_pointer_cast<StartLevelDialog>(App::lm().currentDialog()) != nullptr; });
+        return runUntil([&] { return std::dynamic_pointer_cast<StartLevelDialog>(hub->layerManager().currentDialog()) != nullptr; });
     }
 };
 
@@ -96,10 +96,11 @@ struct PlayerMeets : test::AppFixture {
 // works on, and once it is closed the map takes taps.
 TEST_F(PlayerMeets, TheInboxsQuestionAnswersAndTheInboxWorksOn) {
     MainMobile document(*host, {{"tutorial", "off"}});
+    hubOf(document);
     ASSERT_NO_FATAL_FAILURE(playToTheMap());
     ASSERT_TRUE(runUntil([&] { return inbox() && inbox()->shown; })) << "a first start's gifts open the inbox";
     std::shared_ptr<InboxDialog> open = inbox();
-    ASSERT_EQ(App::instance().player().lives().count(), 5);
+    ASSERT_EQ(hub->player().lives().count(), 5);
     const std::size_t rows = open->views().size();
 
     // Escape closes the question, the top dialog, and only it.
@@ -136,12 +137,12 @@ struct TotemShapes : test::AppFixture, ::testing::WithParamInterface<std::pair<i
 // working.
 TEST_P(TotemShapes, TheLockedTotemsDialogIsInsideTheWindowAndItsOkClosesIt) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.loadingLayer(); }));
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
     click(play->hitArea() ? play->hitArea() : play->target().get());
-    ASSERT_TRUE(runUntil([&] { return app.mainLayer() && App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
+    ASSERT_TRUE(runUntil([&] { return app.mainLayer() && hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
     ASSERT_TRUE(waitForTheInboxThenCloseIt());
     // A player midway on island 1: ten levels won, the totem on level 12 ahead.
     auto packed = runtime::Files::readFile(std::filesystem::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
@@ -162,7 +163,7 @@ TEST_P(TotemShapes, TheLockedTotemsDialogIsInsideTheWindowAndItsOkClosesIt) {
     click(mark->totemView());
     std::shared_ptr<TotemDialog> dialog;
     ASSERT_TRUE(runUntil([&] {
-        dialog = std::dynamic_pointer_cast<TotemDialog>(App::lm().currentDialog());
+        dialog = std::dynamic_pointer_cast<TotemDialog>(hub->layerManager().currentDialog());
         return dialog && dialog->shown;
     })) << "the totem ahead of the player's level opens its dialog";
 
@@ -177,11 +178,11 @@ TEST_P(TotemShapes, TheLockedTotemsDialogIsInsideTheWindowAndItsOkClosesIt) {
     auto* ok = test::findNamed(dialog.get(), "btn_confirm");
     ASSERT_NE(ok, nullptr);
     click(ok);
-    EXPECT_TRUE(runUntil([] { return App::lm().currentDialogs().empty(); })) << "OK closes the dialog";
+    EXPECT_TRUE(runUntil([&] { return hub->layerManager().currentDialogs().empty(); })) << "OK closes the dialog";
     MapIslandLevelItemView* first = app.mainLayer()->mapController().islandController(1)->getView().level(1);
     ASSERT_NE(first, nullptr);
     click(first->clip()->part("hitbox"));
-    EXPECT_TRUE(runUntil([] { return std::dynamic_pointer_cast<StartLevelDialog>(App::lm().currentDialog()) != nullptr; }))
+    EXPECT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<StartLevelDialog>(hub->layerManager().currentDialog()) != nullptr; }))
         << "the map takes taps after the totem's dialog";
 }
 
@@ -206,7 +207,7 @@ TEST_F(PlayerMeets, TheBootScreensHelpButtonOpensTheHelpDesk) {
     RecordingOpener opener;
     native::UrlOpener::setInstance(&opener);
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.loadingLayer() && app.loadingLayer()->helpButton(); }));
     GameButton* help = app.loadingLayer()->helpButton();
     ASSERT_TRUE(runUntil([&] { return help->visible() && help->enabled(); }));
@@ -220,10 +221,10 @@ TEST_F(PlayerMeets, TheBootScreensHelpButtonOpensTheHelpDesk) {
 // both languages, tells the player to press the button it shows.
 TEST_F(PlayerMeets, TheReloadDialogSpeaksOfItsOwnButtonInTheGamesFace) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
     app.showReloadDialog(loc("loading_error_desc"));
-    auto reload = std::dynamic_pointer_cast<ReloadDialog>(App::lm().currentDialog());
+    auto reload = std::dynamic_pointer_cast<ReloadDialog>(hub->layerManager().currentDialog());
     ASSERT_NE(reload, nullptr);
     ASSERT_NE(reload->message(), nullptr);
     EXPECT_EQ(reload->message()->getTextFormat().font, AlertArt::FACE);
@@ -262,16 +263,16 @@ TEST_F(PlayerMeets, TheMapTakesNoTouchesUnderTheIntroComicsLoading) {
     Constants::init(firstStart["data"]["constants"]);
     IslandsStorage::init(firstStart["data"]["islands"]);
     MainMobile document(*host);
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.loadingLayer(); }));
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
     click(play->hitArea() ? play->hitArea() : play->target().get());
     int covered = 0;
     ASSERT_TRUE(runUntil([&] {
-        if (std::dynamic_pointer_cast<IntroLayer>(App::lm().currentLayer())) return true;
-        if (app.mainLayer() && App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()) &&
-            App::lm().loadingOverlay().processCount() > 0) {
+        if (std::dynamic_pointer_cast<IntroLayer>(hub->layerManager().currentLayer())) return true;
+        if (app.mainLayer() && hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()) &&
+            hub->layerManager().loadingOverlay().processCount() > 0) {
             ++covered;
             EXPECT_FALSE(takesTouches(test::findNamed(app.mainLayer()->starlingSprite().get(), "level_1")))
                 << "a mark under the intro's loading overlay takes touches";

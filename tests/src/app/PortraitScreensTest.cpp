@@ -106,14 +106,14 @@ protected:
         host->step();
     }
     // The boot screen's Play, then the map with the first start's inbox closed.
-    ::testing::AssertionResult toTheMap() {
-        App& app = App::instance();
+    ::testing::AssertionResult toTheMap(MainMobile& document) {
+        App& app = hubOf(document);
         if (!runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }))
             return ::testing::AssertionFailure() << "the game did not load";
         GameButton* play = app.loadingLayer()->playButton();
         if (!runUntil([&] { return play->enabled(); })) return ::testing::AssertionFailure() << "no Play";
         click(play->hitArea() ? play->hitArea() : play->target().get());
-        if (!runUntil([&] { return app.mainLayer()->mapReady() && App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }))
+        if (!runUntil([&] { return app.mainLayer()->mapReady() && hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }))
             return ::testing::AssertionFailure() << "the map did not come";
         if (!test::closeTheInbox([this](display::DisplayObject* o) { click(o); }, [this](auto done) { return runUntil(done); }))
             return ::testing::AssertionFailure() << "the first start's inbox did not close";
@@ -161,7 +161,7 @@ protected:
     }
     // The settings, opened by the HUD's menu button and at rest.
     std::shared_ptr<SettingsDialog> openTheSettings() {
-        App& app = App::instance();
+        App& app = *hub;
         click(test::findNamed(app.commonHUDController()->view().get(), "btn_menu"));
         std::shared_ptr<SettingsDialog> settings;
         runUntil([&] {
@@ -195,21 +195,21 @@ TEST_F(PortraitScreens, TheSettingsFitAPortraitWindowAndTheirSoundToggleTakesATa
     ASSERT_TRUE(open(720, 1280)) << "no OpenGL ES context";
     {
         MainMobile document(*host, {{"tutorial", "off"}});
-        ASSERT_TRUE(toTheMap());
+        ASSERT_TRUE(toTheMap(document));
         auto settings = openTheSettings();
         ASSERT_NE(settings, nullptr);
         expectSettingsInside(*settings, "720x1280");
         keepPicture("settings-portrait");
-        ASSERT_TRUE(App::ae().isSFXEnabled());
+        ASSERT_TRUE(hub->audioEngine().isSFXEnabled());
         click(settings->soundCheckbox()->clip().get());
         EXPECT_TRUE(runUntil([&] { return settings->soundCheckbox()->thumbX() == Checkbox::OFF_X; }))
             << "the sound toggle's thumb stays at " << settings->soundCheckbox()->thumbX();
-        EXPECT_FALSE(App::ae().isSFXEnabled()) << "the tap on the sound toggle turned no sound off";
+        EXPECT_FALSE(hub->audioEngine().isSFXEnabled()) << "the tap on the sound toggle turned no sound off";
     }
     host.reset();
     ASSERT_TRUE(open(1152, 720));
     MainMobile document(*host, {{"tutorial", "off"}});
-    ASSERT_TRUE(toTheMap());
+    ASSERT_TRUE(toTheMap(document));
     auto settings = openTheSettings();
     ASSERT_NE(settings, nullptr);
     expectSettingsInside(*settings, "1152x720");
@@ -229,15 +229,15 @@ TEST_P(PrizeShapes, ThePrizesCloseButtonShownAfterThePickLiesInsideAPortraitWind
     const int when = GetParam();
     ASSERT_TRUE(when == 0 ? open(720, 1280) : open(1152, 720)) << "no OpenGL ES context";
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
-    ASSERT_TRUE(toTheMap());
+    App& app = hubOf(document);
+    ASSERT_TRUE(toTheMap(document));
     GameButton* freeCoins = app.mainLayer()->freeCoinsButton();
     ASSERT_NE(freeCoins, nullptr);
     ASSERT_TRUE(runUntil([&] { return freeCoins->target()->visible(); }));
     click(freeCoins->target().get());
     std::shared_ptr<PickAPrizeDialog> prize;
     ASSERT_TRUE(runUntil([&] {
-        prize = std::dynamic_pointer_cast<PickAPrizeDialog>(App::lm().currentDialog());
+        prize = std::dynamic_pointer_cast<PickAPrizeDialog>(hub->layerManager().currentDialog());
         return prize && prize->shown && prize->cardTouchable(1);
     })) << "the dummy video gives way to the prize's cards";
     if (when == 1) resize(720, 1280);
@@ -256,7 +256,7 @@ TEST_P(PrizeShapes, ThePrizesCloseButtonShownAfterThePickLiesInsideAPortraitWind
     expectInside(shown(*close->target()), "720x1280: the prize's close button");
     expectInside(shown(*prize->mainMovieClip()), "720x1280: the prize's panel");
     click(close->target().get());
-    EXPECT_TRUE(runUntil([&] { return App::lm().currentDialog() == nullptr; })) << "the close button closes the prize";
+    EXPECT_TRUE(runUntil([&] { return hub->layerManager().currentDialog() == nullptr; })) << "the close button closes the prize";
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, PrizeShapes, ::testing::Values(0, 1, 2), [](const ::testing::TestParamInfo<int>& info) {
@@ -272,8 +272,8 @@ TEST_F(PortraitScreens, AfterALiveResizeToPortraitTheAlertButtonOpensTheQueuedAl
     ASSERT_TRUE(open(1152, 720)) << "no OpenGL ES context";
     {
         MainMobile document(*host, {{"tutorial", "off"}});
-        App& app = App::instance();
-        ASSERT_TRUE(toTheMap());
+        App& app = hubOf(document);
+        ASSERT_TRUE(toTheMap(document));
         ASSERT_EQ(app.alertController().amount(), 0u);
         resize(720, 1280);
         ASSERT_TRUE(runUntil([&] { return screen().width < screen().height; }));
@@ -291,19 +291,19 @@ TEST_F(PortraitScreens, AfterALiveResizeToPortraitTheAlertButtonOpensTheQueuedAl
     LocalEmulatorServer::announceNewerVersion(true);
     ASSERT_TRUE(open(1152, 720));
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
-    const bool mapped = toTheMap();
+    App& app = hubOf(document);
+    const bool mapped = toTheMap(document);
     LocalEmulatorServer::announceNewerVersion(false);
     ASSERT_TRUE(mapped);
     ASSERT_EQ(app.alertController().amount(), 1u) << "the login queues the update's alert";
     resize(720, 1280);
-    ASSERT_TRUE(runUntil([&] { return screen().width < screen().height && App::lm().currentDialogs().empty(); }))
+    ASSERT_TRUE(runUntil([&] { return screen().width < screen().height && hub->layerManager().currentDialogs().empty(); }))
         << "no dialog is left over the map";
     GameButton* alert = app.mainLayer()->alertButton();
     ASSERT_NE(alert, nullptr);
     expectInside(shown(*alert->target()), "resized to 720x1280: the alert button");
     click(alert->target().get());
-    EXPECT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<UpdateAvailableDialog>(App::lm().currentDialog()) != nullptr; }))
+    EXPECT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<UpdateAvailableDialog>(hub->layerManager().currentDialog()) != nullptr; }))
         << "the alert button opens no update dialog";
 }
 
@@ -318,8 +318,8 @@ TEST_F(PortraitScreens, TheLockedIslandsLabelStaysInsideItsBox) {
         Constants::reset();
         ASSERT_TRUE(open(width, height)) << "no OpenGL ES context";
         MainMobile document(*host, {{"tutorial", "off"}});
-        App& app = App::instance();
-        ASSERT_TRUE(toTheMap()) << shape;
+        App& app = hubOf(document);
+        ASSERT_TRUE(toTheMap(document)) << shape;
         GameButton* right = app.mainLayer()->rightButton();
         ASSERT_NE(right, nullptr);
         click(right->target().get());

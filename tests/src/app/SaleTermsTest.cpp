@@ -36,12 +36,12 @@ struct SaleTerms : test::AppFixture {
     SaleTerms() : AppFixture(1280, 720) {}
 
     void toTheMap() {
-        App& app = App::instance();
+        App& app = *hub;
         ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.loadingLayer(); }));
         GameButton* play = app.loadingLayer()->playButton();
         ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
         click(play->hitArea() ? play->hitArea() : play->target().get());
-        ASSERT_TRUE(runUntil([&] { return app.mainLayer() && App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
+        ASSERT_TRUE(runUntil([&] { return app.mainLayer() && hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
         ASSERT_TRUE(waitForTheInboxThenCloseIt());
     }
     // Starts the sale as the console does, closes the dialog that comes with it,
@@ -50,14 +50,14 @@ struct SaleTerms : test::AppFixture {
     std::shared_ptr<Dialog> openByItsCountdown(const std::string& kind) {
         auto* console = console::Console::instance();
         if (!console || console->execute("sale " + kind) != kind + " started") return nullptr;
-        if (!runUntil([] { return std::dynamic_pointer_cast<Dialog>(App::lm().currentDialog()) != nullptr; })) return nullptr;
-        App::lm().hideDialog(false);
-        if (!runUntil([] { return App::lm().currentDialogs().empty(); })) return nullptr;
-        SaleTimer* countdown = App::instance().mainLayer()->saleTimer();
+        if (!runUntil([&] { return std::dynamic_pointer_cast<Dialog>(hub->layerManager().currentDialog()) != nullptr; })) return nullptr;
+        hub->layerManager().hideDialog(false);
+        if (!runUntil([&] { return hub->layerManager().currentDialogs().empty(); })) return nullptr;
+        SaleTimer* countdown = hub->mainLayer()->saleTimer();
         if (!countdown || !runUntil([&] { return countdown->shown(); })) return nullptr;
         click(countdown->button()->hitArea());
         std::shared_ptr<Dialog> dialog;
-        if (!runUntil([&] { return (dialog = std::dynamic_pointer_cast<Dialog>(App::lm().currentDialog())) && dialog->shown; }))
+        if (!runUntil([&] { return (dialog = std::dynamic_pointer_cast<Dialog>(hub->layerManager().currentDialog())) && dialog->shown; }))
             return nullptr;
         return dialog;
     }
@@ -87,6 +87,7 @@ struct SaleTerms : test::AppFixture {
 
 TEST_F(SaleTerms, EachSalesDialogShowsItsDiscountOldPriceAndContents) {
     MainMobile document(*host, {{"tutorial", "off"}});
+    hubOf(document);
     ASSERT_NO_FATAL_FAILURE(toTheMap());
 
     // The usual sale and the non-paying player's offer: a coin pack at 40 and 60 % off a 5 USD one.
@@ -98,7 +99,7 @@ TEST_F(SaleTerms, EachSalesDialogShowsItsDiscountOldPriceAndContents) {
         EXPECT_EQ(textOnceFilled(*offer, "anim.old_price.tf_value"), "5 USD");
         EXPECT_EQ(textOnceFilled(*offer, "anim.content_2.coins_tf"), "5 100");
         keepPicture("sale_" + kind);
-        App::lm().hideDialog(false);
+        hub->layerManager().hideDialog(false);
     }
 
     auto starter = openByItsCountdown<StarterPackSaleDialog>("StarterPackSale");
@@ -116,30 +117,31 @@ TEST_F(SaleTerms, EachSalesDialogShowsItsDiscountOldPriceAndContents) {
         EXPECT_GT(holder->numChildren(), placeholder ? 1 : 0) << slot << " holds no booster";
     }
     keepPicture("sale_StarterPackSale");
-    App::lm().hideDialog(false);
+    hub->layerManager().hideDialog(false);
 
     auto flash = openByItsCountdown<FlashSaleDialog>("FlashSale");
     ASSERT_NE(flash, nullptr);
     EXPECT_EQ(textOnceFilled(*flash, "topAnim.coins_tf"), "9 000 coins");
     EXPECT_EQ(textOnceFilled(*flash, "topAnim.old_price.value"), "10 USD");
     keepPicture("sale_FlashSale");
-    App::lm().hideDialog(false);
+    hub->layerManager().hideDialog(false);
 }
 
 TEST_F(SaleTerms, TheRoundsCountdownShowsTheSalesSignAndAPressOpensTheSale) {
     MainMobile document(*host, {{"tutorial", "off"}});
+    hubOf(document);
     ASSERT_NO_FATAL_FAILURE(toTheMap());
     auto* console = console::Console::instance();
     ASSERT_NE(console, nullptr);
     ASSERT_EQ(console->execute("sale StarterPackSale"), "StarterPackSale started");
-    ASSERT_TRUE(runUntil([] { return std::dynamic_pointer_cast<StarterPackSaleDialog>(App::lm().currentDialog()) != nullptr; }));
-    App::lm().hideDialog(false);
-    ASSERT_TRUE(runUntil([] { return App::lm().currentDialogs().empty(); }));
+    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<StarterPackSaleDialog>(hub->layerManager().currentDialog()) != nullptr; }));
+    hub->layerManager().hideDialog(false);
+    ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentDialogs().empty(); }));
 
     NotificationCenter::post(MainLayerNotifications::START_LEVEL,
                              StartLevelData{LevelId(1, 1), Price(1, Currency::LIVES), std::nullopt});
     std::shared_ptr<GameLayer> round;
-    ASSERT_TRUE(runUntil([&] { return (round = std::dynamic_pointer_cast<GameLayer>(App::lm().currentLayer())) != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return (round = std::dynamic_pointer_cast<GameLayer>(hub->layerManager().currentLayer())) != nullptr; }));
     std::shared_ptr<StarlingGameHUDView> hud;
     ASSERT_TRUE(runUntil([&] { return (hud = round->findView<StarlingGameHUDView>()) && hud->saleTimer(); }));
     SaleTimer* countdown = hud->saleTimer();
@@ -159,7 +161,7 @@ TEST_F(SaleTerms, TheRoundsCountdownShowsTheSalesSignAndAPressOpensTheSale) {
         return box.width > 40 && box.height > 20;
     })) << "the countdown is drawn at no size";
 
-    ASSERT_TRUE(runUntil([&] { return countdown->button()->enabled() && App::lm().currentDialogs().empty(); }));
+    ASSERT_TRUE(runUntil([&] { return countdown->button()->enabled() && hub->layerManager().currentDialogs().empty(); }));
     // The HUD takes touches once the round has been dealt.
     ASSERT_TRUE(runUntil([&] {
         for (display::DisplayObject* up = countdown->button()->hitArea(); up; up = up->parent())
@@ -168,7 +170,7 @@ TEST_F(SaleTerms, TheRoundsCountdownShowsTheSalesSignAndAPressOpensTheSale) {
     })) << "the round's countdown never takes touches";
     keepPicture("sale_round_countdown");
     click(countdown->button()->hitArea());
-    EXPECT_TRUE(runUntil([] { return std::dynamic_pointer_cast<StarterPackSaleDialog>(App::lm().currentDialog()) != nullptr; }))
+    EXPECT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<StarterPackSaleDialog>(hub->layerManager().currentDialog()) != nullptr; }))
         << "a press of the round's countdown opens the sale";
 }
 
@@ -177,6 +179,7 @@ TEST_F(SaleTerms, TheRoundsCountdownShowsTheSalesSignAndAPressOpensTheSale) {
 // press reaches it, and a press opens that sale.
 TEST_F(SaleTerms, TheMapsCountdownShowsEachSalesSignAndAPressOpensThatSale) {
     MainMobile document(*host, {{"tutorial", "off"}});
+    hubOf(document);
     ASSERT_NO_FATAL_FAILURE(toTheMap());
     auto* console = console::Console::instance();
     ASSERT_NE(console, nullptr);
@@ -199,10 +202,10 @@ TEST_F(SaleTerms, TheMapsCountdownShowsEachSalesSignAndAPressOpensThatSale) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         ASSERT_EQ(console->execute(std::string("sale ") + c.kind), std::string(c.kind) + " started");
-        ASSERT_TRUE(runUntil([&] { return c.opened(App::lm().currentDialog()); }));
-        App::lm().hideDialog(false);
-        ASSERT_TRUE(runUntil([] { return App::lm().currentDialogs().empty(); }));
-        SaleTimer* countdown = App::instance().mainLayer()->saleTimer();
+        ASSERT_TRUE(runUntil([&] { return c.opened(hub->layerManager().currentDialog()); }));
+        hub->layerManager().hideDialog(false);
+        ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentDialogs().empty(); }));
+        SaleTimer* countdown = hub->mainLayer()->saleTimer();
         ASSERT_NE(countdown, nullptr);
         ASSERT_TRUE(runUntil([&] { return countdown->shown() && countdown->saleType() == c.kind; }));
         auto* btn = countdown->clip()->clip("btn");
@@ -221,8 +224,8 @@ TEST_F(SaleTerms, TheMapsCountdownShowsEachSalesSignAndAPressOpensThatSale) {
         EXPECT_GE(box.y, 0);
         keepPicture(std::string("sale_map_countdown_") + c.kind);
         click(countdown->button()->hitArea());
-        EXPECT_TRUE(runUntil([&] { return c.opened(App::lm().currentDialog()); })) << "a press of the map's countdown opens the sale";
-        App::lm().hideDialog(false);
-        ASSERT_TRUE(runUntil([] { return App::lm().currentDialogs().empty(); }));
+        EXPECT_TRUE(runUntil([&] { return c.opened(hub->layerManager().currentDialog()); })) << "a press of the map's countdown opens the sale";
+        hub->layerManager().hideDialog(false);
+        ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentDialogs().empty(); }));
     }
 }

@@ -56,10 +56,10 @@ int lightness(uint32_t argb) { return ((argb >> 16) & 255) + ((argb >> 8) & 255)
 TEST_F(StoryAndLessons, TheFirstTutorialLevelGreetsWithItsBannerBelowTheHUDAndTheMascot) {
     loadCatalogue();
     MainMobile document(*host);
-    App& app = App::instance();
+    App& app = hubOf(document);
     pressPlay(app);
     std::shared_ptr<GameLayer> layer;
-    ASSERT_TRUE(runUntil([&] { return (layer = std::dynamic_pointer_cast<GameLayer>(App::lm().currentLayer())) != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return (layer = std::dynamic_pointer_cast<GameLayer>(hub->layerManager().currentLayer())) != nullptr; }));
     std::shared_ptr<GameOverlayView> overlay;
     ASSERT_TRUE(runUntil([&] {
         overlay = layer->findView<GameOverlayView>();
@@ -102,7 +102,7 @@ TEST_F(StoryAndLessons, TheFirstTutorialLevelGreetsWithItsBannerBelowTheHUDAndTh
 TEST_F(StoryAndLessons, AStoryConversationOpensOverTheMapAndTapsLeadThroughItBackToTheMap) {
     loadCatalogue();
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     pressPlay(app);
     ASSERT_TRUE(runUntil([&] { return app.mainLayer() && app.mainLayer()->mapReady(); }));
     ASSERT_TRUE(waitForTheInboxThenCloseIt()) << "a first start's gifts open the inbox, which the player closes";
@@ -111,8 +111,8 @@ TEST_F(StoryAndLessons, AStoryConversationOpensOverTheMapAndTapsLeadThroughItBac
     ASSERT_TRUE(console) << "debug builds open the console";
     console->execute("narrative 8 6");
     std::shared_ptr<NarrativeDialog> dialog;
-    ASSERT_TRUE(runUntil([&] { return (dialog = std::dynamic_pointer_cast<NarrativeDialog>(App::lm().currentDialog())) != nullptr; }));
-    EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer())) << "over the map";
+    ASSERT_TRUE(runUntil([&] { return (dialog = std::dynamic_pointer_cast<NarrativeDialog>(hub->layerManager().currentDialog())) != nullptr; }));
+    EXPECT_EQ(hub->layerManager().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer())) << "over the map";
     // Its show runs on the clock: the taps count once it is shown.
     ASSERT_TRUE(runUntil([&] { return dialog->shown; }));
     steps(10);
@@ -125,10 +125,10 @@ TEST_F(StoryAndLessons, AStoryConversationOpensOverTheMapAndTapsLeadThroughItBac
     EXPECT_EQ(dialog->layout(), NarrativeDialog::LAYOUT_RIGHT) << "the grandfather on the right";
     EXPECT_EQ(dialog->characterView()->person(), "grandpa_thoughtful");
     click(base);
-    ASSERT_TRUE(runUntil([&] { return App::lm().currentDialog() == nullptr; }));
-    EXPECT_EQ(App::lm().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
+    ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentDialog() == nullptr; }));
+    EXPECT_EQ(hub->layerManager().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
     // A level without a story shows nothing.
     console->execute("narrative 1 3");
     steps(10);
-    EXPECT_EQ(App::lm().currentDialog(), nullptr);
+    EXPECT_EQ(hub->layerManager().currentDialog(), nullptr);
 }

@@ -12,6 +12,7 @@
 #include "anim/MovieClip.h"
 #include "display/Bitmap.h"
 #include "app/App.h"
+#include "learning/LearningController.h"
 #include "app/LoginRecord.h"
 #include "app/MainMobile.h"
 #include "backend/BackendServer.h"
@@ -40,19 +41,19 @@ struct TotemRoad : test::AppFixture {
 
     // From the boot screen to the map, its first-start inbox closed.
     void toTheMap() {
-        App& app = App::instance();
+        App& app = *hub;
         ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
         GameButton* play = app.loadingLayer()->playButton();
         ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
         click(play->hitArea() ? play->hitArea() : play->target().get());
-        ASSERT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
+        ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
         ASSERT_TRUE(closeTheInbox()) << "a first start's gifts open the inbox over the map";
     }
     // A login after ten won levels, whose server puts the totem on the
     // player's level, 11, the first that offers it, with `deal` (none: the
     // first start's). Answers the coins before the round.
     uint32_t theTotemOnLevel11(std::optional<runtime::Json> deal = std::nullopt) {
-        App& app = App::instance();
+        App& app = *hub;
         auto packed = runtime::Files::readFile(std::filesystem::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
         EXPECT_TRUE(packed);
         runtime::Json answer = runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"];
@@ -62,7 +63,7 @@ struct TotemRoad : test::AppFixture {
         if (deal) {
             // The server deals the round: its mirror holds the deal the round's start takes.
             answer["totem"] = *deal;
-            auto* mobile = dynamic_cast<MobileBackendConnection*>(&App::backend().connection());
+            auto* mobile = dynamic_cast<MobileBackendConnection*>(&hub->backend().connection());
             EXPECT_NE(mobile, nullptr);
             if (mobile) mobile->emulatorData().minigame().parse(*deal);
         }
@@ -75,7 +76,7 @@ struct TotemRoad : test::AppFixture {
     // The player taps the totem's mark on level 11, as the window reports it;
     // answers the round's layer once its deal has ended and the field opens.
     std::shared_ptr<totem::TotemGameLayer> tapTheTotem() {
-        App& app = App::instance();
+        App& app = *hub;
         // The map puts the totem's mark on that level, as it does whenever it shows.
         app.mainLayer()->showTotem();
         MapIslandLevelItemView* mark = app.mainLayer()->mapController().islandController(1)->getView().level(11);
@@ -86,7 +87,7 @@ struct TotemRoad : test::AppFixture {
         click(mark->totemView());
         std::shared_ptr<totem::TotemGameLayer> layer;
         EXPECT_TRUE(runUntil([&] {
-            layer = std::dynamic_pointer_cast<totem::TotemGameLayer>(App::lm().currentLayer());
+            layer = std::dynamic_pointer_cast<totem::TotemGameLayer>(hub->layerManager().currentLayer());
             return layer != nullptr;
         })) << "the totem round's layer is shown";
         if (!layer) return nullptr;
@@ -99,7 +100,7 @@ struct TotemRoad : test::AppFixture {
     std::size_t tapUntilTheMap(const std::shared_ptr<totem::TotemGameLayer>& layer, const std::vector<std::size_t>& slots) {
         auto field = layer->findView<totem::TotemGameFieldView>();
         std::size_t tapped = 0;
-        auto roundShown = [&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(layer); };
+        auto roundShown = [&] { return hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(layer); };
         for (std::size_t slot : slots) {
             if (!roundShown()) break;
             EXPECT_TRUE(runUntil([&] { return !field->locked() || !roundShown(); }));
@@ -108,7 +109,7 @@ struct TotemRoad : test::AppFixture {
             ++tapped;
             steps(40);
         }
-        EXPECT_TRUE(runUntil([&] { return App::lm().currentLayer() == std::static_pointer_cast<ILayer>(App::instance().mainLayer()); }))
+        EXPECT_TRUE(runUntil([&] { return hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(hub->mainLayer()); }))
             << "the map comes back after the curse card";
         return tapped;
     }
@@ -145,7 +146,7 @@ struct PortraitTotemRoad : TotemRoad {
 
 TEST_F(TotemRoad, TheTotemMarkStartsARoundThatPaysExactlyTheDealtCards) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     toTheMap();
     ASSERT_EQ(inboxCounter(*app.mainLayer()), "2");
     ASSERT_TRUE(app.totemController().levelId()) << "the first start names the totem's level";
@@ -171,6 +172,7 @@ TEST_F(TotemRoad, TheTotemMarkStartsARoundThatPaysExactlyTheDealtCards) {
 // them shows, with the hours the wheel gave.
 TEST_F(TotemRoad, AWheelPrizeOfInfiniteLivesShowsItsNewsOnTheMap) {
     MainMobile document(*host, {{"tutorial", "off"}});
+    hubOf(document);
     const runtime::Json deal = {
         {"island", 1},
         {"level", 11},
@@ -184,7 +186,7 @@ TEST_F(TotemRoad, AWheelPrizeOfInfiniteLivesShowsItsNewsOnTheMap) {
     ASSERT_TRUE(layer);
     EXPECT_EQ(tapUntilTheMap(layer, {4, 7, 1, 9}), 2u) << "the totem card, then the curse card";
     std::shared_ptr<InfiniteLivesDialog> news;
-    ASSERT_TRUE(runUntil([&] { return (news = std::dynamic_pointer_cast<InfiniteLivesDialog>(App::lm().currentDialog())) != nullptr; }))
+    ASSERT_TRUE(runUntil([&] { return (news = std::dynamic_pointer_cast<InfiniteLivesDialog>(hub->layerManager().currentDialog())) != nullptr; }))
         << "the infinite lives' news shows over the map";
     anim::ClipTextField* message = childText(news->content(), "message");
     ASSERT_NE(message, nullptr);
@@ -196,7 +198,7 @@ TEST_F(TotemRoad, AWheelPrizeOfInfiniteLivesShowsItsNewsOnTheMap) {
 // row, the plate stands inside the window and clear of every card's back.
 TEST_F(TotemRoad, TheTotemTutorialsTextPlateLeavesTheCardsClear) {
     MainMobile document(*host, {{"tutorial", "on"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
     ASSERT_NE(app.learningController(), nullptr);
     app.showMainLayer();
@@ -216,7 +218,7 @@ TEST_F(TotemRoad, TheTotemTutorialsTextPlateLeavesTheCardsClear) {
     click(mark->totemView());
     std::shared_ptr<totem::TotemGameLayer> layer;
     ASSERT_TRUE(runUntil([&] {
-        layer = std::dynamic_pointer_cast<totem::TotemGameLayer>(App::lm().currentLayer());
+        layer = std::dynamic_pointer_cast<totem::TotemGameLayer>(hub->layerManager().currentLayer());
         return layer != nullptr;
     }));
     auto field = layer->findView<totem::TotemGameFieldView>();
@@ -253,7 +255,7 @@ TEST_F(TotemRoad, TheTotemTutorialsTextPlateLeavesTheCardsClear) {
 // map comes back with the dealt coins added.
 TEST_F(PortraitTotemRoad, ThePortraitWindowShowsTheWholeRoundAndTapsPlayItOut) {
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = hubOf(document);
     toTheMap();
     const uint32_t coinsBefore = theTotemOnLevel11();
     auto layer = tapTheTotem();

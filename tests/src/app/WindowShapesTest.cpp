@@ -133,7 +133,7 @@ TEST_F(WindowShapes, TheBootScreenFitsEveryWindow) {
         if (!host) GTEST_SKIP() << "no OpenGL ES context";
         {
             MainMobile document(*host, {{"tutorial", "off"}});
-            App& app = App::instance();
+            App& app = document.app();
             ASSERT_NE(app.loadingLayer(), nullptr);
             GameButton* play = app.loadingLayer()->playButton();
             ASSERT_NE(play, nullptr);
@@ -150,7 +150,7 @@ TEST_F(WindowShapes, ALiveResizeLaysTheScreenOutAgain) {
     auto host = open({1152, 720});
     if (!host) GTEST_SKIP() << "no OpenGL ES context";
     MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = App::instance();
+    App& app = document.app();
     GameButton* play = app.loadingLayer()->playButton();
     ASSERT_TRUE(runUntil(*host, [&] { return play->enabled(); }));
     for (Shape s : {Shape{720, 1280}, Shape{2340, 1080}, Shape{1152, 500}, Shape{600, 1000}, Shape{1152, 720}}) {
@@ -236,7 +236,7 @@ public:
     }
     bool available() const { return host_ != nullptr; }
     display::DisplayHost& host() { return *host_; }
-    App& app() { return App::instance(); }
+    App& app() { return document_->app(); }
     Shape shape() const { return shape_; }
 
     // The boot screen's Play, then the map once it is ready and its art is in.
@@ -254,7 +254,7 @@ public:
         if (atInbox) {
             std::shared_ptr<InboxDialog> inbox;
             runUntil([&] {
-                inbox = std::dynamic_pointer_cast<InboxDialog>(App::lm().currentDialog());
+                inbox = std::dynamic_pointer_cast<InboxDialog>(app().layerManager().currentDialog());
                 return inbox && inbox->shown;
             });
             if (!inbox || !inbox->shown) return ::testing::AssertionFailure() << "the first start shows no inbox";
@@ -262,7 +262,7 @@ public:
             atInbox(*inbox);
         }
         // A first start's gifts open the friends' inbox over the map: closed as a player closes it.
-        game::test::closeTheInbox([this](display::DisplayObject* o) { click(o); },
+        game::test::closeTheInbox(app().layerManager(), [this](display::DisplayObject* o) { click(o); },
                                   [this](auto done) { return runUntil(done); });
         return ::testing::AssertionSuccess();
     }
@@ -272,7 +272,7 @@ public:
         click(island().level(1)->clip()->part("hitbox"));
         std::shared_ptr<StartLevelDialog> dialog;
         runUntil([&] {
-            dialog = std::dynamic_pointer_cast<StartLevelDialog>(App::lm().currentDialog());
+            dialog = std::dynamic_pointer_cast<StartLevelDialog>(app().layerManager().currentDialog());
             return dialog && dialog->shown;
         });
         if (dialog) runUntil([&] { return !dialog->friendsTopFields().empty(); });
@@ -568,17 +568,17 @@ TEST_F(ScreenShapes, TheMapAndTheStartDialogFitEveryShapeAlsoAfterALiveResize) {
     for (Shape s : order) {
         const std::string name = "resized to " + nameOf(s);
         game.resize(s);
-        auto dialog = std::dynamic_pointer_cast<StartLevelDialog>(App::lm().currentDialog());
+        auto dialog = std::dynamic_pointer_cast<StartLevelDialog>(game.app().layerManager().currentDialog());
         ASSERT_NE(dialog, nullptr);
         expectStartDialogLaidOut(game, *dialog, name);
         EXPECT_TRUE(samePicture(game.host().screenshot(), freshDialog[nameOf(s)])) << name << ": the start-level dialog";
         game.keep("resized_start_dialog");
     }
     // Closed, the map behind it is the one a fresh start shows, at every shape.
-    auto dialog = std::dynamic_pointer_cast<StartLevelDialog>(App::lm().currentDialog());
+    auto dialog = std::dynamic_pointer_cast<StartLevelDialog>(game.app().layerManager().currentDialog());
     ASSERT_NE(dialog, nullptr);
     game.click(dialog->closeButton()->target().get());
-    ASSERT_TRUE(game.runUntil([&] { return App::lm().currentDialogs().empty(); }));
+    ASSERT_TRUE(game.runUntil([&] { return game.app().layerManager().currentDialogs().empty(); }));
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const std::string name = "resized to " + nameOf(*it);
         game.resize(*it);
@@ -600,7 +600,7 @@ TEST_F(ScreenShapes, TheInboxFitsEveryShapeAfterALiveResize) {
         for (Shape s : order) {
             const std::string name = "resized to " + nameOf(s);
             game.resize(s);
-            ASSERT_EQ(App::lm().currentDialog().get(), &inbox) << name;
+            ASSERT_EQ(game.app().layerManager().currentDialog().get(), &inbox) << name;
             expectInboxLaidOut(game, inbox, name);
             game.keep("resized_inbox");
         }
@@ -658,7 +658,7 @@ std::vector<std::string> playToTheEnd(const WinningLine& line) {
     for (int taps = 0; taps < 60; ++taps) {
         bool deck = false, dialog = false;
         game.runUntil([&] {
-            dialog = std::dynamic_pointer_cast<NoTurnsDialog>(App::lm().currentDialog()) != nullptr;
+            dialog = std::dynamic_pointer_cast<NoTurnsDialog>(game.app().layerManager().currentDialog()) != nullptr;
             deck = display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(game.host().stage(), "deck",
                                                                                                      true)
                        .has_value();
@@ -726,13 +726,15 @@ display::Bitmap stillPicture(ShapedGame& game) {
     return shot;
 }
 
-std::shared_ptr<GameLayer> roundLayer() { return std::dynamic_pointer_cast<GameLayer>(App::lm().currentLayer()); }
+std::shared_ptr<GameLayer> roundLayer(ShapedGame& game) {
+    return std::dynamic_pointer_cast<GameLayer>(game.app().layerManager().currentLayer());
+}
 
 // The level HUD's parts as shown: the star meter, the streak meter, the wild
 // card and the undo button when they show.
 std::vector<Piece> levelHUD(ShapedGame& game) {
     std::vector<Piece> pieces;
-    auto layer = roundLayer();
+    auto layer = roundLayer(game);
     auto hud = layer ? layer->findView<StarlingGameHUDView>() : nullptr;
     if (!hud || !hud->view()) return pieces;
     auto shown = [](display::DisplayObject* o) {
@@ -779,7 +781,7 @@ TEST_P(RoundShapes, ARoundWithItsHUDAndTheNoTurnsDialogFitEveryShapeAlsoAfterALi
     const WinningLine line = levelOneLine();
     ASSERT_FALSE(line.seed.empty());
     auto expectRound = [](ShapedGame& game, const std::string& shape) {
-        auto layer = roundLayer();
+        auto layer = roundLayer(game);
         ASSERT_NE(layer, nullptr) << shape << ": no round";
         auto field = layer->findView<GameFieldView>();
         ASSERT_NE(field, nullptr);
@@ -805,7 +807,7 @@ TEST_P(RoundShapes, ARoundWithItsHUDAndTheNoTurnsDialogFitEveryShapeAlsoAfterALi
         expectApart(hud, common, shape);
     };
     auto expectNoTurns = [](ShapedGame& game, const std::string& shape) {
-        auto dialog = std::dynamic_pointer_cast<NoTurnsDialog>(App::lm().currentDialog());
+        auto dialog = std::dynamic_pointer_cast<NoTurnsDialog>(game.app().layerManager().currentDialog());
         ASSERT_NE(dialog, nullptr) << shape << ": no no-turns dialog";
         const display::Rectangle screen = game.screen();
         std::vector<Piece> pieces = {{"the no-turns dialog", game.bounds(dialog->mainMovieClip().get())}};
@@ -880,7 +882,7 @@ TEST_P(VictoryShapes, TheVictoryFitsEveryShapeAlsoAfterALiveResize) {
     const WinningLine line = levelOneLine();
     ASSERT_FALSE(line.seed.empty());
     auto expectVictory = [](ShapedGame& game, const std::string& shape) {
-        auto layer = roundLayer();
+        auto layer = roundLayer(game);
         ASSERT_NE(layer, nullptr) << shape << ": no round";
         auto overlay = layer->findView<GameOverlayView>();
         ASSERT_TRUE(overlay && overlay->winAnimation()) << shape << ": no victory";

@@ -27,6 +27,8 @@ CLEAN = {
     "src/game_view/Field.h": '#include "dialogs/Dialog.h"\n',
     "src/map/Map.h": '#include "dialogs/Dialog.h"\n',
     "src/app/App.h": '#include "map/Map.h"\n#include "game_view/Field.h"\n',
+    "src/app/App.cpp": '#include "app/App.h"\n#include "app/AppShop.h"\n',
+    "src/app/AppShop.h": '#include "map/Map.h"\n',
     # An event key, named again only in a comment and reached through the key; a
     # key of one plain word may be spelt as any other string.
     "src/model/Events.h": 'struct MapEvents {\n'
@@ -50,6 +52,12 @@ FAULTS = [
     ("the game view and the map using each other",
      {"src/map/Map.h": '#include "game_view/Field.h"\n'},
      "on the same floor"),
+    ("a part of the hub including the hub",
+     {"src/app/AppShop.cpp": '#include "app/AppShop.h"\n#include "app/App.h"\n'},
+     'src/app/AppShop.cpp:2: a part of the hub includes "app/App.h"'),
+    ("a helper of a part, in a folder of src/app, including the hub",
+     {"src/app/selector/Rows.h": '#include "app/App.h"\n'},
+     'src/app/selector/Rows.h:1: a part of the hub includes "app/App.h"'),
     ("src/ including SDL",
      {"src/app/App.h": "#include <SDL2/SDL.h>\n"}, "<SDL2/SDL.h>"),
     ("src/ including GL", {"src/dialogs/Dialog.h": "#include <GLES2/gl2.h>\n"}, "<GLES2/gl2.h>"),
