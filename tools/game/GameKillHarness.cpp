@@ -441,7 +441,8 @@ GameKillReport runGameKillProfile(const GameKillOptions& options) {
     for (char** e = environ; e && *e; ++e) {
         const std::string entry = *e;
         bool replaced = false;
-        for (const char* name : {"XDG_DATA_HOME=", "XDG_CACHE_HOME=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER="})
+        for (const char* name :
+             {"XDG_DATA_HOME=", "XDG_CACHE_HOME=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "VELKARO_PLANT_SAVE_FAULT="})
             replaced |= entry.rfind(name, 0) == 0;
         if (!replaced) environment.push_back(entry);
     }
@@ -449,6 +450,7 @@ GameKillReport runGameKillProfile(const GameKillOptions& options) {
     environment.push_back("XDG_CACHE_HOME=" + (options.folder / "cache").string());
     environment.push_back("SDL_VIDEODRIVER=offscreen");
     environment.push_back("SDL_AUDIODRIVER=dummy");
+    if (!options.plantedFault.empty()) environment.push_back("VELKARO_PLANT_SAVE_FAULT=" + options.plantedFault);
     std::vector<char*> envp;
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);

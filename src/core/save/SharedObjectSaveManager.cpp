@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "core/save/PlantedSaveFault.h"
+
 namespace game {
 
 SharedObjectSaveManager::SharedObjectSaveManager() : store_(runtime::SharedObject::getLocal(STORE_NAME)) {}
@@ -25,6 +27,8 @@ SharedObjectSaveManager::FailureHandler& SharedObjectSaveManager::failureHandler
 }
 
 void SharedObjectSaveManager::write(const std::string& key, runtime::Json value) {
+    if (!PlantedSaveFault::kind().empty())
+        value = PlantedSaveFault::onWrite(key, store_->get(key).value_or(runtime::Json()), std::move(value));
     try {
         store_->set(key, std::move(value));
     } catch (const std::exception& e) {
