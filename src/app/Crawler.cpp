@@ -347,8 +347,9 @@ void Crawler::throughTheLesson() {
     using Object = display::DisplayObject;
     constexpr int kLessonTaps = 400;
     // The round's buttons that lead on from what the round opens (its end, a lesson card).
+    // A close comes last: it gives up what the dialog offers (more cards when the moves run out).
     static const std::vector<const char*> kOn = {"btn_continue", "btn_next", "btn_ok", "btn_confirm", "btn_play",
-                                                 "btn_get", "btn_take", "btn_close", "close"};
+                                                 "btn_get", "btn_take"};
     auto middle = [](const display::Rectangle& r) { return display::Point{r.x + r.width / 2, r.y + r.height / 2}; };
     std::set<std::string> tried;  // the cards tapped since the round last changed
     int taps = 0, waits = 0;
@@ -386,9 +387,9 @@ void Crawler::throughTheLesson() {
                     }
                 if (way) break;
             }
-            if (!way && top)
+            for (int closing = 0; closing < 2 && !way && top; ++closing)
                 for (const auto& t : here)
-                    if (t.dialog == top) {
+                    if (t.dialog == top && (closing || t.name.find("close") == std::string::npos)) {
                         way = t;
                         break;
                     }
