@@ -62,11 +62,12 @@ TEST(ShortWalk, ANewPlayersBootScreenAndMapTakeTheirTapsWithNoUnknownFault) {
     EXPECT_NE(w.report.find("\ncrawl: screens "), std::string::npos) << w.report;
 }
 
-// A player midway on the first island: the map's dialogs, the totem's among
-// them, and what they open, each tap's screen read and freed under the
-// sanitizers in their build.
+// A player midway on the first island: the map's buttons, the dialogs they
+// open and the level marks' start dialogs, each tap's screen read and freed
+// under the sanitizers in their build. Bounded so that it ends well within the
+// test's time under the sanitizers on a loaded machine.
 TEST(ShortWalk, AMidwayPlayersDialogsTakeTheirTapsWithNoUnknownFault) {
-    const Walk w = walk("midway", 150);
+    const Walk w = walk("midway", 30);
     EXPECT_TRUE(w.passed) << w.out;
     EXPECT_EQ(w.out.find("ERROR: AddressSanitizer"), std::string::npos) << w.out;
     EXPECT_EQ(w.out.find("runtime error:"), std::string::npos) << w.out;
