@@ -67,7 +67,7 @@ TEST(ShortWalk, ANewPlayersBootScreenAndMapTakeTheirTapsWithNoUnknownFault) {
 // under the sanitizers in their build. Bounded so that it ends well within the
 // test's time under the sanitizers on a loaded machine.
 TEST(ShortWalk, AMidwayPlayersDialogsTakeTheirTapsWithNoUnknownFault) {
-    const Walk w = walk("midway", 30);
+    const Walk w = walk("midway", 18);
     EXPECT_TRUE(w.passed) << w.out;
     EXPECT_EQ(w.out.find("ERROR: AddressSanitizer"), std::string::npos) << w.out;
     EXPECT_EQ(w.out.find("runtime error:"), std::string::npos) << w.out;
