@@ -472,6 +472,39 @@ const Crawler::Scene& Crawler::look(int needs) {
     return scene_;
 }
 
+namespace {
+
+// The part of the stage that the clips over `o` (its own and its ancestors'
+// masks and clip rectangles: a list's viewport) let it be drawn in, when any
+// does; an inverted mask is left out.
+std::optional<display::Rectangle> maskedArea(const display::DisplayObject& o, display::Stage& stage) {
+    std::optional<display::Rectangle> area;
+    for (const display::DisplayObject* p = &o; p; p = p->parent()) {
+        if (auto* sprite = dynamic_cast<const display::Sprite*>(p); sprite && sprite->clipRect()) {
+            const display::Rectangle local = *sprite->clipRect();
+            const display::Matrix m = p->getTransformationMatrix(&stage);
+            const display::Rectangle r =
+                spanOf(m.transformPoint(local.x, local.y), m.transformPoint(local.right(), local.bottom()));
+            area = area ? area->intersection(r) : r;
+        }
+        const auto& mask = p->mask();
+        if (!mask || p->maskInverted()) continue;
+        display::Rectangle r;
+        if (mask->parent()) {
+            r = mask->getBounds(&stage);
+        } else {
+            // A mask off the tree stands in the masked object's space.
+            const display::Rectangle local = mask->getBounds(nullptr);
+            const display::Matrix m = p->getTransformationMatrix(&stage);
+            r = spanOf(m.transformPoint(local.x, local.y), m.transformPoint(local.right(), local.bottom()));
+        }
+        area = area ? area->intersection(r) : r;
+    }
+    return area;
+}
+
+}  // namespace
+
 void Crawler::walkGpu(display::DisplayObject& o, const std::string& path, bool shown, bool touchable, const void* dialog,
                       Scene& scene, std::map<std::string, int>& seen) {
     if (!o.visible()) return;
@@ -511,6 +544,8 @@ void Crawler::walkGpu(display::DisplayObject& o, const std::string& path, bool s
                 const display::Rectangle r = t->textBounds();
                 const display::Matrix m = t->getTransformationMatrix(&stage);
                 seenText.drawn = spanOf(m.transformPoint(r.x, r.y), m.transformPoint(r.right(), r.bottom()));
+                // What a list's mask lets through: a row scrolled out of its list is not seen.
+                if (const auto clip = maskedArea(*t, stage)) seenText.drawn = seenText.drawn.intersection(*clip);
                 // Wider than its box, or taller by more than a line's worth.
                 const float slack = 8;
                 const bool wide = r.x < -slack || r.x + r.width > t->boxWidth() + slack;
