@@ -988,6 +988,18 @@ void Crawler::plantFault(const std::string& kind) {
         t->setY(at.y);
         dialog->addChild(t);
         plantedMore_.push_back(t);
+        // … and one past the edge too, but outside its list's clip, which no player sees: no fault.
+        auto list = std::make_shared<display::Sprite>();
+        list->setName("planted_clipped_list");
+        const display::Point inWindow = dialog->globalToLocal({w / 2, h / 2});
+        list->setX(inWindow.x);
+        list->setY(inWindow.y);
+        list->setClipRect(display::Rectangle{0, 0, 100, 40});
+        auto hidden = text("planted_clipped_text", "Planted clipped text");
+        hidden->setX(w);
+        list->addChild(hidden);
+        dialog->addChild(list);
+        plantedMore_.push_back(list);
         edgePlanted_ = true;
     }
     scene_.frame = -1;

@@ -184,6 +184,8 @@ TEST(Crawl, PlantedCasesAreEachJudgedByTheirCheck) {
     // The button that sounds was tapped, heard, and is no fault.
     EXPECT_NE(walk.report.find("planted_sound_button → (same screen, sound dialog_hiding_mp3)"), std::string::npos) << walk.report;
     EXPECT_EQ(faults.find("planted_sound_button"), std::string::npos) << walk.report;
+    // A text past the window's edge that its list's clip hides is not seen, and no fault.
+    EXPECT_EQ(faults.find("planted_clipped_text"), std::string::npos) << walk.report;
 }
 
 // A dialog's text that it declares as holding a value (the flash sale's old
