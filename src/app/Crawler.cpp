@@ -20,6 +20,8 @@
 #endif
 
 #include "app/App.h"
+#include "anim/ClipParts.h"
+#include "anim/MovieClip.h"
 #include "app/AppSounds.h"
 #include "console/Console.h"
 #include "core/logger/Logger.h"
@@ -356,6 +358,117 @@ void Crawler::throughTheIntro() {
 
 namespace {
 
+// The tutorial's banner while it waits for a tap (a tap anywhere closes it).
+const display::DisplayObject* tappableBanner(const display::DisplayObject& o) {
+    if (!o.visible()) return nullptr;
+    if (o.name() == "banner" && o.parent() && o.parent()->name() == "learning_text" &&
+        o.hasEventListener(display::DisplayEvent::TOUCH))
+        return &o;
+    if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
+        for (int i = 0; i < c->numChildren(); ++i)
+            if (auto* found = tappableBanner(*c->getChildAt(i))) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+void Crawler::throughTheLesson() {
+    using display::boundsOfNamePath;
+    using Container = display::DisplayObjectContainer;
+    using Object = display::DisplayObject;
+    constexpr int kLessonTaps = 400;
+    // The round's buttons that lead on from what the round opens (its end, a lesson card).
+    // A close comes last: it gives up what the dialog offers (more cards when the moves run out).
+    static const std::vector<const char*> kOn = {"btn_continue", "btn_next", "btn_ok", "btn_confirm", "btn_play",
+                                                 "btn_get", "btn_take"};
+    auto middle = [](const display::Rectangle& r) { return display::Point{r.x + r.width / 2, r.y + r.height / 2}; };
+    std::set<std::string> tried;  // the cards tapped since the round last changed
+    int taps = 0, waits = 0;
+    for (; taps < kLessonTaps && !quit(); ++taps) {
+        settle();
+        const std::string screen = signature();
+        if (screen.rfind("MainLayer", 0) == 0) break;
+        if (!screens_.count(screen)) {
+            const std::string picture = "lesson-" + std::to_string(screens_.size() + 1) + ".png";
+            screens_[screen] = picture;
+            host_.saveScreenshot((fs::path(options_.outDir) / picture).string());
+        }
+        checkScreen(screen, {});
+        const uint64_t before = look().digest;
+        std::string what;
+        display::Point at{};
+        // The card the tutorial marks to play (its selection drawn over the card),
+        // then the banner that waits for a tap anywhere.
+        if (auto hint = boundsOfNamePath<Container, Object>(host_.stage(), "CardLearningSelection")) {
+            at = middle(*hint);
+            what = "the card the tutorial marks";
+        } else if (const Object* banner = tappableBanner(host_.stage())) {
+            at = middle(banner->getBounds(&host_.stage()));
+            what = "the tutorial's banner";
+        } else {
+            const std::vector<Target> here = targets();
+            const void* top = look().topDialog;
+            std::optional<Target> way;
+            // Something over the round (its end, a lesson's card): its way on.
+            for (const char* part : kOn) {
+                for (const auto& t : here)
+                    if ((!top || t.dialog == top) && t.name.find(part) != std::string::npos) {
+                        way = t;
+                        break;
+                    }
+                if (way) break;
+            }
+            for (int closing = 0; closing < 2 && !way && top; ++closing)
+                for (const auto& t : here)
+                    if (t.dialog == top && (closing || t.name.find("close") == std::string::npos)) {
+                        way = t;
+                        break;
+                    }
+            // No mark yet: a while for the hint, then the round played on by its cards and its deck.
+            if (!way && waits < 2) {
+                ++waits;
+                frames(120);
+                --taps;
+                continue;
+            }
+            if (!way)
+                for (const auto& t : here)
+                    if (t.name.find("card_") != std::string::npos && tried.insert(t.key).second) {
+                        way = t;
+                        break;
+                    }
+            if (!way)
+                for (const auto& t : here)
+                    if (t.name.find("deck") != std::string::npos || t.name.find("pile") != std::string::npos) {
+                        way = t;
+                        tried.clear();
+                        break;
+                    }
+            if (!way) {
+                if (here.empty()) {
+                    frames(120);
+                    continue;
+                }
+                way = here[size_t(taps) % here.size()];
+            }
+            at = way->finger;
+            what = way->name;
+        }
+        noteStep(screen, {}, what);
+        tapAt(at);
+        settle();
+        if (look().digest != before) {
+            tried.clear();
+            waits = 0;
+        }
+        log_.push_back(screen + " : " + what + " (the lesson) → " + (signature() != screen ? signature() : "(same screen)"));
+    }
+    if (signature().rfind("MainLayer", 0) != 0)
+        fault("no way out", "the lesson round does not lead to the map after " + std::to_string(taps) + " taps", {});
+}
+
+namespace {
+
 void mix(uint64_t& h, const std::string& s) {
     for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
     h = (h ^ 0xFF) * 1099511628211ull;
@@ -389,6 +502,39 @@ const Crawler::Scene& Crawler::look(int needs) {
     scene_ = std::move(scene);
     return scene_;
 }
+
+namespace {
+
+// The part of the stage that the clips over `o` (its own and its ancestors'
+// masks and clip rectangles: a list's viewport) let it be drawn in, when any
+// does; an inverted mask is left out.
+std::optional<display::Rectangle> maskedArea(const display::DisplayObject& o, display::Stage& stage) {
+    std::optional<display::Rectangle> area;
+    for (const display::DisplayObject* p = &o; p; p = p->parent()) {
+        if (auto* sprite = dynamic_cast<const display::Sprite*>(p); sprite && sprite->clipRect()) {
+            const display::Rectangle local = *sprite->clipRect();
+            const display::Matrix m = p->getTransformationMatrix(&stage);
+            const display::Rectangle r =
+                spanOf(m.transformPoint(local.x, local.y), m.transformPoint(local.right(), local.bottom()));
+            area = area ? area->intersection(r) : r;
+        }
+        const auto& mask = p->mask();
+        if (!mask || p->maskInverted()) continue;
+        display::Rectangle r;
+        if (mask->parent()) {
+            r = mask->getBounds(&stage);
+        } else {
+            // A mask off the tree stands in the masked object's space.
+            const display::Rectangle local = mask->getBounds(nullptr);
+            const display::Matrix m = p->getTransformationMatrix(&stage);
+            r = spanOf(m.transformPoint(local.x, local.y), m.transformPoint(local.right(), local.bottom()));
+        }
+        area = area ? area->intersection(r) : r;
+    }
+    return area;
+}
+
+}  // namespace
 
 void Crawler::walkGpu(display::DisplayObject& o, const std::string& path, bool shown, bool touchable, const void* dialog,
                       Scene& scene, std::map<std::string, int>& seen) {
@@ -432,6 +578,8 @@ void Crawler::walkGpu(display::DisplayObject& o, const std::string& path, bool s
                 // Inside a list, only the part within the list's view is drawn: a row scrolled
                 // partly past it (even past the window's edge) is cut by the list, as lists are.
                 if (listView_) seenText.drawn = seenText.drawn.intersection(*listView_);
+                // What a list's mask lets through: a row scrolled out of its list is not seen.
+                if (const auto clip = maskedArea(*t, stage)) seenText.drawn = seenText.drawn.intersection(*clip);
                 // Wider than its box, or taller by more than a line's worth.
                 const float slack = 8;
                 const bool wide = r.x < -slack || r.x + r.width > t->boxWidth() + slack;
@@ -755,6 +903,47 @@ void Crawler::checkScreen(const std::string& screen, const Path& path) {
         const float cx = t.bounds.x + t.bounds.width / 2, cy = t.bounds.y + t.bounds.height / 2;
         if (cx < 0 || cy < 0 || cx > w || cy > h) fault("outside the window", t.name + " takes taps outside the window", path);
     }
+    checkValuedTexts(path);
+}
+
+namespace {
+
+// The text a part of a clip shows: its own, or its first text field's below it.
+const anim::ClipTextField* clipTextIn(const display::DisplayObject& o) {
+    if (auto* t = dynamic_cast<const anim::ClipTextField*>(&o)) return t;
+    if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
+        for (int i = 0; i < c->numChildren(); ++i)
+            if (auto* found = clipTextIn(*c->getChildAt(i))) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+void Crawler::checkValuedTexts(const Path& path) {
+    for (const auto& d : App::lm().currentDialogs()) {
+        auto* dialog = dynamic_cast<StarlingDialog*>(d.get());
+        if (!dialog || !dialog->mainMovieClip()) continue;
+        const std::string name = getShortClassName(*d);
+        for (const std::string& part : dialog->valuedTexts()) {
+            display::DisplayObject* at = dialog->mainMovieClip()->partByPath(part);
+            auto* text = at ? const_cast<anim::ClipTextField*>(clipTextIn(*at)) : nullptr;
+            if (text && planting("empty-value") && !emptyValuePlanted_) {
+                text->setText("");
+                emptyValuePlanted_ = true;
+            }
+            bool shown = text != nullptr;
+            for (const display::DisplayObject* o = text; o && o != dialog && shown; o = o->parent())
+                shown = o->visible() && o->alpha() > 0.01f;
+            const std::string value = text ? trimmed(text->text()) : std::string();
+            const bool number = std::any_of(value.begin(), value.end(), [](char c) { return c >= '1' && c <= '9'; });
+            if (!text)
+                fault("empty value", name + "'s " + part + " is not in its art: the value it should hold is not shown", path);
+            else if (!shown)
+                fault("empty value", name + "'s " + part + " is hidden: the value it should hold is not shown", path);
+            else if (!number)
+                fault("empty value", name + "'s " + part + " shows \"" + value + "\" where it should hold a value", path);
+        }
+    }
 }
 
 namespace {
@@ -846,6 +1035,18 @@ void Crawler::plantFault(const std::string& kind) {
         t->setY(at.y);
         dialog->addChild(t);
         plantedMore_.push_back(t);
+        // … and one past the edge too, but outside its list's clip, which no player sees: no fault.
+        auto list = std::make_shared<display::Sprite>();
+        list->setName("planted_clipped_list");
+        const display::Point inWindow = dialog->globalToLocal({w / 2, h / 2});
+        list->setX(inWindow.x);
+        list->setY(inWindow.y);
+        list->setClipRect(display::Rectangle{0, 0, 100, 40});
+        auto hidden = text("planted_clipped_text", "Planted clipped text");
+        hidden->setX(w);
+        list->addChild(hidden);
+        dialog->addChild(list);
+        plantedMore_.push_back(list);
         edgePlanted_ = true;
     }
     scene_.frame = -1;
@@ -1011,6 +1212,12 @@ int Crawler::run() {
     if (console && options_.language != "en") console->execute("loc " + options_.language);
     if (signature().rfind("IntroLayer", 0) == 0) {
         throughTheIntro();
+        reached(false);
+        settle();
+    }
+    // A first start goes on to its lesson round, which leads to the map.
+    if (signature().rfind("GameLayer", 0) == 0) {
+        throughTheLesson();
         reached(false);
         settle();
     }

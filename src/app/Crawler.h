@@ -69,7 +69,8 @@ struct CrawlOptions {
     // "cut-word" (a classic text whose word is cut over two lines),
     // "overlap" (two texts drawn over each other), all on the first screen, and
     // "edge" (a text of the first dialog the walk opens, running past the
-    // window's edge).
+    // window's edge), "empty-value" (the first text that a dialog the walk
+    // opens declares as holding a value, emptied before the dialog is looked at).
     std::vector<std::string> plants;
 };
 
@@ -158,6 +159,11 @@ private:
     void resizeWhenDue();
     // A first start's intro comics, tapped through to the start's next screen.
     void throughTheIntro();
+    // A first start's lesson round, played as its tutorial shows: the card its
+    // hint marks, the banner that waits for a tap, the buttons of what the round
+    // opens, until the map shows. Its taps are logged; the walk's bound counts
+    // the map's taps, not these.
+    void throughTheLesson();
     void plantFault(const std::string& kind);
     bool planting(const std::string& kind) const;
 
@@ -178,6 +184,8 @@ private:
     void noteStep(const std::string& screen, const Path& path, const std::string& tapping);
 
     void checkScreen(const std::string& screen, const Path& path);
+    // The texts each open dialog declares as holding a value: each shown, with a number other than nought.
+    void checkValuedTexts(const Path& path);
     void fault(const std::string& kind, const std::string& what, const Path& path);
     std::string describe(const Path& path) const;
     void loadKnownFaults();
@@ -214,6 +222,7 @@ private:
     std::shared_ptr<display::DisplayObject> planted_;
     std::vector<std::shared_ptr<void>> plantedMore_;
     bool edgePlanted_ = false;
+    bool emptyValuePlanted_ = false;
     Path currentPath_;
     bool resized_ = false;
 };

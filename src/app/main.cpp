@@ -107,9 +107,9 @@ bool parse(int argc, char** argv, Options& o) {
             if (!v) return false;
             const std::string kind = v;
             if (kind != "sound" && kind != "click" && kind != "classic-dead" && kind != "cut-word" && kind != "overlap" &&
-                kind != "edge") {
+                kind != "edge" && kind != "empty-value") {
                 std::fprintf(stderr,
-                             "velkaro: --crawl-plant-fault takes sound, click, classic-dead, cut-word, overlap or edge, not \"%s\"\n", v);
+                             "velkaro: --crawl-plant-fault takes sound, click, classic-dead, cut-word, overlap, edge or empty-value, not \"%s\"\n", v);
                 return false;
             }
             if (!o.crawl) o.crawl.emplace();
@@ -165,7 +165,7 @@ bool parse(int argc, char** argv, Options& o) {
                         "                 --crawl-plant (a button that does nothing, which the walk must report),\n"
                         "                 --crawl-resize WxH[@N] (the window resized live after N taps),\n"
                         "                 --crawl-plant-crash (a button whose tap crashes, which the walk must report),\n"
-                        "                 --crawl-plant-fault sound|click|classic-dead|cut-word|overlap|edge (more planted cases)\n",
+                        "                 --crawl-plant-fault sound|click|classic-dead|cut-word|overlap|edge|empty-value (more planted cases)\n",
                         kHeadlessFrames, Options().width, Options().height);
             std::exit(0);
         } else {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/destroyer/Destroyer.h"
 #include "dialogs/sale/SaleType.h"
@@ -68,6 +69,10 @@ public:
     StarterPackSaleDialog(std::function<void()> buy, std::function<void()> close);
     void setProduct(const Product& product);
     void updateTime(const std::string&) override {}
+    // The coins, the boosters' count, the old price and the discount.
+    std::vector<std::string> valuedTexts() const override {
+        return {"content.coins.tf", "content.boosters.multiplier.tf", "old_tf", "discount_tf"};
+    }
 
 protected:
     void closeAction() override;
@@ -86,6 +91,8 @@ public:
     static constexpr const char* CLIP_NAME = "FlashSaleDialog";
     FlashSaleDialog(std::function<void()> buy, std::function<void()> close);
     void showProduct(const Product* product);
+    // The old price and the coins the chest holds.
+    std::vector<std::string> valuedTexts() const override { return {"topAnim.old_price.value", "topAnim.coins_tf"}; }
 
 protected:
     void closeAction() override;
@@ -107,6 +114,10 @@ public:
     explicit NonPayingSaleDialog(std::function<void()> buy);
     void showProduct(const Product* product);
     void updateTime(const std::string&) override {}
+    // The old price, the coins of the frame shown and the discount.
+    std::vector<std::string> valuedTexts() const override {
+        return {"anim.old_price.tf_value", "anim.content_" + std::to_string(frame_) + ".coins_tf", "anim.bonus_tf"};
+    }
 
 protected:
     void playShowAnimation(std::function<void()> completeCallback) override;
@@ -125,6 +136,8 @@ public:
     static constexpr const char* CLIP_NAME = "LuckyCardSaleDialog";
     LuckyCardSaleDialog(std::function<void()> use, std::function<void()> close);
     void setMulti(uint32_t value);
+    // The packs' coin multiplier.
+    std::vector<std::string> valuedTexts() const override { return {"view.factor.label.tf"}; }
 
 protected:
     void closeAction() override;

@@ -250,6 +250,8 @@ void GameOverlayView::updateLayersOffset() {
 void GameOverlayView::addHint(const ViewComponentData& snapshot, const char* clipName) {
     auto clip = SMovieClip::create(clipName);
     if (!clip) return;
+    // Named by its clip: what it marks can be found on the display list.
+    clip->setName(clipName);
     clip->loopAll(true);
     clip->play();
     display::DisplayObjectContainer* container = hintsLayer_.get();

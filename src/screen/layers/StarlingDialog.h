@@ -74,6 +74,11 @@ public:
     bool isDestroyed() const { return destroyed_; }
     // Between the start of the show animation and its end.
     bool opening() const { return opening_; }
+    // The texts of the main clip (paths as `partByPath` takes them) that must
+    // show a value once the dialog shows what it was given: a number other than
+    // nought (an amount, a price, a discount). The walk over every screen fails
+    // a dialog that leaves one empty, hidden or missing from its art.
+    virtual std::vector<std::string> valuedTexts() const { return {}; }
 
 protected:
     // The design size the subclass's own scaling refers to; none in the base.

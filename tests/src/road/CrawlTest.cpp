@@ -5,6 +5,7 @@
 // button that does nothing fails it by name).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,9 +103,10 @@ class CrawlProfiles : public ::testing::TestWithParam<ProfileWalk> {};
 std::vector<ProfileWalk> profileWalks() {
     std::vector<ProfileWalk> walks;
     for (const char* language : {"en", "ru"}) {
-        // The intro comics read through to the tutorial's first round.
+        // The intro comics read through to the tutorial's first round, the round
+        // played by the marks its lesson shows, and on to the map, whose buttons are tapped.
         walks.push_back({"first-start", language, 20, "logged in: user local, 13 islands, 5000 coins, 5 lives",
-                         {"IntroLayer", "GameLayer"}});
+                         {"IntroLayer", "GameLayer : the card the tutorial marks (the lesson)", "MainLayer : "}});
         // A level's mark offers lives, not the level.
         walks.push_back({"no-lives", language, 16, "logged in: user local, 13 islands, 5000 coins, 0 lives",
                          {"MainLayer > MoreLivesDialog"}});
@@ -187,4 +189,18 @@ TEST(Crawl, PlantedCasesAreEachJudgedByTheirCheck) {
     // The button that sounds was tapped, heard, and is no fault.
     EXPECT_NE(walk.report.find("planted_sound_button → (same screen, sound dialog_hiding_mp3)"), std::string::npos) << walk.report;
     EXPECT_EQ(faults.find("planted_sound_button"), std::string::npos) << walk.report;
+    // A text past the window's edge that its list's clip hides is not seen, and no fault.
+    EXPECT_EQ(faults.find("planted_clipped_text"), std::string::npos) << walk.report;
+}
+
+// A dialog's text that it declares as holding a value (the flash sale's old
+// price, its coins), left empty, fails the walk with the dialog and the text named.
+TEST(Crawl, ADialogsValueLeftEmptyFailsTheWalk) {
+    road::Profile profile;
+    const Walk walk = crawl(profile, "en", "--crawl-setup 'sale FlashSale' --crawl-plant-fault empty-value", 10, "flash-sale");
+    EXPECT_EQ(walk.status, 5) << walk.out;
+    const std::string faults = walk.report.substr(std::min(walk.report.size(), walk.report.find("\nfaults:\n")));
+    EXPECT_NE(faults.find("empty value on MainLayer > FlashSaleDialog"), std::string::npos) << walk.report;
+    EXPECT_NE(faults.find("FlashSaleDialog's topAnim.old_price.value shows \"\" where it should hold a value"), std::string::npos)
+        << walk.report;
 }
