@@ -179,6 +179,10 @@ constexpr DeadTapException kWaysWalkedOnce[] = {
      "the totem's round is dealt once: once the walk has played it out, the level's mark opens the level "
      "and the round is not reached again"},
     {"TotemDialog", "the totem's round is dealt once: once played out, its dialog is not reached again"},
+    // A sale is bought once: once the walk has bought it, its offer is gone.
+    {"SpecialOfferDialog/anim/buy_btn", "a sale is bought once: once bought, its offer is gone"},
+    {"SaleStarterPackDialog/btn_confirm", "the starter pack is bought once: once bought, its offer is gone"},
+    {"FlashSaleDialog/topAnim/btn_confirm", "a flash sale is bought once: once bought, its offer is gone"},
 };
 
 const char* wayWalkedOnce(const std::vector<std::string>& names) {
@@ -920,7 +924,7 @@ const anim::ClipTextField* clipTextIn(const display::DisplayObject& o) {
 }  // namespace
 
 void Crawler::checkValuedTexts(const Path& path) {
-    for (const auto& d : App::lm().currentDialogs()) {
+    for (const auto& d : app_.layerManager().currentDialogs()) {
         auto* dialog = dynamic_cast<StarlingDialog*>(d.get());
         if (!dialog || !dialog->mainMovieClip()) continue;
         const std::string name = getShortClassName(*d);

@@ -46,6 +46,8 @@ void PlayOnBtn::showLabel(const std::string& text) {
     if (!content) return;
     content->gotoAndStop(2);
     setLabel("label", text);
+    // "Continue for free" in Russian is wider than the button drawn for it.
+    fitToFieldWidth(content->textField("label"));
 }
 
 NoTurnsDialog::NoTurnsDialog(std::function<void(const PlayOnBonuses&)> playOn, std::function<void()> finish)

@@ -10,6 +10,7 @@
 #include "dialogs/market/MarketTexts.h"
 #include "dialogs/utils/ClipHelpers.h"
 #include "dialogs/utils/DialogClosing.h"
+#include "display/TextField.h"
 #include "screen/stage3d/GAFMCUtils.h"
 #include "screen/stage3d/LocalizationStarling.h"
 #include "screen/stage3d/SMovieClip.h"
@@ -186,12 +187,7 @@ void StarterPackSaleDialog::setProduct(const Product& product) {
     }
     if (product.oldPrice()) {
         setText("old_tf", markettext::fill(loc("sale_starter_pack_dialog_old_price"), {priceOf(*product.oldPrice())}));
-        if (auto* old = childText(mainMovieClip_.get(), "old_tf"))
-            if (auto* line = mainMovieClip_->part("red_line")) {
-                const double width = old->textWidth() + 15;
-                line->setWidth(static_cast<float>(width));
-                line->setX(static_cast<float>(old->x() + (old->fieldWidth() - width) / 2));
-            }
+        strikeOldPrice();
         setVisible("old_tf", true);
         setVisible("red_line", true);
     } else {
@@ -226,7 +222,28 @@ void StarterPackSaleDialog::playShowAnimation(std::function<void()> completeCall
     } catch (const std::exception&) {
         run->playOnce();
     }
-    run->then(std::move(completeCallback));
+    // The opening's frames place the red line as drawn: it is fitted to the price once they end.
+    run->then([this, done = std::move(completeCallback)] {
+        strikeOldPrice();
+        if (done) done();
+    });
+}
+
+// The red line strikes the old price from its first letter to its last: the
+// text's drawn extent, taken into the line's own space (the field is scaled and
+// its text centred in it, so the field's own width says nothing of it).
+void StarterPackSaleDialog::strikeOldPrice() {
+    auto* old = childText(mainMovieClip_.get(), "old_tf");
+    display::DisplayObject* line = mainMovieClip_ ? mainMovieClip_->part("red_line") : nullptr;
+    auto* drawn = old ? dynamic_cast<display::TextField*>(old->renderer().get()) : nullptr;
+    if (!drawn || !line || !line->parent() || old->text().empty()) return;
+    const display::Rectangle r = drawn->textBounds();
+    const display::Matrix m = drawn->getTransformationMatrix(line->parent());
+    const display::Point left = m.transformPoint(r.x, r.y);
+    const display::Point right = m.transformPoint(r.right(), r.y);
+    constexpr float kOverhang = 8;
+    line->setWidth(right.x - left.x + 2 * kOverhang);
+    line->setX(left.x - kOverhang);
 }
 
 void StarterPackSaleDialog::closeAction() {
@@ -244,6 +261,9 @@ FlashSaleDialog::FlashSaleDialog(std::function<void()> buy, std::function<void()
       onClose_(std::move(close)) {
     setText("titleAnim.label.tf", loc("sale_flash_dialog_header"));
     setText("topAnim.plate.message_tf", loc("sale_flash_dialog_message"));
+    // The Russian title and notice are a little wider than the plates drawn for them.
+    fitToFieldWidth(childText(mainMovieClip_.get(), "titleAnim.label.tf"));
+    fitToFieldWidth(childText(mainMovieClip_.get(), "topAnim.plate.message_tf"));
     const std::string label = loc("sale_flash_dialog_old_price_label");
     const auto newline = label.find('\n');
     setText("topAnim.old_price.label_1", label.substr(0, newline));

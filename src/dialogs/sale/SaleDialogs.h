@@ -81,6 +81,7 @@ protected:
 private:
     // The rays, the content, the chest's splash, the chest and the boosters (once per dialog).
     void startContentAnimations();
+    void strikeOldPrice();
     std::function<void()> onClose_;
     bool contentAnimated_ = false;
 };

@@ -62,6 +62,12 @@ protected:
         Constants::reset();
         Config::reset();
     }
+    // The hub of the document the test made: the services are reached through it.
+    App* hub = nullptr;
+    App& hubOf(MainMobile& document) {
+        hub = &document.app();
+        return *hub;
+    }
     bool open(int width, int height) {
         display::DisplayHostOptions options;
         options.window.width = 1280;
@@ -115,7 +121,7 @@ protected:
         click(play->hitArea() ? play->hitArea() : play->target().get());
         if (!runUntil([&] { return app.mainLayer()->mapReady() && hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }))
             return ::testing::AssertionFailure() << "the map did not come";
-        if (!test::closeTheInbox([this](display::DisplayObject* o) { click(o); }, [this](auto done) { return runUntil(done); }))
+        if (!test::closeTheInbox(app.layerManager(), [this](display::DisplayObject* o) { click(o); }, [this](auto done) { return runUntil(done); }))
             return ::testing::AssertionFailure() << "the first start's inbox did not close";
         return ::testing::AssertionSuccess();
     }

@@ -23,6 +23,7 @@
 #include "dialogs/sale/SaleKinds.h"
 #include "dialogs/sale/SaleTimer.h"
 #include "dialogs/utils/ClipHelpers.h"
+#include "display/TextField.h"
 #include "game_view/hud/StarlingGameHUDView.h"
 #include "game_view/layer/GameLayer.h"
 #include "map/MainLayer.h"
@@ -107,6 +108,20 @@ TEST_F(SaleTerms, EachSalesDialogShowsItsDiscountOldPriceAndContents) {
     EXPECT_EQ(textOnceFilled(*starter, "discount_tf"), "-90%");
     EXPECT_EQ(textOnceFilled(*starter, "old_tf"), "Was 10 USD");
     EXPECT_TRUE(shownAt(*starter, "old_tf")) << "the old price is shown";
+    {
+        // The red line strikes the whole old price, and not much beyond it.
+        auto* old = childText(starter->mainMovieClip().get(), "old_tf");
+        auto* drawn = old ? dynamic_cast<display::TextField*>(old->renderer().get()) : nullptr;
+        display::DisplayObject* line = starter->mainMovieClip()->part("red_line");
+        ASSERT_TRUE(drawn && line);
+        const display::Rectangle r = drawn->textBounds();
+        const display::Matrix m = drawn->getTransformationMatrix(&host->stage());
+        const float textLeft = m.transformPoint(r.x, r.y).x, textRight = m.transformPoint(r.right(), r.y).x;
+        const display::Rectangle struck = line->getBounds(&host->stage());
+        EXPECT_LE(struck.x, textLeft) << "the line starts after the old price's first letter";
+        EXPECT_GE(struck.right(), textRight) << "the line ends before the old price's last letter";
+        EXPECT_LT(struck.width, (textRight - textLeft) * 1.3f) << "the line runs far past the old price";
+    }
     EXPECT_EQ(textOnceFilled(*starter, "content.coins.tf"), "11 000 coins");
     EXPECT_EQ(textOnceFilled(*starter, "content.boosters.multiplier.tf", "x0"), "x2");
     for (const char* slot : {"content.boosters.booster_1", "content.boosters.booster_2", "content.boosters.booster_3"}) {
