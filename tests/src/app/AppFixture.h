@@ -14,6 +14,7 @@
 #include "app/App.h"
 #include "app/Config.h"
 #include "app/MainMobile.h"
+#include "app/StarlingLoadingLayer.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "dialogs/inbox/InboxDialog.h"
@@ -23,6 +24,8 @@
 #include "display/Window.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
+#include "runtime/Json.h"
+#include "screen/stage3d/GameButton.h"
 
 namespace game::test {
 
@@ -96,7 +99,39 @@ struct AppFixture : ::testing::Test {
     void steps(int frames) {
         for (int i = 0; i < frames; ++i) host->step();
     }
-    // The inbox that a first start's gifts open over the map, closed as a player closes it.
+    // The offline server's answer to a first start's login; null when it cannot be read.
+    static runtime::Json firstStartAnswer() {
+        auto packed = runtime::Files::readFile(std::filesystem::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
+        return packed ? runtime::Json::parse(std::string(packed->begin(), packed->end())) : runtime::Json();
+    }
+    // The level catalogue as a first start's login fills it: 13 islands of 18 levels.
+    void useTheFirstStartsCatalogue() {
+        const runtime::Json answer = firstStartAnswer();
+        ASSERT_TRUE(answer.contains("data")) << "the first start's answer cannot be read";
+        Constants::init(runtime::Json{{"islands_count", 13}});
+        IslandsStorage::init(answer["data"]["islands"]);
+    }
+    // The boot screen's Play, clicked through the window once the game has
+    // loaded and Play takes taps.
+    ::testing::AssertionResult pressPlay() {
+        if (!runUntil([&] { return hub->state() == App::State::Loaded && hub->loadingLayer(); }))
+            return ::testing::AssertionFailure() << "the game did not load";
+        GameButton* play = hub->loadingLayer()->playButton();
+        if (!play || !runUntil([&] { return play->enabled(); })) return ::testing::AssertionFailure() << "Play takes no taps";
+        click(play->hitArea() ? play->hitArea() : play->target().get());
+        return ::testing::AssertionSuccess();
+    }
+    // From the boot screen's Play to the map, the first start's inbox closed as a
+    // player closes it (the hub of a document made with the tutorial off).
+    ::testing::AssertionResult toTheMap() {
+        if (auto played = pressPlay(); !played) return played;
+        if (!runUntil([&] {
+                return hub->mainLayer() && hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(hub->mainLayer());
+            }))
+            return ::testing::AssertionFailure() << "Play did not lead to the map";
+        if (!waitForTheInboxThenCloseIt()) return ::testing::AssertionFailure() << "the first start's inbox did not close";
+        return ::testing::AssertionSuccess();
+    }
     // A first start's inbox, which the start-up queue shows some frames after
     // the map: waited for, then closed as a player closes it.
     bool waitForTheInboxThenCloseIt() {

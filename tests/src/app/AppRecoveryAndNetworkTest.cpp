@@ -37,21 +37,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Json firstStart() {
-    auto packed = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
-    return packed ? Json::parse(std::string(packed->begin(), packed->end())) : Json();
-}
-
 struct AppRecovery : test::AppFixture {
     AppRecovery() : AppFixture(1280, 720) {}
     void TearDown() override {
         LocalEmulatorServer::offerRecovery(std::nullopt);
         AppFixture::TearDown();
-    }
-    void pressPlay(App& app) {
-        GameButton* play = app.loadingLayer()->playButton();
-        ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
-        click(play->hitArea() ? play->hitArea() : play->target().get());
     }
 };
 
@@ -59,7 +49,7 @@ struct AppRecovery : test::AppFixture {
 
 TEST_F(AppRecovery, AStateSavedOnTheServerIsOnTheMapOncePlayIsPressed) {
     // The account holds a player who has won levels 1 and 2 and has 777 coins.
-    Json saved = firstStart();
+    Json saved = firstStartAnswer();
     ASSERT_TRUE(saved.is_object());
     Json data = saved["data"];
     data["progress"] = {{"1", {{"1", {{"score", 893}, {"stars", 7}}}, {"2", {{"score", 410}, {"stars", 1}}}}}};
@@ -80,7 +70,7 @@ TEST_F(AppRecovery, AStateSavedOnTheServerIsOnTheMapOncePlayIsPressed) {
     using Look = MapIslandLevelItemView::Look;
     ASSERT_EQ(island.getView().level(1)->look(), Look::Current) << "a fresh player, who has passed no level";
 
-    pressPlay(app);
+    ASSERT_TRUE(pressPlay());
     // No question for a player with nothing to lose: the saved state comes.
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Started && !app.progressRecovery()->hasRecoveryPoint(); }));
     ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
@@ -205,7 +195,7 @@ TEST_F(AppFacebookRecovery, ALoginDuringTheRunBringsTheAccountsStateAndALogoutKe
     ASSERT_EQ(island.getView().level(1)->look(), Look::Current);
 
     // The account holds a player who has won levels 1 and 2 and has 777 coins.
-    Json saved = firstStart();
+    Json saved = firstStartAnswer();
     ASSERT_TRUE(saved.is_object());
     Json data = saved["data"];
     data["progress"] = {{"1", {{"1", {{"score", 893}, {"stars", 7}}}, {"2", {{"score", 410}, {"stars", 1}}}}}};

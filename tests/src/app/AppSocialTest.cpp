@@ -63,10 +63,7 @@ public:
 }  // namespace
 
 TEST_F(AppSocialStart, TheDesktopLogsInStandaloneAndTheStartDialogShowsTheFriendsTop) {
-    Constants::init(runtime::Json{{"islands_count", 13}});
-    auto packed = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content" / "server" / "first_start.json");
-    ASSERT_TRUE(packed);
-    IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
+    ASSERT_NO_FATAL_FAILURE(useTheFirstStartsCatalogue());
 
     MainMobile document(*host, {{"tutorial", "off"}});
     App& app = hubOf(document);
@@ -80,9 +77,7 @@ TEST_F(AppSocialStart, TheDesktopLogsInStandaloneAndTheStartDialogShowsTheFriend
     EXPECT_EQ(app.player().allFriends().size(), 6u);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
 
-    GameButton* play = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
-    click(play->hitArea() ? play->hitArea() : play->target().get());
+    ASSERT_TRUE(pressPlay());
     ASSERT_EQ(app.state(), App::State::Started);
     closeTheInbox();
     MainLayer& layer = *app.mainLayer();
@@ -169,10 +164,7 @@ struct VkPage {
 // The page names VK: the hub's social manager is the web one, the player logs
 // in through the page, and the friends who play fill the start dialog's top.
 TEST_F(AppSocialStart, APageNamingVkLogsInThroughThePageAndTheStartDialogsTopShowsItsFriends) {
-    Constants::init(runtime::Json{{"islands_count", 13}});
-    auto packed = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content" / "server" / "first_start.json");
-    ASSERT_TRUE(packed);
-    IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
+    ASSERT_NO_FATAL_FAILURE(useTheFirstStartsCatalogue());
     VkPage vk;
     ScriptedHostingPage& page = vk.page;
     InstalledPage installed(page);
@@ -187,9 +179,7 @@ TEST_F(AppSocialStart, APageNamingVkLogsInThroughThePageAndTheStartDialogsTopSho
     EXPECT_EQ(app.player().appFriends().size(), 2u);
     EXPECT_FALSE(page.callsOf("getFriendsVk").empty()) << "loading asks for all friends";
 
-    GameButton* play = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
-    click(play->hitArea() ? play->hitArea() : play->target().get());
+    ASSERT_TRUE(pressPlay());
     ASSERT_EQ(app.state(), App::State::Started);
     StarlingMapIslandView& island = app.mainLayer()->mapController().islandController(1)->getView();
     steps(30);
@@ -359,17 +349,12 @@ TEST(AppSocialButtons, TheLoginButtonLogsInThroughTheNetworksLoginAndTheLogoutBu
 // mark without any network; the map's invite button opens the invite dialog
 // with the friends outside the game.
 TEST_F(AppSocialStart, TheMapShowsThePackedProfilePhotoAndTheInviteButtonListsTheOtherFriends) {
-    Constants::init(runtime::Json{{"islands_count", 13}});
-    auto packed = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content" / "server" / "first_start.json");
-    ASSERT_TRUE(packed);
-    IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
+    ASSERT_NO_FATAL_FAILURE(useTheFirstStartsCatalogue());
 
     MainMobile document(*host, {{"tutorial", "off"}});
     App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
-    GameButton* play = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
-    click(play->hitArea() ? play->hitArea() : play->target().get());
+    ASSERT_TRUE(pressPlay());
     ASSERT_EQ(app.state(), App::State::Started);
     StarlingMapIslandView& island = app.mainLayer()->mapController().islandController(1)->getView();
     ASSERT_TRUE(runUntil([&] { return island.playerMark() && island.playerMark()->photoImage(); }));

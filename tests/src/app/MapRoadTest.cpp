@@ -54,10 +54,7 @@ int lightness(uint32_t argb) { return ((argb >> 16) & 255) + ((argb >> 8) & 255)
 
 TEST_F(MapRoad, PlayOpensTheMapOnIslandOneAndAMarkOpensTheStartDialog) {
     // The level catalogue as a login fills it: 13 islands of 18 levels.
-    Constants::init(runtime::Json{{"islands_count", 13}});
-    auto packed = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content" / "server" / "first_start.json");
-    ASSERT_TRUE(packed);
-    IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
+    ASSERT_NO_FATAL_FAILURE(useTheFirstStartsCatalogue());
 
     MainMobile document(*host, {{"tutorial", "off"}});
     App& app = hubOf(document);
@@ -126,9 +123,8 @@ TEST_F(MapRoad, PlayOpensTheMapOnIslandOneAndAMarkOpensTheStartDialog) {
 // 1-1: no start-level dialog, the round's layer over the map, the bookkeeping at
 // its first level.
 TEST_F(MapRoad, ANewPlayersPlayStartsTheTutorialLevelInsteadOfTheMap) {
-    auto packed = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content" / "server" / "first_start.json");
-    ASSERT_TRUE(packed);
-    const runtime::Json firstStart = runtime::Json::parse(std::string(packed->begin(), packed->end()));
+    const runtime::Json firstStart = firstStartAnswer();
+    ASSERT_TRUE(firstStart.contains("data")) << "the first start's answer cannot be read";
     // The first start's constants, which ask for the intro comics.
     Constants::init(firstStart["data"]["constants"]);
     IslandsStorage::init(firstStart["data"]["islands"]);
@@ -139,9 +135,7 @@ TEST_F(MapRoad, ANewPlayersPlayStartsTheTutorialLevelInsteadOfTheMap) {
     ASSERT_NE(app.learningController(), nullptr);
     EXPECT_FALSE(app.learningController()->isFirstLevelPassed());
     EXPECT_TRUE(app.learningController()->hasActiveLearning(LevelId(1, 1)));
-    GameButton* play = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
-    click(play->hitArea() ? play->hitArea() : play->target().get());
+    ASSERT_TRUE(pressPlay());
     // The first start's answer asks for the intro comics: tapped through, page by page.
     std::shared_ptr<IntroLayer> intro;
     ASSERT_TRUE(runUntil([&] { return (intro = std::dynamic_pointer_cast<IntroLayer>(hub->layerManager().currentLayer())) != nullptr; }));
@@ -165,16 +159,11 @@ TEST_F(MapRoad, ANewPlayersPlayStartsTheTutorialLevelInsteadOfTheMap) {
 // has opened under the finger, and no level mark or plate hears it); once the
 // dialog has opened, Play shows its press and starts the level.
 TEST_F(MapRoad, ATapDuringADialogsOpeningReachesNothingAndPlayActsOnceItHasOpened) {
-    Constants::init(runtime::Json{{"islands_count", 13}});
-    auto packed = runtime::Files::readFile(fs::path(VELKARO_SOURCE_DIR) / "content" / "server" / "first_start.json");
-    ASSERT_TRUE(packed);
-    IslandsStorage::init(runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"]["islands"]);
+    ASSERT_NO_FATAL_FAILURE(useTheFirstStartsCatalogue());
     MainMobile document(*host, {{"tutorial", "off"}});
     App& app = hubOf(document);
     ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded; }));
-    GameButton* boot = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return boot->enabled(); }));
-    click(boot->hitArea() ? boot->hitArea() : boot->target().get());
+    ASSERT_TRUE(pressPlay());
     closeTheInbox();
     StarlingMapIslandView& island = app.mainLayer()->mapController().islandController(1)->getView();
     display::DisplayObject* mark = island.level(1)->clip()->part("hitbox");

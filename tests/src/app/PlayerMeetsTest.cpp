@@ -50,17 +50,6 @@ namespace {
 struct PlayerMeets : test::AppFixture {
     PlayerMeets() : AppFixture(1280, 720) {}
 
-    // From the boot screen's Play to the map, as a player gets there.
-    void playToTheMap() {
-        App& app = *hub;
-        ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.loadingLayer(); }));
-        GameButton* play = app.loadingLayer()->playButton();
-        ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
-        click(play->hitArea() ? play->hitArea() : play->target().get());
-        ASSERT_TRUE(runUntil([&] {
-            return app.mainLayer() && hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer());
-        }));
-    }
     std::shared_ptr<InboxDialog> inbox() const {
         return std::dynamic_pointer_cast<InboxDialog>(hub->layerManager().currentDialog());
     }
@@ -97,7 +86,8 @@ struct PlayerMeets : test::AppFixture {
 TEST_F(PlayerMeets, TheInboxsQuestionAnswersAndTheInboxWorksOn) {
     MainMobile document(*host, {{"tutorial", "off"}});
     hubOf(document);
-    ASSERT_NO_FATAL_FAILURE(playToTheMap());
+    ASSERT_TRUE(pressPlay());
+    ASSERT_TRUE(runUntil([&] { return hub->mainLayer() && hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(hub->mainLayer()); }));
     ASSERT_TRUE(runUntil([&] { return inbox() && inbox()->shown; })) << "a first start's gifts open the inbox";
     std::shared_ptr<InboxDialog> open = inbox();
     ASSERT_EQ(hub->player().lives().count(), 5);
@@ -138,16 +128,10 @@ struct TotemShapes : test::AppFixture, ::testing::WithParamInterface<std::pair<i
 TEST_P(TotemShapes, TheLockedTotemsDialogIsInsideTheWindowAndItsOkClosesIt) {
     MainMobile document(*host, {{"tutorial", "off"}});
     App& app = hubOf(document);
-    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.loadingLayer(); }));
-    GameButton* play = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
-    click(play->hitArea() ? play->hitArea() : play->target().get());
-    ASSERT_TRUE(runUntil([&] { return app.mainLayer() && hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
-    ASSERT_TRUE(waitForTheInboxThenCloseIt());
+    ASSERT_TRUE(toTheMap());
     // A player midway on island 1: ten levels won, the totem on level 12 ahead.
-    auto packed = runtime::Files::readFile(std::filesystem::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
-    ASSERT_TRUE(packed);
-    runtime::Json answer = runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"];
+    runtime::Json answer = firstStartAnswer()["data"];
+    ASSERT_FALSE(answer.is_null()) << "the first start's answer cannot be read";
     runtime::Json won = runtime::Json::object();
     for (int level = 1; level <= 10; ++level) won[std::to_string(level)] = {{"score", 500}, {"stars", 1}};
     answer["progress"] = {{"1", won}};
@@ -257,17 +241,13 @@ bool takesTouches(display::DisplayObject* object) {
 // overlay covers the map, whose marks take no touches; once the comics shows,
 // the map (kept for later) takes touches again when it comes back.
 TEST_F(PlayerMeets, TheMapTakesNoTouchesUnderTheIntroComicsLoading) {
-    auto packed = runtime::Files::readFile(std::filesystem::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
-    ASSERT_TRUE(packed);
-    const runtime::Json firstStart = runtime::Json::parse(std::string(packed->begin(), packed->end()));
+    const runtime::Json firstStart = firstStartAnswer();
+    ASSERT_TRUE(firstStart.contains("data")) << "the first start's answer cannot be read";
     Constants::init(firstStart["data"]["constants"]);
     IslandsStorage::init(firstStart["data"]["islands"]);
     MainMobile document(*host);
     App& app = hubOf(document);
-    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.loadingLayer(); }));
-    GameButton* play = app.loadingLayer()->playButton();
-    ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
-    click(play->hitArea() ? play->hitArea() : play->target().get());
+    ASSERT_TRUE(pressPlay());
     int covered = 0;
     ASSERT_TRUE(runUntil([&] {
         if (std::dynamic_pointer_cast<IntroLayer>(hub->layerManager().currentLayer())) return true;

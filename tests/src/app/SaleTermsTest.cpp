@@ -36,15 +36,6 @@ namespace {
 struct SaleTerms : test::AppFixture {
     SaleTerms() : AppFixture(1280, 720) {}
 
-    void toTheMap() {
-        App& app = *hub;
-        ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.loadingLayer(); }));
-        GameButton* play = app.loadingLayer()->playButton();
-        ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
-        click(play->hitArea() ? play->hitArea() : play->target().get());
-        ASSERT_TRUE(runUntil([&] { return app.mainLayer() && hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
-        ASSERT_TRUE(waitForTheInboxThenCloseIt());
-    }
     // Starts the sale as the console does, closes the dialog that comes with it,
     // then opens it again with a press of the map's countdown.
     template <class Dialog>
@@ -89,7 +80,7 @@ struct SaleTerms : test::AppFixture {
 TEST_F(SaleTerms, EachSalesDialogShowsItsDiscountOldPriceAndContents) {
     MainMobile document(*host, {{"tutorial", "off"}});
     hubOf(document);
-    ASSERT_NO_FATAL_FAILURE(toTheMap());
+    ASSERT_TRUE(toTheMap());
 
     // The usual sale and the non-paying player's offer: a coin pack at 40 and 60 % off a 5 USD one.
     for (const auto& [kind, discount] : {std::pair<std::string, std::string>{"UsualSale", "-40%"}, {"NonPayingSale", "-60%"}}) {
@@ -145,7 +136,7 @@ TEST_F(SaleTerms, EachSalesDialogShowsItsDiscountOldPriceAndContents) {
 TEST_F(SaleTerms, TheRoundsCountdownShowsTheSalesSignAndAPressOpensTheSale) {
     MainMobile document(*host, {{"tutorial", "off"}});
     hubOf(document);
-    ASSERT_NO_FATAL_FAILURE(toTheMap());
+    ASSERT_TRUE(toTheMap());
     auto* console = console::Console::instance();
     ASSERT_NE(console, nullptr);
     ASSERT_EQ(console->execute("sale StarterPackSale"), "StarterPackSale started");
@@ -195,7 +186,7 @@ TEST_F(SaleTerms, TheRoundsCountdownShowsTheSalesSignAndAPressOpensTheSale) {
 TEST_F(SaleTerms, TheMapsCountdownShowsEachSalesSignAndAPressOpensThatSale) {
     MainMobile document(*host, {{"tutorial", "off"}});
     hubOf(document);
-    ASSERT_NO_FATAL_FAILURE(toTheMap());
+    ASSERT_TRUE(toTheMap());
     auto* console = console::Console::instance();
     ASSERT_NE(console, nullptr);
     struct Case {

@@ -39,24 +39,13 @@ namespace {
 struct TotemRoad : test::AppFixture {
     explicit TotemRoad(int width = 1280, int height = 720) : AppFixture(width, height) {}
 
-    // From the boot screen to the map, its first-start inbox closed.
-    void toTheMap() {
-        App& app = *hub;
-        ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
-        GameButton* play = app.loadingLayer()->playButton();
-        ASSERT_TRUE(runUntil([&] { return play->enabled(); }));
-        click(play->hitArea() ? play->hitArea() : play->target().get());
-        ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer()); }));
-        ASSERT_TRUE(closeTheInbox()) << "a first start's gifts open the inbox over the map";
-    }
     // A login after ten won levels, whose server puts the totem on the
     // player's level, 11, the first that offers it, with `deal` (none: the
     // first start's). Answers the coins before the round.
     uint32_t theTotemOnLevel11(std::optional<runtime::Json> deal = std::nullopt) {
         App& app = *hub;
-        auto packed = runtime::Files::readFile(std::filesystem::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
-        EXPECT_TRUE(packed);
-        runtime::Json answer = runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"];
+        runtime::Json answer = firstStartAnswer()["data"];
+        EXPECT_FALSE(answer.is_null()) << "the first start's answer cannot be read";
         runtime::Json won = runtime::Json::object();
         for (int level = 1; level <= 10; ++level) won[std::to_string(level)] = {{"score", 500}, {"stars", 1}};
         answer["progress"] = {{"1", won}};
@@ -147,7 +136,7 @@ struct PortraitTotemRoad : TotemRoad {
 TEST_F(TotemRoad, TheTotemMarkStartsARoundThatPaysExactlyTheDealtCards) {
     MainMobile document(*host, {{"tutorial", "off"}});
     App& app = hubOf(document);
-    toTheMap();
+    ASSERT_TRUE(toTheMap());
     ASSERT_EQ(inboxCounter(*app.mainLayer()), "2");
     ASSERT_TRUE(app.totemController().levelId()) << "the first start names the totem's level";
     EXPECT_EQ(*app.totemController().levelId(), LevelId(1, 12));
@@ -180,7 +169,7 @@ TEST_F(TotemRoad, AWheelPrizeOfInfiniteLivesShowsItsNewsOnTheMap) {
          {{{"type", "Totem"}, {"reward", {{"type", "infinite_lives"}, {"count", 2}}}}, {{"type", "Death"}, {"ends_game", true}}}},
         {"totem_random_reward_types",
          {{{"type", "coins"}, {"count", 300}}, {{"type", "wild_cards"}, {"count", 1}}, {{"type", "infinite_lives"}, {"count", 2}}}}};
-    toTheMap();
+    ASSERT_TRUE(toTheMap());
     theTotemOnLevel11(deal);
     auto layer = tapTheTotem();
     ASSERT_TRUE(layer);
@@ -203,9 +192,8 @@ TEST_F(TotemRoad, TheTotemTutorialsTextPlateLeavesTheCardsClear) {
     ASSERT_NE(app.learningController(), nullptr);
     app.showMainLayer();
     steps(30);
-    auto packed = runtime::Files::readFile(std::filesystem::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
-    ASSERT_TRUE(packed);
-    runtime::Json answer = runtime::Json::parse(std::string(packed->begin(), packed->end()))["data"];
+    runtime::Json answer = firstStartAnswer()["data"];
+    ASSERT_FALSE(answer.is_null()) << "the first start's answer cannot be read";
     runtime::Json won = runtime::Json::object();
     for (int level = 1; level <= 10; ++level) won[std::to_string(level)] = {{"score", 500}, {"stars", 1}};
     answer["progress"] = {{"1", won}};
@@ -256,7 +244,7 @@ TEST_F(TotemRoad, TheTotemTutorialsTextPlateLeavesTheCardsClear) {
 TEST_F(PortraitTotemRoad, ThePortraitWindowShowsTheWholeRoundAndTapsPlayItOut) {
     MainMobile document(*host, {{"tutorial", "off"}});
     App& app = hubOf(document);
-    toTheMap();
+    ASSERT_TRUE(toTheMap());
     const uint32_t coinsBefore = theTotemOnLevel11();
     auto layer = tapTheTotem();
     ASSERT_TRUE(layer);
