@@ -1299,6 +1299,13 @@ int Crawler::run() {
             host_.saveScreenshot((fs::path(options_.outDir) / picture).string());
         }
         std::vector<Target> here = targets();
+        // A screen just reached may take no taps for a while yet (a round deals
+        // its cards first): a few seconds more before it counts as one with none.
+        for (int wait = 0; here.empty() && wait < 8 && !quit(); ++wait) {
+            frames(60);
+            here = targets();
+        }
+        if (here.empty()) log_.push_back(screen + " : nothing on it takes a tap");
         roundsLast(here);
         std::set<std::string> tapped;
         std::string lastTapped;
