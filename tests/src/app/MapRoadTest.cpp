@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "AppFixture.h"
 #include "app/App.h"
@@ -29,6 +30,7 @@
 #include "learning/LearningController.h"
 #include "map/MainLayer.h"
 #include "platform/runtime/TempFolder.h"
+#include "runtime/Clock.h"
 #include "runtime/Files.h"
 
 using namespace game;
@@ -196,6 +198,9 @@ TEST_F(MapRoad, ATapDuringADialogsOpeningReachesNothingAndPlayActsOnceItHasOpene
     ASSERT_EQ(starts.clicked, 1);
     GameButton* play = dialog->playButton();
     ASSERT_NE(play, nullptr);
+    // Its opening begins once the dialog's turn comes in the layer manager's
+    // queue (on a slow machine a frame or more after the tap).
+    ASSERT_TRUE(runUntil([&] { return dialog->opening() || dialog->shown; }));
     const auto [playX, playY] = windowPointOf(play->hitArea() ? play->hitArea() : play->target().get());
 
     // Where each touch begun during the opening lands, as the stage hears it.
@@ -209,6 +214,13 @@ TEST_F(MapRoad, ATapDuringADialogsOpeningReachesNothingAndPlayActsOnceItHasOpene
             if (!o) landedOutside.push_back(!t->target() ? "nothing" : t->target()->isStage() ? "the stage" : t->target()->name());
         }
     });
+
+    // The opening's clip skips frames by the clock to keep its length on a slow
+    // machine: the clock is held still while the test taps during it, so the
+    // opening plays one of its own frames a step, however slow each step is.
+    runtime::ManualClock still(runtime::Clock::instance().monotonicMs(), runtime::Clock::instance().epochMs());
+    std::optional<runtime::ScopedClock> holdStill;
+    holdStill.emplace(still);
 
     // Its opening runs a frame at a time: Play pressed and held from its first
     // frame, a second finger taps the mark under the dialog and the map's corners.
@@ -225,6 +237,7 @@ TEST_F(MapRoad, ATapDuringADialogsOpeningReachesNothingAndPlayActsOnceItHasOpene
     EXPECT_TRUE(landedOutside.empty()) << landedOutside.size() << " touches of the opening went past the dialog, the first to "
                                        << (landedOutside.empty() ? "" : landedOutside[0]);
     ASSERT_TRUE(runUntil([&] { return dialog->shown; }));
+    holdStill.reset();
     EXPECT_FALSE(play->pressed()) << "Play shows a press it will not act on";
     const display::Rectangle box = play->target()->getBounds(&host->stage());
     const auto region = [&](const display::Bitmap& shot) {
