@@ -55,7 +55,9 @@ bool closeTheInbox(LayerManager& layers, Click&& click, RunUntil&& runUntil) {
 }
 
 struct AppFixture : ::testing::Test {
-    AppFixture(int width, int height) : width_(width), height_(height) {}
+    // `resizable`: a window the test resizes live (the offscreen surface keeps
+    // the size it was opened with, so open it at the largest shape the test uses).
+    AppFixture(int width, int height, bool resizable = false) : width_(width), height_(height), resizable_(resizable) {}
 
     TempFolder home;  // the local save of each test starts empty
     std::unique_ptr<display::DisplayHost> host;
@@ -71,13 +73,20 @@ struct AppFixture : ::testing::Test {
         runtime::Files::setInstallFolder(std::filesystem::read_symlink("/proc/self/exe").parent_path());
         Config::reset();
         ASSERT_TRUE(Config::loadPacked());
+        if (!openWindow()) GTEST_SKIP() << "no OpenGL ES context";
+    }
+    // A new window of the fixture's shape in place of the last; false when no
+    // OpenGL ES context can be made.
+    bool openWindow() {
+        host.reset();
         display::DisplayHostOptions options;
         options.window.width = width_;
         options.window.height = height_;
         options.window.vsync = false;
         options.window.highDpi = false;
+        options.window.resizable = resizable_;
         host = display::DisplayHost::create(options);
-        if (!host) GTEST_SKIP() << "no OpenGL ES context";
+        return host != nullptr;
     }
     void TearDown() override {
         host.reset();
@@ -168,6 +177,7 @@ struct AppFixture : ::testing::Test {
 private:
     int width_;
     int height_;
+    bool resizable_;
 };
 
 }  // namespace game::test

@@ -46,37 +46,14 @@ std::string str(const display::Rectangle& r) {
 
 // One game in a window that can be resized live: the offscreen surface keeps
 // the size it was opened with, so it opens at the largest of the shapes.
-class PortraitScreens : public ::testing::Test {
+class PortraitScreens : public test::AppFixture {
 protected:
-    TempFolder home;  // each game starts with an empty local save
-    std::unique_ptr<display::DisplayHost> host;
+    PortraitScreens() : AppFixture(1280, 1280, true) {}
 
-    void SetUp() override {
-        runtime::Files::setInstallFolder(std::filesystem::read_symlink("/proc/self/exe").parent_path());
-        Config::reset();
-        ASSERT_TRUE(Config::loadPacked());
-    }
-    void TearDown() override {
-        host.reset();
-        IslandsStorage::reset();
-        Constants::reset();
-        Config::reset();
-    }
-    // The hub of the document the test made: the services are reached through it.
-    App* hub = nullptr;
-    App& hubOf(MainMobile& document) {
-        hub = &document.app();
-        return *hub;
-    }
+    // The game's window at `width`×`height`: the fixture's, or a new one once
+    // the test has let the last go.
     bool open(int width, int height) {
-        display::DisplayHostOptions options;
-        options.window.width = 1280;
-        options.window.height = 1280;
-        options.window.vsync = false;
-        options.window.highDpi = false;
-        options.window.resizable = true;
-        host = display::DisplayHost::create(options);
-        if (!host) return false;
+        if (!host && !openWindow()) return false;
         resize(width, height);
         return true;
     }
@@ -84,33 +61,8 @@ protected:
         host->window().setSize(width, height);
         for (int i = 0; i < 3; ++i) host->step();
     }
-    // Frames until `done`, with a bound: a guard against a hang, not a deadline.
-    template <typename Done>
-    bool runUntil(Done done, int frames = 20000) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            host->step();
-        }
-        return done();
-    }
     display::Rectangle screen() const { return {0, 0, host->stage().stageWidth(), host->stage().stageHeight()}; }
     display::Rectangle bounds(display::DisplayObject* o) const { return o->getBounds(&host->stage()); }
-    // A click in the middle of `object`, as the window reports it.
-    void click(display::DisplayObject* object) {
-        const display::Rectangle b = bounds(object);
-        const float kx = float(host->window().width()) / host->stage().stageWidth();
-        const float ky = float(host->window().height()) / host->stage().stageHeight();
-        display::InputEvent press;
-        press.type = display::InputEvent::Type::PointerDown;
-        press.x = (b.x + b.width / 2) * kx;
-        press.y = (b.y + b.height / 2) * ky;
-        host->handleInput(press);
-        host->step();
-        display::InputEvent release = press;
-        release.type = display::InputEvent::Type::PointerUp;
-        host->handleInput(release);
-        host->step();
-    }
     // The boot screen's Play, then the map with the first start's inbox closed.
     ::testing::AssertionResult toTheMap(MainMobile& document) {
         App& app = hubOf(document);
