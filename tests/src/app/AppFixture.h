@@ -23,6 +23,7 @@
 #include "display/DisplayObjectContainer.h"
 #include "display/Window.h"
 #include "platform/runtime/TempFolder.h"
+#include "runtime/Clock.h"
 #include "runtime/Files.h"
 #include "runtime/Json.h"
 #include "screen/stage3d/GameButton.h"
@@ -85,10 +86,13 @@ struct AppFixture : ::testing::Test {
         options.window.vsync = false;
         options.window.highDpi = false;
         options.window.resizable = resizable_;
-        host = display::DisplayHost::create(options);
+        frameClock_.reset();
+        windowClock_ = std::make_unique<WindowClock>(runtime::Clock::instance());
+        host = display::DisplayHost::create(options, *windowClock_);
         return host != nullptr;
     }
     void TearDown() override {
+        useTheWallClock();
         host.reset();
         IslandsStorage::reset();
         Constants::reset();
@@ -101,13 +105,34 @@ struct AppFixture : ::testing::Test {
     bool runUntil(Done done, int frames = 20000) {
         for (int i = 0; i < frames; ++i) {
             if (done()) return true;
-            host->step();
+            step();
         }
         return done();
     }
     void steps(int frames) {
-        for (int i = 0; i < frames; ++i) host->step();
+        for (int i = 0; i < frames; ++i) step();
     }
+    // One frame of the game; on the frame clock, the clock moves a display frame first.
+    void step() {
+        if (frameClock_) frameClock_->clock.advance(FRAME_MS);
+        host->step();
+    }
+    // From here to the test's end (or `useTheWallClock`), the game's time moves
+    // a display frame each step of the test, whatever the wall's clock does: the
+    // window's frames and timers and the process's clock all read the test's
+    // clock. What runs on time (a text's time on screen, a clip that skips
+    // frames to keep its length, an animation) then plays the same a step on a
+    // loaded machine as on a quiet one. It starts at the wall clock's time.
+    void useTheFrameClock() {
+        if (frameClock_) return;
+        frameClock_ = std::make_unique<FrameClock>();
+        windowClock_->frames = &frameClock_->clock;
+    }
+    void useTheWallClock() {
+        if (windowClock_) windowClock_->frames = nullptr;
+        frameClock_.reset();
+    }
+    static constexpr int64_t FRAME_MS = 17;
     // The offline server's answer to a first start's login; null when it cannot be read.
     static runtime::Json firstStartAnswer() {
         auto packed = runtime::Files::readFile(std::filesystem::path(VELKARO_SOURCE_DIR) / "content/server/first_start.json");
@@ -167,14 +192,30 @@ struct AppFixture : ::testing::Test {
         press.x = x;
         press.y = y;
         host->handleInput(press);
-        host->step();
+        step();
         display::InputEvent release = press;
         release.type = display::InputEvent::Type::PointerUp;
         host->handleInput(release);
-        host->step();
+        step();
     }
 
 private:
+    struct FrameClock {
+        runtime::ManualClock clock{runtime::Clock::instance().monotonicMs(),
+                                   runtime::Clock::instance().epochMs()};
+        runtime::ScopedClock installed{clock};
+    };
+    // The clock the window runs its frames and timers on: the one in place
+    // when the window was made, or the frame clock while the test uses it.
+    struct WindowClock final : runtime::Clock {
+        explicit WindowClock(const runtime::Clock& base) : base(base) {}
+        int64_t monotonicMs() const override { return frames ? frames->monotonicMs() : base.monotonicMs(); }
+        int64_t epochMs() const override { return frames ? frames->epochMs() : base.epochMs(); }
+        const runtime::Clock& base;
+        const runtime::ManualClock* frames = nullptr;
+    };
+    std::unique_ptr<WindowClock> windowClock_;
+    std::unique_ptr<FrameClock> frameClock_;
     int width_;
     int height_;
     bool resizable_;

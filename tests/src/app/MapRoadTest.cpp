@@ -171,10 +171,11 @@ TEST_F(MapRoad, ATapDuringADialogsOpeningReachesNothingAndPlayActsOnceItHasOpene
     display::DisplayObject* mark = island.level(1)->clip()->part("hitbox");
     ASSERT_NE(mark, nullptr);
     steps(30);
-    // No frame moves the game's time by more than a display frame: on a loaded
-    // machine a slow frame would otherwise play the whole opening at once and
-    // leave the test nothing to tap during it.
-    host->frameLoop().setMaxFrameSeconds(1.0 / 60);
+    // The opening's clip skips frames by the clock to keep its length on a slow
+    // machine, and the layer manager brings the dialog's turn on the clock: on
+    // the frame clock the opening plays one of its own frames a step, however
+    // slow each step is, so the test has its frames to tap during it.
+    useTheFrameClock();
 
     StartRecorder starts;
     NotificationCenter::addObserver(MainLayerNotifications::START_LEVEL_CLICKED, starts, "clicked");
@@ -190,9 +191,9 @@ TEST_F(MapRoad, ATapDuringADialogsOpeningReachesNothingAndPlayActsOnceItHasOpene
     const auto [markX, markY] = windowPointOf(mark);
     // The mark's tap opens the dialog within the frame of the release.
     touch(markX, markY, true);
-    host->step();
+    step();
     touch(markX, markY, false);
-    host->step();
+    step();
     const std::shared_ptr<StartLevelDialog> dialog = app.startLevelDialogController().dialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(starts.clicked, 1);
@@ -215,29 +216,21 @@ TEST_F(MapRoad, ATapDuringADialogsOpeningReachesNothingAndPlayActsOnceItHasOpene
         }
     });
 
-    // The opening's clip skips frames by the clock to keep its length on a slow
-    // machine: the clock is held still while the test taps during it, so the
-    // opening plays one of its own frames a step, however slow each step is.
-    runtime::ManualClock still(runtime::Clock::instance().monotonicMs(), runtime::Clock::instance().epochMs());
-    std::optional<runtime::ScopedClock> holdStill;
-    holdStill.emplace(still);
-
     // Its opening runs a frame at a time: Play pressed and held from its first
     // frame, a second finger taps the mark under the dialog and the map's corners.
     touch(playX, playY, true);
-    host->step();
+    step();
     ASSERT_TRUE(dialog->opening()) << "the opening ended before the test could tap it";
     EXPECT_FALSE(play->pressed()) << "Play shows a press during the opening";
     for (const auto& [x, y] : {std::pair<float, float>{markX, markY}, {20.f, 20.f}, {1260.f, 20.f}, {1260.f, 700.f}}) {
         touch(x, y, true, 1);
         touch(x, y, false, 1);
     }
-    host->step();
+    step();
     host->stage().removeEventListener(listener);
     EXPECT_TRUE(landedOutside.empty()) << landedOutside.size() << " touches of the opening went past the dialog, the first to "
                                        << (landedOutside.empty() ? "" : landedOutside[0]);
     ASSERT_TRUE(runUntil([&] { return dialog->shown; }));
-    holdStill.reset();
     EXPECT_FALSE(play->pressed()) << "Play shows a press it will not act on";
     const display::Rectangle box = play->target()->getBounds(&host->stage());
     const auto region = [&](const display::Bitmap& shot) {
@@ -257,11 +250,11 @@ TEST_F(MapRoad, ATapDuringADialogsOpeningReachesNothingAndPlayActsOnceItHasOpene
 
     // Opened, Play shows its press and acts.
     touch(playX, playY, true);
-    host->step();
+    step();
     EXPECT_TRUE(play->pressed());
     EXPECT_NE(region(host->screenshot()), held) << "Play shows its press once the dialog has opened";
     touch(playX, playY, false);
-    host->step();
+    step();
     EXPECT_TRUE(runUntil([&] { return starts.started == 1; }, 600));
     NotificationCenter::removeObserverForAllNotifications(&starts);
 }

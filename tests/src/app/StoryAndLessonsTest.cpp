@@ -60,12 +60,15 @@ TEST_F(StoryAndLessons, TheFirstTutorialLevelGreetsWithItsBannerBelowTheHUDAndTh
     pressPlay(app);
     std::shared_ptr<GameLayer> layer;
     ASSERT_TRUE(runUntil([&] { return (layer = std::dynamic_pointer_cast<GameLayer>(hub->layerManager().currentLayer())) != nullptr; }));
+    // The greeting stays three seconds: on the frame clock the banner's and the
+    // mascot's entrance play out within them, however slow each step is.
+    useTheFrameClock();
     std::shared_ptr<GameOverlayView> overlay;
     ASSERT_TRUE(runUntil([&] {
         overlay = layer->findView<GameOverlayView>();
         return overlay && overlay->learningTextOverlay() && overlay->learningTextOverlay()->showsText();
-    }));  // the deal's motions run on the clock: on a quick machine they take many frames
-    steps(60);  // the banner and the mascot come in
+    }));
+    steps(60);  // a second of the game's time: the banner and the mascot come in
     LearningHeaderOverlay* header = overlay->learningTextOverlay();
     ASSERT_TRUE(header->banner());
     EXPECT_EQ(header->name(), "learning_text");
