@@ -69,7 +69,7 @@ struct GameKillOptions {
     // The first start's wild cards, and the level its totem stands on (island 1).
     int64_t firstStartWildCards = 0;
     uint32_t totemLevel = 12;
-    // A fault planted in the game's writes to its save (the environment's
+    // A fault planted in the game's save (the environment's
     // VELKARO_PLANT_SAVE_FAULT, read by builds with the tests, see
     // `PlantedSaveFault`), for the harness's own proof that its checks find
     // one; empty: none.

@@ -89,4 +89,13 @@ Json PlantedSaveFault::onWrite(const std::string& key, const Json& before, Json 
     return value;
 }
 
+void PlantedSaveFault::beforeOpen(const std::filesystem::path& file) {
+    static bool done = false;
+    if (done || kind() != "save-damaged") return;
+    done = true;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > 1) std::filesystem::resize_file(file, size / 2, ec);
+}
+
 }  // namespace game

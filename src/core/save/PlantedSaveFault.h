@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "runtime/Json.h"
@@ -10,8 +11,8 @@ namespace game {
 // harness (`velkaro-game-kill`) can prove each of its checks fails on the
 // fault that check is there to find. The kind is named by the environment
 // variable VELKARO_PLANT_SAVE_FAULT, which only builds with the tests read
-// (a player's build never plants one). Each kind changes the value written
-// under one key, as a faulty emulator would have written it:
+// (a player's build never plants one). Each kind but the last changes the
+// value written under one key, as a faulty emulator would have written it:
 //   coins-lost          every balance is saved one coin short;
 //   coins-over          every balance is saved one coin more;
 //   wild-cards-over     every count of wild cards is saved one more;
@@ -29,7 +30,10 @@ namespace game {
 //                       paid one card more;
 //   totem-unsettled     a round that pays its Death card is saved as not over,
 //                       that card unpaid, and stays so;
-//   queue-unreadable    the send queue is saved as something that is no queue.
+//   queue-unreadable    the send queue is saved as something that is no queue;
+//   save-damaged        the save found on the disk at a start has lost the
+//                       second half of its bytes, as a torn write would leave
+//                       it, before the game reads it.
 class PlantedSaveFault {
 public:
     // The planted kind, or empty.
@@ -37,6 +41,9 @@ public:
     // What is written under `key` in place of `value`; `before` is the value
     // the save holds under it until now (null if none).
     static runtime::Json onWrite(const std::string& key, const runtime::Json& before, runtime::Json value);
+    // Called with the save's file before its store is first opened in this
+    // process: the damage of the kinds that damage the file itself.
+    static void beforeOpen(const std::filesystem::path& file);
 };
 
 }  // namespace game

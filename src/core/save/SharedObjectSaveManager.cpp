@@ -1,12 +1,23 @@
 #include "core/save/SharedObjectSaveManager.h"
 
 #include <exception>
+#include <string>
 
 #include "core/save/PlantedSaveFault.h"
 
 namespace game {
 
-SharedObjectSaveManager::SharedObjectSaveManager() : store_(runtime::SharedObject::getLocal(STORE_NAME)) {}
+namespace {
+// The device's store, after the damage a planted fault does to its file.
+std::shared_ptr<runtime::SharedObject> openLocalStore() {
+    if (!PlantedSaveFault::kind().empty())
+        PlantedSaveFault::beforeOpen(runtime::Files::storageFolder() /
+                                     (std::string(SharedObjectSaveManager::STORE_NAME) + ".sol"));
+    return runtime::SharedObject::getLocal(SharedObjectSaveManager::STORE_NAME);
+}
+}  // namespace
+
+SharedObjectSaveManager::SharedObjectSaveManager() : store_(openLocalStore()) {}
 
 SharedObjectSaveManager::SharedObjectSaveManager(const std::filesystem::path& file)
     : store_(runtime::SharedObject::open(file)) {}

@@ -50,6 +50,8 @@ TEST(GameKill, EachCheckFailsOnTheFaultItIsThereToFind) {
         {"coins-lost", 1, {"the start confirmed ", " coins (velkaro: ", "), the save holds "}},
         {"won-level-lost", 1, {"level 1-1 lost stars: "}},
         {"queue-unreadable", 1, {"the send queue does not read back"}},
+        // A save the game found damaged at a start and set aside.
+        {"save-damaged", 1, {"a damaged copy was set aside: ", "plk.sol.corrupt"}},
         // Coins, wild cards and the inbox's lives equal their sources.
         {"coins-over", 1, {"): coins ", ", expected ", " packs credited, "}},
         {"wild-cards-over", 1, {"): wild cards ", ", expected ", " from the totem)"}},
