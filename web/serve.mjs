@@ -52,7 +52,11 @@ export function chooseEncoding(accept = '', offered = ['br', 'gzip']) {
 // `onRequest`, when given, hears the path of every request that reaches the server.
 // `alter(path, body)`, when given, may answer other bytes for a file (a test's
 // damage in transit): a Buffer is sent as it is, uncompressed and never 304.
-export function serve(folder, port = 0, { onRequest, alter } = {}) {
+// `answer(path)`, when given, may answer a request in place of the file, as a
+// broken or slow network would (a test's): null (or a promise of null) serves
+// the file as usual, {status, contentType, body} is sent as it is, 'cut' drops
+// the connection with no answer; a promise holds the request until it settles.
+export function serve(folder, port = 0, { onRequest, alter, answer } = {}) {
   const root = resolve(folder);
   // path → { stamp (size and modification time), body, tag, variants: encoding → Promise<Buffer|null> }
   const kept = new Map();
@@ -94,6 +98,18 @@ export function serve(folder, port = 0, { onRequest, alter } = {}) {
     try {
       const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
       if (onRequest) onRequest(path);
+      const instead = answer ? await answer(path) : null;
+      if (instead === 'cut') {
+        request.socket.destroy();
+        return;
+      }
+      if (instead) {
+        const body = Buffer.from(instead.body ?? '');
+        response.writeHead(instead.status ?? 200, { 'Content-Type': instead.contentType || 'application/octet-stream',
+                                                    'Cache-Control': 'no-store', 'Content-Length': body.length });
+        response.end(request.method === 'HEAD' ? undefined : body);
+        return;
+      }
       const file = normalize(join(root, path === '/' ? '/velkaro.html' : path));
       // Nothing outside the folder is served.
       if (file !== root && !file.startsWith(root + sep)) throw Object.assign(new Error('outside'), { code: 'ENOENT' });

@@ -37,6 +37,14 @@ mkdirSync(join(scratch, 'cache'));
 const served = [];
 // A test's damage in transit: (path, body) → other bytes to send, or null.
 let damage = null;
+// A test's broken network: (path) → what the server answers instead of the
+// file (see web/serve.mjs: an answer, 'cut', a promise that holds it), or null.
+// The server answers, not the browser's request interception: a request from a
+// worker of a page its service worker has taken (the code's, the packages')
+// may not come back from an interception at all, and a test would wait for
+// an answer that never comes.
+let insteadOf = null;
+const answeredFor = (name, answer) => (path) => (path.endsWith(name) ? answer : null);
 // `body` with a run of its middle bytes turned over.
 const damaged = (body) => {
   const copy = Buffer.from(body);
@@ -46,7 +54,8 @@ const damaged = (body) => {
 
 before(async () => {
   server = await serve(WEB_BIN, 0, { onRequest: (path) => served.push(path),
-                                     alter: (path, body) => (damage ? damage(path, body) : null) });
+                                     alter: (path, body) => (damage ? damage(path, body) : null),
+                                     answer: (path) => (insteadOf ? insteadOf(path) : null) });
   base = `http://127.0.0.1:${server.address().port}`;
   browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
@@ -583,8 +592,7 @@ describe('the game page\'s code', () => {
       try {
         const page = await context.newPage();
         await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
-        await page.setRequestInterception(true);
-        page.on('request', (r) => (new URL(r.url()).pathname.endsWith('/velkaro.wasm') ? r.respond(answer) : r.continue()));
+        insteadOf = answeredFor('/velkaro.wasm', answer);
         await page.goto(`${base}/velkaro.html?tutorial=off`, { waitUntil: 'load' });
         const said = await page.waitForFunction(() => {
           const notice = document.querySelector('#notice');
@@ -596,6 +604,7 @@ describe('the game page\'s code', () => {
         assert.equal(status, '', 'the page still says it is loading');
         assert.equal(await page.evaluate(() => typeof window.printLogs), 'undefined');
       } finally {
+        insteadOf = null;
         await context.close();
       }
     });
@@ -660,9 +669,7 @@ describe('the boot screen\'s archive', () => {
     try {
       const page = await context.newPage();
       await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
-      await page.setRequestInterception(true);
-      page.on('request', (r) => (new URL(r.url()).pathname.endsWith('/boot/LoadingLayer.zip')
-        ? r.respond({ status: 404, contentType: 'text/plain', body: 'not here' }) : r.continue()));
+      insteadOf = answeredFor('/boot/LoadingLayer.zip', { status: 404, contentType: 'text/plain', body: 'not here' });
       const said = new Promise((done) => page.once('dialog', (dialog) => {
         done(dialog.message());
         dialog.accept().catch(() => {});
@@ -672,6 +679,7 @@ describe('the boot screen\'s archive', () => {
       assert.match(text, /install is damaged/);
       assert.match(text, /LoadingLayer\.zip/);
     } finally {
+      insteadOf = null;
       await context.close();
     }
   });
@@ -698,9 +706,7 @@ describe('the game page\'s second package', () => {
     const visit = await openPage('velkaro.html?tutorial=off', null);
     try {
       // A slow network: the package comes only once Play has been pressed.
-      await visit.page.setRequestInterception(true);
-      visit.page.on('request', (r) => (new URL(r.url()).pathname.endsWith('/velkaro-content.data')
-        ? held.then(() => r.continue()) : r.continue()));
+      insteadOf = answeredFor('/velkaro-content.data', held.then(() => null));
       await visit.page.reload({ waitUntil: 'load' });
       await tapName(visit.page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
       assert.equal(await visit.page.evaluate(() => window.packedContentState()), 'loading');
@@ -719,6 +725,7 @@ describe('the game page\'s second package', () => {
       assert.equal(await visit.page.evaluate(() => window.packedContentState()), 'installed');
       assert.deepEqual(visit.errors, []);
     } finally {
+      insteadOf = null;
       release();
       await visit.close();
     }
@@ -730,8 +737,7 @@ describe('the game page\'s second package', () => {
       try {
         const page = await context.newPage();
         await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
-        await page.setRequestInterception(true);
-        page.on('request', (r) => (new URL(r.url()).pathname.endsWith('/velkaro-content.data') ? r.respond(answer) : r.continue()));
+        insteadOf = answeredFor('/velkaro-content.data', answer);
         await page.goto(`${base}/velkaro.html?tutorial=off`, { waitUntil: 'load' });
         const said = await page.waitForFunction(() => {
           const notice = document.querySelector('#notice');
@@ -751,6 +757,7 @@ describe('the game page\'s second package', () => {
                      'Play is offered without the package');
         assert.equal(await page.evaluate(() => window.packedContentState()), 'failed');
       } finally {
+        insteadOf = null;
         await context.close();
       }
     });
@@ -763,15 +770,12 @@ describe('the game page\'s second package, cut off by the network', () => {
     try {
       const page = await context.newPage();
       await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
-      await page.setRequestInterception(true);
-      let cut = true;
-      page.on('request', (r) => (cut && new URL(r.url()).pathname.endsWith('/velkaro-content.data')
-        ? r.abort('internetdisconnected') : r.continue()));
+      insteadOf = answeredFor('/velkaro-content.data', 'cut');
       await page.goto(`${base}/velkaro.html?tutorial=off`, { waitUntil: 'load' });
       await page.waitForFunction(() => window.packedContentState?.() === 'failed', { timeout: 60_000, polling: 100 });
       assert.match(await page.evaluate(() => document.querySelector('#notice').textContent),
                    /could not be downloaded .*fetched again once the network is back/);
-      cut = false;
+      insteadOf = null;
       await page.setOfflineMode(true);
       await page.setOfflineMode(false);
       await tapName(page, 'btn_play/hitArea', LOAD_TIMEOUT_MS);
@@ -779,6 +783,7 @@ describe('the game page\'s second package, cut off by the network', () => {
       assert.equal(await page.evaluate(() => window.packedContentState()), 'installed');
       assert.equal(await page.evaluate(() => document.querySelector('#notice').style.display), 'none');
     } finally {
+      insteadOf = null;
       await context.close();
     }
   });
