@@ -193,14 +193,31 @@ TEST(Crawl, PlantedCasesAreEachJudgedByTheirCheck) {
     EXPECT_EQ(faults.find("planted_clipped_text"), std::string::npos) << walk.report;
 }
 
-// A dialog's text that it declares as holding a value (the flash sale's old
-// price, its coins), left empty, fails the walk with the dialog and the text named.
+// A dialog's text that it declares as holding a value, left empty, fails the
+// walk with the dialog and the text named: the flash sale's old price, and the
+// shop's first pack's coins (the walk aimed at the coins plate that opens it).
 TEST(Crawl, ADialogsValueLeftEmptyFailsTheWalk) {
-    road::Profile profile;
-    const Walk walk = crawl(profile, "en", "--crawl-setup 'sale FlashSale' --crawl-plant-fault empty-value", 10, "flash-sale");
-    EXPECT_EQ(walk.status, 5) << walk.out;
-    const std::string faults = walk.report.substr(std::min(walk.report.size(), walk.report.find("\nfaults:\n")));
-    EXPECT_NE(faults.find("empty value on MainLayer > FlashSaleDialog"), std::string::npos) << walk.report;
-    EXPECT_NE(faults.find("FlashSaleDialog's topAnim.old_price.value shows \"\" where it should hold a value"), std::string::npos)
-        << walk.report;
+    struct Case {
+        const char* start;
+        const char* options;
+        const char* screen;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"flash-sale", "--crawl-setup 'sale FlashSale'", "empty value on MainLayer > FlashSaleDialog",
+         "FlashSaleDialog's topAnim.old_price.value shows \"\" where it should hold a value"},
+        {"new", "--crawl-aim layers/coins", "empty value on MainLayer > MarketDialog",
+         "MarketDialog's field.slot_0.count shows \"\" where it should hold a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        road::Profile profile;
+        const Walk walk =
+            crawl(profile, "en", std::string(c.options) + " --crawl-plant-fault empty-value", 10, c.start);
+        EXPECT_EQ(walk.status, 5) << walk.out;
+        const std::string faults =
+            walk.report.substr(std::min(walk.report.size(), walk.report.find("\nfaults:\n")));
+        EXPECT_NE(faults.find(c.screen), std::string::npos) << walk.report;
+        EXPECT_NE(faults.find(c.named), std::string::npos) << walk.report;
+    }
 }
