@@ -32,6 +32,7 @@ Walk crawl(const road::Profile& profile, const std::string& language, const std:
     std::string planted = extra.empty() ? "" : "-planted";
     if (extra.find("--crawl-plant-fault") != std::string::npos) planted += "-more";
     if (extra.find("--crawl-plant-crash") != std::string::npos) planted += "-crash";
+    if (extra.find("--crawl-aim") != std::string::npos) planted += "-aimed";
     const fs::path dir = fs::path(VELKARO_SCREENSHOT_DIR) / "crawl" / ((start == "new" ? "" : start + "-") + language + planted);
     fs::remove_all(dir);
     std::string command = profile.environment() + "'" + VELKARO_GAME_PROGRAM + "' --headless " +
