@@ -606,6 +606,17 @@ void Crawler::walkGpu(display::DisplayObject& o, const std::string& path, bool s
             const std::string readable = here.empty() ? std::string("(unnamed)") : here;
             // Told apart by name and, for names shown twice, by their order.
             scene.targets.push_back({readable + "#" + std::to_string(seen[readable]++), readable, b, *p, dialog});
+        } else if (dialog && (scene.needs & kTexts) && b.width >= 4 && b.height >= 4) {
+            // A dialog's button that no finger reaches because the window cuts it
+            // off (a close drawn past the window's edge), unless a list's clip hides it.
+            const float w = stage.stageWidth(), h = stage.stageHeight();
+            const display::Rectangle seenPart = b.intersection({0, 0, w, h});
+            const bool clipped =
+                clipArea_ && clipArea_->intersection(b).width * clipArea_->intersection(b).height <
+                                 0.5f * b.width * b.height;
+            if (!clipped && b.width * b.height <= 0.5f * w * h &&
+                seenPart.width * seenPart.height < 0.5f * b.width * b.height)
+                scene.cutOff.push_back(here.empty() ? std::string("(unnamed)") : here);
         }
     }
     if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(&o))
@@ -852,6 +863,7 @@ void Crawler::checkScreen(const std::string& screen, const Path& path) {
     // Copied so that a fault's own look at the screen leaves these as they are.
     const std::vector<Text> texts = scene.texts;
     const std::vector<Target> taps = scene.targets;
+    const std::vector<std::string> cutOff = scene.cutOff;
     auto seenHere = [w, h](const display::Rectangle& b) { return b.x < w && b.y < h && b.right() > 0 && b.bottom() > 0; };
     for (const Text& t : texts) {
         // Only what the window shows: an island's label off to the side is not seen.
@@ -903,6 +915,9 @@ void Crawler::checkScreen(const std::string& screen, const Path& path) {
         const float cx = t.bounds.x + t.bounds.width / 2, cy = t.bounds.y + t.bounds.height / 2;
         if (cx < 0 || cy < 0 || cx > w || cy > h) fault("outside the window", t.name + " takes taps outside the window", path);
     }
+    for (const auto& name : cutOff)
+        fault("outside the window",
+              name + " takes taps but is drawn mostly outside the window, where no finger reaches it", path);
     checkValuedTexts(path);
 }
 
@@ -1035,6 +1050,15 @@ void Crawler::plantFault(const std::string& kind) {
         t->setY(at.y);
         dialog->addChild(t);
         plantedMore_.push_back(t);
+        // A button of the dialog wholly past the window's edge: no finger reaches it.
+        auto button = std::make_shared<display::Quad>(60, 60, 0x00FF00);
+        button->setName("planted_edge_button");
+        const display::Point past = dialog->globalToLocal({w + 20, h / 2});
+        button->setX(past.x);
+        button->setY(past.y);
+        button->addEventListener(display::DisplayEvent::TOUCH, [](runtime::Event&) {});
+        dialog->addChild(button);
+        plantedMore_.push_back(button);
         // … and one past the edge too, but outside its list's clip, which no player sees: no fault.
         auto list = std::make_shared<display::Sprite>();
         list->setName("planted_clipped_list");

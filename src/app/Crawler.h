@@ -136,6 +136,8 @@ public:
         long classicShown = 0;       // objects of the classic tree that draw something shown
         std::vector<Target> targets;
         std::vector<Text> texts;
+        // A dialog's objects that take taps but lie mostly outside the window (gathered with the texts).
+        std::vector<std::string> cutOff;
     };
     enum Needs { kBasic = 1, kTargets = 2, kTexts = 4 };
 

@@ -161,7 +161,8 @@ TEST(Crawl, APlantedButtonThatCrashesIsNamedInTheReport) {
 // button that plays only the press's click is dead, and so is a button of the
 // classic tree that answers nothing, while one that answers by a sound of its
 // own is not; a classic text whose word the wrap cuts, two texts drawn
-// over each other and a dialog's text past the window's edge are each named.
+// over each other, a dialog's text past the window's edge and a dialog's
+// button past it, which no finger reaches, are each named.
 TEST(Crawl, PlantedCasesAreEachJudgedByTheirCheck) {
     road::Profile profile;
     const Walk walk = crawl(profile, "en",
@@ -176,11 +177,15 @@ TEST(Crawl, PlantedCasesAreEachJudgedByTheirCheck) {
     };
     const Case cases[] = {
         {"click", "dead tap on MainLayer after planted_click_button: planted_click_button changes nothing"},
-        {"classic-dead", "dead tap on MainLayer after planted_classic_button: planted_classic_button changes nothing"},
-        {"cut-word", "text cut mid-word on MainLayer after (the first screen): planted_cut_word \"Unbreakable\""},
-        {"overlap", "texts overlap on MainLayer after (the first screen): planted_overlap_one \"Planted one\" and "
-                    "planted_overlap_two \"Planted two\""},
+        {"classic-dead",
+         "dead tap on MainLayer after planted_classic_button: planted_classic_button changes nothing"},
+        {"cut-word",
+         "text cut mid-word on MainLayer after (the first screen): planted_cut_word \"Unbreakable\""},
+        {"overlap",
+         "texts overlap on MainLayer after (the first screen): planted_overlap_one \"Planted one\" and "
+         "planted_overlap_two \"Planted two\""},
         {"edge", "planted_edge_text \"Planted edge text\" is cut by the window's edge"},
+        {"edge", "planted_edge_button takes taps but is drawn mostly outside the window"},
     };
     const std::string faults = walk.report.substr(walk.report.find("\nfaults:\n"));
     for (const Case& c : cases) {
