@@ -1,5 +1,6 @@
 #include "app/CrawlProfiles.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "app/App.h"
@@ -113,6 +114,11 @@ const std::vector<Seeder>& seeders() {
          }},
         {{"totem", "standing on the level where the totem is dealt"},
          [](ServerEmulatorData& d) { passLevels(d, levelsBefore(d, LevelId(kTotemIsland, kTotemLevel))); }},
+        {{"totem-ahead",
+          "on the level before the totem's: its mark stands locked on the next level, and opens its dialog"},
+         [](ServerEmulatorData& d) {
+             passLevels(d, std::max<std::size_t>(levelsBefore(d, LevelId(kTotemIsland, kTotemLevel)), 1) - 1);
+         }},
         {{"update", "midway on the first island, the server saying a newer version is out"},
          [](ServerEmulatorData& d) {
              passLevels(d, kMidwayPassed);

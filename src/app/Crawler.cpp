@@ -58,6 +58,9 @@ constexpr long kCalmFrames = 20;
 constexpr long kSpinnerFrames = 600;
 // How long after a tap its effect may take to show.
 constexpr long kTapEffectFrames = 60;
+// How long a screen just reached may take no taps yet (a round deals its cards
+// first) before it counts as one on which nothing takes a tap; looked at each second.
+constexpr long kTargetsComeFrames = 480;
 
 bool inside(const display::DisplayObject* inner, const display::DisplayObject* outer) {
     for (const display::DisplayObject* o = inner; o; o = o->parent())
@@ -509,30 +512,21 @@ const Crawler::Scene& Crawler::look(int needs) {
 
 namespace {
 
-// The part of the stage that the clips over `o` (its own and its ancestors'
-// masks and clip rectangles: a list's viewport) let it be drawn in, when any
-// does; an inverted mask is left out.
-std::optional<display::Rectangle> maskedArea(const display::DisplayObject& o, display::Stage& stage) {
+// The part of the stage that `o` itself lets what it holds be drawn in, when
+// it clips: its clip rectangle (a scrolling list's view) and its mask, which
+// stands on the tree or, off it, in `o`'s own space. An inverted mask hides
+// only what lies under it, so it lets the rest be drawn: it is left out.
+std::optional<display::Rectangle> ownClip(const display::DisplayObject& o, display::Stage& stage) {
     std::optional<display::Rectangle> area;
-    for (const display::DisplayObject* p = &o; p; p = p->parent()) {
-        if (auto* sprite = dynamic_cast<const display::Sprite*>(p); sprite && sprite->clipRect()) {
-            const display::Rectangle local = *sprite->clipRect();
-            const display::Matrix m = p->getTransformationMatrix(&stage);
-            const display::Rectangle r =
-                spanOf(m.transformPoint(local.x, local.y), m.transformPoint(local.right(), local.bottom()));
-            area = area ? area->intersection(r) : r;
-        }
-        const auto& mask = p->mask();
-        if (!mask || p->maskInverted()) continue;
-        display::Rectangle r;
-        if (mask->parent()) {
-            r = mask->getBounds(&stage);
-        } else {
-            // A mask off the tree stands in the masked object's space.
-            const display::Rectangle local = mask->getBounds(nullptr);
-            const display::Matrix m = p->getTransformationMatrix(&stage);
-            r = spanOf(m.transformPoint(local.x, local.y), m.transformPoint(local.right(), local.bottom()));
-        }
+    const auto inStage = [&](const display::Rectangle& local) {
+        const display::Matrix m = o.getTransformationMatrix(&stage);
+        return spanOf(m.transformPoint(local.x, local.y), m.transformPoint(local.right(), local.bottom()));
+    };
+    if (auto* sprite = dynamic_cast<const display::Sprite*>(&o); sprite && sprite->clipRect())
+        area = inStage(*sprite->clipRect());
+    if (const auto& mask = o.mask(); mask && !o.maskInverted()) {
+        const display::Rectangle r =
+            mask->parent() ? mask->getBounds(&stage) : inStage(mask->getBounds(nullptr));
         area = area ? area->intersection(r) : r;
     }
     return area;
@@ -548,6 +542,10 @@ void Crawler::walkGpu(display::DisplayObject& o, const std::string& path, bool s
     touchable = touchable && o.touchable();
     const std::string here = joined(path, o.name());
     display::Stage& stage = host_.stage();
+    // What the clips over `o` let be drawn (a list's view, a mask), `o`'s own among them.
+    const std::optional<display::Rectangle> outerClip = clipArea_;
+    if (scene.needs & kTexts)
+        if (const auto own = ownClip(o, stage)) clipArea_ = outerClip ? outerClip->intersection(*own) : *own;
     if (!dialog)
         if (auto* d = dynamic_cast<const StarlingDialog*>(&o)) {
             // A dialog shown above another, which the layer manager does not list, counts too.
@@ -579,11 +577,9 @@ void Crawler::walkGpu(display::DisplayObject& o, const std::string& path, bool s
                 const display::Rectangle r = t->textBounds();
                 const display::Matrix m = t->getTransformationMatrix(&stage);
                 seenText.drawn = spanOf(m.transformPoint(r.x, r.y), m.transformPoint(r.right(), r.bottom()));
-                // Inside a list, only the part within the list's view is drawn: a row scrolled
-                // partly past it (even past the window's edge) is cut by the list, as lists are.
-                if (listView_) seenText.drawn = seenText.drawn.intersection(*listView_);
-                // What a list's mask lets through: a row scrolled out of its list is not seen.
-                if (const auto clip = maskedArea(*t, stage)) seenText.drawn = seenText.drawn.intersection(*clip);
+                // Inside a list, only what its view or its mask lets through is drawn: a row
+                // scrolled partly past it (even past the window's edge) is cut, as lists are.
+                if (clipArea_) seenText.drawn = seenText.drawn.intersection(*clipArea_);
                 // Wider than its box, or taller by more than a line's worth.
                 const float slack = 8;
                 const bool wide = r.x < -slack || r.x + r.width > t->boxWidth() + slack;
@@ -598,8 +594,8 @@ void Crawler::walkGpu(display::DisplayObject& o, const std::string& path, bool s
                 seenText.dialog = dialog;
                 // A label ending in a colon may have its value in a text beside it.
                 seenText.valueBeside = text.back() == ':' && labelHasItsValue(*t);
-                // A row scrolled wholly out of its list's view is not seen.
-                if (!listView_ || (seenText.drawn.width > 0 && seenText.drawn.height > 0))
+                // A row scrolled wholly out of its list is not seen.
+                if (!clipArea_ || (seenText.drawn.width > 0 && seenText.drawn.height > 0))
                     scene.texts.push_back(std::move(seenText));
             }
         }
@@ -610,20 +606,22 @@ void Crawler::walkGpu(display::DisplayObject& o, const std::string& path, bool s
             const std::string readable = here.empty() ? std::string("(unnamed)") : here;
             // Told apart by name and, for names shown twice, by their order.
             scene.targets.push_back({readable + "#" + std::to_string(seen[readable]++), readable, b, *p, dialog});
+        } else if (dialog && (scene.needs & kTexts) && b.width >= 4 && b.height >= 4) {
+            // A dialog's button that no finger reaches because the window cuts it
+            // off (a close drawn past the window's edge), unless a list's clip hides it.
+            const float w = stage.stageWidth(), h = stage.stageHeight();
+            const display::Rectangle seenPart = b.intersection({0, 0, w, h});
+            const bool clipped =
+                clipArea_ && clipArea_->intersection(b).width * clipArea_->intersection(b).height <
+                                 0.5f * b.width * b.height;
+            if (!clipped && b.width * b.height <= 0.5f * w * h &&
+                seenPart.width * seenPart.height < 0.5f * b.width * b.height)
+                scene.cutOff.push_back(here.empty() ? std::string("(unnamed)") : here);
         }
     }
-    if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(&o)) {
-        const std::optional<display::Rectangle> outerView = listView_;
-        if (auto* sprite = dynamic_cast<const display::Sprite*>(c); sprite && sprite->clipRect()) {
-            const auto& clip = sprite->clipRect();
-            const display::Matrix m = c->getTransformationMatrix(&stage);
-            const display::Rectangle view =
-                spanOf(m.transformPoint(clip->x, clip->y), m.transformPoint(clip->right(), clip->bottom()));
-            listView_ = outerView ? outerView->intersection(view) : view;
-        }
+    if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(&o))
         for (int i = 0; i < c->numChildren(); ++i) walkGpu(*c->getChildAt(i), here, shown, touchable, dialog, scene, seen);
-        listView_ = outerView;
-    }
+    clipArea_ = outerClip;
 }
 
 void Crawler::walkClassic(vector::DisplayObject& o, const std::string& path, bool shown, const void* dialog, Scene& scene,
@@ -741,6 +739,15 @@ std::optional<Crawler::Target> Crawler::findTarget(const std::string& key) {
     return std::nullopt;
 }
 
+std::vector<Crawler::Target> Crawler::targetsOnceTheyCome() {
+    std::vector<Target> here = targets();
+    for (long waited = 0; here.empty() && waited < kTargetsComeFrames && !quit(); waited += 60) {
+        frames(60);
+        here = targets();
+    }
+    return here;
+}
+
 std::string Crawler::describe(const Path& path) const {
     std::string s;
     for (const auto& key : path) {
@@ -856,6 +863,7 @@ void Crawler::checkScreen(const std::string& screen, const Path& path) {
     // Copied so that a fault's own look at the screen leaves these as they are.
     const std::vector<Text> texts = scene.texts;
     const std::vector<Target> taps = scene.targets;
+    const std::vector<std::string> cutOff = scene.cutOff;
     auto seenHere = [w, h](const display::Rectangle& b) { return b.x < w && b.y < h && b.right() > 0 && b.bottom() > 0; };
     for (const Text& t : texts) {
         // Only what the window shows: an island's label off to the side is not seen.
@@ -907,6 +915,9 @@ void Crawler::checkScreen(const std::string& screen, const Path& path) {
         const float cx = t.bounds.x + t.bounds.width / 2, cy = t.bounds.y + t.bounds.height / 2;
         if (cx < 0 || cy < 0 || cx > w || cy > h) fault("outside the window", t.name + " takes taps outside the window", path);
     }
+    for (const auto& name : cutOff)
+        fault("outside the window",
+              name + " takes taps but is drawn mostly outside the window, where no finger reaches it", path);
     checkValuedTexts(path);
 }
 
@@ -1039,6 +1050,15 @@ void Crawler::plantFault(const std::string& kind) {
         t->setY(at.y);
         dialog->addChild(t);
         plantedMore_.push_back(t);
+        // A button of the dialog wholly past the window's edge: no finger reaches it.
+        auto button = std::make_shared<display::Quad>(60, 60, 0x00FF00);
+        button->setName("planted_edge_button");
+        const display::Point past = dialog->globalToLocal({w + 20, h / 2});
+        button->setX(past.x);
+        button->setY(past.y);
+        button->addEventListener(display::DisplayEvent::TOUCH, [](runtime::Event&) {});
+        dialog->addChild(button);
+        plantedMore_.push_back(button);
         // … and one past the edge too, but outside its list's clip, which no player sees: no fault.
         auto list = std::make_shared<display::Sprite>();
         list->setName("planted_clipped_list");
@@ -1054,6 +1074,20 @@ void Crawler::plantFault(const std::string& kind) {
         edgePlanted_ = true;
     }
     scene_.frame = -1;
+}
+
+void Crawler::aimAt(const std::string& screen, std::vector<Target>& here) {
+    const size_t all = here.size();
+    here.erase(
+        std::remove_if(here.begin(), here.end(),
+                       [this](const Target& t) { return t.name.find(options_.aim) == std::string::npos; }),
+        here.end());
+    log_.push_back(screen + " : the walk is aimed at \"" + options_.aim + "\": " +
+                   std::to_string(here.size()) + " of its " + std::to_string(all) + " objects tapped");
+    if (here.empty())
+        fault("aimed at nothing",
+              "nothing on the first screen is named \"" + options_.aim + "\", which the walk is aimed at",
+              {});
 }
 
 bool Crawler::backToRoot() {
@@ -1075,13 +1109,14 @@ bool Crawler::backToRoot() {
         } else {
             // The top dialog's own way out: its close, back, no or cancel button.
             // Out of a round: its menu, then the menu's way to the map, confirmed.
+            const std::vector<Target> here = targetsOnceTheyCome();
             const bool inRound = signature().rfind("GameLayer", 0) == 0 && rootSignature_.rfind("GameLayer", 0) != 0;
             static const std::vector<const char*> kClose = {"btn_close", "btn_back", "btn_no", "btn_cancel", "btn_ok", "close"};
             static const std::vector<const char*> kLeave = {"btn_menu", "exit", "map", "leave", "btn_yes", "confirm",
                                                             "btn_close", "close"};
             std::optional<Target> way;
             for (const char* part : inRound ? kLeave : kClose) {
-                for (const auto& t : targets())
+                for (const auto& t : here)
                     if (t.name.find(part) != std::string::npos) {
                         way = t;
                         break;
@@ -1092,7 +1127,7 @@ bool Crawler::backToRoot() {
             const void* top = look().topDialog;
             if (!way && top) {
                 std::vector<Target> own;
-                for (const auto& t : targets())
+                for (const auto& t : here)
                     if (t.dialog == top) own.push_back(t);
                 if (!own.empty()) way = own[size_t(inner++) % own.size()];
             }
@@ -1100,18 +1135,12 @@ bool Crawler::backToRoot() {
             // ends once its cards are turned): its objects are tapped in turn,
             // up to a bound of their own, without using up the attempts.
             constexpr int kPlayOutTaps = 60;
-            if (!way && !top && !inRound && played < kPlayOutTaps) {
-                const std::vector<Target> own = targets();
-                if (!own.empty()) {
-                    way = own[size_t(played++) % own.size()];
-                    --attempt;
-                }
+            if (!way && !top && !inRound && played < kPlayOutTaps && !here.empty()) {
+                way = here[size_t(played++) % here.size()];
+                --attempt;
             }
-            if (!way) {
-                // Nothing to take a tap yet (a round still deals): a while longer.
-                frames(120);
-                continue;
-            }
+            // Nothing here is a way out, or nothing took a tap while it was waited for: the back key next.
+            if (!way) continue;
             const float cx = way->bounds.x + way->bounds.width / 2, cy = way->bounds.y + way->bounds.height / 2;
             const display::Stage& stage = host_.stage();
             if (cx < 0 || cy < 0 || cx > stage.stageWidth() || cy > stage.stageHeight())
@@ -1298,14 +1327,9 @@ int Crawler::run() {
             screens_[screen] = picture;
             host_.saveScreenshot((fs::path(options_.outDir) / picture).string());
         }
-        std::vector<Target> here = targets();
-        // A screen just reached may take no taps for a while yet (a round deals
-        // its cards first): a few seconds more before it counts as one with none.
-        for (int wait = 0; here.empty() && wait < 8 && !quit(); ++wait) {
-            frames(60);
-            here = targets();
-        }
+        std::vector<Target> here = targetsOnceTheyCome();
         if (here.empty()) log_.push_back(screen + " : nothing on it takes a tap");
+        if (path.empty() && !options_.aim.empty()) aimAt(screen, here);
         roundsLast(here);
         std::set<std::string> tapped;
         std::string lastTapped;

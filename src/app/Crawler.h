@@ -51,6 +51,9 @@ struct CrawlOptions {
     long maxTaps = 400;
     int maxDepth = 3;
     long maxFrames = 400000;
+    // When set, the first screen's taps are only on the objects whose name holds
+    // this ("/totem"): a short walk aimed at one way from the map, and what it leads to.
+    std::string aim;
     // Faults known and owned by an issue: "kind|screen part|object part|issue" a line.
     std::string knownFaultsFile;
     // Puts a button that does nothing on the stage: the walk's own proof that it sees.
@@ -133,6 +136,8 @@ public:
         long classicShown = 0;       // objects of the classic tree that draw something shown
         std::vector<Target> targets;
         std::vector<Text> texts;
+        // A dialog's objects that take taps but lie mostly outside the window (gathered with the texts).
+        std::vector<std::string> cutOff;
     };
     enum Needs { kBasic = 1, kTargets = 2, kTexts = 4 };
 
@@ -153,6 +158,9 @@ private:
     std::string signature() { return look().signature; }
     std::vector<Target> targets() { return look(kTargets).targets; }
     std::optional<Target> findTarget(const std::string& key);
+    // What takes a tap on the screen shown; on one where nothing does yet (a
+    // round still deals), what does once it comes, within a few seconds.
+    std::vector<Target> targetsOnceTheyCome();
     void tapAt(display::Point stagePoint);
     void pressKey(uint32_t code);
     // Resizes the window once its tap is due; the walk goes on at the new size.
@@ -167,6 +175,8 @@ private:
     void plantFault(const std::string& kind);
     bool planting(const std::string& kind) const;
 
+    // Keeps of the first screen's targets those the walk is aimed at, and says so in the report.
+    void aimAt(const std::string& screen, std::vector<Target>& here);
     // Comes back to the first screen; false when no way was found.
     bool backToRoot();
     // From the first screen along `path`; false when a step is not there.
@@ -216,9 +226,9 @@ private:
     Scene scene_;
     std::string currentScreen_;
     bool spinning_ = false, deaf_ = false;
-    // While the walk is inside a container that draws only what lies in its view
-    // (a scrolling list), that view in stage points.
-    std::optional<display::Rectangle> listView_;
+    // While the walk is inside objects that clip what they hold (a scrolling
+    // list's view, a mask), the part of the stage they let be drawn, in stage points.
+    std::optional<display::Rectangle> clipArea_;
     std::shared_ptr<display::DisplayObject> planted_;
     std::vector<std::shared_ptr<void>> plantedMore_;
     bool edgePlanted_ = false;

@@ -115,7 +115,7 @@ bool parse(int argc, char** argv, Options& o) {
             if (!o.crawl) o.crawl.emplace();
             o.crawl->plants.push_back(kind);
         } else if (a == "--crawl" || a == "--crawl-profile" || a == "--crawl-lang" || a == "--crawl-setup" ||
-                   a == "--crawl-known" || a == "--crawl-taps" || a == "--crawl-resize") {
+                   a == "--crawl-known" || a == "--crawl-taps" || a == "--crawl-resize" || a == "--crawl-aim") {
             const char* v = value(a.c_str());
             if (!v) return false;
             if (!o.crawl) o.crawl.emplace();
@@ -125,6 +125,7 @@ bool parse(int argc, char** argv, Options& o) {
             if (a == "--crawl-lang") c.language = v;
             if (a == "--crawl-setup") c.setup.push_back(v);
             if (a == "--crawl-known") c.knownFaultsFile = v;
+            if (a == "--crawl-aim") c.aim = v;
             if (a == "--crawl-resize") {
                 // WxH, or WxH@N: the window's new size, after N taps (default: a third of the bound).
                 int w = 0, h = 0, n = 0, used = 0;
@@ -164,6 +165,7 @@ bool parse(int argc, char** argv, Options& o) {
                         "                 again for more), --crawl-known FILE (known faults), --crawl-taps N (the bound),\n"
                         "                 --crawl-plant (a button that does nothing, which the walk must report),\n"
                         "                 --crawl-resize WxH[@N] (the window resized live after N taps),\n"
+                        "                 --crawl-aim PART (the first screen's taps only on objects whose name holds PART),\n"
                         "                 --crawl-plant-crash (a button whose tap crashes, which the walk must report),\n"
                         "                 --crawl-plant-fault sound|click|classic-dead|cut-word|overlap|edge|empty-value (more planted cases)\n",
                         kHeadlessFrames, Options().width, Options().height);

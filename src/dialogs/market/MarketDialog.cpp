@@ -46,6 +46,14 @@ void MarketDialog::showProducts(const std::vector<Product>& products) {
     }
 }
 
+std::vector<std::string> MarketDialog::valuedTexts() const {
+    std::vector<std::string> parts;
+    for (const auto& slot : slots_)
+        for (const std::string& part : slot->valuedParts())
+            parts.push_back("field.slot_" + std::to_string(slot->index()) + "." + part);
+    return parts;
+}
+
 void MarketDialog::clear() {
     for (auto& slot : slots_) slot->clear();
 }

@@ -38,6 +38,8 @@ public:
 
     const std::vector<std::shared_ptr<MarketItemView>>& slots() const { return slots_; }
     GameButton* closeButton() const { return close_.get(); }
+    // Each shown pack's coins and price, and its badge's per cent and old count where they show.
+    std::vector<std::string> valuedTexts() const override;
     anim::MovieClip* mascot() const { return mascot_.get(); }
 
     // With animation: untouchable at once, the shadow fades, the main clip and

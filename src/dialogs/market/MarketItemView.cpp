@@ -45,7 +45,10 @@ void MarketItemView::show(const Product& product) {
     code_ = product.code();
     clip_->setVisible(true);
     setText(clip_.get(), "count", markettext::groupedCount(product.pack().coins));
-    setText(clip_.get(), "price", big() && hidePriceInBigSlots_ ? std::string() : markettext::priceText(product.price()));
+    const bool priced = !(big() && hidePriceInBigSlots_);
+    setText(clip_.get(), "price", priced ? markettext::priceText(product.price()) : std::string());
+    valuedParts_ = {"count"};
+    if (priced) valuedParts_.push_back("price");
     const double profit = product.percent();
     const bool hasProfit = std::isfinite(profit) && profit != 0;
     setVisible(clip_.get(), "bonus", hasProfit);
@@ -55,8 +58,11 @@ void MarketItemView::show(const Product& product) {
         text += std::to_string(static_cast<long long>(std::llround(profit)));
         text += '%';
         // The badge is a plate with its label, or the label alone.
-        if (anim::MovieClip* badge = clip_->clip("bonus")) setText(badge, "label", text);
+        anim::MovieClip* badge = clip_->clip("bonus");
+        if (badge)
+            setText(badge, "label", text);
         else setText(clip_.get(), "bonus", text);
+        valuedParts_.push_back(badge ? "bonus.label" : "bonus");
     }
     setVisible(clip_.get(), "best_value", product.profitable());
     setVisible(clip_.get(), "popular", product.hit());
@@ -68,6 +74,7 @@ void MarketItemView::show(const Product& product) {
             anim::ClipTextField* count = old->textField("count");
             if (count) {
                 count->setText(markettext::groupedCount(product.oldCount()));
+                valuedParts_.push_back("old.count");
                 if (auto* line = old->part("line")) {
                     // The strike line spans the text and a little more.
                     const double width = count->textWidth() + 5;
@@ -83,6 +90,7 @@ void MarketItemView::show(const Product& product) {
 
 void MarketItemView::clear() {
     code_.reset();
+    valuedParts_.clear();
     if (!clip_) return;
     clip_->setVisible(false);
     for (const char* mark : {"bonus", "best_value", "popular", "old"}) setVisible(clip_.get(), mark, false);

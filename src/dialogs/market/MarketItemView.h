@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "anim/MovieClip.h"
 #include "core/destroyer/IDestroyable.h"
@@ -38,6 +39,10 @@ public:
     int index() const { return index_; }
     bool big() const { return index_ >= BIG_SLOT_FROM; }
     const std::optional<std::string>& code() const { return code_; }
+    // The parts of the slot's clip (paths below it, as `partByPath` takes them)
+    // that show a number of the pack shown: its coins, its price, and its badge's
+    // per cent and old count where they show. None while the slot is empty.
+    const std::vector<std::string>& valuedParts() const { return valuedParts_; }
     anim::MovieClip* clip() const { return clip_.get(); }
     GameButton* button() const { return button_.get(); }
 
@@ -48,6 +53,7 @@ private:
     bool hidePriceInBigSlots_;
     std::optional<std::string> code_;
     std::shared_ptr<GameButton> button_;
+    std::vector<std::string> valuedParts_;
     float countY_ = 0;
 };
 

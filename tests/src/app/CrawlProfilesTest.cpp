@@ -71,6 +71,7 @@ TEST(CrawlProfiles, EachProfilesStateIsWhatTheLoginAfterItAnswers) {
         {"last-level", 5000, 5, 234, false, 1, 1}, {"no-lives", 5000, 0, 6, false, 1, 1},
         {"no-coins", 0, 5, 6, false, 1, 1},        {"friends", 5000, 5, 6, false, 4, 3},
         {"totem", 5000, 5, 11, false, 1, 1},       {"update", 5000, 5, 6, true, 1, 1},
+        {"totem-ahead", 5000, 5, 10, false, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.profile);

@@ -27,15 +27,16 @@ struct Walk {
 };
 
 // A walk of the crawler from the starting profile `profile`, with no tutorial,
-// in English, bounded by `taps`.
-Walk walk(const std::string& profile, long taps) {
+// in English, bounded by `taps`; `extra`: more of the crawler's options.
+Walk walk(const std::string& profile, long taps, const std::string& extra = "") {
     TempFolder home;
     const fs::path dir = home.path() / "crawl";
-    const std::string command = "XDG_DATA_HOME='" + (home.path() / "data").string() + "' XDG_CACHE_HOME='" +
-                                (home.path() / "cache").string() + "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                                VELKARO_GAME_PROGRAM + "' --headless --no-tutorial --seed 1 --crawl '" + dir.string() +
-                                "' --crawl-profile " + profile + " --crawl-lang en --crawl-taps " + std::to_string(taps) +
-                                " --crawl-known '" + VELKARO_SOURCE_DIR + "/tests/data/crawl/known-faults.txt' 2>&1";
+    const std::string command =
+        "XDG_DATA_HOME='" + (home.path() / "data").string() + "' XDG_CACHE_HOME='" +
+        (home.path() / "cache").string() + "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+        VELKARO_GAME_PROGRAM + "' --headless --no-tutorial --seed 1 --crawl '" + dir.string() +
+        "' --crawl-profile " + profile + " --crawl-lang en --crawl-taps " + std::to_string(taps) +
+        " --crawl-known '" + VELKARO_SOURCE_DIR + "/tests/data/crawl/known-faults.txt' " + extra + " 2>&1";
     Walk w;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return w;
@@ -49,17 +50,24 @@ Walk walk(const std::string& profile, long taps) {
     return w;
 }
 
+// What every short walk ends with: no fault but known ones, no crash, nothing
+// the sanitizers report (a bad address, undefined behaviour), and its report whole.
+void expectAWholeWalk(const Walk& w) {
+    EXPECT_TRUE(w.passed) << w.out;
+    EXPECT_EQ(w.out.find("ERROR: AddressSanitizer"), std::string::npos) << w.out;
+    EXPECT_EQ(w.out.find("runtime error:"), std::string::npos) << w.out;
+    EXPECT_EQ(w.report.find("crash on "), std::string::npos) << w.report;
+    EXPECT_NE(w.report.find("\ncrawl: screens "), std::string::npos) << w.report;
+}
+
 }  // namespace
 
 TEST(ShortWalk, ANewPlayersBootScreenAndMapTakeTheirTapsWithNoUnknownFault) {
     const Walk w = walk("new", 8);
-    EXPECT_TRUE(w.passed) << w.out;
-    EXPECT_EQ(w.out.find("ERROR: AddressSanitizer"), std::string::npos) << w.out;
-    EXPECT_EQ(w.out.find("runtime error:"), std::string::npos) << w.out;
-    // The boot screen's own button and the map's were tapped, and the walk ended whole.
+    expectAWholeWalk(w);
+    // The boot screen's own button and the map's were tapped.
     EXPECT_NE(w.report.find("boot screen : "), std::string::npos) << w.report;
     EXPECT_NE(w.report.find("MainLayer : "), std::string::npos) << w.report;
-    EXPECT_NE(w.report.find("\ncrawl: screens "), std::string::npos) << w.report;
 }
 
 // A player midway on the first island: the map's buttons, the dialogs they
@@ -68,10 +76,25 @@ TEST(ShortWalk, ANewPlayersBootScreenAndMapTakeTheirTapsWithNoUnknownFault) {
 // test's time under the sanitizers on a loaded machine.
 TEST(ShortWalk, AMidwayPlayersDialogsTakeTheirTapsWithNoUnknownFault) {
     const Walk w = walk("midway", 18);
-    EXPECT_TRUE(w.passed) << w.out;
-    EXPECT_EQ(w.out.find("ERROR: AddressSanitizer"), std::string::npos) << w.out;
-    EXPECT_EQ(w.out.find("runtime error:"), std::string::npos) << w.out;
-    EXPECT_EQ(w.report.find("crash on "), std::string::npos) << w.report;
+    expectAWholeWalk(w);
     EXPECT_NE(w.report.find("MainLayer > StartLevelDialog"), std::string::npos) << w.report;
-    EXPECT_NE(w.report.find("\ncrawl: screens "), std::string::npos) << w.report;
+}
+
+// A player a level before the totem's: the walk taps only the totem's mark on
+// the map, which stands locked on the next level, and then each button of the
+// totem's dialog it opens, under the sanitizers in their build (its OK once
+// crashed the game). Aimed so that it stays short there on a loaded machine.
+TEST(ShortWalk, TheLockedTotemsDialogTakesItsTapsWithNoUnknownFault) {
+    const Walk w = walk("totem-ahead", 8, "--crawl-aim /totem");
+    expectAWholeWalk(w);
+    EXPECT_NE(
+        w.report.find("MainLayer : layers/island/routesContainer/level_12/totem → MainLayer > TotemDialog"),
+        std::string::npos)
+        << w.report;
+    for (const char* button : {"btn_confirm", "btn_close"})
+        EXPECT_NE(w.report.find("MainLayer > TotemDialog : dialogs/StartMiniGameDialog/view/" +
+                                std::string(button) + " → MainLayer"),
+                  std::string::npos)
+            << button << " was not tapped back to the map:\n"
+            << w.report;
 }

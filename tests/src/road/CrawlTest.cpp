@@ -32,6 +32,7 @@ Walk crawl(const road::Profile& profile, const std::string& language, const std:
     std::string planted = extra.empty() ? "" : "-planted";
     if (extra.find("--crawl-plant-fault") != std::string::npos) planted += "-more";
     if (extra.find("--crawl-plant-crash") != std::string::npos) planted += "-crash";
+    if (extra.find("--crawl-aim") != std::string::npos) planted += "-aimed";
     const fs::path dir = fs::path(VELKARO_SCREENSHOT_DIR) / "crawl" / ((start == "new" ? "" : start + "-") + language + planted);
     fs::remove_all(dir);
     std::string command = profile.environment() + "'" + VELKARO_GAME_PROGRAM + "' --headless " +
@@ -160,7 +161,8 @@ TEST(Crawl, APlantedButtonThatCrashesIsNamedInTheReport) {
 // button that plays only the press's click is dead, and so is a button of the
 // classic tree that answers nothing, while one that answers by a sound of its
 // own is not; a classic text whose word the wrap cuts, two texts drawn
-// over each other and a dialog's text past the window's edge are each named.
+// over each other, a dialog's text past the window's edge and a dialog's
+// button past it, which no finger reaches, are each named.
 TEST(Crawl, PlantedCasesAreEachJudgedByTheirCheck) {
     road::Profile profile;
     const Walk walk = crawl(profile, "en",
@@ -175,11 +177,15 @@ TEST(Crawl, PlantedCasesAreEachJudgedByTheirCheck) {
     };
     const Case cases[] = {
         {"click", "dead tap on MainLayer after planted_click_button: planted_click_button changes nothing"},
-        {"classic-dead", "dead tap on MainLayer after planted_classic_button: planted_classic_button changes nothing"},
-        {"cut-word", "text cut mid-word on MainLayer after (the first screen): planted_cut_word \"Unbreakable\""},
-        {"overlap", "texts overlap on MainLayer after (the first screen): planted_overlap_one \"Planted one\" and "
-                    "planted_overlap_two \"Planted two\""},
+        {"classic-dead",
+         "dead tap on MainLayer after planted_classic_button: planted_classic_button changes nothing"},
+        {"cut-word",
+         "text cut mid-word on MainLayer after (the first screen): planted_cut_word \"Unbreakable\""},
+        {"overlap",
+         "texts overlap on MainLayer after (the first screen): planted_overlap_one \"Planted one\" and "
+         "planted_overlap_two \"Planted two\""},
         {"edge", "planted_edge_text \"Planted edge text\" is cut by the window's edge"},
+        {"edge", "planted_edge_button takes taps but is drawn mostly outside the window"},
     };
     const std::string faults = walk.report.substr(walk.report.find("\nfaults:\n"));
     for (const Case& c : cases) {
@@ -193,14 +199,31 @@ TEST(Crawl, PlantedCasesAreEachJudgedByTheirCheck) {
     EXPECT_EQ(faults.find("planted_clipped_text"), std::string::npos) << walk.report;
 }
 
-// A dialog's text that it declares as holding a value (the flash sale's old
-// price, its coins), left empty, fails the walk with the dialog and the text named.
+// A dialog's text that it declares as holding a value, left empty, fails the
+// walk with the dialog and the text named: the flash sale's old price, and the
+// shop's first pack's coins (the walk aimed at the coins plate that opens it).
 TEST(Crawl, ADialogsValueLeftEmptyFailsTheWalk) {
-    road::Profile profile;
-    const Walk walk = crawl(profile, "en", "--crawl-setup 'sale FlashSale' --crawl-plant-fault empty-value", 10, "flash-sale");
-    EXPECT_EQ(walk.status, 5) << walk.out;
-    const std::string faults = walk.report.substr(std::min(walk.report.size(), walk.report.find("\nfaults:\n")));
-    EXPECT_NE(faults.find("empty value on MainLayer > FlashSaleDialog"), std::string::npos) << walk.report;
-    EXPECT_NE(faults.find("FlashSaleDialog's topAnim.old_price.value shows \"\" where it should hold a value"), std::string::npos)
-        << walk.report;
+    struct Case {
+        const char* start;
+        const char* options;
+        const char* screen;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"flash-sale", "--crawl-setup 'sale FlashSale'", "empty value on MainLayer > FlashSaleDialog",
+         "FlashSaleDialog's topAnim.old_price.value shows \"\" where it should hold a value"},
+        {"new", "--crawl-aim layers/coins", "empty value on MainLayer > MarketDialog",
+         "MarketDialog's field.slot_0.count shows \"\" where it should hold a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        road::Profile profile;
+        const Walk walk =
+            crawl(profile, "en", std::string(c.options) + " --crawl-plant-fault empty-value", 10, c.start);
+        EXPECT_EQ(walk.status, 5) << walk.out;
+        const std::string faults =
+            walk.report.substr(std::min(walk.report.size(), walk.report.find("\nfaults:\n")));
+        EXPECT_NE(faults.find(c.screen), std::string::npos) << walk.report;
+        EXPECT_NE(faults.find(c.named), std::string::npos) << walk.report;
+    }
 }
