@@ -20,6 +20,12 @@ AssetTextures& AssetTextures::of(AssetState& state) {
 std::shared_ptr<display::Texture> AssetTextures::atlasImage(const AtlasSource& atlas) {
     auto it = images_.find(atlas.id);
     if (it != images_.end()) return it->second;
+    auto gone = letGo_.find(atlas.id);
+    if (gone != letGo_.end()) {
+        std::shared_ptr<display::Texture> held = gone->second.lock();
+        letGo_.erase(gone);
+        if (held && !held->isDisposed()) return images_[atlas.id] = held;
+    }
     std::string error;
     // Decoded when first drawn: a clip made but never shown (an island off
     // screen, a dialog not open yet) keeps only the file's bytes.
@@ -64,6 +70,55 @@ std::optional<PartTexture> AssetTextures::get(const std::string& region) {
     return result;
 }
 
+std::shared_ptr<display::Texture> AssetTextures::regionOfItsOwn(const std::string& region) {
+    const AtlasSource* atlas = data_.atlasOf(region);
+    if (!atlas || atlas->image.empty() || (Settings::globalAtlasProvider && Settings::globalAtlasProvider->getTexture(region))) {
+        auto part = get(region);
+        return part ? part->texture : nullptr;
+    }
+    const AtlasRegion& r = atlas->regions.at(region);
+    if (r.rotated) {
+        auto part = get(region);
+        return part ? part->texture : nullptr;
+    }
+    std::string error;
+    const float s = static_cast<float>(data_.contentScaleFactor);
+    auto own = display::Texture::fromPngRegionOnFirstDraw(
+        atlas->image, data_.assetId + "/" + atlas->source + "#" + region, static_cast<int>(r.region.x),
+        static_cast<int>(r.region.y), static_cast<int>(r.region.width), static_cast<int>(r.region.height), s, &error);
+    if (!own) {
+        Settings::warn("animation " + data_.assetId + ": region \"" + region + "\" cannot be decoded: " + error);
+        return nullptr;
+    }
+    if (!r.frame) return own;
+    const display::Rectangle whole(0, 0, static_cast<float>(r.region.width) / s, static_cast<float>(r.region.height) / s);
+    const display::Rectangle frame(static_cast<float>(r.frame->x) / s, static_cast<float>(r.frame->y) / s,
+                                   static_cast<float>(r.frame->width) / s, static_cast<float>(r.frame->height) / s);
+    return display::Texture::fromTexture(own, whole, frame, false);
+}
+
+std::size_t AssetTextures::unloadDrawn() {
+    std::size_t unloaded = 0;
+    for (const AtlasSource& atlas : data_.atlases) {
+        auto it = images_.find(atlas.id);
+        if (it == images_.end() || !it->second || atlas.image.empty()) continue;
+        display::ConcreteTexture* root = it->second->root();
+        if (!root || root->disposed() || !root->currentHandle() || root->awaitsDecoding()) continue;
+        root->unloadUntilNextDraw(atlas.image, data_.assetId + "/" + atlas.source);
+        ++unloaded;
+    }
+    return unloaded;
+}
+
+std::size_t AssetTextures::atlasTexturesUploaded() const {
+    std::size_t uploaded = 0;
+    for (const auto& [id, tex] : images_) {
+        const display::ConcreteTexture* root = tex ? tex->root() : nullptr;
+        if (root && !root->disposed() && root->currentHandle() && !root->awaitsDecoding()) ++uploaded;
+    }
+    return uploaded;
+}
+
 std::vector<std::shared_ptr<display::Texture>> AssetTextures::atlasImages() {
     std::vector<std::shared_ptr<display::Texture>> images;
     for (const AtlasSource& atlas : data_.atlases) {
@@ -78,6 +133,9 @@ void AssetTextures::dispose() {
     for (auto& [id, tex] : images_)
         if (tex) tex->dispose();
     images_.clear();
+    for (auto& [id, gone] : letGo_)
+        if (auto tex = gone.lock()) tex->dispose();
+    letGo_.clear();
 }
 
 std::size_t AssetTextures::releaseUnused() {
@@ -89,8 +147,13 @@ std::size_t AssetTextures::releaseUnused() {
         // Held elsewhere, or not drawn yet (only its file waits, perhaps being
         // decoded ahead for a draw to come): kept.
         const display::ConcreteTexture* root = it->second ? it->second->root() : nullptr;
-        if (it->second && (it->second.use_count() > 1 || (root && root->awaitsDecoding()))) {
+        if (it->second && root && root->awaitsDecoding()) {
             ++it;
+            continue;
+        }
+        if (it->second && it->second.use_count() > 1) {
+            letGo_[it->first] = it->second;
+            it = images_.erase(it);
             continue;
         }
         if (it->second) it->second->dispose();
@@ -119,6 +182,13 @@ std::vector<std::shared_ptr<AssetState>> AssetTextures::assetsIn(const display::
 void AssetTextures::releaseUnused(const std::vector<std::shared_ptr<AssetState>>& assets) {
     for (const auto& state : assets)
         if (state && state->textures) state->textures->releaseUnused();
+}
+
+std::size_t AssetTextures::unloadDrawn(const std::vector<std::shared_ptr<AssetState>>& assets) {
+    std::size_t unloaded = 0;
+    for (const auto& state : assets)
+        if (state && state->textures) unloaded += state->textures->unloadDrawn();
+    return unloaded;
 }
 
 }  // namespace anim

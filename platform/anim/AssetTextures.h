@@ -32,10 +32,23 @@ public:
     // drawn, or decoded ahead by the caller); none for an atlas that does not decode.
     std::vector<std::shared_ptr<display::Texture>> atlasImages();
     // Frees the atlas textures already drawn (their GPU memory) that nothing
-    // outside holds any more: no region of them is drawn or kept anywhere.
-    // The next `get` makes them anew from the archive's files. Answers how
-    // many were freed.
+    // outside holds any more: no region of them is drawn or kept anywhere;
+    // one still held goes with its last holder (a screen's last frames). The
+    // next `get` makes them anew from the archive's files. Answers how many
+    // were freed now.
     std::size_t releaseUnused();
+    // The region as a texture of its own, made of the rectangle of its atlas's
+    // file (decoded at its first draw): it holds no part of the atlas's
+    // texture, so the atlas can be freed while it is drawn on. Regions stored
+    // turned are kept as `get` gives them. None as for `get`; not cached.
+    std::shared_ptr<display::Texture> regionOfItsOwn(const std::string& region);
+    // Frees the GPU memory of the atlas textures already drawn, whoever holds
+    // them: each keeps its size and its regions, and decodes anew from the
+    // archive's file at its next draw (a screen put away for a while). Answers
+    // how many were unloaded.
+    std::size_t unloadDrawn();
+    // How many atlas textures are drawn (uploaded) and not unloaded now.
+    std::size_t atlasTexturesUploaded() const;
     // How many atlas textures are made and kept now.
     std::size_t atlasTexturesHeld() const { return images_.size(); }
 
@@ -43,6 +56,8 @@ public:
     static std::vector<std::shared_ptr<AssetState>> assetsIn(const display::DisplayObject& root);
     // `releaseUnused` on each of `assets` that has textures made.
     static void releaseUnused(const std::vector<std::shared_ptr<AssetState>>& assets);
+    // `unloadDrawn` on each of `assets` that has textures made; the number unloaded.
+    static std::size_t unloadDrawn(const std::vector<std::shared_ptr<AssetState>>& assets);
 
     // The textures of an archive, made when first asked for.
     static AssetTextures& of(AssetState& state);
@@ -51,6 +66,9 @@ private:
     std::shared_ptr<display::Texture> atlasImage(const AtlasSource& atlas);
     const AssetData& data_;
     std::map<std::string, std::shared_ptr<display::Texture>> images_;
+    // Atlas textures let go by `releaseUnused` while something still drew
+    // from them: freed with their last holder, found again by the next `get` until then.
+    std::map<std::string, std::weak_ptr<display::Texture>> letGo_;
     std::map<std::string, std::shared_ptr<display::Texture>> regions_;
 };
 

@@ -62,7 +62,13 @@ bool FragmentFilter::renderKept(Painter& painter, DisplayObject& object, const R
     const float scale = painter.targetScale();
     const bool moving = mv.tx != kept_.lastTx || mv.ty != kept_.lastTy;
     const bool aligned = wholePixels(mv.tx - kept_.tx, scale) && wholePixels(mv.ty - kept_.ty, scale);
-    const bool reuse = kept_.signature == signature && (aligned || moving) && painter.stillKept(kept_.target);
+    // The first frame at rest between pixels still shows the kept picture: a
+    // scroll that stops for a frame now and then goes on without a drawing
+    // that would be shown once; a second frame there draws it anew.
+    const bool firstRest = !aligned && !moving && !kept_.rested;
+    const bool reuse =
+        kept_.signature == signature && (aligned || moving || firstRest) && painter.stillKept(kept_.target);
+    kept_.rested = reuse && firstRest;
     if (!reuse) {
         auto target = painter.keepTarget(kept_.target, area.pixelWidth, area.pixelHeight);
         if (!target) {

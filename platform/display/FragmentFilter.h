@@ -18,9 +18,10 @@ class DisplayObject;
 // texture or blend of it), not when the object only moves by whole pixels. A
 // move by a fraction of a pixel reuses it as well, and the picture is drawn
 // anew once the object rests, so a still object shows what a fresh drawing
-// would. Content with clips, masks or filters of its own is drawn anew every
-// frame, and so is a picture much larger than the target and content that
-// changes frame after frame.
+// would (from its second frame at rest: a first one still shows the kept
+// picture). Content with clips, masks or filters of its own is drawn anew
+// every frame, and so is a picture much larger than the target and content
+// that changes frame after frame.
 class FragmentFilter {
 public:
     virtual ~FragmentFilter() = default;
@@ -50,6 +51,7 @@ private:
         Rectangle bounds;              // the target's points it covered then
         float lastTx = 0, lastTy = 0;  // the translation it was last shown at
         bool changing = false;         // the signature changed in the last frame drawn
+        bool rested = false;           // the last frame shown it at rest, off the pixels it was drawn on
     } kept_;
 };
 

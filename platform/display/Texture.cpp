@@ -67,6 +67,30 @@ std::shared_ptr<Texture> Texture::fromPngBytesOnFirstDraw(std::vector<uint8_t> b
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::fromPngRegionOnFirstDraw(std::vector<uint8_t> bytes, const std::string& name, int x,
+                                                           int y, int width, int height, float scale,
+                                                           std::string* error) {
+    int fileWidth = 0, fileHeight = 0;
+    std::string message;
+    if (!PngCodec::readSize(bytes.data(), bytes.size(), name, fileWidth, fileHeight, message)) {
+        reportError(message);
+        if (error) *error = message;
+        return nullptr;
+    }
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > fileWidth || y + height > fileHeight) {
+        message = name + ": the rectangle " + std::to_string(x) + "," + std::to_string(y) + " " +
+                  std::to_string(width) + "x" + std::to_string(height) + " is not inside the picture (" +
+                  std::to_string(fileWidth) + "x" + std::to_string(fileHeight) + ")";
+        reportError(message);
+        if (error) *error = message;
+        return nullptr;
+    }
+    if (scale <= 0) scale = 1;
+    auto texture = std::make_shared<ConcreteTexture>(width, height, scale);
+    texture->setPngFile(std::move(bytes), name, x, y);
+    return texture;
+}
+
 std::shared_ptr<Texture> Texture::fromColor(int width, int height, uint32_t argb, float scale) {
     return fromBitmap(Bitmap(width, height, argb), scale);
 }
@@ -119,6 +143,9 @@ struct ConcreteTexture::PngDecoding {
     Stage stage = Stage::Waiting;
     std::vector<uint8_t> bytes;
     std::string name;
+    // The rectangle of the file's picture the texture is: its corner, and its
+    // size (the texture's); the whole picture when it is the file's size.
+    int cropX = 0, cropY = 0, width = 0, height = 0;
     bool decoded = false;
     Bitmap bitmap;
     std::string message;
@@ -133,6 +160,18 @@ struct ConcreteTexture::PngDecoding {
     // Decodes, after a successful `take`; the bytes are let go.
     void run() {
         decoded = PngCodec::decode(bytes.data(), bytes.size(), name, bitmap, message);
+        if (decoded && (bitmap.width != width || bitmap.height != height) && cropX + width <= bitmap.width &&
+            cropY + height <= bitmap.height) {
+            Bitmap part;
+            part.width = width;
+            part.height = height;
+            part.pixels.resize(std::size_t(width) * std::size_t(height) * 4);
+            for (int row = 0; row < height; ++row)
+                std::memcpy(&part.pixels[std::size_t(row) * width * 4],
+                            &bitmap.pixels[(std::size_t(cropY + row) * bitmap.width + cropX) * 4],
+                            std::size_t(width) * 4);
+            bitmap = std::move(part);
+        }
         if (decoded) premultiply(bitmap.pixels);
         std::vector<uint8_t>().swap(bytes);
         {
@@ -227,11 +266,25 @@ std::size_t ConcreteTexture::bytesAwaitingUpload() const {
     return bytes;
 }
 
-void ConcreteTexture::setPngFile(std::vector<uint8_t> bytes, std::string name) {
+void ConcreteTexture::setPngFile(std::vector<uint8_t> bytes, std::string name, int cropX, int cropY) {
     png_ = std::make_shared<PngDecoding>();
     png_->bytes = std::move(bytes);
     png_->name = std::move(name);
+    png_->cropX = cropX;
+    png_->cropY = cropY;
+    png_->width = pixelWidth_;
+    png_->height = pixelHeight_;
     decodingAhead_ = false;
+}
+
+void ConcreteTexture::unloadUntilNextDraw(std::vector<uint8_t> png, std::string name, int cropX, int cropY) {
+    if (disposed_ || !handle_ || png_) return;
+    if (auto backend = backend_.lock()) backend->deleteTexture(handle_);
+    handle_ = 0;
+    backend_.reset();
+    backendRaw_ = nullptr;
+    setPngFile(std::move(png), std::move(name), cropX, cropY);
+    contentChanged();
 }
 
 void ConcreteTexture::decodeAhead(const Offload& offload) {
@@ -329,22 +382,49 @@ TextureHandle ConcreteTexture::upload(const std::shared_ptr<RenderBackend>& back
 void ConcreteTexture::uploadPngInBands(const std::shared_ptr<RenderBackend>& backend, PngDecoding& decoding) {
     handle_ = backend->createTexture(pixelWidth_, pixelHeight_, nullptr, false);
     if (!handle_) return;
-    if (backend->fillFromHostPicture(handle_, decoding.bytes.data(), decoding.bytes.size(), pixelWidth_, pixelHeight_))
-        return;
     const std::size_t stride = std::size_t(pixelWidth_) * 4;
-    const int bandRows = static_cast<int>(std::max<std::size_t>(1, kUploadBandBytes / stride));
     std::string message;
-    const bool decoded = PngCodec::decodeInBands(
-        decoding.bytes.data(), decoding.bytes.size(), decoding.name, bandRows,
-        [this, &backend, stride](int firstRow, int rows, uint8_t* pixels) {
-            premultiply(pixels, stride * std::size_t(rows));
-            backend->updateTexture(handle_, 0, firstRow, pixelWidth_, rows, pixels);
-        },
-        message);
+    bool decoded = false;
+    int fileWidth = pixelWidth_, fileHeight = pixelHeight_;
+    const bool cropped = PngCodec::readSize(decoding.bytes.data(), decoding.bytes.size(), decoding.name, fileWidth,
+                                            fileHeight, message) &&
+                         (fileWidth != pixelWidth_ || fileHeight != pixelHeight_);
+    if (!cropped) {
+        if (backend->fillFromHostPicture(handle_, decoding.bytes.data(), decoding.bytes.size(), pixelWidth_,
+                                         pixelHeight_))
+            return;
+        const int bandRows = static_cast<int>(std::max<std::size_t>(1, kUploadBandBytes / stride));
+        decoded = PngCodec::decodeInBands(
+            decoding.bytes.data(), decoding.bytes.size(), decoding.name, bandRows,
+            [this, &backend, stride](int firstRow, int rows, uint8_t* pixels) {
+                premultiply(pixels, stride * std::size_t(rows));
+                backend->updateTexture(handle_, 0, firstRow, pixelWidth_, rows, pixels);
+            },
+            message);
+    } else {
+        // Only the rectangle's rows and columns of each band go to the texture.
+        const std::size_t fileStride = std::size_t(fileWidth) * 4;
+        const int bandRows = static_cast<int>(std::max<std::size_t>(1, kUploadBandBytes / fileStride));
+        std::vector<uint8_t> part;
+        const int top = decoding.cropY, left = decoding.cropX;
+        decoded = PngCodec::decodeInBands(
+            decoding.bytes.data(), decoding.bytes.size(), decoding.name, bandRows,
+            [&](int firstRow, int rows, uint8_t* pixels) {
+                const int from = std::max(firstRow, top), to = std::min(firstRow + rows, top + pixelHeight_);
+                if (from >= to) return;
+                part.resize(stride * std::size_t(to - from));
+                for (int row = from; row < to; ++row)
+                    std::memcpy(&part[stride * std::size_t(row - from)],
+                                pixels + fileStride * std::size_t(row - firstRow) + std::size_t(left) * 4, stride);
+                premultiply(part.data(), part.size());
+                backend->updateTexture(handle_, 0, from - top, pixelWidth_, to - from, part.data());
+            },
+            message);
+    }
     if (decoded) return;
     // A damaged file shows transparent, whatever bands came before the damage.
     reportError(message);
-    const int rows = std::min(bandRows, pixelHeight_);
+    const int rows = std::min(static_cast<int>(std::max<std::size_t>(1, kUploadBandBytes / stride)), pixelHeight_);
     const std::vector<uint8_t> clear(stride * std::size_t(rows), 0);
     for (int y = 0; y < pixelHeight_; y += rows)
         backend->updateTexture(handle_, 0, y, pixelWidth_, std::min(rows, pixelHeight_ - y), clear.data());

@@ -60,6 +60,13 @@ public:
     // not decode is reported at that draw and shows transparent.
     static std::shared_ptr<Texture> fromPngBytesOnFirstDraw(std::vector<uint8_t> bytes, const std::string& name,
                                                             float scale = 1, std::string* error = nullptr);
+    // The same for one rectangle of the file's picture (in its pixels, inside
+    // it): the texture holds that rectangle only, so a small part of a large
+    // atlas (a font's page) can outlive the atlas's own texture. Null, with
+    // the error, when the header is refused or the rectangle is not inside.
+    static std::shared_ptr<Texture> fromPngRegionOnFirstDraw(std::vector<uint8_t> bytes, const std::string& name,
+                                                             int x, int y, int width, int height, float scale = 1,
+                                                             std::string* error = nullptr);
     // Reads a GPU texture container (see CompressedTexture.h); same failure rules.
     static std::shared_ptr<Texture> fromContainerBytes(const std::vector<uint8_t>& bytes, const std::string& name,
                                                        float scale = 1, std::string* error = nullptr);
@@ -111,7 +118,15 @@ public:
     void setLevels(PixelFormat format, std::vector<std::vector<uint8_t>> levels, bool deflated = false,
                    std::string name = {});
     // A PNG file decoded at the first upload (its size already read from it).
-    void setPngFile(std::vector<uint8_t> bytes, std::string name);
+    // With `cropX`/`cropY`, the texture is the rectangle of the file's picture
+    // at that corner (the texture's size).
+    void setPngFile(std::vector<uint8_t> bytes, std::string name, int cropX = 0, int cropY = 0);
+    // Frees the GPU memory of a texture already uploaded (a software
+    // rasteriser's copy of its pixels) and keeps `png`, the file its pixels
+    // came from, in its place: the texture keeps its size, every region of it
+    // stays valid, and its next draw decodes the file anew. Nothing for a
+    // texture not uploaded yet or disposed.
+    void unloadUntilNextDraw(std::vector<uint8_t> png, std::string name, int cropX = 0, int cropY = 0);
     // Whether a PNG file still waits for its first upload.
     bool awaitsDecoding() const { return png_ != nullptr; }
     // The bytes held in memory for the first upload (pixels, a file, packed

@@ -435,10 +435,11 @@ bool App::decodePackedLoadingArt() {
         std::make_shared<runtime::Bytes>(std::move(*archive)), [&] { decoded = true; },
         [&](const std::string& message) { failure = message; }, false, &GafStorage::instance(), "LoadingLayer.zip");
     if (!decoded) return failed("the packed boot art does not decode: " + failure);
-    // The preloader font: bold, white with a black shadow, size 45. Its page is a
-    // region of the boot art's atlas, so the boot texts batch with the art.
+    // The preloader font: bold, white with a black shadow, size 45. Its page is
+    // packed in the boot art's atlas and drawn from a texture of its own, so the
+    // atlas goes with the boot screen while the game's texts use the font.
     const std::string face = "Corvella_Bold_clffffff_sh000000_45__0";
-    auto page = GafStorage::instance().getTextureRegion("LoadingLayer", "preloader_font");
+    auto page = GafStorage::instance().getTextureRegionOfItsOwn("LoadingLayer", "preloader_font");
     auto description = runtime::Files::readFile(packed / (face + ".fnt"));
     if (!page || !description) {
         Log::e("LoadingLayer", std::string("the packed preloader font is missing: ") +

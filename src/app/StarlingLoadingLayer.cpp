@@ -236,9 +236,10 @@ void StarlingLoadingLayer::destroy() {
     bar_ = nullptr;
     loginSpinner_ = nullptr;
     // Nothing draws the boot art after the boot screen: its atlas textures go
-    // with the screen, all but those something else still draws from (the
-    // atlas of the boot font's page, which the game's texts use). Its clips are
-    // disposed, so none stays alive in the animation clock.
+    // with the screen, those something still draws from (its last frames) with
+    // their last holder (the boot font's page, which the game's texts use, is a
+    // texture of its own). Its clips are disposed, so none stays alive in the
+    // animation clock.
     const auto art = anim::AssetTextures::assetsIn(*this);
     removeChildren(0, -1, true);
     AbstractStarlingLayer::destroy();

@@ -1,5 +1,6 @@
 #include "map/MainLayer.h"
 
+#include "anim/AssetTextures.h"
 #include "anim/MovieClip.h"
 #include "core/notifications/AppNotifications.h"
 #include "core/notifications/NotificationCenter.h"
@@ -230,6 +231,10 @@ void MainLayer::onDialogHided() {
 
 void MainLayer::onMovedToStack() {
     AbstractLayer::onMovedToStack();
+    // Nothing draws the map while a screen over it (a round) is shown: its
+    // atlases' GPU memory goes until it is shown again, when each decodes anew
+    // from its file at its first draw.
+    anim::AssetTextures::unloadDrawn(anim::AssetTextures::assetsIn(*starlingSprite_));
     mapController_->setMapVisibility(false);
     mapController_->pauseParallax();
     if (downloadBtn_)

@@ -33,6 +33,13 @@ std::shared_ptr<display::Texture> GafStorage::getTextureRegion(const std::string
     return part ? part->texture : nullptr;
 }
 
+std::shared_ptr<display::Texture> GafStorage::getTextureRegionOfItsOwn(const std::string& linkage,
+                                                                       const std::string& region) const {
+    std::shared_ptr<anim::Timeline> timeline = getTimeline(linkage);
+    if (!timeline || timeline->disposed()) return nullptr;
+    return anim::AssetTextures::of(*timeline->state()).regionOfItsOwn(region);
+}
+
 void GafStorage::releaseResource(const std::string& id) {
     auto it = timelinesByAssetId_.find(id);
     if (it == timelinesByAssetId_.end()) return;

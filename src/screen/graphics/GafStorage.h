@@ -28,6 +28,11 @@ public:
     // art drawn from that atlas shares its texture); null when the timeline or
     // the region is missing.
     std::shared_ptr<display::Texture> getTextureRegion(const std::string& linkage, const std::string& region) const;
+    // The same region as a texture of its own, holding nothing of the atlas's
+    // texture (anim::AssetTextures::regionOfItsOwn): what outlives the art it
+    // was packed with, as a font's page outlives its screen.
+    std::shared_ptr<display::Texture> getTextureRegionOfItsOwn(const std::string& linkage,
+                                                               const std::string& region) const;
     // Disposes and forgets the timelines of one asset id.
     void releaseResource(const std::string& id) override;
     // Has the atlas images of one asset id's archives decoded by `offload`'s

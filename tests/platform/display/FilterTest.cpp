@@ -193,8 +193,8 @@ TEST_F(RenderTest, AFiltersKeptPictureIsWhatAFreshDrawingShowsAndIsRedrawnWhenIt
 }
 
 // Moved by a fraction of a pixel, the kept picture is shown while the group
-// moves and drawn anew once it rests there: a still group shows what a fresh
-// drawing shows.
+// moves and in its first frame at rest there (a scroll that pauses a frame),
+// and drawn anew in the second: a still group shows what a fresh drawing shows.
 TEST_F(RenderTest, AFiltersKeptPictureIsDrawnAnewWhenTheGroupRestsBetweenPixels) {
     auto group = std::make_shared<Sprite>();
     group->addChild(std::make_shared<Image>(fourColours()));
@@ -207,6 +207,8 @@ TEST_F(RenderTest, AFiltersKeptPictureIsDrawnAnewWhenTheGroupRestsBetweenPixels)
     group->setX(10.5f);
     shot();
     const int moving = host()->painter().lastFrameStats().drawCalls;
+    shot();
+    EXPECT_EQ(moving, host()->painter().lastFrameStats().drawCalls) << "its first frame at rest";
     const Bitmap resting = shot();
     const int rested = host()->painter().lastFrameStats().drawCalls;
     group->setFilter(std::make_shared<ColorMatrixFilter>(kSepia));

@@ -217,6 +217,77 @@ TEST(Texture, PngDecodedAtTheDrawGoesUpInBandsOfTheWholeDecodesPixels) {
     EXPECT_NE(error.find("cut.png"), std::string::npos) << error;
 }
 
+// A rectangle of a PNG file as a texture of its own: its size is the
+// rectangle's, and its first draw uploads exactly the rectangle's
+// premultiplied pixels, whether decoded at the draw (in bands) or ahead on a
+// worker; a rectangle outside the picture is refused at once.
+TEST(Texture, ARectangleOfAPngIsATextureOfItsOwnWithThatRectanglesPixels) {
+    Bitmap picture(700, 900, 0xFF204060);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; x += 2)
+            picture.setPixel(x, y, (uint32_t((x * 5 + y * 3) & 0xFF) << 24) | (uint32_t(x * 31 + y * 7) & 0xFFFFFF));
+    const std::vector<uint8_t> png = PngCodec::encode(picture);
+    const int left = 123, top = 411, width = 301, height = 377;
+    Bitmap part(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) part.setPixel(x, y, picture.getPixel(left + x, top + y));
+    auto reference = std::make_shared<RecordingBackend>();
+    ASSERT_NE(Texture::fromBitmap(part)->root()->handle(reference), 0u);
+    const std::vector<uint8_t> expected = reference->lastUpload;
+
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded at the draw");
+        auto backend = std::make_shared<RecordingBackend>();
+        auto t = Texture::fromPngRegionOnFirstDraw(png, "atlas.png", left, top, width, height, 2);
+        ASSERT_TRUE(t);
+        EXPECT_FLOAT_EQ(t->width(), width / 2.f);
+        EXPECT_FLOAT_EQ(t->height(), height / 2.f);
+        if (ahead) t->root()->decodeAhead([](std::function<void()> work) { work(); });
+        ASSERT_NE(t->root()->handle(backend), 0u);
+        EXPECT_EQ(backend->textures.begin()->second, std::make_pair(width, height));
+        EXPECT_TRUE(backend->lastUpload == expected);
+        EXPECT_EQ(t->root()->bytesAwaitingUpload(), 0u);
+    }
+    ErrorCapture errors;
+    std::string error;
+    EXPECT_EQ(Texture::fromPngRegionOnFirstDraw(png, "atlas.png", 600, 0, 101, 10, 1, &error), nullptr);
+    EXPECT_NE(error.find("atlas.png"), std::string::npos) << error;
+    EXPECT_EQ(Texture::fromPngRegionOnFirstDraw(png, "atlas.png", 0, -1, 10, 10, 1, &error), nullptr);
+    EXPECT_EQ(errors.messages.size(), 2u);
+}
+
+// A drawn texture unloaded until its next draw frees its GPU memory at once,
+// keeps its size and its regions, and its next draw decodes the file anew
+// into the very pixels it had; one not drawn yet is left as it is.
+TEST(Texture, AnUnloadedTextureFreesItsGpuMemoryAndItsNextDrawShowsTheSamePixels) {
+    Bitmap picture(256, 128, 0xFF102030);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) picture.setPixel(x, y, 0xFF000000u | uint32_t(x * 257 + y * 3));
+    const std::vector<uint8_t> png = PngCodec::encode(picture);
+    auto backend = std::make_shared<RecordingBackend>();
+    auto t = Texture::fromPngBytesOnFirstDraw(png, "map.png");
+    auto region = Texture::fromTexture(t, Rectangle(16, 8, 32, 32));
+    const TextureHandle first = region->root()->handle(backend);
+    ASSERT_NE(first, 0u);
+    const std::vector<uint8_t> drawn = backend->lastUpload;
+    const uint64_t content = t->root()->contentId();
+
+    t->root()->unloadUntilNextDraw(png, "map.png");
+    EXPECT_TRUE(backend->textures.empty()) << "its GPU memory is freed";
+    EXPECT_TRUE(t->root()->awaitsDecoding());
+    EXPECT_FALSE(region->isDisposed());
+    EXPECT_FLOAT_EQ(region->width(), 32);
+    EXPECT_NE(t->root()->contentId(), content) << "what kept its pixels draws it anew";
+    backend->lastUpload.clear();
+    ASSERT_NE(region->root()->handle(backend), 0u);
+    EXPECT_EQ(backend->textures.size(), 1u);
+    EXPECT_TRUE(backend->lastUpload == drawn);
+
+    auto later = Texture::fromPngBytesOnFirstDraw(png, "later.png");
+    later->root()->unloadUntilNextDraw(png, "later.png");
+    EXPECT_EQ(later->root()->bytesAwaitingUpload(), png.size()) << "not drawn yet: only its own file waits";
+}
+
 // A PNG texture decoded ahead on a worker draws the very pixels a decode at
 // the draw gives, whether the worker has finished by the draw, is decoding
 // then, or has not begun (the draw then decodes it, and the worker's turn

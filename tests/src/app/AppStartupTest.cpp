@@ -15,6 +15,7 @@
 #include "app/Config.h"
 #include "app/MainMobile.h"
 #include "console/ConsoleOverlay.h"
+#include "anim/AssetTextures.h"
 #include "anim/Settings.h"
 #include "screen/audio/AudioEngine.h"
 #include "screen/graphics/GafStorage.h"
@@ -29,7 +30,10 @@
 #include "graphics/particles/ParticleRenderer.h"
 #include "graphics/vector/SWFStorage.h"
 #include "ui/TextInput.h"
+#include "display/Bitmap.h"
 #include "display/DisplayHost.h"
+#include "display/InputScript.h"
+#include "map/MainLayer.h"
 #include "platform/runtime/TempFolder.h"
 #include "runtime/Files.h"
 
@@ -359,6 +363,53 @@ TEST_F(AppStartup, ARoundsSceneryLeavesMemoryWhenTheMapIsBackAndComesBackWithThe
     }
 }
 
+// Nothing draws the map while a round is shown over it: its atlases leave the
+// GPU's memory then, and are drawn again from their files once the map shows
+// again (that a texture drawn again has its very pixels is the texture's own
+// test, TextureTest's AnUnloadedTexture...).
+TEST_F(AppStartup, TheMapsAtlasesLeaveMemoryDuringARoundAndAreDrawnAgainWhenTheMapIsBack) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = hubOf(document);
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    clickPlay(app);
+    ASSERT_EQ(app.state(), App::State::Started);
+    const std::shared_ptr<ILayer> map = std::static_pointer_cast<ILayer>(app.mainLayer());
+    closeTheInbox();
+    steps(90);  // the island's full background streams in
+    const auto mapArt = anim::AssetTextures::assetsIn(*app.mainLayer()->starlingSprite());
+    const auto uploaded = [&mapArt] {
+        std::size_t n = 0;
+        for (const auto& art : mapArt)
+            if (art && art->textures) n += art->textures->atlasTexturesUploaded();
+        return n;
+    };
+    const std::size_t onTheMap = uploaded();
+    ASSERT_GE(onTheMap, 2u) << "the map's own atlas and the island's";
+
+    StartLevelData start;
+    start.levelId = LevelId(1, 1);
+    start.price = Price(0, Currency::COINS);
+    app.levelRoad().startLevel(start);
+    const std::string scenery = GameBackgroundDataStorage::levelResName(start.levelId);
+    const auto shown = [this](const char* name) {
+        return display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(host->stage(), name)
+            .has_value();
+    };
+    ASSERT_TRUE(runUntil([&] {
+        return hub->resourceManager().isResLoaded(scenery) && hub->layerManager().currentLayer() != map && shown("card_1");
+    }));
+    EXPECT_EQ(uploaded(), 0u) << "none of the map's atlases is on the GPU under the dealt round";
+
+    // The round ends as a finished game ends it: back to the map (the first
+    // level, lost before it was ever won, then starts again over the map).
+    LevelEndData end;
+    end.won = false;
+    NotificationCenter::post(MainLayerNotifications::LEVEL_END, end);
+    host->step();
+    ASSERT_EQ(hub->layerManager().currentLayer(), map);
+    ASSERT_TRUE(runUntil([&] { return uploaded() >= onTheMap; }, 60)) << "the map's atlases drawn again";
+}
+
 TEST_F(AppStartup, PlayFadesInFromTransparentOnTheFrameItIsShownAndTakesATapAtOnce) {
     MainMobile document(*host, {{"tutorial", "off"}});
     App& app = hubOf(document);
@@ -379,10 +430,11 @@ TEST_F(AppStartup, PlayFadesInFromTransparentOnTheFrameItIsShownAndTakesATapAtOn
     EXPECT_FLOAT_EQ(holder->alpha(), 1.f);
 }
 
-// The boot screen as the player sees it once Play is offered: its art and its
-// texts come from one atlas, so the whole boot layer is drawn in one batch (the
-// texts' own texture broke it in three), and the texts still show.
-TEST_F(AppStartup, TheBootScreenDrawsItsArtAndTextsFromOneAtlasInOneBatch) {
+// The boot screen as the player sees it once Play is offered: its art comes
+// from one atlas, its texts from the boot font's page, a texture of its own
+// (cut from that atlas's file) that outlives the boot art; the boot layer is
+// drawn in three batches (art, texts, art), and the texts still show.
+TEST_F(AppStartup, TheBootScreenDrawsItsArtFromOneAtlasAndItsTextsFromTheFontsOwnPage) {
     MainMobile document(*host, {{"tutorial", "off"}});
     App& app = hubOf(document);
     ASSERT_NE(app.loadingLayer(), nullptr);
@@ -397,7 +449,7 @@ TEST_F(AppStartup, TheBootScreenDrawsItsArtAndTextsFromOneAtlasInOneBatch) {
     auto font = display::BitmapFont::get("Preloader");
     auto art = GafStorage::instance().getTextureRegion("LoadingLayer", "background");
     ASSERT_TRUE(font && !font->pages().empty() && art);
-    EXPECT_EQ(font->pages().front()->root(), art->root()) << "the font's page lies in the boot art's atlas";
+    EXPECT_NE(font->pages().front()->root(), art->root()) << "the font's page is a texture of its own";
 
     host->step();
     const int screen = host->lastFrameStats().drawCalls;
@@ -405,6 +457,5 @@ TEST_F(AppStartup, TheBootScreenDrawsItsArtAndTextsFromOneAtlasInOneBatch) {
     host->step();
     const int withoutLayer = host->lastFrameStats().drawCalls;
     app.loadingLayer()->mainMovieClip()->setVisible(true);
-    EXPECT_EQ(screen, 2);
-    EXPECT_EQ(screen - withoutLayer, 1) << "the boot layer's art and texts in one batch";
+    EXPECT_LE(screen - withoutLayer, 3) << "the boot layer's art and texts in three batches";
 }

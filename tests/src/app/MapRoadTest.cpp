@@ -26,6 +26,8 @@
 #include "display/TouchEvent.h"
 #include "screen/stage3d/GameButton.h"
 #include "display/Bitmap.h"
+#include "display/BitmapFont.h"
+#include "display/TextField.h"
 #include "game_view/layer/GameLayer.h"
 #include "learning/LearningController.h"
 #include "map/MainLayer.h"
@@ -68,13 +70,20 @@ TEST_F(MapRoad, PlayOpensTheMapOnIslandOneAndAMarkOpensTheStartDialog) {
     ASSERT_NE(bootArt, nullptr);
     const std::size_t bootAtlases = anim::AssetTextures::of(*bootArt->state()).atlasTexturesHeld();
     EXPECT_GE(bootAtlases, 2u) << "the boot screen's picture and its buttons' other looks";
+    std::vector<std::weak_ptr<display::Texture>> bootTextures;
+    for (const auto& image : anim::AssetTextures::of(*bootArt->state()).atlasImages()) bootTextures.push_back(image);
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_EQ(app.state(), App::State::Started);
     EXPECT_EQ(hub->layerManager().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
     closeTheInbox();
-    // The boot art went with the boot screen: of its atlases only the one of the
-    // boot font's page, which the game's texts go on drawing from, is still a texture.
-    EXPECT_EQ(anim::AssetTextures::of(*bootArt->state()).atlasTexturesHeld(), 1u);
+    // The boot art went with the boot screen, all its atlases: the boot font's
+    // page, which the game's texts go on drawing from, is a texture of its own.
+    EXPECT_EQ(anim::AssetTextures::of(*bootArt->state()).atlasTexturesHeld(), 0u);
+    steps(10);
+    for (const auto& texture : bootTextures) EXPECT_TRUE(texture.expired()) << "a boot atlas is still a texture";
+    const auto bootFont = display::BitmapFont::get("Corvella_Bold");
+    ASSERT_TRUE(bootFont && !bootFont->pages().empty());
+    EXPECT_FALSE(bootFont->pages().front()->isDisposed());
 
     MainLayer& layer = *app.mainLayer();
     EXPECT_EQ(layer.shownIsland(), 1u);
@@ -113,6 +122,24 @@ TEST_F(MapRoad, PlayOpensTheMapOnIslandOneAndAMarkOpensTheStartDialog) {
     }
     EXPECT_GE(lightPoints, 2) << "light path dots between marks 2 and 3 ";
     EXPECT_GT(greenPoints, 0) << "on the island's land";
+
+    // A text in the boot font drawn over the map shows its white glyphs.
+    display::TextFormat format;
+    format.font = "Corvella_Bold";
+    format.size = 45;
+    auto text = std::make_shared<display::TextField>(400, 80, "8888", format);
+    text->setX(40);
+    text->setY(40);
+    host->stage().addChild(text);
+    steps(2);
+    const display::Bitmap withText = host->screenshot();
+    text->removeFromParent(true);
+    const auto [tx, ty] = windowPointOf(text.get());
+    int white = 0;
+    for (int y = 0; y < withText.height; ++y)
+        for (int x = 0; x < withText.width; ++x)
+            white += std::abs(x - int(tx)) < 250 && std::abs(y - int(ty)) < 60 && lightness(withText.getPixel(x, y)) > 740;
+    EXPECT_GT(white, 200) << "the boot font's glyphs drawn from its own page";
 
     // A click on the first mark opens the start-level dialog for level 1.
     click(first->clip()->part("hitbox"));
