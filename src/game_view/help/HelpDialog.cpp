@@ -217,8 +217,10 @@ void HelpDialog::prevPage() {
     showPage(shown_ <= 0 ? int(pages_.size()) - 1 : shown_ - 1);
 }
 
-void HelpDialog::scaleMainMovieClip(double, double gameHeight) {
-    mainMovieClip_->setScale(static_cast<float>(gameHeight / 1080));
+// Fitted to both sides of the window, so that in a portrait one its close and
+// page buttons stay within the player's reach.
+void HelpDialog::scaleMainMovieClip(double gameWidth, double gameHeight) {
+    mainMovieClip_->setScale(static_cast<float>(fittedHeight(gameWidth, gameHeight) / 1080));
 }
 
 void HelpDialog::calculateMainMCPosition(const display::Rectangle& area, double, double gameHeight) {

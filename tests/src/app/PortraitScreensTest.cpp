@@ -25,6 +25,7 @@
 #include "dialogs/settings/SettingsDialog.h"
 #include "display/DisplayHost.h"
 #include "display/TextField.h"
+#include "game_view/help/HelpDialog.h"
 #include "graphics/hud/CommonHUDController.h"
 #include "map/MainLayer.h"
 #include "map/MapController.h"
@@ -174,6 +175,46 @@ TEST_F(PortraitScreens, TheSettingsFitAPortraitWindowAndTheirSoundToggleTakesATa
     resize(720, 1280);
     runUntil([&] { return screen().width < screen().height; });
     expectSettingsInside(*settings, "resized to 720x1280");
+}
+
+// The rules, opened from the settings' help button, fit a portrait window: their
+// close and page buttons lie inside it, a tap on the next page's button turns
+// the page and one on the close button closes them. Opened in a landscape window
+// and resized live to portrait, they fit again.
+TEST_F(PortraitScreens, TheRulesFitAPortraitWindowAndTheirButtonsTakeTaps) {
+    for (const bool live : {false, true}) {
+        SCOPED_TRACE(live ? "resized live to 720x1280" : "720x1280");
+        host.reset();
+        ASSERT_TRUE(live ? open(1152, 720) : open(720, 1280)) << "no OpenGL ES context";
+        MainMobile document(*host, {{"tutorial", "off"}});
+        ASSERT_TRUE(toTheMap(document));
+        auto settings = openTheSettings();
+        ASSERT_NE(settings, nullptr);
+        click(settings->button("help_btn")->target().get());
+        std::shared_ptr<HelpDialog> help;
+        ASSERT_TRUE(runUntil([&] {
+            help = std::dynamic_pointer_cast<HelpDialog>(hub->layerManager().currentDialog());
+            return help && help->shown;
+        })) << "the help button opens the rules";
+        if (live) {
+            resize(720, 1280);
+            runUntil([&] { return screen().width < screen().height; });
+        }
+        keepPicture(live ? "rules-resized-portrait" : "rules-portrait");
+        expectInside(shown(*help->mainMovieClip()), "the rules");
+        for (GameButton* button : {help->closeButton(), help->prevButton(), help->nextButton()}) {
+            ASSERT_NE(button, nullptr);
+            expectInside(shown(*button->target()), "the rules' " + button->target()->name());
+        }
+        const int before = help->shownPage();
+        click(help->nextButton()->target().get());
+        EXPECT_TRUE(runUntil([&] { return help->shownPage() != before; }, 600))
+            << "the next page's button turns no page";
+        click(help->closeButton()->target().get());
+        EXPECT_TRUE(runUntil([&] {
+            return hub->layerManager().currentDialog() != std::static_pointer_cast<IDialog>(help);
+        })) << "the close button leaves the rules open";
+    }
 }
 
 // In a portrait window the pick-a-prize dialog, opened by the map's free-coins
