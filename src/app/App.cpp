@@ -1474,6 +1474,32 @@ void App::LevelRoadWorld::showBgLoadingDialogFirstTime(Done done) {
     app_.bgLoadingDialog_->showDialogFirstTime(std::move(done));
 }
 
+// The level road's expert steps -------------------------------------------------------
+
+void App::LevelRoadWorld::showExpertLevelsDialog(bool openPacks, Done callback) {
+    if (!app_.expertLevels_) {
+        if (callback) callback();
+        return;
+    }
+    app_.expertLevels_->controller().showDialog(openPacks, std::move(callback));
+}
+
+void App::LevelRoadWorld::showExpertProgressText() {
+    // The map has no expert-levels button to carry the progress: nothing shows it.
+}
+
+bool App::LevelRoadWorld::isExpertLevelNewlyUnlocked(const LevelId& levelId) const {
+    return app_.expertLevels_ && app_.expertLevels_->controller().checkUnlocked(levelId);
+}
+
+void App::LevelRoadWorld::showExpertLevelsUnlockedDialog() {
+    if (app_.expertLevels_) app_.expertLevels_->controller().showUnlockedDialog();
+}
+
+void App::LevelRoadWorld::showExpertLevelsOffer(const LevelId& levelId) {
+    if (app_.expertLevels_) app_.expertLevels_->controller().showOffer(levelId);
+}
+
 void App::onFrame() {
     // Per frame, in order: the frame scheduler, the vector-clip rasterizer and
     // the remote-log tracker.
