@@ -25,6 +25,9 @@
 #include "dialogs/lives_announcement/LivesAnnouncementController.h"
 #include "dialogs/viral/ProgressRecoveryController.h"
 #include "app/selector/AppSelectors.h"
+#include "app/AppSocialHub.h"
+#include "social/UIF.h"
+#include "ui/ImageLoader.h"
 #include "screen/resources/ImageLoader.h"
 #include "app/AppSocial.h"
 #include "social/MobileSocialManager.h"
@@ -171,6 +174,8 @@ ProgressRecoveryController* App::progressRecovery() const {
 }
 
 LearningController* App::learningController() const { return learning_ ? learning_->controller() : nullptr; }
+
+AppSocial* App::social() const { return socialHub_ ? &socialHub_->social() : nullptr; }
 
 NarrativeManager* App::narrativeManager() const { return story_ ? &story_->narrativeManager() : nullptr; }
 
@@ -380,7 +385,7 @@ App::~App() {
     if (vectorLayer_) vectorLayer_->detach();
     // The process-wide hooks go last first, before the objects they point at
     // (the vector-movie factory, the particle provider, ...) are destroyed.
-    if (social_) social_->removeAnalytics(Analytics::instance());
+    if (socialHub_) socialHub_->social().removeAnalytics(Analytics::instance());
     hooks_.clearAll();
     symbols_.reset();
     current = nullptr;
@@ -462,7 +467,7 @@ void App::prepare() {
         StarlingLoadingLayer::Hooks hooks;
         // The login choice shows when the build has a network and no login went through.
         hooks.socialConnectedOrDisabled = [this] {
-            return Config::isStandalone() || (social_ && social_->isConnected());
+            return Config::isStandalone() || (social() && social()->isConnected());
         };
         hooks.networkManager = networkManager_.get();
         hooks.version = Config::version();
@@ -700,16 +705,18 @@ void App::init() {
     installInbox();
     livesAnnouncement_ = std::make_unique<AppLivesAnnouncement>(AppLivesAnnouncement::Env{
         &loginRecord_->rewards, player_.get(),
-        [this] { return social_ ? social_->manager().currency() : std::string(); }, [this] { return backend_.get(); }});
+        [this] { return social() ? social()->manager().currency() : std::string(); }, [this] { return backend_.get(); }});
     // First in the start-up queue's order of offering.
     startupSources_.insert(startupSources_.begin(), livesAnnouncement_->controller());
-    createSelectors();
+    socialHub_->createSelectors();
+    // The start-up queue's random source.
+    randomStartupSources_.push_back(socialHub_->selectors()->sendCoinsSource());
     analyticsDialogs_ = std::make_unique<AnalyticsDialogsObserver>(
         [this] { return layerManager_ ? layerManager_->currentDialog() : nullptr; });
     startLevelDialog_ = std::make_unique<StartLevelDialogController>(*player_, networkManager_.get(), &viral_);
     startLevelDialog_->setFriendNames(
         [this](const std::string& id, std::function<void(const std::string&, const std::string&)> done) {
-            if (social_) social_->friendRecord(id, std::move(done));
+            if (social()) social()->friendRecord(id, std::move(done));
         });
     registerPageCallbacks();
     // The tooltips' overlay, and the dialogs' way to the common HUD once the map has made it.
@@ -731,7 +738,7 @@ void App::init() {
     systemDialogs.audio = audioEngine_.get();
     systemDialogs.debug = CommonConfig::isDebug();
     systemDialogs.socialNetwork = !Config::isStandalone();
-    systemDialogs.socialConnected = [this] { return social_ && social_->isConnected(); };
+    systemDialogs.socialConnected = [this] { return social() && social()->isConnected(); };
     systemDialogs.cheatProxy = [this] { return backend_ ? backend_->getProxyByClass<BackendCheatProxy>() : nullptr; };
     systemDialogs.currentLevel = [this]() -> std::optional<LevelId> {
         if (!player_) return std::nullopt;
@@ -947,13 +954,13 @@ void App::startLoading() {
     loadingController_->registerLoadableComponent(
         std::make_shared<ResourcesLoadingQueue>(resourceManager_.get(), preload), 10,
         [this] {
-            if (social_) social_->init();
+            if (social()) social()->init();
         },
         LC::PRIORITY_HIGH);
     // Once the social layer has connected (or not), the game-start choice is
     // offered while the rest loads behind it.
     loadingPlan_.push_back({"social manager", 10, LC::PRIORITY_HIGH});
-    loadingController_->registerLoadableComponent(social_->loadingUnit(), 10, [this] { offerGameStart(); },
+    loadingController_->registerLoadableComponent(social()->loadingUnit(), 10, [this] { offerGameStart(); },
                                                   LC::PRIORITY_HIGH);
     // Once logged in, the post-login queue learns what the player's place needs and starts.
     loadingPlan_.push_back({"backend", 20, LC::PRIORITY_LOW});
@@ -1217,7 +1224,7 @@ void App::createPaymentService() {
             // In a network's page the network's payment window takes the
             // money; the local server checks it as it checks the store's
             // receipts (the network's own notice to a server has no stand-in).
-            if (SocialManager* web = social_ ? social_->webManager() : nullptr) {
+            if (SocialManager* web = social() ? social()->webManager() : nullptr) {
                 manager->init(std::move(init));
                 return std::make_unique<SocialPaymentPlatform>(
                     [web](const Product& product, std::function<void(bool)> done) {
@@ -1285,7 +1292,7 @@ void App::installMapServices() {
     mapServices_.progress = &player_->progress();
     // A build with a social network shows the map's login button, which invites once logged in.
     mapServices_.socialEnabled = !Config::isStandalone();
-    mapServices_.socialConnected = [this] { return social_ && social_->isConnected(); };
+    mapServices_.socialConnected = [this] { return social() && social()->isConnected(); };
     createPhotoLoader();
     if (freeCoins_) {
         FreePackController* pack = freeCoins_->freePackController().get();
@@ -1509,13 +1516,59 @@ void App::onFrame() {
 }
 
 
+void App::createSocial() {
+    AppSocialHub::Env env;
+    env.player = player_.get();
+    env.layers = layerManager_.get();
+    env.timers = &host_.frameLoop().timers();
+    env.clock = &host_.frameLoop().clock();
+    env.network = networkManager_.get();
+    env.hooks = &hooks_;
+    env.launchParameters = launchParameters_;
+    env.backend = [this] { return backend_.get(); };
+    env.progressRecovery = [this] { return progressRecovery(); };
+    env.rewards = [this]() -> IRewardsService* { return loginRecord_ ? &loginRecord_->rewards : nullptr; };
+    env.refreshInbox = [this] {
+        if (inbox_) inbox_->refresh();
+    };
+    env.started = [this] { return state_ == State::Started; };
+    socialHub_ = std::make_unique<AppSocialHub>(std::move(env));
+}
+
+void App::createPhotoLoader() {
+    if (photoLoader_) return;
+    photoLoader_ = std::make_unique<ImageLoader>(runtime::HttpClient::shared(), CommonConfig::isForOK(),
+                                                 runtime::Files::installFolder() / Config::getEmbeddedDirectory());
+    ImageLoader* loader = photoLoader_.get();
+    // The selectors' photo rows load through the same bounded loader.
+    ui::ImageLoader::loader = [loader](const std::string& source, ui::ImageLoader::Done done) {
+        loader->loadImage(source, [done](const ImageLoader::Bitmap& bitmap) {
+            if (!bitmap || bitmap == ImageLoader::emptyBitmapData()) return done(nullptr);
+            done(display::Texture::fromBitmap(*bitmap));
+        });
+    };
+    hooks_.install(
+        "the photo rows' loader", [] {}, [] { ui::ImageLoader::loader = nullptr; });
+    mapServices_.imageLoader = loader;
+    mapServices_.photoURL = [this] {
+        // The player keeps the picture's address as "photo".
+        const runtime::Json& url = player_ ? player_->socialField("photo") : runtime::Json();
+        return url.is_string() ? url.get<std::string>() : std::string();
+    };
+    mapServices_.friendPhotoURL = [this](const std::string& friendId) {
+        const auto record = player_ ? player_->getFriend(friendId) : std::nullopt;
+        const bool has = record && record->is_object() && record->contains(UIF::photoURL) && (*record)[UIF::photoURL].is_string();
+        return has ? (*record)[UIF::photoURL].get<std::string>() : std::string();
+    };
+}
+
 void App::installInbox() {
     AppInbox::Env env;
     env.layers = layerManager_.get();
     env.player = player_.get();
     env.network = networkManager_.get();
     env.backend = [this] { return backend_.get(); };
-    env.social = [this] { return social_.get(); };
+    env.social = [this] { return social(); };
     env.mainLayer = [this] { return mainLayer_.get(); };
     env.coinsGame = Config::isCoinsGame();
     env.facebook = CommonConfig::isForFB();

@@ -96,7 +96,7 @@ class AppRound;
 class AppTotem;
 class AppComics;
 class AppInbox;
-class AppSelectors;
+class AppSocialHub;
 class ImageLoader;
 class AppExpertLevels;
 class AnalyticsDialogsObserver;
@@ -161,7 +161,7 @@ public:
     INetworkManager& networkManager() { return *networkManager_; }
     Player& player() { return *player_; }
     // The social manager and what the hub does with its deliveries (once the services are made).
-    AppSocial* social() const { return social_.get(); }
+    AppSocial* social() const;
     TotemController& totemController() { return *totemController_; }
     // The tutorial's bookkeeping (made with the services, before any login).
     LearningController* learningController() const;
@@ -283,17 +283,9 @@ private:
     void installMapServices();
     // The friends' mail and the inbox (AppInbox.cpp).
     void installInbox();
-    // The social manager and its wiring (AppSocialHub.cpp).
+    // The social network's part: the manager, its login's server side and the friend selectors.
     void createSocial();
-    // A login from the login button has connected the network: the server is
-    // told, the recovery point of its answer settled, then `announce` runs
-    // and the inbox is fetched again.
-    void socialConnect(std::function<void()> announce);
-    // A logout: the server's disconnect answers this device's player state,
-    // which is applied like a recovered one; then the inbox is fetched again.
-    void socialDisconnect();
-    // The friend selectors (AppSocialHub.cpp), and the loader of friends' and the player's photos.
-    void createSelectors();
+    // The loader of friends' and the player's photos.
     void createPhotoLoader();
     void createPaymentService();
     void onFrame();
@@ -374,8 +366,8 @@ private:
     bool backendConnectStarted_ = false;
     std::unique_ptr<IPlayerBackend> playerBackend_;
     std::unique_ptr<Player> player_;
-    std::unique_ptr<AppSocial> social_;
-    std::unique_ptr<AppSelectors> selectors_;
+    // The social manager and the friend selectors (gone before the player and the server).
+    std::unique_ptr<AppSocialHub> socialHub_;
     // The store, its adapter and the payment service: made with the services,
     // gone before the server's facade.
     std::unique_ptr<SharedObjectSaveManager> storeSave_;
