@@ -26,6 +26,10 @@
 #include "dialogs/viral/ProgressRecoveryController.h"
 #include "app/selector/AppSelectors.h"
 #include "app/AppSocialHub.h"
+#include "app/AppBackend.h"
+#include "comics/IntroLayer.h"
+#include "core/utils/ServerNumbers.h"
+#include "map/MapIslandViewDataContainer.h"
 #include "social/UIF.h"
 #include "ui/ImageLoader.h"
 #include "screen/resources/ImageLoader.h"
@@ -312,7 +316,7 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
                                      const std::string id = args.empty() ? std::string("coins_1000") : args[0];
                                      if (!paymentService_ || !paymentService_->checkAvailable(false))
                                          return std::string("payments are not available");
-                                     auto* market = backend_ ? backend_->getProxyByClass<BackendMarketProxy>() : nullptr;
+                                     auto* market = backendServer() ? backendServer()->getProxyByClass<BackendMarketProxy>() : nullptr;
                                      if (!market) return std::string("no server");
                                      market->requestProducts({id}, [id](const std::vector<Product>& products) {
                                          if (products.empty()) {
@@ -611,13 +615,14 @@ void App::init() {
     audioEngine_ = std::make_unique<AudioEngine>(*tweens_);
     // The server's facade over the offline-first connection; client values
     // (sound switches, counters, lesson flags) go to it.
-    hooks_.install("client values", [this] { createBackend(); }, [] {
+    createBackend();
+    hooks_.install("client values", [this] { backend_->create(); }, [] {
         ClientValuesStorage::reset();
         Analytics::reset();
     });
 
     // 5. The player.
-    player_ = std::make_unique<Player>(playerBackend());
+    player_ = std::make_unique<Player>(backend_->playerBackend());
     paymentLog_ = std::make_unique<AppPaymentLog>(PaymentLog::instance(), *player_);
     // A failed purchase answer is shown as the plain alert.
     player_->setAlertHandler([this](const std::string& title, const std::string& text) {
@@ -643,7 +648,7 @@ void App::init() {
                        [this] { return resourceProcessor_.get(); }, learning_.get()});
     expertLevels_ = std::make_unique<AppExpertLevels>(ExpertLevelsController::Env{
         layerManager_.get(), player_.get(),
-        [this] { return backend_ ? backend_->getProxyByClass<BackendExpertLevelsProxy>() : nullptr; }});
+        [this] { return backendServer() ? backendServer()->getProxyByClass<BackendExpertLevelsProxy>() : nullptr; }});
     totemController_ = std::make_unique<TotemController>([this] { return player_->progress().currentLevel(); });
     AppFreeCoins::Env freeCoinsEnv;
     freeCoinsEnv.timers = &host_.frameLoop().timers();
@@ -658,7 +663,7 @@ void App::init() {
     };
     // No ads while the tutorial runs.
     freeCoinsEnv.learningPassed = [this] { return !learningController() || learningController()->isLearningPassed(); };
-    freeCoinsEnv.backend = [this] { return backend_.get(); };
+    freeCoinsEnv.backend = [this] { return backendServer(); };
     freeCoinsEnv.random = &random_;
     freeCoins_ = std::make_unique<AppFreeCoins>(freeCoinsEnv);
     AppShop::Env shopEnv;
@@ -667,7 +672,7 @@ void App::init() {
     shopEnv.audio = audioEngine_.get();
     shopEnv.player = player_.get();
     shopEnv.payments = [this] { return paymentService_.get(); };
-    shopEnv.backend = [this] { return backend_.get(); };
+    shopEnv.backend = [this] { return backendServer(); };
     shopEnv.odnoklassniki = CommonConfig::isForOK();
     shopEnv.socialAvailable = !CommonConfig::isStandalone();
     shopEnv.timers = &host_.frameLoop().timers();
@@ -692,7 +697,7 @@ void App::init() {
     AppProgressRecovery::Env recoveryEnv;
     recoveryEnv.layers = layerManager_.get();
     recoveryEnv.player = player_.get();
-    recoveryEnv.backend = [this] { return backend_.get(); };
+    recoveryEnv.backend = [this] { return backendServer(); };
     recoveryEnv.freeCoins = freeCoins_.get();
     recoveryEnv.updateUserProgress = [this](const runtime::Json& data) { updateUserProgress(data); };
     recoveryEnv.updateMap = [this] {
@@ -705,7 +710,7 @@ void App::init() {
     installInbox();
     livesAnnouncement_ = std::make_unique<AppLivesAnnouncement>(AppLivesAnnouncement::Env{
         &loginRecord_->rewards, player_.get(),
-        [this] { return social() ? social()->manager().currency() : std::string(); }, [this] { return backend_.get(); }});
+        [this] { return social() ? social()->manager().currency() : std::string(); }, [this] { return backendServer(); }});
     // First in the start-up queue's order of offering.
     startupSources_.insert(startupSources_.begin(), livesAnnouncement_->controller());
     socialHub_->createSelectors();
@@ -739,7 +744,7 @@ void App::init() {
     systemDialogs.debug = CommonConfig::isDebug();
     systemDialogs.socialNetwork = !Config::isStandalone();
     systemDialogs.socialConnected = [this] { return social() && social()->isConnected(); };
-    systemDialogs.cheatProxy = [this] { return backend_ ? backend_->getProxyByClass<BackendCheatProxy>() : nullptr; };
+    systemDialogs.cheatProxy = [this] { return backendServer() ? backendServer()->getProxyByClass<BackendCheatProxy>() : nullptr; };
     systemDialogs.currentLevel = [this]() -> std::optional<LevelId> {
         if (!player_) return std::nullopt;
         return player_->progress().currentLevel();
@@ -771,7 +776,7 @@ void App::init() {
     roundEnv.freeCoins = freeCoins_.get();
     roundEnv.commonHUDHub = commonHUD_.get();
     roundEnv.stage = &host_.stage();
-    roundEnv.backend = [this] { return backend_.get(); };
+    roundEnv.backend = [this] { return backendServer(); };
     roundEnv.commonHUD = [this] { return commonHUDController(); };
     roundEnv.decodeAhead = [this](const std::string& name) { decodeAhead(name); };
     if (auto seed = launchParameters_.find("seed"); seed != launchParameters_.end()) roundEnv.seed = seed->second;
@@ -786,7 +791,7 @@ void App::init() {
     totemEnv.player = player_.get();
     totemEnv.controller = totemController_.get();
     totemEnv.learning = learning_.get();
-    totemEnv.backend = [this] { return backend_.get(); };
+    totemEnv.backend = [this] { return backendServer(); };
     totemEnv.commonHUD = [this] { return commonHUDController(); };
     totemEnv.finished = [this](const std::optional<RewardData>& reward) {
         if (levelRoad_) levelRoad_->onTotemGameFinished(reward);
@@ -964,7 +969,7 @@ void App::startLoading() {
                                                   LC::PRIORITY_HIGH);
     // Once logged in, the post-login queue learns what the player's place needs and starts.
     loadingPlan_.push_back({"backend", 20, LC::PRIORITY_LOW});
-    loadingController_->registerLoadableComponent(makeBackendLoadingComponent(), 20, [this] { startPostLoginQueue(); },
+    loadingController_->registerLoadableComponent(backend_->makeLoadingComponent(), 20, [this] { startPostLoginQueue(); },
                                                   LC::PRIORITY_LOW);
     // The main layer is built from the map's art once the main resources are
     // loaded and the atlases exist, whichever comes last.
@@ -1216,7 +1221,7 @@ void App::createPaymentService() {
                                      (CommonConfig::isLocalServer() ? "the local server" : "a remote server"));
     }
     PaymentService::Services s;
-    s.market = [this] { return backend_ ? backend_->getProxyByClass<BackendMarketProxy>() : nullptr; };
+    s.market = [this] { return backendServer() ? backendServer()->getProxyByClass<BackendMarketProxy>() : nullptr; };
     s.network = networkManager_.get();
     if (iapManager_) {
         MobileIAPManager* manager = iapManager_.get();
@@ -1507,6 +1512,122 @@ void App::LevelRoadWorld::showExpertLevelsOffer(const LevelId& levelId) {
     if (app_.expertLevels_) app_.expertLevels_->controller().showOffer(levelId);
 }
 
+// --- the server ------------------------------------------------------------------
+
+BackendServer& App::backend() {
+    if (!backendServer()) throw std::logic_error("AppController is not initialized");
+    return *backendServer();
+}
+
+BackendServer* App::backendServer() const { return backend_ ? backend_->server() : nullptr; }
+
+MobileBackendConnection* App::mobileConnection() const { return backend_ ? backend_->mobileConnection() : nullptr; }
+
+void App::createBackend() {
+    AppBackend::Env env;
+    env.timers = &host_.frameLoop().timers();
+    env.clock = &host_.frameLoop().clock();
+    env.delayedCall = delayedCall_.get();
+    env.network = networkManager_.get();
+    env.layers = layerManager_.get();
+    env.player = [this] { return player_.get(); };
+    env.resources = [this] { return resourceManager_.get(); };
+    env.learning = [this] { return learningController(); };
+    env.freeCoins = [this] { return freeCoins_.get(); };
+    env.showReloadDialog = [this](const std::string& text) { showReloadDialog(text); };
+    env.connected = [this](const runtime::Json& data) { onConnectedToBackend(data); };
+    backend_ = std::make_unique<AppBackend>(std::move(env));
+}
+
+std::vector<std::string> App::postLoginResources() const {
+    std::vector<std::string> names;
+    auto want = [&](const std::string& name) {
+        if (name.empty() || !resourceManager_ || !resourceManager_->hasResourceInfo(name) ||
+            resourceManager_->isResLoaded(name) || std::find(names.begin(), names.end(), name) != names.end())
+            return;
+        names.push_back(name);
+    };
+    const LevelId current = player_ ? player_->progress().currentLevel() : LevelId(1, 1);
+    // The current island's art and the intro comics when the first start shows
+    // them. A level's scenery is left to its round, which loads it and lets it
+    // go when the map is back: start-up keeps it out of memory.
+    want(MapIslandViewDataContainer::resForIsland(current.island()));
+    if (Constants::IS_INTRO_REQUIRED())
+        for (const std::string& page : IntroLayer::resources()) want(page);
+    return names;
+}
+
+void App::startPostLoginQueue() {
+    if (!postLoginQueue_) return;
+    const std::vector<std::string> names = postLoginResources();
+    Log::app("Loading", "post-login queue: " + std::to_string(names.size()) + " resources");
+    postLoginQueue_->setResources(names);
+    postLoginQueue_->delayedStart();
+}
+
+void App::onConnectedToBackend(const runtime::Json& data) {
+    updateUserProgress(data);
+    // The bonuses a recovered state comes without, and the recovery point.
+    if (progressRecovery_) progressRecovery_->onLogin(data);
+    if (freeCoins_ && backendServer()) freeCoins_->onConnectedToBackend(data, *backendServer());
+    // The server says a newer version exists: the map's alert button offers the update.
+    alerts_.onLogin(data);
+    if (mainLayer_) mainLayer_->setAlertAmount(uint32_t(alerts_.amount()));
+    std::string userId = player_ ? player_->userId() : std::string();
+    if (userId.empty()) userId = "none";
+    // A milestone of the start-up (never with the session key).
+    const std::string line = "logged in: user " + userId + ", " + std::to_string(IslandsStorage::ISLANDS().size()) +
+                             " islands, " + std::to_string(player_ ? player_->coinsCount() : 0) + " coins, " +
+                             std::to_string(player_ ? player_->lives().count() : 0) + " lives";
+    milestone(line);
+}
+
+void App::updateUserProgress(const runtime::Json& data) {
+    // In the fixed order: constants, client values, prices, bonuses, islands,
+    // progress and expert progress, rewards and requests, sale, lucky card,
+    // market, ads, lives announcement, totem, the analytics hub and the
+    // payment log, with the tutorial's bookkeeping after the progress: the
+    // rewards service takes the mail, then the lives announcement, the inbox,
+    // the shop (sale, lucky card, market) and the free coins (ads, free pack)
+    // read their parts.
+    if (backend_) backend_->applyStorages(data);
+    const auto member = &AppBackend::member;
+    if (player_) {
+        player_->updateProgress(member(data, "progress"));
+        if (!member(data, "expertProgress").is_null()) player_->updateExpertProgress(member(data, "expertProgress"));
+        // The tutorial's passed levels follow the progress; its lesson flags are client values.
+        if (learningController()) learningController()->fetch(player_->progress());
+        // The count of passed expert levels, used until the expert progress is fetched.
+        if (const auto passed = serverCount(member(data, "lastExpertLevel"), 4294967295u, "lastExpertLevel"))
+            player_->setPassedExpertLevelsCount(uint32_t(*passed));
+    }
+    if (loginRecord_) {
+        LoginRecord& s = *loginRecord_;
+        s.rewards.update(member(data, "requestsToUser"), member(data, "requestsFromUser"), member(data, "rewards"));
+    }
+    if (livesAnnouncement_) livesAnnouncement_->controller()->update();
+    if (inbox_) inbox_->controller()->update();
+    if (shop_) shop_->onConnectedToBackend(data);
+    if (freeCoins_) freeCoins_->onBackendLogin();
+    if (totemController_ && !member(data, "totem").is_null()) totemController_->update(member(data, "totem"));
+    Analytics::instance().onConnectedToBackend(player_ ? player_->userId() : std::string());
+    if (paymentLog_) paymentLog_->applyLogin(data);
+    showProgressOnMap();
+}
+
+void App::showProgressOnMap() {
+    // The map may be built before the login's answer comes (in the browser the
+    // answer waits for its save to reach IndexedDB): it takes the answer's
+    // progress then, and until the player has seen it opens on the current island.
+    if (!mainLayer_ || !player_) return;
+    mainLayer_->updateProgress();
+    const uint32_t island = player_->progress().currentLevel().island();
+    const bool seen = layerManager_ && layerManager_->currentLayer() == std::static_pointer_cast<ILayer>(mainLayer_);
+    if (!seen && island != mainLayer_->shownIsland() &&
+        (island <= MapController::PRELOADED_ISLANDS || MapServices::instance().bgLoadingComplete()))
+        mainLayer_->showIsland(island, {});
+}
+
 void App::onFrame() {
     // Per frame, in order: the frame scheduler, the vector-clip rasterizer and
     // the remote-log tracker.
@@ -1525,7 +1646,7 @@ void App::createSocial() {
     env.network = networkManager_.get();
     env.hooks = &hooks_;
     env.launchParameters = launchParameters_;
-    env.backend = [this] { return backend_.get(); };
+    env.backend = [this] { return backendServer(); };
     env.progressRecovery = [this] { return progressRecovery(); };
     env.rewards = [this]() -> IRewardsService* { return loginRecord_ ? &loginRecord_->rewards : nullptr; };
     env.refreshInbox = [this] {
@@ -1567,7 +1688,7 @@ void App::installInbox() {
     env.layers = layerManager_.get();
     env.player = player_.get();
     env.network = networkManager_.get();
-    env.backend = [this] { return backend_.get(); };
+    env.backend = [this] { return backendServer(); };
     env.social = [this] { return social(); };
     env.mainLayer = [this] { return mainLayer_.get(); };
     env.coinsGame = Config::isCoinsGame();

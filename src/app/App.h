@@ -102,6 +102,7 @@ class AppExpertLevels;
 class AnalyticsDialogsObserver;
 class RemoteLogsShell;
 
+class AppBackend;
 class MobileBackendConnection;
 
 // The resource providers the hub owns for the whole run.
@@ -137,7 +138,7 @@ public:
     // The game server's facade, over the offline-first connection.
     BackendServer& backend();
     // The offline-first connection under the facade (its emulator's mirror); none when it could not be made.
-    MobileBackendConnection* mobileConnection() const { return mobileConnection_; }
+    MobileBackendConnection* mobileConnection() const;
 
     State state() const { return state_; }
     // The start-up loading has ended and nothing is being loaded: the page's
@@ -248,19 +249,13 @@ public:
     NotificationHandler notificationHandler(std::string_view method) override;
 
 private:
-    class BackendLoadingComponent;
-    class PlayerBackend;
     // Has a loaded animation resource's pictures decoded on the workers ahead of their first draw.
     void decodeAhead(const std::string& resource);
+    // The server's part: made with the services; the facade of the moment, none before it.
     void createBackend();
-    void connectBackend(BackendLoadingComponent& unit);
-    std::shared_ptr<ILoadableComponent> makeBackendLoadingComponent();
+    BackendServer* backendServer() const;
+    // The login has succeeded: its answer goes to the storages, the player and the parts.
     void onConnectedToBackend(const runtime::Json& data);
-    IPlayerBackend* playerBackend();
-    std::shared_ptr<IClientValuesProxy> clientValuesSink();
-    // `values` with what an older build kept on the device only, for the keys
-    // `values` lacks; those are listed in `migrated` when one is given.
-    static runtime::Json withLocallySavedClientValues(const runtime::Json& values, std::vector<ClientValue>* migrated);
 
     void prepare();
     void init();
@@ -351,20 +346,14 @@ private:
     std::unique_ptr<SWFStorage> symbols_;
     std::unique_ptr<runtime::AudioOutput> audioOutput_;
     std::unique_ptr<AudioEngine> audioEngine_;
-    // The server: the facade (with the connection it owns), the connection
-    // when it is the offline-first one, and the loading unit that waits for the login.
-    // Where the analytics hub keeps the play session (it outlives the facade, whose messages count as actions).
-    std::unique_ptr<SharedObjectSaveManager> sessionSave_;
-    std::unique_ptr<BackendServer> backend_;
+    // The server: the facade (with the connection it owns), the play sessions'
+    // save, the loading unit that waits for the login and the player's way to
+    // the server; it goes after the rounds, the player and the social part.
+    std::unique_ptr<AppBackend> backend_;
     // The rounds of cards the level road starts, and what they reach outside themselves.
     std::unique_ptr<AppRound> round_;
     // The totem round, its offer dialog and its prize's news.
     std::unique_ptr<AppTotem> totem_;
-    MobileBackendConnection* mobileConnection_ = nullptr;
-    IClientValuesProxy* clientValuesProxy_ = nullptr;
-    std::weak_ptr<BackendLoadingComponent> backendLoading_;
-    bool backendConnectStarted_ = false;
-    std::unique_ptr<IPlayerBackend> playerBackend_;
     std::unique_ptr<Player> player_;
     // The social manager and the friend selectors (gone before the player and the server).
     std::unique_ptr<AppSocialHub> socialHub_;
