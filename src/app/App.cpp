@@ -1,5 +1,38 @@
 #include "app/App.h"
 
+// What the hub holds, which its header only declares.
+#include "app/BgSoundController.h"
+#include "app/CommonHUDHub.h"
+#include "app/DisplayManager.h"
+#include "app/AppFreeCoins.h"
+#include "app/AppPaymentLog.h"
+#include "app/AppShop.h"
+#include "app/ExpansionFilesController.h"
+#include "app/GlobalTimer.h"
+#include "app/LevelRoad.h"
+#include "app/StandIns.h"
+#include "app/StarlingLoadingLayer.h"
+#include "app/SystemDialogsHub.h"
+#include "app/TotemController.h"
+#include "backend/BackendServer.h"
+#include "dialogs/background_loading/BGLoadingDialogController.h"
+#include "dialogs/start_level/StartLevelDialogController.h"
+#include "screen/audio/AudioEngine.h"
+#include "core/callbacks/DelayedCall.h"
+#include "screen/layers/LayerManager.h"
+#include "core/loading/LoadingController.h"
+#include "core/network/NetworkManager.h"
+#include "screen/resources/ResourceManager.h"
+#include "screen/resources/ResourceProcessor.h"
+#include "display/DisplayHost.h"
+#include "payment/MobileIAPManager.h"
+#include "payment/PaymentService.h"
+#include "player/Player.h"
+#include "graphics/vector/SWFStorage.h"
+#include "map/MainLayer.h"
+#include "vector/Sprite.h"
+#include "vector/VectorLayer.h"
+
 #include "game_management/module/totem/TotemGameBackgroundDataStorage.h"
 #include "game_management/module/totem/TotemGameFacade.h"
 
@@ -178,6 +211,10 @@ ProgressRecoveryController* App::progressRecovery() const {
 }
 
 LearningController* App::learningController() const { return learning_ ? learning_->controller() : nullptr; }
+
+INetworkManager& App::networkManager() { return *networkManager_; }
+
+CommonHUDController* App::commonHUDController() const { return commonHUD_ ? commonHUD_->controller() : nullptr; }
 
 AppSocial* App::social() const { return socialHub_ ? &socialHub_->social() : nullptr; }
 

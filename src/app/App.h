@@ -7,56 +7,34 @@
 #include <string>
 #include <vector>
 
-#include "app/BgSoundController.h"
-#include "app/CommonHUDHub.h"
-#include "app/DisplayManager.h"
-#include "app/AppFreeCoins.h"
-#include "app/AppPaymentLog.h"
-#include "app/AppShop.h"
-#include "app/ExpansionFilesController.h"
-#include "app/GlobalTimer.h"
-#include "app/LevelRoad.h"
 #include "app/ProcessHooks.h"
 #include "app/StandInLevelRoadWorld.h"
-#include "app/StandIns.h"
-#include "app/StarlingLoadingLayer.h"
-#include "app/SystemDialogsHub.h"
-#include "app/TotemController.h"
-#include "backend/BackendServer.h"
-#include "core/save/ClientValue.h"
-#include "core/save/SharedObjectSaveManager.h"
-#include "core/save/IClientValuesProxy.h"
-#include "dialogs/alert/AlertDialog.h"
-#include "dialogs/background_loading/BGLoadingDialogController.h"
-#include "screen/resources/BGLoadingController.h"
+#include "core/loading/LoadingError.h"
+#include "core/notifications/NotificationObserver.h"
 #include "dialogs/alert/IAlert.h"
 #include "dialogs/check_connection/ConnectionAbortedDialogController.h"
 #include "dialogs/startup/StartupDialogsController.h"
-#include "dialogs/start_level/StartLevelDialogController.h"
 #include "dialogs/viral/ViralDialogController.h"
-#include "screen/audio/AudioEngine.h"
-#include "core/callbacks/DelayedCall.h"
+#include "map/MapServices.h"
+#include "native/ExpansionFileService.h"
+#include "runtime/EventDispatcher.h"
+#include "runtime/Json.h"
+#include "runtime/Random.h"
 #include "screen/graphics/BitmapFontProvider.h"
 #include "screen/graphics/PexParticleProvider.h"
 #include "screen/graphics/PreviewTextureProvider.h"
 #include "screen/graphics/TextureAtlasProvider.h"
-#include "screen/layers/LayerManager.h"
-#include "core/loading/LoadingController.h"
-#include "core/network/NetworkManager.h"
-#include "screen/resources/ResourceManager.h"
-#include "screen/resources/ResourceProcessor.h"
-#include "display/DisplayHost.h"
-#include "native/ExpansionFileService.h"
-#include "payment/MobileIAPManager.h"
-#include "payment/PaymentService.h"
-#include "player/Player.h"
-#include "runtime/Random.h"
-#include "graphics/vector/SWFStorage.h"
-#include "map/MainLayer.h"
-#include "map/MapServices.h"
-#include "vector/Sprite.h"
-#include "vector/VectorLayer.h"
+#include "screen/resources/BGLoadingController.h"
+#include "screen/resources/ResourceInfo.h"
 
+namespace display {
+class DisplayHost;
+class DisplayObjectContainer;
+}  // namespace display
+namespace vector {
+class Sprite;
+class VectorLayer;
+}  // namespace vector
 namespace runtime {
 class AudioOutput;
 class DesktopNetworkInfo;
@@ -69,6 +47,41 @@ class TweenManager;
 
 namespace game {
 
+class AlertDialog;
+class AppFreeCoins;
+class AppPaymentLog;
+class AppShop;
+class AudioEngine;
+class BGLoadingDialogController;
+class BackendServer;
+class BgSoundController;
+class CommonHUDController;
+class CommonHUDHub;
+class DelayedCall;
+class ExpansionFilesController;
+class GlobalTimer;
+class ILayer;
+class ILoadableComponent;
+class INetworkManager;
+class LayerManager;
+class LevelRoad;
+class LoadingController;
+class LoadingProgressDialog;
+class MainLayer;
+class MainLayerCreatorComponent;
+class MobileIAPManager;
+class NetworkManager;
+class PaymentService;
+class Player;
+class ResourceManager;
+class ResourceProcessor;
+class SWFStorage;
+class SharedObjectSaveManager;
+class StandInService;
+class StarlingLoadingLayer;
+class StartLevelDialogController;
+class SystemDialogsHub;
+class TotemController;
 class DisplayParticleProvider;
 class IIAP;
 class LocalizationService;
@@ -159,7 +172,7 @@ public:
     // Play was pressed and the game starts as soon as loading is done (the loading overlay shows meanwhile).
     bool startWaiting() const { return startWaiting_; }
     const LaunchParameters& flashVars() const { return launchParameters_; }
-    INetworkManager& networkManager() { return *networkManager_; }
+    INetworkManager& networkManager();
     Player& player() { return *player_; }
     // The social manager and what the hub does with its deliveries (once the services are made).
     AppSocial* social() const;
@@ -210,7 +223,7 @@ public:
     // The coin shop, its prompts and the sales, once the services are made.
     AppShop* shop() const { return shop_.get(); }
     // The one common HUD, made when the map is built; null before.
-    CommonHUDController* commonHUDController() const { return commonHUD_ ? commonHUD_->controller() : nullptr; }
+    CommonHUDController* commonHUDController() const;
     // What a round is given of the dialogs (its `layerManager` and `startLevelDialog`):
     // its dialogs on the layer manager, and the start-level dialog it retries with.
     RoundLayerManager& roundLayerManager() { return *roundLayers_; }
