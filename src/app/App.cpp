@@ -1,5 +1,38 @@
 #include "app/App.h"
 
+// What the hub holds, which its header only declares.
+#include "app/BgSoundController.h"
+#include "app/CommonHUDHub.h"
+#include "app/DisplayManager.h"
+#include "app/AppFreeCoins.h"
+#include "app/AppPaymentLog.h"
+#include "app/AppShop.h"
+#include "app/ExpansionFilesController.h"
+#include "app/GlobalTimer.h"
+#include "app/LevelRoad.h"
+#include "app/StandIns.h"
+#include "app/StarlingLoadingLayer.h"
+#include "app/SystemDialogsHub.h"
+#include "app/TotemController.h"
+#include "backend/BackendServer.h"
+#include "dialogs/background_loading/BGLoadingDialogController.h"
+#include "dialogs/start_level/StartLevelDialogController.h"
+#include "screen/audio/AudioEngine.h"
+#include "core/callbacks/DelayedCall.h"
+#include "screen/layers/LayerManager.h"
+#include "core/loading/LoadingController.h"
+#include "core/network/NetworkManager.h"
+#include "screen/resources/ResourceManager.h"
+#include "screen/resources/ResourceProcessor.h"
+#include "display/DisplayHost.h"
+#include "payment/MobileIAPManager.h"
+#include "payment/PaymentService.h"
+#include "player/Player.h"
+#include "graphics/vector/SWFStorage.h"
+#include "map/MainLayer.h"
+#include "vector/Sprite.h"
+#include "vector/VectorLayer.h"
+
 #include "game_management/module/totem/TotemGameBackgroundDataStorage.h"
 #include "game_management/module/totem/TotemGameFacade.h"
 
@@ -25,6 +58,13 @@
 #include "dialogs/lives_announcement/LivesAnnouncementController.h"
 #include "dialogs/viral/ProgressRecoveryController.h"
 #include "app/selector/AppSelectors.h"
+#include "app/AppSocialHub.h"
+#include "app/AppBackend.h"
+#include "comics/IntroLayer.h"
+#include "core/utils/ServerNumbers.h"
+#include "map/MapIslandViewDataContainer.h"
+#include "social/UIF.h"
+#include "ui/ImageLoader.h"
 #include "screen/resources/ImageLoader.h"
 #include "app/AppSocial.h"
 #include "social/MobileSocialManager.h"
@@ -172,6 +212,12 @@ ProgressRecoveryController* App::progressRecovery() const {
 
 LearningController* App::learningController() const { return learning_ ? learning_->controller() : nullptr; }
 
+INetworkManager& App::networkManager() { return *networkManager_; }
+
+CommonHUDController* App::commonHUDController() const { return commonHUD_ ? commonHUD_->controller() : nullptr; }
+
+AppSocial* App::social() const { return socialHub_ ? &socialHub_->social() : nullptr; }
+
 NarrativeManager* App::narrativeManager() const { return story_ ? &story_->narrativeManager() : nullptr; }
 
 bool App::hdPredicate(const std::string& resourceName) {
@@ -307,7 +353,7 @@ App::App(display::DisplayHost& host, LaunchParameters launchParameters)
                                      const std::string id = args.empty() ? std::string("coins_1000") : args[0];
                                      if (!paymentService_ || !paymentService_->checkAvailable(false))
                                          return std::string("payments are not available");
-                                     auto* market = backend_ ? backend_->getProxyByClass<BackendMarketProxy>() : nullptr;
+                                     auto* market = backendServer() ? backendServer()->getProxyByClass<BackendMarketProxy>() : nullptr;
                                      if (!market) return std::string("no server");
                                      market->requestProducts({id}, [id](const std::vector<Product>& products) {
                                          if (products.empty()) {
@@ -380,7 +426,7 @@ App::~App() {
     if (vectorLayer_) vectorLayer_->detach();
     // The process-wide hooks go last first, before the objects they point at
     // (the vector-movie factory, the particle provider, ...) are destroyed.
-    if (social_) social_->removeAnalytics(Analytics::instance());
+    if (socialHub_) socialHub_->social().removeAnalytics(Analytics::instance());
     hooks_.clearAll();
     symbols_.reset();
     current = nullptr;
@@ -463,7 +509,7 @@ void App::prepare() {
         StarlingLoadingLayer::Hooks hooks;
         // The login choice shows when the build has a network and no login went through.
         hooks.socialConnectedOrDisabled = [this] {
-            return Config::isStandalone() || (social_ && social_->isConnected());
+            return Config::isStandalone() || (social() && social()->isConnected());
         };
         hooks.networkManager = networkManager_.get();
         hooks.version = Config::version();
@@ -607,13 +653,14 @@ void App::init() {
     audioEngine_ = std::make_unique<AudioEngine>(*tweens_);
     // The server's facade over the offline-first connection; client values
     // (sound switches, counters, lesson flags) go to it.
-    hooks_.install("client values", [this] { createBackend(); }, [] {
+    createBackend();
+    hooks_.install("client values", [this] { backend_->create(); }, [] {
         ClientValuesStorage::reset();
         Analytics::reset();
     });
 
     // 5. The player.
-    player_ = std::make_unique<Player>(playerBackend());
+    player_ = std::make_unique<Player>(backend_->playerBackend());
     paymentLog_ = std::make_unique<AppPaymentLog>(PaymentLog::instance(), *player_);
     // A failed purchase answer is shown as the plain alert.
     player_->setAlertHandler([this](const std::string& title, const std::string& text) {
@@ -639,7 +686,7 @@ void App::init() {
                        [this] { return resourceProcessor_.get(); }, learning_.get()});
     expertLevels_ = std::make_unique<AppExpertLevels>(ExpertLevelsController::Env{
         layerManager_.get(), player_.get(),
-        [this] { return backend_ ? backend_->getProxyByClass<BackendExpertLevelsProxy>() : nullptr; }});
+        [this] { return backendServer() ? backendServer()->getProxyByClass<BackendExpertLevelsProxy>() : nullptr; }});
     totemController_ = std::make_unique<TotemController>([this] { return player_->progress().currentLevel(); });
     AppFreeCoins::Env freeCoinsEnv;
     freeCoinsEnv.timers = &host_.frameLoop().timers();
@@ -654,7 +701,7 @@ void App::init() {
     };
     // No ads while the tutorial runs.
     freeCoinsEnv.learningPassed = [this] { return !learningController() || learningController()->isLearningPassed(); };
-    freeCoinsEnv.backend = [this] { return backend_.get(); };
+    freeCoinsEnv.backend = [this] { return backendServer(); };
     freeCoinsEnv.random = &random_;
     freeCoins_ = std::make_unique<AppFreeCoins>(freeCoinsEnv);
     AppShop::Env shopEnv;
@@ -663,7 +710,7 @@ void App::init() {
     shopEnv.audio = audioEngine_.get();
     shopEnv.player = player_.get();
     shopEnv.payments = [this] { return paymentService_.get(); };
-    shopEnv.backend = [this] { return backend_.get(); };
+    shopEnv.backend = [this] { return backendServer(); };
     shopEnv.odnoklassniki = CommonConfig::isForOK();
     shopEnv.socialAvailable = !CommonConfig::isStandalone();
     shopEnv.timers = &host_.frameLoop().timers();
@@ -688,7 +735,7 @@ void App::init() {
     AppProgressRecovery::Env recoveryEnv;
     recoveryEnv.layers = layerManager_.get();
     recoveryEnv.player = player_.get();
-    recoveryEnv.backend = [this] { return backend_.get(); };
+    recoveryEnv.backend = [this] { return backendServer(); };
     recoveryEnv.freeCoins = freeCoins_.get();
     recoveryEnv.updateUserProgress = [this](const runtime::Json& data) { updateUserProgress(data); };
     recoveryEnv.updateMap = [this] {
@@ -701,16 +748,18 @@ void App::init() {
     installInbox();
     livesAnnouncement_ = std::make_unique<AppLivesAnnouncement>(AppLivesAnnouncement::Env{
         &loginRecord_->rewards, player_.get(),
-        [this] { return social_ ? social_->manager().currency() : std::string(); }, [this] { return backend_.get(); }});
+        [this] { return social() ? social()->manager().currency() : std::string(); }, [this] { return backendServer(); }});
     // First in the start-up queue's order of offering.
     startupSources_.insert(startupSources_.begin(), livesAnnouncement_->controller());
-    createSelectors();
+    socialHub_->createSelectors();
+    // The start-up queue's random source.
+    randomStartupSources_.push_back(socialHub_->selectors()->sendCoinsSource());
     analyticsDialogs_ = std::make_unique<AnalyticsDialogsObserver>(
         [this] { return layerManager_ ? layerManager_->currentDialog() : nullptr; });
     startLevelDialog_ = std::make_unique<StartLevelDialogController>(*player_, networkManager_.get(), &viral_);
     startLevelDialog_->setFriendNames(
         [this](const std::string& id, std::function<void(const std::string&, const std::string&)> done) {
-            if (social_) social_->friendRecord(id, std::move(done));
+            if (social()) social()->friendRecord(id, std::move(done));
         });
     registerPageCallbacks();
     // The tooltips' overlay, and the dialogs' way to the common HUD once the map has made it.
@@ -732,8 +781,8 @@ void App::init() {
     systemDialogs.audio = audioEngine_.get();
     systemDialogs.debug = CommonConfig::isDebug();
     systemDialogs.socialNetwork = !Config::isStandalone();
-    systemDialogs.socialConnected = [this] { return social_ && social_->isConnected(); };
-    systemDialogs.cheatProxy = [this] { return backend_ ? backend_->getProxyByClass<BackendCheatProxy>() : nullptr; };
+    systemDialogs.socialConnected = [this] { return social() && social()->isConnected(); };
+    systemDialogs.cheatProxy = [this] { return backendServer() ? backendServer()->getProxyByClass<BackendCheatProxy>() : nullptr; };
     systemDialogs.currentLevel = [this]() -> std::optional<LevelId> {
         if (!player_) return std::nullopt;
         return player_->progress().currentLevel();
@@ -765,7 +814,7 @@ void App::init() {
     roundEnv.freeCoins = freeCoins_.get();
     roundEnv.commonHUDHub = commonHUD_.get();
     roundEnv.stage = &host_.stage();
-    roundEnv.backend = [this] { return backend_.get(); };
+    roundEnv.backend = [this] { return backendServer(); };
     roundEnv.commonHUD = [this] { return commonHUDController(); };
     roundEnv.decodeAhead = [this](const std::string& name) { decodeAhead(name); };
     if (auto seed = launchParameters_.find("seed"); seed != launchParameters_.end()) roundEnv.seed = seed->second;
@@ -780,7 +829,7 @@ void App::init() {
     totemEnv.player = player_.get();
     totemEnv.controller = totemController_.get();
     totemEnv.learning = learning_.get();
-    totemEnv.backend = [this] { return backend_.get(); };
+    totemEnv.backend = [this] { return backendServer(); };
     totemEnv.commonHUD = [this] { return commonHUDController(); };
     totemEnv.finished = [this](const std::optional<RewardData>& reward) {
         if (levelRoad_) levelRoad_->onTotemGameFinished(reward);
@@ -948,17 +997,17 @@ void App::startLoading() {
     loadingController_->registerLoadableComponent(
         std::make_shared<ResourcesLoadingQueue>(resourceManager_.get(), preload), 10,
         [this] {
-            if (social_) social_->init();
+            if (social()) social()->init();
         },
         LC::PRIORITY_HIGH);
     // Once the social layer has connected (or not), the game-start choice is
     // offered while the rest loads behind it.
     loadingPlan_.push_back({"social manager", 10, LC::PRIORITY_HIGH});
-    loadingController_->registerLoadableComponent(social_->loadingUnit(), 10, [this] { offerGameStart(); },
+    loadingController_->registerLoadableComponent(social()->loadingUnit(), 10, [this] { offerGameStart(); },
                                                   LC::PRIORITY_HIGH);
     // Once logged in, the post-login queue learns what the player's place needs and starts.
     loadingPlan_.push_back({"backend", 20, LC::PRIORITY_LOW});
-    loadingController_->registerLoadableComponent(makeBackendLoadingComponent(), 20, [this] { startPostLoginQueue(); },
+    loadingController_->registerLoadableComponent(backend_->makeLoadingComponent(), 20, [this] { startPostLoginQueue(); },
                                                   LC::PRIORITY_LOW);
     // The main layer is built from the map's art once the main resources are
     // loaded and the atlases exist, whichever comes last.
@@ -1210,7 +1259,7 @@ void App::createPaymentService() {
                                      (CommonConfig::isLocalServer() ? "the local server" : "a remote server"));
     }
     PaymentService::Services s;
-    s.market = [this] { return backend_ ? backend_->getProxyByClass<BackendMarketProxy>() : nullptr; };
+    s.market = [this] { return backendServer() ? backendServer()->getProxyByClass<BackendMarketProxy>() : nullptr; };
     s.network = networkManager_.get();
     if (iapManager_) {
         MobileIAPManager* manager = iapManager_.get();
@@ -1218,7 +1267,7 @@ void App::createPaymentService() {
             // In a network's page the network's payment window takes the
             // money; the local server checks it as it checks the store's
             // receipts (the network's own notice to a server has no stand-in).
-            if (SocialManager* web = social_ ? social_->webManager() : nullptr) {
+            if (SocialManager* web = social() ? social()->webManager() : nullptr) {
                 manager->init(std::move(init));
                 return std::make_unique<SocialPaymentPlatform>(
                     [web](const Product& product, std::function<void(bool)> done) {
@@ -1286,7 +1335,7 @@ void App::installMapServices() {
     mapServices_.progress = &player_->progress();
     // A build with a social network shows the map's login button, which invites once logged in.
     mapServices_.socialEnabled = !Config::isStandalone();
-    mapServices_.socialConnected = [this] { return social_ && social_->isConnected(); };
+    mapServices_.socialConnected = [this] { return social() && social()->isConnected(); };
     createPhotoLoader();
     if (freeCoins_) {
         FreePackController* pack = freeCoins_->freePackController().get();
@@ -1475,6 +1524,148 @@ void App::LevelRoadWorld::showBgLoadingDialogFirstTime(Done done) {
     app_.bgLoadingDialog_->showDialogFirstTime(std::move(done));
 }
 
+// The level road's expert steps -------------------------------------------------------
+
+void App::LevelRoadWorld::showExpertLevelsDialog(bool openPacks, Done callback) {
+    if (!app_.expertLevels_) {
+        if (callback) callback();
+        return;
+    }
+    app_.expertLevels_->controller().showDialog(openPacks, std::move(callback));
+}
+
+void App::LevelRoadWorld::showExpertProgressText() {
+    // The map has no expert-levels button to carry the progress: nothing shows it.
+}
+
+bool App::LevelRoadWorld::isExpertLevelNewlyUnlocked(const LevelId& levelId) const {
+    return app_.expertLevels_ && app_.expertLevels_->controller().checkUnlocked(levelId);
+}
+
+void App::LevelRoadWorld::showExpertLevelsUnlockedDialog() {
+    if (app_.expertLevels_) app_.expertLevels_->controller().showUnlockedDialog();
+}
+
+void App::LevelRoadWorld::showExpertLevelsOffer(const LevelId& levelId) {
+    if (app_.expertLevels_) app_.expertLevels_->controller().showOffer(levelId);
+}
+
+// --- the server ------------------------------------------------------------------
+
+BackendServer& App::backend() {
+    if (!backendServer()) throw std::logic_error("AppController is not initialized");
+    return *backendServer();
+}
+
+BackendServer* App::backendServer() const { return backend_ ? backend_->server() : nullptr; }
+
+MobileBackendConnection* App::mobileConnection() const { return backend_ ? backend_->mobileConnection() : nullptr; }
+
+void App::createBackend() {
+    AppBackend::Env env;
+    env.timers = &host_.frameLoop().timers();
+    env.clock = &host_.frameLoop().clock();
+    env.delayedCall = delayedCall_.get();
+    env.network = networkManager_.get();
+    env.layers = layerManager_.get();
+    env.player = [this] { return player_.get(); };
+    env.resources = [this] { return resourceManager_.get(); };
+    env.learning = [this] { return learningController(); };
+    env.freeCoins = [this] { return freeCoins_.get(); };
+    env.showReloadDialog = [this](const std::string& text) { showReloadDialog(text); };
+    env.connected = [this](const runtime::Json& data) { onConnectedToBackend(data); };
+    backend_ = std::make_unique<AppBackend>(std::move(env));
+}
+
+std::vector<std::string> App::postLoginResources() const {
+    std::vector<std::string> names;
+    auto want = [&](const std::string& name) {
+        if (name.empty() || !resourceManager_ || !resourceManager_->hasResourceInfo(name) ||
+            resourceManager_->isResLoaded(name) || std::find(names.begin(), names.end(), name) != names.end())
+            return;
+        names.push_back(name);
+    };
+    const LevelId current = player_ ? player_->progress().currentLevel() : LevelId(1, 1);
+    // The current island's art and the intro comics when the first start shows
+    // them. A level's scenery is left to its round, which loads it and lets it
+    // go when the map is back: start-up keeps it out of memory.
+    want(MapIslandViewDataContainer::resForIsland(current.island()));
+    if (Constants::IS_INTRO_REQUIRED())
+        for (const std::string& page : IntroLayer::resources()) want(page);
+    return names;
+}
+
+void App::startPostLoginQueue() {
+    if (!postLoginQueue_) return;
+    const std::vector<std::string> names = postLoginResources();
+    Log::app("Loading", "post-login queue: " + std::to_string(names.size()) + " resources");
+    postLoginQueue_->setResources(names);
+    postLoginQueue_->delayedStart();
+}
+
+void App::onConnectedToBackend(const runtime::Json& data) {
+    updateUserProgress(data);
+    // The bonuses a recovered state comes without, and the recovery point.
+    if (progressRecovery_) progressRecovery_->onLogin(data);
+    if (freeCoins_ && backendServer()) freeCoins_->onConnectedToBackend(data, *backendServer());
+    // The server says a newer version exists: the map's alert button offers the update.
+    alerts_.onLogin(data);
+    if (mainLayer_) mainLayer_->setAlertAmount(uint32_t(alerts_.amount()));
+    std::string userId = player_ ? player_->userId() : std::string();
+    if (userId.empty()) userId = "none";
+    // A milestone of the start-up (never with the session key).
+    const std::string line = "logged in: user " + userId + ", " + std::to_string(IslandsStorage::ISLANDS().size()) +
+                             " islands, " + std::to_string(player_ ? player_->coinsCount() : 0) + " coins, " +
+                             std::to_string(player_ ? player_->lives().count() : 0) + " lives";
+    milestone(line);
+}
+
+void App::updateUserProgress(const runtime::Json& data) {
+    // In the fixed order: constants, client values, prices, bonuses, islands,
+    // progress and expert progress, rewards and requests, sale, lucky card,
+    // market, ads, lives announcement, totem, the analytics hub and the
+    // payment log, with the tutorial's bookkeeping after the progress: the
+    // rewards service takes the mail, then the lives announcement, the inbox,
+    // the shop (sale, lucky card, market) and the free coins (ads, free pack)
+    // read their parts.
+    if (backend_) backend_->applyStorages(data);
+    const auto member = &AppBackend::member;
+    if (player_) {
+        player_->updateProgress(member(data, "progress"));
+        if (!member(data, "expertProgress").is_null()) player_->updateExpertProgress(member(data, "expertProgress"));
+        // The tutorial's passed levels follow the progress; its lesson flags are client values.
+        if (learningController()) learningController()->fetch(player_->progress());
+        // The count of passed expert levels, used until the expert progress is fetched.
+        if (const auto passed = serverCount(member(data, "lastExpertLevel"), 4294967295u, "lastExpertLevel"))
+            player_->setPassedExpertLevelsCount(uint32_t(*passed));
+    }
+    if (loginRecord_) {
+        LoginRecord& s = *loginRecord_;
+        s.rewards.update(member(data, "requestsToUser"), member(data, "requestsFromUser"), member(data, "rewards"));
+    }
+    if (livesAnnouncement_) livesAnnouncement_->controller()->update();
+    if (inbox_) inbox_->controller()->update();
+    if (shop_) shop_->onConnectedToBackend(data);
+    if (freeCoins_) freeCoins_->onBackendLogin();
+    if (totemController_ && !member(data, "totem").is_null()) totemController_->update(member(data, "totem"));
+    Analytics::instance().onConnectedToBackend(player_ ? player_->userId() : std::string());
+    if (paymentLog_) paymentLog_->applyLogin(data);
+    showProgressOnMap();
+}
+
+void App::showProgressOnMap() {
+    // The map may be built before the login's answer comes (in the browser the
+    // answer waits for its save to reach IndexedDB): it takes the answer's
+    // progress then, and until the player has seen it opens on the current island.
+    if (!mainLayer_ || !player_) return;
+    mainLayer_->updateProgress();
+    const uint32_t island = player_->progress().currentLevel().island();
+    const bool seen = layerManager_ && layerManager_->currentLayer() == std::static_pointer_cast<ILayer>(mainLayer_);
+    if (!seen && island != mainLayer_->shownIsland() &&
+        (island <= MapController::PRELOADED_ISLANDS || MapServices::instance().bgLoadingComplete()))
+        mainLayer_->showIsland(island, {});
+}
+
 void App::onFrame() {
     // Per frame, in order: the frame scheduler, the vector-clip rasterizer and
     // the remote-log tracker.
@@ -1484,13 +1675,59 @@ void App::onFrame() {
 }
 
 
+void App::createSocial() {
+    AppSocialHub::Env env;
+    env.player = player_.get();
+    env.layers = layerManager_.get();
+    env.timers = &host_.frameLoop().timers();
+    env.clock = &host_.frameLoop().clock();
+    env.network = networkManager_.get();
+    env.hooks = &hooks_;
+    env.launchParameters = launchParameters_;
+    env.backend = [this] { return backendServer(); };
+    env.progressRecovery = [this] { return progressRecovery(); };
+    env.rewards = [this]() -> IRewardsService* { return loginRecord_ ? &loginRecord_->rewards : nullptr; };
+    env.refreshInbox = [this] {
+        if (inbox_) inbox_->refresh();
+    };
+    env.started = [this] { return state_ == State::Started; };
+    socialHub_ = std::make_unique<AppSocialHub>(std::move(env));
+}
+
+void App::createPhotoLoader() {
+    if (photoLoader_) return;
+    photoLoader_ = std::make_unique<ImageLoader>(runtime::HttpClient::shared(), CommonConfig::isForOK(),
+                                                 runtime::Files::installFolder() / Config::getEmbeddedDirectory());
+    ImageLoader* loader = photoLoader_.get();
+    // The selectors' photo rows load through the same bounded loader.
+    ui::ImageLoader::loader = [loader](const std::string& source, ui::ImageLoader::Done done) {
+        loader->loadImage(source, [done](const ImageLoader::Bitmap& bitmap) {
+            if (!bitmap || bitmap == ImageLoader::emptyBitmapData()) return done(nullptr);
+            done(display::Texture::fromBitmap(*bitmap));
+        });
+    };
+    hooks_.install(
+        "the photo rows' loader", [] {}, [] { ui::ImageLoader::loader = nullptr; });
+    mapServices_.imageLoader = loader;
+    mapServices_.photoURL = [this] {
+        // The player keeps the picture's address as "photo".
+        const runtime::Json& url = player_ ? player_->socialField("photo") : runtime::Json();
+        return url.is_string() ? url.get<std::string>() : std::string();
+    };
+    mapServices_.friendPhotoURL = [this](const std::string& friendId) {
+        const auto record = player_ ? player_->getFriend(friendId) : std::nullopt;
+        const bool has = record && record->is_object() && record->contains(UIF::photoURL) && (*record)[UIF::photoURL].is_string();
+        return has ? (*record)[UIF::photoURL].get<std::string>() : std::string();
+    };
+}
+
 void App::installInbox() {
     AppInbox::Env env;
     env.layers = layerManager_.get();
     env.player = player_.get();
     env.network = networkManager_.get();
-    env.backend = [this] { return backend_.get(); };
-    env.social = [this] { return social_.get(); };
+    env.backend = [this] { return backendServer(); };
+    env.social = [this] { return social(); };
     env.mainLayer = [this] { return mainLayer_.get(); };
     env.coinsGame = Config::isCoinsGame();
     env.facebook = CommonConfig::isForFB();

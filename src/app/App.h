@@ -7,56 +7,34 @@
 #include <string>
 #include <vector>
 
-#include "app/BgSoundController.h"
-#include "app/CommonHUDHub.h"
-#include "app/DisplayManager.h"
-#include "app/AppFreeCoins.h"
-#include "app/AppPaymentLog.h"
-#include "app/AppShop.h"
-#include "app/ExpansionFilesController.h"
-#include "app/GlobalTimer.h"
-#include "app/LevelRoad.h"
 #include "app/ProcessHooks.h"
 #include "app/StandInLevelRoadWorld.h"
-#include "app/StandIns.h"
-#include "app/StarlingLoadingLayer.h"
-#include "app/SystemDialogsHub.h"
-#include "app/TotemController.h"
-#include "backend/BackendServer.h"
-#include "core/save/ClientValue.h"
-#include "core/save/SharedObjectSaveManager.h"
-#include "core/save/IClientValuesProxy.h"
-#include "dialogs/alert/AlertDialog.h"
-#include "dialogs/background_loading/BGLoadingDialogController.h"
-#include "screen/resources/BGLoadingController.h"
+#include "core/loading/LoadingError.h"
+#include "core/notifications/NotificationObserver.h"
 #include "dialogs/alert/IAlert.h"
 #include "dialogs/check_connection/ConnectionAbortedDialogController.h"
 #include "dialogs/startup/StartupDialogsController.h"
-#include "dialogs/start_level/StartLevelDialogController.h"
 #include "dialogs/viral/ViralDialogController.h"
-#include "screen/audio/AudioEngine.h"
-#include "core/callbacks/DelayedCall.h"
+#include "map/MapServices.h"
+#include "native/ExpansionFileService.h"
+#include "runtime/EventDispatcher.h"
+#include "runtime/Json.h"
+#include "runtime/Random.h"
 #include "screen/graphics/BitmapFontProvider.h"
 #include "screen/graphics/PexParticleProvider.h"
 #include "screen/graphics/PreviewTextureProvider.h"
 #include "screen/graphics/TextureAtlasProvider.h"
-#include "screen/layers/LayerManager.h"
-#include "core/loading/LoadingController.h"
-#include "core/network/NetworkManager.h"
-#include "screen/resources/ResourceManager.h"
-#include "screen/resources/ResourceProcessor.h"
-#include "display/DisplayHost.h"
-#include "native/ExpansionFileService.h"
-#include "payment/MobileIAPManager.h"
-#include "payment/PaymentService.h"
-#include "player/Player.h"
-#include "runtime/Random.h"
-#include "graphics/vector/SWFStorage.h"
-#include "map/MainLayer.h"
-#include "map/MapServices.h"
-#include "vector/Sprite.h"
-#include "vector/VectorLayer.h"
+#include "screen/resources/BGLoadingController.h"
+#include "screen/resources/ResourceInfo.h"
 
+namespace display {
+class DisplayHost;
+class DisplayObjectContainer;
+}  // namespace display
+namespace vector {
+class Sprite;
+class VectorLayer;
+}  // namespace vector
 namespace runtime {
 class AudioOutput;
 class DesktopNetworkInfo;
@@ -69,40 +47,74 @@ class TweenManager;
 
 namespace game {
 
-class DisplayParticleProvider;
-class IIAP;
-class LocalizationService;
-class MaskController;
-class RoundLayerManager;
-class RoundStartLevelDialog;
-
 namespace totem {
 struct RewardData;
 }
 struct LoginRecord;
-class LivesAnnouncementController;
-class AppLivesAnnouncement;
-class ProgressRecoveryController;
-class AppLearning;
-class LearningController;
-class AppProgressRecovery;
-class IntroLayer;
-class ResourcesLoadingQueue;
-class DelayedLoadingQueue;
-class AppSocial;
-class NarrativeManager;
-class AppStory;
-class AppRound;
-class AppTotem;
-class AppComics;
-class AppInbox;
-class AppSelectors;
-class ImageLoader;
-class AppExpertLevels;
+class AlertDialog;
 class AnalyticsDialogsObserver;
-class RemoteLogsShell;
-
+class AppBackend;
+class AppComics;
+class AppExpertLevels;
+class AppFreeCoins;
+class AppInbox;
+class AppLearning;
+class AppLivesAnnouncement;
+class AppPaymentLog;
+class AppProgressRecovery;
+class AppRound;
+class AppShop;
+class AppSocial;
+class AppSocialHub;
+class AppStory;
+class AppTotem;
+class AudioEngine;
+class BackendServer;
+class BGLoadingDialogController;
+class BgSoundController;
+class CommonHUDController;
+class CommonHUDHub;
+class DelayedCall;
+class DelayedLoadingQueue;
+class DisplayParticleProvider;
+class ExpansionFilesController;
+class GlobalTimer;
+class IIAP;
+class ILayer;
+class ILoadableComponent;
+class ImageLoader;
+class INetworkManager;
+class IntroLayer;
+class LayerManager;
+class LearningController;
+class LevelRoad;
+class LivesAnnouncementController;
+class LoadingController;
+class LoadingProgressDialog;
+class LocalizationService;
+class MainLayer;
+class MainLayerCreatorComponent;
+class MaskController;
 class MobileBackendConnection;
+class MobileIAPManager;
+class NarrativeManager;
+class NetworkManager;
+class PaymentService;
+class Player;
+class ProgressRecoveryController;
+class RemoteLogsShell;
+class ResourceManager;
+class ResourceProcessor;
+class ResourcesLoadingQueue;
+class RoundLayerManager;
+class RoundStartLevelDialog;
+class SharedObjectSaveManager;
+class StandInService;
+class StarlingLoadingLayer;
+class StartLevelDialogController;
+class SWFStorage;
+class SystemDialogsHub;
+class TotemController;
 
 // The resource providers the hub owns for the whole run.
 struct Providers {
@@ -137,7 +149,7 @@ public:
     // The game server's facade, over the offline-first connection.
     BackendServer& backend();
     // The offline-first connection under the facade (its emulator's mirror); none when it could not be made.
-    MobileBackendConnection* mobileConnection() const { return mobileConnection_; }
+    MobileBackendConnection* mobileConnection() const;
 
     State state() const { return state_; }
     // The start-up loading has ended and nothing is being loaded: the page's
@@ -158,10 +170,10 @@ public:
     // Play was pressed and the game starts as soon as loading is done (the loading overlay shows meanwhile).
     bool startWaiting() const { return startWaiting_; }
     const LaunchParameters& flashVars() const { return launchParameters_; }
-    INetworkManager& networkManager() { return *networkManager_; }
+    INetworkManager& networkManager();
     Player& player() { return *player_; }
     // The social manager and what the hub does with its deliveries (once the services are made).
-    AppSocial* social() const { return social_.get(); }
+    AppSocial* social() const;
     TotemController& totemController() { return *totemController_; }
     // The tutorial's bookkeeping (made with the services, before any login).
     LearningController* learningController() const;
@@ -209,7 +221,7 @@ public:
     // The coin shop, its prompts and the sales, once the services are made.
     AppShop* shop() const { return shop_.get(); }
     // The one common HUD, made when the map is built; null before.
-    CommonHUDController* commonHUDController() const { return commonHUD_ ? commonHUD_->controller() : nullptr; }
+    CommonHUDController* commonHUDController() const;
     // What a round is given of the dialogs (its `layerManager` and `startLevelDialog`):
     // its dialogs on the layer manager, and the start-level dialog it retries with.
     RoundLayerManager& roundLayerManager() { return *roundLayers_; }
@@ -248,19 +260,13 @@ public:
     NotificationHandler notificationHandler(std::string_view method) override;
 
 private:
-    class BackendLoadingComponent;
-    class PlayerBackend;
     // Has a loaded animation resource's pictures decoded on the workers ahead of their first draw.
     void decodeAhead(const std::string& resource);
+    // The server's part: made with the services; the facade of the moment, none before it.
     void createBackend();
-    void connectBackend(BackendLoadingComponent& unit);
-    std::shared_ptr<ILoadableComponent> makeBackendLoadingComponent();
+    BackendServer* backendServer() const;
+    // The login has succeeded: its answer goes to the storages, the player and the parts.
     void onConnectedToBackend(const runtime::Json& data);
-    IPlayerBackend* playerBackend();
-    std::shared_ptr<IClientValuesProxy> clientValuesSink();
-    // `values` with what an older build kept on the device only, for the keys
-    // `values` lacks; those are listed in `migrated` when one is given.
-    static runtime::Json withLocallySavedClientValues(const runtime::Json& values, std::vector<ClientValue>* migrated);
 
     void prepare();
     void init();
@@ -283,17 +289,9 @@ private:
     void installMapServices();
     // The friends' mail and the inbox (AppInbox.cpp).
     void installInbox();
-    // The social manager and its wiring (AppSocialHub.cpp).
+    // The social network's part: the manager, its login's server side and the friend selectors.
     void createSocial();
-    // A login from the login button has connected the network: the server is
-    // told, the recovery point of its answer settled, then `announce` runs
-    // and the inbox is fetched again.
-    void socialConnect(std::function<void()> announce);
-    // A logout: the server's disconnect answers this device's player state,
-    // which is applied like a recovered one; then the inbox is fetched again.
-    void socialDisconnect();
-    // The friend selectors (AppSocialHub.cpp), and the loader of friends' and the player's photos.
-    void createSelectors();
+    // The loader of friends' and the player's photos.
     void createPhotoLoader();
     void createPaymentService();
     void onFrame();
@@ -359,23 +357,17 @@ private:
     std::unique_ptr<SWFStorage> symbols_;
     std::unique_ptr<runtime::AudioOutput> audioOutput_;
     std::unique_ptr<AudioEngine> audioEngine_;
-    // The server: the facade (with the connection it owns), the connection
-    // when it is the offline-first one, and the loading unit that waits for the login.
-    // Where the analytics hub keeps the play session (it outlives the facade, whose messages count as actions).
-    std::unique_ptr<SharedObjectSaveManager> sessionSave_;
-    std::unique_ptr<BackendServer> backend_;
+    // The server: the facade (with the connection it owns), the play sessions'
+    // save, the loading unit that waits for the login and the player's way to
+    // the server; it goes after the rounds, the player and the social part.
+    std::unique_ptr<AppBackend> backend_;
     // The rounds of cards the level road starts, and what they reach outside themselves.
     std::unique_ptr<AppRound> round_;
     // The totem round, its offer dialog and its prize's news.
     std::unique_ptr<AppTotem> totem_;
-    MobileBackendConnection* mobileConnection_ = nullptr;
-    IClientValuesProxy* clientValuesProxy_ = nullptr;
-    std::weak_ptr<BackendLoadingComponent> backendLoading_;
-    bool backendConnectStarted_ = false;
-    std::unique_ptr<IPlayerBackend> playerBackend_;
     std::unique_ptr<Player> player_;
-    std::unique_ptr<AppSocial> social_;
-    std::unique_ptr<AppSelectors> selectors_;
+    // The social manager and the friend selectors (gone before the player and the server).
+    std::unique_ptr<AppSocialHub> socialHub_;
     // The store, its adapter and the payment service: made with the services,
     // gone before the server's facade.
     std::unique_ptr<SharedObjectSaveManager> storeSave_;

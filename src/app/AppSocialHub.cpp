@@ -1,55 +1,52 @@
-// The hub's making of the social manager: the friends' tops of the levels, the
-// analytics children that go through the social network, the friend selectors
-// and the loader of the friends' and the player's photos.
+// The hub's part for the social network: the social manager, the friends'
+// tops of the levels, the analytics children that go through the social
+// network, what a login or logout from the login button tells the server, and
+// the friend selectors.
 
-#include "app/App.h"
-#include "app/AppProgressRecovery.h"
-#include "app/AppInbox.h"
+#include "app/AppSocialHub.h"
+
 #include "app/AppSocial.h"
 #include "app/Config.h"
-#include "app/LoginRecord.h"
+#include "app/ProcessHooks.h"
 #include "app/selector/AppSelectors.h"
 #include "backend/BackendServer.h"
 #include "backend/proxies/BackendFriendsProxy.h"
 #include "backend/proxies/BackendViralProxy.h"
-#include "dialogs/viral/ProgressRecoveryController.h"
-#include "screen/layers/LayerManager.h"
 #include "configuration/IslandsStorage.h"
 #include "core/configuration/CommonConfig.h"
 #include "core/logger/Log.h"
-#include "display/Texture.h"
+#include "dialogs/viral/ProgressRecoveryController.h"
 #include "model/analytics/Analytics.h"
 #include "player/Player.h"
-#include "runtime/Files.h"
-#include "runtime/Http.h"
+#include "runtime/Clock.h"
+#include "screen/layers/LayerManager.h"
 #include "screen/resources/ImageLoader.h"
 #include "social/MobileSocialManager.h"
-#include "social/UIF.h"
-#include "ui/ImageLoader.h"
 
 namespace game {
 
-void App::createSocial() {
-    AppSocial::Env env;
-    env.player = player_.get();
-    env.layers = layerManager_.get();
-    env.timers = &host_.frameLoop().timers();
-    env.friendsProxy = [this]() -> BackendFriendsProxy* {
-        return backend_ ? backend_->getProxyByClass<BackendFriendsProxy>() : nullptr;
+AppSocialHub::AppSocialHub(Env env) : env_(std::move(env)) {
+    AppSocial::Env social;
+    social.player = env_.player;
+    social.layers = env_.layers;
+    social.timers = env_.timers;
+    social.friendsProxy = [this]() -> BackendFriendsProxy* {
+        return backend() ? backend()->getProxyByClass<BackendFriendsProxy>() : nullptr;
     };
     // The standalone network's pictures are the ones packed with the program.
-    if (Config::isStandalone()) env.contentHost = ImageLoader::LOCAL_SCHEME;
-    env.afterLogin = [this](std::function<void()> announce) { socialConnect(std::move(announce)); };
-    env.afterLogout = [this] { socialDisconnect(); };
+    if (Config::isStandalone()) social.contentHost = ImageLoader::LOCAL_SCHEME;
+    social.afterLogin = [this](std::function<void()> announce) { socialConnect(std::move(announce)); };
+    social.afterLogout = [this] { socialDisconnect(); };
     runtime::Json launch = runtime::Json::object();
-    for (const auto& [key, value] : launchParameters_) launch[key] = value;
-    social_ = std::make_unique<AppSocial>(std::move(env), std::move(launch));
-    hooks_.install(
-        "friends' tops", [this] { IslandsStorage::setTopSource(social_.get()); },
-        [] { IslandsStorage::setTopSource(nullptr); });
+    for (const auto& [key, value] : env_.launchParameters) launch[key] = value;
+    social_ = std::make_unique<AppSocial>(std::move(social), std::move(launch));
+    if (env_.hooks)
+        env_.hooks->install(
+            "friends' tops", [this] { IslandsStorage::setTopSource(social_.get()); },
+            [] { IslandsStorage::setTopSource(nullptr); });
 
     AnalyticsGameFacts facts;
-    const runtime::Clock* clock = &host_.frameLoop().clock();
+    const runtime::Clock* clock = env_.clock;
     facts.nowMs = [clock] { return double(clock->epochMs()); };
     facts.islandLastLevel = [](uint32_t island) {
         IslandPtr found = IslandsStorage::getIsland(island);
@@ -60,45 +57,51 @@ void App::createSocial() {
         Log::app("Analytics", "the install-attribution and app-event services are added");
 }
 
-void App::socialConnect(std::function<void()> announce) {
+AppSocialHub::~AppSocialHub() = default;
+
+void AppSocialHub::socialConnect(std::function<void()> announce) {
     // Whose mail it is changes with the login: the inbox asks the server again.
     auto finish = [this, announce = std::move(announce)] {
         if (announce) announce();
-        if (inbox_) inbox_->refresh();
+        refreshInbox();
     };
-    BackendViralProxy* viral = backend_ ? backend_->getProxyByClass<BackendViralProxy>() : nullptr;
-    if (!viral || !player_ || !social_) {
+    BackendViralProxy* viral = backend() ? backend()->getProxyByClass<BackendViralProxy>() : nullptr;
+    if (!viral || !env_.player || !social_) {
         finish();
         return;
     }
     // The screen stays in sight under the overlay while the server answers.
-    if (layerManager_) layerManager_->loadingOverlay().addLoadingProcess(viral, false);
-    viral->socialConnect(*player_, social_->loginParams(Config::version()),
-                         [this, viral, finish](const runtime::Json&, const std::optional<ProgressRecoveryPoint>& point) {
-                             if (layerManager_) layerManager_->loadingOverlay().removeLoadingProcess(viral);
-                             if (!progressRecovery_) return finish();
+    if (env_.layers) env_.layers->loadingOverlay().addLoadingProcess(viral, false);
+    std::weak_ptr<bool> alive = alive_;
+    viral->socialConnect(*env_.player, social_->loginParams(Config::version()),
+                         [this, alive, viral, finish](const runtime::Json&, const std::optional<ProgressRecoveryPoint>& point) {
+                             if (alive.expired()) return;
+                             if (env_.layers) env_.layers->loadingOverlay().removeLoadingProcess(viral);
+                             ProgressRecoveryController* recovery = progressRecovery();
+                             if (!recovery) return finish();
                              // A point still waiting from the start-up login stays (this one is refused, logged).
-                             if (point) progressRecovery_->controller().addRecoveryPoint(point);
+                             if (point) recovery->addRecoveryPoint(point);
                              // Logged in from the boot screen, before the game started: the
                              // point is settled by the start's own question, which Play asks.
-                             if (state_ != State::Started) return finish();
-                             progressRecovery_->controller().ask(finish);
+                             if (!env_.started || !env_.started()) return finish();
+                             recovery->ask(finish);
                          });
 }
 
-void App::socialDisconnect() {
-    auto finish = [this] {
-        if (inbox_) inbox_->refresh();
-    };
-    BackendViralProxy* viral = backend_ ? backend_->getProxyByClass<BackendViralProxy>() : nullptr;
+void AppSocialHub::socialDisconnect() {
+    auto finish = [this] { refreshInbox(); };
+    BackendViralProxy* viral = backend() ? backend()->getProxyByClass<BackendViralProxy>() : nullptr;
     if (!viral) return finish();
-    viral->logout([this, finish](const runtime::Json& state) {
-        if (!progressRecovery_ || !state.is_object() || state.empty()) {
+    std::weak_ptr<bool> alive = alive_;
+    viral->logout([this, alive, finish](const runtime::Json& state) {
+        if (alive.expired()) return;
+        ProgressRecoveryController* recovery = progressRecovery();
+        if (!recovery || !state.is_object() || state.empty()) {
             Log::w("ProgressRecovery", "the disconnect answered no player state; the game goes on with the one it has");
             return finish();
         }
         try {
-            progressRecovery_->controller().applyRecoveryState(state, finish);
+            recovery->applyRecoveryState(state, finish);
         } catch (const std::exception& e) {
             Log::w("ProgressRecovery", e.what());
             finish();
@@ -106,45 +109,16 @@ void App::socialDisconnect() {
     });
 }
 
-void App::createPhotoLoader() {
-    if (photoLoader_) return;
-    photoLoader_ = std::make_unique<ImageLoader>(runtime::HttpClient::shared(), CommonConfig::isForOK(),
-                                                 runtime::Files::installFolder() / Config::getEmbeddedDirectory());
-    ImageLoader* loader = photoLoader_.get();
-    // The selectors' photo rows load through the same bounded loader.
-    ui::ImageLoader::loader = [loader](const std::string& source, ui::ImageLoader::Done done) {
-        loader->loadImage(source, [done](const ImageLoader::Bitmap& bitmap) {
-            if (!bitmap || bitmap == ImageLoader::emptyBitmapData()) return done(nullptr);
-            done(display::Texture::fromBitmap(*bitmap));
-        });
-    };
-    hooks_.install(
-        "the photo rows' loader", [] {}, [] { ui::ImageLoader::loader = nullptr; });
-    mapServices_.imageLoader = loader;
-    mapServices_.photoURL = [this] {
-        // The player keeps the picture's address as "photo".
-        const runtime::Json& url = player_ ? player_->socialField("photo") : runtime::Json();
-        return url.is_string() ? url.get<std::string>() : std::string();
-    };
-    mapServices_.friendPhotoURL = [this](const std::string& friendId) {
-        const auto record = player_ ? player_->getFriend(friendId) : std::nullopt;
-        const bool has = record && record->is_object() && record->contains(UIF::photoURL) && (*record)[UIF::photoURL].is_string();
-        return has ? (*record)[UIF::photoURL].get<std::string>() : std::string();
-    };
-}
-
-void App::createSelectors() {
+void AppSocialHub::createSelectors() {
     SelectorServices services;
-    services.player = player_.get();
-    services.rewards = [this]() -> IRewardsService* { return loginRecord_ ? &loginRecord_->rewards : nullptr; };
+    services.player = env_.player;
+    services.rewards = env_.rewards;
     services.social = [this]() -> BaseSocialManager* { return social_ ? &social_->manager() : nullptr; };
     services.friendsProxy = [this]() -> BackendFriendsProxy* {
-        return backend_ ? backend_->getProxyByClass<BackendFriendsProxy>() : nullptr;
+        return backend() ? backend()->getProxyByClass<BackendFriendsProxy>() : nullptr;
     };
-    services.network = networkManager_.get();
-    selectors_ = std::make_unique<AppSelectors>(std::move(services), layerManager_.get());
-    // The start-up queue's random source.
-    randomStartupSources_.push_back(selectors_->sendCoinsSource());
+    services.network = env_.network;
+    selectors_ = std::make_unique<AppSelectors>(std::move(services), env_.layers);
 }
 
 }  // namespace game

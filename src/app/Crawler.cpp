@@ -39,6 +39,7 @@
 #include "screen/layers/LayerManager.h"
 #include "screen/layers/AbstractDialog.h"
 #include "screen/layers/StarlingDialog.h"
+#include "screen/audio/AudioEngine.h"
 #include "vector/SimpleButton.h"
 #include "vector/Sprite.h"
 #include "vector/Stage.h"

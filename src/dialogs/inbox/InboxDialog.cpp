@@ -27,7 +27,7 @@ InboxDialog::InboxDialog(Handler acceptReward, Handler acceptRequest, std::funct
     LocalizationStarling::translateResources(v);
     for (const char* hidden : {"tf__inbox_invite_message", "btn_invite"})
         if (display::DisplayObject* part = v->partByPath(hidden)) part->setVisible(false);
-    setChildText(v, "title", loc("inbox_dialog_header"));
+    setNeededText(v, "title", loc("inbox_dialog_header"));
     std::weak_ptr<bool> alive = alive_;
     acceptAll_ = makeClipButton(
         v, "btn_accept_all",
@@ -36,13 +36,13 @@ InboxDialog::InboxDialog(Handler acceptReward, Handler acceptRequest, std::funct
             setAcceptAllLocked(true);
             if (acceptAllHandler_) acceptAllHandler_();
         },
-        destroyer_);
+        destroyer_, true);
     close_ = makeClipButton(
         v, "btn_close",
         [this, alive] {
             if (alive.lock() && !isDestroyed()) closeAction();
         },
-        destroyer_);
+        destroyer_, true);
     if (close_) close_->extendHitArea();
     if (acceptAll_) {
         acceptAll_->setLabel("label", loc("inbox_accept_all"));
@@ -51,7 +51,7 @@ InboxDialog::InboxDialog(Handler acceptReward, Handler acceptRequest, std::funct
             fitToFieldWidth(content->textField("label"));
     }
     // The list stands in the clip "container", which the show animation grows with the dialog.
-    if (auto container = childClip(v, "container")) {
+    if (auto container = neededClip(v, "container")) {
         const display::Rectangle place = container->getBounds(container.get());
         list_ = std::make_shared<FeathersScrollContainer>();
         list_->horizontalScrollPolicy = ui::ScrollPolicy::Off;

@@ -17,17 +17,17 @@ namespace game {
 MarketDialog::MarketDialog(MarketItemView::BuyCallback buy, bool hidePriceInBigSlots) : StarlingDialog(CLIP_NAME, true) {
     mainMovieClip_->stop(true);
     mainMovieClip_->gotoAndStop(1);
-    field_ = childClip(mainMovieClip_.get(), "field");
+    field_ = neededClip(mainMovieClip_.get(), "field");
     if (!field_) return;
     LocalizationStarling::translateResources(field_.get());
-    setChildText(field_.get(), "title", loc("market_dialog_title"));
+    setNeededText(field_.get(), "title", loc("market_dialog_title"));
     for (int i = 0; i < SLOTS; ++i) {
-        auto slot = std::make_shared<MarketItemView>(childClip(field_.get(), "slot_" + std::to_string(i)), i, buy,
+        auto slot = std::make_shared<MarketItemView>(neededClip(field_.get(), "slot_" + std::to_string(i)), i, buy,
                                                      hidePriceInBigSlots);
         destroyer_.addChild(slot);
         slots_.push_back(slot);
     }
-    if (auto closeClip = childClip(field_.get(), "btn_close")) {
+    if (auto closeClip = neededClip(field_.get(), "btn_close")) {
         close_ = std::make_shared<GameButton>(closeClip);
         close_->extendHitArea();
         close_->setSelectHandler([this] { requestClose(CloseRoute::CloseButton); });

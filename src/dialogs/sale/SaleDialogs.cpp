@@ -62,14 +62,14 @@ AbstractSaleDialog::AbstractSaleDialog(const std::string& clipName, std::functio
     mainMovieClip_->stop(true);
     mainMovieClip_->gotoAndStop(1);
     LocalizationStarling::translateResources(mainMovieClip_.get());
-    if (auto clip = childClip(mainMovieClip_.get(), parts_.confirm)) {
+    if (auto clip = parts_.confirm.empty() ? nullptr : neededClip(mainMovieClip_.get(), parts_.confirm)) {
         confirm_ = std::make_shared<GameButton>(clip);
         // The wide plate: the pay texts hold a price.
         BaseInfoDialog::setButtonColor(*confirm_, BaseInfoDialog::BTN_GREEN_WIDE);
         confirm_->setSelectHandler([this] { handleConfirm(); });
         destroyer_.addChild(confirm_);
     }
-    if (auto clip = childClip(mainMovieClip_.get(), parts_.close)) {
+    if (auto clip = parts_.close.empty() ? nullptr : neededClip(mainMovieClip_.get(), parts_.close)) {
         close_ = std::make_shared<GameButton>(clip);
         close_->extendHitArea();
         close_->setSelectHandler([this] { requestClose(CloseRoute::CloseButton); });
@@ -89,7 +89,7 @@ void AbstractSaleDialog::updateTime(const std::string& text) {
 }
 
 void AbstractSaleDialog::setText(const std::string& path, const std::string& text) {
-    setChildText(mainMovieClip_.get(), path, text);
+    setNeededText(mainMovieClip_.get(), path, text);
 }
 
 void AbstractSaleDialog::setVisible(const std::string& path, bool visible) {

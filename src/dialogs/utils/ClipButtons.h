@@ -14,9 +14,11 @@ namespace game {
 
 // A button over the part `path` of a dialog's clip, calling `onSelect` when
 // pressed and destroyed with `destroyer`; null when the clip has no such part.
+// With `needed`, a missing part is told through the art's contract.
 inline std::shared_ptr<GameButton> makeClipButton(const anim::MovieClip* parent, const std::string& path,
-                                                  std::function<void()> onSelect, Destroyer& destroyer) {
-    auto clip = childClip(parent, path);
+                                                  std::function<void()> onSelect, Destroyer& destroyer,
+                                                  bool needed = false) {
+    auto clip = needed ? neededClip(parent, path) : childClip(parent, path);
     if (!clip) return nullptr;
     auto button = std::make_shared<GameButton>(clip);
     button->setSelectHandler(std::move(onSelect));

@@ -5,6 +5,7 @@
 
 #include "anim/ClipParts.h"
 #include "anim/MovieClip.h"
+#include "screen/display/ArtContract.h"
 
 namespace game {
 
@@ -21,6 +22,17 @@ inline anim::ClipTextField* childText(const anim::MovieClip* parent, const std::
 }
 inline void setChildText(const anim::MovieClip* parent, const std::string& path, const std::string& text) {
     if (anim::ClipTextField* field = childText(parent, path)) field->setText(text);
+}
+// The parts a dialog cannot do without: a missing one is told through the
+// art's contract, one error naming the part and the art's file, and answers null.
+inline std::shared_ptr<anim::MovieClip> neededClip(const anim::MovieClip* parent, const std::string& path) {
+    return sharedClip(ArtContract::clip(parent, path));
+}
+inline anim::ClipTextField* neededText(const anim::MovieClip* parent, const std::string& path) {
+    return ArtContract::text(parent, path);
+}
+inline void setNeededText(const anim::MovieClip* parent, const std::string& path, const std::string& text) {
+    if (anim::ClipTextField* field = neededText(parent, path)) field->setText(text);
 }
 // Sets a one-line field's text smaller, a point at a time down to `smallest`,
 // until it fits the field's width: a caption longer in one language than the

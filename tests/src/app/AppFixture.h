@@ -12,6 +12,23 @@
 #include <utility>
 
 #include "app/App.h"
+// The hub's services and parts the tests reach through it (its header only declares them).
+#include "app/AppFreeCoins.h"
+#include "app/AppShop.h"
+#include "app/GlobalTimer.h"
+#include "app/LevelRoad.h"
+#include "app/SystemDialogsHub.h"
+#include "app/TotemController.h"
+#include "backend/BackendServer.h"
+#include "core/network/NetworkManager.h"
+#include "dialogs/start_level/StartLevelDialog.h"
+#include "dialogs/start_level/StartLevelDialogController.h"
+#include "map/MainLayer.h"
+#include "payment/PaymentService.h"
+#include "player/Player.h"
+#include "screen/audio/AudioEngine.h"
+#include "screen/layers/LayerManager.h"
+#include "screen/resources/ResourceManager.h"
 #include "app/Config.h"
 #include "app/MainMobile.h"
 #include "app/StarlingLoadingLayer.h"

@@ -17,6 +17,7 @@
 #include "display/DisplayHost.h"
 #include "graphics/particles/DisplayParticleProvider.h"
 #include "graphics/particles/ParticleRenderer.h"
+#include "screen/display/ArtContract.h"
 #include "screen/layers/LayerManager.h"
 #include "core/localization/Localization.h"
 #include "screen/stage3d/StarlingEnv.h"
@@ -150,6 +151,9 @@ protected:
         lm.showLayer(std::make_shared<layertest::FakeLayer>("map", journal));
     }
     ~DialogTest() override {
+        // Every part a dialog named as one it needs is in the generated art.
+        EXPECT_EQ(ArtContract::faults(), 0) << (ArtContract::told().empty() ? "" : ArtContract::told().front());
+        ArtContract::reset();
         StarlingEnv::setTweens(nullptr);
         StarlingEnv::setJuggler(nullptr);
     }

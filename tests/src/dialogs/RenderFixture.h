@@ -69,6 +69,10 @@ protected:
         lm->showLayer(backdrop_ ? std::make_shared<BackdropLayer>(*backdrop_) : std::make_shared<BackdropLayer>());
     }
     void TearDown() override {
+        // Every part a dialog named as one it needs is in the generated art.
+        EXPECT_EQ(game::ArtContract::faults(), 0)
+            << (game::ArtContract::told().empty() ? "" : game::ArtContract::told().front());
+        game::ArtContract::reset();
         lm.reset();
         if (dm) dm->root()->removeFromParent();
         game::StarlingEnv::setTweens(nullptr);
