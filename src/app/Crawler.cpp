@@ -857,9 +857,11 @@ void Crawler::checkScreen(const std::string& screen, const Path& path) {
     const std::vector<Text> texts = scene.texts;
     const std::vector<Target> taps = scene.targets;
     auto seenHere = [w, h](const display::Rectangle& b) { return b.x < w && b.y < h && b.right() > 0 && b.bottom() > 0; };
+    std::vector<std::string>* shown = shownTexts_.count(screen) ? nullptr : &shownTexts_[screen];
     for (const Text& t : texts) {
         // Only what the window shows: an island's label off to the side is not seen.
         if (!seenHere(t.box)) continue;
+        if (shown) shown->push_back(t.text);
         if (t.outsideBox) fault("text outside its box", t.name + " \"" + t.text + "\"" + t.sizes, path);
         if (t.wordsBroken > 0) fault("text cut mid-word", t.name + " \"" + t.text + "\" is wrapped inside a word" + t.sizes, path);
         if (terms)
@@ -1168,6 +1170,15 @@ void Crawler::writeReport() const {
     long unknown = 0;
     for (const auto& f : faults_) unknown += f.knownBy.empty();
     out << "\ncrawl: screens " << screens_.size() << ", taps " << taps_ << ", faults " << unknown << "\n";
+    // What each screen says, for a reader of the walk (and its test) to see the language it was shown in.
+    std::ofstream said(fs::path(options_.outDir) / "texts.txt");
+    for (const auto& [screen, texts] : shownTexts_) {
+        said << screen << ":\n";
+        for (std::string text : texts) {
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            said << "  " << text << "\n";
+        }
+    }
 }
 
 int Crawler::run() {

@@ -23,6 +23,7 @@ struct Walk {
     int status = -1;
     std::string out;
     std::string report;
+    std::string texts;  // what each screen said when first looked at
 };
 
 // A walk of the crawler's starting profile `start` ("new" unless named); a
@@ -49,7 +50,26 @@ Walk crawl(const road::Profile& profile, const std::string& language, const std:
     std::stringstream text;
     text << in.rdbuf();
     walk.report = text.str();
+    std::ifstream said(dir / "texts.txt");
+    std::stringstream texts;
+    texts << said.rdbuf();
+    walk.texts = texts.str();
     return walk;
+}
+
+// The lines a screen said, as the walk's texts.txt lists them under the screen's name.
+std::vector<std::string> textsOf(const std::string& texts, const std::string& screen) {
+    std::vector<std::string> lines;
+    std::istringstream in(texts);
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("  ", 0) != 0) {
+            inside = line == screen + ":";
+            continue;
+        }
+        if (inside) lines.push_back(line.substr(2));
+    }
+    return lines;
 }
 
 int screensIn(const std::string& report) {
@@ -72,6 +92,12 @@ TEST(Crawl, ANewPlayersWalkInEachLanguageFindsNoUnknownFault) {
         EXPECT_GE(screensIn(walk.report), 6) << walk.report;
         for (const char* screen : {"MainLayer > InboxDialog", "MainLayer > StartLevelDialog", "MainLayer > MarketDialog"})
             EXPECT_NE(walk.report.find(screen), std::string::npos) << screen << " was not reached:\n" << walk.report;
+        // The walk is in its language from the start, as a player of that language
+        // starts the game: the inbox the start shows over the map is titled in it.
+        const std::string title = language == "ru" ? "Входящие" : "Inbox";
+        const std::vector<std::string> inbox = textsOf(walk.texts, "MainLayer > InboxDialog");
+        EXPECT_NE(std::find(inbox.begin(), inbox.end(), title), inbox.end())
+            << "the start's inbox is not titled \"" << title << "\"; the walk's texts:\n" << walk.texts;
     }
 }
 
