@@ -137,9 +137,10 @@ std::vector<ProfileWalk> profileWalks() {
         walks.push_back({"no-lives", language, 16, "logged in: user local, 13 islands, 5000 coins, 0 lives",
                          {"MainLayer > MoreLivesDialog"}});
         // The inbox the start opens holds gifts: a gift life taken with full lives asks
-        // first, over the inbox whose row waits for the answer.
-        walks.push_back({"friends", language, 24, "logged in: user local, 13 islands, 5000 coins, 5 lives",
-                         {"MainLayer > InboxDialog > InboxQuestionDialog"}});
+        // first, over the inbox whose row waits for the answer; the question's own
+        // buttons are tapped, before any round has cost a life and so emptied the question.
+        walks.push_back({"friends", language, 50, "logged in: user local, 13 islands, 5000 coins, 5 lives",
+                         {"MainLayer > InboxDialog > InboxQuestionDialog : "}});
         // The totem's level opens its round, which the walk plays out to come back; the
         // round is dealt once, so the walk finds its way there gone, and says why.
         walks.push_back({"totem", language, 24, "logged in: user local, 13 islands, 5000 coins, 5 lives",
