@@ -1367,6 +1367,9 @@ void App::onMainLayerCreated() {
     // The common HUD of the game type is made now and sits on the map from now on.
     createCommonHUD();
     if (ICommonHUD* hud = CommonHUD::instance()) hud->moveViewOn(CommonHUDHost(mainLayer_.get()));
+    // The layer was built (and read the progress) when its unit started; a login answered
+    // since then found no map to show its progress on: it is shown now.
+    if (backend_ && backend_->loggedIn()) showProgressOnMap();
     startWhenReady();
 }
 

@@ -105,12 +105,14 @@ std::optional<std::string> placeholderValue(const std::string& text) {
 // The map's level marks after every other target: each leads to a round, and
 // leaving a round costs a life, so the screens that a player's full lives
 // change (the inbox's gift of a life) are walked before any round is.
+bool leadsToARound(const std::string& name) {
+    // The totem's mark stands on its level's mark, but its round costs no life.
+    return name.find("/level_") != std::string::npos && name.find("/totem") == std::string::npos;
+}
+
 void roundsLast(std::vector<Crawler::Target>& targets) {
     std::stable_partition(targets.begin(), targets.end(),
-                          [](const Crawler::Target& t) {
-                              // The totem's mark stands on its level's mark, but its round costs no life.
-                              return t.name.find("/level_") == std::string::npos || t.name.find("/totem") != std::string::npos;
-                          });
+                          [](const Crawler::Target& t) { return !leadsToARound(t.name); });
 }
 
 // A label that ends in a colon ("Old price:", "The offer ends in:") whose value
@@ -159,6 +161,10 @@ constexpr DeadTapException kDeadTapExceptions[] = {
     {"/container", "a list's container takes a touch to scroll; a tap without a move is no scroll"},
     {"support_btn", "the support button opens the support page in the system's browser, outside the game"},
     {"MarketDialog/coins", "the coins plate opens the shop, which is the dialog already open"},
+    {"HelpDialog : dialogs/HelpDialog/view#",
+     "the help's list takes a touch to scroll (by its page, not its buttons); a tap without a move is no scroll"},
+    {"UpdateAvailableDialog : dialogs/InfoDialog/view/image_content/btn_confirm",
+     "the update opens the application's store page, and a desktop build names none: the tap has nothing to open"},
 };
 
 // Objects the walk does not tap, each with its reason: their tap ends the run the
@@ -866,9 +872,11 @@ void Crawler::checkScreen(const std::string& screen, const Path& path) {
     const std::vector<Target> taps = scene.targets;
     const std::vector<std::string> cutOff = scene.cutOff;
     auto seenHere = [w, h](const display::Rectangle& b) { return b.x < w && b.y < h && b.right() > 0 && b.bottom() > 0; };
+    std::vector<std::string>* shown = shownTexts_.count(screen) ? nullptr : &shownTexts_[screen];
     for (const Text& t : texts) {
         // Only what the window shows: an island's label off to the side is not seen.
         if (!seenHere(t.box)) continue;
+        if (shown) shown->push_back(t.text);
         if (t.outsideBox) fault("text outside its box", t.name + " \"" + t.text + "\"" + t.sizes, path);
         if (t.wordsBroken > 0) fault("text cut mid-word", t.name + " \"" + t.text + "\" is wrapped inside a word" + t.sizes, path);
         if (terms)
@@ -1198,6 +1206,15 @@ void Crawler::writeReport() const {
     long unknown = 0;
     for (const auto& f : faults_) unknown += f.knownBy.empty();
     out << "\ncrawl: screens " << screens_.size() << ", taps " << taps_ << ", faults " << unknown << "\n";
+    // What each screen says, for a reader of the walk (and its test) to see the language it was shown in.
+    std::ofstream said(fs::path(options_.outDir) / "texts.txt");
+    for (const auto& [screen, texts] : shownTexts_) {
+        said << screen << ":\n";
+        for (std::string text : texts) {
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            said << "  " << text << "\n";
+        }
+    }
 }
 
 int Crawler::run() {
@@ -1304,9 +1321,17 @@ int Crawler::run() {
 
     // Breadth-first over screens, each reached from the first one by its taps.
     std::deque<Path> queue{Path{}};
+    // Screens reached through a level's mark, walked once every other screen has been:
+    // their Play starts a round, and leaving it costs a life, which changes what the
+    // screens a player's full lives lead to show (the inbox's question over a gift life).
+    std::deque<Path> throughRounds;
     std::set<std::string> queued{rootSignature_};
     int index = 0;
-    while (!queue.empty() && taps_ < options_.maxTaps && !quit()) {
+    while ((!queue.empty() || !throughRounds.empty()) && taps_ < options_.maxTaps && !quit()) {
+        if (queue.empty()) {
+            queue.push_back(throughRounds.front());
+            throughRounds.pop_front();
+        }
         const Path path = queue.front();
         queue.pop_front();
         if (!backToRoot() || !replay(path)) {
@@ -1388,7 +1413,9 @@ int Crawler::run() {
             else if (!calm && deaf_)
                 fault("no way out", "the top dialog takes no taps 10 s after a tap on " + target.name, next);
             if (!changed && sound.empty() && after == screen) {
-                if (!deadTapException(target.name))
+                // Named by the screen it is on, as a dialog's art may serve several dialogs,
+                // and by its key, whose "#" ends its name.
+                if (!deadTapException(screen + " : " + target.key))
                     fault("dead tap", target.name + " changes nothing on screen and plays no sound", next);
             }
             checkScreen(after, next);
@@ -1396,7 +1423,7 @@ int Crawler::run() {
             currentScreen_ = screen;
             if (after != screen && !queued.count(after) && int(next.size()) <= options_.maxDepth) {
                 queued.insert(after);
-                queue.push_back(next);
+                (leadsToARound(target.name) ? throughRounds : queue).push_back(next);
             }
         }
     }

@@ -223,6 +223,7 @@ private:
     std::vector<std::string> pendingTexts_;  // missing text ids seen since the last step
     std::vector<std::string> sounds_;        // every sound the game started, in order
     std::map<std::string, long> classicOn_;  // screen → most classic objects it showed
+    std::map<std::string, std::vector<std::string>> shownTexts_;  // screen → the texts it showed when first looked at
     Scene scene_;
     std::string currentScreen_;
     bool spinning_ = false, deaf_ = false;

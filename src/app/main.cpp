@@ -30,6 +30,7 @@
 #include "runtime/Files.h"
 #include "runtime/HostingPage.h"
 #include "runtime/Memory.h"
+#include "runtime/PlatformInfo.h"
 #include "runtime/ProfileLock.h"
 #include "app/CrawlProfiles.h"
 #include "app/Crawler.h"
@@ -336,6 +337,11 @@ int main(int argc, char** argv) {
     }
     if (options.crawl) {
         if (!script) scriptClockInstalled.emplace(scriptClock);
+        // The walk's language is the system's, as a player of that language starts
+        // the game: the boot screen and whatever the start shows are in it too.
+        runtime::PlatformInfo system = runtime::PlatformInfo::current();
+        system.language = options.crawl->language;
+        runtime::PlatformInfo::setOverride(system);
         if (!options.headless) {
             std::fprintf(stderr, "velkaro: --crawl runs headless\n");
             options.headless = true;

@@ -23,6 +23,7 @@ struct Walk {
     int status = -1;
     std::string out;
     std::string report;
+    std::string texts;  // what each screen said when first looked at
 };
 
 // A walk of the crawler's starting profile `start` ("new" unless named); a
@@ -50,7 +51,26 @@ Walk crawl(const road::Profile& profile, const std::string& language, const std:
     std::stringstream text;
     text << in.rdbuf();
     walk.report = text.str();
+    std::ifstream said(dir / "texts.txt");
+    std::stringstream texts;
+    texts << said.rdbuf();
+    walk.texts = texts.str();
     return walk;
+}
+
+// The lines a screen said, as the walk's texts.txt lists them under the screen's name.
+std::vector<std::string> textsOf(const std::string& texts, const std::string& screen) {
+    std::vector<std::string> lines;
+    std::istringstream in(texts);
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("  ", 0) != 0) {
+            inside = line == screen + ":";
+            continue;
+        }
+        if (inside) lines.push_back(line.substr(2));
+    }
+    return lines;
 }
 
 int screensIn(const std::string& report) {
@@ -73,6 +93,12 @@ TEST(Crawl, ANewPlayersWalkInEachLanguageFindsNoUnknownFault) {
         EXPECT_GE(screensIn(walk.report), 6) << walk.report;
         for (const char* screen : {"MainLayer > InboxDialog", "MainLayer > StartLevelDialog", "MainLayer > MarketDialog"})
             EXPECT_NE(walk.report.find(screen), std::string::npos) << screen << " was not reached:\n" << walk.report;
+        // The walk is in its language from the start, as a player of that language
+        // starts the game: the inbox the start shows over the map is titled in it.
+        const std::string title = language == "ru" ? "Входящие" : "Inbox";
+        const std::vector<std::string> inbox = textsOf(walk.texts, "MainLayer > InboxDialog");
+        EXPECT_NE(std::find(inbox.begin(), inbox.end(), title), inbox.end())
+            << "the start's inbox is not titled \"" << title << "\"; the walk's texts:\n" << walk.texts;
     }
 }
 
@@ -112,9 +138,10 @@ std::vector<ProfileWalk> profileWalks() {
         walks.push_back({"no-lives", language, 16, "logged in: user local, 13 islands, 5000 coins, 0 lives",
                          {"MainLayer > MoreLivesDialog"}});
         // The inbox the start opens holds gifts: a gift life taken with full lives asks
-        // first, over the inbox whose row waits for the answer.
-        walks.push_back({"friends", language, 24, "logged in: user local, 13 islands, 5000 coins, 5 lives",
-                         {"MainLayer > InboxDialog > InboxQuestionDialog"}});
+        // first, over the inbox whose row waits for the answer; the question's own
+        // buttons are tapped, before any round has cost a life and so emptied the question.
+        walks.push_back({"friends", language, 50, "logged in: user local, 13 islands, 5000 coins, 5 lives",
+                         {"MainLayer > InboxDialog > InboxQuestionDialog : "}});
         // The totem's level opens its round, which the walk plays out to come back; the
         // round is dealt once, so the walk finds its way there gone, and says why.
         walks.push_back({"totem", language, 24, "logged in: user local, 13 islands, 5000 coins, 5 lives",
