@@ -31,6 +31,13 @@ void premultiply(std::vector<uint8_t>& pm) { premultiply(pm.data(), pm.size()); 
 // A PNG file decoded at a draw goes to the GPU in bands of about this many
 // bytes, so that its whole picture is never held beside the texture.
 constexpr std::size_t kUploadBandBytes = 1 << 20;
+
+// A texture that cannot be made: said to the error handler and to the caller.
+std::nullptr_t refuse(const std::string& message, std::string* error) {
+    reportError(message);
+    if (error) *error = message;
+    return nullptr;
+}
 }  // namespace
 
 std::shared_ptr<Texture> Texture::fromBitmap(const Bitmap& bitmap, float scale, bool mipmaps) {
@@ -56,11 +63,8 @@ std::shared_ptr<Texture> Texture::fromPngBytesOnFirstDraw(std::vector<uint8_t> b
                                                           float scale, std::string* error) {
     int width = 0, height = 0;
     std::string message;
-    if (!PngCodec::readSize(bytes.data(), bytes.size(), name, width, height, message)) {
-        reportError(message);
-        if (error) *error = message;
-        return nullptr;
-    }
+    if (!PngCodec::readSize(bytes.data(), bytes.size(), name, width, height, message))
+        return refuse(message, error);
     if (scale <= 0) scale = 1;
     auto texture = std::make_shared<ConcreteTexture>(width, height, scale);
     texture->setPngFile(std::move(bytes), name);
@@ -72,19 +76,14 @@ std::shared_ptr<Texture> Texture::fromPngRegionOnFirstDraw(std::vector<uint8_t> 
                                                            std::string* error) {
     int fileWidth = 0, fileHeight = 0;
     std::string message;
-    if (!PngCodec::readSize(bytes.data(), bytes.size(), name, fileWidth, fileHeight, message)) {
-        reportError(message);
-        if (error) *error = message;
-        return nullptr;
-    }
-    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > fileWidth || y + height > fileHeight) {
-        message = name + ": the rectangle " + std::to_string(x) + "," + std::to_string(y) + " " +
-                  std::to_string(width) + "x" + std::to_string(height) + " is not inside the picture (" +
-                  std::to_string(fileWidth) + "x" + std::to_string(fileHeight) + ")";
-        reportError(message);
-        if (error) *error = message;
-        return nullptr;
-    }
+    if (!PngCodec::readSize(bytes.data(), bytes.size(), name, fileWidth, fileHeight, message))
+        return refuse(message, error);
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > fileWidth || y + height > fileHeight)
+        return refuse(name + ": the rectangle " + std::to_string(x) + "," + std::to_string(y) + " " +
+                          std::to_string(width) + "x" + std::to_string(height) +
+                          " is not inside the picture (" + std::to_string(fileWidth) + "x" +
+                          std::to_string(fileHeight) + ")",
+                      error);
     if (scale <= 0) scale = 1;
     auto texture = std::make_shared<ConcreteTexture>(width, height, scale);
     texture->setPngFile(std::move(bytes), name, x, y);
@@ -99,11 +98,7 @@ std::shared_ptr<Texture> Texture::fromPngBytes(const std::vector<uint8_t>& bytes
                                                float scale, std::string* error) {
     Bitmap bitmap;
     std::string message;
-    if (!PngCodec::decode(bytes.data(), bytes.size(), name, bitmap, message)) {
-        reportError(message);
-        if (error) *error = message;
-        return nullptr;
-    }
+    if (!PngCodec::decode(bytes.data(), bytes.size(), name, bitmap, message)) return refuse(message, error);
     return fromBitmap(bitmap, scale);
 }
 
@@ -113,11 +108,7 @@ std::shared_ptr<Texture> Texture::fromContainerBytes(const std::vector<uint8_t>&
     std::string message;
     // Deflated levels stay packed until the first draw: a picture never drawn
     // (an island preview off screen) costs only its file's bytes.
-    if (!CompressedTexture::parse(bytes, name, parsed, message, false)) {
-        reportError(message);
-        if (error) *error = message;
-        return nullptr;
-    }
+    if (!CompressedTexture::parse(bytes, name, parsed, message, false)) return refuse(message, error);
     if (scale <= 0) scale = 1;
     auto texture = std::make_shared<ConcreteTexture>(parsed.width, parsed.height, scale);
     texture->setLevels(parsed.format, std::move(parsed.levels), parsed.deflated, name);

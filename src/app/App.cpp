@@ -1369,7 +1369,7 @@ void App::onMainLayerCreated() {
     if (ICommonHUD* hud = CommonHUD::instance()) hud->moveViewOn(CommonHUDHost(mainLayer_.get()));
     // The layer was built (and read the progress) when its unit started; a login answered
     // since then found no map to show its progress on: it is shown now.
-    if (backend_ && backend_->server() && backend_->server()->loggedIn()) showProgressOnMap();
+    if (BackendServer* server = backendServer(); server && server->loggedIn()) showProgressOnMap();
     startWhenReady();
 }
 

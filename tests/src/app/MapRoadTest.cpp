@@ -7,33 +7,31 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 
 #include "AppFixture.h"
+#include "anim/AssetTextures.h"
+#include "anim/Timeline.h"
 #include "app/App.h"
 #include "app/Config.h"
 #include "app/MainMobile.h"
-#include "anim/AssetTextures.h"
-#include "anim/Timeline.h"
-#include "screen/graphics/GafStorage.h"
 #include "comics/IntroLayer.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "core/notifications/AppNotifications.h"
 #include "core/notifications/NotificationCenter.h"
 #include "dialogs/start_level/StartLevelDialog.h"
-#include "display/DisplayHost.h"
-#include "display/TouchEvent.h"
-#include "screen/stage3d/GameButton.h"
 #include "display/Bitmap.h"
 #include "display/BitmapFont.h"
+#include "display/DisplayHost.h"
 #include "display/TextField.h"
+#include "display/TouchEvent.h"
 #include "game_view/layer/GameLayer.h"
 #include "learning/LearningController.h"
 #include "map/MainLayer.h"
 #include "platform/runtime/TempFolder.h"
-#include "runtime/Clock.h"
 #include "runtime/Files.h"
+#include "screen/graphics/GafStorage.h"
+#include "screen/stage3d/GameButton.h"
 
 using namespace game;
 namespace fs = std::filesystem;
