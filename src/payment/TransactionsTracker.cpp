@@ -95,19 +95,24 @@ void TransactionsTracker::onPaymentChecked(const PaymentDescriptionPtr& descript
     save();
 }
 
-void TransactionsTracker::getTransactionByCode(const std::string& code, DescriptionCallback callback) {
+BackendMarketProxy* TransactionsTracker::answerFromList(const std::function<bool(const Product&)>& matches,
+                                                        const DescriptionCallback& callback) const {
     for (const auto& d : transactions_)
-        if (d->product && d->product->code() == code) {
+        if (d->product && matches(*d->product)) {
             // A copy: the callback may take the description off the list.
             const PaymentDescriptionPtr found = d;
             if (callback) callback(found);
-            return;
+            return nullptr;
         }
     BackendMarketProxy* market = market_ ? market_() : nullptr;
-    if (!market) {
-        if (callback) callback(nullptr);
-        return;
-    }
+    if (!market && callback) callback(nullptr);
+    return market;
+}
+
+void TransactionsTracker::getTransactionByCode(const std::string& code, DescriptionCallback callback) {
+    BackendMarketProxy* market =
+        answerFromList([&code](const Product& product) { return product.code() == code; }, callback);
+    if (!market) return;
     market->requestProductByCode(code, [callback](const std::optional<Product>& product) {
         if (!callback) return;
         if (!product) return callback(nullptr);
@@ -118,18 +123,8 @@ void TransactionsTracker::getTransactionByCode(const std::string& code, Descript
 }
 
 void TransactionsTracker::getTransactionById(const std::string& id, DescriptionCallback callback) {
-    for (const auto& d : transactions_)
-        if (d->product && d->product->id() == id) {
-            // A copy: the callback may take the description off the list.
-            const PaymentDescriptionPtr found = d;
-            if (callback) callback(found);
-            return;
-        }
-    BackendMarketProxy* market = market_ ? market_() : nullptr;
-    if (!market) {
-        if (callback) callback(nullptr);
-        return;
-    }
+    BackendMarketProxy* market = answerFromList([&id](const Product& product) { return product.id() == id; }, callback);
+    if (!market) return;
     market->requestProducts({id}, [callback](const std::vector<Product>& products) {
         if (!callback) return;
         if (products.empty()) return callback(nullptr);

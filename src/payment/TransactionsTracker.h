@@ -56,6 +56,10 @@ public:
 private:
     void save();
     int32_t now() const;
+    // Answers from the tracked list when a description matches, or with nothing when no market is
+    // there to ask; hands back the market to ask otherwise (null once the callback has its answer).
+    BackendMarketProxy* answerFromList(const std::function<bool(const Product&)>& matches,
+                                       const DescriptionCallback& callback) const;
 
     ITransactionsAnalytics& analytics_;
     const DialogsTracker* dialogs_;
