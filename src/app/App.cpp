@@ -10,6 +10,7 @@
 #include "app/ExpansionFilesController.h"
 #include "app/GlobalTimer.h"
 #include "app/LevelRoad.h"
+#include "app/Providers.h"
 #include "app/StandIns.h"
 #include "app/StarlingLoadingLayer.h"
 #include "app/SystemDialogsHub.h"

@@ -20,10 +20,6 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/Json.h"
 #include "runtime/Random.h"
-#include "screen/graphics/BitmapFontProvider.h"
-#include "screen/graphics/PexParticleProvider.h"
-#include "screen/graphics/PreviewTextureProvider.h"
-#include "screen/graphics/TextureAtlasProvider.h"
 #include "screen/resources/BGLoadingController.h"
 #include "screen/resources/ResourceInfo.h"
 
@@ -102,6 +98,7 @@ class NetworkManager;
 class PaymentService;
 class Player;
 class ProgressRecoveryController;
+struct Providers;
 class RemoteLogsShell;
 class ResourceManager;
 class ResourceProcessor;
@@ -115,14 +112,6 @@ class StartLevelDialogController;
 class SWFStorage;
 class SystemDialogsHub;
 class TotemController;
-
-// The resource providers the hub owns for the whole run.
-struct Providers {
-    TextureAtlasProvider textureAtlas;
-    PexParticleProvider particle;
-    BitmapFontProvider bitmapFont;
-    PreviewTextureProvider islandPreview;
-};
 
 // The application hub: owns every long-lived service and controller, runs the
 // start-up loading; the document class that makes it, and through it the

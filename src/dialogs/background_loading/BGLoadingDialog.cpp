@@ -21,7 +21,7 @@ double& barFullWidth() {
 
 BGLoadingProgressBar::BGLoadingProgressBar(anim::MovieClip* clip) : clip_(clip) {
     if (barFullWidth() < 0 && clip_)
-        if (auto* bar = clip_->part("bar")) barFullWidth() = bar->width();
+        if (auto* bar = ArtContract::part(clip_, "bar")) barFullWidth() = bar->width();
 }
 
 double BGLoadingProgressBar::fullWidth() { return std::max(0.0, barFullWidth()); }
@@ -34,8 +34,9 @@ std::string BGLoadingProgressBar::percentText(double value) {
 
 void BGLoadingProgressBar::setProgress(double value) {
     if (!clip_) return;
-    setChildText(clip_, "label", percentText(value));
-    if (auto* bar = clip_->part("bar")) bar->setWidth(static_cast<float>(std::clamp(value, 0.0, 1.0) * fullWidth()));
+    setNeededText(clip_, "label", percentText(value));
+    if (auto* bar = ArtContract::part(clip_, "bar"))
+        bar->setWidth(static_cast<float>(std::clamp(value, 0.0, 1.0) * fullWidth()));
 }
 
 // --- the offer ------------------------------------------------------------------
@@ -43,8 +44,8 @@ void BGLoadingProgressBar::setProgress(double value) {
 BGLoadingDialogStartView::BGLoadingDialogStartView(anim::MovieClip* content, std::function<void()> onStart,
                                                    std::function<void()> onCancel)
     : content_(content) {
-    start_ = makeClipButton(content_, "btn_yes", std::move(onStart), destroyer_);
-    cancel_ = makeClipButton(content_, "btn_no", std::move(onCancel), destroyer_);
+    start_ = makeClipButton(content_, "btn_yes", std::move(onStart), destroyer_, true);
+    cancel_ = makeClipButton(content_, "btn_no", std::move(onCancel), destroyer_, true);
     if (start_) {
         start_->setLabel("label", loc("download_dialog_btn_start"));
         BaseInfoDialog::setButtonColor(*start_, BaseInfoDialog::BTN_GREEN);
@@ -53,7 +54,7 @@ BGLoadingDialogStartView::BGLoadingDialogStartView(anim::MovieClip* content, std
         cancel_->setLabel("label", loc("download_dialog_btn_cancel"));
         BaseInfoDialog::setButtonColor(*cancel_, BaseInfoDialog::BTN_BLUE);
     }
-    if (anim::ClipTextField* desc = childText(content_, "desc")) {
+    if (anim::ClipTextField* desc = neededText(content_, "desc")) {
         desc->setText(loc("download_dialog_desc"));
         desc->setVerticalAlign("middle");
     }
@@ -71,19 +72,23 @@ void BGLoadingDialogStartView::deactivate() {
 BGLoadingDialogProgressView::BGLoadingDialogProgressView(anim::MovieClip* content, std::function<void()> onResume,
                                                          std::function<void()> onStop, std::function<void()> onClose)
     : content_(content) {
-    anim::MovieClip* btns = content_ ? content_->clip("btns") : nullptr;
+    anim::MovieClip* btns = content_ ? ArtContract::clip(content_, "btns") : nullptr;
     // Each button stands on its own frame of `btns`: visit them so all three exist.
     if (btns)
         for (const char* frame : {"pause", "resume", "confirm"}) {
             btns->gotoAndStop(frame);
-            if (std::string(frame) == "pause") pause_ = makeClipButton(btns, "btn_pause", onStop, destroyer_);
-            if (std::string(frame) == "resume") resume_ = makeClipButton(btns, "btn_resume", onResume, destroyer_);
-            if (std::string(frame) == "confirm") done_ = makeClipButton(btns, "btn_yes", onClose, destroyer_);
+            if (std::string(frame) == "pause")
+                pause_ = makeClipButton(btns, "btn_pause", onStop, destroyer_, true);
+            if (std::string(frame) == "resume")
+                resume_ = makeClipButton(btns, "btn_resume", onResume, destroyer_, true);
+            if (std::string(frame) == "confirm")
+                done_ = makeClipButton(btns, "btn_yes", onClose, destroyer_, true);
         }
-    if (pause_) setChildText(pause_->target().get(), "label", loc("download_dialog_btn_pause"));
-    if (resume_) setChildText(resume_->target().get(), "label", loc("download_dialog_btn_continue"));
+    if (pause_) setNeededText(pause_->target().get(), "label", loc("download_dialog_btn_pause"));
+    if (resume_) setNeededText(resume_->target().get(), "label", loc("download_dialog_btn_continue"));
     if (done_) done_->setLabel("label", loc("download_dialog_btn_done"));
-    bar_ = std::make_shared<BGLoadingProgressBar>(content_ ? content_->clip("progressbar") : nullptr);
+    bar_ = std::make_shared<BGLoadingProgressBar>(content_ ? ArtContract::clip(content_, "progressbar")
+                                                           : nullptr);
     destroyer_.addChild(bar_);
     bar_->setProgress(0);
 }
@@ -110,13 +115,13 @@ void BGLoadingDialogProgressView::setLoading(bool loading) {
     const char* key = loading ? "download_dialog_progress_desc"
                       : error_ ? "download_dialog_error_desc"
                                : "download_dialog_pause_desc";
-    setChildText(content_, "description", loc(key));
+    setNeededText(content_, "description", loc(key));
 }
 
 void BGLoadingDialogProgressView::setComplete() {
     bar_->setProgress(1);
     if (anim::MovieClip* btns = content_ ? content_->clip("btns") : nullptr) btns->gotoAndStop("confirm");
-    setChildText(content_, "description", loc("download_dialog_complete_desc"));
+    setNeededText(content_, "description", loc("download_dialog_complete_desc"));
 }
 
 // --- the dialog -------------------------------------------------------------------
@@ -124,9 +129,9 @@ void BGLoadingDialogProgressView::setComplete() {
 BGLoadingDialog::BGLoadingDialog(std::function<void()> onStart, std::function<void()> onStop)
     : BaseInfoDialog(QUESTION, loc("download_dialog_title"), true) {
     anim::MovieClip* v = view();
-    anim::MovieClip* question = v ? v->clip("question_content") : nullptr;
+    anim::MovieClip* question = v ? ArtContract::clip(v, "question_content") : nullptr;
     if (v) v->gotoAndStop(LOADING);
-    anim::MovieClip* download = v ? v->clip("download_content") : nullptr;
+    anim::MovieClip* download = v ? ArtContract::clip(v, "download_content") : nullptr;
     start_ = std::make_shared<BGLoadingDialogStartView>(question, onStart, [this] { closeAction(); });
     progress_ = std::make_shared<BGLoadingDialogProgressView>(download, onStart, std::move(onStop),
                                                               [this] { closeAction(); });

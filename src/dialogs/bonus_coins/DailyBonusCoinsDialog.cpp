@@ -16,12 +16,12 @@ DailyBonusCoinsDialog::DailyBonusCoinsDialog(uint32_t amount, std::function<void
     setClosable(false);
     anim::MovieClip* v = view();
     if (!v) return;
-    setChildText(v, "precount", loc("daily_bonus_dialog_desc_fsecond_line_start"));
-    setChildText(v, "count",
-                 VStringUtils::fillPlaceholders(loc("daily_bonus_dialog_desc_fsecond_line_end"),
-                                                {std::to_string(amount), locNum(amount, "coin_num_")}));
+    setNeededText(v, "precount", loc("daily_bonus_dialog_desc_fsecond_line_start"));
+    setNeededText(v, "count",
+                  VStringUtils::fillPlaceholders(loc("daily_bonus_dialog_desc_fsecond_line_end"),
+                                                 {std::to_string(amount), locNum(amount, "coin_num_")}));
     layoutRow();
-    if (auto clip = childClip(v, "btn_claim")) {
+    if (auto clip = neededClip(v, "btn_claim")) {
         claim_ = std::make_shared<GameButton>(clip);
         claim_->setLabel("count", std::to_string(amount));
         claim_->setSelectHandler([this] { pressed(); });
@@ -31,9 +31,10 @@ DailyBonusCoinsDialog::DailyBonusCoinsDialog(uint32_t amount, std::function<void
 
 void DailyBonusCoinsDialog::layoutRow() {
     anim::MovieClip* v = view();
+    // The texts were told, if missing, when they were set.
     anim::ClipTextField* precount = v->textField("precount");
     anim::ClipTextField* count = v->textField("count");
-    display::DisplayObject* coin = v->part("coin");
+    display::DisplayObject* coin = ArtContract::part(v, "coin");
     if (!precount || !count || !coin) return;
     const double preWidth = precount->textWidth(), countWidth = count->textWidth();
     precount->setFieldSize(preWidth + 4, precount->fieldHeight());
@@ -62,7 +63,7 @@ void DailyBonusCoinsDialog::onClaimFailed() {
     }
     // The player may try again or leave; the bonus stays for a later start.
     setClosable(true);
-    if (auto anim = childClip(view(), "btn_close_anim")) anim->setVisible(true);
+    if (auto anim = neededClip(view(), "btn_close_anim")) anim->setVisible(true);
 }
 
 void DailyBonusCoinsDialog::destroy() {

@@ -17,7 +17,7 @@ CheatDialog::CheatDialog(BackendCheatProxy* proxy, std::function<std::optional<L
     : StarlingDialog(CLIP_NAME, true), proxy_(proxy), currentLevel_(std::move(currentLevel)) {
     mainMovieClip_->stop(true);
     mainMovieClip_->gotoAndStop(1);
-    if (auto* refresh = mainMovieClip_->part("btn_refresh")) refresh->setVisible(false);
+    if (auto* refresh = ArtContract::part(mainMovieClip_.get(), "btn_refresh")) refresh->setVisible(false);
     makeButton("btn_close", [this] { requestClose(CloseRoute::CloseButton); });
     // Shown once a progress cheat has moved the level: the only way on is a new start.
     makeButton("btn_refresh", [] { ReloadDialog::reloadGame(); });
@@ -39,7 +39,7 @@ CheatDialog::CheatDialog(BackendCheatProxy* proxy, std::function<std::optional<L
 }
 
 std::shared_ptr<GameButton> CheatDialog::makeButton(const std::string& name, std::function<void()> onSelect) {
-    return buttons_.add(mainMovieClip_.get(), name, std::move(onSelect), destroyer_);
+    return buttons_.add(mainMovieClip_.get(), name, std::move(onSelect), destroyer_, true);
 }
 
 GameButton* CheatDialog::button(const std::string& name) const { return buttons_.find(name); }

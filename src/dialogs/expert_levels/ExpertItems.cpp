@@ -19,7 +19,7 @@ BaseExpertItem::BaseExpertItem(const std::string& clipName) : clip_(std::make_sh
 BaseExpertItem::~BaseExpertItem() = default;
 
 void BaseExpertItem::makeButton(const std::string& path) {
-    auto target = path.empty() ? clip_ : childClip(clip_.get(), path);
+    auto target = path.empty() ? clip_ : neededClip(clip_.get(), path);
     if (!target) return;
     button_ = std::make_shared<GameButton>(target, "content", !path.empty());
     button_->setSelectHandler([this] { click(); });
@@ -50,8 +50,9 @@ void BaseExpertItem::destroy() {
 
 ExpertPackItem::ExpertPackItem(uint32_t firstOrdinal, uint32_t lastOrdinal, bool locked)
     : BaseExpertItem(locked ? CLIP_LOCKED : CLIP), locked_(locked) {
-    setChildText(clip_.get(), "view.interval.label.tf", std::to_string(firstOrdinal) + "-" + std::to_string(lastOrdinal));
-    if (auto view = childClip(clip_.get(), "view")) {
+    setNeededText(clip_.get(), "view.interval.label.tf",
+                  std::to_string(firstOrdinal) + "-" + std::to_string(lastOrdinal));
+    if (auto view = neededClip(clip_.get(), "view")) {
         view->stop(true);
         view->gotoAndStop(1);
     }
@@ -95,7 +96,7 @@ void ExpertPackItem::destroy() {
 
 ExpertLevelItem::ExpertLevelItem(uint32_t levelId, uint32_t ordinal, const LevelStars& stars, Kind kind)
     : BaseExpertItem(CLIP), levelId_(levelId), ordinal_(ordinal), kind_(kind) {
-    auto view = childClip(clip_.get(), "view");
+    auto view = neededClip(clip_.get(), "view");
     if (view) {
         view->stop(true);
         view->gotoAndStop(kind == Kind::Current ? 2 : 1);
@@ -103,13 +104,13 @@ ExpertLevelItem::ExpertLevelItem(uint32_t levelId, uint32_t ordinal, const Level
     makeButton("view.item");
     if (button()) button()->setLabel("level", std::to_string(ordinal));
     // The medallion of the current level is gold.
-    if (auto plate = childClip(clip_.get(), "view.item.content.plate")) {
+    if (auto plate = neededClip(clip_.get(), "view.item.content.plate")) {
         plate->stop(true);
         plate->gotoAndStop(kind == Kind::Current ? 2 : 1);
     }
     const std::array<bool, 3> won = {stars.first(), stars.second(), stars.third()};
     for (int i = 0; i < 3; ++i) {
-        anim::MovieClip* part = star(i);
+        anim::MovieClip* part = ArtContract::clip(clip_.get(), "view.star_" + std::to_string(i));
         if (!part) continue;
         part->stop(true);
         part->gotoAndStop(won[std::size_t(i)] ? 2 : 1);

@@ -28,9 +28,10 @@ ExpertLevelsDialog::ExpertLevelsDialog(PackHandler packHandler, LevelHandler lev
     mainMovieClip_->stop(true);
     mainMovieClip_->gotoAndStop(1);
     LocalizationStarling::translateResources(mainMovieClip_.get());
-    setChildText(mainMovieClip_.get(), "top.title", loc(TITLE_KEY));
-    setChildText(mainMovieClip_.get(), "view.progress", "");
-    std::shared_ptr<display::DisplayObjectContainer> container = childClip(mainMovieClip_.get(), "view.container");
+    setNeededText(mainMovieClip_.get(), "top.title", loc(TITLE_KEY));
+    setNeededText(mainMovieClip_.get(), "view.progress", "");
+    std::shared_ptr<display::DisplayObjectContainer> container =
+        neededClip(mainMovieClip_.get(), "view.container");
     packs_ = std::make_unique<ItemsContainer>(container, PACK_GRID);
     levels_ = std::make_unique<ItemsContainer>(container, LEVEL_GRID);
     std::weak_ptr<bool> alive = alive_;
@@ -39,9 +40,12 @@ ExpertLevelsDialog::ExpertLevelsDialog(PackHandler packHandler, LevelHandler lev
             if (alive.lock() && !isDestroyed()) (this->*method)();
         };
     };
-    next_ = makeClipButton(mainMovieClip_.get(), "view.btn_next", guarded(&ExpertLevelsDialog::onNext), destroyer_);
-    prev_ = makeClipButton(mainMovieClip_.get(), "view.btn_prev", guarded(&ExpertLevelsDialog::onPrevious), destroyer_);
-    close_ = makeClipButton(mainMovieClip_.get(), "top.btn_close", guarded(&ExpertLevelsDialog::onClose), destroyer_);
+    next_ = makeClipButton(mainMovieClip_.get(), "view.btn_next", guarded(&ExpertLevelsDialog::onNext),
+                           destroyer_, true);
+    prev_ = makeClipButton(mainMovieClip_.get(), "view.btn_prev", guarded(&ExpertLevelsDialog::onPrevious),
+                           destroyer_, true);
+    close_ = makeClipButton(mainMovieClip_.get(), "top.btn_close", guarded(&ExpertLevelsDialog::onClose),
+                            destroyer_, true);
     if (close_) close_->extendHitArea();
     packs_->onPageChanged = [this] { updatePageButtons(); };
     levels_->onPageChanged = [this] { updatePageButtons(); };
@@ -51,7 +55,7 @@ ExpertLevelsDialog::ExpertLevelsDialog(PackHandler packHandler, LevelHandler lev
 ExpertLevelsDialog::~ExpertLevelsDialog() { *alive_ = false; }
 
 void ExpertLevelsDialog::setProgress(const std::string& progressText) {
-    setChildText(mainMovieClip_.get(), "view.progress", fill(loc(PROGRESS_KEY), progressText));
+    setNeededText(mainMovieClip_.get(), "view.progress", fill(loc(PROGRESS_KEY), progressText));
 }
 
 std::string ExpertLevelsDialog::progress() const {

@@ -21,8 +21,8 @@ ExpertLevelsInfoDialog::ExpertLevelsInfoDialog(const std::string& header, const 
     mainMovieClip_->gotoAndStop(1);
     LocalizationStarling::translateResources(mainMovieClip_.get());
     keepHeaderHolder();
-    setChildText(mainMovieClip_.get(), "view.title.mask_sprite.tf", header);
-    if (anim::ClipTextField* field = childText(mainMovieClip_.get(), "view.description.label")) {
+    setNeededText(mainMovieClip_.get(), "view.title.mask_sprite.tf", header);
+    if (anim::ClipTextField* field = neededText(mainMovieClip_.get(), "view.description.label")) {
         anim::TextFormatSettings format = field->getTextFormat();
         format.size = descriptionSize;
         field->setTextFormat(format);
@@ -30,16 +30,22 @@ ExpertLevelsInfoDialog::ExpertLevelsInfoDialog(const std::string& header, const 
         field->setText(description);
     }
     std::weak_ptr<bool> alive = alive_;
-    continue_ = makeClipButton(mainMovieClip_.get(), "view.btn_continue", [this, alive] {
-        if (alive.lock() && !isDestroyed()) onContinue();
-    }, destroyer_);
+    continue_ = makeClipButton(
+        mainMovieClip_.get(), "view.btn_continue",
+        [this, alive] {
+            if (alive.lock() && !isDestroyed()) onContinue();
+        },
+        destroyer_, true);
     if (continue_) {
         BaseInfoDialog::setButtonColor(*continue_, BaseInfoDialog::BTN_GREEN);
         continue_->setLabel("label", button);
     }
-    close_ = makeClipButton(mainMovieClip_.get(), "view.btn_close", [this, alive] {
-        if (alive.lock() && !isDestroyed()) closeAction();
-    }, destroyer_);
+    close_ = makeClipButton(
+        mainMovieClip_.get(), "view.btn_close",
+        [this, alive] {
+            if (alive.lock() && !isDestroyed()) closeAction();
+        },
+        destroyer_, true);
     if (close_) close_->extendHitArea();
 }
 
@@ -49,7 +55,7 @@ void ExpertLevelsInfoDialog::keepHeaderHolder() {
     // The header's holder is named "mask_sprite", which on these clips is the
     // sign of a mask called "sprite": the mask controller would pair it and
     // hide it, and the header with it. Here it is plain art that is drawn.
-    std::shared_ptr<anim::MovieClip> holder = childClip(mainMovieClip_.get(), "view.title.mask_sprite");
+    std::shared_ptr<anim::MovieClip> holder = neededClip(mainMovieClip_.get(), "view.title.mask_sprite");
     if (!holder || holder->maskName().empty()) return;
     if (anim::Settings::maskController) anim::Settings::maskController->unregisterMask(holder.get(), holder->maskName());
     holder->setMaskName("");

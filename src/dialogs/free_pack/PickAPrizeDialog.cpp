@@ -29,18 +29,18 @@ PickAPrizeDialog::PickAPrizeDialog(ICommonHUD* hud, bool livesGame)
     : StarlingDialog(CLIP_NAME, false), hud_(hud), livesGame_(livesGame) {
     mainMovieClip_->stop(true);
     mainMovieClip_->gotoAndStop(1);
-    view_ = childClip(mainMovieClip_.get(), "view");
+    view_ = neededClip(mainMovieClip_.get(), "view");
     if (!view_) return;
     LocalizationStarling::translateResources(view_.get());
-    if (auto* title = view_->clip("title")) {
+    if (auto* title = ArtContract::clip(view_.get(), "title")) {
         title_ = std::make_shared<DialogTitleViewHandler>(title);
         title_->setText(loc("pick_a_prize_dialog_title"));
         destroyer_.addChild(title_);
     }
-    setChildText(view_.get(), "message", loc("pick_a_prize_dialog_desc"));
+    setNeededText(view_.get(), "message", loc("pick_a_prize_dialog_desc"));
     std::weak_ptr<bool> alive = alive_;
     for (int i = 0; i < CARDS; ++i) {
-        auto card = childClip(view_.get(), "card_" + std::to_string(i + 1));
+        auto card = neededClip(view_.get(), "card_" + std::to_string(i + 1));
         cards_.push_back(card);
         appeared_.push_back(false);
         if (!card) {
@@ -51,10 +51,10 @@ PickAPrizeDialog::PickAPrizeDialog(ICommonHUD* hud, bool livesGame)
         card->gotoAndStop(1);
         card->setVisible(false);
         // The won card's rays, glow and coin burst wait for the pick.
-        if (anim::MovieClip* face = card->clip("content")) {
-            if (auto* rays = face->part("rays")) rays->setVisible(false);
+        if (anim::MovieClip* face = ArtContract::clip(card.get(), "content")) {
+            if (auto* rays = ArtContract::part(face, "rays")) rays->setVisible(false);
             for (const char* effect : {"glow", "coins_splash"})
-                if (anim::MovieClip* clip = face->clip(effect)) clip->gotoAndStop(1);
+                if (anim::MovieClip* clip = ArtContract::clip(face, effect)) clip->gotoAndStop(1);
         }
         auto button = std::make_shared<GameButton>(card, "content", false);
         button->setSelectHandler([this, alive, i] {
@@ -63,16 +63,16 @@ PickAPrizeDialog::PickAPrizeDialog(ICommonHUD* hud, bool livesGame)
         destroyer_.addChild(button);
         cardButtons_.push_back(button);
     }
-    if (auto again = childClip(view_.get(), "watch_again")) {
+    if (auto again = neededClip(view_.get(), "watch_again")) {
         again->stop(true);
         again->gotoAndStop(1);
         again->setVisible(false);
-        if (auto btn = childClip(again.get(), "btn")) {
+        if (auto btn = neededClip(again.get(), "btn")) {
             watchAgain_ = std::make_shared<GameButton>(btn);
             watchAgain_->setLabel("label", loc("pick_a_prize_dialog_btn"));
             // A caption longer than its button (the Russian one) is set smaller until it fits.
             if (auto* content = dynamic_cast<anim::MovieClip*>(watchAgain_->content()))
-                fitToFieldWidth(content->textField("label"));
+                fitToFieldWidth(neededText(content, "label"));
             watchAgain_->setSelectHandler([this, alive] {
                 if (!alive.lock() || watchAgainPressed_) return;
                 watchAgainPressed_ = true;
@@ -83,11 +83,11 @@ PickAPrizeDialog::PickAPrizeDialog(ICommonHUD* hud, bool livesGame)
             destroyer_.addChild(watchAgain_);
         }
     }
-    if (auto closeClip = childClip(view_.get(), "btn_close")) {
+    if (auto closeClip = neededClip(view_.get(), "btn_close")) {
         closeClip->stop(true);
         closeClip->gotoAndStop(1);
         closeClip->setVisible(false);
-        if (auto btn = childClip(closeClip.get(), "btn")) {
+        if (auto btn = neededClip(closeClip.get(), "btn")) {
             close_ = std::make_shared<GameButton>(btn);
             close_->extendHitArea();
             close_->setSelectHandler([this, alive] {
@@ -189,7 +189,7 @@ void PickAPrizeDialog::pick(int index) {
     if (adsAvailableGetter && adsAvailableGetter()) playIn("watch_again");
     playIn("btn_close");
     openCard(chosenCard, [this] { glowChosen(); });
-    if (auto bg = childClip(chosenCard->clip("content"), "bg")) bg->gotoAndStop(2);
+    if (auto bg = neededClip(chosenCard->clip("content"), "bg")) bg->gotoAndStop(2);
     view_->setChildIndex(chosenCard.get(), int(view_->numChildren()) - 1);
     std::weak_ptr<bool> alive = alive_;
     auto later = [this, alive] {
@@ -207,7 +207,7 @@ void PickAPrizeDialog::openCard(const std::shared_ptr<anim::MovieClip>& card, st
     GAFMCUtils::create(card)->setDestroyer(destroyer_).playUntilFrame(std::string(FLIP)).then([this, alive, card, opened] {
         if (!alive.lock() || isDestroyed()) return;
         if (anim::MovieClip* face = card->clip("content"))
-            if (auto* back = face->part("back")) back->setVisible(false);
+            if (auto* back = ArtContract::part(face, "back")) back->setVisible(false);
         GAFMCUtils::create(card)->setDestroyer(destroyer_).playUntilFrame(std::string(OPENED)).then([alive, opened] {
             if (alive.lock() && opened) opened();
         });
@@ -230,6 +230,7 @@ void PickAPrizeDialog::glowChosen() {
     if (chosen_ < 0 || isDestroyed()) return;
     anim::MovieClip* face = cards_[std::size_t(chosen_)] ? cards_[std::size_t(chosen_)]->clip("content") : nullptr;
     if (!face) return;
+    // The card's parts were told, if missing, when the dialog was made.
     // The coins burst out once; the rays turn for as long as the dialog shows.
     if (auto splash = childClip(face, "coins_splash")) GAFMCUtils::create(splash)->setDestroyer(destroyer_).playOnce();
     if (auto rays = childClip(face, "rays")) {
@@ -258,9 +259,9 @@ void PickAPrizeDialog::glowOnce() {
 void PickAPrizeDialog::showReward(anim::MovieClip& card, const FreePackContent& content) {
     anim::MovieClip* face = card.clip("content");
     if (!face) return;
-    if (auto* amount = face->clip("amount"))
-        if (auto* label = amount->textField("label")) label->setText(std::to_string(content.coins));
-    if (auto* pile = face->clip("coins")) {
+    if (auto* amount = ArtContract::clip(face, "amount"))
+        if (auto* label = ArtContract::text(amount, "label")) label->setText(std::to_string(content.coins));
+    if (auto* pile = ArtContract::clip(face, "coins")) {
         try {
             pile->gotoAndStop(content.size);
         } catch (const std::exception&) {
@@ -277,7 +278,7 @@ void PickAPrizeDialog::openOthers() {
     for (int i = 0; i < CARDS; ++i) {
         auto card = cards_[std::size_t(i)];
         if (i == chosen_ || !card) continue;
-        if (auto bg = childClip(card->clip("content"), "bg")) bg->gotoAndStop(1);
+        if (auto bg = neededClip(card->clip("content"), "bg")) bg->gotoAndStop(1);
         // The missed prizes are shaded a little darker than the won one.
         auto shade = std::make_shared<display::ColorMatrixFilter>();
         shade->adjustBrightness(float(MISSED_BRIGHTNESS));

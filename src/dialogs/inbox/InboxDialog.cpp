@@ -48,7 +48,7 @@ InboxDialog::InboxDialog(Handler acceptReward, Handler acceptRequest, std::funct
         acceptAll_->setLabel("label", loc("inbox_accept_all"));
         // The Russian caption is longer than the button drawn for it.
         if (auto* content = dynamic_cast<anim::MovieClip*>(acceptAll_->content()))
-            fitToFieldWidth(content->textField("label"));
+            fitToFieldWidth(neededText(content, "label"));
     }
     // The list stands in the clip "container", which the show animation grows with the dialog.
     if (auto container = neededClip(v, "container")) {
@@ -59,15 +59,15 @@ InboxDialog::InboxDialog(Handler acceptReward, Handler acceptRequest, std::funct
         list_->scrollBarDisplayMode = "fixedFloat";
         list_->interactionMode = "touchAndScrollBars";
         list_->scaleScrollBars = true;
-        auto slider = childClip(v, "scroll_bar.slider");
-        auto track = childClip(v, "scroll_bar.track");
+        auto slider = neededClip(v, "scroll_bar.slider");
+        auto track = neededClip(v, "scroll_bar.track");
         // The rows take the place's width less a margin. The list's own bar
         // stands inside its right edge: the list reaches to the right edge of
         // the clip's bar, so that its bar stands there, right of the rows and
         // never over them.
         listWidth_ = place.width - 10;
         float width = place.width;
-        if (auto* bar = v->partByPath("scroll_bar")) {
+        if (auto* bar = ArtContract::part(v, "scroll_bar")) {
             if (slider && track) {
                 const float barLeft = std::max(bar->getBounds(container.get()).x - place.x, listWidth_ + BAR_GAP);
                 width = barLeft + track->width();
@@ -183,7 +183,7 @@ void InboxDialog::removeItems() {
 
 void InboxDialog::setAcceptAllLocked(bool locked) {
     acceptAllLocked_ = locked;
-    if (auto* spinner = mainMovieClip_ ? mainMovieClip_->clip("spiner") : nullptr) {
+    if (auto* spinner = mainMovieClip_ ? ArtContract::clip(mainMovieClip_.get(), "spiner") : nullptr) {
         spinner->setVisible(locked);
         if (locked)
             spinner->play();
@@ -195,7 +195,7 @@ void InboxDialog::setAcceptAllLocked(bool locked) {
 
 void InboxDialog::updateAmount() {
     if (!mainMovieClip_) return;
-    if (display::DisplayObject* empty = mainMovieClip_->partByPath("tf__inbox_no_messages"))
+    if (display::DisplayObject* empty = ArtContract::part(mainMovieClip_.get(), "tf__inbox_no_messages"))
         empty->setVisible(items_.empty());
 }
 

@@ -14,13 +14,13 @@ InboxSlotView::InboxSlotView() {
     clip_->stop(true);
     clip_->gotoAndStop(1);
     addChild(clip_);
-    if (display::DisplayObject* bg = clip_->part("bg")) bgHeight_ = bg->height();
+    if (display::DisplayObject* bg = ArtContract::part(clip_.get(), "bg")) bgHeight_ = bg->height();
     rowHeight_ = bgHeight_;
-    if (auto* spinner = clip_->clip("spiner")) {
+    if (auto* spinner = ArtContract::clip(clip_.get(), "spiner")) {
         spinner->stop();
         spinner->setVisible(false);
     }
-    if (auto button = childClip(clip_.get(), "accept_btn")) {
+    if (auto button = neededClip(clip_.get(), "accept_btn")) {
         accept_ = std::make_shared<GameButton>(button);
         accept_->setSelectHandler([this] {
             if (slot_) slot_->accept();
@@ -43,17 +43,20 @@ void InboxSlotView::show(InboxSlot& slot) {
     slot_ = &slot;
     slot.renderer = this;
     if (!clip_) return;
-    if (auto* name = clip_->textField("tf_name")) name->setText(slot.title);
-    anim::ClipTextField* message = clip_->textField("tf_message");
+    if (auto* name = ArtContract::text(clip_.get(), "tf_name")) name->setText(slot.title);
+    anim::ClipTextField* message = ArtContract::text(clip_.get(), "tf_message");
     if (message) message->setText(slot.text);
-    if (auto* icon = clip_->clip("icon")) icon->gotoAndStop(std::max(1, slot.iconFrame));
-    if (auto* icon = clip_->clip("icon")) icon->setVisible(slot.iconFrame > 0);
+    if (auto* icon = ArtContract::clip(clip_.get(), "icon")) {
+        icon->gotoAndStop(std::max(1, slot.iconFrame));
+        icon->setVisible(slot.iconFrame > 0);
+    }
     if (accept_) {
         accept_->setLabel("label", slot.buttonLabel);
         if (auto* content = dynamic_cast<anim::MovieClip*>(accept_->content()))
             content->gotoAndStop(slot.kind() == "request" ? 2 : 1);
         accept_->setVisible(!slot.locked);
     }
+    // The spinner and the plate were told, if missing, when the row was made.
     if (auto* spinner = clip_->clip("spiner")) {
         spinner->setVisible(slot.locked);
         if (slot.locked)
@@ -74,7 +77,7 @@ void InboxSlotView::show(InboxSlot& slot) {
 void InboxSlotView::showAvatar(const InboxSlot& slot) {
     if (slot.avatar == avatarShown_) return;
     avatarShown_ = slot.avatar;
-    display::DisplayObject* place = clip_->part("photo");
+    display::DisplayObject* place = ArtContract::part(clip_.get(), "photo");
     if (avatarClip_) {
         avatarClip_->removeFromParent();
         avatarClip_.reset();

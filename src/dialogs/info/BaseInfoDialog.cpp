@@ -14,17 +14,17 @@ BaseInfoDialog::BaseInfoDialog(const std::string& kind, const std::string& title
     : StarlingDialog(CLIP_NAME, withCloseButton), kind_(kind) {
     mainMovieClip_->stop(true);
     mainMovieClip_->gotoAndStop(1);
-    view_ = childClip(mainMovieClip_.get(), "view");
+    view_ = neededClip(mainMovieClip_.get(), "view");
     if (view_) {
         if (kind_.empty())
             view_->gotoAndStop(1);
         else
             view_->gotoAndStop(kind_);  // throws for a kind the art lacks
         LocalizationStarling::translateResources(view_.get());
-        if (auto anim = childClip(view_.get(), "btn_close_anim")) {
+        if (auto anim = neededClip(view_.get(), "btn_close_anim")) {
             anim->stop(true);
             anim->setVisible(withCloseButton);
-            if (auto close = childClip(anim.get(), "btn_close")) {
+            if (auto close = neededClip(anim.get(), "btn_close")) {
                 closeButton_ = std::make_shared<GameButton>(close);
                 closeButton_->extendHitArea();
                 closeButton_->setSelectHandler([this] { requestClose(CloseRoute::CloseButton); });
@@ -32,7 +32,7 @@ BaseInfoDialog::BaseInfoDialog(const std::string& kind, const std::string& title
             }
             if (withCloseButton) addShowAnimation(anim);
         }
-        title_ = std::make_shared<DialogTitleViewHandler>(view_->clip("title"));
+        title_ = std::make_shared<DialogTitleViewHandler>(ArtContract::clip(view_.get(), "title"));
         destroyer_.addChild(title_);
     }
     setTitle(title);
@@ -53,7 +53,7 @@ void BaseInfoDialog::addShowAnimation(const std::shared_ptr<anim::MovieClip>& cl
 }
 
 std::shared_ptr<GameButton> BaseInfoDialog::makeButton(const std::string& path, std::function<void()> onSelect) {
-    return makeClipButton(content(), path, std::move(onSelect), destroyer_);
+    return makeClipButton(content(), path, std::move(onSelect), destroyer_, true);
 }
 
 void BaseInfoDialog::setButtonColor(GameButton& button, const std::string& color) {
@@ -62,8 +62,8 @@ void BaseInfoDialog::setButtonColor(GameButton& button, const std::string& color
     content->gotoAndStop(color);
     if (color != BTN_GREEN_WIDE) return;
     // The caption spans the wide plate, centred on it.
-    anim::ClipTextField* label = content->textField("label");
-    display::DisplayObject* bg = content->part("bg");
+    anim::ClipTextField* label = ArtContract::text(content, "label");
+    display::DisplayObject* bg = ArtContract::part(content, "bg");
     if (!label || !bg) return;
     const double width = bg->width() - 24;
     label->setFieldSize(width, label->fieldHeight());

@@ -12,24 +12,26 @@ namespace game {
 
 ImageInfoDialog::ImageInfoDialog(const std::string& title, bool withCloseButton)
     : BaseInfoDialog(IMAGE, title, withCloseButton) {
-    if (anim::ClipTextField* message = childText(content(), "message")) message->setVerticalAlign("middle");
+    if (anim::ClipTextField* message = neededText(content(), "message")) message->setVerticalAlign("middle");
     confirm_ = makeButton("btn_confirm", [this] { onConfirm(); });
     if (confirm_) setButtonColor(*confirm_, BTN_GREEN);
 }
 
 void ImageInfoDialog::setImage(const std::string& id) {
-    if (auto image = childClip(content(), "image")) image->gotoAndStop(id);
+    if (auto image = neededClip(content(), "image")) image->gotoAndStop(id);
 }
 
-void ImageInfoDialog::setText(const std::string& text) { setChildText(content(), "message", text); }
+void ImageInfoDialog::setText(const std::string& text) {
+    setNeededText(content(), "message", text);
+}
 
 void ImageInfoDialog::setBtnLabel(const std::string& text) {
     if (confirm_) confirm_->setLabel("label", text);
 }
 
 LuckyCardDialog::LuckyCardDialog() : BaseInfoDialog(LUCKY_CARD, loc("lucky_card_dialog_header"), false) {
-    setChildText(content(), "title", loc("lucky_card_dialog_desc_1"));
-    setChildText(content(), "message", loc("lucky_card_dialog_desc_2"));
+    setNeededText(content(), "title", loc("lucky_card_dialog_desc_1"));
+    setNeededText(content(), "message", loc("lucky_card_dialog_desc_2"));
     LocalizationStarling::translateResources(content());
     if (auto button = makeButton("btn", [this] { closeAction(); })) {
         setButtonColor(*button, BTN_GREEN);
@@ -40,11 +42,11 @@ LuckyCardDialog::LuckyCardDialog() : BaseInfoDialog(LUCKY_CARD, loc("lucky_card_
 TotemDialog::TotemDialog() : StarlingDialog("StartMiniGameDialog", true) {
     mainMovieClip_->stop(true);
     mainMovieClip_->gotoAndStop(1);
-    auto view = childClip(mainMovieClip_.get(), "view");
+    auto view = neededClip(mainMovieClip_.get(), "view");
     if (!view) return;
     LocalizationStarling::translateResources(view.get());
     for (const char* name : {"btn_confirm", "btn_close"}) {
-        auto clip = childClip(view.get(), name);
+        auto clip = neededClip(view.get(), name);
         if (!clip) continue;
         auto button = std::make_shared<GameButton>(clip);
         const bool dismiss = std::string(name) == "btn_close";

@@ -11,7 +11,7 @@ QuestionDialog::QuestionDialog(const std::string& title, const std::string& desc
     : BaseInfoDialog(withCham ? QUESTION_WITH_CHAM : QUESTION, title, false),
       confirm_(std::move(confirmCallback)),
       cancel_(std::move(cancelCallback)) {
-    if (anim::ClipTextField* desc = childText(content(), "desc")) {
+    if (anim::ClipTextField* desc = neededText(content(), "desc")) {
         desc->setText(description);
         desc->setVerticalAlign("middle");
     }

@@ -111,18 +111,18 @@ void LivesDialogBase::destroy() {
 }
 
 LivesAnnouncementSoonDialog::LivesAnnouncementSoonDialog() : LivesDialogBase(CLIP_NAME) {
-    setChildText(mainMovieClip_.get(), "view.title", loc("lives_announcement_soon_title"));
-    setChildText(mainMovieClip_.get(), "view.message", loc("lives_announcement_soon_message"));
+    setNeededText(mainMovieClip_.get(), "view.title", loc("lives_announcement_soon_title"));
+    setNeededText(mainMovieClip_.get(), "view.message", loc("lives_announcement_soon_message"));
     std::weak_ptr<bool> alive = alive_;
     auto close = [this, alive] {
         if (alive.lock()) closeAction();
     };
-    confirm_ = makeClipButton(mainMovieClip_.get(), "view.btn_confirm", close, destroyer_);
+    confirm_ = makeClipButton(mainMovieClip_.get(), "view.btn_confirm", close, destroyer_, true);
     if (confirm_) {
         BaseInfoDialog::setButtonColor(*confirm_, BaseInfoDialog::BTN_GREEN);
         confirm_->setLabel("label", loc("lives_announcement_soon_confirm"));
     }
-    close_ = makeClipButton(mainMovieClip_.get(), "view.btn_close", close, destroyer_);
+    close_ = makeClipButton(mainMovieClip_.get(), "view.btn_close", close, destroyer_, true);
     if (close_) close_->extendHitArea();
 }
 
@@ -136,15 +136,23 @@ NewLivesDialog::NewLivesDialog(std::optional<runtime::Json> conversionReward, st
         };
     };
     const anim::MovieClip* v = view();
-    close_ = makeClipButton(v, "btn_close", guarded(&NewLivesDialog::closeAction), destroyer_);
-    next_ = makeClipButton(v, "btn_next", [this, alive] {
-        if (alive.lock() && !closing()) showPage(2);
-    }, destroyer_);
-    prev_ = makeClipButton(v, "btn_prev", [this, alive] {
-        if (alive.lock() && !closing()) showPage(1);
-    }, destroyer_);
-    confirmButton_ = makeClipButton(v, "btn_confirm", guarded(&NewLivesDialog::onConfirmOrConvert), destroyer_);
-    convert_ = makeClipButton(v, "btn_convert", guarded(&NewLivesDialog::onConfirmOrConvert), destroyer_);
+    close_ = makeClipButton(v, "btn_close", guarded(&NewLivesDialog::closeAction), destroyer_, true);
+    next_ = makeClipButton(
+        v, "btn_next",
+        [this, alive] {
+            if (alive.lock() && !closing()) showPage(2);
+        },
+        destroyer_, true);
+    prev_ = makeClipButton(
+        v, "btn_prev",
+        [this, alive] {
+            if (alive.lock() && !closing()) showPage(1);
+        },
+        destroyer_, true);
+    confirmButton_ =
+        makeClipButton(v, "btn_confirm", guarded(&NewLivesDialog::onConfirmOrConvert), destroyer_, true);
+    convert_ =
+        makeClipButton(v, "btn_convert", guarded(&NewLivesDialog::onConfirmOrConvert), destroyer_, true);
     if (confirmButton_) BaseInfoDialog::setButtonColor(*confirmButton_, BaseInfoDialog::BTN_GREEN);
     if (convert_) {
         BaseInfoDialog::setButtonColor(*convert_, BaseInfoDialog::BTN_GREEN);
@@ -155,7 +163,7 @@ NewLivesDialog::NewLivesDialog(std::optional<runtime::Json> conversionReward, st
         // The reward must be taken: the dialog closes only through its convert button.
         close_->setVisible(!reward_);
     }
-    setChildText(v, "title", loc("new_lives_title"));
+    setNeededText(v, "title", loc("new_lives_title"));
     showPage(1);
     // Opened on page 1, there is nowhere back to, and the way on is the confirm button.
     setPartVisible("btn_next", false);
@@ -182,11 +190,13 @@ bool NewLivesDialog::partVisible(const std::string& path) const {
     return part && part->visible();
 }
 
-void NewLivesDialog::setText(const std::string& path, const std::string& text) { setChildText(view(), path, text); }
+void NewLivesDialog::setText(const std::string& path, const std::string& text) {
+    setNeededText(view(), path, text);
+}
 
 void NewLivesDialog::setPartVisible(const std::string& path, bool visible) {
     const anim::MovieClip* v = view();
-    if (display::DisplayObject* part = v ? v->partByPath(path) : nullptr) part->setVisible(visible);
+    if (display::DisplayObject* part = v ? ArtContract::part(v, path) : nullptr) part->setVisible(visible);
 }
 
 void NewLivesDialog::showPage(int page) {

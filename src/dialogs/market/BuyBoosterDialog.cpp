@@ -13,13 +13,13 @@ BuyBoosterDialog::BuyBoosterDialog(std::shared_ptr<Booster> booster, BuyCallback
       onBuy_(std::move(buy)) {
     anim::MovieClip* box = content();
     if (!box || !booster_) return;
-    if (auto* message = childText(box, "message")) {
+    if (auto* message = neededText(box, "message")) {
         message->setText(loc(booster_->presentationDescription()));
         message->setVerticalAlign("center");
         message->setFieldSize(message->fieldWidth() + 30, message->fieldHeight());
     }
     // The booster's picture fills the place of the icon.
-    if (display::DisplayObject* icon = box->part("icon")) {
+    if (display::DisplayObject* icon = ArtContract::part(box, "icon")) {
         if (auto picture = SMovieClip::create(booster_->resName())) {
             const display::Rectangle place = icon->getBounds(box);
             const display::Rectangle own = picture->getBounds(picture.get());

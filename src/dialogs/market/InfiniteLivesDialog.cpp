@@ -12,8 +12,8 @@ InfiniteLivesDialog::InfiniteLivesDialog(uint32_t hours, uint32_t secondsLeft)
     setClosable(false);
     const std::string up =
         markettext::fill(loc("infinite_lives_start_desc_up"), {std::to_string(hours) + " " + locNum(hours, "hours_num_")});
-    setChildText(content(), "message", up + "\n\n\n" + loc("infinite_lives_start_desc_down"));
-    setChildText(content(), "time", TimeUtils::getShortStringFromSeconds(secondsLeft));
+    setNeededText(content(), "message", up + "\n\n\n" + loc("infinite_lives_start_desc_down"));
+    setNeededText(content(), "time", TimeUtils::getShortStringFromSeconds(secondsLeft));
     continue_ = makeButton("btn", [this] { closeAction(); });
     if (continue_) continue_->setLabel("label", loc("dialog_btn_continue"));
 }

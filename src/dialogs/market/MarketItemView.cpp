@@ -4,6 +4,7 @@
 
 #include "anim/ClipParts.h"
 #include "dialogs/market/MarketTexts.h"
+#include "dialogs/utils/ClipHelpers.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ MarketItemView::MarketItemView(std::shared_ptr<anim::MovieClip> clip, int index,
     if (!clip_) return;
     clip_->stop(true);
     clip_->setVisible(false);
-    if (auto* count = clip_->part("count")) countY_ = count->y();
+    if (auto* count = ArtContract::part(clip_.get(), "count")) countY_ = count->y();
     restFrames();
     button_ = std::make_shared<GameButton>(clip_, "");
     button_->setSelectHandler([this] {
@@ -44,9 +45,10 @@ void MarketItemView::show(const Product& product) {
     restFrames();
     code_ = product.code();
     clip_->setVisible(true);
-    setText(clip_.get(), "count", markettext::groupedCount(product.pack().coins));
+    // Every slot shows its coins and price; its marks and badges vary with the slot.
+    setNeededText(clip_.get(), "count", markettext::groupedCount(product.pack().coins));
     const bool priced = !(big() && hidePriceInBigSlots_);
-    setText(clip_.get(), "price", priced ? markettext::priceText(product.price()) : std::string());
+    setNeededText(clip_.get(), "price", priced ? markettext::priceText(product.price()) : std::string());
     valuedParts_ = {"count"};
     if (priced) valuedParts_.push_back("price");
     const double profit = product.percent();

@@ -15,7 +15,7 @@ namespace game {
 namespace {
 void showPart(anim::MovieClip* parent, const char* name, bool visible) {
     if (!parent) return;
-    if (auto* part = parent->part(name)) part->setVisible(visible);
+    if (auto* part = ArtContract::part(parent, name)) part->setVisible(visible);
 }
 }  // namespace
 
@@ -32,12 +32,13 @@ MoreCoinsDialog::MoreCoinsDialog(const std::string& frameLabel, std::function<vo
       onAsk_(std::move(ask)) {
     mainMovieClip_->stop(true);
     mainMovieClip_->gotoAndStop(1);
-    view_ = childClip(mainMovieClip_.get(), "view");
+    view_ = neededClip(mainMovieClip_.get(), "view");
     if (!view_) return;
     view_->gotoAndStop(frameLabel_);
     LocalizationStarling::translateResources(view_.get());
-    if (anim::MovieClip* b = bonus()) {
-        if (auto clip = childClip(b, "btn_confirm")) {
+    // The places of the view's frame are told here, if missing, and looked up quietly after.
+    if (anim::MovieClip* b = ArtContract::clip(view_.get(), "bonus")) {
+        if (auto clip = neededClip(b, "btn_confirm")) {
             claim_ = std::make_shared<GameButton>(clip);
             claim_->setSelectHandler([this] {
                 if (onClaim_) onClaim_();
@@ -47,9 +48,10 @@ MoreCoinsDialog::MoreCoinsDialog(const std::string& frameLabel, std::function<vo
         }
         for (const char* part : {"notification", "time", "time_bg"}) showPart(b, part, false);
     }
-    if (anim::MovieClip* social = socialBonusContainer()) {
+    if (anim::MovieClip* social = ArtContract::clip(view_.get(), "social_bonus_" + frameLabel_)) {
+        // Only the coins' frame shows how many a friend's gift may bring.
         setChildText(social, "count", markettext::groupedCount(bigGiftAmount) + "+");
-        if (auto clip = childClip(social, "btn_ask")) {
+        if (auto clip = neededClip(social, "btn_ask")) {
             ask_ = std::make_shared<GameButton>(clip);
             ask_->setLabel("label", loc("free_magic_dialog_btn_ask_friends"));
             ask_->setSelectHandler([this] {
@@ -63,8 +65,8 @@ MoreCoinsDialog::MoreCoinsDialog(const std::string& frameLabel, std::function<vo
         // With nobody to ask, the whole place goes: its picture alone would be a bare heart or coin.
         if (!askAvailable) social->setVisible(false);
     }
-    if (anim::MovieClip* buyBox = buyContainer()) {
-        if (auto clip = childClip(buyBox, "btn_buy")) {
+    if (anim::MovieClip* buyBox = ArtContract::clip(view_.get(), "buy_" + frameLabel_)) {
+        if (auto clip = neededClip(buyBox, "btn_buy")) {
             buy_ = std::make_shared<GameButton>(clip);
             buy_->setLabel("price", loc("more_coins_dialog_buy"));
             buy_->setSelectHandler([this] {
@@ -75,7 +77,7 @@ MoreCoinsDialog::MoreCoinsDialog(const std::string& frameLabel, std::function<vo
             destroyer_.addChild(buy_);
         }
     }
-    if (auto clip = childClip(view_.get(), "btn_close")) {
+    if (auto clip = neededClip(view_.get(), "btn_close")) {
         close_ = std::make_shared<GameButton>(clip);
         close_->extendHitArea(15);
         close_->setSelectHandler([this] { requestClose(CloseRoute::CloseButton); });
@@ -103,7 +105,7 @@ void MoreCoinsDialog::setClaimGameBonusAvailable(bool available) {
     showPart(b, "notification", available);
     showPart(b, "time", !available);
     showPart(b, "time_bg", !available);
-    if (auto* label = b->textField("label")) {
+    if (auto* label = ArtContract::text(b, "label")) {
         label->setText(loc(available ? "more_coins_dialog_game_bonus" : "more_coins_dialog_game_bonus_await"));
         label->setVerticalAlign("center");
     }

@@ -18,13 +18,13 @@ MoreLivesDialog::MoreLivesDialog(LivesController& lives, std::function<void()> r
       timers_(timers),
       refillFree_(lives.refillFree()) {
     if (anim::MovieClip* v = view()) {
-        setChildText(v, "title.tf__more_coins_dialog_header", loc("more_lives_dialog_title"));
-        setChildText(v, "tf__get_more_lives", loc("more_lives_dialog_get_more_lives"));
+        setNeededText(v, "title.tf__more_coins_dialog_header", loc("more_lives_dialog_title"));
+        setNeededText(v, "tf__get_more_lives", loc("more_lives_dialog_get_more_lives"));
     }
     if (anim::MovieClip* b = bonus()) {
-        setChildText(b, "label", loc("more_lives_dialog_free_lives_in"));
-        if (auto* time = b->part("time")) time->setVisible(true);
-        if (auto* bg = b->part("time_bg")) bg->setVisible(true);
+        setNeededText(b, "label", loc("more_lives_dialog_free_lives_in"));
+        if (auto* time = ArtContract::part(b, "time")) time->setVisible(true);
+        if (auto* bg = ArtContract::part(b, "time_bg")) bg->setVisible(true);
     }
     binding_ = Binding::bindToFunction(
         lives_, "count", [this](const runtime::Json&, const runtime::Json&, const std::string&, const BindingDescription&) {
@@ -43,7 +43,7 @@ void MoreLivesDialog::onLivesChanged() {
     const uint32_t needed = lives_.neededCount();
     std::string count = "+";  // appended: joined to a literal, GCC 12 warns of an overlapping copy
     count += std::to_string(needed);
-    setChildText(buyContainer(), "count", count);
+    setNeededText(buyContainer(), "count", count);
     if (needed == 0) {
         // Full: this dialog goes, wherever it stands (open or still queued).
         closing_ = true;
@@ -58,7 +58,7 @@ void MoreLivesDialog::onLivesChanged() {
         if (refillFree_) {
             button->setLabel("price", loc("free_lives"));
             if (content)
-                if (auto* coin = content->part("coin")) coin->setVisible(false);
+                if (auto* coin = ArtContract::part(content, "coin")) coin->setVisible(false);
         } else {
             const double price = PricesStorage::refillLivesPrice(needed).amount;
             button->setLabel("price", std::to_string(static_cast<long long>(std::max(0.0, price))));

@@ -17,7 +17,7 @@ PurchaseCompleteDialog::PurchaseCompleteDialog(std::function<void()> onClose)
         setButtonColor(*confirm_, BTN_GREEN_WIDE);
         confirm_->setLabel("label", loc("dialog_btn_continue"));
     }
-    setChildText(content(), "tf__message", loc("purchase_confirmation_dialog_message"));
+    setNeededText(content(), "tf__message", loc("purchase_confirmation_dialog_message"));
 }
 
 PurchaseCompleteDialog::~PurchaseCompleteDialog() = default;
@@ -33,8 +33,8 @@ std::string PurchaseCompleteDialog::pictureOf(const Product& product) {
 }
 
 void PurchaseCompleteDialog::setProduct(const Product& product) {
-    if (auto image = childClip(content(), "image")) {
-        if (auto kind = childClip(image.get(), "kind")) {
+    if (auto image = neededClip(content(), "image")) {
+        if (auto kind = neededClip(image.get(), "kind")) {
             try {
                 kind->gotoAndStop(pictureOf(product));
             } catch (const std::exception& e) {
@@ -43,9 +43,10 @@ void PurchaseCompleteDialog::setProduct(const Product& product) {
         }
     }
     const uint32_t coins = product.pack().coins;
-    setChildText(content(), "count", markettext::groupedCount(coins) + " ");
-    setChildText(content(), "coins", markettext::fill(loc("purchase_confirmation_dialog_coins"), {locNum(coins, "coin_num_")}));
-    setChildText(content(), "tf__message", loc("purchase_confirmation_dialog_message"));
+    setNeededText(content(), "count", markettext::groupedCount(coins) + " ");
+    setNeededText(content(), "coins",
+                  markettext::fill(loc("purchase_confirmation_dialog_coins"), {locNum(coins, "coin_num_")}));
+    setNeededText(content(), "tf__message", loc("purchase_confirmation_dialog_message"));
 }
 
 void PurchaseCompleteDialog::playShowAnimation(std::function<void()> completeCallback) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "screen/display/ArtContract.h"
 #include "screen/stage3d/GAFMCUtils.h"
 
 namespace game {
@@ -18,7 +19,7 @@ CharacterView::~CharacterView() { destroy(); }
 
 void CharacterView::setPerson(const std::string& pose) {
     person_ = pose;
-    if (anim::MovieClip* view = target_ ? target_->clip("view") : nullptr) {
+    if (anim::MovieClip* view = target_ ? ArtContract::clip(target_.get(), "view") : nullptr) {
         try {
             view->gotoAndStop(pose);
         } catch (const std::invalid_argument&) {

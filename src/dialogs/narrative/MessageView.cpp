@@ -4,6 +4,7 @@
 
 #include "anim/ClipParts.h"
 #include "core/localization/Localization.h"
+#include "screen/display/ArtContract.h"
 #include "screen/stage3d/GAFMCUtils.h"
 #include "screen/stage3d/StarlingUtil.h"
 
@@ -13,9 +14,10 @@ MessageView::MessageView(std::shared_ptr<anim::MovieClip> target, std::function<
     : target_(std::move(target)) {
     if (!target_) return;
     target_->gotoAndStop(1);
-    if (anim::MovieClip* v = view())
-        if (anim::MovieClip* btn = v->clip("btn"))
-            if (auto* label = btn->textField("label")) label->setText(loc("story_dialogs_continue_btn"));
+    if (anim::MovieClip* v = ArtContract::clip(target_.get(), "view"))
+        if (anim::MovieClip* btn = ArtContract::clip(v, "btn"))
+            if (auto* label = ArtContract::text(btn, "label"))
+                label->setText(loc("story_dialogs_continue_btn"));
     if (auto base = target_->getChildByName("base"))
         removeTouch_ = StarlingUtil::rollAndClickHandler(base, nullptr, nullptr, std::move(handler));
     player_ = GAFMCUtils::create(target_);
@@ -32,7 +34,7 @@ std::string MessageView::text() const {
 
 void MessageView::setText(const std::string& text) {
     anim::MovieClip* v = view();
-    if (auto* tf = v ? v->textField("tf") : nullptr) {
+    if (auto* tf = v ? ArtContract::text(v, "tf") : nullptr) {
         tf->setVerticalAlign("middle");
         tf->setText(text);
     }

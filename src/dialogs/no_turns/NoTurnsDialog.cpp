@@ -14,12 +14,12 @@ void PlayOnBtn::showPrice(const std::string& caption, int64_t amount) {
     auto* content = dynamic_cast<anim::MovieClip*>(this->content());
     if (!content) return;
     content->gotoAndStop(1);
-    anim::MovieClip* price = content->clip("price");
-    display::DisplayObject* bg = content->part("bg");
+    anim::MovieClip* price = ArtContract::clip(content, "price");
+    display::DisplayObject* bg = ArtContract::part(content, "bg");
     if (!price) return;
-    anim::ClipTextField* label = price->textField("label");
-    display::DisplayObject* coin = price->part("coin");
-    anim::ClipTextField* value = price->textField("amount");
+    anim::ClipTextField* label = ArtContract::text(price, "label");
+    display::DisplayObject* coin = ArtContract::part(price, "coin");
+    anim::ClipTextField* value = ArtContract::text(price, "amount");
     if (!label || !coin || !value) return;
     label->setText(caption);
     value->setText(std::to_string(amount));
@@ -47,23 +47,23 @@ void PlayOnBtn::showLabel(const std::string& text) {
     content->gotoAndStop(2);
     setLabel("label", text);
     // "Continue for free" in Russian is wider than the button drawn for it.
-    fitToFieldWidth(content->textField("label"));
+    fitToFieldWidth(neededText(content, "label"));
 }
 
 NoTurnsDialog::NoTurnsDialog(std::function<void(const PlayOnBonuses&)> playOn, std::function<void()> finish)
     : StarlingDialog(CLIP_NAME, false), onPlayOn_(std::move(playOn)), onFinish_(std::move(finish)) {
     mainMovieClip_->stop(true);
     mainMovieClip_->gotoAndStop(1);
-    view_ = childClip(mainMovieClip_.get(), "view");
+    view_ = neededClip(mainMovieClip_.get(), "view");
     if (!view_) return;
     view_->stop(true);
     view_->gotoAndStop(1);
-    setChildText(view_.get(), "cards_left_tf", loc("no_turns_dialog_description"));
-    title_ = std::make_shared<DialogTitleViewHandler>(view_->clip("title"));
+    setNeededText(view_.get(), "cards_left_tf", loc("no_turns_dialog_description"));
+    title_ = std::make_shared<DialogTitleViewHandler>(ArtContract::clip(view_.get(), "title"));
     title_->restrictWidth = TITLE_WIDTH;
     title_->setText(loc("no_turns_dialog_header"));
     destroyer_.addChild(title_);
-    if (auto clip = childClip(view_.get(), "close_btn")) {
+    if (auto clip = neededClip(view_.get(), "close_btn")) {
         close_ = std::make_shared<GameButton>(clip);
         close_->extendHitArea();
         close_->setSelectHandler([this] {
@@ -71,7 +71,7 @@ NoTurnsDialog::NoTurnsDialog(std::function<void(const PlayOnBonuses&)> playOn, s
         });
         destroyer_.addChild(close_);
     }
-    if (auto clip = childClip(view_.get(), "confirm_btn")) {
+    if (auto clip = neededClip(view_.get(), "confirm_btn")) {
         playOn_ = std::make_shared<PlayOnBtn>(clip);
         playOn_->setSelectHandler([this] { onPlayOn(); });
         destroyer_.addChild(playOn_);
@@ -82,10 +82,10 @@ NoTurnsDialog::~NoTurnsDialog() = default;
 
 void NoTurnsDialog::setContent(uint32_t cardsLeft, int64_t price, const std::optional<std::vector<GameBonusPtr>>& bonuses) {
     if (!view_ || isDestroyed()) return;
-    setChildText(view_.get(), "cards_left_value", std::to_string(cardsLeft));
+    setNeededText(view_.get(), "cards_left_value", std::to_string(cardsLeft));
     for (auto& wild : wildCards_) wild->removeFromParent(true);
     wildCards_.clear();
-    auto bonusView = childClip(view_.get(), "bonuses");
+    auto bonusView = neededClip(view_.get(), "bonuses");
     addCards_ = false;
     others_.clear();
     if (bonuses) {
@@ -122,9 +122,9 @@ void NoTurnsDialog::setContent(uint32_t cardsLeft, int64_t price, const std::opt
 }
 
 void NoTurnsDialog::fillSlot(const std::string& name, const GameBonusPtr& bonus) {
-    auto slot = childClip(view_.get(), "bonuses." + name);
+    auto slot = neededClip(view_.get(), "bonuses." + name);
     if (!slot) return;
-    if (display::DisplayObject* emitter = slot->part("card_emitter")) emitter->setAlpha(0);
+    if (display::DisplayObject* emitter = ArtContract::part(slot.get(), "card_emitter")) emitter->setAlpha(0);
     const std::string type = bonus ? bonus->type() : std::string(GameBonus::WILD_CARD);
     slot->gotoAndStop(type);
     if (type != GameBonus::WILD_CARD) return;
@@ -143,6 +143,7 @@ void NoTurnsDialog::onPlayOn() {
         const char* slots[] = {"card_1", "card_2"};
         for (std::size_t i = 0; i < others_.size() && i < 2; ++i) {
             CardSlotSnapshot snapshot;
+            // The slots were told, if missing, when they were filled.
             if (auto slot = childClip(view_.get(), std::string("bonuses.") + slots[i]))
                 if (display::DisplayObject* emitter = slot->part("card_emitter")) {
                     snapshot.globalMatrix = emitter->getTransformationMatrix(nullptr);

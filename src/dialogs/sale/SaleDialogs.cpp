@@ -175,10 +175,10 @@ void StarterPackSaleDialog::setProduct(const Product& product) {
     multiplier += std::to_string(highest);
     setText("content.boosters.multiplier.tf", multiplier);
     for (std::size_t i = 0; i < order.size() && i < 3; ++i) {
-        anim::MovieClip* slot = mainMovieClip_->clip("content") ? mainMovieClip_->clip("content")->clip("boosters") : nullptr;
-        slot = slot ? slot->clip("booster_" + std::to_string(i + 1)) : nullptr;
+        anim::MovieClip* slot =
+            ArtContract::clip(mainMovieClip_.get(), "content.boosters.booster_" + std::to_string(i + 1));
         if (!slot) continue;
-        display::DisplayObject* holder = slot->part("content");
+        display::DisplayObject* holder = ArtContract::part(slot, "content");
         placeBooster(slot, order[i], holder ? holder->height() : 100);
     }
     if (GameButton* b = confirmButton()) {
@@ -233,8 +233,9 @@ void StarterPackSaleDialog::playShowAnimation(std::function<void()> completeCall
 // text's drawn extent, taken into the line's own space (the field is scaled and
 // its text centred in it, so the field's own width says nothing of it).
 void StarterPackSaleDialog::strikeOldPrice() {
-    auto* old = childText(mainMovieClip_.get(), "old_tf");
-    display::DisplayObject* line = mainMovieClip_ ? mainMovieClip_->part("red_line") : nullptr;
+    auto* old = neededText(mainMovieClip_.get(), "old_tf");
+    display::DisplayObject* line =
+        mainMovieClip_ ? ArtContract::part(mainMovieClip_.get(), "red_line") : nullptr;
     auto* drawn = old ? dynamic_cast<display::TextField*>(old->renderer().get()) : nullptr;
     if (!drawn || !line || !line->parent() || old->text().empty()) return;
     const display::Rectangle r = drawn->textBounds();
@@ -303,10 +304,10 @@ void FlashSaleDialog::playShowAnimation(std::function<void()> completeCallback) 
         }
         content->then([this] {
             if (isDestroyed()) return;
-            auto chest = childClip(mainMovieClip_.get(), "contentAnim.chest");
+            auto chest = neededClip(mainMovieClip_.get(), "contentAnim.chest");
             if (!chest) return;
             // Hidden for good: out of the chest, so no frame of it shows the splash again.
-            if (auto* splash = chest->part("coins_splash")) chest->removePart(splash);
+            if (auto* splash = ArtContract::part(chest.get(), "coins_splash")) chest->removePart(splash);
             chestFrames_ = std::make_shared<GAFMCFramesStorage>(chest);
             destroyer().addChild(chestFrames_);
             chestFrames_->save("idle", true);
@@ -348,7 +349,8 @@ void NonPayingSaleDialog::showProduct(const Product* product) {
     const std::vector<std::string> boosters = boostersOf(*product);
     const int frame = boosters.empty() ? 2 : 1;
     frame_ = frame;
-    if (anim::MovieClip* a = mainMovieClip_->clip("anim")) a->gotoAndStop(std::min(frame, a->totalFrames()));
+    if (anim::MovieClip* a = ArtContract::clip(mainMovieClip_.get(), "anim"))
+        a->gotoAndStop(std::min(frame, a->totalFrames()));
     if (GameButton* b = confirmButton())
         b->setLabel("label", markettext::fill(loc("sale_nonpaying_dialog_price"), {priceOf(product->price())}));
     const std::string label = loc("sale_dialog_old_price");
@@ -361,8 +363,9 @@ void NonPayingSaleDialog::showProduct(const Product* product) {
     setText(content + ".coins_tf", markettext::groupedCount(product->pack().coins));
     setText("anim.bonus_tf", markettext::fill(loc("sale_dialog_sale_discount"), {percentOf(product->discountPercent())}));
     for (std::size_t i = 0; i < 3 && i < boosters.size(); ++i) {
-        anim::MovieClip* slot = childClip(mainMovieClip_.get(), content + ".booster_" + std::to_string(i + 1)).get();
-        display::DisplayObject* holder = slot ? slot->part("content") : nullptr;
+        anim::MovieClip* slot =
+            ArtContract::clip(mainMovieClip_.get(), content + ".booster_" + std::to_string(i + 1));
+        display::DisplayObject* holder = slot ? ArtContract::part(slot, "content") : nullptr;
         placeBooster(slot, boosters[i], holder ? holder->width() : 100);
     }
 }

@@ -21,12 +21,12 @@ AbstractSelectorDialog::AbstractSelectorDialog(int frame, bool closable, std::op
     : StarlingDialog(CLIP_NAME, closable), singleSelect_(singleSelect ? *singleSelect : CommonConfig::isForVK()) {
     mainMovieClip_->stop(true);
     mainMovieClip_->gotoAndStop(1);
-    view_ = childClip(mainMovieClip_.get(), "view");
+    view_ = neededClip(mainMovieClip_.get(), "view");
     if (!view_) return;
     view_->gotoAndStop(frame);
-    if (auto* message = view_->part("tf_message")) message->setVisible(false);
-    if (auto* noFriends = view_->part("tf_no_friends")) noFriends->setVisible(false);
-    if (auto* spinner = view_->part("spinner")) spinner->setVisible(false);
+    if (auto* message = ArtContract::part(view_.get(), "tf_message")) message->setVisible(false);
+    if (auto* noFriends = ArtContract::part(view_.get(), "tf_no_friends")) noFriends->setVisible(false);
+    if (auto* spinner = ArtContract::part(view_.get(), "spinner")) spinner->setVisible(false);
 
     // The list over the place of `content`, skinned by `scroll_bar`.
     list_ = std::make_shared<FeathersList>();
@@ -44,14 +44,14 @@ AbstractSelectorDialog::AbstractSelectorDialog(int frame, bool closable, std::op
     layout->horizontalAlign = ui::HorizontalAlign::Center;
     list_->layout = layout;
     list_->itemRendererFactory = [] { return std::make_shared<PlayerSelectorSlotView>(); };
-    if (anim::MovieClip* bar = view_->clip("scroll_bar")) {
+    if (anim::MovieClip* bar = ArtContract::clip(view_.get(), "scroll_bar")) {
         bar->setVisible(false);
-        SkinPrototype slider = childClip(bar, "slider");
-        SkinPrototype track = childClip(bar, "track");
+        SkinPrototype slider = neededClip(bar, "slider");
+        SkinPrototype track = neededClip(bar, "track");
         list_->verticalScrollBarFactory = [slider, track] { return std::make_shared<FeathersScrollBar>(slider, track); };
     }
     int depth = view_->numChildren();
-    if (display::DisplayObject* placeholder = view_->part("content")) {
+    if (display::DisplayObject* placeholder = ArtContract::part(view_.get(), "content")) {
         content_ = display::Rectangle(placeholder->x(), placeholder->y(), placeholder->width(), placeholder->height());
         depth = view_->getChildIndex(placeholder);
         placeholder->setVisible(false);
@@ -68,7 +68,7 @@ AbstractSelectorDialog::AbstractSelectorDialog(int frame, bool closable, std::op
     send_ = makeButton("btn_send", [this] { onSendClicked(); });
     if (!singleSelect_) {
         selectAll_ = makeButton("select_all", [this] { toggleSelectAll(); }, "tick");
-    } else if (auto* box = view_->part("select_all")) {
+    } else if (auto* box = ArtContract::part(view_.get(), "select_all")) {
         box->setVisible(false);
     }
     refreshSelectionState();
@@ -78,7 +78,7 @@ AbstractSelectorDialog::~AbstractSelectorDialog() = default;
 
 std::shared_ptr<GameButton> AbstractSelectorDialog::makeButton(const std::string& name, std::function<void()> onSelect,
                                                                const std::string& contentName) {
-    auto clip = childClip(view_.get(), name);
+    auto clip = neededClip(view_.get(), name);
     if (!clip) return nullptr;
     auto button = std::make_shared<GameButton>(clip, contentName);
     button->setSelectHandler(std::move(onSelect));
@@ -87,8 +87,8 @@ std::shared_ptr<GameButton> AbstractSelectorDialog::makeButton(const std::string
 }
 
 void AbstractSelectorDialog::placeSearchInput(int frame) {
-    anim::MovieClip* holder = view_->clip("search_" + std::to_string(frame));
-    auto* prototype = childText(holder, "tf");
+    anim::MovieClip* holder = ArtContract::clip(view_.get(), "search_" + std::to_string(frame));
+    auto* prototype = holder ? neededText(holder, "tf") : nullptr;
     input_ = std::make_shared<ui::TextInput>();
     input_->verticalAlign = "middle";
     if (!holder || !prototype) return;
@@ -219,7 +219,9 @@ void AbstractSelectorDialog::setSendButtonEnabled(bool value) {
     if (send_) send_->setEnabled(value);
 }
 
-void AbstractSelectorDialog::setHeaderText(const std::string& text) { setChildText(view_.get(), "header.label", text); }
+void AbstractSelectorDialog::setHeaderText(const std::string& text) {
+    setNeededText(view_.get(), "header.label", text);
+}
 
 void AbstractSelectorDialog::setSendBtnLabel(const std::string& text) {
     if (send_) send_->setLabel("label", text);

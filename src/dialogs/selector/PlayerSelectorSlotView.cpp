@@ -33,9 +33,9 @@ PlayerSelectorSlotView::PlayerSelectorSlotView() {
     if (!clip_) return;
     clip_->stop(true);
     addChild(clip_);
-    name_ = childText(clip_.get(), "name_tf");
+    name_ = neededText(clip_.get(), "name_tf");
     if (name_) name_->setTouchable(false);
-    if (auto* holder = clip_->part("photo")) {
+    if (auto* holder = ArtContract::part(clip_.get(), "photo")) {
         photo_ = std::make_shared<ui::ImageLoader>();
         photo_->setTextureCache(&ImageLoaderTextureCache::USER_PHOTO());
         photo_->setSize(PHOTO_SIZE, PHOTO_SIZE);

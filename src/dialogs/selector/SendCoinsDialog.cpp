@@ -20,8 +20,8 @@ SendCoinsDialog::SendCoinsDialog(ContinueHandler handler, std::optional<bool> si
 }
 
 void SendCoinsDialog::setTabLabels() {
-    setChildText(view_.get(), "appFriendsTab.label", loc("send_coins_dialog_app_friends_tab"));
-    setChildText(view_.get(), "notAppFriendsTab.label", loc("send_coins_dialog_not_app_friends_tab"));
+    setNeededText(view_.get(), "appFriendsTab.label", loc("send_coins_dialog_app_friends_tab"));
+    setNeededText(view_.get(), "notAppFriendsTab.label", loc("send_coins_dialog_not_app_friends_tab"));
 }
 
 void SendCoinsDialog::fillTempItems(std::vector<runtime::Json> appFriends, std::vector<runtime::Json> notAppFriends) {
@@ -31,8 +31,10 @@ void SendCoinsDialog::fillTempItems(std::vector<runtime::Json> appFriends, std::
 }
 
 void SendCoinsDialog::markTab(const std::shared_ptr<GameButton>& tab, const std::string& name, bool active) {
-    if (auto* on = view_ ? view_->partByPath(name + ".content.state_active") : nullptr) on->setVisible(active);
-    if (auto* off = view_ ? view_->partByPath(name + ".content.state_inactive") : nullptr) off->setVisible(!active);
+    if (auto* on = view_ ? ArtContract::part(view_.get(), name + ".content.state_active") : nullptr)
+        on->setVisible(active);
+    if (auto* off = view_ ? ArtContract::part(view_.get(), name + ".content.state_inactive") : nullptr)
+        off->setVisible(!active);
     if (tab) tab->setEnabled(!active);
 }
 

@@ -27,7 +27,7 @@ SelectLanguageDialog::SelectLanguageDialog()
         auto button = makeButton("btn_" + std::to_string(i), [this, locale = option.locale] { choose(locale); });
         button->setLabel("label", option.name);
         if (auto* inner = dynamic_cast<anim::MovieClip*>(button->content()))
-            if (anim::MovieClip* flag = inner->clip("flag")) {
+            if (anim::MovieClip* flag = ArtContract::clip(inner, "flag")) {
                 for (const auto& s : flag->getSequences())
                     if (s.id == option.locale->code()) flag->gotoAndStop(s.id);
             }

@@ -30,17 +30,17 @@ SettingsDialog::SettingsDialog(SettingsDialogOptions options)
     : LocalizedStarlingDialog(CLIP_NAME, true), options_(std::move(options)) {
     mainMovieClip_->stop(true);
     mainMovieClip_->gotoAndStop(1);
-    view_ = childClip(mainMovieClip_.get(), "view");
+    view_ = neededClip(mainMovieClip_.get(), "view");
     if (view_) view_->gotoAndStop(1);
     // 2. The toggles start from the audio engine's states.
     const bool musicOn = options_.audio ? options_.audio->isBGEnabled() : true;
     const bool soundOn = options_.audio ? options_.audio->isSFXEnabled() : true;
-    if (auto clip = childClip(view_.get(), "music_checkbox")) {
+    if (auto clip = neededClip(view_.get(), "music_checkbox")) {
         music_ = std::make_shared<Checkbox>(clip, CommonHUDNotifications::MUSIC_CLICKED,
                                             AudioNotifications::BG_STATE_UPDATE, musicOn);
         destroyer_.addChild(music_);
     }
-    if (auto clip = childClip(view_.get(), "sound_checkbox")) {
+    if (auto clip = neededClip(view_.get(), "sound_checkbox")) {
         sound_ = std::make_shared<Checkbox>(clip, CommonHUDNotifications::SFX_CLICKED,
                                             AudioNotifications::SFX_STATE_UPDATE, soundOn);
         destroyer_.addChild(sound_);
@@ -65,7 +65,8 @@ SettingsDialog::SettingsDialog(SettingsDialogOptions options)
     });
     if (!options_.socialNetwork) {
         if (GameButton* social = button("social_btn")) social->setVisible(false);
-        if (auto* message = view_ ? view_->part("message") : nullptr) message->setVisible(false);
+        if (auto* message = view_ ? ArtContract::part(view_.get(), "message") : nullptr)
+            message->setVisible(false);
     }
     // 5. The close button.
     makeButton("close_btn", [this] { requestClose(CloseRoute::CloseButton); });
@@ -73,7 +74,7 @@ SettingsDialog::SettingsDialog(SettingsDialogOptions options)
     // 6. The cheats, in debug builds only.
     if (options_.debug) {
         makeButton("cheat_btn", [] { NotificationCenter::post(CommonHUDNotifications::CHEAT_CLICKED); });
-    } else if (auto* cheat = view_ ? view_->part("cheat_btn") : nullptr) {
+    } else if (auto* cheat = view_ ? ArtContract::part(view_.get(), "cheat_btn") : nullptr) {
         cheat->setVisible(false);
     }
     // 7. A social login or logout elsewhere closes the dialog.
@@ -84,7 +85,7 @@ SettingsDialog::SettingsDialog(SettingsDialogOptions options)
 SettingsDialog::~SettingsDialog() { NotificationCenter::removeObserverForAllNotifications(this); }
 
 std::shared_ptr<GameButton> SettingsDialog::makeButton(const std::string& name, std::function<void()> onSelect) {
-    return buttons_.add(view_.get(), name, std::move(onSelect), destroyer_);
+    return buttons_.add(view_.get(), name, std::move(onSelect), destroyer_, true);
 }
 
 GameButton* SettingsDialog::button(const std::string& name) const { return buttons_.find(name); }
@@ -99,22 +100,22 @@ bool SettingsDialog::socialConnected() const { return options_.socialConnected &
 
 void SettingsDialog::localizationUpdate() {
     if (!view_ || isDestroyed()) return;
-    setChildText(view_.get(), "title", loc("settings_dialog_title"));
-    setChildText(view_.get(), "sound_tf", loc("settings_dialog_sound"));
-    setChildText(view_.get(), "music_tf", loc("settings_dialog_music"));
-    setChildText(view_.get(), "language_tf", loc("settings_dialog_language"));
+    setNeededText(view_.get(), "title", loc("settings_dialog_title"));
+    setNeededText(view_.get(), "sound_tf", loc("settings_dialog_sound"));
+    setNeededText(view_.get(), "music_tf", loc("settings_dialog_music"));
+    setNeededText(view_.get(), "language_tf", loc("settings_dialog_language"));
     for (const auto& apply : captions_) apply();
     if (GameButton* language = button("language_btn"))
         if (auto* content = dynamic_cast<anim::MovieClip*>(language->content()))
-            gotoLabel(content->clip("flag"), Localization::locale().code());
+            gotoLabel(ArtContract::clip(content, "flag"), Localization::locale().code());
     updateSocialBtnState();
 }
 
 void SettingsDialog::updateSocialBtnState() {
     if (!view_ || isDestroyed()) return;
     const bool connected = socialConnected();
-    setChildText(view_.get(), "message.tf",
-                 loc(connected ? "settings_dialog_logout_warning" : "settings_dialog_login_message"));
+    setNeededText(view_.get(), "message.tf",
+                  loc(connected ? "settings_dialog_logout_warning" : "settings_dialog_login_message"));
     if (GameButton* social = button("social_btn"))
         social->setLabel("label", loc(connected ? "settings_dialog_disconnect" : "settings_dialog_connect"));
 }

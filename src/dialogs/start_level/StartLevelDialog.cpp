@@ -29,12 +29,12 @@ std::string replaceFirst(std::string text, const std::string& what, const std::s
 BoosterButton::BoosterButton(std::shared_ptr<anim::MovieClip> slot, BoosterPtr booster)
     : GameButton(std::move(slot)), booster_(std::move(booster)) {
     auto* content = dynamic_cast<anim::MovieClip*>(this->content());
-    anim::MovieClip* container = content ? content->clip("container") : nullptr;
+    anim::MovieClip* container = content ? ArtContract::clip(content, "container") : nullptr;
     if (container && booster_) {
         if (auto icon = SMovieClip::create(booster_->resName())) {
             icon->stop(true);
             // As tall as the slot's plate.
-            display::DisplayObject* bg = content->part("bg");
+            display::DisplayObject* bg = ArtContract::part(content, "bg");
             const double height = bg ? bg->height() : content->height();
             if (icon->height() > 0) icon->setScale(static_cast<float>(height / icon->height()));
             container->addChild(icon);
@@ -46,10 +46,13 @@ BoosterButton::BoosterButton(std::shared_ptr<anim::MovieClip> slot, BoosterPtr b
 void BoosterButton::redraw() {
     auto* content = dynamic_cast<anim::MovieClip*>(this->content());
     if (content) {
-        if (anim::MovieClip* check = content->clip("check")) {
+        if (anim::MovieClip* check = ArtContract::clip(content, "check")) {
             check->setVisible(amount > 0 || isAutoUse);
             check->gotoAndStop(isAutoUse ? 1 : 2);
-            if (anim::ClipTextField* tf = check->textField("tf")) tf->setText(std::to_string(amount));
+            // The count stands on the second frame only; the first is the tick.
+            if (!isAutoUse)
+                if (anim::ClipTextField* tf = ArtContract::text(check, "tf"))
+                    tf->setText(std::to_string(amount));
         }
     }
     ITooltips* tooltips = DialogServices::tooltips();
@@ -80,14 +83,14 @@ StartLevelDialog::StartLevelDialog(std::function<void()> play, std::function<voi
     restTop_ = rest.y;
     restBottom_ = rest.y + rest.height;
     mainMovieClip_->gotoAndStop(1);
-    if (auto clip = childClip(mainMovieClip_.get(), "btn_play")) {
+    if (auto clip = neededClip(mainMovieClip_.get(), "btn_play")) {
         play_ = std::make_shared<GameButton>(clip);
         play_->setSelectHandler([this] {
             if (onPlay_) onPlay_();
         });
         destroyer_.addChild(play_);
     }
-    if (auto clip = childClip(mainMovieClip_.get(), "close_btn")) {
+    if (auto clip = neededClip(mainMovieClip_.get(), "close_btn")) {
         close_ = std::make_shared<GameButton>(clip);
         close_->extendHitArea();
         close_->setSelectHandler([this] { requestClose(CloseRoute::CloseButton); });
@@ -107,7 +110,7 @@ void StartLevelDialog::preShow() {
     }
     // Booster slots: the first three offered, in order; the others are hidden.
     for (int i = 0; i < 3; ++i) {
-        auto slot = childClip(root, "boosters.btn_booster_" + std::to_string(i + 1));
+        auto slot = neededClip(root, "boosters.btn_booster_" + std::to_string(i + 1));
         if (!slot) continue;
         if (i >= static_cast<int>(boosters.boosters.size()) || !boosters.boosters[i]) {
             slot->setVisible(false);
@@ -128,12 +131,14 @@ void StartLevelDialog::preShow() {
     for (const auto& button : buttonOrder_) button->redraw();
 
     // Stars: hidden for the level being played first; else the ones won.
-    if (auto group = childClip(root, "head.stars")) {
+    if (auto group = neededClip(root, "head.stars")) {
         group->setVisible(stars.has_value());
         if (stars) {
             const bool won[] = {stars->first(), stars->second(), stars->third()};
             for (int i = 0; i < 3; ++i)
-                if (display::DisplayObject* star = group->part("star_" + std::to_string(i + 1))) star->setVisible(won[i]);
+                if (display::DisplayObject* star =
+                        ArtContract::part(group.get(), "star_" + std::to_string(i + 1)))
+                    star->setVisible(won[i]);
             group->stop(true);
             group->gotoAndStop(1);
         }
@@ -141,9 +146,9 @@ void StartLevelDialog::preShow() {
     // The header: the ordinal, the hard caption and the frames of hardness.
     const char* frame = hardLevel ? "hard" : "normal";
     for (const char* path : {"head.bg", "bg"})
-        if (auto clip = childClip(root, path)) clip->gotoAndStop(frame);
-    anim::ClipTextField* levelText = childText(root, "head.level_tf");
-    anim::ClipTextField* hardText = childText(root, "head.hard_level_tf");
+        if (auto clip = neededClip(root, path)) clip->gotoAndStop(frame);
+    anim::ClipTextField* levelText = neededText(root, "head.level_tf");
+    anim::ClipTextField* hardText = neededText(root, "head.hard_level_tf");
     if (levelText) levelText->setText(std::to_string(level));
     if (hardText) {
         hardText->setVisible(hardLevel);
@@ -157,12 +162,12 @@ void StartLevelDialog::localizationUpdate() {
     if (!root) return;
     LocalizationStarling::translateResources(root);
     if (play_) play_->setLabel("label", loc("start_level_dialog_btn_play"));
-    if (anim::ClipTextField* target = childText(root, "message.content.tf")) {
+    if (anim::ClipTextField* target = neededText(root, "message.content.tf")) {
         target->setText(loc("start_level_dialog_game_target"));
         target->getTextFormat().align = "center";
         target->setTextFormat(target->getTextFormat());
     }
-    setChildText(root, "head.hard_level_tf", loc("start_level_dialog_hard_level"));
+    setNeededText(root, "head.hard_level_tf", loc("start_level_dialog_hard_level"));
     for (const auto& button : buttonOrder_) button->redraw();
 }
 
@@ -213,6 +218,7 @@ void StartLevelDialog::playShowAnimation(std::function<void()> completeCallback)
 
 void StartLevelDialog::onShown() {
     checkBoosterLesson();
+    // A missing group was told when the dialog was laid out.
     if (stars)
         if (auto group = childClip(mainMovieClip_.get(), "head.stars"))
             GAFMCUtils::create(group)->setDestroyer(destroyer_).playOnce();

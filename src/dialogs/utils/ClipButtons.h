@@ -31,8 +31,9 @@ inline std::shared_ptr<GameButton> makeClipButton(const anim::MovieClip* parent,
 class ClipButtons {
 public:
     std::shared_ptr<GameButton> add(const anim::MovieClip* parent, const std::string& name,
-                                    std::function<void()> onSelect, Destroyer& destroyer) {
-        auto button = makeClipButton(parent, name, std::move(onSelect), destroyer);
+                                    std::function<void()> onSelect, Destroyer& destroyer,
+                                    bool needed = false) {
+        auto button = makeClipButton(parent, name, std::move(onSelect), destroyer, needed);
         if (button) buttons_.emplace_back(name, button);
         return button;
     }

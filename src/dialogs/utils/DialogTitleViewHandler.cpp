@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "anim/ClipParts.h"
+#include "screen/display/ArtContract.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ DialogTitleViewHandler::DialogTitleViewHandler(anim::MovieClip* title)
 void DialogTitleViewHandler::setText(const std::string& text) {
     text_ = text;
     if (!title_) return;
-    anim::ClipTextField* label = title_->textField("label");
+    anim::ClipTextField* label = ArtContract::text(title_.get(), "label");
     if (!label) return;
     label->setText(text);
     display::DisplayObject* left = title_->part("decore_left");

@@ -15,10 +15,10 @@ namespace game {
 ProgressPreview::ProgressPreview(std::shared_ptr<anim::MovieClip> clip, const ProgressRecoveryPoint& point)
     : clip_(std::move(clip)) {
     if (!clip_) return;
-    setChildText(clip_.get(), "tf_1", loc("recover_progress_level_tf"));
-    setChildText(clip_.get(), "tf_2", loc("recover_progress_coins_tf"));
-    setChildText(clip_.get(), "tf_1_value", std::to_string(point.progress));
-    anim::ClipTextField* coins = childText(clip_.get(), "tf_2_value");
+    setNeededText(clip_.get(), "tf_1", loc("recover_progress_level_tf"));
+    setNeededText(clip_.get(), "tf_2", loc("recover_progress_coins_tf"));
+    setNeededText(clip_.get(), "tf_1_value", std::to_string(point.progress));
+    anim::ClipTextField* coins = neededText(clip_.get(), "tf_2_value");
     if (!coins) return;
     coins->setText(std::to_string(point.coins));
     // The field ends where the art ends it; a longer number shrinks rather than runs over the caption.
@@ -50,22 +50,30 @@ RecoverProgressDialog::RecoverProgressDialog(const ProgressRecoveryPoint& first,
     mainMovieClip_->stop(true);
     mainMovieClip_->gotoAndStop(1);
     const anim::MovieClip* root = mainMovieClip_.get();
-    setChildText(root, "view.text_layer.title", loc("recover_progress_title"));
-    setChildText(root, "view.text_layer.message", loc("recover_progress_message"));
-    setChildText(root, "view.text_layer.warning", loc("recover_progress_warning"));
-    setChildText(root, "view.options_title.option_1", loc("recover_progress_option_local"));
-    setChildText(root, "view.options_title.option_2", loc("recover_progress_option_server"));
-    firstPreview_ = std::make_shared<ProgressPreview>(childClip(root, "view.text_layer.option_1_preview"), first);
-    secondPreview_ = std::make_shared<ProgressPreview>(childClip(root, "view.text_layer.option_2_preview"), second);
+    setNeededText(root, "view.text_layer.title", loc("recover_progress_title"));
+    setNeededText(root, "view.text_layer.message", loc("recover_progress_message"));
+    setNeededText(root, "view.text_layer.warning", loc("recover_progress_warning"));
+    setNeededText(root, "view.options_title.option_1", loc("recover_progress_option_local"));
+    setNeededText(root, "view.options_title.option_2", loc("recover_progress_option_server"));
+    firstPreview_ =
+        std::make_shared<ProgressPreview>(neededClip(root, "view.text_layer.option_1_preview"), first);
+    secondPreview_ =
+        std::make_shared<ProgressPreview>(neededClip(root, "view.text_layer.option_2_preview"), second);
     destroyer_.addChild(firstPreview_);
     destroyer_.addChild(secondPreview_);
     std::weak_ptr<bool> alive = alive_;
-    first_ = makeClipButton(root, "view.option_1_btn", [this, alive] {
-        if (alive.lock()) choose(true);
-    }, destroyer_);
-    second_ = makeClipButton(root, "view.option_2_btn", [this, alive] {
-        if (alive.lock()) choose(false);
-    }, destroyer_);
+    first_ = makeClipButton(
+        root, "view.option_1_btn",
+        [this, alive] {
+            if (alive.lock()) choose(true);
+        },
+        destroyer_, true);
+    second_ = makeClipButton(
+        root, "view.option_2_btn",
+        [this, alive] {
+            if (alive.lock()) choose(false);
+        },
+        destroyer_, true);
     for (GameButton* button : {first_.get(), second_.get()}) {
         if (!button) continue;
         BaseInfoDialog::setButtonColor(*button, BaseInfoDialog::BTN_GREEN);

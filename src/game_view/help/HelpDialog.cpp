@@ -45,11 +45,11 @@ HelpDialog::HelpDialog(bool isOnlyFirstPage, bool isShowTotemHelp)
     : StarlingDialog(CLIP_NAME, true), showTotem_(isShowTotemHelp) {
     mainMovieClip_->stop(true);
     mainMovieClip_->gotoAndStop(1);
-    view_ = childClip(mainMovieClip_.get(), "view");
+    view_ = neededClip(mainMovieClip_.get(), "view");
     if (!view_) return;
-    setChildText(view_.get(), "title.tf__help_dialog_header", loc("help_dialog_header"));
+    setNeededText(view_.get(), "title.tf__help_dialog_header", loc("help_dialog_header"));
     for (const char* fade : {"fadeTop", "fadeBottom"})
-        if (auto* part = view_->part(fade)) part->setTouchable(false);
+        if (auto* part = ArtContract::part(view_.get(), fade)) part->setTouchable(false);
     prev_ = makeButton("btn_prev", [this] { prevPage(); });
     next_ = makeButton("btn_next", [this] { nextPage(); });
     close_ = makeButton("btn_close", [this] { requestClose(CloseRoute::CloseButton); });
@@ -66,10 +66,10 @@ HelpDialog::HelpDialog(bool isOnlyFirstPage, bool isShowTotemHelp)
     auto touchPlate = std::make_shared<display::Quad>(1, 1, 0xFFFFFF);
     touchPlate->setAlpha(0);
     list_->backgroundSkin = touchPlate;
-    if (anim::MovieClip* bar = view_->clip("scroll_bar")) {
+    if (anim::MovieClip* bar = ArtContract::clip(view_.get(), "scroll_bar")) {
         bar->setVisible(false);
-        SkinPrototype slider = childClip(bar, "slider");
-        SkinPrototype track = childClip(bar, "track");
+        SkinPrototype slider = neededClip(bar, "slider");
+        SkinPrototype track = neededClip(bar, "track");
         list_->verticalScrollBarFactory = [slider, track] {
             auto scrollBar = std::make_shared<FeathersScrollBar>(slider, track);
             scrollBar->paddingTop = 30;
@@ -77,7 +77,7 @@ HelpDialog::HelpDialog(bool isOnlyFirstPage, bool isShowTotemHelp)
             return scrollBar;
         };
     }
-    if (display::DisplayObject* placeholder = view_->part("content")) {
+    if (display::DisplayObject* placeholder = ArtContract::part(view_.get(), "content")) {
         list_->setX(placeholder->x());
         list_->setY(placeholder->y());
         list_->setSize(placeholder->width(), placeholder->height());
@@ -97,7 +97,7 @@ HelpDialog::HelpDialog(bool isOnlyFirstPage, bool isShowTotemHelp)
 }
 
 std::shared_ptr<GameButton> HelpDialog::makeButton(const std::string& name, std::function<void()> onSelect) {
-    auto clip = childClip(view_.get(), name);
+    auto clip = neededClip(view_.get(), name);
     if (!clip) return nullptr;
     auto button = std::make_shared<GameButton>(clip);
     button->extendHitArea();

@@ -5,12 +5,18 @@
 #include "anim/ClipParts.h"
 #include "core/localization/Localization.h"
 #include "game_view/totem/TotemCardFrontFactory.h"
+#include "screen/display/ArtContract.h"
 
 namespace game {
 
 namespace {
+// A field the item's art must have (told through the art's contract when it
+// has not); a `fieldIfAny` is one that only some items' art draws.
 void setText(anim::MovieClip& clip, const std::string& field, const std::string& text) {
-    if (anim::ClipTextField* tf = clip.textField(field)) tf->setText(text);
+    if (anim::ClipTextField* tf = ArtContract::text(&clip, field)) tf->setText(text);
+}
+void setTextIfAny(anim::MovieClip& clip, const std::string& fieldIfAny, const std::string& text) {
+    if (anim::ClipTextField* tf = clip.textField(fieldIfAny)) tf->setText(text);
 }
 
 // A title that takes two lines pushes the text below it down.
@@ -28,7 +34,7 @@ std::shared_ptr<HelpDialogPageItem> HelpDialogItemFactory::basics(const std::str
     const std::string key = std::string("help_dialog_") + id;
     setText(*item, "title", loc(key + "_title"));
     setText(*item, "desc", loc(key + "_desc"));
-    if (anim::MovieClip* icon = item->clip("icon")) icon->gotoAndStop(id);
+    if (anim::MovieClip* icon = ArtContract::clip(item.get(), "icon")) icon->gotoAndStop(id);
     item->minHeight = 84;
     item->measureHeight = "desc";
     return item;
@@ -42,7 +48,7 @@ std::shared_ptr<HelpDialogPageItem> HelpDialogItemFactory::card(const std::strin
     setText(*item, "title", loc(titleTextKey));
     setText(*item, "desc", loc(descTextKey));
     item->setTouchable(false);
-    if (anim::MovieClip* holder = item->clip("card")) {
+    if (anim::MovieClip* holder = ArtContract::clip(item.get(), "card")) {
         holder->gotoAndStop(card2 ? 2 : 1);
         holder->removeChildren();
         if (card) {
@@ -88,7 +94,7 @@ std::shared_ptr<HelpDialogPageItem> HelpDialogItemFactory::booster(const Booster
     auto item = std::make_shared<HelpDialogPageItem>(BOOSTER_CLIP);
     setText(*item, "title", loc(booster.presentationName()));
     setText(*item, "desc", loc(booster.presentationDescription()));
-    if (anim::MovieClip* icon = item->clip("icon")) {
+    if (anim::MovieClip* icon = ArtContract::clip(item.get(), "icon")) {
         icon->removeChildren();
         if (auto picture = SMovieClip::create(booster.resName(), false)) {
             const auto b = picture->getBounds(picture.get());
@@ -115,7 +121,7 @@ std::shared_ptr<HelpDialogPageItem> HelpDialogItemFactory::totemCard(const std::
     setText(*item, "title", loc(titleTextKey));
     setText(*item, "desc", loc(descTextKey));
     item->setTouchable(false);
-    if (anim::MovieClip* holder = item->clip("card")) {
+    if (anim::MovieClip* holder = ArtContract::clip(item.get(), "card")) {
         holder->gotoAndStop(1);
         holder->removeChildren();
         totem::CardData card(cardType, std::nullopt);
@@ -138,8 +144,9 @@ std::shared_ptr<HelpDialogPageItem> HelpDialogItemFactory::titled(const std::str
                                                                   const std::string& titleTextKey,
                                                                   const std::string& descTextKey) {
     auto item = std::make_shared<HelpDialogPageItem>(clipName);
-    if (!titleTextKey.empty()) setText(*item, "title", loc(titleTextKey));
-    if (!descTextKey.empty()) setText(*item, "desc", loc(descTextKey));
+    // The titled items are of several clips: the header, the rule, the wheel, each with its own fields.
+    if (!titleTextKey.empty()) setTextIfAny(*item, "title", loc(titleTextKey));
+    if (!descTextKey.empty()) setTextIfAny(*item, "desc", loc(descTextKey));
     item->setTouchable(false);
     textBelowTitle(*item);
     if (!descTextKey.empty()) item->measureHeight = "desc";

@@ -69,6 +69,25 @@ struct AppStartup : test::AppFixture {
     LoadingOverlayView* overlayView() {
         return dynamic_cast<LoadingOverlayView*>(hub->layerManager().loadingOverlay().view().get());
     }
+    // A player past the tutorial starts the game: the loading ends, Play is
+    // pressed, and `map` is the map the hub shows. The document lives until
+    // the test ends (call it under ASSERT_NO_FATAL_FAILURE).
+    void startTheMap() {
+        document = std::make_unique<MainMobile>(*host, App::LaunchParameters{{"tutorial", "off"}});
+        App& app = hubOf(*document);
+        ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+        clickPlay(app);
+        ASSERT_EQ(app.state(), App::State::Started);
+        map = std::static_pointer_cast<ILayer>(app.mainLayer());
+    }
+    void TearDown() override {
+        // The game goes before the window it draws in.
+        map.reset();
+        document.reset();
+        AppFixture::TearDown();
+    }
+    std::unique_ptr<MainMobile> document;
+    std::shared_ptr<ILayer> map;
 };
 }  // namespace
 
@@ -329,12 +348,8 @@ TEST_F(AppStartup, ARoundWhoseSceneryFailsToLoadStillStarts) {
 }
 
 TEST_F(AppStartup, ARoundsSceneryLeavesMemoryWhenTheMapIsBackAndComesBackWithTheNextRound) {
-    MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = hubOf(document);
-    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
-    clickPlay(app);
-    ASSERT_EQ(app.state(), App::State::Started);
-    const std::shared_ptr<ILayer> map = std::static_pointer_cast<ILayer>(app.mainLayer());
+    ASSERT_NO_FATAL_FAILURE(startTheMap());
+    App& app = *hub;
     const LevelId level(1, 1);
     const std::string scenery = GameBackgroundDataStorage::levelResName(level);
 
@@ -368,12 +383,8 @@ TEST_F(AppStartup, ARoundsSceneryLeavesMemoryWhenTheMapIsBackAndComesBackWithThe
 // again (that a texture drawn again has its very pixels is the texture's own
 // test, TextureTest's AnUnloadedTexture...).
 TEST_F(AppStartup, TheMapsAtlasesLeaveMemoryDuringARoundAndAreDrawnAgainWhenTheMapIsBack) {
-    MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = hubOf(document);
-    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
-    clickPlay(app);
-    ASSERT_EQ(app.state(), App::State::Started);
-    const std::shared_ptr<ILayer> map = std::static_pointer_cast<ILayer>(app.mainLayer());
+    ASSERT_NO_FATAL_FAILURE(startTheMap());
+    App& app = *hub;
     closeTheInbox();
     steps(90);  // the island's full background streams in
     const auto mapArt = anim::AssetTextures::assetsIn(*app.mainLayer()->starlingSprite());

@@ -9,9 +9,13 @@
 
 #include "DialogFixtures.h"
 #include "anim/ZipWriter.h"
+#include "dialogs/free_pack/PickAPrizeDialog.h"
 #include "dialogs/inbox/InboxDialog.h"
 #include "dialogs/market/MarketDialog.h"
+#include "dialogs/no_turns/NoTurnsDialog.h"
 #include "dialogs/sale/SaleDialogs.h"
+#include "dialogs/settings/SettingsDialog.h"
+#include "dialogs/start_level/StartLevelDialog.h"
 #include "runtime/ZipArchive.h"
 #include "screen/display/ArtContract.h"
 
@@ -84,6 +88,14 @@ TEST_F(DialogArtContract, ADialogMissingAPartItNeedsNamesThePartAndTheArtFile) {
          [] { return std::make_shared<MarketDialog>([](const std::string&) {}); }},
         {"the inbox", "inbox_", "container", "containeX", "container", "inbox",
          [] { return std::make_shared<InboxDialog>(nullptr, nullptr, nullptr); }},
+        {"the level's start", "dialog_views_", "btn_play", "btn_plaX", "btn_play", "dialog_views",
+         [] { return std::make_shared<StartLevelDialog>(nullptr, nullptr, nullptr, nullptr); }},
+        {"no more moves", "dialog_views_", "confirm_btn", "confirm_bXn", "confirm_btn", "dialog_views",
+         [] { return std::make_shared<NoTurnsDialog>(nullptr, nullptr); }},
+        {"the settings", "system_dialogs_", "music_checkbox", "music_checkboX", "music_checkbox",
+         "system_dialogs", [] { return std::make_shared<SettingsDialog>(); }},
+        {"the free pack", "dialog_kit_", "watch_again", "watch_agaiX", "watch_again", "dialog_kit",
+         [] { return std::make_shared<PickAPrizeDialog>(nullptr, true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);

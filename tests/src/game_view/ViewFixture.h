@@ -94,7 +94,9 @@ protected:
         stage = std::make_shared<display::Stage>(870, 670);
     }
     void TearDown() override {
-        EXPECT_EQ(game::ArtContract::faults(), 0) << "every clip, part and label the views named exists in the art";
+        EXPECT_EQ(game::ArtContract::faults(), 0)
+            << "every clip, part and label the views named exists in the art; the first missing: "
+            << (game::ArtContract::told().empty() ? "" : game::ArtContract::told().front());
         game::ArtContract::reset();
         stage.reset();
         tweens->killAll();
