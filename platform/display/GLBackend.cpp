@@ -137,9 +137,9 @@ namespace {
 // texture `texture`, the whole of it or the rectangle at (x, y) of the
 // texture's size; 0 when the page has none, or the rectangle is not inside it
 // (the page, web/index.html, decodes them, keyed the same way). The whole
-// picture taken, the page lets it go; a rectangle (a font's page cut from an
-// atlas) is copied out through a 2D canvas of its size, and the picture is
-// kept for the atlas's own texture. The canvas holds the picture's
+// picture taken, the page lets it go at the end of the task; a rectangle (a
+// font's page cut from an atlas) is copied out through a 2D canvas of its
+// size, and the picture is kept for the atlas's own texture. The canvas holds the picture's
 // premultiplied pixels as they are (a copy, no scaling), and they go to the
 // texture so, as the whole picture's do.
 EM_JS(int, velkaroTakeHostPicture, (const char* key, unsigned texture, int x, int y, int width, int height), {
@@ -168,10 +168,17 @@ EM_JS(int, velkaroTakeHostPicture, (const char* key, unsigned texture, int x, in
         GLctx.pixelStorei(0x9241, false);
         return 1;
     }
-    delete pictures[name];
     GLctx.bindTexture(GLctx.TEXTURE_2D, GL.textures[texture]);
     GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, 0, 0, GLctx.RGBA, GLctx.UNSIGNED_BYTE, picture);
-    picture.close();
+    // Let go once this task (the frame that drew it) ends: a rectangle of it
+    // the same frame draws still finds it.
+    if (!picture.velkaroTaken) {
+        picture.velkaroTaken = true;
+        setTimeout(function() {
+            if (pictures[name] === picture) delete pictures[name];
+            picture.close();
+        }, 0);
+    }
     return 1;
 });
 }  // namespace
