@@ -375,12 +375,17 @@ try {
     line('web_main_ms', spans('main-start', 'main-returned'), 0);
   if (games.some((g) => 'main-returned' in g.terms))
     line('web_main_to_play_ms', median(games.filter((g) => 'main-returned' in g.terms).map((g) => g.ms - g.terms['main-returned'])), 0);
-  // The phases, one after the other (their medians need not add up to Play's).
+  // The phases, one after the other (their medians need not add up to Play's);
+  // with another page visited in the same rounds, its own beside them.
+  const phaseOf = (runs, from, to) => {
+    const had = runs.filter((g) => (from === null || from in g.terms) && to in g.terms);
+    return had.length ? median(had.map((g) => g.terms[to] - (from === null ? 0 : g.terms[from]))) : null;
+  };
   for (const [name, from, to] of PHASES) {
-    const runs = games.filter((g) => (from === null || from in g.terms) && to in g.terms);
-    if (runs.length)
-      console.log(`web_phase_${name}_ms ${median(runs.map((g) => g.terms[to] - (from === null ? 0 : g.terms[from]))).toFixed(0)}` +
-                  `  (${from === null ? 'navigation' : from} to ${to})`);
+    const here = phaseOf(games, from, to), there = others.length ? phaseOf(others, from, to) : null;
+    if (here !== null)
+      console.log(`web_phase_${name}_ms ${here.toFixed(0)}  (${from === null ? 'navigation' : from} to ${to}` +
+                  `${there !== null ? `; ${there.toFixed(0)} on ${AGAINST}` : ''})`);
   }
   line('web_idle_map_cpu', of(games, 'idle'), 3);
   line('web_bare_idle_cpu', of(bares, 'idle'), 3);
