@@ -11,14 +11,50 @@
 // game's file system, whose files may live in the code's memory.
 // The page's own words in the player's language: Russian in a browser that
 // prefers it, English otherwise.
+if (typeof velkaroMark === 'function') velkaroMark('loader-run');  // the page's start milestone (bench/web)
 var velkaroText = function(english, russian) {
   var languages = typeof navigator !== 'undefined' ? (navigator.languages && navigator.languages.length ?
                                                       navigator.languages : [navigator.language || '']) : [];
   return /^ru\b/i.test(String(languages[0] || '')) ? russian : english;
 };
+// The lock is asked for, and the saves' database opened, as this script
+// runs, while the game's code still downloads, rather than once it is in:
+// both answers then wait there, and the saves' read (in preRun) starts at
+// once. Opening the database reads nothing of the saves.
+var velkaroSaves = (function() {
+  var folder = '/home/web_user/.local/share/velkaro';
+  var saves = {folder: folder, lock: '', listener: null};
+  // `lock`: '' not answered yet, 'held', or 'refused' (another tab has it; 'held' follows once it goes).
+  var answer = function(state) {
+    saves.lock = state;
+    if (saves.listener) saves.listener(state);
+  };
+  var locks = typeof navigator !== 'undefined' && navigator.locks;
+  if (locks) {
+    var hold = function() {
+      answer('held');
+      return new Promise(function() {});  // held until the page goes; the browser lets it go then
+    };
+    var name = 'velkaro-saves:' + folder;
+    locks.request(name, {ifAvailable: true}, function(lock) {
+      if (lock) return hold();
+      answer('refused');
+      locks.request(name, hold);
+    });
+  }
+  if (typeof indexedDB !== 'undefined')
+    setTimeout(function() {
+      // The runtime's IDBFS is defined further down this script; it keeps the database it opened.
+      try {
+        if (typeof IDBFS !== 'undefined') IDBFS.getDB(folder, function() {});
+      } catch (e) {}
+    }, 0);
+  return saves;
+})();
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
-  var folder = '/home/web_user/.local/share/velkaro';
+  var folder = velkaroSaves.folder;
   FS.mkdirTree(folder);
   var hasStorage = typeof indexedDB !== 'undefined';  // without it the saves last as long as the page
   if (hasStorage) {
@@ -133,22 +169,20 @@ Module['preRun'].push(function() {
     start();
     return;
   }
-  // Held until the page goes (the promise never settles); the browser lets it go then.
-  var hold = function() {
-    Module.velkaroProfileLocked = true;
-    start();
-    return new Promise(function() {});
-  };
-  var name = 'velkaro-saves:' + folder;
-  locks.request(name, {ifAvailable: true}, function(lock) {
-    if (lock) return hold();
+  var heard = function(state) {
+    if (state === 'held') {
+      Module.velkaroProfileLocked = true;
+      start();
+      return;
+    }
     refused = true;
     notice(velkaroText('Velkaro is already open in another tab or window of this browser, and two at once would undo ' +
                        'each other\'s progress. Close the other one to play here: this page starts by itself then.',
                        'Velkaro уже открыта в другой вкладке или окне этого браузера, а две сразу отменяли бы ' +
                        'прогресс друг друга. Закройте другую, чтобы играть здесь: эта страница тогда начнёт сама.'));
-    locks.request(name, hold);
-  });
+  };
+  velkaroSaves.listener = heard;
+  if (velkaroSaves.lock) heard(velkaroSaves.lock);
 });
 
 

@@ -24,11 +24,17 @@
 //   web_idle_map_cpu <the share of one core the browser's GPU process and
 //     renderers take while the island map stands still, its inbox closed> goal ≤ 0.15
 //   web_bare_idle_cpu <the same for the bare page, standing ready>
-//   web_start_<milestone>_ms <where the game page's wait went: when its first
-//     package, its boot art, its code (downloaded, compiled, instantiated), the
-//     service worker, main() (called, returned) and its second package came,
+//   web_start_<milestone>_ms <where the game page's wait went: when the page
+//     itself, its first package, its loader script (in, running), its boot
+//     art, its code (downloaded, compiled, instantiated), the service worker,
+//     main() (called, returned), the first frame (handed to the browser, and
+//     shown: the browser on to the next one) and its second package came,
 //     from the navigation's start>, web_main_ms <main()'s own time>,
-//     web_main_to_play_ms <main()'s return to Play taking a tap>
+//     web_main_to_play_ms <main()'s return to Play taking a tap>,
+//   web_phase_<phase>_ms <the same wait as phases one after the other: the
+//     page, the loader, the code's download and compilation, its
+//     instantiation, what runs before main() (the saves' read), main(), the
+//     first frame, its showing, and the rest to Play>
 //   with VELKARO_BENCH_AGAINST=FOLDER (another build of the page, visited in
 //   the same rounds): web_play_against_ms <its Play>, web_play_against_ratio
 //   <the median of the rounds' ratios, this page's Play to that one's>
@@ -181,7 +187,10 @@ const spotOf = (page, name) => nowWhen(page, (n) => {
 // (velkaro.data) had come, from the page's resource timing. One the page did
 // not reach (or marks no more) is absent.
 const START_TERMS = [
+  ['page', 'the page itself in'],
   ['package', 'the first package in'],
+  ['loader', 'the loader script in'],
+  ['loader-run', 'the loader script running'],
   ['boot-art', 'the boot screen\'s archive in, its pictures decoded'],
   ['code-downloaded', 'the code downloaded'],
   ['code-compiled', 'the code compiled'],
@@ -189,16 +198,40 @@ const START_TERMS = [
   ['worker-taken', 'the service worker in charge'],
   ['main-start', 'main() called'],
   ['main-returned', 'main() returned'],
+  ['first-frame', 'the first frame drawn and handed to the browser'],
+  ['first-frame-shown', 'the browser on to its next frame: the first one shown'],
   ['content-fetched', 'the second package downloaded, in its worker'],
   ['content-downloaded', 'the second package handed to the page'],
   ['content-installed', 'the second package in the file system'],
+];
+// The wait to Play as the phases it goes through one after the other, each
+// from the milestone before it: the page and its loader script, the code's
+// download and compilation (beside the loader), its instantiation, the saves'
+// read and what else runs before main(), main() itself, the first frame's own
+// work, the browser's showing it, and the rest until Play takes a tap.
+const PHASES = [
+  ['page', null, 'page'],
+  ['loader', 'page', 'loader'],
+  ['code', 'loader', 'code-compiled'],
+  ['instantiate', 'code-compiled', 'code-instantiated'],
+  ['before_main', 'code-instantiated', 'main-start'],
+  ['main', 'main-start', 'main-returned'],
+  ['first_frame', 'main-returned', 'first-frame'],
+  ['first_frame_shown', 'first-frame', 'first-frame-shown'],
+  ['to_play', 'first-frame-shown', 'play'],
 ];
 const startTerms = (page) => page.evaluate(() => {
   const out = {};
   for (const m of performance.getEntriesByType('mark'))
     if (m.name.startsWith('velkaro:') && !(m.name.slice(8) in out)) out[m.name.slice(8)] = m.startTime;
-  const data = performance.getEntriesByName(new URL('velkaro.data', location.href).href);
-  if (data.length) out.package = Math.max(...data.map((e) => e.responseEnd));
+  const endOf = (name) => {
+    const seen = performance.getEntriesByName(new URL(name, location.href).href);
+    return seen.length ? Math.max(...seen.map((e) => e.responseEnd)) : null;
+  };
+  const navigation = performance.getEntriesByType('navigation')[0];
+  if (navigation) out.page = navigation.responseEnd;
+  if (endOf('velkaro.data') !== null) out.package = endOf('velkaro.data');
+  if (endOf('velkaro.js') !== null) out.loader = endOf('velkaro.js');
   return out;
 });
 const termsLine = (t) => START_TERMS.filter(([k]) => k in t).map(([k]) => `${k} ${t[k].toFixed(0)}`).join(', ');
@@ -210,7 +243,9 @@ const game = (browser, base) => visit(browser, base, 'velkaro.html?tutorial=off'
   async (page) => {
     const ms = await nowWhen(page, () => (typeof window.locateName === 'function' &&
                                           window.locateName('btn_play/hitArea', true) ? performance.now() : 0));
-    return { ms, terms: await startTerms(page) };
+    const terms = await startTerms(page);
+    terms.play = ms;
+    return { ms, terms };
   },
   async (page) => {
     const play = await spotOf(page, 'btn_play/hitArea');
@@ -340,6 +375,18 @@ try {
     line('web_main_ms', spans('main-start', 'main-returned'), 0);
   if (games.some((g) => 'main-returned' in g.terms))
     line('web_main_to_play_ms', median(games.filter((g) => 'main-returned' in g.terms).map((g) => g.ms - g.terms['main-returned'])), 0);
+  // The phases, one after the other (their medians need not add up to Play's);
+  // with another page visited in the same rounds, its own beside them.
+  const phaseOf = (runs, from, to) => {
+    const had = runs.filter((g) => (from === null || from in g.terms) && to in g.terms);
+    return had.length ? median(had.map((g) => g.terms[to] - (from === null ? 0 : g.terms[from]))) : null;
+  };
+  for (const [name, from, to] of PHASES) {
+    const here = phaseOf(games, from, to), there = others.length ? phaseOf(others, from, to) : null;
+    if (here !== null)
+      console.log(`web_phase_${name}_ms ${here.toFixed(0)}  (${from === null ? 'navigation' : from} to ${to}` +
+                  `${there !== null ? `; ${there.toFixed(0)} on ${AGAINST}` : ''})`);
+  }
   line('web_idle_map_cpu', of(games, 'idle'), 3);
   line('web_bare_idle_cpu', of(bares, 'idle'), 3);
 } finally {

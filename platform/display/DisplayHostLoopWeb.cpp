@@ -24,6 +24,7 @@ struct Loop {
     DisplayHost* host = nullptr;
     long animationFrame = 0;  // the animation frame asked for, 0: none
     long timer = 0;           // the rest's timer, 0: none
+    int framesRun = 0;        // counted up to the second: the page marks the first two
 };
 Loop loop;
 
@@ -39,9 +40,18 @@ void onTimer(void*) {
     askFrame();
 }
 
+// The page's start milestones (web/index.html's `velkaroMark`, read by
+// bench/web): the first frame handed to the browser, and the next one begun,
+// which the browser calls once it has shown the first. A page without it
+// marks nothing.
+void markStart(bool shown) {
+    EM_ASM({ if (typeof velkaroMark === 'function') velkaroMark($0 ? 'first-frame-shown' : 'first-frame'); }, shown);
+}
+
 void frame() {
     DisplayHost* host = loop.host;
     if (!host) return;
+    if (loop.framesRun == 1) markStart(true);
     if (host->quitRequested()) {
         loop.host = nullptr;
         return;
@@ -52,6 +62,7 @@ void frame() {
         // The next frame goes on where the failed one left off, as the desktop's loop does.
         host->reportFrameError(std::current_exception());
     }
+    if (loop.framesRun < 2 && ++loop.framesRun == 1) markStart(false);
     const double wait = host->nextFrameWait();
     if (wait <= 0)
         askFrame();

@@ -50,9 +50,9 @@ public:
     void invalidateState() override { target_->invalidateState(); }
     int maxTextureSize() const override { return target_->maxTextureSize(); }
     std::size_t liveTextureBytes() const override { return target_->liveTextureBytes(); }
-    bool fillFromHostPicture(TextureHandle texture, const uint8_t* png, std::size_t size, int width,
+    bool fillFromHostPicture(TextureHandle texture, const uint8_t* png, std::size_t size, int x, int y, int width,
                              int height) override {
-        return target_->fillFromHostPicture(texture, png, size, width, height);
+        return target_->fillFromHostPicture(texture, png, size, x, y, width, height);
     }
 
 protected:

@@ -134,33 +134,64 @@ GLBackend::GLBackend() {
 #ifdef __EMSCRIPTEN__
 namespace {
 // Uploads the page's decoded picture of the PNG file with `key` into the GL
-// texture `texture` and lets the picture go; 0 when the page has none of that
-// size (the page, web/index.html, decodes them, keyed the same way).
-EM_JS(int, velkaroTakeHostPicture, (const char* key, unsigned texture, int width, int height), {
+// texture `texture`, the whole of it or the rectangle at (x, y) of the
+// texture's size; 0 when the page has none, or the rectangle is not inside it
+// (the page, web/index.html, decodes them, keyed the same way). The whole
+// picture taken, the page lets it go at the end of the task; a rectangle (a
+// font's page cut from an atlas) is copied out through a 2D canvas of its
+// size, and the picture is kept for the atlas's own texture. The canvas holds the picture's
+// premultiplied pixels as they are (a copy, no scaling), and they go to the
+// texture so, as the whole picture's do.
+EM_JS(int, velkaroTakeHostPicture, (const char* key, unsigned texture, int x, int y, int width, int height), {
     var pictures = Module.velkaroPictures;
     var name = UTF8ToString(key);
     var picture = pictures && pictures[name];
     if (!picture) return 0;
-    delete pictures[name];
-    var fits = picture.width === width && picture.height === height;
-    if (fits) {
+    if (x !== 0 || y !== 0 || width !== picture.width || height !== picture.height) {
+        if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > picture.width || y + height > picture.height)
+            return 0;
+        var canvas = null, drawing = null;
+        try {
+            canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(width, height)
+                                                           : document.createElement('canvas');
+            canvas.width = width;
+            canvas.height = height;
+            drawing = canvas.getContext('2d');
+        } catch (e) {}
+        if (!drawing) return 0;
+        drawing.imageSmoothingEnabled = false;
+        drawing.globalCompositeOperation = 'copy';
+        drawing.drawImage(picture, x, y, width, height, 0, 0, width, height);
         GLctx.bindTexture(GLctx.TEXTURE_2D, GL.textures[texture]);
-        GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, 0, 0, GLctx.RGBA, GLctx.UNSIGNED_BYTE, picture);
+        GLctx.pixelStorei(0x9241 /* UNPACK_PREMULTIPLY_ALPHA_WEBGL */, true);
+        GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, 0, 0, GLctx.RGBA, GLctx.UNSIGNED_BYTE, canvas);
+        GLctx.pixelStorei(0x9241, false);
+        return 1;
     }
-    picture.close();
-    return fits ? 1 : 0;
+    GLctx.bindTexture(GLctx.TEXTURE_2D, GL.textures[texture]);
+    GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, 0, 0, GLctx.RGBA, GLctx.UNSIGNED_BYTE, picture);
+    // Let go once this task (the frame that drew it) ends: a rectangle of it
+    // the same frame draws still finds it.
+    if (!picture.velkaroTaken) {
+        picture.velkaroTaken = true;
+        setTimeout(function() {
+            if (pictures[name] === picture) delete pictures[name];
+            picture.close();
+        }, 0);
+    }
+    return 1;
 });
 }  // namespace
 
-bool GLBackend::fillFromHostPicture(TextureHandle texture, const uint8_t* png, std::size_t size, int width,
-                                    int height) {
+bool GLBackend::fillFromHostPicture(TextureHandle texture, const uint8_t* png, std::size_t size, int x, int y,
+                                    int width, int height) {
     // The key: the file's length and the CRC of its last data chunk (the four
     // bytes before the closing IEND chunk), which the page reads the same way.
     if (!texture || !png || size < 16) return false;
     const uint8_t* crc = png + size - 16;
     char key[48];
     std::snprintf(key, sizeof key, "%zu:%02x%02x%02x%02x", size, crc[0], crc[1], crc[2], crc[3]);
-    return velkaroTakeHostPicture(key, texture, width, height) == 1;
+    return velkaroTakeHostPicture(key, texture, x, y, width, height) == 1;
 }
 #endif
 

@@ -59,7 +59,7 @@ public:
     std::string rendererName() const;
     std::size_t liveTextureBytes() const override { return liveTextureBytes_; }
 #ifdef __EMSCRIPTEN__
-    bool fillFromHostPicture(TextureHandle texture, const uint8_t* png, std::size_t size, int width,
+    bool fillFromHostPicture(TextureHandle texture, const uint8_t* png, std::size_t size, int x, int y, int width,
                              int height) override;
 #endif
 

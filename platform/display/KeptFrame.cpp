@@ -443,9 +443,9 @@ void KeptFrame::updateTexture(TextureHandle texture, int x, int y, int width, in
     bump(texture);
 }
 
-bool KeptFrame::fillFromHostPicture(TextureHandle texture, const uint8_t* png, std::size_t size, int width,
-                                    int height) {
-    if (!target_->fillFromHostPicture(texture, png, size, width, height)) return false;
+bool KeptFrame::fillFromHostPicture(TextureHandle texture, const uint8_t* png, std::size_t size, int x, int y,
+                                    int width, int height) {
+    if (!target_->fillFromHostPicture(texture, png, size, x, y, width, height)) return false;
     bump(texture);
     return true;
 }

@@ -70,7 +70,7 @@ public:
 
     TextureHandle createTexture(int width, int height, const uint8_t* pixels, bool mipmaps) override;
     void updateTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* pixels) override;
-    bool fillFromHostPicture(TextureHandle texture, const uint8_t* png, std::size_t size, int width,
+    bool fillFromHostPicture(TextureHandle texture, const uint8_t* png, std::size_t size, int x, int y, int width,
                              int height) override;
     TextureHandle createTextureFromData(PixelFormat format, int width, int height,
                                         const std::vector<std::vector<uint8_t>>& levels) override;

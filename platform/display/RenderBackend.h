@@ -103,13 +103,14 @@ public:
     // (mip levels included): what the art costs the GPU, or the memory of a
     // software rasteriser. 0 where the backend does not count.
     virtual std::size_t liveTextureBytes() const { return 0; }
-    // Fills `texture` (made by `createTexture` at the picture's size) with the
-    // pixels of the PNG file `png`, where the host decoded that file already
-    // (a web page's browser decodes the boot screen's pictures on threads of
-    // its own while the game starts); false, and the texture untouched, where
-    // it did not.
-    virtual bool fillFromHostPicture(TextureHandle texture, const uint8_t* png, std::size_t size, int width,
-                                     int height) {
+    // Fills `texture` (made by `createTexture` at `width`×`height`) with the
+    // pixels of the rectangle at (`x`, `y`) of that size in the picture of the
+    // PNG file `png` (the whole picture, or a part such as a font's page cut
+    // from an atlas), where the host decoded that file already (a web page's
+    // browser decodes the boot screen's pictures on threads of its own while
+    // the game starts); false, and the texture untouched, where it did not.
+    virtual bool fillFromHostPicture(TextureHandle texture, const uint8_t* png, std::size_t size, int x, int y,
+                                     int width, int height) {
         return false;
     }
 };

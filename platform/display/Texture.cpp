@@ -380,10 +380,11 @@ void ConcreteTexture::uploadPngInBands(const std::shared_ptr<RenderBackend>& bac
     const bool cropped = PngCodec::readSize(decoding.bytes.data(), decoding.bytes.size(), decoding.name, fileWidth,
                                             fileHeight, message) &&
                          (fileWidth != pixelWidth_ || fileHeight != pixelHeight_);
+    // Where the host has decoded the file already, the picture (or the rectangle of it) comes from there.
+    if (backend->fillFromHostPicture(handle_, decoding.bytes.data(), decoding.bytes.size(), cropped ? decoding.cropX : 0,
+                                     cropped ? decoding.cropY : 0, pixelWidth_, pixelHeight_))
+        return;
     if (!cropped) {
-        if (backend->fillFromHostPicture(handle_, decoding.bytes.data(), decoding.bytes.size(), pixelWidth_,
-                                         pixelHeight_))
-            return;
         const int bandRows = static_cast<int>(std::max<std::size_t>(1, kUploadBandBytes / stride));
         decoded = PngCodec::decodeInBands(
             decoding.bytes.data(), decoding.bytes.size(), decoding.name, bandRows,

@@ -643,16 +643,20 @@ describe('the boot screen\'s pictures', () => {
       // Play breathes in and out, on each page at its own pace: its cells are left out.
       const play = await decoded.page.evaluate(() => window.locateName('btn_play/hitArea', true));
       const margin = 24;
-      const a = await gridOf(decoded.page, null, 48, 30);
-      const b = await gridOf(itself.page, null, 48, 30);
-      const cellWidth = a.width / 48, cellHeight = a.height / 30;
+      // Cells small enough (8 pixels at this size) that the boot font's
+      // glyphs, cut from the browser's picture on the one page and decoded by
+      // the game on the other, weigh in each cell they cross.
+      const columns = 144, rows = 90;
+      const a = await gridOf(decoded.page, null, columns, rows);
+      const b = await gridOf(itself.page, null, columns, rows);
+      const cellWidth = a.width / columns, cellHeight = a.height / rows;
       const still = (i) => {
-        const x = (i % 48) * cellWidth, y = Math.floor(i / 48) * cellHeight;
+        const x = (i % columns) * cellWidth, y = Math.floor(i / columns) * cellHeight;
         return x + cellWidth < play.x - margin || x > play.x + play.width + margin ||
                y + cellHeight < play.y - margin || y > play.y + play.height + margin;
       };
       const unlike = a.cells.map((cell, i) => [i, difference(cell, b.cells[i])]).filter(([i, d]) => still(i) && d > 3);
-      assert.ok(a.cells.filter((cell, i) => still(i)).length > 1300, 'too little of the picture is compared');
+      assert.ok(a.cells.filter((cell, i) => still(i)).length > 0.9 * columns * rows, 'too little of the picture is compared');
       assert.deepEqual(unlike, [], 'regions that do not look the same (cell, difference)');
       assert.deepEqual(decoded.errors, []);
       assert.deepEqual(itself.errors, []);
