@@ -12,6 +12,11 @@
 #include "app/App.h"
 #include "app/CrawlProfiles.h"
 #include "app/MainMobile.h"
+#include "dialogs/market/MoreLivesDialog.h"
+#include "dialogs/selector/SendCoinsDialog.h"
+#include "graphics/hud/CommonHUDController.h"
+#include "graphics/hud/LivesCommonHUDView.h"
+#include "anim/MovieClip.h"
 #include "display/Bitmap.h"
 #include "map/MainLayer.h"
 #include "map/MapController.h"
@@ -72,6 +77,43 @@ TEST_P(ScreensFit, ThePlayersPictureAtTheLastLevelShowsWhole) {
     StarlingMapView& strip = *app.mainLayer()->mapController().view();
     ASSERT_TRUE(runUntil([&] { return !strip.camera().moving() && std::abs(strip.stripX() + island.x()) < 1; }));
     keepPicture("last-level");
+}
+
+// A player with no lives left taps the lives plate on the map: the more-lives
+// dialog opens whole inside the window, and its left half is not empty.
+TEST_P(ScreensFit, TheMoreLivesDialogFillsBothHalves) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = hubOf(document);
+    ASSERT_EQ(seedCrawlProfile(app, "no-lives"), std::nullopt);
+    ASSERT_TRUE(toTheMap());
+    auto* lives = dynamic_cast<LivesCommonHUDView*>(&app.commonHUDController()->hudView());
+    ASSERT_NE(lives, nullptr) << "the shipped game is a lives game";
+    ASSERT_TRUE(runUntil([&] { return lives->livesButton() && lives->livesButton()->visible() && lives->livesButton()->enabled(); }));
+    click(lives->livesButton()->target().get());
+    std::shared_ptr<MoreLivesDialog> dialog;
+    ASSERT_TRUE(runUntil([&] {
+        dialog = std::dynamic_pointer_cast<MoreLivesDialog>(app.layerManager().currentDialog());
+        return dialog && dialog->shown;
+    })) << "the lives plate did not open the more-lives dialog";
+    keepPicture("more-lives");
+    EXPECT_TRUE(insideTheWindow(dialog->mainMovieClip().get(), "the more-lives dialog"));
+    // Its left half asks friends for lives: the heart's place with its button, shown and taking taps.
+    GameButton* ask = dialog->askButton();
+    ASSERT_NE(ask, nullptr) << "the dialog has no ask button";
+    bool shown = true;
+    for (display::DisplayObject* o = ask->target().get(); o; o = o->parent()) shown = shown && o->visible();
+    EXPECT_TRUE(shown) << "the ask-friends place is hidden: the dialog's left half is empty";
+    EXPECT_TRUE(insideTheWindow(ask->target().get(), "the ask button"));
+    const display::Rectangle panel = dialog->mainMovieClip()->getBounds(&host->stage());
+    const display::Rectangle asking = ask->target()->getBounds(&host->stage());
+    EXPECT_LT(asking.x + asking.width, panel.x + panel.width / 2 + 1) << "the ask button is not in the dialog's left half";
+    click(ask->target().get());
+    std::shared_ptr<AskFriendsDialog> friends;
+    ASSERT_TRUE(runUntil([&] {
+        friends = std::dynamic_pointer_cast<AskFriendsDialog>(app.layerManager().currentDialog());
+        return friends && friends->shown && !friends->loading();
+    })) << "the ask button did not open the friends to ask";
+    EXPECT_FALSE(friends->listedRecords().empty()) << "no friend to ask for lives";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, ScreensFit,
