@@ -713,7 +713,8 @@ void App::init() {
     shopEnv.payments = [this] { return paymentService_.get(); };
     shopEnv.backend = [this] { return backendServer(); };
     shopEnv.odnoklassniki = CommonConfig::isForOK();
-    shopEnv.socialAvailable = !CommonConfig::isStandalone();
+    // Friends to ask are there on every build: a network's, or the test friends of a build's own (standalone) network.
+    shopEnv.socialAvailable = true;
     shopEnv.timers = &host_.frameLoop().timers();
     shopEnv.clock = &host_.frameLoop().clock();
     shopEnv.random = &random_;

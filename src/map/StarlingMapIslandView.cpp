@@ -124,9 +124,11 @@ StarlingMapIslandView::StarlingMapIslandView(const runtime::Json& viewData, uint
         }
         // The player's mark stands at its level's mark again.
         if (playerMark_ && playerMarkLevel_ > 0) {
-            const display::Point anchor = anchorOf(playerMarkLevel_, orientationOf(playerMarkLevel_));
+            const double orientation = markOrientationAt(playerMarkLevel_);
+            const display::Point anchor = anchorOf(playerMarkLevel_, orientation);
             playerMark_->setX(anchor.x);
             playerMark_->setY(anchor.y);
+            playerMark_->setOrientation(orientation);
         }
     };
 
@@ -280,6 +282,25 @@ double StarlingMapIslandView::orientationOf(uint32_t levelId) const {
     return MapPlayerMarkOrientation::TOP;
 }
 
+double StarlingMapIslandView::markOrientationAt(uint32_t levelId) const {
+    const double usual = orientationOf(levelId);
+    const display::DisplayObject* content = playerMark_ ? playerMark_->contentPart() : nullptr;
+    if (usual != MapPlayerMarkOrientation::TOP || !content) return usual;
+    // The island view's top edge is the window's (the strip stands at the
+    // window's top-left). How far the picture rises above its anchor when it
+    // stands on top: its box as laid out now, moved to the top place.
+    const display::Rectangle box = content->getBounds(playerMark_.get());
+    const double rise = -(box.y - content->y() - playerMark_->contentDistance()) * playerMark_->scaleY();
+    const display::Point anchor = anchorOf(levelId, usual);
+    const display::Point top = globalToLocal(marksContainer_->localToGlobal({anchor.x, float(anchor.y - rise)}));
+    if (top.y >= 0) return usual;
+    // Too near the top for a wide window: the picture stands beside the level,
+    // on the side of the island's middle, where the route leaves room.
+    const display::Point at = globalToLocal(marksContainer_->localToGlobal(anchor));
+    const display::Rectangle island = bg_ ? bg_->getBounds(this) : getBounds(this);
+    return at.x > island.x + island.width / 2 ? MapPlayerMarkOrientation::LEFT : MapPlayerMarkOrientation::RIGHT;
+}
+
 display::Point StarlingMapIslandView::anchorOf(uint32_t levelId, double orientation) const {
     auto* mark = level(levelId);
     if (!mark || !mark->clip() || !mark->clip()->parent()) return {};
@@ -298,10 +319,10 @@ std::unique_ptr<IPhotoSource> StarlingMapIslandView::makePhotoSource() const {
 
 void StarlingMapIslandView::placeNewPlayerMark(uint32_t levelId) {
     if (MapServices::instance().isTotemLevel(LevelId(islandId_, levelId)) && levelId > 1) --levelId;
-    const double orientation = orientationOf(levelId);
-    const display::Point anchor = anchorOf(levelId, orientation);
     playerMarkLevel_ = levelId;
     playerMark_ = std::make_shared<MapPlayerMarkView>();
+    const double orientation = markOrientationAt(levelId);
+    const display::Point anchor = anchorOf(levelId, orientation);
     playerMark_->setPhotoSource(makePhotoSource());
     playerMark_->setX(anchor.x);
     playerMark_->setY(anchor.y);
@@ -313,7 +334,7 @@ void StarlingMapIslandView::placeNewPlayerMark(uint32_t levelId) {
 void StarlingMapIslandView::movePlayerMark(uint32_t levelId, std::function<void()> callback) {
     playerMark_->setVisible(true);
     playerMarkLevel_ = levelId;
-    const double orientation = orientationOf(levelId);
+    const double orientation = markOrientationAt(levelId);
     playerMark_->moveTo(anchorOf(levelId, orientation), orientation, std::move(callback));
 }
 

@@ -83,6 +83,9 @@ private:
     void placeNewPlayerMark(uint32_t levelId);
     void movePlayerMark(uint32_t levelId, std::function<void()> callback);
     double orientationOf(uint32_t levelId) const;
+    // The orientation the player's mark takes at a level: `orientationOf`,
+    // unless its picture above the level would rise past the window's top.
+    double markOrientationAt(uint32_t levelId) const;
     void setLockedText();
     void onSocialDataUpdate();
     void onSocialDisconnect();

@@ -297,6 +297,7 @@ void GameOverlayView::showLearningText(const std::string& text, bool movedDown, 
         learningTextOverlay_ = std::make_shared<LearningHeaderOverlay>();
         learningTextOverlay_->setName("learning_text");
         if (movedDown) learningTextOverlay_->setY(65);
+        keepTheBannerBesideTheMascot();
         addChild(learningTextOverlay_);
     }
     learningTextOverlay_->show(text, click);
@@ -317,6 +318,7 @@ void GameOverlayView::showLearningChameleon(bool movedDown) {
         learningTextOverlay_ = std::make_shared<LearningHeaderOverlay>();
         learningTextOverlay_->setName("learning_text");
         if (movedDown) learningTextOverlay_->setY(65);
+        keepTheBannerBesideTheMascot();
         addChild(learningTextOverlay_);
     }
     if (!chameleonMade_) {
@@ -330,6 +332,19 @@ void GameOverlayView::showLearningChameleon(bool movedDown) {
         }
     }
     if (learningChameleon_) learningChameleon_->show(movedDown);
+}
+
+void GameOverlayView::keepTheBannerBesideTheMascot() {
+    // The mascot stands at the banner's left: in a narrow window the banner
+    // starts right of it rather than reach over it.
+    learningTextOverlay_->keepBeside = [this]() -> display::Rectangle {
+        if (!learningChameleon_ || !learningTextOverlay_ || learningChameleon_->state() == LearningChameleonView::STATE_HIDDEN)
+            return {};
+        display::Rectangle box = learningChameleon_->restingBounds(learningTextOverlay_.get());
+        // Its idle poses (nested clips of their own) reach further right than any one frame shows.
+        box.width *= 1 + MASCOT_POSE_REACH;
+        return box;
+    };
 }
 
 void GameOverlayView::hideLearningChameleon() {

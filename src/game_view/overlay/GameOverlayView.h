@@ -47,6 +47,8 @@ public:
     static constexpr const char* LONG_TITLE_CLIP = "BonusCardAnimationLongLabelOverlay";
     static constexpr float SHADE_ALPHA = 0.5f;
     static constexpr float CHAMELEON_X = 100, CHAMELEON_Y = 150;
+    // How much wider than its idle frames' box the tutorial's mascot is drawn at most.
+    static constexpr float MASCOT_POSE_REACH = 0.2f;
 
     explicit GameOverlayView(std::shared_ptr<const OverlayServices> services = {});
     ~GameOverlayView() override;
@@ -69,6 +71,8 @@ public:
     // (made first, empty, when there is none); each show passes `movedDown` on.
     void showLearningChameleon(bool movedDown);
     void hideLearningChameleon();
+    // Keeps the tutorial's banner from reaching over its mascot.
+    void keepTheBannerBesideTheMascot();
     LearningChameleonView* learningChameleon() const { return learningChameleon_.get(); }
 
     // Lessons. Each calls its end step once, when the player is done with it.

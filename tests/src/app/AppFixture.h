@@ -131,7 +131,7 @@ struct AppFixture : ::testing::Test {
     }
     // One frame of the game; on the frame clock, the clock moves a display frame first.
     void step() {
-        if (frameClock_) frameClock_->clock.advance(FRAME_MS);
+        if (frameClock_ && !clockHeld_) frameClock_->clock.advance(FRAME_MS);
         host->step();
     }
     // From here to the test's end (or `useTheWallClock`), the game's time moves
@@ -148,6 +148,14 @@ struct AppFixture : ::testing::Test {
     void useTheWallClock() {
         if (windowClock_) windowClock_->frames = nullptr;
         frameClock_.reset();
+        clockHeld_ = false;
+    }
+    // On the frame clock: while held, frames go on and the game's time stands
+    // still, so what waits for time (a timer, a tween, a delayed step) waits
+    // while what runs a frame later (the local server's answers) goes on.
+    void holdTheClock(bool held) {
+        useTheFrameClock();
+        clockHeld_ = held;
     }
     static constexpr int64_t FRAME_MS = 17;
     // The offline server's answer to a first start's login; null when it cannot be read.
@@ -233,6 +241,7 @@ private:
     };
     std::unique_ptr<WindowClock> windowClock_;
     std::unique_ptr<FrameClock> frameClock_;
+    bool clockHeld_ = false;
     int width_;
     int height_;
     bool resizable_;

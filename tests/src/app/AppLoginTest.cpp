@@ -1,14 +1,23 @@
 // The hub's login, in the process: the start-up loading waits for it, and
 // its payload fills the storages, the player and the client values, which
 // take over what an older build kept on the device only, and reaches the map
-// however late it comes.
+// however late it comes, also while the map's layer is being built.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "AppFixture.h"
+#include "anim/MovieClip.h"
 #include "app/App.h"
 #include "app/AppShop.h"
+#include "app/CrawlProfiles.h"
+#include "backend/mobile/emulator/LocalEmulatorTransport.h"
+#include "core/loading/BaseLoadingComponent.h"
+#include "core/loading/LoadingController.h"
+#include "map/MapController.h"
+#include "map/MapIslandController.h"
+#include "map/MapIslandLevelItemView.h"
+#include "map/StarlingMapIslandView.h"
 #include "app/Config.h"
 #include "app/LoginRecord.h"
 #include "model/analytics/Analytics.h"
@@ -156,3 +165,84 @@ TEST_F(AppLogin, AnAnswerThatComesAfterTheMapIsBuiltShowsItsProgressOnTheMap) {
     EXPECT_EQ(app.mainLayer()->shownIsland(), 1u);
     EXPECT_EQ(marks.level(3)->look(), Look::Current) << "the map shows the answer's progress once Play opens it";
 }
+
+namespace {
+
+// When the login's answer comes, against the map's loading unit: after the
+// unit has built the layer (and read the progress) but before the hub has the
+// layer, or once the hub has it.
+enum class AnswerComes { WhileTheLayerIsHandedOver, AfterTheHubHasTheLayer };
+
+struct LateLogin : test::AppFixture, ::testing::WithParamInterface<AnswerComes> {
+    LateLogin() : AppFixture(960, 640) {}
+    void TearDown() override {
+        LocalEmulatorTransport::holdAnswers(false);
+        AppFixture::TearDown();
+    }
+    // The unit that builds the map's layer, among those still loading.
+    static std::shared_ptr<MainLayerCreatorComponent> mapUnit(App& app) {
+        const auto loading = app.loadingController() ? app.loadingController()->notLoadedComponents() : std::nullopt;
+        if (loading)
+            for (const auto& unit : *loading)
+                if (auto delayed = std::dynamic_pointer_cast<DelayedLoadingComponent>(unit))
+                    if (auto creator = std::dynamic_pointer_cast<MainLayerCreatorComponent>(delayed->component())) return creator;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+// A player who has won six levels of island 1 (three, two and one stars in
+// turn) starts the game; the server's login answer comes late. Whenever it
+// comes, the map opened by Play shows level 7 as the current level, the six
+// before it passed, and the island's plate "12/54".
+TEST_P(LateLogin, TheMapShowsTheSavedProgressWheneverTheLoginAnswers) {
+    LocalEmulatorTransport::holdAnswers(true);
+    useTheFrameClock();
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = hubOf(document);
+    ASSERT_EQ(seedCrawlProfile(app, "midway"), std::nullopt);
+    const std::shared_ptr<MainLayerCreatorComponent> unit = mapUnit(app);
+    ASSERT_NE(unit, nullptr) << "no unit builds the map's layer";
+
+    if (GetParam() == AnswerComes::WhileTheLayerIsHandedOver) {
+        ASSERT_TRUE(runUntil([&] { return unit->mainLayer() != nullptr; })) << "the map's layer was not built";
+        // The layer is handed over once its island is shown, a step of time
+        // later: with the time held, the answer comes before that.
+        holdTheClock(true);
+        LocalEmulatorTransport::holdAnswers(false);
+        ASSERT_TRUE(runUntil([&] { return app.player().progress().currentLevel() == LevelId(1, 7); }, 600))
+            << "the login did not answer while the time stood still";
+        ASSERT_EQ(app.mainLayer(), nullptr) << "the hub had the layer before the answer: the order was not forced";
+        holdTheClock(false);
+    } else {
+        ASSERT_TRUE(runUntil([&] { return app.mainLayer() != nullptr && app.mainLayer()->mapReady(); }))
+            << "the map's layer did not reach the hub";
+        ASSERT_NE(app.player().progress().currentLevel(), LevelId(1, 7)) << "the login answered before it was let go";
+        LocalEmulatorTransport::holdAnswers(false);
+    }
+
+    ASSERT_TRUE(pressPlay());
+    ASSERT_TRUE(runUntil([&] {
+        return app.mainLayer() && app.layerManager().currentLayer() == std::static_pointer_cast<ILayer>(app.mainLayer());
+    })) << "Play did not open the map";
+    ASSERT_TRUE(waitForTheInboxThenCloseIt()) << "the saved player's inbox did not open and close over the map";
+    MapIslandController& island = *app.mainLayer()->mapController().islandController(1);
+    StarlingMapIslandView& marks = island.getView();
+    using Look = MapIslandLevelItemView::Look;
+    EXPECT_EQ(app.mainLayer()->shownIsland(), 1u);
+    for (uint32_t level = 1; level <= 6; ++level) EXPECT_EQ(marks.level(level)->look(), Look::Passed) << "level " << level;
+    EXPECT_EQ(marks.level(7)->look(), Look::Current) << "the current mark is on the saved progress's next level";
+    EXPECT_EQ(marks.level(8)->look(), Look::Locked);
+    anim::MovieClip* title = app.mainLayer()->view()->clip("title");
+    anim::ClipTextField* stars = title && title->clip("content") ? title->clip("content")->textField("stars") : nullptr;
+    ASSERT_NE(stars, nullptr) << "the island's plate has no star count";
+    EXPECT_EQ(stars->text(), "12/54");
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, LateLogin,
+                         ::testing::Values(AnswerComes::WhileTheLayerIsHandedOver, AnswerComes::AfterTheHubHasTheLayer),
+                         [](const auto& info) {
+                             return info.param == AnswerComes::WhileTheLayerIsHandedOver ? "WhileTheLayerIsHandedOver"
+                                                                                         : "AfterTheHubHasTheLayer";
+                         });

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "backend/connection/IBackendTransport.h"
 #include "backend/mobile/emulator/LocalEmulatorServer.h"
@@ -21,7 +23,17 @@ public:
     // The local server checks no session.
     void setSessionKey(std::string) override {}
 
+    // A server slow to answer, for tests and scripted runs: while held, every
+    // local transport keeps the messages handed to it unanswered; once let go,
+    // each answers its kept messages in the order they came, on the next frame
+    // as usual. Not held by default.
+    static void holdAnswers(bool held);
+    static bool answersHeld();
+
 private:
+    void answerNextFrame(BackendMessage message, Callback callback);
+
+    std::vector<std::pair<BackendMessage, Callback>> held_;
     std::unique_ptr<LocalEmulatorServer> server_;
     DelayedCall& delayedCall_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

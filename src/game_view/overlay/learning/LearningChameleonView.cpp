@@ -1,6 +1,9 @@
 #include "game_view/overlay/learning/LearningChameleonView.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <stdexcept>
 
 #include "screen/graphics/GafStorage.h"
 #include "core/logger/Log.h"
@@ -36,6 +39,19 @@ LearningChameleonView::LearningChameleonView() : SMovieClip(CLIP, false) {
     content_->stop(true);
     baseY_ = content_->y();
     beginning_ = saveFrames();
+    // Where the mascot stands while it idles: what a text beside it leaves clear.
+    try {
+        // Every frame of its idle loop, "loop" to the frame before "out".
+        const int from = content_->getFrameByLabel("loop"), to = content_->getFrameByLabel("out") - 1;
+        for (int frame = from; frame <= std::max(from, to); ++frame) {
+            content_->gotoAndStop(frame);
+            const display::Rectangle box = content_->getBounds(this);
+            restBox_ = restBox_.width > 0 ? restBox_.unionWith(box) : box;
+        }
+    } catch (const std::invalid_argument&) {
+        // No idle loop in the art: nothing is kept clear of the mascot.
+    }
+    restoreFrames(beginning_);
     content_->setVisible(false);
     stepper_ = GAFMCUtils::create(content_);
     stepper_->setAutoDestroy(false).setSkipFrames(false).setPlayChildren(true);
@@ -117,6 +133,25 @@ void LearningChameleonView::hide() {
         content_->setVisible(false);
         restoreFrames(beginning_);
     });
+}
+
+display::Rectangle LearningChameleonView::restingBounds(const display::DisplayObject* space) const {
+    if (!space) return {};
+    if (content_ && content_->visible()) {
+        // As drawn now (its nested clips move as it idles), together with its idle frames.
+        const display::Rectangle now = content_->getBounds(space);
+        const display::Rectangle idle = idleBounds(space);
+        return idle.width > 0 ? idle.unionWith(now) : now;
+    }
+    return idleBounds(space);
+}
+
+display::Rectangle LearningChameleonView::idleBounds(const display::DisplayObject* space) const {
+    if (restBox_.width <= 0 || restBox_.height <= 0 || !space) return {};
+    const float down = content_ ? content_->y() - baseY_ : 0;
+    const display::Point a = space->globalToLocal(localToGlobal({restBox_.x, restBox_.y + down}));
+    const display::Point b = space->globalToLocal(localToGlobal({restBox_.right(), restBox_.bottom() + down}));
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
 void LearningChameleonView::dispose() {

@@ -37,10 +37,15 @@ public:
     void hide();
     int state() const { return state_; }
     anim::MovieClip* content() const { return content_.get(); }
+    // The mascot's box while it idles (lower when moved down), in `space`'s
+    // coordinates, whatever it plays now; empty when its art has no idle loop.
+    display::Rectangle restingBounds(const display::DisplayObject* space) const;
     void dispose() override;
 
 private:
     using Frames = std::map<const anim::MovieClip*, int>;
+    // The box of its idle frames alone, in `space`'s coordinates.
+    display::Rectangle idleBounds(const display::DisplayObject* space) const;
     void shownStep();
     void backShownStep();
     void loopIdle();
@@ -48,7 +53,8 @@ private:
     void restoreFrames(const Frames& frames);
 
     std::shared_ptr<anim::MovieClip> content_;
-    float baseY_ = 0;  // the content's place in the clip, below which a moved-down show sets it
+    float baseY_ = 0;
+    display::Rectangle restBox_;  // the content's box at "loop", in the mascot's own coordinates  // the content's place in the clip, below which a moved-down show sets it
     std::shared_ptr<GAFMCUtils> stepper_;
     int state_ = STATE_HIDDEN;
     Frames beginning_, loop_;

@@ -50,6 +50,7 @@ void LearningHeaderOverlay::show(const std::string& text, std::function<void()> 
     }
     banner_->setX(float(int(ViewEnv::gameWidth() / 2)));
     placeClear();
+    placeBeside();
     banner_->gotoAndStop(1);
     std::weak_ptr<bool> alive = alive_;
     if (clickCallback_) {
@@ -105,6 +106,35 @@ void LearningHeaderOverlay::placeClear() {
     const display::Rectangle placed = (plate ? plate : static_cast<display::DisplayObject*>(banner_.get()))->getBounds(this);
     banner_->gotoAndStop(1);
     banner_->setY(banner_->y() + (bandTop - placed.y));
+}
+
+display::Rectangle LearningHeaderOverlay::restingPlate() {
+    banner_->gotoAndStop(std::string("idle"));
+    display::DisplayObject* plate = banner_->part("plate");
+    const display::Rectangle rest = (plate ? plate : static_cast<display::DisplayObject*>(banner_.get()))->getBounds(this);
+    banner_->gotoAndStop(1);
+    return rest;
+}
+
+void LearningHeaderOverlay::placeBeside() {
+    if (!keepBeside || !banner_) return;
+    const display::Rectangle mascot = keepBeside();
+    if (mascot.width <= 0 || mascot.height <= 0) return;
+    const display::Rectangle rest = restingPlate();
+    const float left = mascot.right() + CLEAR_GAP;
+    if (rest.width <= 0 || rest.x >= left || rest.bottom() <= mascot.y || rest.y >= mascot.bottom()) return;
+    // Narrowed to the width right of the mascot when it does not hold the plate,
+    // about the banner's middle, then moved so the plate starts right of it.
+    const float room = float(ViewEnv::gameWidth()) - CLEAR_GAP - left;
+    const float scale = std::clamp(room / rest.width, LEAST_SCALE, 1.f);
+    if (scale < 1.f) {
+        const float middle = rest.y + rest.height / 2;
+        banner_->setScale(banner_->scaleX() * scale);
+        const display::Rectangle narrowed = restingPlate();
+        banner_->setY(banner_->y() + (middle - (narrowed.y + narrowed.height / 2)));
+    }
+    const display::Rectangle placed = restingPlate();
+    banner_->setX(banner_->x() + (left - placed.x));
 }
 
 void LearningHeaderOverlay::hide(std::function<void()> onLearningTextHidden) {

@@ -45,6 +45,10 @@ public:
     // coordinates; empty: nothing. A banner that would cover it moves above it,
     // or below it, and is set smaller when neither band holds it whole.
     std::function<display::Rectangle()> keepClear;
+    // The mascot that stands at the banner's left, in this overlay's
+    // coordinates; empty: none. A banner that would reach over it starts right
+    // of it, set smaller when the rest of the width does not hold it.
+    std::function<display::Rectangle()> keepBeside;
     static constexpr float CLEAR_GAP = 6;      // between the banner and what it leaves clear
     static constexpr float LEAST_SCALE = 0.55f;  // the smallest the banner is set
 
@@ -56,6 +60,9 @@ public:
 
 private:
     void placeClear();
+    void placeBeside();
+    // The banner's plate as it rests, at "idle", in this overlay's coordinates.
+    display::Rectangle restingPlate();
 
     std::string timeline_;
     std::shared_ptr<anim::MovieClip> banner_;
