@@ -713,8 +713,7 @@ void App::init() {
     shopEnv.payments = [this] { return paymentService_.get(); };
     shopEnv.backend = [this] { return backendServer(); };
     shopEnv.odnoklassniki = CommonConfig::isForOK();
-    // Friends to ask are there on every build: a network's, or the test friends of a build's own (standalone) network.
-    shopEnv.socialAvailable = true;
+    shopEnv.socialAvailable = !CommonConfig::isStandalone();
     shopEnv.timers = &host_.frameLoop().timers();
     shopEnv.clock = &host_.frameLoop().clock();
     shopEnv.random = &random_;

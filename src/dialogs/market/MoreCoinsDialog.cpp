@@ -36,6 +36,14 @@ MoreCoinsDialog::MoreCoinsDialog(const std::string& frameLabel, std::function<vo
     if (!view_) return;
     view_->gotoAndStop(frameLabel_);
     LocalizationStarling::translateResources(view_.get());
+    // Every frame of the art holds both frames' places, the other frame's see-through; hidden,
+    // they take no tap meant for this frame's own.
+    for (int i = 0; i < view_->numChildren(); ++i)
+        if (const auto child = view_->getChildAt(i)) {
+            const std::string& name = child->name();
+            for (const std::string place : {"buy_", "social_bonus_"})
+                if (name.rfind(place, 0) == 0 && name != place + frameLabel_) child->setVisible(false);
+        }
     // The places of the view's frame are told here, if missing, and looked up quietly after.
     if (anim::MovieClip* b = ArtContract::clip(view_.get(), "bonus")) {
         if (auto clip = neededClip(b, "btn_confirm")) {
@@ -75,6 +83,15 @@ MoreCoinsDialog::MoreCoinsDialog(const std::string& frameLabel, std::function<vo
                 if (next) next();
             });
             destroyer_.addChild(buy_);
+        }
+        // The art sets the two places side by side; with the asking place gone, the buying one
+        // moves to the middle between them, so the panel holds no empty half.
+        anim::MovieClip* social = view_->clip("social_bonus_" + frameLabel_);
+        if (!askAvailable && social) {
+            const display::Rectangle asking = social->getBounds(view_.get());
+            const display::Rectangle buying = buyBox->getBounds(view_.get());
+            const float middle = (asking.x + asking.width / 2 + buying.x + buying.width / 2) / 2;
+            buyBox->setX(buyBox->x() + middle - (buying.x + buying.width / 2));
         }
     }
     if (auto clip = neededClip(view_.get(), "btn_close")) {

@@ -119,9 +119,10 @@ TEST_P(ScreensFit, ThePlayersPictureAtTheLastLevelShowsWhole) {
     keepPicture("last-level");
 }
 
-// A player with no lives left taps the lives plate on the map: the more-lives
-// dialog opens whole inside the window, and its left half is not empty.
-TEST_P(ScreensFit, TheMoreLivesDialogFillsBothHalves) {
+// The game's own network has nobody to ask for lives, so the more-lives dialog
+// shows no asking place; its refill then stands in the middle of the panel,
+// leaving no empty half, and takes its tap.
+TEST_P(ScreensFit, TheMoreLivesDialogLeavesNoEmptyHalf) {
     MainMobile document(*host, {{"tutorial", "off"}});
     App& app = hubOf(document);
     ASSERT_EQ(seedCrawlProfile(app, "no-lives"), std::nullopt);
@@ -137,23 +138,25 @@ TEST_P(ScreensFit, TheMoreLivesDialogFillsBothHalves) {
     })) << "the lives plate did not open the more-lives dialog";
     keepPicture("more-lives");
     EXPECT_TRUE(insideTheWindow(dialog->mainMovieClip().get(), "the more-lives dialog"));
-    // Its left half asks friends for lives: the heart's place with its button, shown and taking taps.
-    GameButton* ask = dialog->askButton();
-    ASSERT_NE(ask, nullptr) << "the dialog has no ask button";
-    bool shown = true;
-    for (display::DisplayObject* o = ask->target().get(); o; o = o->parent()) shown = shown && o->visible();
-    EXPECT_TRUE(shown) << "the ask-friends place is hidden: the dialog's left half is empty";
-    EXPECT_TRUE(insideTheWindow(ask->target().get(), "the ask button"));
+    const auto shownOnStage = [](display::DisplayObject* o) {
+        bool shown = true;
+        for (; o; o = o->parent()) shown = shown && o->visible();
+        return shown;
+    };
+    if (GameButton* ask = dialog->askButton()) {
+        EXPECT_FALSE(shownOnStage(ask->target().get())) << "an ask with nobody to ask";
+    }
+    GameButton* refill = dialog->buyButton();
+    ASSERT_NE(refill, nullptr) << "the dialog has no refill button";
+    ASSERT_TRUE(shownOnStage(refill->target().get()));
+    EXPECT_TRUE(insideTheWindow(refill->target().get(), "the refill button"));
     const display::Rectangle panel = dialog->mainMovieClip()->getBounds(&host->stage());
-    const display::Rectangle asking = ask->target()->getBounds(&host->stage());
-    EXPECT_LT(asking.x + asking.width, panel.x + panel.width / 2 + 1) << "the ask button is not in the dialog's left half";
-    click(ask->target().get());
-    std::shared_ptr<AskFriendsDialog> friends;
-    ASSERT_TRUE(runUntil([&] {
-        friends = std::dynamic_pointer_cast<AskFriendsDialog>(app.layerManager().currentDialog());
-        return friends && friends->shown && !friends->loading();
-    })) << "the ask button did not open the friends to ask";
-    EXPECT_FALSE(friends->listedRecords().empty()) << "no friend to ask for lives";
+    const display::Rectangle button = refill->target()->getBounds(&host->stage());
+    EXPECT_NEAR(button.x + button.width / 2, panel.x + panel.width / 2, panel.width * 0.05)
+        << "the refill stands off the panel's middle, beside an empty half";
+    click(refill->target().get());
+    EXPECT_TRUE(runUntil([&] { return app.layerManager().currentDialog() != dialog; }))
+        << "the refill button did not close the dialog";
 }
 
 // A new player's first tutorial round, run out of moves: after the opening run
