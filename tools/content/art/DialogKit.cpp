@@ -8,6 +8,7 @@
 #include "core/Fonts.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace content::art::kit {
 
@@ -99,6 +100,61 @@ CanvasPtr drawRibbon(int width, int height) {
     setColor(cr, Rgb{0xFFFFFF}, 0.18);
     cairo_fill(cr);
     return c;
+}
+
+Stretchable addStretchable(AtlasBuilder& atlas, const std::string& region, const CanvasPtr& picture, int capX,
+                           int capY, int middleRows) {
+    constexpr int kMiddleColumns = 4;
+    Stretchable piece;
+    piece.region = region;
+    piece.width = picture->width();
+    piece.height = picture->height();
+    piece.capX = capX;
+    piece.capY = capY;
+    piece.middleRows = middleRows;
+    piece.pieceWidth = 2 * capX + kMiddleColumns;
+    piece.pieceHeight = 2 * capY + middleRows;
+    if (piece.pieceWidth > piece.width || piece.pieceHeight > piece.height || middleRows < 1)
+        throw std::logic_error("picture " + region + " is too small to be kept as a stretchable piece");
+    CanvasPtr out = makeCanvas(piece.pieceWidth, piece.pieceHeight);
+    cairo_surface_flush(picture->surface());
+    cairo_surface_flush(out->surface());
+    const auto* from = cairo_image_surface_get_data(picture->surface());
+    auto* to = cairo_image_surface_get_data(out->surface());
+    const int fromStride = cairo_image_surface_get_stride(picture->surface());
+    const int toStride = cairo_image_surface_get_stride(out->surface());
+    // The piece's column x and row y come from the picture's.
+    auto sourceColumn = [&](int x) {
+        if (x < capX) return x;
+        if (x < capX + kMiddleColumns) return piece.width / 2 - kMiddleColumns / 2 + (x - capX);
+        return piece.width - (piece.pieceWidth - x);
+    };
+    const int middle = piece.height - 2 * capY;
+    auto sourceRow = [&](int y) {
+        if (y < capY) return y;
+        if (y < capY + middleRows) return capY + int((y - capY + 0.5) * middle / middleRows);
+        return piece.height - (piece.pieceHeight - y);
+    };
+    for (int y = 0; y < piece.pieceHeight; ++y) {
+        const auto* source = reinterpret_cast<const uint32_t*>(from + sourceRow(y) * fromStride);
+        auto* target = reinterpret_cast<uint32_t*>(to + y * toStride);
+        for (int x = 0; x < piece.pieceWidth; ++x) target[x] = source[sourceColumn(x)];
+    }
+    cairo_surface_mark_dirty(out->surface());
+    atlas.add(region, out, false);
+    return piece;
+}
+
+void useStretchable(AnimArchive& archive, const Stretchable& piece) {
+    archive.stretchable(piece.region, piece.capX, piece.capY, piece.pieceWidth - 2 * piece.capX, piece.middleRows);
+}
+
+AnimTimeline& stretchedClip(AnimArchive& archive, const Stretchable& piece) {
+    useStretchable(archive, piece);
+    AnimTimeline& clip = archive.timeline("", 1);
+    clip.frame(1, {Place(clip.texture(piece.region), piece.at())});
+    clip.bounds(0, 0, piece.width, piece.height);
+    return clip;
 }
 
 void addKitPictures(AtlasBuilder& atlas) {
