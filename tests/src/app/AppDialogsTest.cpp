@@ -675,3 +675,65 @@ TEST_F(AppDialogs, TheRoundsHelpShowsItsPagingOffAndItsListScrollsByTouchAndByIt
         steps(5);
     }
 }
+
+// The inbox over a new player's map, as the player first sees it: its panel,
+// list area and rows are drawn from small pieces stretched to their size, so
+// the panel's wooden rim stays a rim's width all round (a piece stretched
+// whole would widen its corners over the parchment) and the parchment, the
+// rows' plates and the rim's grain run unbroken from side to side.
+TEST_F(AppDialogs, TheInboxOverANewPlayersMapDrawsItsPanelRimAndRowsAtTheirSize) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    hubOf(document);
+    ASSERT_TRUE(pressPlay());
+    std::shared_ptr<InboxDialog> inbox;
+    ASSERT_TRUE(runUntil([&] {
+        inbox = std::dynamic_pointer_cast<InboxDialog>(hub->layerManager().currentDialog());
+        return inbox && inbox->shown;
+    }));
+    ASSERT_FALSE(inbox->views().empty()) << "a first start's inbox holds the friends' gifts";
+    if (inbox->list()) inbox->list()->validate();
+    steps(3);
+    const display::Bitmap shot = host->screenshot();
+    const float kx = float(shot.width) / host->stage().stageWidth(), ky = float(shot.height) / host->stage().stageHeight();
+    // The panel is the dialog clip's first part, 1200 x 900 in the art's points.
+    ASSERT_NE(inbox->mainMovieClip(), nullptr);
+    ASSERT_GT(inbox->mainMovieClip()->numChildren(), 0);
+    const display::Rectangle panel = inbox->mainMovieClip()->getChildAt(0)->getBounds(&host->stage());
+    ASSERT_GT(panel.width, 100);
+    // A point of the panel, in its art's points from its top-left corner.
+    const auto at = [&](float x, float y) {
+        return shot.getPixel(int((panel.x + x * panel.width / 1200) * kx), int((panel.y + y * panel.height / 900) * ky));
+    };
+    const auto red = [](uint32_t p) { return int((p >> 16) & 255); };
+    const auto blue = [](uint32_t p) { return int(p & 255); };
+    const auto lightness = [red, blue](uint32_t p) { return red(p) + int((p >> 8) & 255) + blue(p); };
+    const auto parchment = [=](uint32_t p) { return lightness(p) > 3 * 190 && red(p) > blue(p) + 15; };
+    const auto wood = [=](uint32_t p) { return lightness(p) < 3 * 150 && red(p) > blue(p) + 30; };
+    // The rim, left and right, top and bottom, at the corners' height and midway.
+    for (float y : {120.f, 450.f, 780.f}) {
+        EXPECT_TRUE(wood(at(11, y))) << "left rim at " << y;
+        EXPECT_TRUE(wood(at(1189, y))) << "right rim at " << y;
+    }
+    for (float x : {120.f, 600.f, 1080.f}) {
+        EXPECT_TRUE(wood(at(x, 11))) << "top rim at " << x;
+        EXPECT_TRUE(wood(at(x, 880))) << "bottom rim at " << x;
+    }
+    // The parchment just inside the rim, near each corner (below the close
+    // button, which stands on the top right one) and along the bottom
+    // (below the list, beside the accept-all button).
+    for (auto [x, y] : {std::pair{45.f, 120.f}, std::pair{1155.f, 120.f}, std::pair{45.f, 850.f}, std::pair{1155.f, 850.f},
+                        std::pair{200.f, 820.f}, std::pair{1000.f, 820.f}})
+        EXPECT_TRUE(parchment(at(x, y))) << "parchment at " << x << "," << y << ": " << std::hex << at(x, y);
+    // Each row's plate is light from its left end to its right, below its texts.
+    for (const auto& view : inbox->views()) {
+        display::DisplayObject* bg = view->clip() ? view->clip()->part("bg") : nullptr;
+        ASSERT_NE(bg, nullptr);
+        const display::Rectangle row = bg->getBounds(&host->stage());
+        ASSERT_GT(row.width, 200);
+        const int y = int((row.bottom() - row.height * 0.08f) * ky);
+        for (float f : {0.03f, 0.5f, 0.97f}) {
+            const uint32_t p = shot.getPixel(int((row.x + row.width * f) * kx), y);
+            EXPECT_TRUE(parchment(p)) << "the row's plate at " << f << " of its width: " << std::hex << p;
+        }
+    }
+}
