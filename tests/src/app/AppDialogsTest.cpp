@@ -34,6 +34,7 @@
 #include "dialogs/settings/SettingsDialog.h"
 #include "game_view/help/HelpDialog.h"
 #include "game_view/layer/GameLayer.h"
+#include "map/MainLayer.h"
 #include "model/StartLevelData.h"
 #include "core/save/SharedObjectSaveManager.h"
 #include "anim/ClipParts.h"
@@ -676,12 +677,46 @@ TEST_F(AppDialogs, TheRoundsHelpShowsItsPagingOffAndItsListScrollsByTouchAndByIt
     }
 }
 
+namespace {
+
+int redOf(uint32_t p) { return int((p >> 16) & 255); }
+int blueOf(uint32_t p) { return int(p & 255); }
+int lightnessOf(uint32_t p) { return redOf(p) + int((p >> 8) & 255) + blueOf(p); }
+bool parchment(uint32_t p) { return lightnessOf(p) > 3 * 190 && redOf(p) > blueOf(p) + 15; }
+bool wood(uint32_t p) { return lightnessOf(p) < 3 * 150 && redOf(p) > blueOf(p) + 30; }
+
+// A dialog's parchment panel (`width` x `height` in the art's points, shown at
+// `panel` on the stage) as the player sees it on `shot`: its wooden rim a
+// rim's width all round, near the corners and midway (a stretched piece
+// whose corners grew with it would lay the rim over the parchment), and the
+// parchment just inside the rim at the four corners. `clear`: points of the
+// parchment to look at, in the panel's points, where nothing stands over it.
+void expectThePanelDrawnWhole(const display::Bitmap& shot, const display::Stage& stage, const display::Rectangle& panel,
+                              float width, float height, const std::vector<std::pair<float, float>>& clear,
+                              const std::string& where) {
+    const float kx = float(shot.width) / stage.stageWidth(), ky = float(shot.height) / stage.stageHeight();
+    const auto at = [&](float x, float y) {
+        return shot.getPixel(int((panel.x + x * panel.width / width) * kx), int((panel.y + y * panel.height / height) * ky));
+    };
+    for (float y : {120.f, height / 2, height - 120}) {
+        EXPECT_TRUE(wood(at(11, y))) << where << ": left rim at " << y << ": " << std::hex << at(11, y);
+        EXPECT_TRUE(wood(at(width - 11, y))) << where << ": right rim at " << y << ": " << std::hex << at(width - 11, y);
+    }
+    // The top rim's middle lies under the title's ribbon or head.
+    for (float x : {120.f, width - 120})
+        EXPECT_TRUE(wood(at(x, 11))) << where << ": top rim at " << x << ": " << std::hex << at(x, 11);
+    for (float x : {120.f, width / 2, width - 120})
+        EXPECT_TRUE(wood(at(x, height - 20))) << where << ": bottom rim at " << x << ": " << std::hex << at(x, height - 20);
+    for (auto [x, y] : clear)
+        EXPECT_TRUE(parchment(at(x, y))) << where << ": parchment at " << x << "," << y << ": " << std::hex << at(x, y);
+}
+
+}  // namespace
+
 // The inbox over a new player's map, as the player first sees it: its panel,
-// list area and rows are drawn from small pieces stretched to their size, so
-// the panel's wooden rim stays a rim's width all round (a piece stretched
-// whole would widen its corners over the parchment) and the parchment, the
-// rows' plates and the rim's grain run unbroken from side to side.
-TEST_F(AppDialogs, TheInboxOverANewPlayersMapDrawsItsPanelRimAndRowsAtTheirSize) {
+// list area and rows are drawn from small pieces stretched to their size; the
+// panel shows whole, and each row's plate runs light from end to end.
+TEST_F(AppDialogs, TheInboxOverANewPlayersMapDrawsItsPanelAndRowsAtTheirSize) {
     MainMobile document(*host, {{"tutorial", "off"}});
     hubOf(document);
     ASSERT_TRUE(pressPlay());
@@ -694,46 +729,54 @@ TEST_F(AppDialogs, TheInboxOverANewPlayersMapDrawsItsPanelRimAndRowsAtTheirSize)
     if (inbox->list()) inbox->list()->validate();
     steps(3);
     const display::Bitmap shot = host->screenshot();
-    const float kx = float(shot.width) / host->stage().stageWidth(), ky = float(shot.height) / host->stage().stageHeight();
     // The panel is the dialog clip's first part, 1200 x 900 in the art's points.
     ASSERT_NE(inbox->mainMovieClip(), nullptr);
     ASSERT_GT(inbox->mainMovieClip()->numChildren(), 0);
     const display::Rectangle panel = inbox->mainMovieClip()->getChildAt(0)->getBounds(&host->stage());
     ASSERT_GT(panel.width, 100);
-    // A point of the panel, in its art's points from its top-left corner.
-    const auto at = [&](float x, float y) {
-        return shot.getPixel(int((panel.x + x * panel.width / 1200) * kx), int((panel.y + y * panel.height / 900) * ky));
-    };
-    const auto red = [](uint32_t p) { return int((p >> 16) & 255); };
-    const auto blue = [](uint32_t p) { return int(p & 255); };
-    const auto lightness = [red, blue](uint32_t p) { return red(p) + int((p >> 8) & 255) + blue(p); };
-    const auto parchment = [=](uint32_t p) { return lightness(p) > 3 * 190 && red(p) > blue(p) + 15; };
-    const auto wood = [=](uint32_t p) { return lightness(p) < 3 * 150 && red(p) > blue(p) + 30; };
-    // The rim, left and right, top and bottom, at the corners' height and midway.
-    for (float y : {120.f, 450.f, 780.f}) {
-        EXPECT_TRUE(wood(at(11, y))) << "left rim at " << y;
-        EXPECT_TRUE(wood(at(1189, y))) << "right rim at " << y;
-    }
-    for (float x : {120.f, 600.f, 1080.f}) {
-        EXPECT_TRUE(wood(at(x, 11))) << "top rim at " << x;
-        EXPECT_TRUE(wood(at(x, 880))) << "bottom rim at " << x;
-    }
-    // The parchment just inside the rim, near each corner (below the close
-    // button, which stands on the top right one) and along the bottom
-    // (below the list, beside the accept-all button).
-    for (auto [x, y] : {std::pair{45.f, 120.f}, std::pair{1155.f, 120.f}, std::pair{45.f, 850.f}, std::pair{1155.f, 850.f},
-                        std::pair{200.f, 820.f}, std::pair{1000.f, 820.f}})
-        EXPECT_TRUE(parchment(at(x, y))) << "parchment at " << x << "," << y << ": " << std::hex << at(x, y);
-    // Each row's plate is light from its left end to its right, below its texts.
+    // Near the corners (below the close button, which stands on the top right
+    // one) and along the bottom, below the list beside the accept-all button.
+    expectThePanelDrawnWhole(shot, host->stage(), panel, 1200, 900,
+                             {{45, 120}, {1155, 120}, {45, 850}, {1155, 850}, {200, 820}, {1000, 820}}, "the inbox");
+    const float kx = float(shot.width) / host->stage().stageWidth(), ky = float(shot.height) / host->stage().stageHeight();
     for (const auto& view : inbox->views()) {
         display::DisplayObject* bg = view->clip() ? view->clip()->part("bg") : nullptr;
         ASSERT_NE(bg, nullptr);
         const display::Rectangle row = bg->getBounds(&host->stage());
         ASSERT_GT(row.width, 200);
+        // Below the row's photo, texts and button.
         const int y = int((row.bottom() - row.height * 0.08f) * ky);
         for (float f : {0.03f, 0.5f, 0.97f}) {
             const uint32_t p = shot.getPixel(int((row.x + row.width * f) * kx), y);
             EXPECT_TRUE(parchment(p)) << "the row's plate at " << f << " of its width: " << std::hex << p;
         }
     }
+}
+
+// The start-level dialog as a tap on level 1's mark opens it: its panel
+// (900 x 820, a stretched piece) shows whole under the head, the stars and
+// the boosters' plate.
+TEST_F(AppDialogs, TheStartLevelDialogFromALevelMarkDrawsItsPanelWhole) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = hubOf(document);
+    ASSERT_TRUE(toTheMap());
+    StarlingMapIslandView& island = app.mainLayer()->mapController().islandController(1)->getView();
+    ASSERT_NE(island.level(1), nullptr);
+    display::DisplayObject* mark = island.level(1)->clip()->part("hitbox");
+    ASSERT_NE(mark, nullptr);
+    click(mark);
+    std::shared_ptr<StartLevelDialog> dialog;
+    ASSERT_TRUE(runUntil([&] {
+        dialog = std::dynamic_pointer_cast<StartLevelDialog>(hub->layerManager().currentDialog());
+        return dialog && dialog->shown;
+    }));
+    steps(3);
+    const display::Bitmap shot = host->screenshot();
+    ASSERT_NE(dialog->mainMovieClip(), nullptr);
+    display::DisplayObject* bg = dialog->mainMovieClip()->part("bg");
+    ASSERT_NE(bg, nullptr);
+    const display::Rectangle panel = bg->getBounds(&host->stage());
+    ASSERT_GT(panel.width, 100);
+    expectThePanelDrawnWhole(shot, host->stage(), panel, 900, 820, {{45, 200}, {855, 200}, {45, 770}, {855, 770}},
+                             "the start-level dialog");
 }
