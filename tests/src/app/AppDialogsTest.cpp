@@ -34,6 +34,8 @@
 #include "dialogs/settings/SettingsDialog.h"
 #include "game_view/help/HelpDialog.h"
 #include "game_view/layer/GameLayer.h"
+#include "graphics/hud/CommonHUDController.h"
+#include "graphics/hud/CommonHUDView.h"
 #include "map/MainLayer.h"
 #include "model/StartLevelData.h"
 #include "core/save/SharedObjectSaveManager.h"
@@ -779,4 +781,53 @@ TEST_F(AppDialogs, TheStartLevelDialogFromALevelMarkDrawsItsPanelWhole) {
     ASSERT_GT(panel.width, 100);
     expectThePanelDrawnWhole(shot, host->stage(), panel, 900, 820, {{45, 200}, {855, 200}, {45, 770}, {855, 770}},
                              "the start-level dialog");
+}
+
+// The menu plate a round's menu button opens: its board (170 points wide, a
+// stretched piece) stands whole behind the round buttons, its gold rim and
+// the wood inside it running straight down its sides from near its top to
+// near its bottom (a piece stretched with its corners would round them off
+// far down the sides).
+TEST_F(AppDialogs, ARoundsMenuButtonOpensThePlateOnItsWholeBoard) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = hubOf(document);
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    app.showMainLayer();
+    NotificationCenter::post(MainLayerNotifications::START_LEVEL,
+                             StartLevelData{LevelId(1, 1), Price(1, Currency::LIVES), std::nullopt});
+    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<GameLayer>(hub->layerManager().currentLayer()) != nullptr; }));
+    ASSERT_NE(app.commonHUDController(), nullptr);
+    CommonHUDView& view = app.commonHUDController()->hudView();
+    ASSERT_NE(view.menuButton(), nullptr);
+    // The button takes taps once the deal is over: a tap at its middle reaches it.
+    const auto takesTaps = [&] {
+        display::DisplayObject* target = view.menuButton()->target().get();
+        if (!view.menuButton()->enabled() || !target->stage()) return false;
+        const display::Rectangle mb = target->getBounds(&host->stage());
+        for (auto* o = host->stage().hitTest(display::Point(mb.x + mb.width / 2, mb.y + mb.height / 2)); o; o = o->parent())
+            if (o == target) return true;
+        return false;
+    };
+    ASSERT_TRUE(runUntil(takesTaps));
+    click(view.menuButton()->target().get());
+    ASSERT_TRUE(runUntil([&] { return view.isMenuShown() && view.menuButton()->enabled(); }))
+        << "the plate opens to its end";
+    steps(3);
+    const display::Bitmap shot = host->screenshot();
+    ASSERT_NE(view.menuPlate(), nullptr);
+    display::DisplayObject* board = view.menuPlate()->partByPath("plate.bg");
+    ASSERT_NE(board, nullptr);
+    const display::Rectangle b = board->getBounds(&host->stage());
+    ASSERT_GT(b.height, b.width * 2) << "a tall board";
+    const float kx = float(shot.width) / host->stage().stageWidth(), ky = float(shot.height) / host->stage().stageHeight();
+    const float unit = b.width / 170;  // the art's points
+    const auto at = [&](float x, float y) { return shot.getPixel(int((b.x + x * unit) * kx), int((b.y + y * unit) * ky)); };
+    const auto gold = [](uint32_t p) { return redOf(p) > 140 && redOf(p) > blueOf(p) + 60; };
+    const float height = b.height / unit;
+    for (float y : {100.f, height / 2, height - 100}) {
+        EXPECT_TRUE(gold(at(6, y))) << "the left rim at " << y << ": " << std::hex << at(6, y);
+        EXPECT_TRUE(gold(at(164, y))) << "the right rim at " << y << ": " << std::hex << at(164, y);
+        EXPECT_TRUE(wood(at(18, y))) << "the wood inside the left rim at " << y << ": " << std::hex << at(18, y);
+        EXPECT_TRUE(wood(at(152, y))) << "the wood inside the right rim at " << y << ": " << std::hex << at(152, y);
+    }
 }
