@@ -831,3 +831,41 @@ TEST_F(AppDialogs, ARoundsMenuButtonOpensThePlateOnItsWholeBoard) {
         EXPECT_TRUE(wood(at(152, y))) << "the wood inside the right rim at " << y << ": " << std::hex << at(152, y);
     }
 }
+
+// The map's settings (its menu button) and the shop (its coins plate), as a
+// tap on the common HUD opens them: each panel, a stretched piece, shows whole.
+TEST_F(AppDialogs, TheSettingsAndTheShopFromTheMapDrawTheirPanelsWhole) {
+    struct Case {
+        const char* what;
+        const char* hudPart;  // what the player taps on the common HUD
+        const char* panel;    // the panel's path in the dialog's clip
+        float width, height;  // the panel's size in the art's points
+        std::vector<std::pair<float, float>> clear;
+    };
+    const Case cases[] = {
+        {"the settings", "btn_menu", "view.bg", 1000, 880, {{45, 120}, {955, 120}, {45, 600}, {955, 600}}},
+        {"the shop", "coins", "field.bg", 1500, 880, {{45, 120}, {1455, 120}, {45, 830}, {1455, 830}}},
+    };
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = hubOf(document);
+    ASSERT_TRUE(toTheMap());
+    for (const Case& c : cases) {
+        ASSERT_NE(app.commonHUDController(), nullptr);
+        display::DisplayObject* part = test::findNamed(app.commonHUDController()->view().get(), c.hudPart);
+        ASSERT_NE(part, nullptr) << c.what;
+        click(part);
+        std::shared_ptr<StarlingDialog> dialog;
+        ASSERT_TRUE(runUntil([&] {
+            dialog = std::dynamic_pointer_cast<StarlingDialog>(hub->layerManager().currentDialog());
+            return dialog && dialog->shown;
+        })) << c.what;
+        steps(3);
+        const display::Bitmap shot = host->screenshot();
+        ASSERT_NE(dialog->mainMovieClip(), nullptr) << c.what;
+        display::DisplayObject* bg = dialog->mainMovieClip()->partByPath(c.panel);
+        ASSERT_NE(bg, nullptr) << c.what;
+        expectThePanelDrawnWhole(shot, host->stage(), bg->getBounds(&host->stage()), c.width, c.height, c.clear, c.what);
+        hub->layerManager().hideDialog(*dialog, false);
+        ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentDialogs().empty(); })) << c.what;
+    }
+}

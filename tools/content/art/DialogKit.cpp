@@ -538,7 +538,7 @@ void makeDialogKit(Output& out) {
     AtlasBuilder atlas("dialog_kit");
     addKitPictures(atlas);
     addFlagPictures(atlas);
-    atlas.add("kit_panel", drawPanel(panelW, panelH));
+    const Stretchable kitPanel = addStretchable(atlas, "kit_panel", drawPanel(panelW, panelH), 64, 64, (panelH - 128) / 8);
     atlas.add("kit_wifi", drawWifi(220));
     atlas.add("kit_update", drawUpdate(220));
     atlas.add("kit_chameleon", drawChameleon(240));
@@ -557,6 +557,7 @@ void makeDialogKit(Output& out) {
     AnimArchive archive("dialog_kit", 60, 1920, 1080);
     archive.useAtlas(files);
     Kit k = makeKit(archive);
+    useStretchable(archive, kitPanel);
 
     auto text = [](double w, double h, double size = 36) { return bodyText(w, h, size); };
     // One content clip per kind, centred on the panel's middle.
@@ -732,7 +733,7 @@ void makeDialogKit(Output& out) {
                                    Place(view.text("count", rowText), Matrix::at(40, -60)),
                                    Place(view.clip(claim, "btn_claim"), Matrix::at(0, 170))};
     for (int f = 1; f <= viewFrames; ++f) {
-        std::vector<Place> places{Place(panel, Matrix::at(-panelW / 2.0, -panelH / 2.0)),
+        std::vector<Place> places{Place(panel, kitPanel.at(-panelW / 2.0, -panelH / 2.0)),
                                   Place(ribbon, Matrix::at(-410, -panelH / 2.0 - 10)),
                                   Place(title, Matrix::at(0, -panelH / 2.0 + 38)),
                                   Place(close, Matrix::at(panelW / 2.0 - 40, -panelH / 2.0 + 40))};
@@ -761,7 +762,7 @@ void makeDialogKit(Output& out) {
         int bg = inner.texture("kit_panel");
         TextFieldSpec head = bodyText(760, 70, 52, false);
         head.color = 0xFFF2C8;
-        inner.frame(1, {Place(bg, Matrix::at(-panelW / 2.0, -panelH / 2.0)),
+        inner.frame(1, {Place(bg, kitPanel.at(-panelW / 2.0, -panelH / 2.0)),
                         Place(inner.texture("kit_ribbon"), Matrix::at(-410, -panelH / 2.0 - 10)),
                         Place(inner.text("tf__totem_dialog_title", head), Matrix::at(-380, -panelH / 2.0 + 3)),
                         Place(inner.text("tf__totem_dialog_desc", text(820, 300)), Matrix::at(-410, -180)),
@@ -875,7 +876,7 @@ void makeDialogKit(Output& out) {
         AnimTimeline& close = archive.timeline("", playIn);
         playInFrames(close, close.clip(*k.close, "btn"));
         AnimTimeline& inner = archive.timeline("", 1);
-        inner.frame(1, {Place(inner.texture("kit_panel"), Matrix::at(-panelW / 2.0, -panelH / 2.0)),
+        inner.frame(1, {Place(inner.texture("kit_panel"), kitPanel.at(-panelW / 2.0, -panelH / 2.0)),
                         Place(inner.texture("kit_ribbon"), Matrix::at(-410, -panelH / 2.0 - 10)),
                         Place(inner.clip(*k.title, "title"), Matrix::at(0, -panelH / 2.0 + 38)),
                         Place(inner.text("message", text(820, 60, 36)), Matrix::at(-410, -panelH / 2.0 + 95)),

@@ -27,8 +27,10 @@ struct Stretchable {
     int pieceWidth = 0, pieceHeight = 0;  // the piece's in the atlas
     int capX = 0, capY = 0, middleRows = 0;
     // Where the piece stands to show the whole picture with its top-left corner at (x, y).
-    Matrix at(double x = 0, double y = 0) const {
-        return Matrix::scaled(double(width) / pieceWidth, double(height) / pieceHeight, x, y);
+    Matrix at(double x = 0, double y = 0) const { return over(x, y, width, height); }
+    // Where it stands to show the picture `w` x `h` with its top-left corner at (x, y), its corners kept.
+    Matrix over(double x, double y, double w, double h) const {
+        return Matrix::scaled(w / pieceWidth, h / pieceHeight, x, y);
     }
 };
 Stretchable addStretchable(AtlasBuilder& atlas, const std::string& region, const CanvasPtr& picture, int capX,
