@@ -33,6 +33,7 @@
 #include "dialogs/settings/SelectLanguageDialog.h"
 #include "dialogs/settings/SettingsDialog.h"
 #include "game_view/help/HelpDialog.h"
+#include "console/Console.h"
 #include "game_view/layer/GameLayer.h"
 #include "graphics/hud/CommonHUDController.h"
 #include "graphics/hud/CommonHUDView.h"
@@ -867,5 +868,44 @@ TEST_F(AppDialogs, TheSettingsAndTheShopFromTheMapDrawTheirPanelsWhole) {
         expectThePanelDrawnWhole(shot, host->stage(), bg->getBounds(&host->stage()), c.width, c.height, c.clear, c.what);
         hub->layerManager().hideDialog(*dialog, false);
         ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentDialogs().empty(); })) << c.what;
+    }
+}
+
+// Each sale's dialog, as a sale that starts over the map shows it: its panel
+// (1200 x 860 in the art's points, a stretched piece) has its gold rim at each
+// side and only a rim's width wide, from near the top to near the bottom (a
+// piece stretched with its corners would widen the rim into the panel).
+TEST_F(AppDialogs, EachSalesDialogOverTheMapDrawsItsPanelsRimAtItsSides) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    hubOf(document);
+    ASSERT_TRUE(toTheMap());
+    auto* console = console::Console::instance();
+    ASSERT_NE(console, nullptr);
+    const auto gold = [](uint32_t p) { return redOf(p) > 180 && int((p >> 8) & 255) > 130 && blueOf(p) < 140; };
+    for (const char* sale : {"StarterPackSale", "UsualSale", "NonPayingSale", "LuckyCardSale"}) {
+        console->execute(std::string("sale ") + sale);
+        std::shared_ptr<StarlingDialog> dialog;
+        ASSERT_TRUE(runUntil([&] {
+            dialog = std::dynamic_pointer_cast<StarlingDialog>(hub->layerManager().currentDialog());
+            return dialog && dialog->shown;
+        })) << sale;
+        steps(3);
+        const display::Bitmap shot = host->screenshot();
+        ASSERT_NE(dialog->mainMovieClip(), nullptr) << sale;
+        display::DisplayObject* panel = test::findNamed(dialog->mainMovieClip().get(), "panel");
+        ASSERT_NE(panel, nullptr) << sale;
+        const display::Rectangle b = panel->getBounds(&host->stage());
+        const float kx = float(shot.width) / host->stage().stageWidth(), ky = float(shot.height) / host->stage().stageHeight();
+        const auto at = [&](float x, float y) {
+            return shot.getPixel(int((b.x + x * b.width / 1200) * kx), int((b.y + y * b.height / 860) * ky));
+        };
+        for (float y : {150.f, 430.f, 710.f}) {
+            EXPECT_TRUE(gold(at(4, y))) << sale << ": the left rim at " << y << ": " << std::hex << at(4, y);
+            EXPECT_TRUE(gold(at(1196, y))) << sale << ": the right rim at " << y << ": " << std::hex << at(1196, y);
+            EXPECT_FALSE(gold(at(20, y))) << sale << ": the rim runs wide on the left at " << y;
+            EXPECT_FALSE(gold(at(1180, y))) << sale << ": the rim runs wide on the right at " << y;
+        }
+        hub->layerManager().hideDialog(*dialog, false);
+        ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentDialogs().empty(); })) << sale;
     }
 }
