@@ -817,7 +817,6 @@ void App::init() {
     roundEnv.stage = &host_.stage();
     roundEnv.backend = [this] { return backendServer(); };
     roundEnv.commonHUD = [this] { return commonHUDController(); };
-    roundEnv.decodeAhead = [this](const std::string& name) { decodeAhead(name); };
     if (auto seed = launchParameters_.find("seed"); seed != launchParameters_.end()) roundEnv.seed = seed->second;
     round_ = std::make_unique<AppRound>(std::move(roundEnv));
     AppTotem::Env totemEnv;

@@ -171,10 +171,6 @@ std::shared_ptr<ILevelRound> AppRound::makeRound(const LevelId& levelId) {
     }
     if (!hub_) hub_ = std::make_unique<Hub>(env_, *backend);
     auto& roundHub_ = hub_;
-    // Play was tapped: the pictures of the round's first frames decode on the
-    // workers while the dialog closes and the level and its scenery load.
-    for (const std::string& art : GameBackgroundDataStorage::roundStartArtResources())
-        if (env_.decodeAhead) env_.decodeAhead(art);
     if (!roundHub_->gameProxy) {
         Log::w(LOG_TITLE, "no round is made: the backend has no game proxy");
         return nullptr;

@@ -56,8 +56,6 @@ public:
         std::function<BackendServer*()> backend;
         // The one common HUD, null before the map has made it.
         std::function<CommonHUDController*()> commonHUD;
-        // Has a loaded animation resource's pictures decoded on the workers ahead of their first draw.
-        std::function<void(const std::string& resource)> decodeAhead;
         // The run's "seed": every round is dealt from it.
         std::optional<std::string> seed;
     };

@@ -143,14 +143,9 @@ void ResourceManagerSceneryResources::load(const std::string& name, std::functio
     std::vector<std::string> names{name};
     for (const std::string& art : roundArt_)
         if (art != name && manager_.hasResourceInfo(art) && !manager_.isResLoaded(art)) names.push_back(art);
-    // What the round's first frames draw of what loads now.
-    std::vector<std::string> ahead{name};
-    for (const std::string& art : GameBackgroundDataStorage::roundStartArtResources())
-        if (std::find(names.begin() + 1, names.end(), art) != names.end()) ahead.push_back(art);
     auto queue = std::make_shared<ResourcesLoadingQueue>(&manager_, names,
-                                                         [shared, ahead, decodeAhead = decodeAhead_](const ResourceContent&) {
-                                                             if (decodeAhead)
-                                                                 for (const std::string& loaded : ahead) decodeAhead(loaded);
+                                                         [shared, name, decodeAhead = decodeAhead_](const ResourceContent&) {
+                                                             if (decodeAhead) decodeAhead(name);
                                                              if (auto f = std::exchange(*shared, nullptr)) f();
                                                          });
     queue->startLoading({}, [shared, name](const OptionalLoadingError& error) {

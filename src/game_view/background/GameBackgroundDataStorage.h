@@ -30,9 +30,8 @@ public:
     // `roundArt`: the art every round draws with; a name of it not in memory
     // yet (a web page fetches it when first needed) loads with the scenery, so
     // the round's one wait covers both. It stays once loaded.
-    // `decodeAhead`, when given, has a loaded resource's pictures decoded on
-    // workers before the round's first frame draws them: the scenery, and the
-    // round's start art (`roundStartArtResources`) when it loads with it.
+    // `decodeAhead`, when given, has the scenery's pictures decoded on workers
+    // before the round's first frame draws them.
     ResourceManagerSceneryResources(ResourceManager& manager, ResourceProcessor& processor,
                                     std::vector<std::string> roundArt = {},
                                     std::function<void(const std::string& name)> decodeAhead = {})
@@ -73,11 +72,10 @@ public:
     static std::vector<std::string> roundArtResources() {
         return {"game_overlay", "cards", "game_HUD", "field_effects"};
     }
-    // The part of it a round's first frames draw (the dealt cards, the HUD),
-    // decoded ahead as a round starts. The overlay's and the effects' pictures
-    // are first drawn late in a round and decode at that draw, so their pixels
-    // do not wait in memory through it.
-    static std::vector<std::string> roundStartArtResources() { return {"cards", "game_HUD"}; }
+    // None of it is decoded ahead: each atlas decodes at its first draw, a
+    // band at a time straight into its texture, so its whole picture never
+    // waits in memory beside the map's art while the round comes in (decoded
+    // ahead, the cards' and the HUD's pictures held 14 MiB at that moment).
     // Frees the current provider's resource and forgets it; nothing without one.
     static void destroyBgDataProvider();
 

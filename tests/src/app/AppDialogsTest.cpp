@@ -33,7 +33,11 @@
 #include "dialogs/settings/SelectLanguageDialog.h"
 #include "dialogs/settings/SettingsDialog.h"
 #include "game_view/help/HelpDialog.h"
+#include "console/Console.h"
 #include "game_view/layer/GameLayer.h"
+#include "graphics/hud/CommonHUDController.h"
+#include "graphics/hud/CommonHUDView.h"
+#include "map/MainLayer.h"
 #include "model/StartLevelData.h"
 #include "core/save/SharedObjectSaveManager.h"
 #include "anim/ClipParts.h"
@@ -673,5 +677,235 @@ TEST_F(AppDialogs, TheRoundsHelpShowsItsPagingOffAndItsListScrollsByTouchAndByIt
             << locale->code() << ": the bar's thumb does not scroll the list";
         hub->layerManager().hideDialog(*help, false);
         steps(5);
+    }
+}
+
+namespace {
+
+int redOf(uint32_t p) { return int((p >> 16) & 255); }
+int blueOf(uint32_t p) { return int(p & 255); }
+int lightnessOf(uint32_t p) { return redOf(p) + int((p >> 8) & 255) + blueOf(p); }
+bool parchment(uint32_t p) { return lightnessOf(p) > 3 * 190 && redOf(p) > blueOf(p) + 15; }
+bool wood(uint32_t p) { return lightnessOf(p) < 3 * 150 && redOf(p) > blueOf(p) + 30; }
+
+// A dialog's parchment panel (`width` x `height` in the art's points, shown at
+// `panel` on the stage) as the player sees it on `shot`: its wooden rim a
+// rim's width all round, near the corners and midway (a stretched piece
+// whose corners grew with it would lay the rim over the parchment), and the
+// parchment just inside the rim at the four corners. `clear`: points of the
+// parchment to look at, in the panel's points, where nothing stands over it.
+void expectThePanelDrawnWhole(const display::Bitmap& shot, const display::Stage& stage, const display::Rectangle& panel,
+                              float width, float height, const std::vector<std::pair<float, float>>& clear,
+                              const std::string& where) {
+    const float kx = float(shot.width) / stage.stageWidth(), ky = float(shot.height) / stage.stageHeight();
+    const auto at = [&](float x, float y) {
+        return shot.getPixel(int((panel.x + x * panel.width / width) * kx), int((panel.y + y * panel.height / height) * ky));
+    };
+    for (float y : {120.f, height / 2, height - 120}) {
+        EXPECT_TRUE(wood(at(11, y))) << where << ": left rim at " << y << ": " << std::hex << at(11, y);
+        EXPECT_TRUE(wood(at(width - 11, y))) << where << ": right rim at " << y << ": " << std::hex << at(width - 11, y);
+    }
+    // The top rim's middle lies under the title's ribbon or head.
+    for (float x : {120.f, width - 120})
+        EXPECT_TRUE(wood(at(x, 11))) << where << ": top rim at " << x << ": " << std::hex << at(x, 11);
+    for (float x : {120.f, width / 2, width - 120})
+        EXPECT_TRUE(wood(at(x, height - 20))) << where << ": bottom rim at " << x << ": " << std::hex << at(x, height - 20);
+    for (auto [x, y] : clear)
+        EXPECT_TRUE(parchment(at(x, y))) << where << ": parchment at " << x << "," << y << ": " << std::hex << at(x, y);
+}
+
+}  // namespace
+
+// The inbox over a new player's map, as the player first sees it: its panel,
+// list area and rows are drawn from small pieces stretched to their size; the
+// panel shows whole, and each row's plate runs light from end to end.
+TEST_F(AppDialogs, TheInboxOverANewPlayersMapDrawsItsPanelAndRowsAtTheirSize) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    hubOf(document);
+    ASSERT_TRUE(pressPlay());
+    std::shared_ptr<InboxDialog> inbox;
+    ASSERT_TRUE(runUntil([&] {
+        inbox = std::dynamic_pointer_cast<InboxDialog>(hub->layerManager().currentDialog());
+        return inbox && inbox->shown;
+    }));
+    ASSERT_FALSE(inbox->views().empty()) << "a first start's inbox holds the friends' gifts";
+    if (inbox->list()) inbox->list()->validate();
+    steps(3);
+    const display::Bitmap shot = host->screenshot();
+    // The panel is the dialog clip's first part, 1200 x 900 in the art's points.
+    ASSERT_NE(inbox->mainMovieClip(), nullptr);
+    ASSERT_GT(inbox->mainMovieClip()->numChildren(), 0);
+    const display::Rectangle panel = inbox->mainMovieClip()->getChildAt(0)->getBounds(&host->stage());
+    ASSERT_GT(panel.width, 100);
+    // Near the corners (below the close button, which stands on the top right
+    // one) and along the bottom, below the list beside the accept-all button.
+    expectThePanelDrawnWhole(shot, host->stage(), panel, 1200, 900,
+                             {{45, 120}, {1155, 120}, {45, 850}, {1155, 850}, {200, 820}, {1000, 820}}, "the inbox");
+    const float kx = float(shot.width) / host->stage().stageWidth(), ky = float(shot.height) / host->stage().stageHeight();
+    for (const auto& view : inbox->views()) {
+        display::DisplayObject* bg = view->clip() ? view->clip()->part("bg") : nullptr;
+        ASSERT_NE(bg, nullptr);
+        const display::Rectangle row = bg->getBounds(&host->stage());
+        ASSERT_GT(row.width, 200);
+        // Below the row's photo, texts and button.
+        const int y = int((row.bottom() - row.height * 0.08f) * ky);
+        for (float f : {0.03f, 0.5f, 0.97f}) {
+            const uint32_t p = shot.getPixel(int((row.x + row.width * f) * kx), y);
+            EXPECT_TRUE(parchment(p)) << "the row's plate at " << f << " of its width: " << std::hex << p;
+        }
+    }
+}
+
+// The start-level dialog as a tap on level 1's mark opens it: its panel
+// (900 x 820, a stretched piece) shows whole under the head, the stars and
+// the boosters' plate.
+TEST_F(AppDialogs, TheStartLevelDialogFromALevelMarkDrawsItsPanelWhole) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = hubOf(document);
+    ASSERT_TRUE(toTheMap());
+    StarlingMapIslandView& island = app.mainLayer()->mapController().islandController(1)->getView();
+    ASSERT_NE(island.level(1), nullptr);
+    display::DisplayObject* mark = island.level(1)->clip()->part("hitbox");
+    ASSERT_NE(mark, nullptr);
+    click(mark);
+    std::shared_ptr<StartLevelDialog> dialog;
+    ASSERT_TRUE(runUntil([&] {
+        dialog = std::dynamic_pointer_cast<StartLevelDialog>(hub->layerManager().currentDialog());
+        return dialog && dialog->shown;
+    }));
+    steps(3);
+    const display::Bitmap shot = host->screenshot();
+    ASSERT_NE(dialog->mainMovieClip(), nullptr);
+    display::DisplayObject* bg = dialog->mainMovieClip()->part("bg");
+    ASSERT_NE(bg, nullptr);
+    const display::Rectangle panel = bg->getBounds(&host->stage());
+    ASSERT_GT(panel.width, 100);
+    expectThePanelDrawnWhole(shot, host->stage(), panel, 900, 820, {{45, 200}, {855, 200}, {45, 770}, {855, 770}},
+                             "the start-level dialog");
+}
+
+// The menu plate a round's menu button opens: its board (170 points wide, a
+// stretched piece) stands whole behind the round buttons, its gold rim and
+// the wood inside it running straight down its sides from near its top to
+// near its bottom (a piece stretched with its corners would round them off
+// far down the sides).
+TEST_F(AppDialogs, ARoundsMenuButtonOpensThePlateOnItsWholeBoard) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = hubOf(document);
+    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+    app.showMainLayer();
+    NotificationCenter::post(MainLayerNotifications::START_LEVEL,
+                             StartLevelData{LevelId(1, 1), Price(1, Currency::LIVES), std::nullopt});
+    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<GameLayer>(hub->layerManager().currentLayer()) != nullptr; }));
+    ASSERT_NE(app.commonHUDController(), nullptr);
+    CommonHUDView& view = app.commonHUDController()->hudView();
+    ASSERT_NE(view.menuButton(), nullptr);
+    // The button takes taps once the deal is over: a tap at its middle reaches it.
+    const auto takesTaps = [&] {
+        display::DisplayObject* target = view.menuButton()->target().get();
+        if (!view.menuButton()->enabled() || !target->stage()) return false;
+        const display::Rectangle mb = target->getBounds(&host->stage());
+        for (auto* o = host->stage().hitTest(display::Point(mb.x + mb.width / 2, mb.y + mb.height / 2)); o; o = o->parent())
+            if (o == target) return true;
+        return false;
+    };
+    ASSERT_TRUE(runUntil(takesTaps));
+    click(view.menuButton()->target().get());
+    ASSERT_TRUE(runUntil([&] { return view.isMenuShown() && view.menuButton()->enabled(); }))
+        << "the plate opens to its end";
+    steps(3);
+    const display::Bitmap shot = host->screenshot();
+    ASSERT_NE(view.menuPlate(), nullptr);
+    display::DisplayObject* board = view.menuPlate()->partByPath("plate.bg");
+    ASSERT_NE(board, nullptr);
+    const display::Rectangle b = board->getBounds(&host->stage());
+    ASSERT_GT(b.height, b.width * 2) << "a tall board";
+    const float kx = float(shot.width) / host->stage().stageWidth(), ky = float(shot.height) / host->stage().stageHeight();
+    const float unit = b.width / 170;  // the art's points
+    const auto at = [&](float x, float y) { return shot.getPixel(int((b.x + x * unit) * kx), int((b.y + y * unit) * ky)); };
+    const auto gold = [](uint32_t p) { return redOf(p) > 140 && redOf(p) > blueOf(p) + 60; };
+    const float height = b.height / unit;
+    for (float y : {100.f, height / 2, height - 100}) {
+        EXPECT_TRUE(gold(at(6, y))) << "the left rim at " << y << ": " << std::hex << at(6, y);
+        EXPECT_TRUE(gold(at(164, y))) << "the right rim at " << y << ": " << std::hex << at(164, y);
+        EXPECT_TRUE(wood(at(18, y))) << "the wood inside the left rim at " << y << ": " << std::hex << at(18, y);
+        EXPECT_TRUE(wood(at(152, y))) << "the wood inside the right rim at " << y << ": " << std::hex << at(152, y);
+    }
+}
+
+// The map's settings (its menu button) and the shop (its coins plate), as a
+// tap on the common HUD opens them: each panel, a stretched piece, shows whole.
+TEST_F(AppDialogs, TheSettingsAndTheShopFromTheMapDrawTheirPanelsWhole) {
+    struct Case {
+        const char* what;
+        const char* hudPart;  // what the player taps on the common HUD
+        const char* panel;    // the panel's path in the dialog's clip
+        float width, height;  // the panel's size in the art's points
+        std::vector<std::pair<float, float>> clear;
+    };
+    const Case cases[] = {
+        {"the settings", "btn_menu", "view.bg", 1000, 880, {{45, 120}, {955, 120}, {45, 600}, {955, 600}}},
+        {"the shop", "coins", "field.bg", 1500, 880, {{45, 120}, {1455, 120}, {45, 830}, {1455, 830}}},
+    };
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = hubOf(document);
+    ASSERT_TRUE(toTheMap());
+    for (const Case& c : cases) {
+        ASSERT_NE(app.commonHUDController(), nullptr);
+        display::DisplayObject* part = test::findNamed(app.commonHUDController()->view().get(), c.hudPart);
+        ASSERT_NE(part, nullptr) << c.what;
+        click(part);
+        std::shared_ptr<StarlingDialog> dialog;
+        ASSERT_TRUE(runUntil([&] {
+            dialog = std::dynamic_pointer_cast<StarlingDialog>(hub->layerManager().currentDialog());
+            return dialog && dialog->shown;
+        })) << c.what;
+        steps(3);
+        const display::Bitmap shot = host->screenshot();
+        ASSERT_NE(dialog->mainMovieClip(), nullptr) << c.what;
+        display::DisplayObject* bg = dialog->mainMovieClip()->partByPath(c.panel);
+        ASSERT_NE(bg, nullptr) << c.what;
+        expectThePanelDrawnWhole(shot, host->stage(), bg->getBounds(&host->stage()), c.width, c.height, c.clear, c.what);
+        hub->layerManager().hideDialog(*dialog, false);
+        ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentDialogs().empty(); })) << c.what;
+    }
+}
+
+// Each sale's dialog, as a sale that starts over the map shows it: its panel
+// (1200 x 860 in the art's points, a stretched piece) has its gold rim at each
+// side and only a rim's width wide, from near the top to near the bottom (a
+// piece stretched with its corners would widen the rim into the panel).
+TEST_F(AppDialogs, EachSalesDialogOverTheMapDrawsItsPanelsRimAtItsSides) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    hubOf(document);
+    ASSERT_TRUE(toTheMap());
+    auto* console = console::Console::instance();
+    ASSERT_NE(console, nullptr);
+    const auto gold = [](uint32_t p) { return redOf(p) > 180 && int((p >> 8) & 255) > 130 && blueOf(p) < 140; };
+    for (const char* sale : {"StarterPackSale", "UsualSale", "NonPayingSale", "LuckyCardSale"}) {
+        console->execute(std::string("sale ") + sale);
+        std::shared_ptr<StarlingDialog> dialog;
+        ASSERT_TRUE(runUntil([&] {
+            dialog = std::dynamic_pointer_cast<StarlingDialog>(hub->layerManager().currentDialog());
+            return dialog && dialog->shown;
+        })) << sale;
+        steps(3);
+        const display::Bitmap shot = host->screenshot();
+        ASSERT_NE(dialog->mainMovieClip(), nullptr) << sale;
+        display::DisplayObject* panel = test::findNamed(dialog->mainMovieClip().get(), "panel");
+        ASSERT_NE(panel, nullptr) << sale;
+        const display::Rectangle b = panel->getBounds(&host->stage());
+        const float kx = float(shot.width) / host->stage().stageWidth(), ky = float(shot.height) / host->stage().stageHeight();
+        const auto at = [&](float x, float y) {
+            return shot.getPixel(int((b.x + x * b.width / 1200) * kx), int((b.y + y * b.height / 860) * ky));
+        };
+        for (float y : {150.f, 430.f, 710.f}) {
+            EXPECT_TRUE(gold(at(4, y))) << sale << ": the left rim at " << y << ": " << std::hex << at(4, y);
+            EXPECT_TRUE(gold(at(1196, y))) << sale << ": the right rim at " << y << ": " << std::hex << at(1196, y);
+            EXPECT_FALSE(gold(at(20, y))) << sale << ": the rim runs wide on the left at " << y;
+            EXPECT_FALSE(gold(at(1180, y))) << sale << ": the rim runs wide on the right at " << y;
+        }
+        hub->layerManager().hideDialog(*dialog, false);
+        ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentDialogs().empty(); })) << sale;
     }
 }

@@ -6,6 +6,7 @@
 // stand about 40 px high on a 1280 x 720 window.
 #include "art/Art.h"
 #include "art/Buttons.h"
+#include "art/DialogKit.h"
 
 #include <cmath>
 
@@ -372,8 +373,13 @@ void makeCommonHUD(Output& out) {
             atlas.add(std::string("hud_round_") + name + "_" + buttons::stateName(s),
                       drawRoundButton(std::string(name) == "menu" ? menuSize : roundSize, symbol, s));
     const int rows = 6, rowStep = 132;
-    atlas.add("hud_board_short", drawMenuBoard(boardW, (rows - 1) * rowStep + 40));
-    atlas.add("hud_board_long", drawMenuBoard(boardW, rows * rowStep + 40));
+    // The boards are kept as small pieces that stretch back to their size (their
+    // gradients run down them, their middles are the same across).
+    const int shortH = (rows - 1) * rowStep + 40, longH = rows * rowStep + 40;
+    const kit::Stretchable shortBoard =
+        kit::addStretchable(atlas, "hud_board_short", drawMenuBoard(boardW, shortH), 52, 52, (shortH - 104) / 8);
+    const kit::Stretchable longBoard =
+        kit::addStretchable(atlas, "hud_board_long", drawMenuBoard(boardW, longH), 52, 52, (longH - 104) / 8);
     for (int i = 0; i < 9; ++i) {
         atlas.add(std::string("hud_free_") + locales[i], drawFreeCoins(freeW, freeH, true, captions[i]));
         atlas.add(std::string("hud_free_idle_") + locales[i], drawFreeCoins(freeW, freeH, false, captions[i]));
@@ -417,8 +423,10 @@ void makeCommonHUD(Output& out) {
 
     // The menu plate: a board of round buttons rising from the menu button.
     AnimTimeline& board = archive.timeline("", 2);
-    board.frame(1, {Place(board.texture("hud_board_short"), Matrix::at(-boardW / 2.0, -((rows - 1) * rowStep + 40)))});
-    board.frame(2, {Place(board.texture("hud_board_long"), Matrix::at(-boardW / 2.0, -(rows * rowStep + 40)))});
+    kit::useStretchable(archive, shortBoard);
+    kit::useStretchable(archive, longBoard);
+    board.frame(1, {Place(board.texture("hud_board_short"), shortBoard.at(-boardW / 2.0, -shortH))});
+    board.frame(2, {Place(board.texture("hud_board_long"), longBoard.at(-boardW / 2.0, -longH))});
     board.stopAt(1);
     board.stopAt(2);
     AnimTimeline& plate = archive.timeline("", 1);

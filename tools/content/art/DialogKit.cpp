@@ -8,6 +8,7 @@
 #include "core/Fonts.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace content::art::kit {
 
@@ -99,6 +100,61 @@ CanvasPtr drawRibbon(int width, int height) {
     setColor(cr, Rgb{0xFFFFFF}, 0.18);
     cairo_fill(cr);
     return c;
+}
+
+Stretchable addStretchable(AtlasBuilder& atlas, const std::string& region, const CanvasPtr& picture, int capX,
+                           int capY, int middleRows) {
+    constexpr int kMiddleColumns = 4;
+    Stretchable piece;
+    piece.region = region;
+    piece.width = picture->width();
+    piece.height = picture->height();
+    piece.capX = capX;
+    piece.capY = capY;
+    piece.middleRows = middleRows;
+    piece.pieceWidth = 2 * capX + kMiddleColumns;
+    piece.pieceHeight = 2 * capY + middleRows;
+    if (piece.pieceWidth > piece.width || piece.pieceHeight > piece.height || middleRows < 1)
+        throw std::logic_error("picture " + region + " is too small to be kept as a stretchable piece");
+    CanvasPtr out = makeCanvas(piece.pieceWidth, piece.pieceHeight);
+    cairo_surface_flush(picture->surface());
+    cairo_surface_flush(out->surface());
+    const auto* from = cairo_image_surface_get_data(picture->surface());
+    auto* to = cairo_image_surface_get_data(out->surface());
+    const int fromStride = cairo_image_surface_get_stride(picture->surface());
+    const int toStride = cairo_image_surface_get_stride(out->surface());
+    // The piece's column x and row y come from the picture's.
+    auto sourceColumn = [&](int x) {
+        if (x < capX) return x;
+        if (x < capX + kMiddleColumns) return piece.width / 2 - kMiddleColumns / 2 + (x - capX);
+        return piece.width - (piece.pieceWidth - x);
+    };
+    const int middle = piece.height - 2 * capY;
+    auto sourceRow = [&](int y) {
+        if (y < capY) return y;
+        if (y < capY + middleRows) return capY + int((y - capY + 0.5) * middle / middleRows);
+        return piece.height - (piece.pieceHeight - y);
+    };
+    for (int y = 0; y < piece.pieceHeight; ++y) {
+        const auto* source = reinterpret_cast<const uint32_t*>(from + sourceRow(y) * fromStride);
+        auto* target = reinterpret_cast<uint32_t*>(to + y * toStride);
+        for (int x = 0; x < piece.pieceWidth; ++x) target[x] = source[sourceColumn(x)];
+    }
+    cairo_surface_mark_dirty(out->surface());
+    atlas.add(region, out, false);
+    return piece;
+}
+
+void useStretchable(AnimArchive& archive, const Stretchable& piece) {
+    archive.stretchable(piece.region, piece.capX, piece.capY, piece.pieceWidth - 2 * piece.capX, piece.middleRows);
+}
+
+AnimTimeline& stretchedClip(AnimArchive& archive, const Stretchable& piece) {
+    useStretchable(archive, piece);
+    AnimTimeline& clip = archive.timeline("", 1);
+    clip.frame(1, {Place(clip.texture(piece.region), piece.at())});
+    clip.bounds(0, 0, piece.width, piece.height);
+    return clip;
 }
 
 void addKitPictures(AtlasBuilder& atlas) {
@@ -482,7 +538,7 @@ void makeDialogKit(Output& out) {
     AtlasBuilder atlas("dialog_kit");
     addKitPictures(atlas);
     addFlagPictures(atlas);
-    atlas.add("kit_panel", drawPanel(panelW, panelH));
+    const Stretchable kitPanel = addStretchable(atlas, "kit_panel", drawPanel(panelW, panelH), 64, 64, (panelH - 128) / 8);
     atlas.add("kit_wifi", drawWifi(220));
     atlas.add("kit_update", drawUpdate(220));
     atlas.add("kit_chameleon", drawChameleon(240));
@@ -501,6 +557,7 @@ void makeDialogKit(Output& out) {
     AnimArchive archive("dialog_kit", 60, 1920, 1080);
     archive.useAtlas(files);
     Kit k = makeKit(archive);
+    useStretchable(archive, kitPanel);
 
     auto text = [](double w, double h, double size = 36) { return bodyText(w, h, size); };
     // One content clip per kind, centred on the panel's middle.
@@ -676,7 +733,7 @@ void makeDialogKit(Output& out) {
                                    Place(view.text("count", rowText), Matrix::at(40, -60)),
                                    Place(view.clip(claim, "btn_claim"), Matrix::at(0, 170))};
     for (int f = 1; f <= viewFrames; ++f) {
-        std::vector<Place> places{Place(panel, Matrix::at(-panelW / 2.0, -panelH / 2.0)),
+        std::vector<Place> places{Place(panel, kitPanel.at(-panelW / 2.0, -panelH / 2.0)),
                                   Place(ribbon, Matrix::at(-410, -panelH / 2.0 - 10)),
                                   Place(title, Matrix::at(0, -panelH / 2.0 + 38)),
                                   Place(close, Matrix::at(panelW / 2.0 - 40, -panelH / 2.0 + 40))};
@@ -705,7 +762,7 @@ void makeDialogKit(Output& out) {
         int bg = inner.texture("kit_panel");
         TextFieldSpec head = bodyText(760, 70, 52, false);
         head.color = 0xFFF2C8;
-        inner.frame(1, {Place(bg, Matrix::at(-panelW / 2.0, -panelH / 2.0)),
+        inner.frame(1, {Place(bg, kitPanel.at(-panelW / 2.0, -panelH / 2.0)),
                         Place(inner.texture("kit_ribbon"), Matrix::at(-410, -panelH / 2.0 - 10)),
                         Place(inner.text("tf__totem_dialog_title", head), Matrix::at(-380, -panelH / 2.0 + 3)),
                         Place(inner.text("tf__totem_dialog_desc", text(820, 300)), Matrix::at(-410, -180)),
@@ -819,7 +876,7 @@ void makeDialogKit(Output& out) {
         AnimTimeline& close = archive.timeline("", playIn);
         playInFrames(close, close.clip(*k.close, "btn"));
         AnimTimeline& inner = archive.timeline("", 1);
-        inner.frame(1, {Place(inner.texture("kit_panel"), Matrix::at(-panelW / 2.0, -panelH / 2.0)),
+        inner.frame(1, {Place(inner.texture("kit_panel"), kitPanel.at(-panelW / 2.0, -panelH / 2.0)),
                         Place(inner.texture("kit_ribbon"), Matrix::at(-410, -panelH / 2.0 - 10)),
                         Place(inner.clip(*k.title, "title"), Matrix::at(0, -panelH / 2.0 + 38)),
                         Place(inner.text("message", text(820, 60, 36)), Matrix::at(-410, -panelH / 2.0 + 95)),

@@ -16,6 +16,32 @@ CanvasPtr drawPanel(int width, int height);
 // The curl beside a title; its origin is its left edge.
 CanvasPtr drawOrnament(int width, int height);
 
+// A large picture kept in its atlas as a small piece that stretches back to
+// its size: its corners (`capX` columns left and right, `capY` rows above and
+// below) whole, its middle cut to four columns (a panel is the same across
+// them) and to `middleRows` rows taken evenly from its height (a vertical
+// gradient comes back when they are stretched). Added to the atlas untrimmed.
+struct Stretchable {
+    std::string region;
+    int width = 0, height = 0;            // the picture's full size
+    int pieceWidth = 0, pieceHeight = 0;  // the piece's in the atlas
+    int capX = 0, capY = 0, middleRows = 0;
+    // Where the piece stands to show the whole picture with its top-left corner at (x, y).
+    Matrix at(double x = 0, double y = 0) const { return over(x, y, width, height); }
+    // Where it stands to show the picture `w` x `h` with its top-left corner at (x, y), its corners kept.
+    Matrix over(double x, double y, double w, double h) const {
+        return Matrix::scaled(w / pieceWidth, h / pieceHeight, x, y);
+    }
+};
+Stretchable addStretchable(AtlasBuilder& atlas, const std::string& region, const CanvasPtr& picture, int capX,
+                           int capY, int middleRows);
+// Tells the archive the piece's grid, so its corners keep their size.
+void useStretchable(AnimArchive& archive, const Stretchable& piece);
+// A one-frame clip of the whole picture, its origin at the top-left corner: a
+// part that an animation scales stands through it, so the piece's own scale,
+// which its corners undo, stays fixed.
+AnimTimeline& stretchedClip(AnimArchive& archive, const Stretchable& piece);
+
 // Adds the kit's shared pictures to an atlas: "kit_ribbon" behind titles, "kit_btn_<colour>" plates
 // (300 x 100, and "kit_btn_green_2" 460 x 100), "kit_ornament", "kit_close_*".
 void addKitPictures(AtlasBuilder& atlas);

@@ -191,8 +191,12 @@ void makeDialogViews(Output& out) {
     const int panelW = 900, panelH = 820;
     AtlasBuilder atlas("dialog_views");
     addKitPictures(atlas);
-    atlas.add("sl_panel_normal", drawPanel(panelW, panelH));
-    atlas.add("sl_panel_hard", tinted(panelW, panelH, Rgb{0xE8452F}, 0.12));
+    // The panels are kept as small pieces that stretch back to their size (the
+    // gradients run down them, their middles are the same across).
+    const Stretchable normalPanel =
+        addStretchable(atlas, "sl_panel_normal", drawPanel(panelW, panelH), 64, 64, (panelH - 128) / 8);
+    const Stretchable hardPanel = addStretchable(atlas, "sl_panel_hard", tinted(panelW, panelH, Rgb{0xE8452F}, 0.12),
+                                                 64, 64, (panelH - 128) / 8);
     atlas.add("sl_head_normal", drawHead(640, 190, Rgb{0x2F86D6}));
     atlas.add("sl_head_hard", drawHead(640, 190, Rgb{0xD6453B}));
     atlas.add("sl_star", drawStar(120, true));
@@ -200,11 +204,11 @@ void makeDialogViews(Output& out) {
     atlas.add("sl_slot", drawSlot(180));
     atlas.add("sl_tick", drawBadge(62, Rgb{0x52B43F}, true));
     atlas.add("sl_count", drawBadge(62, Rgb{0xF08A24}, false));
-    atlas.add("sl_plate", drawPanel(760, 250));
+    const Stretchable plate = addStretchable(atlas, "sl_plate", drawPanel(760, 250), 64, 64, (250 - 128) / 8);
     atlas.add("sl_transparent", makeCanvas(4, 4), false);
     for (const BoosterLook& b : kBoosters) atlas.add(std::string("icon_") + b.id, drawBoosterIcon(180, Rgb{b.color}, b.sign));
     for (const BonusLook& b : kBonuses) atlas.add(std::string("bonus_") + b.type, drawBonusCard(150, 210, Rgb{b.color}, b.sign));
-    atlas.add("nt_panel", drawPanel(1000, 760));
+    const Stretchable noTurnsPanel = addStretchable(atlas, "nt_panel", drawPanel(1000, 760), 64, 64, (760 - 128) / 8);
     atlas.add("nt_btn_play", buttons::drawPlate(Rgb{0x52B43F}, 580, 100, buttons::State::Out));
     atlas.add("nt_coin", [] {
         CanvasPtr c = makeCanvas(56, 56);
@@ -232,8 +236,10 @@ void makeDialogViews(Output& out) {
     // ---- The start-level dialog -------------------------------------------------
     {
         AnimTimeline& bg = archive.timeline("", 2);
-        bg.frame(1, {Place(bg.texture("sl_panel_normal"), Matrix::at(-panelW / 2.0, -panelH / 2.0))});
-        bg.frame(2, {Place(bg.texture("sl_panel_hard"), Matrix::at(-panelW / 2.0, -panelH / 2.0))});
+        useStretchable(archive, normalPanel);
+        useStretchable(archive, hardPanel);
+        bg.frame(1, {Place(bg.texture("sl_panel_normal"), normalPanel.at(-panelW / 2.0, -panelH / 2.0))});
+        bg.frame(2, {Place(bg.texture("sl_panel_hard"), hardPanel.at(-panelW / 2.0, -panelH / 2.0))});
         bg.stopAt(1);
         bg.stopAt(2);
         bg.sequence("normal", 1, 1);
@@ -317,7 +323,8 @@ void makeDialogViews(Output& out) {
         AnimTimeline& boostersClip = archive.timeline("", 1);
         TextFieldSpec choose = bodyText(700, 50, 36, false);
         choose.text = "Choose boosters";
-        boostersClip.frame(1, {Place(boostersClip.texture("sl_plate"), Matrix::at(-380, -125)),
+        useStretchable(archive, plate);
+        boostersClip.frame(1, {Place(boostersClip.texture("sl_plate"), plate.at(-380, -125)),
                                Place(boostersClip.text("tf__start_level_dialog_boosters", choose), Matrix::at(-350, -112)),
                                Place(boostersClip.clip(slot, "btn_booster_1"), Matrix::at(-230, 20)),
                                Place(boostersClip.clip(slot, "btn_booster_2"), Matrix::at(0, 20)),
@@ -428,7 +435,7 @@ void makeDialogViews(Output& out) {
         TextFieldSpec leftValue = bodyText(160, 56, 44, false);
         leftValue.align = "left";
         leftValue.color = 0xC0392B;
-        int panel = view.texture("nt_panel");
+        int panel = view.clip(stretchedClip(archive, noTurnsPanel));
         int ribbon = view.texture("kit_ribbon");
         int title = view.clip(*k.title, "title");
         int leftText = view.text("cards_left_tf", left);

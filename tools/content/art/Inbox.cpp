@@ -195,13 +195,18 @@ TextFieldSpec leftText(double width, double height, double size, bool multiline,
 void makeInbox(Output& out) {
     AtlasBuilder atlas("inbox");
     addKitPictures(atlas);
-    atlas.add("inbox_panel", drawPanel(kPanelW, kPanelH));
-    atlas.add("inbox_list_area", drawListArea());
-    atlas.add("inbox_place", drawPlace(kListW, kListH));
-    atlas.add("inbox_row", drawRowBackground());
+    // The large flat pictures are kept as small pieces that stretch back to
+    // their size: the panel's and the track's gradients run down them, the
+    // list's area and place are one colour, the row's gradient runs down 150 rows.
+    const Stretchable panel = addStretchable(atlas, "inbox_panel", drawPanel(kPanelW, kPanelH), 64, 64, 97);
+    const Stretchable listArea = addStretchable(atlas, "inbox_list_area", drawListArea(), 32, 32, 4);
+    const Stretchable listPlace = addStretchable(atlas, "inbox_place", drawPlace(kListW, kListH), 0, 0, 4);
+    const Stretchable rowBackground = addStretchable(atlas, "inbox_row", drawRowBackground(), 24, 0, kRowH);
     atlas.add("inbox_photo", drawPhotoFrame());
     atlas.add("inbox_totem", drawTotemAvatar());
-    atlas.add("inbox_track", drawBar(kBarW, kListH, Rgb{0xB88B55}, Rgb{0x9A6E3C}));
+    const Stretchable trackPiece =
+        addStretchable(atlas, "inbox_track", drawBar(kBarW, kListH, Rgb{0xB88B55}, Rgb{0x9A6E3C}), kBarW / 2 - 2, 16,
+                       (kListH - 32) / 8);
     atlas.add("inbox_thumb", drawBar(kBarW, kThumbH, Rgb{0xFFE27A}, Rgb{0xD98A0B}));
     for (int f = 1; f <= 6; ++f) atlas.add("inbox_icon_" + std::to_string(f), drawIcon(f));
     for (int f = 1; f <= kSpinnerFrames; ++f) {
@@ -242,7 +247,8 @@ void makeInbox(Output& out) {
         AnimTimeline& busy = spinner(archive, "inbox_spin_small_", 70);
 
         AnimTimeline& row = archive.timeline("InboxSlot", 1);
-        row.frame(1, {Place(row.texture("inbox_row", "bg")),
+        useStretchable(archive, rowBackground);
+        row.frame(1, {Place(row.texture("inbox_row", "bg"), rowBackground.at()),
                       Place(row.texture("inbox_photo", "photo"), Matrix::at(20, 20)),
                       Place(row.clip(icon, "icon"), Matrix::at(170, 75)),
                       Place(row.text("tf_name", leftText(560, 48, 36, false, 0x5A2A00)), Matrix::at(220, 16)),
@@ -263,7 +269,8 @@ void makeInbox(Output& out) {
     {
         const double top = -kPanelH / 2.0;
         AnimTimeline& track = archive.timeline("", 1);
-        track.frame(1, {Place(track.texture("inbox_track"))});
+        useStretchable(archive, trackPiece);
+        track.frame(1, {Place(track.texture("inbox_track"), trackPiece.at())});
         track.bounds(0, 0, kBarW, kListH);
         AnimTimeline& thumb = archive.timeline("", 1);
         thumb.frame(1, {Place(thumb.texture("inbox_thumb"))});
@@ -273,7 +280,7 @@ void makeInbox(Output& out) {
         AnimTimeline& busy = spinner(archive, "inbox_spin_", 90);
         // The list's place, a clip the game puts the list into.
         AnimTimeline& place = archive.timeline("", 1);
-        place.frame(1, {Place(place.texture("inbox_place"))});
+        place.frame(1, {Place(place.texture("inbox_place"), listPlace.at())});
         place.bounds(0, 0, kListW, kListH);
         TextFieldSpec titleText = bodyText(760, 70, 52, false);
         titleText.color = 0xFFF2C8;
@@ -285,8 +292,8 @@ void makeInbox(Output& out) {
             double x, y;
         };
         const std::vector<Part> parts{
-            {root.texture("inbox_panel"), -kPanelW / 2.0, top},
-            {root.texture("inbox_list_area"), kListX - 20.0, kListY - 15.0},
+            {root.clip(stretchedClip(archive, panel)), -kPanelW / 2.0, top},
+            {root.clip(stretchedClip(archive, listArea)), kListX - 20.0, kListY - 15.0},
             {root.clip(place, "container"), double(kListX), double(kListY)},
             {root.clip(bar, "scroll_bar"), kListX + kListW - 4.0, double(kListY)},
             {root.text("tf__inbox_no_messages", empty), -450, -60},

@@ -120,7 +120,8 @@ void makeMarket(Output& out) {
     const int smallW = 320, smallH = 380, bigW = 640, bigH = 250;
     AtlasBuilder atlas("market_dialogs");
     addKitPictures(atlas);
-    atlas.add("mk_panel", drawPanel(panelW, panelH));
+    // The panel is kept as a small piece that stretches back to its size (and to the smaller dialogs').
+    const Stretchable panel = addStretchable(atlas, "mk_panel", drawPanel(panelW, panelH), 64, 64, (panelH - 128) / 8);
     atlas.add("mk_slot_small", drawSlot(smallW, smallH, Rgb{0xFFFDF2}, Rgb{0xF3DFAE}));
     atlas.add("mk_slot_big", drawSlot(bigW, bigH, Rgb{0xFFF6D8}, Rgb{0xF0C878}));
     atlas.add("mk_coin", drawPlainCoin(64));
@@ -139,6 +140,7 @@ void makeMarket(Output& out) {
 
     AnimArchive archive("market_dialogs", 60, 1920, 1080);
     archive.useAtlas(files);
+    useStretchable(archive, panel);
     Kit k = makeKit(archive, 760, 52);
     const uint32_t brown = 0x5A3414;
 
@@ -191,7 +193,7 @@ void makeMarket(Output& out) {
     AnimTimeline& shop = archive.timeline("", 1);
     {
         TextFieldSpec title = field(900, 70, 54, 0xFFF2C8);
-        std::vector<Place> places{Place(shop.texture("mk_panel"), Matrix::at(-panelW / 2.0, -panelH / 2.0)),
+        std::vector<Place> places{Place(shop.texture("mk_panel", "bg"), panel.at(-panelW / 2.0, -panelH / 2.0)),
                                   Place(shop.texture("kit_ribbon"), Matrix::at(-410, -panelH / 2.0 - 10)),
                                   Place(shop.text("title", title), Matrix::at(-450, -panelH / 2.0 + 2))};
         for (int i = 0; i < 4; ++i)
@@ -274,7 +276,7 @@ void makeMarket(Output& out) {
                                   Matrix::at(-380, -35))});
         const int w = 1100, h = 820;
         AnimTimeline& view = archive.timeline("", 2);
-        const std::vector<Place> common{Place(view.texture("mk_panel"), Matrix::scaled(w / double(panelW), h / double(panelH), -w / 2.0, -h / 2.0)),
+        const std::vector<Place> common{Place(view.texture("mk_panel"), panel.over(-w / 2.0, -h / 2.0, w, h)),
                                         Place(view.texture("kit_ribbon"), Matrix::at(-410, -h / 2.0 - 10)),
                                         Place(view.clip(titleClip, "title"), Matrix::at(0, -h / 2.0 + 38)),
                                         Place(view.clip(bonus, "bonus"), Matrix::at(0, -170)),

@@ -5,7 +5,9 @@
 #include "art/DialogKit.h"
 
 #include <cmath>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace content::art {
@@ -188,10 +190,14 @@ void makeSales(Output& out) {
     const int w = 1200, h = 860;
     AtlasBuilder atlas("sale_dialogs");
     addKitPictures(atlas);
-    atlas.add("sd_panel_starter", drawSalePanel(w, h, Rgb{0x3A7BD5}, Rgb{0x1E3F8A}));
-    atlas.add("sd_panel_flash", drawSalePanel(w, h, Rgb{0xE0522E}, Rgb{0x8A1E12}));
-    atlas.add("sd_panel_offer", drawSalePanel(w, h, Rgb{0x8A4FD0}, Rgb{0x43207A}));
-    atlas.add("sd_panel_lucky", drawSalePanel(w, h, Rgb{0x3FAF5A}, Rgb{0x1E6A2E}));
+    // The panels are kept as small pieces that stretch back to their size
+    // (their gradients run down them, their middles are the same across).
+    std::map<std::string, Stretchable> panels;
+    for (const auto& [name, top, bottom] : {std::tuple{"sd_panel_starter", 0x3A7BD5u, 0x1E3F8Au},
+                                            std::tuple{"sd_panel_flash", 0xE0522Eu, 0x8A1E12u},
+                                            std::tuple{"sd_panel_offer", 0x8A4FD0u, 0x43207Au},
+                                            std::tuple{"sd_panel_lucky", 0x3FAF5Au, 0x1E6A2Eu}})
+        panels[name] = addStretchable(atlas, name, drawSalePanel(w, h, Rgb{top}, Rgb{bottom}), 72, 72, (h - 144) / 8);
     atlas.add("sd_chest", drawChest(300));
     atlas.add("sd_clover", drawClover(220));
     atlas.add("sd_slot", drawBar(150, 150, Rgb{0xFFFFFF}));
@@ -207,7 +213,10 @@ void makeSales(Output& out) {
     Kit k = makeKit(archive, 760, 52);
     const uint32_t light = 0xFFF6D8, gold = 0xFFD34A;
     const int showFrames = 18;
-    auto panel = [&](AnimTimeline& t, const char* picture) { return Place(t.texture(picture), Matrix::at(-w / 2.0, -h / 2.0)); };
+    for (const auto& [name, piece] : panels) useStretchable(archive, piece);
+    auto panel = [&](AnimTimeline& t, const char* picture) {
+        return Place(t.texture(picture, "panel"), panels.at(picture).at(-w / 2.0, -h / 2.0));
+    };
     // A booster slot: its placeholder `content`, replaced by the booster's picture.
     AnimTimeline& slot = archive.timeline("", 1);
     slot.frame(1, {Place(slot.texture("sd_slot", "content"), Matrix::at(-75, -75), 0.25)});
@@ -270,7 +279,7 @@ void makeSales(Output& out) {
         TextFieldSpec title = field(900, 80, 60, light);
         AnimTimeline& dialog = archive.timeline("SaleStarterPackDialog", showFrames);
         const std::vector<std::pair<int, Matrix>> parts{
-            {dialog.texture("sd_panel_starter"), Matrix::at(-w / 2.0, -h / 2.0)},
+            {dialog.clip(stretchedClip(archive, panels.at("sd_panel_starter")), "panel"), Matrix::at(-w / 2.0, -h / 2.0)},
             {dialog.text("title_tf", title), Matrix::at(-450, -h / 2.0 + 40)},
             {dialog.text("message_tf", field(900, 50, 34, light)), Matrix::at(-450, -h / 2.0 + 130)},
             {dialog.clip(content, "content"), Matrix::at(0, 0)},
@@ -381,11 +390,11 @@ void makeSales(Output& out) {
         // The panel with a glow that swells behind it once.
         AnimTimeline& bg = archive.timeline("", showFrames);
         {
-            const int pn = bg.texture("sd_panel_flash"), glow = bg.texture("sd_rays");
+            const int pn = bg.texture("sd_panel_flash", "panel"), glow = bg.texture("sd_rays");
             for (int f = 1; f <= showFrames; ++f) {
                 const double p = std::sin(M_PI * (f - 1) / (showFrames - 1));
                 bg.frame(f, {Place(glow, Matrix::scaled(2.4, 1.6, -624, -416), 0.5 * p),
-                             Place(pn, Matrix::at(-w / 2.0, -h / 2.0))});
+                             Place(pn, panels.at("sd_panel_flash").at(-w / 2.0, -h / 2.0))});
             }
             bg.stopAt(showFrames);
         }

@@ -117,8 +117,9 @@ void makeSystemDialogs(Output& out) {
     AtlasBuilder atlas("system_dialogs");
     addKitPictures(atlas);
     addFlagPictures(atlas);
-    atlas.add("sys_panel", drawPanel(panelW, panelH));
-    atlas.add("sys_cheat_panel", drawPanel(900, 760));
+    // The panels are kept as small pieces that stretch back to their size.
+    const Stretchable panel = addStretchable(atlas, "sys_panel", drawPanel(panelW, panelH), 64, 64, (panelH - 128) / 8);
+    const Stretchable cheatPanel = addStretchable(atlas, "sys_cheat_panel", drawPanel(900, 760), 64, 64, (760 - 128) / 8);
     atlas.add("sys_track", drawTrack(false));
     atlas.add("sys_track_on", drawTrack(true));
     atlas.add("sys_thumb_off", drawThumb(false));
@@ -153,7 +154,8 @@ void makeSystemDialogs(Output& out) {
 
         AnimTimeline& view = archive.timeline("", 1);
         const double top = -panelH / 2.0;
-        view.frame(1, {Place(view.texture("sys_panel", "bg"), Matrix::at(-panelW / 2.0, top)),
+        useStretchable(archive, panel);
+        view.frame(1, {Place(view.texture("sys_panel", "bg"), panel.at(-panelW / 2.0, top)),
                        Place(view.texture("kit_ribbon"), Matrix::at(-410, top - 10)),
                        Place(view.text("title", titleSpec()), Matrix::at(-380, top + 3)),
                        Place(view.clip(*k.close, "close_btn"), Matrix::at(panelW / 2.0 - 40, top + 40)),
@@ -187,7 +189,8 @@ void makeSystemDialogs(Output& out) {
         AnimTimeline& root = archive.timeline("CheatDialog", 1);
         TextFieldSpec head = titleSpec();
         head.text = "Cheats";
-        root.frame(1, {Place(root.texture("sys_cheat_panel"), Matrix::at(-w / 2.0, -h / 2.0)),
+        useStretchable(archive, cheatPanel);
+        root.frame(1, {Place(root.texture("sys_cheat_panel"), cheatPanel.at(-w / 2.0, -h / 2.0)),
                        Place(root.texture("kit_ribbon"), Matrix::at(-410, -h / 2.0 - 10)),
                        Place(root.text("title", head), Matrix::at(-380, -h / 2.0 + 3)),
                        Place(root.clip(*k.close, "btn_close"), Matrix::at(w / 2.0 - 40, -h / 2.0 + 40)),
@@ -258,7 +261,7 @@ void makeHelpDialog(Output& out) {
     const int panelW = 1100, panelH = 760, listW = 800, listH = 540;
     AtlasBuilder atlas("help_dialog");
     addKitPictures(atlas);
-    atlas.add("help_panel", drawPanel(panelW, panelH));
+    const Stretchable panel = addStretchable(atlas, "help_panel", drawPanel(panelW, panelH), 64, 64, (panelH - 128) / 8);
     for (const char* id : {"basics", "undo", "streakmeter", "wild"}) atlas.add(std::string("help_icon_") + id, drawBasicsIcon(id));
     atlas.add("help_fade_top", drawFade(listW, 40, true), false);
     atlas.add("help_fade_bottom", drawFade(listW, 40, false), false);
@@ -351,7 +354,8 @@ void makeHelpDialog(Output& out) {
 
         const double top = -panelH / 2.0;
         AnimTimeline& view = archive.timeline("", 1);
-        view.frame(1, {Place(view.texture("help_panel", "bg"), Matrix::at(-panelW / 2.0, top)),
+        useStretchable(archive, panel);
+        view.frame(1, {Place(view.texture("help_panel", "bg"), panel.at(-panelW / 2.0, top)),
                        Place(view.texture("kit_ribbon"), Matrix::at(-410, top - 10)),
                        Place(view.clip(head, "title"), Matrix::at(0, top + 38)),
                        Place(view.texture("help_content", "content"), Matrix::at(-listW / 2.0, top + 120)),

@@ -144,6 +144,10 @@ void AnimArchive::addAtlas(const AtlasFiles& atlas, std::string name) {
     moreAtlases_.emplace_back(std::move(name), &atlas);
 }
 
+void AnimArchive::stretchable(const std::string& region, int x, int y, int width, int height) {
+    grids_[region] = {x, y, width, height};
+}
+
 std::string AnimArchive::description() const {
     Json d = {{"version", 1},
               {"stage", {{"fps", fps_}, {"width", width_}, {"height", height_}}},
@@ -154,6 +158,13 @@ std::string AnimArchive::description() const {
     for (const auto& [name, atlas] : moreAtlases_)
         atlases.push_back(Json{{"id", name}, {"source", name + ".png"}, {"xml", name + ".xml"}});
     d["atlases"] = atlases;
+    if (!grids_.empty()) {
+        Json elements = Json::array();
+        for (const auto& [region, g] : grids_)
+            elements.push_back(
+                Json{{"region", region}, {"scale9Grid", {{"x", g[0]}, {"y", g[1]}, {"width", g[2]}, {"height", g[3]}}}});
+        d["elements"] = elements;
+    }
     Json timelines = Json::array();
     for (const AnimTimeline& t : timelines_) timelines.push_back(t.toJson());
     d["timelines"] = timelines;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <deque>
 #include <map>
 #include <string>
@@ -95,6 +96,9 @@ public:
     // decodes each atlas image when a region of it is first drawn, so art that
     // a screen's first frames do not show can wait in one of its own.
     void addAtlas(const AtlasFiles& atlas, std::string name);
+    // Draws `region` stretched in nine pieces: the corners outside the grid
+    // (in the region's pixels) keep their size whatever the picture's scale.
+    void stretchable(const std::string& region, int x, int y, int width, int height);
 
     const std::string& assetId() const { return assetId_; }
     std::string description() const;
@@ -106,6 +110,7 @@ private:
     std::deque<AnimTimeline> timelines_;
     const AtlasFiles* atlas_ = nullptr;
     std::vector<std::pair<std::string, const AtlasFiles*>> moreAtlases_;
+    std::map<std::string, std::array<int, 4>> grids_;
 };
 
 }  // namespace content
