@@ -182,7 +182,8 @@ TEST_F(AppShopRun, TheLuckyCardSalesShopOpenedInARoundGivesTheRoundBack) {
     std::shared_ptr<LuckyCardSaleDialog> offer;
     auto offerShown = [&] {
         offer = std::dynamic_pointer_cast<LuckyCardSaleDialog>(hub->layerManager().currentDialog());
-        return offer && offer->shown;
+        return offer && offer->shown && takesTaps(offer->confirmButton()->target().get()) &&
+               takesTaps(offer->closeButton()->target().get());
     };
     ASSERT_TRUE(runUntil(offerShown)) << "the sale's offer shows at its start";
     click(offer->closeButton()->target().get());
@@ -202,9 +203,13 @@ TEST_F(AppShopRun, TheLuckyCardSalesShopOpenedInARoundGivesTheRoundBack) {
     ASSERT_TRUE(runUntil([&] {
         if (!std::dynamic_pointer_cast<GameLayer>(hub->layerManager().currentLayer())) return false;
         countdown = test::findNamed(shownNamed(&host->stage(), "sale_timer"), "btn");
-        return countdown && countdown->visible() && hub->layerManager().currentDialogs().empty();
-    })) << "the round shows the sale's countdown";
-    steps(60);
+        if (!countdown || !takesTaps(countdown) || !hub->layerManager().currentDialogs().empty()) return false;
+        // A tap at its middle reaches it: the round's HUD has played in and nothing lies over it.
+        const display::Rectangle b = countdown->getBounds(&host->stage());
+        for (display::DisplayObject* hit = host->stage().hitTest({b.x + b.width / 2, b.y + b.height / 2}); hit; hit = hit->parent())
+            if (hit == countdown) return true;
+        return false;
+    })) << "the round shows the sale's countdown, and a tap reaches it";
 
     click(countdown);
     ASSERT_TRUE(runUntil(offerShown)) << "the countdown opens the sale's offer over the round";
@@ -212,7 +217,7 @@ TEST_F(AppShopRun, TheLuckyCardSalesShopOpenedInARoundGivesTheRoundBack) {
     std::shared_ptr<MarketDialog> shop;
     ASSERT_TRUE(runUntil([&] {
         shop = std::dynamic_pointer_cast<MarketDialog>(hub->layerManager().currentDialog());
-        return shop && shop->shown;
+        return shop && shop->shown && takesTaps(shop->closeButton()->target().get());
     })) << "the offer's use button opens the shop";
     click(shop->closeButton()->target().get());
     ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentDialogs().empty(); })) << "the shop closes";
