@@ -1164,7 +1164,13 @@ bool Crawler::backToRoot() {
 bool Crawler::replay(const Path& path) {
     Path done;
     for (const auto& key : path) {
+        // What a step taps may come only once the screen has played in (a round's
+        // HUD once its cards are dealt): it is waited for as the walk's own loop waits.
         auto t = findTarget(key);
+        for (long waited = 0; !t && waited < kTargetsComeFrames && !quit(); waited += 60) {
+            frames(60);
+            t = findTarget(key);
+        }
         if (!t) return false;
         noteStep(signature(), done, t->name);
         done.push_back(key);

@@ -202,8 +202,20 @@ void GameExternalWorldService::setExitAvailable(bool available) {
     }
 }
 
-void GameExternalWorldService::onDialogShown() { send(ExternalEvent::PAUSE_GAME); }
-void GameExternalWorldService::onDialogsHidden() { send(ExternalEvent::UNPAUSE_GAME); }
+// The dialogs over a round pause it once, however many come up one over or after
+// another before the last has gone (the lucky card's offer opens the shop before
+// it has itself faded out), and the last one's going resumes it: the model's pause
+// counts, and a count raised per dialog would keep the round paused for good.
+void GameExternalWorldService::onDialogShown() {
+    if (pausedByDialogs_) return;
+    pausedByDialogs_ = true;
+    send(ExternalEvent::PAUSE_GAME);
+}
+void GameExternalWorldService::onDialogsHidden() {
+    if (!pausedByDialogs_) return;
+    pausedByDialogs_ = false;
+    send(ExternalEvent::UNPAUSE_GAME);
+}
 void GameExternalWorldService::onExitClicked() { showExitDialog(); }
 
 void GameExternalWorldService::onKeyDown(int keyCode) {

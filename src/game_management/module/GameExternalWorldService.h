@@ -110,6 +110,8 @@ private:
     bool exitAvailable_ = false;
     bool prepared_ = false;
     bool watching_ = false;
+    // The dialogs' pause is on: sent once, until the last dialog has gone.
+    bool pausedByDialogs_ = false;
     bool levelEndReported_ = false;
     bool destroyed_ = false;
     std::weak_ptr<GamePlayerBudget> budget_;

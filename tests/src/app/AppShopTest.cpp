@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/MainMobile.h"
 #include "console/Console.h"
+#include "dialogs/info/QuestionDialog.h"
 #include "dialogs/market/MarketDialog.h"
 #include "graphics/hud/CommonHUDController.h"
 #include "graphics/hud/LivesCommonHUDView.h"
@@ -14,6 +15,9 @@
 #include "dialogs/sale/SaleDialogs.h"
 #include "dialogs/sale/SaleKinds.h"
 #include "dialogs/sale/SaleTimer.h"
+#include "dialogs/start_level/StartLevelDialog.h"
+#include "display/KeyboardEvent.h"
+#include "game_view/layer/GameLayer.h"
 #include "model/analytics/Analytics.h"
 #include "payment_log/PaymentLog.h"
 
@@ -33,6 +37,23 @@ struct AppShopRun : test::AppFixture {
         closeTheInbox();
     }
 };
+
+// The first shown object of that name below `object`, depth first over shown objects only.
+display::DisplayObject* shownNamed(display::DisplayObject* object, const std::string& name) {
+    if (!object || !object->visible()) return nullptr;
+    if (object->name() == name) return object;
+    if (auto* container = dynamic_cast<display::DisplayObjectContainer*>(object))
+        for (int i = 0; i < container->numChildren(); ++i)
+            if (auto* found = shownNamed(container->getChildAt(i).get(), name)) return found;
+    return nullptr;
+}
+
+// Shown, and reached by a tap: neither it nor any object above it is hidden or deaf to touches.
+bool takesTaps(const display::DisplayObject* object) {
+    for (const display::DisplayObject* o = object; o; o = o->parent())
+        if (!o->visible() || !o->touchable()) return false;
+    return object != nullptr;
+}
 
 // The purchase records that go to the server's log, as the analytics hub hands them on.
 class PurchaseRecords final : public IAnalyticsService, public ITransactionsAnalytics {
@@ -144,4 +165,69 @@ TEST_F(AppShopRun, TheShopHidesTheMoreLivesButtonWhileItShows) {
     click(shop->closeButton()->target().get());
     ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentDialog() == nullptr; }));
     EXPECT_TRUE(lives->livesButton()->visible()) << "and back once it closed";
+}
+
+// The lucky-card sale's countdown in a round opens the sale's offer, whose use
+// button opens the shop over the round. Once the shop is closed by its close
+// button, the round is the player's again: the back key asks whether to leave
+// it (it stayed paused, and the back key did nothing, when each of the two
+// dialogs had paused it and only their common end resumed it).
+TEST_F(AppShopRun, TheLuckyCardSalesShopOpenedInARoundGivesTheRoundBack) {
+    MainMobile document(*host, {{"tutorial", "off"}});
+    App& app = hubOf(document);
+    toTheMap(app);
+    auto* console = console::Console::instance();
+    ASSERT_NE(console, nullptr);
+    ASSERT_EQ(console->execute("sale LuckyCardSale"), "LuckyCardSale started");
+    std::shared_ptr<LuckyCardSaleDialog> offer;
+    auto offerShown = [&] {
+        offer = std::dynamic_pointer_cast<LuckyCardSaleDialog>(hub->layerManager().currentDialog());
+        return offer && offer->shown && takesTaps(offer->confirmButton()->target().get()) &&
+               takesTaps(offer->closeButton()->target().get());
+    };
+    ASSERT_TRUE(runUntil(offerShown)) << "the sale's offer shows at its start";
+    click(offer->closeButton()->target().get());
+    ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentDialogs().empty(); }));
+
+    // Level 1's mark, then Play.
+    display::DisplayObject* mark = test::findNamed(shownNamed(&host->stage(), "level_1"), "hitbox");
+    ASSERT_NE(mark, nullptr);
+    click(mark);
+    std::shared_ptr<StartLevelDialog> start;
+    ASSERT_TRUE(runUntil([&] {
+        start = std::dynamic_pointer_cast<StartLevelDialog>(hub->layerManager().currentDialog());
+        return start && start->shown;
+    })) << "the mark opens its level's start";
+    click(start->playButton()->target().get());
+    display::DisplayObject* countdown = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        if (!std::dynamic_pointer_cast<GameLayer>(hub->layerManager().currentLayer())) return false;
+        countdown = test::findNamed(shownNamed(&host->stage(), "sale_timer"), "btn");
+        if (!countdown || !takesTaps(countdown) || !hub->layerManager().currentDialogs().empty()) return false;
+        // A tap at its middle reaches it: the round's HUD has played in and nothing lies over it.
+        const display::Rectangle b = countdown->getBounds(&host->stage());
+        for (display::DisplayObject* hit = host->stage().hitTest({b.x + b.width / 2, b.y + b.height / 2}); hit; hit = hit->parent())
+            if (hit == countdown) return true;
+        return false;
+    })) << "the round shows the sale's countdown, and a tap reaches it";
+
+    click(countdown);
+    ASSERT_TRUE(runUntil(offerShown)) << "the countdown opens the sale's offer over the round";
+    click(offer->confirmButton()->target().get());
+    std::shared_ptr<MarketDialog> shop;
+    ASSERT_TRUE(runUntil([&] {
+        shop = std::dynamic_pointer_cast<MarketDialog>(hub->layerManager().currentDialog());
+        return shop && shop->shown && takesTaps(shop->closeButton()->target().get());
+    })) << "the offer's use button opens the shop";
+    click(shop->closeButton()->target().get());
+    ASSERT_TRUE(runUntil([&] { return hub->layerManager().currentDialogs().empty(); })) << "the shop closes";
+    ASSERT_NE(std::dynamic_pointer_cast<GameLayer>(hub->layerManager().currentLayer()), nullptr) << "the round is shown";
+
+    ASSERT_TRUE(host->window().postKey(display::Keyboard::BACK, true));
+    ASSERT_TRUE(host->window().postKey(display::Keyboard::BACK, false));
+    std::shared_ptr<ExitGameDialog> leave;
+    ASSERT_TRUE(runUntil([&] {
+        leave = std::dynamic_pointer_cast<ExitGameDialog>(hub->layerManager().currentDialog());
+        return leave && leave->shown && takesTaps(leave->yesButton()->target().get());
+    }, 600)) << "the back key in the round asks whether to leave it";
 }
