@@ -18,22 +18,21 @@
 #include <vector>
 
 #include "app/Config.h"
+#include "app/CrawlProfiles.h"
+#include "app/Crawler.h"
 #include "app/Main.h"
 #include "app/MainMobile.h"
+#include "app/ScriptHooks.h"
 #include "core/logger/Log.h"
 #include "core/logger/Logger.h"
 #include "core/time/TimeManager.h"
 #include "display/DisplayHost.h"
 #include "display/InputScript.h"
-#include "vector/Stage.h"
-#include "vector/VectorLayer.h"
 #include "runtime/Files.h"
 #include "runtime/HostingPage.h"
 #include "runtime/Memory.h"
 #include "runtime/PlatformInfo.h"
 #include "runtime/ProfileLock.h"
-#include "app/CrawlProfiles.h"
-#include "app/Crawler.h"
 
 namespace {
 
@@ -185,11 +184,6 @@ bool parse(int argc, char** argv, Options& o) {
 
 }  // namespace
 
-// The classic tree's objects take touches when the mouse is enabled on them.
-namespace vector {
-inline bool takesTouches(const DisplayObject& object) { return object.mouseEnabled(); }
-}  // namespace vector
-
 namespace {
 
 // Reads a script file; a missing, unreadable or oversized file is said and refused.
@@ -213,21 +207,10 @@ std::optional<std::vector<display::ScriptCommand>> loadScript(const std::string&
 // a sixtieth of a second a frame. Answers the run's exit status.
 int playScript(display::DisplayHost& host, game::App& app, runtime::ManualClock& clock,
                std::vector<display::ScriptCommand> commands, long frameLimit) {
-    display::ScriptPlayer::Hooks hooks;
-    hooks.gameToStage = [&app](display::Point p) {
-        return app.gameRoot() ? app.gameRoot()->localToGlobal(p) : p;
-    };
-    hooks.findElsewhere = [&app](const std::string& path, bool touchable) -> std::optional<display::Rectangle> {
-        const auto& layer = app.vectorLayer();
-        if (!layer || !layer->vectorStage()) return std::nullopt;
-        return display::boundsOfNamePath<vector::DisplayObjectContainer, vector::DisplayObject>(
-            *layer->vectorStage(), path, touchable);
-    };
+    display::ScriptPlayer::Hooks hooks = game::gameScriptHooks(app);
     hooks.onCommand = [](const display::ScriptCommand& c) {
-        if (c.kind == display::ScriptCommand::Kind::Shot) std::fprintf(stderr, "velkaro: script: shot %s\n", c.text.c_str());
-    };
-    hooks.stageToGame = [&app](display::Point p) {
-        return app.gameRoot() ? app.gameRoot()->globalToLocal(p) : p;
+        if (c.kind == display::ScriptCommand::Kind::Shot)
+            std::fprintf(stderr, "velkaro: script: shot %s\n", c.text.c_str());
     };
     hooks.onLocate = [](const std::string& path, const display::Rectangle& r, display::Point tap) {
         std::fprintf(stderr, "velkaro: script: %s at %.0f %.0f %.0f %.0f (window pixels); \"tap %.0f %.0f\" hits its middle\n",
@@ -273,10 +256,7 @@ void offerLocateToPage(display::DisplayHost& host, game::App& app) {
         const bool touchable = args.size() > 1 && args[1].is_boolean() && args[1].get<bool>();
         auto found = display::boundsOfNamePath<display::DisplayObjectContainer, display::DisplayObject>(
             host.stage(), path, touchable);
-        const auto& layer = app.vectorLayer();
-        if (!found && layer && layer->vectorStage())
-            found = display::boundsOfNamePath<vector::DisplayObjectContainer, vector::DisplayObject>(
-                *layer->vectorStage(), path, touchable);
+        if (!found) found = game::vectorBoundsOfNamePath(app, path, touchable);
         if (!found) return runtime::Json();
         const display::Point a = host.stageToWindow(found->x, found->y);
         const display::Point b = host.stageToWindow(found->x + found->width, found->y + found->height);

@@ -10,23 +10,23 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "anim/MovieClip.h"
 #include "app/App.h"
 #include "app/CrawlProfiles.h"
 #include "app/MainMobile.h"
+#include "app/ScriptHooks.h"
+#include "core/localization/Localization.h"
 #include "dialogs/market/MoreLivesDialog.h"
 #include "dialogs/no_turns/NoTurnsDialog.h"
-#include "core/localization/Localization.h"
+#include "dialogs/selector/SendCoinsDialog.h"
+#include "display/Bitmap.h"
+#include "display/InputScript.h"
 #include "game_view/layer/GameLayer.h"
 #include "game_view/overlay/GameOverlayView.h"
 #include "game_view/overlay/learning/LearningChameleonView.h"
 #include "game_view/overlay/learning/LearningHeaderOverlay.h"
-#include "display/InputScript.h"
-#include "vector/VectorLayer.h"
-#include "dialogs/selector/SendCoinsDialog.h"
 #include "graphics/hud/CommonHUDController.h"
 #include "graphics/hud/LivesCommonHUDView.h"
-#include "anim/MovieClip.h"
-#include "display/Bitmap.h"
 #include "map/MainLayer.h"
 #include "map/MapController.h"
 #include "map/MapIslandController.h"
@@ -34,11 +34,6 @@
 #include "map/StarlingMapIslandView.h"
 #include "map/StarlingMapView.h"
 #include "player/Player.h"
-
-// The classic tree's objects take touches when the mouse is enabled on them (as the program's scripts take them).
-namespace vector {
-inline bool takesTouches(const DisplayObject& object) { return object.mouseEnabled(); }
-}  // namespace vector
 
 using namespace game;
 
@@ -72,16 +67,7 @@ struct ScreensFit : test::AppFixture, ::testing::WithParamInterface<Shape> {
         for (const auto& l : lines) text += l + "\n";
         auto commands = display::parseInputScript(text, &error);
         if (!commands) return ::testing::AssertionFailure() << error;
-        display::ScriptPlayer::Hooks hooks;
-        App* app = hub;
-        hooks.gameToStage = [app](display::Point p) { return app->gameRoot() ? app->gameRoot()->localToGlobal(p) : p; };
-        hooks.stageToGame = [app](display::Point p) { return app->gameRoot() ? app->gameRoot()->globalToLocal(p) : p; };
-        hooks.findElsewhere = [app](const std::string& path, bool touchable) -> std::optional<display::Rectangle> {
-            const auto& layer = app->vectorLayer();
-            if (!layer || !layer->vectorStage()) return std::nullopt;
-            return display::boundsOfNamePath<vector::DisplayObjectContainer, vector::DisplayObject>(*layer->vectorStage(), path,
-                                                                                                  touchable);
-        };
+        display::ScriptPlayer::Hooks hooks = gameScriptHooks(*hub);
         display::ScriptPlayer player(*host, std::move(*commands), std::move(hooks));
         // A guard against a hang: each of the script's waits has its own bound.
         for (long frame = 0; !player.finished() && frame < 200000; ++frame) {

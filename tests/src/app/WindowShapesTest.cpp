@@ -18,31 +18,27 @@
 #include "app/App.h"
 #include "app/Config.h"
 #include "app/MainMobile.h"
+#include "app/ScriptHooks.h"
 #include "app/StarlingLoadingLayer.h"
 #include "configuration/Constants.h"
 #include "configuration/IslandsStorage.h"
 #include "dialogs/inbox/InboxDialog.h"
-#include "dialogs/start_level/StartLevelDialog.h"
 #include "dialogs/no_turns/NoTurnsDialog.h"
+#include "dialogs/start_level/StartLevelDialog.h"
 #include "display/Bitmap.h"
 #include "display/DisplayHost.h"
 #include "display/InputScript.h"
 #include "game_view/field/GameFieldCardsView.h"
 #include "game_view/field/GameFieldDeckView.h"
 #include "game_view/field/GameFieldView.h"
+#include "game_view/hud/StarMeterView.h"
 #include "game_view/hud/StarlingGameHUDView.h"
 #include "game_view/hud/StreakMeterView.h"
-#include "game_view/hud/StarMeterView.h"
 #include "game_view/layer/GameLayer.h"
 #include "game_view/overlay/GameOverlayView.h"
 #include "game_view/overlay/win/TotalCoinsView.h"
 #include "game_view/overlay/win/WinAnimation.h"
-#include "vector/VectorLayer.h"
 
-// The classic tree's objects take touches when the mouse is enabled on them (as the program's scripts take them).
-namespace vector {
-inline bool takesTouches(const DisplayObject& object) { return object.mouseEnabled(); }
-}  // namespace vector
 #include "graphics/hud/CommonHUDController.h"
 #include "graphics/hud/CommonHUDView.h"
 #include "map/MainLayer.h"
@@ -331,16 +327,7 @@ public:
         for (const auto& l : lines) text += l + "\n";
         auto commands = display::parseInputScript(text, &error);
         if (!commands) return ::testing::AssertionFailure() << error;
-        display::ScriptPlayer::Hooks hooks;
-        App* app = &this->app();
-        hooks.gameToStage = [app](display::Point p) { return app->gameRoot() ? app->gameRoot()->localToGlobal(p) : p; };
-        hooks.stageToGame = [app](display::Point p) { return app->gameRoot() ? app->gameRoot()->globalToLocal(p) : p; };
-        hooks.findElsewhere = [app](const std::string& path, bool touchable) -> std::optional<display::Rectangle> {
-            const auto& layer = app->vectorLayer();
-            if (!layer || !layer->vectorStage()) return std::nullopt;
-            return display::boundsOfNamePath<vector::DisplayObjectContainer, vector::DisplayObject>(*layer->vectorStage(), path,
-                                                                                                  touchable);
-        };
+        display::ScriptPlayer::Hooks hooks = gameScriptHooks(this->app());
         display::ScriptPlayer player(*host_, std::move(*commands), std::move(hooks));
         for (long frame = 0; !player.finished(); ++frame) {
             if (frame >= frameLimit) return ::testing::AssertionFailure() << "the script was not done in " << frameLimit << " frames";
