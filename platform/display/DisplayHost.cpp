@@ -179,6 +179,19 @@ void DisplayHost::step() {
     ++framesDrawn_;
 }
 
+void DisplayHost::drawAhead() {
+#ifdef __EMSCRIPTEN__
+    // The page's GPU is another process of the browser: it draws while this
+    // thread goes on, and the browser shows the canvas at its next frame.
+    if (!window_->isShowing() || !render()) return;
+    window_->swapBuffers();
+    kept_->swapped();
+    backend_->sendOn();
+#endif
+    // A desktop window's swap would wait for the display here, and its first
+    // frame follows on this same thread: nothing is drawn ahead.
+}
+
 double DisplayHost::nextFrameWait() {
     return pacer_.next(frameLoop_.clock().monotonicMs() / 1000.0, lastStepHadInput_, lastRedrawnShare_, gameAtRest());
 }

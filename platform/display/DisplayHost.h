@@ -68,6 +68,11 @@ public:
     // frame is drawn anew, and a frame where nothing changed draws nothing and
     // answers false (there is nothing new to present).
     bool render();
+    // Draws the stage now, between frames, as a frame would, and sends the
+    // drawing on to the GPU at once: the GPU works on it while the caller goes
+    // on (the game builds the rest of its start behind a boot screen drawn so),
+    // and the next frame draws only what changed since. On a page only.
+    void drawAhead();
     // The next frame draws the whole stage anew (a resize, an uncovered window).
     void redrawAll();
     // Whether frames draw only what changed (on by default where the display

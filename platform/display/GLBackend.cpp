@@ -231,16 +231,27 @@ void GLBackend::warmUp() {
         glUniform4f(glGetUniformLocation(info.started.id, "uProj"), 1, 1, 0, 0);
         drawQuads(1);
     }
+    glDeleteTextures(1, &texture);
+    sendOn();
+}
+
+void GLBackend::sendOn() {
     // A flush alone leaves the draws waiting in the browser's GPU process until
-    // something reads the frame; a copy out of the frame sends them on to the GPU.
+    // something reads the frame; a copy of a pixel out of the frame sends them
+    // on to the GPU.
+    GLint framebuffer = 0, bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    if (framebuffer != 0) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const uint8_t pixel[4] = {0, 0, 0, 0};
     GLuint copy = 0;
     glGenTextures(1, &copy);
     glBindTexture(GL_TEXTURE_2D, copy);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, pixel);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 1, 1);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
     glDeleteTextures(1, &copy);
-    glDeleteTextures(1, &texture);
+    if (framebuffer != 0) glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
     glFlush();
 }
 

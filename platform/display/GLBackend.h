@@ -58,6 +58,9 @@ public:
     // The driver's description, for logs.
     std::string rendererName() const;
     std::size_t liveTextureBytes() const override { return liveTextureBytes_; }
+    // Sends what has been drawn so far on to the GPU at once, without waiting
+    // for it: the GPU works on it while the caller goes on.
+    void sendOn();
 #ifdef __EMSCRIPTEN__
     bool fillFromHostPicture(TextureHandle texture, const uint8_t* png, std::size_t size, int x, int y, int width,
                              int height) override;

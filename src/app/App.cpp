@@ -521,6 +521,8 @@ void App::prepare() {
         try {
             loadingLayer_ = std::make_shared<StarlingLoadingLayer>(hooks);
             layerManager_->showLayer(loadingLayer_);
+            // The GPU draws the boot screen while the rest of the start is built.
+            host_.drawAhead();
         } catch (const std::exception& e) {
             Log::e(e);
         }
