@@ -75,7 +75,8 @@ public:
     void keepTheBannerBesideTheMascot();
     // What else the banner leaves uncovered (the level HUD's top row), asked
     // in the banner's coordinates each time a text shows; none: nothing.
-    using BannerObstacles = std::function<std::vector<display::Rectangle>(const display::DisplayObject* space)>;
+    using BannerObstacles =
+        std::function<std::vector<display::Rectangle>(const display::DisplayObject* space)>;
     void keepTheBannerOff(BannerObstacles obstacles) { bannerObstacles_ = std::move(obstacles); }
     LearningChameleonView* learningChameleon() const { return learningChameleon_.get(); }
 

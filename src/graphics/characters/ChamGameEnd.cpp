@@ -1,11 +1,11 @@
 #include "graphics/characters/ChamGameEnd.h"
 
+#include "anim/MovieClip.h"
 #include "core/logger/Log.h"
+#include "display/DisplayObjectContainer.h"
 #include "screen/layers/ResizeComponent.h"
 #include "screen/stage3d/GAFMCUtils.h"
 #include "screen/stage3d/SMovieClip.h"
-#include "display/DisplayObjectContainer.h"
-#include "anim/MovieClip.h"
 
 #include <algorithm>
 

@@ -81,7 +81,9 @@ struct AppDialogs : test::AppFixture {
         app.showMainLayer();
         NotificationCenter::post(MainLayerNotifications::START_LEVEL,
                                  StartLevelData{LevelId(1, 1), Price(1, Currency::LIVES), std::nullopt});
-        ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<GameLayer>(hub->layerManager().currentLayer()) != nullptr; }));
+        ASSERT_TRUE(runUntil([&] {
+            return std::dynamic_pointer_cast<GameLayer>(hub->layerManager().currentLayer()) != nullptr;
+        }));
     }
     void TearDown() override {
         // The game goes before the window it draws in.

@@ -51,11 +51,14 @@ namespace {
 
 using Shape = std::pair<int, int>;
 
-std::string nameOf(const Shape& s) { return std::to_string(s.first) + "x" + std::to_string(s.second); }
+std::string nameOf(const Shape& s) {
+    return std::to_string(s.first) + "x" + std::to_string(s.second);
+}
 
 // One game in a window of one shape; `label` names the test's pictures.
 struct ShapedScreens : test::AppFixture {
-    ShapedScreens(const Shape& shape, std::string label) : AppFixture(shape.first, shape.second), label_(std::move(label)) {}
+    ShapedScreens(const Shape& shape, std::string label)
+        : AppFixture(shape.first, shape.second), label_(std::move(label)) {}
     // A look at the screen, kept with the tests' pictures.
     void keepPicture(const std::string& what) {
         const std::filesystem::path dir = VELKARO_SCREENSHOT_DIR;
@@ -74,7 +77,8 @@ struct ShapedScreens : test::AppFixture {
     }
     // Plays an input script through the window, as the game's own scripted runs
     // do; `eachFrame` looks at every frame the script plays.
-    ::testing::AssertionResult play(const std::vector<std::string>& lines, const std::function<void()>& eachFrame = {}) {
+    ::testing::AssertionResult play(const std::vector<std::string>& lines,
+                                    const std::function<void()>& eachFrame = {}) {
         std::string text, error;
         for (const auto& l : lines) text += l + "\n";
         auto commands = display::parseInputScript(text, &error);
@@ -106,12 +110,15 @@ std::vector<std::string> intoTheFirstLesson() {
     std::vector<std::string> script = {"wait-name btn_play/hitArea 2400", "tap-name btn_play/hitArea",
                                        "wait-name comics_page 3600"};
     for (int page = 1; page <= 6; ++page)
-        script.insert(script.end(), {"wait 20", "tap-name comics_page", "wait-name btn_comics_next 120", "tap-name btn_comics_next"});
+        script.insert(script.end(), {"wait 20", "tap-name comics_page", "wait-name btn_comics_next 120",
+                                     "tap-name btn_comics_next"});
     script.insert(script.end(), {"wait-name card_21 3600"});
     return script;
 }
 
-std::string shapeName(const ::testing::TestParamInfo<Shape>& info) { return nameOf(info.param); }
+std::string shapeName(const ::testing::TestParamInfo<Shape>& info) {
+    return nameOf(info.param);
+}
 
 }  // namespace
 
@@ -275,7 +282,8 @@ struct BannerCase {
 
 // A player whose system speaks the case's language starts the game anew.
 struct TutorialBanners : ShapedScreens, ::testing::WithParamInterface<BannerCase> {
-    TutorialBanners() : ShapedScreens(GetParam().shape, nameOf(GetParam().shape) + "-" + GetParam().language) {
+    TutorialBanners()
+        : ShapedScreens(GetParam().shape, nameOf(GetParam().shape) + "-" + GetParam().language) {
         runtime::PlatformInfo system = runtime::PlatformInfo::current();
         system.language = GetParam().language;
         runtime::PlatformInfo::setOverride(system);
@@ -299,7 +307,8 @@ std::vector<Part> shownLevelHUD(StarlingGameHUDView& hud, display::DisplayObject
     };
     const std::pair<const char*, display::DisplayObject*> parts[] = {
         // The star meter's panel (its sparks may fly beyond it).
-        {"the star meter", hud.starMeter() && hud.starMeter()->view() ? hud.starMeter()->view()->part("panel") : nullptr},
+        {"the star meter",
+         hud.starMeter() && hud.starMeter()->view() ? hud.starMeter()->view()->part("panel") : nullptr},
         {"the streak meter", hud.streakMeter() ? hud.streakMeter()->target().get() : nullptr},
         {"the wild card", hud.wildCardButton() ? hud.wildCardButton()->target().get() : nullptr},
         {"the undo button", hud.undoButton() ? hud.undoButton()->target().get() : nullptr},
@@ -315,8 +324,8 @@ std::vector<Part> shownLevelHUD(StarlingGameHUDView& hud, display::DisplayObject
 }
 
 std::string str(const display::Rectangle& r) {
-    return "(" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.width)) + "x" +
-           std::to_string(int(r.height)) + ")";
+    return "(" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " +
+           std::to_string(int(r.width)) + "x" + std::to_string(int(r.height)) + ")";
 }
 
 }  // namespace
@@ -338,7 +347,8 @@ TEST_P(TutorialBanners, TheLessonsBannersLeaveTheLevelHUDFree) {
         auto hud = layer ? layer->findView<StarlingGameHUDView>() : nullptr;
         if (!overlay || !hud || !overlay->learningTextOverlay()) return;
         LearningHeaderOverlay& header = *overlay->learningTextOverlay();
-        if (!header.banner() || header.banner()->currentSequence() != std::optional<std::string>("idle")) return;
+        if (!header.banner() || header.banner()->currentSequence() != std::optional<std::string>("idle"))
+            return;
         display::DisplayObject* plate = header.banner()->part("plate");
         if (!plate) return;
         const std::string text = header.text();
@@ -364,7 +374,8 @@ TEST_P(TutorialBanners, TheLessonsBannersLeaveTheLevelHUDFree) {
             return std::find(seen.begin(), seen.end(), loc(key)) != seen.end();
         });
     };
-    // A tap made while the last card still flies is lost: the taps go as the game's own scripted runs pace them.
+    // A tap made while the last card still flies is lost: the taps go as the game's own scripted runs pace
+    // them.
     const auto tap = [&](const std::string& card) {
         return play({"wait-name " + card + " 900", "tap-name " + card, "wait 20"}, lookAtTheBanner);
     };
@@ -382,8 +393,10 @@ TEST_P(TutorialBanners, TheLessonsBannersLeaveTheLevelHUDFree) {
     for (const auto& fault : faults) ADD_FAILURE() << fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WindowShapes, TutorialBanners,
-    ::testing::Values(BannerCase{{1152, 720}, "en"}, BannerCase{{1152, 720}, "ru"}, BannerCase{{720, 1280}, "en"},
-                      BannerCase{{720, 1280}, "ru"}, BannerCase{{800, 600}, "en"}, BannerCase{{800, 600}, "ru"}),
-    [](const ::testing::TestParamInfo<BannerCase>& info) { return nameOf(info.param.shape) + "_" + info.param.language; });
+INSTANTIATE_TEST_SUITE_P(WindowShapes, TutorialBanners,
+                         ::testing::Values(BannerCase{{1152, 720}, "en"}, BannerCase{{1152, 720}, "ru"},
+                                           BannerCase{{720, 1280}, "en"}, BannerCase{{720, 1280}, "ru"},
+                                           BannerCase{{800, 600}, "en"}, BannerCase{{800, 600}, "ru"}),
+                         [](const ::testing::TestParamInfo<BannerCase>& info) {
+                             return nameOf(info.param.shape) + "_" + info.param.language;
+                         });

@@ -370,7 +370,8 @@ TEST_F(WinAnimationTest, TheGameEndMascotStandsWholeInEveryWindowShape) {
         const double designScale = 670 / 1080.0;
         const double scale = mascot.clip()->scaleX();
         if (std::string(row.where) == "design") {
-            EXPECT_NEAR(mascot.clip()->x(), ChamGameEnd::xFor(placement.gameWidth, 670, row.screenW, row.screenH), 1e-3);
+            EXPECT_NEAR(mascot.clip()->x(),
+                        ChamGameEnd::xFor(placement.gameWidth, 670, row.screenW, row.screenH), 1e-3);
             EXPECT_NEAR(scale, designScale, 1e-6);
         } else if (std::string(row.where) == "tall") {
             EXPECT_NEAR(drawn.x, 0, 0.5) << "at the left edge";
@@ -379,7 +380,8 @@ TEST_F(WinAnimationTest, TheGameEndMascotStandsWholeInEveryWindowShape) {
         } else {
             // Its right edge where the design's place puts it.
             const display::Rectangle rest = view->getBounds(mascot.clip().get());
-            const double designRight = ChamGameEnd::xFor(placement.gameWidth, 670, row.screenW, row.screenH) + rest.right() * designScale;
+            const double designRight = ChamGameEnd::xFor(placement.gameWidth, 670, row.screenW, row.screenH) +
+                                       rest.right() * designScale;
             EXPECT_NEAR(drawn.right(), designRight, 0.5);
             EXPECT_NEAR(drawn.x, 0, 0.5) << "at the left edge";
             EXPECT_LT(scale, designScale) << "made smaller";

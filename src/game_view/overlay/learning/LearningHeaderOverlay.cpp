@@ -61,9 +61,10 @@ void LearningHeaderOverlay::show(const std::string& text, std::function<void()> 
         // The whole game area is the banner's: a tap anywhere reaches it, from
         // its first frame on, so a quick tap during its entry is not lost.
         // In the banner's coordinates, wherever its placing moved or scaled it.
-        const float sx = banner_->scaleX() > 0 ? banner_->scaleX() : 1, sy = banner_->scaleY() > 0 ? banner_->scaleY() : 1;
-        tapArea_ = std::make_shared<display::Quad>(float(ViewEnv::gameWidth()) / sx, float(ViewEnv::gameHeight() + y()) / sy,
-                                                   0xFFFFFF);
+        const float sx = banner_->scaleX() > 0 ? banner_->scaleX() : 1,
+                    sy = banner_->scaleY() > 0 ? banner_->scaleY() : 1;
+        tapArea_ = std::make_shared<display::Quad>(float(ViewEnv::gameWidth()) / sx,
+                                                   float(ViewEnv::gameHeight() + y()) / sy, 0xFFFFFF);
         tapArea_->setAlpha(0);
         tapArea_->setX(-banner_->x() / sx);
         tapArea_->setY((-y() - banner_->y()) / sy);
