@@ -346,6 +346,34 @@ void StarlingGameHUDView::showStreakMeterBonus(const GameBonusPtr& bonus, const 
     if (streakMeter_) streakMeter_->showBonus(bonus, data);
 }
 
+std::vector<display::Rectangle> StarlingGameHUDView::topRowAtRest(const display::DisplayObject* space) const {
+    std::vector<display::Rectangle> out;
+    if (!view_) return out;
+    // Hidden by the HUD: the part or a holder below the HUD's clip (the clip
+    // itself shows only once the deal is over).
+    const auto hidden = [this](const display::DisplayObject* o) {
+        for (; o && o != view_.get(); o = o->parent())
+            if (!o->visible()) return true;
+        return false;
+    };
+    const auto add = [&](display::DisplayObject* part) {
+        if (!part || hidden(part)) return;
+        const display::Rectangle b = part->getBounds(space);
+        if (!b.isEmpty()) out.push_back(b);
+    };
+    if (starMeter_ && starMeter_->view()) {
+        // Its coming in plays its clip once: it rests on the last frame.
+        anim::MovieClip& meter = *starMeter_->view();
+        const int frame = meter.currentFrame();
+        meter.gotoAndStop(meter.totalFrames());
+        add(meter.part("panel") ? meter.part("panel") : &meter);
+        meter.gotoAndStop(frame);
+    }
+    if (streakMeter_) add(streakMeter_->target().get());
+    if (saleTimer_) add(saleTimer_->clip().get());
+    return out;
+}
+
 void StarlingGameHUDView::hideStreakMeter() {
     if (streakMeter_) streakMeter_->hide();
 }

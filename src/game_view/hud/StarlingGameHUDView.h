@@ -79,6 +79,12 @@ public:
     void hideHighlight(const std::string& child = {});
     void destroy() override;
 
+    // Where the top row's parts (the star meter, the streak meter, the sale
+    // countdown) stand once they have come in, in `space`'s coordinates: each
+    // one the HUD has not hidden, shown yet or not. What a banner over the
+    // round keeps clear of.
+    std::vector<display::Rectangle> topRowAtRest(const display::DisplayObject* space) const;
+
     // The parts, for the mediator's lessons and for tests.
     const std::shared_ptr<anim::MovieClip>& view() const { return view_; }
     StarMeterView* starMeter() const { return starMeter_.get(); }

@@ -13,8 +13,14 @@ GameLayer::GameLayer(std::shared_ptr<const OverlayServices> overlayServices) {
     // and the top overlay.
     backgroundView_ = mount(std::make_shared<StarlingGameBackgroundView>());
     gameFieldView_ = mount(std::make_shared<GameFieldView>());
-    mount(std::make_shared<StarlingGameHUDView>());
-    mount(std::make_shared<GameOverlayView>(std::move(overlayServices)));
+    auto hud = mount(std::make_shared<StarlingGameHUDView>());
+    auto overlay = mount(std::make_shared<GameOverlayView>(std::move(overlayServices)));
+    // The tutorial's banner over the field leaves the HUD's meters in sight.
+    overlay->keepTheBannerOff(
+        [weak = std::weak_ptr<StarlingGameHUDView>(hud)](const display::DisplayObject* space) {
+            auto shown = weak.lock();
+            return shown ? shown->topRowAtRest(space) : std::vector<display::Rectangle>();
+        });
 }
 
 GameLayer::~GameLayer() = default;

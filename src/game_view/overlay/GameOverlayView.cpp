@@ -345,6 +345,10 @@ void GameOverlayView::keepTheBannerBesideTheMascot() {
         box.width *= 1 + MASCOT_POSE_REACH;
         return box;
     };
+    learningTextOverlay_->keepUncovered = [this]() -> std::vector<display::Rectangle> {
+        if (!bannerObstacles_ || !learningTextOverlay_) return {};
+        return bannerObstacles_(learningTextOverlay_.get());
+    };
 }
 
 void GameOverlayView::hideLearningChameleon() {

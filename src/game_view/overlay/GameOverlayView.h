@@ -73,6 +73,11 @@ public:
     void hideLearningChameleon();
     // Keeps the tutorial's banner from reaching over its mascot.
     void keepTheBannerBesideTheMascot();
+    // What else the banner leaves uncovered (the level HUD's top row), asked
+    // in the banner's coordinates each time a text shows; none: nothing.
+    using BannerObstacles =
+        std::function<std::vector<display::Rectangle>(const display::DisplayObject* space)>;
+    void keepTheBannerOff(BannerObstacles obstacles) { bannerObstacles_ = std::move(obstacles); }
     LearningChameleonView* learningChameleon() const { return learningChameleon_.get(); }
 
     // Lessons. Each calls its end step once, when the player is done with it.
@@ -169,6 +174,7 @@ private:
     std::shared_ptr<SpecialCardLearningOverlay> specialCardLearningOverlay_;
     std::shared_ptr<StreakLearningOverlay> streakLearningOverlay_;
     std::function<void()> streakMoveBack_;
+    BannerObstacles bannerObstacles_;
     std::shared_ptr<Destroyer> destroyer_ = std::make_shared<Destroyer>();
     int touchHolders_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

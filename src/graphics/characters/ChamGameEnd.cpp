@@ -1,10 +1,11 @@
 #include "graphics/characters/ChamGameEnd.h"
 
+#include "anim/MovieClip.h"
 #include "core/logger/Log.h"
+#include "display/DisplayObjectContainer.h"
 #include "screen/layers/ResizeComponent.h"
 #include "screen/stage3d/GAFMCUtils.h"
 #include "screen/stage3d/SMovieClip.h"
-#include "display/DisplayObjectContainer.h"
 
 #include <algorithm>
 
@@ -52,8 +53,33 @@ void ChamGameEnd::place() {
     // Drawn for the design height at the bottom edge; a window taller than the
     // design shape shows it at that height, not stretched to the window's.
     const double height = std::min(placement_.gameHeight, DESIGN_HEIGHT);
-    const double s = height / 1080;
-    mc_->setX(float(xFor(placement_.gameWidth, height, placement_.screenWidth, placement_.screenHeight)));
+    double s = height / 1080;
+    double x = xFor(placement_.gameWidth, height, placement_.screenWidth, placement_.screenHeight);
+    // The design's place keeps the mascot's distance from the area's middle, out
+    // of the dialogs' way, so in an area narrower than the design's it reaches
+    // off the left edge. It stands whole instead: below the dialogs' band at the
+    // left edge where the area leaves room there (a tall window), else with its
+    // right edge where the design puts it, made smaller until its left edge
+    // meets the window's. Measured as it rests, looking worried.
+    if (auto* v = view()) {
+        const int frame = v->currentFrame();
+        v->gotoAndStop(std::string(WORRIED_START));
+        const display::Rectangle rest = v->getBounds(mc_.get());
+        v->gotoAndStop(frame);
+        const double below = (placement_.gameHeight - height) / 2;  // under the band the dialogs stand in
+        // Its origin is the bottom edge: only what stands above it shows.
+        const double tall = std::max(0.0, -double(rest.y));
+        if (rest.width > 0 && tall > 0 && x + rest.x * s < 0) {
+            if (tall * s <= below) {
+                s = std::min(s, placement_.gameWidth / rest.width);
+                x = -rest.x * s;
+            } else if (const double right = x + rest.right() * s; right > 0) {
+                s = right / rest.width;
+                x = right - rest.right() * s;
+            }
+        }
+    }
+    mc_->setX(float(x));
     mc_->setY(float(placement_.gameHeight));
     mc_->setScaleX(float(s));
     mc_->setScaleY(float(s));

@@ -71,6 +71,26 @@ struct StartRecorder : NotificationObserver {
 
 struct AppDialogs : test::AppFixture {
     AppDialogs() : AppFixture(1280, 720) {}
+    // A player past the tutorial, on the map, starts level 1's round as a level
+    // mark asks for it, until the round's layer is the one shown. The document
+    // lives until the test ends (call it under ASSERT_NO_FATAL_FAILURE).
+    void startARound() {
+        document = std::make_unique<MainMobile>(*host, App::LaunchParameters{{"tutorial", "off"}});
+        App& app = hubOf(*document);
+        ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
+        app.showMainLayer();
+        NotificationCenter::post(MainLayerNotifications::START_LEVEL,
+                                 StartLevelData{LevelId(1, 1), Price(1, Currency::LIVES), std::nullopt});
+        ASSERT_TRUE(runUntil([&] {
+            return std::dynamic_pointer_cast<GameLayer>(hub->layerManager().currentLayer()) != nullptr;
+        }));
+    }
+    void TearDown() override {
+        // The game goes before the window it draws in.
+        document.reset();
+        AppFixture::TearDown();
+    }
+    std::unique_ptr<MainMobile> document;
 };
 
 }  // namespace
@@ -400,13 +420,8 @@ TEST_F(AppDialogs, TheBackgroundDownloadDialogStaysOffWhileThereIsNoArtToDownloa
 // A change of language while a round is in progress relabels what is shown
 // and keeps the round: the same round on the same layer, the player's lives as they were.
 TEST_F(AppDialogs, ALanguageChangeDuringARoundKeepsTheRound) {
-    MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = hubOf(document);
-    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
-    app.showMainLayer();
-    NotificationCenter::post(MainLayerNotifications::START_LEVEL,
-                             StartLevelData{LevelId(1, 1), Price(1, Currency::LIVES), std::nullopt});
-    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<GameLayer>(hub->layerManager().currentLayer()) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(startARound());
+    App& app = *hub;
     steps(60);
     const auto round = app.levelRoad().currentGameFacade();
     const auto layer = hub->layerManager().currentLayer();
@@ -790,13 +805,8 @@ TEST_F(AppDialogs, TheStartLevelDialogFromALevelMarkDrawsItsPanelWhole) {
 // near its bottom (a piece stretched with its corners would round them off
 // far down the sides).
 TEST_F(AppDialogs, ARoundsMenuButtonOpensThePlateOnItsWholeBoard) {
-    MainMobile document(*host, {{"tutorial", "off"}});
-    App& app = hubOf(document);
-    ASSERT_TRUE(runUntil([&] { return app.state() == App::State::Loaded && app.mainLayer(); }));
-    app.showMainLayer();
-    NotificationCenter::post(MainLayerNotifications::START_LEVEL,
-                             StartLevelData{LevelId(1, 1), Price(1, Currency::LIVES), std::nullopt});
-    ASSERT_TRUE(runUntil([&] { return std::dynamic_pointer_cast<GameLayer>(hub->layerManager().currentLayer()) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(startARound());
+    App& app = *hub;
     ASSERT_NE(app.commonHUDController(), nullptr);
     CommonHUDView& view = app.commonHUDController()->hudView();
     ASSERT_NE(view.menuButton(), nullptr);

@@ -7,6 +7,7 @@
 // no-turns dialog and the victory: the same, in a round of level 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "anim/MovieClip.h"
 #include "app/App.h"
 #include "app/Config.h"
 #include "app/MainMobile.h"
@@ -805,6 +807,34 @@ TEST_P(RoundShapes, ARoundWithItsHUDAndTheNoTurnsDialogFitEveryShapeAlsoAfterALi
         std::vector<Piece> hud;
         for (const auto& [name, b] : game.hudPlates()) hud.push_back({name, b});
         expectApart(pieces, hud, shape);
+        // The round's end mascot, once it has come in and looks worried, stands
+        // whole in the window and clear of the dialog.
+        std::vector<display::DisplayObject*> mascots;
+        collectNamed(game.host().stage(), "GameEndChameleon", mascots);
+        mascots.erase(std::remove_if(mascots.begin(), mascots.end(),
+                                     [](display::DisplayObject* o) { return !o->visible(); }),
+                      mascots.end());
+        ASSERT_EQ(mascots.size(), 1u) << shape << ": no mascot beside the dialog";
+        auto* mascot = dynamic_cast<anim::MovieClip*>(mascots[0]);
+        anim::MovieClip* look = mascot ? mascot->clip("view") : nullptr;
+        ASSERT_NE(look, nullptr) << shape;
+        ASSERT_TRUE(game.runUntil([&] {
+            return mascot->visible() && look->currentFrame() >= look->getFrameByLabel("worried");
+        })) << shape
+            << ": the mascot did not come in";
+        // It stands on the window's bottom edge: its idle sway may reach a
+        // little below it.
+        const display::Rectangle drawn = game.bounds(mascot);
+        const std::vector<Piece> beside = {{"the round's end mascot", drawn}};
+        const float sway = drawn.height * 0.02f;
+        EXPECT_NEAR(drawn.bottom(), screen.bottom(), sway)
+            << shape << ": the mascot " << str(drawn) << " does not stand on the bottom edge";
+        expectInsideScreen(
+            screen,
+            {beside[0].name,
+             {drawn.x, drawn.y, drawn.width, std::min(drawn.height, screen.bottom() - drawn.y)}},
+            shape);
+        expectApart(beside, {pieces[0]}, shape);
     };
 
     ShapedGame game(shapes[0], App::LaunchParameters{{"seed", line.seed}});

@@ -332,3 +332,60 @@ TEST_F(WinAnimationTest, TheGameEndMascotTurnsSadOnceAndLeavesWithHope) {
     mascot.destroy();
     EXPECT_FALSE(mascot.clip());
 }
+
+// The mascot as it rests, worried, in the game area of each window shape:
+// whole inside it, on its bottom edge. Wider than 16:9 it keeps the design's
+// place at the left edge; in a tall area it stands at the left edge at the
+// design's size, below the band the dialogs stand in; in a narrow landscape
+// one it keeps the design's right edge, clear of the dialogs, and is made
+// smaller.
+TEST_F(WinAnimationTest, TheGameEndMascotStandsWholeInEveryWindowShape) {
+    struct Row {
+        double screenW, screenH;
+        const char* where;
+    };
+    for (const Row& row : {Row{2340, 1080, "design"}, Row{1920, 1080, "design"}, Row{1152, 720, "narrow"},
+                           Row{800, 600, "narrow"}, Row{720, 1280, "tall"}, Row{600, 1000, "tall"}}) {
+        SCOPED_TRACE(std::to_string(int(row.screenW)) + "x" + std::to_string(int(row.screenH)));
+        // The game area: 670 high in landscape, 870 wide in portrait.
+        ChamGameEnd::Placement placement;
+        placement.overlay = stage;
+        placement.screenWidth = row.screenW;
+        placement.screenHeight = row.screenH;
+        const bool tall = row.screenW / row.screenH < 870.0 / 670;
+        placement.gameWidth = tall ? 870 : 670 * row.screenW / row.screenH;
+        placement.gameHeight = tall ? 870 * row.screenH / row.screenW : 670;
+        ChamGameEnd mascot(placement);
+        mascot.show();
+        ASSERT_TRUE(mascot.clip());
+        anim::MovieClip* view = mascot.clip()->clip("view");
+        ASSERT_TRUE(view);
+        const int worried = view->getFrameByLabel("worried");
+        for (int i = 0; i < 600 && view->currentFrame() < worried; ++i) run(1.0 / 60);
+        ASSERT_GE(view->currentFrame(), worried) << "it did not come in";
+        const display::Rectangle drawn = view->getBounds(stage.get());
+        EXPECT_GE(drawn.x, -0.5) << "off the left edge";
+        EXPECT_LE(drawn.right(), placement.gameWidth + 0.5) << "off the right edge";
+        EXPECT_NEAR(drawn.bottom(), placement.gameHeight, drawn.height * 0.02) << "not on the bottom edge";
+        const double designScale = 670 / 1080.0;
+        const double scale = mascot.clip()->scaleX();
+        if (std::string(row.where) == "design") {
+            EXPECT_NEAR(mascot.clip()->x(),
+                        ChamGameEnd::xFor(placement.gameWidth, 670, row.screenW, row.screenH), 1e-3);
+            EXPECT_NEAR(scale, designScale, 1e-6);
+        } else if (std::string(row.where) == "tall") {
+            EXPECT_NEAR(drawn.x, 0, 0.5) << "at the left edge";
+            EXPECT_NEAR(scale, designScale, 1e-6) << "at the design's size";
+            EXPECT_GE(drawn.y, (placement.gameHeight - 670) / 2 + 670) << "its top below the dialogs' band";
+        } else {
+            // Its right edge where the design's place puts it.
+            const display::Rectangle rest = view->getBounds(mascot.clip().get());
+            const double designRight = ChamGameEnd::xFor(placement.gameWidth, 670, row.screenW, row.screenH) +
+                                       rest.right() * designScale;
+            EXPECT_NEAR(drawn.right(), designRight, 0.5);
+            EXPECT_NEAR(drawn.x, 0, 0.5) << "at the left edge";
+            EXPECT_LT(scale, designScale) << "made smaller";
+        }
+        mascot.destroy();
+    }
+}

@@ -49,17 +49,25 @@ void LearningHeaderOverlay::show(const std::string& text, std::function<void()> 
         label->setVerticalAlign("middle");
     }
     banner_->setX(float(int(ViewEnv::gameWidth() / 2)));
+    // Placed where it is drawn: measured in this overlay's coordinates.
+    addChild(banner_);
     placeClear();
+    placeBelowUncovered();
     placeBeside();
+    placeBelowUncovered();
     banner_->gotoAndStop(1);
     std::weak_ptr<bool> alive = alive_;
     if (clickCallback_) {
         // The whole game area is the banner's: a tap anywhere reaches it, from
         // its first frame on, so a quick tap during its entry is not lost.
-        tapArea_ = std::make_shared<display::Quad>(float(ViewEnv::gameWidth()), float(ViewEnv::gameHeight() + y()), 0xFFFFFF);
+        // In the banner's coordinates, wherever its placing moved or scaled it.
+        const float sx = banner_->scaleX() > 0 ? banner_->scaleX() : 1,
+                    sy = banner_->scaleY() > 0 ? banner_->scaleY() : 1;
+        tapArea_ = std::make_shared<display::Quad>(float(ViewEnv::gameWidth()) / sx,
+                                                   float(ViewEnv::gameHeight() + y()) / sy, 0xFFFFFF);
         tapArea_->setAlpha(0);
-        tapArea_->setX(-banner_->x());
-        tapArea_->setY(-y());
+        tapArea_->setX(-banner_->x() / sx);
+        tapArea_->setY((-y() - banner_->y()) / sy);
         banner_->addChildAt(tapArea_, 0);
         banner_->addEventListener(display::TouchEvent::TOUCH, [this, alive](runtime::Event& event) {
             if (!alive.lock() || !clickCallback_) return;
@@ -71,7 +79,6 @@ void LearningHeaderOverlay::show(const std::string& text, std::function<void()> 
         });
         setTouchable(true);
     }
-    addChild(banner_);
     player_ = GAFMCUtils::create(banner_);
     player_->setAutoDestroy(false).playUntilFrame(std::string("idle")).then([this, alive, banner] {
         if (!alive.lock() || banner_ != banner) return;
@@ -135,6 +142,25 @@ void LearningHeaderOverlay::placeBeside() {
     }
     const display::Rectangle placed = restingPlate();
     banner_->setX(banner_->x() + (left - placed.x));
+}
+
+void LearningHeaderOverlay::placeBelowUncovered() {
+    if (!keepUncovered || !banner_) return;
+    const std::vector<display::Rectangle> parts = keepUncovered();
+    // Below the lowest part it covers, again while the move leaves it over another.
+    for (std::size_t pass = 0; pass <= parts.size(); ++pass) {
+        const display::Rectangle rest = restingPlate();
+        if (rest.height <= 0) return;
+        float lowest = 0;
+        bool covers = false;
+        for (const display::Rectangle& part : parts)
+            if (!part.isEmpty() && !rest.intersection(part).isEmpty()) {
+                lowest = covers ? std::max(lowest, part.bottom()) : part.bottom();
+                covers = true;
+            }
+        if (!covers) return;
+        banner_->setY(banner_->y() + (lowest + CLEAR_GAP - rest.y));
+    }
 }
 
 void LearningHeaderOverlay::hide(std::function<void()> onLearningTextHidden) {

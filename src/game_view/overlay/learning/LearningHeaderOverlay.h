@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/destroyer/IDestroyable.h"
 #include "display/DisplayObjectContainer.h"
@@ -49,6 +50,9 @@ public:
     // coordinates; empty: none. A banner that would reach over it starts right
     // of it, set smaller when the rest of the width does not hold it.
     std::function<display::Rectangle()> keepBeside;
+    // What the banner must not cover either (the level HUD's top row), in this
+    // overlay's coordinates: a banner that would moves down below it.
+    std::function<std::vector<display::Rectangle>()> keepUncovered;
     static constexpr float CLEAR_GAP = 6;      // between the banner and what it leaves clear
     static constexpr float LEAST_SCALE = 0.55f;  // the smallest the banner is set
 
@@ -61,6 +65,7 @@ public:
 private:
     void placeClear();
     void placeBeside();
+    void placeBelowUncovered();
     // The banner's plate as it rests, at "idle", in this overlay's coordinates.
     display::Rectangle restingPlate();
 
