@@ -29,7 +29,7 @@ std::shared_ptr<display::Texture> AssetTextures::atlasImage(const AtlasSource& a
     std::string error;
     // Decoded when first drawn: a clip made but never shown (an island off
     // screen, a dialog not open yet) keeps only the file's bytes.
-    auto tex = display::Texture::fromPngBytesOnFirstDraw(atlas.image, data_.assetId + "/" + atlas.source,
+    auto tex = display::Texture::fromPngBytesOnFirstDraw(atlas.image.shared(), data_.assetId + "/" + atlas.source,
                                                          static_cast<float>(data_.contentScaleFactor), &error);
     if (!tex) Settings::warn("animation " + data_.assetId + ": atlas \"" + atlas.id + "\" cannot be decoded: " + error);
     images_[atlas.id] = tex;
@@ -84,7 +84,7 @@ std::shared_ptr<display::Texture> AssetTextures::regionOfItsOwn(const std::strin
     std::string error;
     const float s = static_cast<float>(data_.contentScaleFactor);
     auto own = display::Texture::fromPngRegionOnFirstDraw(
-        atlas->image, data_.assetId + "/" + atlas->source + "#" + region, static_cast<int>(r.region.x),
+        atlas->image.shared(), data_.assetId + "/" + atlas->source + "#" + region, static_cast<int>(r.region.x),
         static_cast<int>(r.region.y), static_cast<int>(r.region.width), static_cast<int>(r.region.height), s, &error);
     if (!own) {
         Settings::warn("animation " + data_.assetId + ": region \"" + region + "\" cannot be decoded: " + error);
@@ -104,7 +104,7 @@ std::size_t AssetTextures::unloadDrawn() {
         if (it == images_.end() || !it->second || atlas.image.empty()) continue;
         display::ConcreteTexture* root = it->second->root();
         if (!root || root->disposed() || !root->currentHandle() || root->awaitsDecoding()) continue;
-        root->unloadUntilNextDraw(atlas.image, data_.assetId + "/" + atlas.source);
+        root->unloadUntilNextDraw(atlas.image.shared(), data_.assetId + "/" + atlas.source);
         ++unloaded;
     }
     return unloaded;

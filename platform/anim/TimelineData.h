@@ -147,11 +147,31 @@ struct AtlasRegion {
     bool rotated = false;
 };
 
+// An atlas's PNG file, held once: the textures made from it share it until
+// their first upload instead of each taking a copy.
+class AtlasFile {
+public:
+    AtlasFile() = default;
+    AtlasFile(std::vector<uint8_t> bytes) : file_(std::make_shared<const std::vector<uint8_t>>(std::move(bytes))) {}
+    const std::vector<uint8_t>& bytes() const {
+        static const std::vector<uint8_t> none;
+        return file_ ? *file_ : none;
+    }
+    operator const std::vector<uint8_t>&() const { return bytes(); }
+    bool empty() const { return bytes().empty(); }
+    std::size_t size() const { return bytes().size(); }
+    const std::shared_ptr<const std::vector<uint8_t>>& shared() const { return file_; }
+    friend bool operator==(const AtlasFile& a, const std::vector<uint8_t>& b) { return a.bytes() == b; }
+
+private:
+    std::shared_ptr<const std::vector<uint8_t>> file_;
+};
+
 struct AtlasSource {
     std::string id;
     std::string source;  // image path inside the archive, or "no_atlas"
     std::string xml;
-    std::vector<uint8_t> image;  // the PNG bytes; empty for "no_atlas"
+    AtlasFile image;  // the PNG bytes; empty for "no_atlas"
     std::map<std::string, AtlasRegion> regions;
 
     bool isNoAtlas() const { return source == "no_atlas"; }

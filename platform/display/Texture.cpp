@@ -61,22 +61,35 @@ std::shared_ptr<Texture> Texture::fromSharedBitmap(std::shared_ptr<const Bitmap>
 
 std::shared_ptr<Texture> Texture::fromPngBytesOnFirstDraw(std::vector<uint8_t> bytes, const std::string& name,
                                                           float scale, std::string* error) {
+    return fromPngBytesOnFirstDraw(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), name, scale, error);
+}
+
+std::shared_ptr<Texture> Texture::fromPngBytesOnFirstDraw(SharedFile file, const std::string& name, float scale,
+                                                          std::string* error) {
+    if (!file) file = std::make_shared<const std::vector<uint8_t>>();
     int width = 0, height = 0;
     std::string message;
-    if (!PngCodec::readSize(bytes.data(), bytes.size(), name, width, height, message))
+    if (!PngCodec::readSize(file->data(), file->size(), name, width, height, message))
         return refuse(message, error);
     if (scale <= 0) scale = 1;
     auto texture = std::make_shared<ConcreteTexture>(width, height, scale);
-    texture->setPngFile(std::move(bytes), name);
+    texture->setPngFile(std::move(file), name);
     return texture;
 }
 
 std::shared_ptr<Texture> Texture::fromPngRegionOnFirstDraw(std::vector<uint8_t> bytes, const std::string& name, int x,
                                                            int y, int width, int height, float scale,
                                                            std::string* error) {
+    return fromPngRegionOnFirstDraw(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), name, x, y, width,
+                                    height, scale, error);
+}
+
+std::shared_ptr<Texture> Texture::fromPngRegionOnFirstDraw(SharedFile file, const std::string& name, int x, int y,
+                                                           int width, int height, float scale, std::string* error) {
+    if (!file) file = std::make_shared<const std::vector<uint8_t>>();
     int fileWidth = 0, fileHeight = 0;
     std::string message;
-    if (!PngCodec::readSize(bytes.data(), bytes.size(), name, fileWidth, fileHeight, message))
+    if (!PngCodec::readSize(file->data(), file->size(), name, fileWidth, fileHeight, message))
         return refuse(message, error);
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > fileWidth || y + height > fileHeight)
         return refuse(name + ": the rectangle " + std::to_string(x) + "," + std::to_string(y) + " " +
@@ -86,7 +99,7 @@ std::shared_ptr<Texture> Texture::fromPngRegionOnFirstDraw(std::vector<uint8_t> 
                       error);
     if (scale <= 0) scale = 1;
     auto texture = std::make_shared<ConcreteTexture>(width, height, scale);
-    texture->setPngFile(std::move(bytes), name, x, y);
+    texture->setPngFile(std::move(file), name, x, y);
     return texture;
 }
 
@@ -132,8 +145,11 @@ struct ConcreteTexture::PngDecoding {
     std::mutex mutex;
     std::condition_variable finished;
     Stage stage = Stage::Waiting;
-    std::vector<uint8_t> bytes;
+    // The file, shared with its archive when that keeps it too; let go once decoded.
+    SharedFile file;
     std::string name;
+    const uint8_t* data() const { return file ? file->data() : nullptr; }
+    std::size_t size() const { return file ? file->size() : 0; }
     // The rectangle of the file's picture the texture is: its corner, and its
     // size (the texture's); the whole picture when it is the file's size.
     int cropX = 0, cropY = 0, width = 0, height = 0;
@@ -150,7 +166,7 @@ struct ConcreteTexture::PngDecoding {
     }
     // Decodes, after a successful `take`; the bytes are let go.
     void run() {
-        decoded = PngCodec::decode(bytes.data(), bytes.size(), name, bitmap, message);
+        decoded = PngCodec::decode(data(), size(), name, bitmap, message);
         if (decoded && (bitmap.width != width || bitmap.height != height) && cropX + width <= bitmap.width &&
             cropY + height <= bitmap.height) {
             Bitmap part;
@@ -164,7 +180,7 @@ struct ConcreteTexture::PngDecoding {
             bitmap = std::move(part);
         }
         if (decoded) premultiply(bitmap.pixels);
-        std::vector<uint8_t>().swap(bytes);
+        file.reset();
         {
             std::lock_guard<std::mutex> lock(mutex);
             stage = Stage::Done;
@@ -182,7 +198,7 @@ struct ConcreteTexture::PngDecoding {
     }
     // After a `take` that decoded elsewhere (in bands): the file is let go.
     void finishElsewhere() {
-        std::vector<uint8_t>().swap(bytes);
+        file.reset();
         {
             std::lock_guard<std::mutex> lock(mutex);
             stage = Stage::Done;
@@ -252,14 +268,14 @@ std::size_t ConcreteTexture::bytesAwaitingUpload() const {
         if (png_->stage == PngDecoding::Stage::Decoding)
             bytes += std::size_t(pixelWidth_) * std::size_t(pixelHeight_) * 4;
         else
-            bytes += png_->bytes.size() + png_->bitmap.pixels.size();
+            bytes += png_->size() + png_->bitmap.pixels.size();
     }
     return bytes;
 }
 
-void ConcreteTexture::setPngFile(std::vector<uint8_t> bytes, std::string name, int cropX, int cropY) {
+void ConcreteTexture::setPngFile(SharedFile file, std::string name, int cropX, int cropY) {
     png_ = std::make_shared<PngDecoding>();
-    png_->bytes = std::move(bytes);
+    png_->file = std::move(file);
     png_->name = std::move(name);
     png_->cropX = cropX;
     png_->cropY = cropY;
@@ -268,7 +284,7 @@ void ConcreteTexture::setPngFile(std::vector<uint8_t> bytes, std::string name, i
     decodingAhead_ = false;
 }
 
-void ConcreteTexture::unloadUntilNextDraw(std::vector<uint8_t> png, std::string name, int cropX, int cropY) {
+void ConcreteTexture::unloadUntilNextDraw(SharedFile png, std::string name, int cropX, int cropY) {
     if (disposed_ || !handle_ || png_) return;
     if (auto backend = backend_.lock()) backend->deleteTexture(handle_);
     handle_ = 0;
@@ -377,17 +393,17 @@ void ConcreteTexture::uploadPngInBands(const std::shared_ptr<RenderBackend>& bac
     std::string message;
     bool decoded = false;
     int fileWidth = pixelWidth_, fileHeight = pixelHeight_;
-    const bool cropped = PngCodec::readSize(decoding.bytes.data(), decoding.bytes.size(), decoding.name, fileWidth,
+    const bool cropped = PngCodec::readSize(decoding.data(), decoding.size(), decoding.name, fileWidth,
                                             fileHeight, message) &&
                          (fileWidth != pixelWidth_ || fileHeight != pixelHeight_);
     // Where the host has decoded the file already, the picture (or the rectangle of it) comes from there.
-    if (backend->fillFromHostPicture(handle_, decoding.bytes.data(), decoding.bytes.size(), cropped ? decoding.cropX : 0,
+    if (backend->fillFromHostPicture(handle_, decoding.data(), decoding.size(), cropped ? decoding.cropX : 0,
                                      cropped ? decoding.cropY : 0, pixelWidth_, pixelHeight_))
         return;
     if (!cropped) {
         const int bandRows = static_cast<int>(std::max<std::size_t>(1, kUploadBandBytes / stride));
         decoded = PngCodec::decodeInBands(
-            decoding.bytes.data(), decoding.bytes.size(), decoding.name, bandRows,
+            decoding.data(), decoding.size(), decoding.name, bandRows,
             [this, &backend, stride](int firstRow, int rows, uint8_t* pixels) {
                 premultiply(pixels, stride * std::size_t(rows));
                 backend->updateTexture(handle_, 0, firstRow, pixelWidth_, rows, pixels);
@@ -400,7 +416,7 @@ void ConcreteTexture::uploadPngInBands(const std::shared_ptr<RenderBackend>& bac
         std::vector<uint8_t> part;
         const int top = decoding.cropY, left = decoding.cropX;
         decoded = PngCodec::decodeInBands(
-            decoding.bytes.data(), decoding.bytes.size(), decoding.name, bandRows,
+            decoding.data(), decoding.size(), decoding.name, bandRows,
             [&](int firstRow, int rows, uint8_t* pixels) {
                 const int from = std::max(firstRow, top), to = std::min(firstRow + rows, top + pixelHeight_);
                 if (from >= to) return;

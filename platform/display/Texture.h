@@ -19,6 +19,10 @@ class ConcreteTexture;
 // A picture on the GPU, or a region of one. Sizes are in points: pixels divided
 // by the texture's scale. A texture with a frame was trimmed: `width`/`height`
 // are the frame's, and the stored region sits at (−frame.x, −frame.y) inside it.
+// A file's bytes held once, shared by those who read them (an archive and the
+// textures decoded from it).
+using SharedFile = std::shared_ptr<const std::vector<uint8_t>>;
+
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
     virtual ~Texture() = default;
@@ -60,12 +64,19 @@ public:
     // not decode is reported at that draw and shows transparent.
     static std::shared_ptr<Texture> fromPngBytesOnFirstDraw(std::vector<uint8_t> bytes, const std::string& name,
                                                             float scale = 1, std::string* error = nullptr);
+    // The same on a file held elsewhere too (an archive's atlas), shared
+    // rather than copied until the first upload.
+    static std::shared_ptr<Texture> fromPngBytesOnFirstDraw(SharedFile file, const std::string& name,
+                                                            float scale = 1, std::string* error = nullptr);
     // The same for one rectangle of the file's picture (in its pixels, inside
     // it): the texture holds that rectangle only, so a small part of a large
     // atlas (a font's page) can outlive the atlas's own texture. Null, with
     // the error, when the header is refused or the rectangle is not inside.
     static std::shared_ptr<Texture> fromPngRegionOnFirstDraw(std::vector<uint8_t> bytes, const std::string& name,
                                                              int x, int y, int width, int height, float scale = 1,
+                                                             std::string* error = nullptr);
+    static std::shared_ptr<Texture> fromPngRegionOnFirstDraw(SharedFile file, const std::string& name, int x, int y,
+                                                             int width, int height, float scale = 1,
                                                              std::string* error = nullptr);
     // Reads a GPU texture container (see CompressedTexture.h); same failure rules.
     static std::shared_ptr<Texture> fromContainerBytes(const std::vector<uint8_t>& bytes, const std::string& name,
@@ -120,13 +131,16 @@ public:
     // A PNG file decoded at the first upload (its size already read from it).
     // With `cropX`/`cropY`, the texture is the rectangle of the file's picture
     // at that corner (the texture's size).
-    void setPngFile(std::vector<uint8_t> bytes, std::string name, int cropX = 0, int cropY = 0);
+    void setPngFile(SharedFile file, std::string name, int cropX = 0, int cropY = 0);
     // Frees the GPU memory of a texture already uploaded (a software
     // rasteriser's copy of its pixels) and keeps `png`, the file its pixels
     // came from, in its place: the texture keeps its size, every region of it
     // stays valid, and its next draw decodes the file anew. Nothing for a
     // texture not uploaded yet or disposed.
-    void unloadUntilNextDraw(std::vector<uint8_t> png, std::string name, int cropX = 0, int cropY = 0);
+    void unloadUntilNextDraw(SharedFile png, std::string name, int cropX = 0, int cropY = 0);
+    void unloadUntilNextDraw(std::vector<uint8_t> png, std::string name, int cropX = 0, int cropY = 0) {
+        unloadUntilNextDraw(std::make_shared<const std::vector<uint8_t>>(std::move(png)), std::move(name), cropX, cropY);
+    }
     // Whether a PNG file still waits for its first upload.
     bool awaitsDecoding() const { return png_ != nullptr; }
     // The bytes held in memory for the first upload (pixels, a file, packed

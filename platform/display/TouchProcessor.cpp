@@ -45,6 +45,12 @@ void TouchProcessor::advanceTime(double seconds) {
         queue_.pop_front();
         process(q);
     }
+    // A touch that has ended is told once; kept, it would hold its target (a
+    // button of a screen gone since, and the atlas its pictures come from)
+    // until the next touch.
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                  [](const auto& t) { return t->phase() == TouchPhase::Ended; }),
+                   touches_.end());
 }
 
 void TouchProcessor::process(const Queued& q) {

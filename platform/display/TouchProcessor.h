@@ -15,7 +15,8 @@ class Stage;
 // arrives and handled in order on `advanceTime`, one update per queued change:
 // the changed touch gets its new phase, every other touch that began or moved
 // before becomes stationary, and each touched object hears one `TouchEvent`
-// holding all current touches. Touches that ended leave with the next update.
+// holding all current touches. Touches that ended leave once the queue is
+// handled (the update that told of them being the last to hold them).
 class TouchProcessor {
 public:
     explicit TouchProcessor(Stage& stage) : stage_(stage) {}

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "anim/AssetTextures.h"
 #include "anim/Converter.h"
+#include "anim/Timeline.h"
 #include "anim/MovieClip.h"
 #include "AnimFixtures.h"
 #include "platform/display/RenderFixture.h"
@@ -55,4 +57,28 @@ TEST_F(ClipRender, GeneratedArchivePlaysOnScreen) {
     clip->setAlpha(0.5f);
     auto half = shot();
     EXPECT_TRUE(pixelNear(half, 35, 32, 0x800000, 4));
+}
+
+// An atlas's file is held once, by its archive, while the textures made from
+// it wait for their first draw, and again while a texture unloaded from the
+// GPU waits for its next: the clip still shows the file's pixels each time.
+TEST_F(ClipRender, AnAtlasWaitingForItsDrawSharesItsArchivesFileAndDrawsItsPixels) {
+    anim::Converter converter;
+    converter.setParseAsync(false);
+    converter.convert(animtest::archiveOf(movingSquare()), "square.zip");
+    ASSERT_EQ(converter.bundle().assets.size(), 1u) << converter.errorMessage();
+    const auto& timeline = converter.bundle().assets[0].timelines[0];
+    auto clip = std::make_shared<anim::MovieClip>(timeline, -1, false);
+    clip->setSmoothing(false);
+    const auto& file = timeline->state()->data.atlases.at(0).image.shared();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file.use_count(), 2) << "the archive's and the waiting texture's, one file";
+    stage().addChild(clip);
+    EXPECT_TRUE(pixelNear(shot(), 7, 32, 0xFF0000));
+    EXPECT_EQ(file.use_count(), 1) << "uploaded, the texture lets the file go";
+
+    EXPECT_EQ(anim::AssetTextures::of(*timeline->state()).unloadDrawn(), 1u);
+    EXPECT_EQ(file.use_count(), 2);
+    EXPECT_TRUE(pixelNear(shot(), 7, 32, 0xFF0000));
+    EXPECT_EQ(file.use_count(), 1);
 }

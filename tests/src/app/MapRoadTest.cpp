@@ -73,12 +73,13 @@ TEST_F(MapRoad, PlayOpensTheMapOnIslandOneAndAMarkOpensTheStartDialog) {
     click(play->hitArea() ? play->hitArea() : play->target().get());
     ASSERT_EQ(app.state(), App::State::Started);
     EXPECT_EQ(hub->layerManager().currentLayer(), std::static_pointer_cast<ILayer>(app.mainLayer()));
-    closeTheInbox();
-    // The boot art went with the boot screen, all its atlases: the boot font's
-    // page, which the game's texts go on drawing from, is a texture of its own.
-    EXPECT_EQ(anim::AssetTextures::of(*bootArt->state()).atlasTexturesHeld(), 0u);
-    steps(10);
+    // The boot art went with the boot screen, all its atlases, by the time the
+    // map shows, before it draws its own art (the tap on Play, ended, holds no
+    // picture of it until the next touch): the boot font's page, which the
+    // game's texts go on drawing from, is a texture of its own.
     for (const auto& texture : bootTextures) EXPECT_TRUE(texture.expired()) << "a boot atlas is still a texture";
+    closeTheInbox();
+    EXPECT_EQ(anim::AssetTextures::of(*bootArt->state()).atlasTexturesHeld(), 0u);
     const auto bootFont = display::BitmapFont::get("Corvella_Bold");
     ASSERT_TRUE(bootFont && !bootFont->pages().empty());
     EXPECT_FALSE(bootFont->pages().front()->isDisposed());

@@ -11,6 +11,10 @@
 #include "dialogs/lives_announcement/LivesAnnouncementDialogs.h"
 #include "dialogs/startup/StartupDialogsController.h"
 #include "display/TouchProcessor.h"
+#include "anim/AssetTextures.h"
+#include "anim/MovieClip.h"
+#include "anim/Timeline.h"
+#include "screen/layers/StarlingDialog.h"
 
 using namespace game;
 using namespace dialogtest;
@@ -252,6 +256,45 @@ protected:
         RenderFixture::TearDown();
         ClientValuesStorage::reset();
     }
+    // The panel (the part "bg", drawn from a small piece stretched to its
+    // size): its wooden rim at both sides near its top and its bottom, and the
+    // parchment a little further in (a piece stretched with its corners would
+    // widen the rim over the parchment).
+    void expectTheRimARimsWidth(const display::Bitmap& shot, IDialog& dialog, const std::string& name) const {
+        auto* starling = dynamic_cast<StarlingDialog*>(&dialog);
+        ASSERT_TRUE(starling && starling->mainMovieClip()) << name;
+        const display::DisplayObject* bg = findNamed(*starling->mainMovieClip(), "bg");
+        ASSERT_NE(bg, nullptr) << name << ": the panel";
+        const display::Rectangle panel = bg->getBounds(dm->stage().get());
+        ASSERT_GT(panel.width, 100) << name;
+        const float k = float(shot.width) / dm->stage()->stageWidth(), unit = panel.width / 1000;
+        auto at = [&](float x, float y) { return shot.getPixel(int(x * k), int(y * k)); };
+        auto wood = [](uint32_t p) {
+            return rendertest::red(p) + rendertest::green(p) + rendertest::blue(p) < 3 * 150 &&
+                   rendertest::red(p) > rendertest::blue(p) + 30;
+        };
+        auto light = [](uint32_t p) { return rendertest::red(p) > 200 && rendertest::green(p) > 170; };
+        for (float y : {panel.y + 120 * unit, panel.bottom() - 120 * unit}) {
+            EXPECT_TRUE(wood(at(panel.x + 11 * unit, y))) << name << ": left rim at " << y << std::hex << " "
+                                                          << at(panel.x + 11 * unit, y);
+            EXPECT_TRUE(wood(at(panel.right() - 11 * unit, y))) << name << ": right rim at " << y;
+            EXPECT_TRUE(light(at(panel.x + 45 * unit, y))) << name << ": parchment inside the left rim at " << y
+                                                           << std::hex << " " << at(panel.x + 45 * unit, y);
+            EXPECT_TRUE(light(at(panel.right() - 45 * unit, y))) << name << ": parchment inside the right rim at " << y;
+        }
+        // Kept as pieces, the panels leave the dialogs' atlas at most 2048 wide (4096 x 1204 whole).
+        const anim::MovieClip* clip = dynamic_cast<const anim::MovieClip*>(bg->parent());
+        ASSERT_TRUE(clip && clip->timeline()) << name << ": the panel's clip";
+        for (const auto& image : anim::AssetTextures::of(*clip->timeline()->state()).atlasImages())
+                EXPECT_LE(image->root()->pixelWidth(), 2048) << name << ": its atlas";
+    }
+    static const display::DisplayObject* findNamed(const display::DisplayObject& from, const std::string& name) {
+        if (from.name() == name) return &from;
+        if (const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&from))
+            for (const auto& child : container->children())
+                if (const display::DisplayObject* found = findNamed(*child, name)) return found;
+        return nullptr;
+    }
     // Counts the pixels of the parchment (light and warm) along the middle row.
     int parchment(const display::Bitmap& shot) const {
         int count = 0;
@@ -307,6 +350,7 @@ TEST_F(LivesAnnouncementRender, BothDialogsAreDrawnInEnglishAndRussian) {
             }
             const display::Bitmap shot = shoot(std::string(name) + "_" + locale->code());
             EXPECT_GT(parchment(shot), shot.width / 4) << name << ": the parchment fills the middle";
+            expectTheRimARimsWidth(shot, *dialog, name);
             if (english)
                 EXPECT_GT(differing(*english, shot), 200) << name << ": the Russian texts are not the English ones";
             else

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "support/ArtParts.h"
+#include "anim/AssetTextures.h"
+#include "anim/Timeline.h"
+#include "screen/graphics/GafStorage.h"
 #include "OverlayFixture.h"
 #include "display/Bitmap.h"
 #include "display/DisplayHost.h"
@@ -99,6 +102,30 @@ TEST_F(OverlayRenderTest, TheVictoryAtIdleShowsTheBigCoinOverTheShade) {
     EXPECT_NEAR(red(strip), 0xF0 / 2, 16) << std::hex << strip;
     // The counter shows the whole reward.
     EXPECT_EQ(overlay->winAnimation()->totalCoins()->counterText(), "27");
+
+    // The coin's warm glow: between two of its rays, past the coin's rim, the
+    // shade is lit yellow, brighter near the coin and fading out before the
+    // glow's edge (about 213 pixels from the centre at this window's scale).
+    const double between = M_PI / 16;  // half-way between the rays at 0 and 22.5 degrees
+    auto around = [&](double r) {
+        return pixelAt(shot, {coin.x + float(r * std::cos(between)), coin.y + float(r * std::sin(between))});
+    };
+    const uint32_t near = around(135), far = around(185), outside = around(260);
+    EXPECT_GT(red(near), red(outside) + 18) << std::hex << near << " against " << outside;
+    EXPECT_GT(red(near), red(far) + 6) << std::hex << near << " against " << far;
+    EXPECT_GT(red(near) - red(outside), 2 * (blue(near) - blue(outside))) << std::hex << near << ": a yellow light";
+    // Its soft pictures (the glows, the rays) are kept small and drawn scaled up:
+    // the atlas the victory draws from is at most 2048 x 1536 (4096 x 1364 with
+    // them at the size they show at).
+    const auto art = GafStorage::instance().getTimeline("WinBigCoin");
+    ASSERT_NE(art, nullptr);
+    for (const auto& image : anim::AssetTextures::of(*art->state()).atlasImages()) {
+        const display::ConcreteTexture* atlas = image->root();
+        ASSERT_NE(atlas, nullptr);
+        EXPECT_LE(atlas->pixelWidth(), 2048);
+        EXPECT_LE(std::size_t(atlas->pixelWidth()) * std::size_t(atlas->pixelHeight()), std::size_t(2048) * 1536)
+            << atlas->pixelWidth() << " x " << atlas->pixelHeight();
+    }
     overlay->destroy();
 }
 

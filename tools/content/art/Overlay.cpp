@@ -88,6 +88,13 @@ CanvasPtr rays(int size) {
     return c;
 }
 
+// The soft pictures (the glows, the rays) are kept at a fraction of the size
+// they show at and drawn scaled up: a blur looks the same from a smaller
+// picture, and the overlay's atlas, alive through the whole round, is a
+// quarter of the size it would be.
+constexpr int kGlowScale = 4, kRaysScale = 2;
+constexpr int kGlowSize = 640, kGlowBigSize = 900, kRaysSize = 760;
+
 CanvasPtr glow(int size, Rgb color, double alpha) {
     CanvasPtr c = makeCanvas(size, size);
     cairo_t* cr = c->cr();
@@ -345,7 +352,8 @@ void winBigCoin(AnimArchive& archive) {
     AnimTimeline& raysClip = archive.timeline("", 120);
     int rayPart = raysClip.texture("ov_rays");
     for (int f = 1; f <= 120; ++f)
-        raysClip.frame(f, {Place(rayPart, centred(760, 760, 0, 0, 1, 2 * M_PI * (f - 1) / 120 / 4))});
+        raysClip.frame(f, {Place(rayPart, centred(kRaysSize / kRaysScale, kRaysSize / kRaysScale, 0, 0, kRaysScale,
+                                                  2 * M_PI * (f - 1) / 120 / 4))});
 
     TextFieldSpec counter;
     counter.width = 320;
@@ -403,7 +411,8 @@ void winBigCoin(AnimArchive& archive) {
     int skipPart2 = content.clip(skip, "skip");
     auto frameAt = [&](int f, double coinScale, double coinAlpha, double raysAlpha, double labelAlpha,
                        double skipAlpha) {
-        content.frame(f, {Place(glowPart, centred(640, 640, 0, -40, coinScale), coinAlpha * 0.8),
+        content.frame(f, {Place(glowPart, centred(kGlowSize / kGlowScale, kGlowSize / kGlowScale, 0, -40, coinScale * kGlowScale),
+                                coinAlpha * 0.8),
                           Place(raysPart, Matrix::scaled(coinScale, coinScale, 0, -40), raysAlpha),
                           Place(coinPart, centred(360, 360, 0, -40, coinScale), coinAlpha),
                           Place(labelPart, Matrix::at(0, 200), labelAlpha),
@@ -457,7 +466,8 @@ void winGirl(AnimArchive& archive) {
         particles2.frame(f, {Place(p2, Matrix::at(0, 0), f >= 30 && f <= frames - 20 ? 1 : 0)});
     }
     AnimTimeline& back = archive.timeline("", 1);
-    back.frame(1, {Place(back.texture("ov_glow_big"), Matrix::at(960 - 450, 560 - 450)),
+    back.frame(1, {Place(back.texture("ov_glow_big"),
+                         Matrix::scaled(kGlowScale, kGlowScale, 960 - kGlowBigSize / 2, 560 - kGlowBigSize / 2)),
                    Place(back.clip(particles1, "particles_1"), Matrix::at(760, 420)),
                    Place(back.clip(particles2, "particles_2"), Matrix::at(1160, 420))});
     back.stopAt(1);
@@ -794,9 +804,9 @@ void hintMarkers(AnimArchive& archive) {
 void makeOverlay(Output& out) {
     AtlasBuilder atlas("game_overlay");
     atlas.add("ov_big_coin", bigCoin(360));
-    atlas.add("ov_rays", rays(760));
-    atlas.add("ov_glow", glow(640, Rgb{0xFFD86A}, 0.55));
-    atlas.add("ov_glow_big", glow(900, Rgb{0xFFE9A0}, 0.5));
+    atlas.add("ov_rays", rays(kRaysSize / kRaysScale));
+    atlas.add("ov_glow", glow(kGlowSize / kGlowScale, Rgb{0xFFD86A}, 0.55));
+    atlas.add("ov_glow_big", glow(kGlowBigSize / kGlowScale, Rgb{0xFFE9A0}, 0.5));
     atlas.add("ov_counter_plate", plate(360, 92));
     atlas.add("ov_btn_green", buttons::drawPlate(Rgb{0x3FAE3A}, 340, 96, buttons::State::Out));
     atlas.add("ov_btn_orange", buttons::drawPlate(Rgb{0xF08A1C}, 420, 96, buttons::State::Out));

@@ -150,9 +150,13 @@ std::vector<Place> ribbon(AnimTimeline& view, double top, int titleId) {
 void makeViralDialogs(Output& out) {
     AtlasBuilder atlas("viral_dialogs");
     addKitPictures(atlas);
-    atlas.add("va_soon_panel", drawPanel(kSoonW, kSoonH));
-    atlas.add("va_lives_panel", drawPanel(kLivesW, kLivesH));
-    atlas.add("va_recover_panel", drawPanel(kRecoverW, kRecoverH));
+    // The panels are kept as small pieces that stretch back to their size.
+    const Stretchable soonPanel =
+        addStretchable(atlas, "va_soon_panel", drawPanel(kSoonW, kSoonH), 64, 64, (kSoonH - 128) / 8);
+    const Stretchable livesPanel =
+        addStretchable(atlas, "va_lives_panel", drawPanel(kLivesW, kLivesH), 64, 64, (kLivesH - 128) / 8);
+    const Stretchable recoverPanel =
+        addStretchable(atlas, "va_recover_panel", drawPanel(kRecoverW, kRecoverH), 64, 64, (kRecoverH - 128) / 8);
     atlas.add("va_heart", drawHeart(kHeart));
     atlas.add("va_heart_small", drawHeart(kIcon));
     atlas.add("va_coin", drawPlainCoin(kIcon));
@@ -176,7 +180,8 @@ void makeViralDialogs(Output& out) {
     {
         const double top = -kSoonH / 2.0;
         AnimTimeline& view = archive.timeline("", 1);
-        std::vector<Place> places{Place(view.texture("va_soon_panel", "bg"), Matrix::at(-kSoonW / 2.0, top))};
+        useStretchable(archive, soonPanel);
+        std::vector<Place> places{Place(view.texture("va_soon_panel", "bg"), soonPanel.at(-kSoonW / 2.0, top))};
         for (const Place& p : ribbon(view, top, view.text("title", titleText(760)))) places.push_back(p);
         places.push_back(Place(view.texture("va_heart"), Matrix::at(-kHeart / 2.0, top + 95)));
         places.push_back(Place(view.text("message", bodyText(820, 200, 34)), Matrix::at(-410, top + 260)));
@@ -220,6 +225,7 @@ void makeViralDialogs(Output& out) {
         AnimTimeline& prev = pictureButton(archive, "va_prev", 110);
         TextFieldSpec label = bodyText(kBalanceW, 50, 34, false);
         AnimTimeline& view = archive.timeline("", 2);
+        useStretchable(archive, livesPanel);
         const int bg = view.texture("va_lives_panel", "bg");
         const int title = view.text("title", titleText(760));
         const int introId = view.clip(intro, "intro");
@@ -233,7 +239,7 @@ void makeViralDialogs(Output& out) {
         const int confirm = view.clip(*k.button, "btn_confirm"), convert = view.clip(*k.button, "btn_convert");
         const int close = view.clip(*k.close, "btn_close");
         auto common = [&](std::vector<Place> places) {
-            std::vector<Place> all{Place(bg, Matrix::at(-kLivesW / 2.0, top))};
+            std::vector<Place> all{Place(bg, livesPanel.at(-kLivesW / 2.0, top))};
             for (const Place& p : ribbon(view, top, title)) all.push_back(p);
             for (const Place& p : places) all.push_back(p);
             all.push_back(Place(prevBg, Matrix::at(-kLivesW / 2.0 - 30, -65)));
@@ -286,7 +292,8 @@ void makeViralDialogs(Output& out) {
         optionsTitle.frame(1, {Place(optionsTitle.text("option_1", option), Matrix::at(-kPreviewW - 40, 0)),
                                Place(optionsTitle.text("option_2", option), Matrix::at(40, 0))});
         AnimTimeline& view = archive.timeline("", 1);
-        view.frame(1, {Place(view.texture("va_recover_panel", "bg"), Matrix::at(-kRecoverW / 2.0, top)),
+        useStretchable(archive, recoverPanel);
+        view.frame(1, {Place(view.texture("va_recover_panel", "bg"), recoverPanel.at(-kRecoverW / 2.0, top)),
                        Place(view.texture("kit_ribbon"), Matrix::at(-410, top - 10)),
                        Place(view.clip(textLayer, "text_layer")),
                        Place(view.clip(optionsTitle, "options_title"), Matrix::at(0, top + 230)),
