@@ -16,13 +16,13 @@ namespace display {
 
 class ConcreteTexture;
 
-// A picture on the GPU, or a region of one. Sizes are in points: pixels divided
-// by the texture's scale. A texture with a frame was trimmed: `width`/`height`
-// are the frame's, and the stored region sits at (−frame.x, −frame.y) inside it.
 // A file's bytes held once, shared by those who read them (an archive and the
 // textures decoded from it).
 using SharedFile = std::shared_ptr<const std::vector<uint8_t>>;
 
+// A picture on the GPU, or a region of one. Sizes are in points: pixels divided
+// by the texture's scale. A texture with a frame was trimmed: `width`/`height`
+// are the frame's, and the stored region sits at (−frame.x, −frame.y) inside it.
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
     virtual ~Texture() = default;
