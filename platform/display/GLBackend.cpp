@@ -350,14 +350,18 @@ TextureHandle GLBackend::createTexture(int width, int height, const uint8_t* pix
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
+    // The filters are set before the pixels: a texture whose filter samples
+    // mip levels (GL's default) is given room for a whole chain of them when
+    // its first level is stored, a third more memory that a texture without
+    // mip levels never uses.
+    const bool mips = mipmaps && pixels && isPowerOfTwo(width) && isPowerOfTwo(height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const bool mips = mipmaps && pixels && isPowerOfTwo(width) && isPowerOfTwo(height);
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     mipmapped_[tex] = mips;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     sampling_[tex] = 1;
     const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
     textureBytes_[tex] = mips ? bytes + bytes / 3 : bytes;
@@ -376,9 +380,16 @@ bool GLBackend::supportsFormat(PixelFormat format) const { return format != Pixe
 TextureHandle GLBackend::createTextureFromData(PixelFormat format, int width, int height,
                                                const std::vector<std::vector<uint8_t>>& levels) {
     if (!supportsFormat(format) || levels.empty() || width > maxTextureSize_ || height > maxTextureSize_) return 0;
+    // ES 2 samples mip levels only when the chain is complete.
+    std::size_t fullChain = 1;
+    for (int m = std::max(width, height); m > 1; m >>= 1) ++fullChain;
+    const bool mips = levels.size() == fullChain && fullChain > 1;
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
+    // The filters before the pixels, as in createTexture: no room for mip levels that never come.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const int w = std::max(1, width >> i), h = std::max(1, height >> i);
         const auto level = static_cast<GLint>(i);
@@ -401,13 +412,7 @@ TextureHandle GLBackend::createTextureFromData(PixelFormat format, int width, in
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // ES 2 samples mip levels only when the chain is complete.
-    std::size_t fullChain = 1;
-    for (int m = std::max(width, height); m > 1; m >>= 1) ++fullChain;
-    const bool mips = levels.size() == fullChain && fullChain > 1;
     mipmapped_[tex] = mips;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     while (glGetError() != GL_NO_ERROR) {
     }
     sampling_[tex] = 1;
