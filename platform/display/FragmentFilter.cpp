@@ -95,6 +95,7 @@ bool FragmentFilter::renderKept(Painter& painter, DisplayObject& object, const R
             painter.renderContent(object);
             painter.endTarget();
         }
+        painter.settleKept(*target);
         kept_.target = std::move(target);
         kept_.signature = signature;
         kept_.tx = mv.tx;
@@ -107,10 +108,10 @@ bool FragmentFilter::renderKept(Painter& painter, DisplayObject& object, const R
     const Rectangle at(kept_.bounds.x + (mv.tx - kept_.tx), kept_.bounds.y + (mv.ty - kept_.ty), kept_.bounds.width,
                        kept_.bounds.height);
     if (keepsOutput())
-        painter.drawTexturedRect(kept_.target->target.texture, at, Program::Textured, nullptr, painter.blendMode(),
+        painter.drawTexturedRect(kept_.target->shown().texture, at, Program::Textured, nullptr, painter.blendMode(),
                                  painter.alpha());
     else
-        process(painter, kept_.target->target, at);
+        process(painter, kept_.target->shown(), at);
     return true;
 }
 

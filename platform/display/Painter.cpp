@@ -78,19 +78,30 @@ void Painter::releaseKeptTargets(bool all) {
     // A kept target goes when its frame has passed or when only the painter still holds it.
     std::erase_if(kept_, [&](const std::shared_ptr<KeptTarget>& kept) {
         if (!all && kept->frame == frame_ && kept.use_count() > 1) return false;
-        releaseTarget(kept->target);
-        kept->target = TemporaryTarget();
-        kept->owner = nullptr;
+        dropKept(*kept);
         return true;
     });
 }
 
+void Painter::dropKept(KeptTarget& kept) {
+    releaseTarget(kept.target);
+    if (kept.picture.texture) backend_->deleteTexture(kept.picture.texture);
+    kept.target = TemporaryTarget();
+    kept.picture = TemporaryTarget();
+    kept.owner = nullptr;
+}
+
 std::shared_ptr<Painter::KeptTarget> Painter::keepTarget(const std::shared_ptr<KeptTarget>& kept, int pw, int ph) {
-    if (stillKept(kept) && kept->target.pixelWidth == pw && kept->target.pixelHeight == ph) return kept;
-    if (kept && kept->owner == this) {
+    if (stillKept(kept) && kept->shown().pixelWidth == pw && kept->shown().pixelHeight == ph) {
+        if (kept->target.framebuffer) return kept;
+        kept->target = acquireTarget(pw, ph);
+        if (kept->target.framebuffer) return kept;
         releaseTarget(kept->target);
         kept->target = TemporaryTarget();
-        kept->owner = nullptr;
+        return nullptr;
+    }
+    if (kept && kept->owner == this) {
+        dropKept(*kept);
         std::erase(kept_, kept);
     }
     auto made = std::make_shared<KeptTarget>();
@@ -105,8 +116,34 @@ std::shared_ptr<Painter::KeptTarget> Painter::keepTarget(const std::shared_ptr<K
     return made;
 }
 
+void Painter::settleKept(KeptTarget& kept) {
+    if (kept.owner != this || !kept.target.framebuffer) return;
+    flush();
+    const int pw = kept.target.pixelWidth, ph = kept.target.pixelHeight;
+    if (kept.picture.texture && (kept.picture.pixelWidth != pw || kept.picture.pixelHeight != ph)) {
+        backend_->deleteTexture(kept.picture.texture);
+        kept.picture = TemporaryTarget();
+    }
+    if (!kept.picture.texture) {
+        kept.picture.texture = backend_->createTexture(pw, ph, nullptr, false);
+        kept.picture.pixelWidth = pw;
+        kept.picture.pixelHeight = ph;
+    }
+    if (!kept.picture.texture) {
+        kept.picture = TemporaryTarget();
+        return;
+    }
+    backend_->bindRenderTarget(kept.target.framebuffer);
+    backend_->copyToTexture(kept.picture.texture, 0, 0, pw, ph);
+    applyTarget();
+    // The target is made anew for the next drawing: between drawings only the copy takes memory.
+    backend_->deleteRenderTarget(kept.target.framebuffer);
+    backend_->deleteTexture(kept.target.texture);
+    kept.target = TemporaryTarget();
+}
+
 bool Painter::stillKept(const std::shared_ptr<KeptTarget>& kept) {
-    if (!kept || kept->owner != this || !kept->target.framebuffer) return false;
+    if (!kept || kept->owner != this || !kept->shown().texture) return false;
     kept->frame = frame_;
     return true;
 }

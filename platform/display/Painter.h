@@ -164,17 +164,28 @@ public:
     // pass of its own): then it must be drawn anew each time.
     uint64_t contentSignature(DisplayObject& object);
 
-    // An offscreen target that lasts from frame to frame (a filter's kept
-    // picture). It goes back to the pool at the end of a frame that does not
-    // ask for it.
+    // A picture that lasts from frame to frame (a filter's kept picture). It
+    // is drawn into `target`, then settled: copied into `picture`, a plain
+    // texture that is never drawn into, and the target let go. Some drivers
+    // make every draw that samples a texture once drawn into wait until the
+    // GPU has finished all the drawing before it, so a kept picture shown from
+    // its target would cost each frame a wait for the frame so far. It goes at
+    // the end of a frame that does not ask for it.
     struct KeptTarget {
-        TemporaryTarget target;
+        TemporaryTarget target;   // while it is drawn
+        TemporaryTarget picture;  // its settled copy (no framebuffer)
         const Painter* owner = nullptr;
         uint64_t frame = 0;
+        // What shows the picture: its copy, or the target where no copy could be made.
+        const TemporaryTarget& shown() const { return picture.texture ? picture : target; }
     };
     // `kept` when it is this painter's and of that size, else a new one (or
-    // null when none can be made); either is kept through this frame.
+    // null when none can be made), with a target to draw its picture into;
+    // either is kept through this frame.
     std::shared_ptr<KeptTarget> keepTarget(const std::shared_ptr<KeptTarget>& kept, int pixelWidth, int pixelHeight);
+    // Copies what was drawn into `kept`'s target into its picture and lets the
+    // target go (the target stays, and is shown, where no copy can be made).
+    void settleKept(KeptTarget& kept);
     // Whether `kept` still holds its picture on this painter; if so it is kept through this frame.
     bool stillKept(const std::shared_ptr<KeptTarget>& kept);
 
@@ -249,6 +260,8 @@ private:
     void sign(uint64_t value);
     // Gives back the kept targets this frame did not ask for (`all`: every one).
     void releaseKeptTargets(bool all);
+    // Lets go of `kept`'s target and picture.
+    void dropKept(KeptTarget& kept);
     std::vector<std::shared_ptr<KeptTarget>> kept_;
     uint64_t frame_ = 0;
     bool drawingMask_ = false;

@@ -2,11 +2,14 @@
 #include "TestFont.h"
 
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "display/BlurFilter.h"
 #include "display/ColorMatrixFilter.h"
 #include "display/DisplayObjectContainer.h"
+#include "display/ForwardingBackend.h"
+#include "display/Painter.h"
 #include "display/Mesh.h"
 #include "display/TextField.h"
 
@@ -253,4 +256,63 @@ TEST_F(RenderTest, AnAnimatedFilteredGroupShowsEachFrameAndIsKeptOnceStill) {
     const Bitmap fresh = freshPicture();
     EXPECT_EQ(differingPixels(still, fresh), 0);
     EXPECT_LT(draws, host()->painter().lastFrameStats().drawCalls);
+}
+
+namespace {
+// Passes everything on, noting the textures drawn into through a render
+// target (until they are deleted) and the textures the window's draws sample.
+class TargetSpy : public ForwardingBackend {
+public:
+    using ForwardingBackend::ForwardingBackend;
+    RenderTargetHandle createRenderTarget(TextureHandle texture, int width, int height) override {
+        const RenderTargetHandle t = ForwardingBackend::createRenderTarget(texture, width, height);
+        if (t) drawnInto.insert(texture);
+        return t;
+    }
+    void deleteTexture(TextureHandle texture) override {
+        drawnInto.erase(texture);
+        ForwardingBackend::deleteTexture(texture);
+    }
+    void bindRenderTarget(RenderTargetHandle target) override {
+        bound = target;
+        ForwardingBackend::bindRenderTarget(target);
+    }
+    void draw(const DrawCommand& c) override {
+        if (bound == 0 && c.texture) sampledInWindow.push_back(c.texture);
+        ForwardingBackend::draw(c);
+    }
+    std::set<TextureHandle> drawnInto;
+    std::vector<TextureHandle> sampledInWindow;
+    RenderTargetHandle bound = 0;
+};
+}  // namespace
+
+// Some drivers make a draw that samples a texture once drawn into wait for
+// every drawing before it, so a kept picture shown from its render target
+// would make each frame wait for the frame so far. Once kept, a filter's
+// picture (the locked islands' grey) is shown from a texture no target draws
+// into; that it shows what a fresh drawing shows, the tests above check.
+TEST_F(RenderTest, AKeptPictureIsShownFromATextureNoTargetDrawsInto) {
+    auto group = std::make_shared<Sprite>();
+    group->addChild(std::make_shared<Image>(fourColours()));
+    group->setX(12);
+    group->setY(12);
+    stage().addChild(group);
+    group->setFilter(std::make_shared<ColorMatrixFilter>(kSepia));
+    auto spy = std::make_shared<TargetSpy>(host()->painter().backend());
+    Painter painter(spy);
+    auto frame = [&] {
+        spy->sampledInWindow.clear();
+        painter.beginFrame(64, 64, stage().viewPort(), stage().stageWidth(), stage().stageHeight(), stage().color());
+        stage().render(painter);
+        painter.endFrame();
+    };
+    frame();  // draws the picture
+    ASSERT_FALSE(spy->drawnInto.empty()) << "the picture is drawn through a target";
+    for (int shown = 0; shown < 2; ++shown) {
+        frame();
+        ASSERT_EQ(spy->sampledInWindow.size(), 1u) << "the kept picture alone is drawn";
+        EXPECT_EQ(spy->drawnInto.count(spy->sampledInWindow.front()), 0u)
+            << "the window samples a texture a target draws into";
+    }
 }
