@@ -673,7 +673,18 @@ void KeptFrame::draw(const DrawCommand& command) {
 void KeptFrame::copyToTexture(TextureHandle texture, int x, int y, int width, int height) {
     // A copy of the window's pixels needs them as drawn up to here, everywhere.
     if (bound_ == 0) goImmediate();
-    bump(texture);
+    // A copy of an offscreen target holds what the target holds: the same
+    // drawing copied again leaves the same contents (a filter's kept picture
+    // settled anew changes nothing on screen), so it takes the target's
+    // version; a copy of the window's pixels is new each time.
+    auto source = bound_ != 0 ? targetTextures_.find(bound_) : targetTextures_.end();
+    if (texture && source != targetTextures_.end()) {
+        uint64_t v = mix(version(source->second), 0xC0B1);
+        for (int n : {x, y, width, height}) v = mix(v, static_cast<uint64_t>(n));
+        versions_[texture] = v;
+    } else {
+        bump(texture);
+    }
     if (!recording()) {
         target_->copyToTexture(texture, x, y, width, height);
         return;

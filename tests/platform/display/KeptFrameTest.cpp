@@ -339,3 +339,51 @@ TEST_F(KeptFrameTest, CopyingOnlyTheChangesToTheBackBufferShowsWhatAWholeFrameSh
         kept.reset();
     }
 }
+
+// A copy of an offscreen target holds what the target holds: a frame that
+// draws a target and copies it again, the same drawing as before, changes
+// nothing on screen and draws nothing (a filter's kept picture settled anew
+// at rest); a different drawing copied shows, and so does a copy of the window.
+TEST_F(KeptFrameTest, ACopyOfATargetsSameDrawingDrawsNothingAndADifferentOneShows) {
+    auto kept = std::make_shared<KeptFrame>(std::make_shared<GLBackend>());
+    const TextureHandle drawnInto = kept->createTexture(8, 8, nullptr, false);
+    const RenderTargetHandle target = kept->createRenderTarget(drawnInto, 8, 8);
+    const TextureHandle copy = kept->createTexture(8, 8, nullptr, false);
+    ASSERT_TRUE(drawnInto && target && copy);
+    const GpuVertex quad[4] = {{-0.5f, -0.5f, 0, 0, 255, 255, 255, 255},
+                               {0.5f, -0.5f, 1, 0, 255, 255, 255, 255},
+                               {-0.5f, 0.5f, 0, 1, 255, 255, 255, 255},
+                               {0.5f, 0.5f, 1, 1, 255, 255, 255, 255}};
+    const uint16_t indices[6] = {0, 1, 2, 1, 3, 2};
+    // One frame: the target cleared to `colour` and copied, the copy drawn into the window.
+    auto frame = [&](float red, bool copyTheWindow) {
+        kept->beginFrame(64, 64);
+        kept->bindRenderTarget(0);
+        kept->setViewport(0, 0, 64, 64);
+        kept->setProjection(1, 1, 0, 0);
+        kept->clear(0, 0, 0, 1);
+        kept->bindRenderTarget(target);
+        kept->setViewport(0, 0, 8, 8);
+        kept->clear(red, 0.5f, 0, 1);
+        if (!copyTheWindow) kept->copyToTexture(copy, 0, 0, 8, 8);
+        kept->bindRenderTarget(0);
+        kept->setViewport(0, 0, 64, 64);
+        if (copyTheWindow) kept->copyToTexture(copy, 0, 0, 8, 8);
+        DrawCommand c;
+        c.vertices = quad;
+        c.vertexCount = 4;
+        c.indices = indices;
+        c.indexCount = 6;
+        c.texture = copy;
+        c.program = Program::Textured;
+        kept->draw(c);
+        return kept->endFrame();
+    };
+    ASSERT_TRUE(frame(1, false)) << "the first frame";
+    EXPECT_FALSE(frame(1, false)) << "the same drawing copied again";
+    EXPECT_TRUE(frame(0, false)) << "another drawing copied";
+    EXPECT_TRUE(frame(0, true)) << "a copy of the window";
+    kept->deleteTexture(copy);
+    kept->deleteRenderTarget(target);
+    kept->deleteTexture(drawnInto);
+}
