@@ -2,7 +2,7 @@
 // through the real views (tweens advanced, tree traversed, batched, uploaded,
 // drawn), against a raw side that draws what that frame sends to the GPU (the
 // same triangles, textures, blend modes and order, captured once and kept in
-// one vertex buffer). Both sides finish the GPU inside the timed
+// one vertex and one index buffer, indexed as the game draws them). Both sides finish the GPU inside the timed
 // loop, so a software rasteriser cannot defer the work, and run interleaved in
 // one process, several bursts each; the ratio is that of their medians.
 //
@@ -43,7 +43,8 @@ using namespace game;
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr int kRepetitions = 9, kFramesPerBurst = 20;
+// Enough pairs of bursts that a busy machine's moments move the medians little.
+constexpr int kRepetitions = 31, kFramesPerBurst = 20;
 
 // Three peaks over a base row: 3 + 6 + 9 + 10 cards, each row covering the one below.
 CardList tripeaks(Layers& layers) {

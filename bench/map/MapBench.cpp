@@ -4,7 +4,7 @@
 // as the host's frame paints it, see CapturedFrame.h), against a
 // raw side that draws what the views' frame sends to the GPU at the same
 // scroll positions, frame for frame (the same triangles, textures, blend modes
-// and order, captured once and kept in one vertex buffer). Both sides finish the GPU inside the
+// and order, captured once and kept in one vertex and one index buffer, indexed as the game draws them). Both sides finish the GPU inside the
 // timed loop and run interleaved in one process, several bursts each, every
 // pair of bursts over the same positions; the ratio is that of their medians.
 //
@@ -43,7 +43,8 @@ using namespace game;
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr int kRepetitions = 9, kFramesPerBurst = 20;
+// Enough pairs of bursts that a busy machine's moments move the medians little.
+constexpr int kRepetitions = 31, kFramesPerBurst = 20;
 constexpr double kScrollStep = 37;  // strip units a frame: one island in about 28 frames
 
 struct Scene {

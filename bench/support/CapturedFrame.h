@@ -7,10 +7,14 @@
 // is kept. The game's side paints through the same painter and backend, passing
 // everything through, so both sides draw the same textures, uploaded once.
 // `RawFrames` then draws those same draws straight through GL from one vertex
-// buffer filled once: the GPU's share of the frame, without the tree's walk,
-// the batching and the upload of vertices that the game's frame pays for.
+// and one index buffer filled once, indexed as the game draws them (four
+// vertices a quad, 16-bit indices from each draw's first vertex): the GPU's
+// share of the frame, without the tree's walk, the batching and the upload of
+// vertices that the game's frame pays for.
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -24,18 +28,22 @@
 
 namespace bench {
 
-// One draw of a captured frame: `count` vertices from `first` in the frame
-// list's buffer, three a triangle, in the window's points (top-left origin).
+// One draw of a captured frame: `count` indices from `indexFirst` in the
+// frame list's index buffer, three a triangle, each counted from the draw's
+// vertex `first` in its vertex buffer; vertices in the window's points
+// (top-left origin).
 struct CapturedDraw {
     GLint first = 0;
     GLsizei count = 0;
+    GLsizei indexFirst = 0;
     display::TextureHandle texture = 0;
     display::BlendMode blend = display::BlendMode::Normal;
 };
 
-// Every frame's draws, all in one vertex list.
+// Every frame's draws, all in one vertex list and one index list.
 struct CapturedFrames {
     std::vector<display::GpuVertex> vertices;
+    std::vector<uint16_t> indices;
     std::vector<std::vector<CapturedDraw>> frames;
 };
 
@@ -97,10 +105,6 @@ public:
     void draw(const display::DrawCommand& c) override {
         if (!out_) return ForwardingBackend::draw(c);
         if (boundTarget_ != 0) return;
-        CapturedDraw d;
-        d.first = static_cast<GLint>(out_->vertices.size());
-        d.texture = c.program == display::Program::Colored ? 0 : c.texture;
-        d.blend = c.blendMode;
         auto put = [&](std::size_t i) {
             display::GpuVertex v = c.vertices[i];
             // Target space through the frame's projection to clip space, then to window points.
@@ -109,16 +113,42 @@ public:
             v.y = (1 - cy) * 0.5f * float(height_);
             out_->vertices.push_back(v);
         };
+        // One draw from `from` of `n` vertices, with its indices (relative to
+        // its first vertex) written by `index`.
+        auto record = [&](std::size_t from, std::size_t n, auto&& index) {
+            CapturedDraw d;
+            d.first = static_cast<GLint>(out_->vertices.size());
+            d.indexFirst = static_cast<GLsizei>(out_->indices.size());
+            d.texture = c.program == display::Program::Colored ? 0 : c.texture;
+            d.blend = c.blendMode;
+            for (std::size_t i = 0; i < n; ++i) put(from + i);
+            index(out_->indices);
+            d.count = static_cast<GLsizei>(out_->indices.size()) - d.indexFirst;
+            if (d.count > 0) out_->frames.back().push_back(d);
+        };
         if (c.quads) {
-            for (std::size_t q = 0; q + 3 < c.vertexCount; q += 4)
-                for (std::size_t k : {0, 1, 2, 1, 3, 2}) put(q + k);
+            // As the backend draws them: 16-bit indices, so at most this many quads a draw.
+            constexpr std::size_t kQuadsPerDraw = 65536 / 4;
+            const std::size_t quads = c.vertexCount / 4;
+            for (std::size_t first = 0; first < quads; first += kQuadsPerDraw) {
+                const std::size_t n = std::min(kQuadsPerDraw, quads - first);
+                record(first * 4, n * 4, [n](std::vector<uint16_t>& out) {
+                    for (std::size_t q = 0; q < n; ++q)
+                        for (std::size_t k : {0, 1, 2, 1, 3, 2}) out.push_back(static_cast<uint16_t>(q * 4 + k));
+                });
+            }
         } else if (c.indices) {
-            for (std::size_t i = 0; i < c.indexCount; ++i) put(c.indices[i]);
+            record(0, c.vertexCount, [&c](std::vector<uint16_t>& out) {
+                out.insert(out.end(), c.indices, c.indices + c.indexCount);
+            });
         } else {
-            for (std::size_t i = 0; i < c.vertexCount; ++i) put(i);
+            for (std::size_t first = 0; first < c.vertexCount; first += 65535) {
+                const std::size_t n = std::min<std::size_t>(65535, c.vertexCount - first);
+                record(first, n, [n](std::vector<uint16_t>& out) {
+                    for (std::size_t i = 0; i < n; ++i) out.push_back(static_cast<uint16_t>(i));
+                });
+            }
         }
-        d.count = static_cast<GLsizei>(out_->vertices.size()) - d.first;
-        if (d.count > 0) out_->frames.back().push_back(d);
     }
 
 private:
@@ -164,7 +194,7 @@ private:
 inline std::size_t drawCount(const CapturedFrames& f, std::size_t frame) { return f.frames[frame].size(); }
 
 // Draws the captured frames in turn, each `frame()` the next one: the same
-// draws as the game's frame, from one buffer filled once, with a minimal
+// draws as the game's frame, from one vertex and one index buffer filled once, with a minimal
 // program (textured, or vertex colour only), each draw's texture and blend.
 // The frame clears the colour and finishes the GPU, as the game's side does.
 class RawFrames {
@@ -183,15 +213,21 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frames.vertices.size() * sizeof(display::GpuVertex)),
                      frames.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &ibo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frames.indices.size() * sizeof(uint16_t)),
+                     frames.indices.data(), GL_STATIC_DRAW);
     }
     RawFrames(const RawFrames&) = delete;
     RawFrames& operator=(const RawFrames&) = delete;
     ~RawFrames() {
         glDeleteBuffers(1, &vbo_);
+        glDeleteBuffers(1, &ibo_);
         glDeleteProgram(textured_);
         glDeleteProgram(colored_);
         glUseProgram(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
     // The frame the next `frame()` draws (taken modulo the number of frames).
     void seek(std::size_t index) { next_ = index; }
@@ -206,10 +242,8 @@ public:
         glEnable(GL_BLEND);
         glActiveTexture(GL_TEXTURE0);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
         for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(display::GpuVertex), reinterpret_cast<void*>(0));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(display::GpuVertex), reinterpret_cast<void*>(8));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(display::GpuVertex), reinterpret_cast<void*>(16));
         GLuint program = 0;
         display::TextureHandle texture = ~0u;
         display::BlendMode blend = display::BlendMode::Auto;
@@ -218,7 +252,14 @@ public:
             if (wanted != program) glUseProgram(program = wanted);
             if (d.texture && d.texture != texture) glBindTexture(GL_TEXTURE_2D, texture = d.texture);
             if (d.blend != blend) applyBlend(blend = d.blend);
-            glDrawArrays(GL_TRIANGLES, d.first, d.count);
+            // Each draw's indices count from its first vertex, as the game's do.
+            const std::uintptr_t at = std::uintptr_t(d.first) * sizeof(display::GpuVertex);
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(display::GpuVertex), reinterpret_cast<void*>(at));
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(display::GpuVertex), reinterpret_cast<void*>(at + 8));
+            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(display::GpuVertex),
+                                  reinterpret_cast<void*>(at + 16));
+            glDrawElements(GL_TRIANGLES, d.count, GL_UNSIGNED_SHORT,
+                           reinterpret_cast<void*>(std::uintptr_t(d.indexFirst) * sizeof(uint16_t)));
         }
         glFinish();
     }
@@ -255,7 +296,7 @@ private:
     }
     int width_, height_;
     std::vector<std::vector<CapturedDraw>> frames_;
-    GLuint textured_ = 0, colored_ = 0, vbo_ = 0;
+    GLuint textured_ = 0, colored_ = 0, vbo_ = 0, ibo_ = 0;
     std::size_t next_ = 0;
 };
 
