@@ -141,7 +141,8 @@ void Converter::deliver() {
 void Converter::prepareStep(Work& w) {
     switch (w.step++) {
         case 0: {  // open the archive, find and read the description
-            w.zip = std::make_unique<ZipReader>(w.bytes);
+            // The reader takes the archive's bytes: the work holds no second copy.
+            w.zip = std::make_unique<ZipReader>(std::move(w.bytes));
             for (const auto& n : w.zip->names()) {
                 if (!endsWith(n, ".json") && !endsWith(n, compiled::EXTENSION)) continue;
                 if (!w.descriptionPath.empty())

@@ -115,7 +115,8 @@ GafDecoder::Cancel GafDecoder::decodeZip(const std::shared_ptr<runtime::Bytes>& 
         if (errorCallback) errorCallback(message);
     });
     list.push_back(converter);
-    converter->convert(*ba, name);
+    converter->convert(std::move(*ba), name);
+    ba->shrink_to_fit();
     return [weak] {
         if (auto c = weak.lock()) c->dispose();
     };

@@ -14,9 +14,14 @@ namespace game {
 class ResourceInfo;
 
 // What a decoder made of a file's bytes: an image, or another object (kind
-// names it) that has no byte form of its own.
+// names it) that has no byte form of its own. A PNG file is kept as its file
+// (`png`, its header checked, `width` x `height` pixels) and decoded where it
+// is first drawn; other images are decoded pixels (`bitmap`).
 struct DecodedContent {
     std::shared_ptr<display::Bitmap> bitmap;
+    std::shared_ptr<const runtime::Bytes> png;
+    int width = 0;
+    int height = 0;
     std::any object;
     std::string kind;
 };
