@@ -58,6 +58,14 @@ public:
         return c;
     }
 
+    // The file on this machine the content was read from; empty for content
+    // from elsewhere (a transfer, a decoder).
+    const std::string& origin() const { return origin_; }
+    ResourceContent& setOrigin(std::string path) {
+        origin_ = std::move(path);
+        return *this;
+    }
+
     Kind kind() const { return kind_; }
     bool empty() const { return kind_ == Kind::None; }
     const std::shared_ptr<runtime::Bytes>& bytes() const { return bytes_; }
@@ -84,6 +92,7 @@ private:
     std::shared_ptr<std::string> text_;
     std::shared_ptr<DecodedContent> decoded_;
     std::shared_ptr<ResourceInfo> record_;
+    std::string origin_;
 };
 
 }  // namespace game

@@ -147,8 +147,9 @@ public:
         const std::string key = path.value_or(name);
         // The converter takes the archive's bytes; the loaded content keeps
         // none (every copy of it shares what it holds): the converted clips and
-        // their atlases' files are what stays. A later load of the resource
-        // once it is let go reads its file anew.
+        // their atlases' files (or, for an archive read from a file on this
+        // machine, where to read them again) are what stays. A later load of
+        // the resource once it is let go reads its file anew.
         auto alive = alive_;
         GafDecoder::Cancel cancel = GafDecoder::decodeZip(
             res.bytes(),
@@ -162,7 +163,7 @@ public:
                 Log::w("GAFResourceProcessor", "The animation archive " + where(name, path) + " does not convert: " + message);
                 callback.fail(LoadingError{"Can't convert the animation archive " + where(name, path) + ": " + message, 0});
             },
-            true, c_.animations, key);
+            true, c_.animations, key, res.origin());
         if (!callback.answered()) processingResources_[key] = std::move(cancel);
     }
     void cancel(const std::string& name, const std::optional<std::string>& path) override {

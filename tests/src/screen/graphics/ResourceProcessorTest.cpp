@@ -1,5 +1,7 @@
 #include "screen/resources/ResourceProcessor.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "screen/graphics/BitmapFontProvider.h"
@@ -350,6 +352,52 @@ TEST(ResourceProcessor, DrivesTheManagersHooksSoABrokenArchiveFailsItsQueueAndLo
     for (int i = 0; i < 20; ++i) timers.update();
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(p.animations.getTimeline("clip"));
+}
+
+// An animation archive read from a file on this machine (the install's
+// packed folder) keeps none of its atlases' files once converted: they are
+// read from the archive there when drawn. One that came by a transfer keeps
+// them in memory. Either way its clip draws the atlas's picture.
+TEST(ResourceProcessor, AnArchiveReadFromDiskKeepsItsAtlasesThereAndOneTransferredKeepsThemInMemory) {
+    for (bool packed : {true, false}) {
+        SCOPED_TRACE(packed ? "packed" : "transferred");
+        runtime::ManualClock clock;
+        runtime::Timers timers(clock);
+        auto server = std::make_shared<testing::FakeTransfers>(timers);
+        testing::TempDir cacheDir, installDir;
+        const std::string file = "hero_" + HASH + ".zip";
+        const auto archive = animtest::archiveOf(animtest::atlasDescription(), "hero.json");
+        if (packed)
+            testing::writeFile(installDir.path() / "packed" / file, std::string(archive.begin(), archive.end()));
+        else
+            server->serve("http://cdn/" + file, std::string(archive.begin(), archive.end()));
+        auto cache = std::make_shared<ResourceCache>(std::make_shared<ResourceSerializer>());
+        cache->setDefaultRootDirectory(cacheDir.path());
+        ResourceLoadingEnvironment env;
+        env.timers = &timers;
+        env.loaders = server;
+        env.cache = cache;
+        env.installDirectory = installDir.path();
+        ResourceManager rm(env, {ResourceInfo("hero", packed ? file : "http://cdn/" + file)}, std::string("packed"));
+        Providers p;
+        p.processor.installOn(rm);
+        bool loaded = false;
+        rm.load("hero", [&] { loaded = true; });
+        for (int i = 0; i < 20 && !loaded; ++i) timers.update();
+        ASSERT_TRUE(loaded);
+        auto clip = p.animations.getTimeline("clip");
+        ASSERT_TRUE(clip);
+        const anim::AtlasFile& image = clip->state()->data.atlases.at(0).image;
+        EXPECT_EQ(image.onDisk(), packed);
+        EXPECT_EQ(image.size() == 0, packed) << "bytes of the atlas's file kept in memory: " << image.size();
+        auto dot = p.animations.getTextureRegion("clip", "dot");
+        ASSERT_TRUE(dot);
+        auto backend = std::make_shared<display::RecordingBackend>();
+        ASSERT_NE(dot->root()->handle(backend), 0u);
+        ASSERT_FALSE(backend->lastUpload.empty());
+        EXPECT_GT(*std::max_element(backend->lastUpload.begin(), backend->lastUpload.end()), 0)
+            << "the atlas's picture reached its texture";
+    }
 }
 
 TEST(GafStorage, LaterLinkageWinsAndReleasingTheEarlierAssetRemovesTheName) {
