@@ -89,8 +89,9 @@ std::shared_ptr<display::Texture> AssetTextures::regionOfItsOwn(const std::strin
     const float s = static_cast<float>(data_.contentScaleFactor);
     // A region of its own holds its file (read now when it lies on disk): it outlives the atlas.
     auto own = display::Texture::fromPngRegionOnFirstDraw(
-        atlas->image.onDisk() ? atlas->image.source()() : atlas->image.shared(), data_.assetId + "/" + atlas->source + "#" + region, static_cast<int>(r.region.x),
-        static_cast<int>(r.region.y), static_cast<int>(r.region.width), static_cast<int>(r.region.height), s, &error);
+        atlas->image.onDisk() ? atlas->image.source()() : atlas->image.shared(),
+        data_.assetId + "/" + atlas->source + "#" + region, static_cast<int>(r.region.x), static_cast<int>(r.region.y),
+        static_cast<int>(r.region.width), static_cast<int>(r.region.height), s, &error);
     if (!own) {
         Settings::warn("animation " + data_.assetId + ": region \"" + region + "\" cannot be decoded: " + error);
         return nullptr;

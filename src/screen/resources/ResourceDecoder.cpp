@@ -41,12 +41,17 @@ void ResourceDecoder::decode(const std::string& path, const std::shared_ptr<runt
     // The decoding touches only the bytes and its own bitmap, so it may run on a worker.
     auto decodeImage = [bytes, path]() -> std::function<void(Decoded, Failed)> {
         std::string error;
-        // A PNG file stays a file: only its header is read here, and its
-        // texture decodes it at its first draw, a band at a time, so no whole
-        // picture is held beside the texture (nor for a texture not drawn yet).
+        // A PNG file stays a file: its texture decodes it at its first draw, a
+        // band at a time, so no whole picture is held beside the texture (nor
+        // for a texture not drawn yet). It is decoded through here too, a band
+        // at a time and each band dropped, so that a damaged file still fails
+        // its resource at load.
         if (display::ImageCodec::sniff(bytes->data(), bytes->size()) == display::ImageCodec::Format::Png) {
             int width = 0, height = 0;
-            if (!display::PngCodec::readSize(bytes->data(), bytes->size(), path, width, height, error))
+            constexpr int kCheckRows = 64;
+            if (!display::PngCodec::readSize(bytes->data(), bytes->size(), path, width, height, error) ||
+                !display::PngCodec::decodeInBands(bytes->data(), bytes->size(), path, kCheckRows,
+                                                  [](int, int, uint8_t*) {}, error))
                 return [error](Decoded, Failed failed) {
                     if (failed) failed(LoadingError{error, 0});
                 };
