@@ -29,8 +29,12 @@ std::shared_ptr<display::Texture> AssetTextures::atlasImage(const AtlasSource& a
     std::string error;
     // Decoded when first drawn: a clip made but never shown (an island off
     // screen, a dialog not open yet) keeps only the file's bytes.
-    auto tex = display::Texture::fromPngBytesOnFirstDraw(atlas.image.shared(), data_.assetId + "/" + atlas.source,
-                                                         static_cast<float>(data_.contentScaleFactor), &error);
+    const std::string name = data_.assetId + "/" + atlas.source;
+    const float scale = static_cast<float>(data_.contentScaleFactor);
+    auto tex = atlas.image.onDisk()
+                   ? display::Texture::fromPngSourceOnFirstDraw(atlas.image.source(), atlas.image.width(),
+                                                                atlas.image.height(), name, scale)
+                   : display::Texture::fromPngBytesOnFirstDraw(atlas.image.shared(), name, scale, &error);
     if (!tex) Settings::warn("animation " + data_.assetId + ": atlas \"" + atlas.id + "\" cannot be decoded: " + error);
     images_[atlas.id] = tex;
     return tex;
@@ -83,9 +87,11 @@ std::shared_ptr<display::Texture> AssetTextures::regionOfItsOwn(const std::strin
     }
     std::string error;
     const float s = static_cast<float>(data_.contentScaleFactor);
+    // A region of its own holds its file (read now when it lies on disk): it outlives the atlas.
     auto own = display::Texture::fromPngRegionOnFirstDraw(
-        atlas->image.shared(), data_.assetId + "/" + atlas->source + "#" + region, static_cast<int>(r.region.x),
-        static_cast<int>(r.region.y), static_cast<int>(r.region.width), static_cast<int>(r.region.height), s, &error);
+        atlas->image.onDisk() ? atlas->image.source()() : atlas->image.shared(),
+        data_.assetId + "/" + atlas->source + "#" + region, static_cast<int>(r.region.x), static_cast<int>(r.region.y),
+        static_cast<int>(r.region.width), static_cast<int>(r.region.height), s, &error);
     if (!own) {
         Settings::warn("animation " + data_.assetId + ": region \"" + region + "\" cannot be decoded: " + error);
         return nullptr;
@@ -104,7 +110,10 @@ std::size_t AssetTextures::unloadDrawn() {
         if (it == images_.end() || !it->second || atlas.image.empty()) continue;
         display::ConcreteTexture* root = it->second->root();
         if (!root || root->disposed() || !root->currentHandle() || root->awaitsDecoding()) continue;
-        root->unloadUntilNextDraw(atlas.image.shared(), data_.assetId + "/" + atlas.source);
+        if (atlas.image.onDisk())
+            root->unloadUntilNextDraw(atlas.image.source(), data_.assetId + "/" + atlas.source);
+        else
+            root->unloadUntilNextDraw(atlas.image.shared(), data_.assetId + "/" + atlas.source);
         ++unloaded;
     }
     return unloaded;

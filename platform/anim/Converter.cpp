@@ -6,6 +6,7 @@
 #include "anim/CompiledForm.h"
 #include "anim/DescriptionParser.h"
 #include "anim/ZipReader.h"
+#include "display/Bitmap.h"
 
 namespace anim {
 namespace {
@@ -39,6 +40,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
 struct Converter::Work {
     std::string name;
     std::vector<uint8_t> bytes;
+    std::string archiveFile;
     int step = 0;
     std::unique_ptr<ZipReader> zip;
     std::string descriptionPath;
@@ -67,6 +69,7 @@ void Converter::convert(std::vector<uint8_t> bytes, std::string name) {
     work_ = std::make_shared<Work>();
     work_->name = std::move(name);
     work_->bytes = std::move(bytes);
+    work_->archiveFile = archiveFile_;
     running_ = true;
     if (async_ && offload_) {
         offload();
@@ -141,7 +144,8 @@ void Converter::deliver() {
 void Converter::prepareStep(Work& w) {
     switch (w.step++) {
         case 0: {  // open the archive, find and read the description
-            w.zip = std::make_unique<ZipReader>(w.bytes);
+            // The reader takes the archive's bytes: the work holds no second copy.
+            w.zip = std::make_unique<ZipReader>(std::move(w.bytes));
             for (const auto& n : w.zip->names()) {
                 if (!endsWith(n, ".json") && !endsWith(n, compiled::EXTENSION)) continue;
                 if (!w.descriptionPath.empty())
@@ -176,7 +180,15 @@ void Converter::prepareStep(Work& w) {
                 // A compiled description carries its atlases' regions.
                 if (!w.compiled && !w.zip->contains(atlas.xml))
                     throw FormatError("atlas \"" + atlas.id + "\": region list \"" + atlas.xml + "\" is missing from the archive");
-                atlas.image = w.zip->read(atlas.source);
+                std::vector<uint8_t> image = w.zip->read(atlas.source);
+                int width = 0, height = 0;
+                std::string refused;
+                // Kept as bytes when its header is refused: the texture made of it reports that.
+                if (!w.archiveFile.empty() &&
+                    display::PngCodec::readSize(image.data(), image.size(), atlas.source, width, height, refused))
+                    atlas.image = AtlasFile::inArchive(w.archiveFile, atlas.source, width, height);
+                else
+                    atlas.image = std::move(image);
                 if (w.compiled) continue;
                 auto xml = w.zip->read(atlas.xml);
                 parseRegionList(std::string(xml.begin(), xml.end()), atlas);

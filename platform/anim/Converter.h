@@ -45,6 +45,11 @@ public:
     static void setDefaultOffload(Offload offload);
     void setOffload(Offload offload) { offload_ = std::move(offload); }
 
+    // The archive's file on disk, when it was read from one: its atlases'
+    // files are then not kept in memory but read from it again whenever a
+    // texture needs their pixels. Empty (the default): they are kept.
+    void setArchiveFile(std::string path) { archiveFile_ = std::move(path); }
+
     void setParseAsync(bool value) { async_ = value; }
     bool parseAsync() const { return async_; }
 
@@ -76,6 +81,7 @@ private:
     bool running_ = false;
     bool disposed_ = false;
     std::shared_ptr<Work> work_;
+    std::string archiveFile_;
     std::shared_ptr<bool> alive_;
     Bundle bundle_;
     std::string error_;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -148,23 +149,42 @@ struct AtlasRegion {
 };
 
 // An atlas's PNG file, held once: the textures made from it share it until
-// their first upload instead of each taking a copy.
+// their first upload instead of each taking a copy. Or, for an archive
+// converted from a file on disk, not held at all: the file is read from the
+// archive there whenever a texture needs its pixels (its picture's size,
+// from its header, is known beforehand).
 class AtlasFile {
 public:
+    using Source = std::function<std::shared_ptr<const std::vector<uint8_t>>()>;
+
     AtlasFile() = default;
     AtlasFile(std::vector<uint8_t> bytes) : file_(std::make_shared<const std::vector<uint8_t>>(std::move(bytes))) {}
+    // The entry `entry` of the archive at `archive`, of `width` x `height` pixels.
+    static AtlasFile inArchive(std::string archive, std::string entry, int width, int height);
+
+    // The bytes held (none for a file in an archive on disk).
     const std::vector<uint8_t>& bytes() const {
         static const std::vector<uint8_t> none;
         return file_ ? *file_ : none;
     }
     operator const std::vector<uint8_t>&() const { return bytes(); }
-    bool empty() const { return bytes().empty(); }
+    // No picture at all: neither bytes nor a file on disk.
+    bool empty() const { return bytes().empty() && archive_.empty(); }
     std::size_t size() const { return bytes().size(); }
     const std::shared_ptr<const std::vector<uint8_t>>& shared() const { return file_; }
     friend bool operator==(const AtlasFile& a, const std::vector<uint8_t>& b) { return a.bytes() == b; }
 
+    bool onDisk() const { return !archive_.empty(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Reads the file: its bytes when held, else from the archive on disk
+    // (null when it cannot be read there any more).
+    Source source() const;
+
 private:
     std::shared_ptr<const std::vector<uint8_t>> file_;
+    std::string archive_, entry_;
+    int width_ = 0, height_ = 0;
 };
 
 struct AtlasSource {

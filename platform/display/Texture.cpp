@@ -77,6 +77,15 @@ std::shared_ptr<Texture> Texture::fromPngBytesOnFirstDraw(SharedFile file, const
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::fromPngSourceOnFirstDraw(PngSource source, int width, int height,
+                                                          const std::string& name, float scale) {
+    if (width <= 0 || height <= 0) return nullptr;
+    if (scale <= 0) scale = 1;
+    auto texture = std::make_shared<ConcreteTexture>(width, height, scale);
+    texture->setPngSource(std::move(source), name);
+    return texture;
+}
+
 std::shared_ptr<Texture> Texture::fromPngRegionOnFirstDraw(std::vector<uint8_t> bytes, const std::string& name, int x,
                                                            int y, int width, int height, float scale,
                                                            std::string* error) {
@@ -147,7 +156,16 @@ struct ConcreteTexture::PngDecoding {
     Stage stage = Stage::Waiting;
     // The file, shared with its archive when that keeps it too; let go once decoded.
     SharedFile file;
+    // Where the file is read from when it is not held (read once, by the one decoding it).
+    PngSource source;
     std::string name;
+    // After a `take`: the file read through its source, when it has one.
+    void fetch() {
+        if (file || !source) return;
+        PngSource read = std::move(source);
+        source = nullptr;
+        file = read();
+    }
     const uint8_t* data() const { return file ? file->data() : nullptr; }
     std::size_t size() const { return file ? file->size() : 0; }
     // The rectangle of the file's picture the texture is: its corner, and its
@@ -166,6 +184,7 @@ struct ConcreteTexture::PngDecoding {
     }
     // Decodes, after a successful `take`; the bytes are let go.
     void run() {
+        fetch();
         decoded = PngCodec::decode(data(), size(), name, bitmap, message);
         if (decoded && (bitmap.width != width || bitmap.height != height) && cropX + width <= bitmap.width &&
             cropY + height <= bitmap.height) {
@@ -284,6 +303,21 @@ void ConcreteTexture::setPngFile(SharedFile file, std::string name, int cropX, i
     decodingAhead_ = false;
 }
 
+void ConcreteTexture::setPngSource(PngSource source, std::string name) {
+    setPngFile(nullptr, std::move(name));
+    png_->source = std::move(source);
+}
+
+void ConcreteTexture::unloadUntilNextDraw(PngSource source, std::string name) {
+    if (disposed_ || !handle_ || png_) return;
+    if (auto backend = backend_.lock()) backend->deleteTexture(handle_);
+    handle_ = 0;
+    backend_.reset();
+    backendRaw_ = nullptr;
+    setPngSource(std::move(source), std::move(name));
+    contentChanged();
+}
+
 void ConcreteTexture::unloadUntilNextDraw(SharedFile png, std::string name, int cropX, int cropY) {
     if (disposed_ || !handle_ || png_) return;
     if (auto backend = backend_.lock()) backend->deleteTexture(handle_);
@@ -323,6 +357,7 @@ TextureHandle ConcreteTexture::upload(const std::shared_ptr<RenderBackend>& back
         // No worker has it: decoded here a band at a time, each band uploaded
         // as it comes, so the picture is never held whole beside its texture.
         if (decoding->take()) {
+            decoding->fetch();
             uploadPngInBands(backend, *decoding);
             decoding->finishElsewhere();
             backend_ = backend;

@@ -19,6 +19,10 @@ class ConcreteTexture;
 // A file's bytes held once, shared by those who read them (an archive and the
 // textures decoded from it).
 using SharedFile = std::shared_ptr<const std::vector<uint8_t>>;
+// Reads a PNG file when a texture needs its pixels (at its draw, or on a
+// worker decoding it ahead), so that nothing of it is held until then; null
+// when the file cannot be had any more. Safe to call from any thread.
+using PngSource = std::function<SharedFile()>;
 
 // A picture on the GPU, or a region of one. Sizes are in points: pixels divided
 // by the texture's scale. A texture with a frame was trimmed: `width`/`height`
@@ -68,6 +72,11 @@ public:
     // rather than copied until the first upload.
     static std::shared_ptr<Texture> fromPngBytesOnFirstDraw(SharedFile file, const std::string& name,
                                                             float scale = 1, std::string* error = nullptr);
+    // The same on a file read only when the texture needs it, its picture's
+    // size taken from the file's header beforehand. A file that cannot be read
+    // or decode then is reported at that draw and shows transparent.
+    static std::shared_ptr<Texture> fromPngSourceOnFirstDraw(PngSource source, int width, int height,
+                                                             const std::string& name, float scale = 1);
     // The same for one rectangle of the file's picture (in its pixels, inside
     // it): the texture holds that rectangle only, so a small part of a large
     // atlas (a font's page) can outlive the atlas's own texture. Null, with
@@ -132,12 +141,16 @@ public:
     // With `cropX`/`cropY`, the texture is the rectangle of the file's picture
     // at that corner (the texture's size).
     void setPngFile(SharedFile file, std::string name, int cropX = 0, int cropY = 0);
+    // The same with the file read through `source` at that upload (the texture's size is the picture's).
+    void setPngSource(PngSource source, std::string name);
     // Frees the GPU memory of a texture already uploaded (a software
     // rasteriser's copy of its pixels) and keeps `png`, the file its pixels
     // came from, in its place: the texture keeps its size, every region of it
     // stays valid, and its next draw decodes the file anew. Nothing for a
     // texture not uploaded yet or disposed.
     void unloadUntilNextDraw(SharedFile png, std::string name, int cropX = 0, int cropY = 0);
+    // The same with the file read again only at that next draw.
+    void unloadUntilNextDraw(PngSource source, std::string name);
     void unloadUntilNextDraw(std::vector<uint8_t> png, std::string name, int cropX = 0, int cropY = 0) {
         unloadUntilNextDraw(std::make_shared<const std::vector<uint8_t>>(std::move(png)), std::move(name), cropX, cropY);
     }

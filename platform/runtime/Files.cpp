@@ -102,15 +102,21 @@ bool Files::ensureFolder(const fs::path& folder) {
 std::optional<Bytes> Files::readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    // In blocks, room made for the size the file has now: a byte at a time
-    // costs more than the loading it serves, and a file that grows or a
-    // special one that tells no size still reads to its end.
+    // The size the file has now is read in one go, into exactly that room
+    // (the bytes are often kept as read: an archive until it is converted, a
+    // sound); a file that grows meanwhile, or a special one that tells no
+    // size, then reads on to its end in blocks.
     Bytes bytes;
     constexpr std::size_t kBlock = 1 << 16;
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
-    if (!ec) bytes.reserve(static_cast<std::size_t>(size) + kBlock);
-    for (;;) {
+    if (!ec && size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (in && in.peek() == std::char_traits<char>::eof()) in.clear(std::ios::eofbit);
+    }
+    while (in && !in.eof()) {
         const std::size_t at = bytes.size();
         bytes.resize(at + kBlock);
         in.read(reinterpret_cast<char*>(bytes.data() + at), static_cast<std::streamsize>(kBlock));
@@ -118,6 +124,8 @@ std::optional<Bytes> Files::readFile(const fs::path& file) {
         if (!in) break;
     }
     if (in.bad()) return std::nullopt;
+    // Read on in blocks: the room of the last block's rest is given back.
+    if (bytes.capacity() != bytes.size()) bytes.shrink_to_fit();
     return bytes;
 }
 

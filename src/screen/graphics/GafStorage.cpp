@@ -86,7 +86,8 @@ void retire(anim::Converter* converter) {
 
 GafDecoder::Cancel GafDecoder::decodeZip(const std::shared_ptr<runtime::Bytes>& ba, std::function<void()> callback,
                                          std::function<void(const std::string&)> errorCallback, bool async,
-                                         GafStorage* storage, const std::string& name) {
+                                         GafStorage* storage, const std::string& name,
+                                         const std::string& archiveFile) {
     auto& list = running();
     list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->disposed(); }), list.end());
     if (!ba || ba->empty()) {
@@ -97,6 +98,7 @@ GafDecoder::Cancel GafDecoder::decodeZip(const std::shared_ptr<runtime::Bytes>& 
     auto converter = std::make_shared<anim::Converter>();
     std::weak_ptr<anim::Converter> weak = converter;
     converter->setParseAsync(async);
+    converter->setArchiveFile(archiveFile);
     converter->addEventListener(anim::Converter::COMPLETE, [weak, store, callback](runtime::Event&) {
         std::shared_ptr<anim::Converter> c = weak.lock();
         if (!c || c->disposed()) return;
@@ -115,7 +117,8 @@ GafDecoder::Cancel GafDecoder::decodeZip(const std::shared_ptr<runtime::Bytes>& 
         if (errorCallback) errorCallback(message);
     });
     list.push_back(converter);
-    converter->convert(*ba, name);
+    converter->convert(std::move(*ba), name);
+    ba->shrink_to_fit();
     return [weak] {
         if (auto c = weak.lock()) c->dispose();
     };

@@ -54,10 +54,14 @@ public:
     // Answers a function that cancels the conversion (nothing is registered or
     // called then); after completion, failure or cancellation it does nothing.
     // Empty bytes call `callback` before this returns. `errorCallback` gets
-    // the converter's message.
+    // the converter's message. The archive's bytes move into the conversion
+    // (no copy is made of them): `ba` is left empty. `archiveFile`: the file
+    // on disk the bytes were read from, from which the atlases' files are read
+    // again when their textures need them instead of being kept.
     static Cancel decodeZip(const std::shared_ptr<runtime::Bytes>& ba, std::function<void()> callback,
                             std::function<void(const std::string& message)> errorCallback = {}, bool async = true,
-                            GafStorage* storage = nullptr, const std::string& name = "animation archive");
+                            GafStorage* storage = nullptr, const std::string& name = "animation archive",
+                            const std::string& archiveFile = {});
 };
 
 }  // namespace game

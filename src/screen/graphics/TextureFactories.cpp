@@ -15,6 +15,19 @@ void PNGTextureFactory::createAsync(double csf, TextureCallback callback) {
     if (callback) callback(texture);
 }
 
+std::shared_ptr<display::Texture> PNGFileTextureFactory::create(double csf) {
+    if (!file_) return nullptr;
+    std::shared_ptr<display::Texture> texture =
+        display::Texture::fromPngBytesOnFirstDraw(display::SharedFile(std::move(file_)), name_, float(csf));
+    file_.reset();
+    return texture;
+}
+
+void PNGFileTextureFactory::createAsync(double csf, TextureCallback callback) {
+    std::shared_ptr<display::Texture> texture = create(csf);
+    if (callback) callback(texture);
+}
+
 std::shared_ptr<display::Texture> ATFTextureFactory::create(double csf) {
     if (!hasData()) return nullptr;
     std::shared_ptr<display::Texture> texture = display::Texture::fromContainerBytes(*textureData_, name_, float(csf * scale_));
@@ -28,7 +41,7 @@ void ATFTextureFactory::createAsync(double csf, TextureCallback callback) {
 }
 
 void ATFTextureFactory::dispose() {
-    if (textureData_) textureData_->clear();
+    if (textureData_) runtime::Bytes().swap(*textureData_);
     textureData_.reset();
 }
 

@@ -38,6 +38,23 @@ private:
     std::shared_ptr<display::Bitmap> bitmapData_;
 };
 
+// One texture from a PNG file, decoded at the texture's first draw; the file
+// is let go after it (the texture holds it until that draw).
+class PNGFileTextureFactory : public ICTextureFactory {
+public:
+    PNGFileTextureFactory(std::shared_ptr<const runtime::Bytes> file, std::string name)
+        : file_(std::move(file)), name_(std::move(name)) {}
+    std::shared_ptr<display::Texture> create(double csf) override;
+    // Answers before it returns.
+    void createAsync(double csf, TextureCallback callback) override;
+    void dispose() override { file_.reset(); }
+    bool hasData() const { return file_ != nullptr; }
+
+private:
+    std::shared_ptr<const runtime::Bytes> file_;
+    std::string name_;
+};
+
 // Textures from the bytes of a GPU texture container. With `useOnce` the bytes
 // are emptied after the first texture (for every holder of the shared bytes).
 // The container carries its own pixel format, premultiplication included;

@@ -17,7 +17,8 @@ void RMFileLoader::startLoading(const std::string& url) {
 
 void RMFileLoader::deliver() {
     timer_.reset();
-    std::optional<runtime::Bytes> bytes = runtime::Files::readFile(localPath(url_));
+    const std::string path = localPath(url_);
+    std::optional<runtime::Bytes> bytes = runtime::Files::readFile(path);
     if (!bytes) {
         Error report = onError_;
         if (report) report(this, url_, LoadingError{"RM IO_ERROR " + url_ + " the file cannot be read", 0});
@@ -28,7 +29,7 @@ void RMFileLoader::deliver() {
         progress(this, url_, 1.0);
     }
     Loaded report = onLoaded_;
-    if (report) report(this, url_, ResourceContent::ofBytes(std::move(*bytes)));
+    if (report) report(this, url_, ResourceContent::ofBytes(std::move(*bytes)).setOrigin(path));
 }
 
 void RMFileLoader::destroy() {

@@ -102,6 +102,10 @@ std::optional<runtime::Bytes> ResourceSerializer::toBytes(const ResourceContent&
                 if (png.empty()) return std::nullopt;
                 return png;
             }
+            if (res.decoded()->png) {
+                ResourceTrace::line("cache", "Serializing... PNG");
+                return *res.decoded()->png;
+            }
             break;
         case ResourceContent::Kind::Text:
             ResourceTrace::line("cache", "Serializing... String");

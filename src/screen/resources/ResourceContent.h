@@ -14,9 +14,14 @@ namespace game {
 class ResourceInfo;
 
 // What a decoder made of a file's bytes: an image, or another object (kind
-// names it) that has no byte form of its own.
+// names it) that has no byte form of its own. A PNG file is kept as its file
+// (`png`, its header checked, `width` x `height` pixels) and decoded where it
+// is first drawn; other images are decoded pixels (`bitmap`).
 struct DecodedContent {
     std::shared_ptr<display::Bitmap> bitmap;
+    std::shared_ptr<const runtime::Bytes> png;
+    int width = 0;
+    int height = 0;
     std::any object;
     std::string kind;
 };
@@ -53,6 +58,14 @@ public:
         return c;
     }
 
+    // The file on this machine the content was read from; empty for content
+    // from elsewhere (a transfer, a decoder).
+    const std::string& origin() const { return origin_; }
+    ResourceContent& setOrigin(std::string path) {
+        origin_ = std::move(path);
+        return *this;
+    }
+
     Kind kind() const { return kind_; }
     bool empty() const { return kind_ == Kind::None; }
     const std::shared_ptr<runtime::Bytes>& bytes() const { return bytes_; }
@@ -79,6 +92,7 @@ private:
     std::shared_ptr<std::string> text_;
     std::shared_ptr<DecodedContent> decoded_;
     std::shared_ptr<ResourceInfo> record_;
+    std::string origin_;
 };
 
 }  // namespace game

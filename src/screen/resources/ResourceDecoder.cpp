@@ -40,19 +40,38 @@ void ResourceDecoder::decode(const std::string& path, const std::shared_ptr<runt
     }
     // The decoding touches only the bytes and its own bitmap, so it may run on a worker.
     auto decodeImage = [bytes, path]() -> std::function<void(Decoded, Failed)> {
-        auto bitmap = std::make_shared<display::Bitmap>();
         std::string error;
+        // A PNG file stays a file: its texture decodes it at its first draw, a
+        // band at a time, so no whole picture is held beside the texture (nor
+        // for a texture not drawn yet). It is decoded through here too, a band
+        // at a time and each band dropped, so that a damaged file still fails
+        // its resource at load.
+        if (display::ImageCodec::sniff(bytes->data(), bytes->size()) == display::ImageCodec::Format::Png) {
+            int width = 0, height = 0;
+            constexpr int kCheckRows = 64;
+            if (!display::PngCodec::readSize(bytes->data(), bytes->size(), path, width, height, error) ||
+                !display::PngCodec::decodeInBands(bytes->data(), bytes->size(), path, kCheckRows,
+                                                  [](int, int, uint8_t*) {}, error))
+                return [error](Decoded, Failed failed) {
+                    if (failed) failed(LoadingError{error, 0});
+                };
+            return [bytes, width, height](Decoded decoded, Failed) {
+                DecodedContent content;
+                content.png = bytes;
+                content.width = width;
+                content.height = height;
+                content.kind = "PNG";
+                if (decoded) decoded(ResourceContent::ofDecoded(std::move(content)));
+            };
+        }
+        auto bitmap = std::make_shared<display::Bitmap>();
         if (!display::ImageCodec::decode(bytes->data(), bytes->size(), path, *bitmap, error))
             return [error](Decoded, Failed failed) {
                 if (failed) failed(LoadingError{error, 0});
             };
         // Named after what the bytes are: a photo saved as .png is still a JPEG.
-        const char* kind = "PNG";
-        switch (display::ImageCodec::sniff(bytes->data(), bytes->size())) {
-            case display::ImageCodec::Format::Jpeg: kind = "JPEG"; break;
-            case display::ImageCodec::Format::Gif: kind = "GIF"; break;
-            default: break;
-        }
+        const char* kind = "JPEG";
+        if (display::ImageCodec::sniff(bytes->data(), bytes->size()) == display::ImageCodec::Format::Gif) kind = "GIF";
         return [bitmap, kind](Decoded decoded, Failed) {
             DecodedContent content;
             content.bitmap = bitmap;

@@ -28,6 +28,12 @@ std::optional<std::string> textOf(const ResourceContent& res) {
     return std::nullopt;
 }
 
+// Once its text is taken, the loaded content keeps no bytes of its own (every
+// copy of it shares what it holds), their room included.
+void letGoOfBytes(const ResourceContent& res) {
+    if (res.kind() == ResourceContent::Kind::Bytes && res.bytes()) runtime::Bytes().swap(*res.bytes());
+}
+
 class XMLResourceProcessor : public IResourceProcessor {
 public:
     explicit XMLResourceProcessor(const ResourceProcessorContext& c) : c_(c) {}
@@ -40,7 +46,7 @@ public:
                 Log::w("XMLResourceProcessor", "The atlas description of " + where(name, path) + " does not parse: " + error);
             else if (c_.textureAtlas)
                 c_.textureAtlas->addXML(*d);
-            if (res.kind() == ResourceContent::Kind::Bytes) res.bytes()->clear();
+            letGoOfBytes(res);
         }
         callback();
     }
@@ -92,8 +98,10 @@ public:
     using AbstractImageResourceProcessor::AbstractImageResourceProcessor;
 
 protected:
-    std::shared_ptr<ICTextureFactory> getTextureFactoryForAtlas(const ResourceContent& res, const std::string&) override {
-        if (res.kind() != ResourceContent::Kind::Decoded || !res.decoded()->bitmap) return nullptr;
+    std::shared_ptr<ICTextureFactory> getTextureFactoryForAtlas(const ResourceContent& res, const std::string& name) override {
+        if (res.kind() != ResourceContent::Kind::Decoded) return nullptr;
+        if (res.decoded()->png) return std::make_shared<PNGFileTextureFactory>(res.decoded()->png, name);
+        if (!res.decoded()->bitmap) return nullptr;
         return std::make_shared<PNGTextureFactory>(res.decoded()->bitmap);
     }
     // One factory serves both providers: the picture becomes a texture for
@@ -103,9 +111,12 @@ protected:
                                                                const std::shared_ptr<ICTextureFactory>& atlas) override {
         return atlas;
     }
-    // The loaded content keeps no decoded picture of its own once the factory
+    // The loaded content keeps no picture or file of its own once the factory
     // holds it (every copy of the content shares what it holds).
-    void handedOver(const ResourceContent& res) override { res.decoded()->bitmap.reset(); }
+    void handedOver(const ResourceContent& res) override {
+        res.decoded()->bitmap.reset();
+        res.decoded()->png.reset();
+    }
 };
 
 class ATFResourceProcessor : public AbstractImageResourceProcessor {
@@ -134,15 +145,14 @@ public:
             return;
         }
         const std::string key = path.value_or(name);
-        // The converter works on the archive's bytes; the loaded content keeps
+        // The converter takes the archive's bytes; the loaded content keeps
         // none (every copy of it shares what it holds): the converted clips and
-        // their atlases' files are what stays. A later load of the resource
-        // once it is let go reads its file anew.
-        auto bytes = std::make_shared<runtime::Bytes>(std::move(*res.bytes()));
-        res.bytes()->shrink_to_fit();
+        // their atlases' files (or, for an archive read from a file on this
+        // machine, where to read them again) are what stays. A later load of
+        // the resource once it is let go reads its file anew.
         auto alive = alive_;
         GafDecoder::Cancel cancel = GafDecoder::decodeZip(
-            bytes,
+            res.bytes(),
             [this, alive, key, callback] {
                 if (*alive) processingResources_.erase(key);
                 callback();
@@ -153,7 +163,7 @@ public:
                 Log::w("GAFResourceProcessor", "The animation archive " + where(name, path) + " does not convert: " + message);
                 callback.fail(LoadingError{"Can't convert the animation archive " + where(name, path) + ": " + message, 0});
             },
-            true, c_.animations, key);
+            true, c_.animations, key, res.origin());
         if (!callback.answered()) processingResources_[key] = std::move(cancel);
     }
     void cancel(const std::string& name, const std::optional<std::string>& path) override {
@@ -182,6 +192,7 @@ public:
                 Log::w("FNTResourceProcessor", "The font description of " + where(name, path) + " does not parse: " + error.message());
             else if (c_.bitmapFont)
                 c_.bitmapFont->addXML(name, *text);
+            letGoOfBytes(res);
         }
         callback();
     }
@@ -204,6 +215,7 @@ public:
             } catch (const std::exception& e) {
                 Log::w("PEXResourceProcessor", "The particle configuration of " + where(name, path) + " does not parse: " + e.what());
             }
+            letGoOfBytes(res);
         }
         callback();
     }

@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "anim/MovieClip.h"
 #include "AnimFixtures.h"
 #include "platform/display/RenderFixture.h"
+#include "platform/runtime/TempFolder.h"
 
 using animtest::json;
 using display::testing::pixelNear;
@@ -81,4 +84,43 @@ TEST_F(ClipRender, AnAtlasWaitingForItsDrawSharesItsArchivesFileAndDrawsItsPixel
     EXPECT_EQ(file.use_count(), 2);
     EXPECT_TRUE(pixelNear(shot(), 7, 32, 0xFF0000));
     EXPECT_EQ(file.use_count(), 1);
+}
+
+// An archive converted from its file on disk keeps none of its atlas's file:
+// the texture reads it from the archive there at its first draw, and again
+// at the draw after an unload, and the clip shows the file's pixels each
+// time. Once the archive is gone from the disk, an unloaded atlas draws
+// nothing (the fault is reported) and the clip shows what lies beneath.
+TEST_F(ClipRender, AnAtlasOfAnArchiveOnDiskIsReadFromItAtEachDrawAfterWaiting) {
+    TempFolder folder;
+    const std::filesystem::path archive = folder.path() / "square.zip";
+    const std::vector<uint8_t> bytes = animtest::archiveOf(movingSquare());
+    std::ofstream(archive, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<std::streamsize>(bytes.size()));
+    anim::Converter converter;
+    converter.setParseAsync(false);
+    converter.setArchiveFile(archive.string());
+    converter.convert(bytes, "square.zip");
+    ASSERT_EQ(converter.bundle().assets.size(), 1u) << converter.errorMessage();
+    const auto& timeline = converter.bundle().assets[0].timelines[0];
+    const anim::AtlasFile& image = timeline->state()->data.atlases.at(0).image;
+    EXPECT_TRUE(image.onDisk());
+    EXPECT_EQ(image.size(), 0u) << "no bytes of the atlas's file are kept";
+    auto clip = std::make_shared<anim::MovieClip>(timeline, -1, false);
+    clip->setSmoothing(false);
+    auto& textures = anim::AssetTextures::of(*timeline->state());
+    ASSERT_EQ(textures.atlasImages().size(), 1u);
+    display::ConcreteTexture* root = textures.atlasImages()[0]->root();
+    EXPECT_TRUE(root->awaitsDecoding());
+    EXPECT_EQ(root->bytesAwaitingUpload(), 0u) << "nothing held while the texture waits";
+    stage().addChild(clip);
+    EXPECT_TRUE(pixelNear(shot(), 7, 32, 0xFF0000));
+
+    EXPECT_EQ(textures.unloadDrawn(), 1u);
+    EXPECT_EQ(root->bytesAwaitingUpload(), 0u);
+    EXPECT_TRUE(pixelNear(shot(), 7, 32, 0xFF0000)) << "read again from the archive";
+
+    std::filesystem::remove(archive);
+    EXPECT_EQ(textures.unloadDrawn(), 1u);
+    EXPECT_TRUE(pixelNear(shot(), 7, 32, 0x000000)) << "the archive is gone: the atlas draws nothing";
 }

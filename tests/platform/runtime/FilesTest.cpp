@@ -1,5 +1,6 @@
 // Reading a whole file: every byte back, whatever its size against the
-// blocks it is read in, and nothing for a file that is not there.
+// blocks it is read in, in no more room than the file takes (the bytes are
+// often kept as read), and nothing for a file that is not there.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,7 +21,10 @@ TEST(Files, ReadFileGivesBackEveryByteWrittenAtAnySize) {
         const auto file = folder.path() / ("f" + std::to_string(size));
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(written.data()),
                                                    static_cast<std::streamsize>(size));
-        EXPECT_EQ(Files::readFile(file), written);
+        const std::optional<Bytes> read = Files::readFile(file);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, written);
+        EXPECT_EQ(read->capacity(), size) << "read into the file's own size";
     }
     EXPECT_EQ(Files::readFile(folder.path() / "missing"), std::nullopt);
 }

@@ -1,5 +1,7 @@
 #include "screen/resources/ResourceProcessor.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "screen/graphics/BitmapFontProvider.h"
@@ -9,6 +11,7 @@
 #include "screen/graphics/TextureAtlasProvider.h"
 #include "core/logger/Logger.h"
 #include "display/CompressedTexture.h"
+#include "display/JpegCodec.h"
 #include "display/RecordingBackend.h"
 #include "screen/resources/ResourceManager.h"
 #include "screen/resources/ResourcesLoadingQueue.h"
@@ -199,6 +202,74 @@ TEST(ResourceProcessor, ADecodedPictureIsHeldOnlyByItsTexture) {
     }
 }
 
+// A font's page comes as a PNG file: loaded through the manager, the font
+// registers at once, but until its page is first drawn only the file is held
+// (by the page's texture: not the loaded content, nor a decoded picture);
+// that draw uploads the picture's pixels. A page that is not a PNG file (a
+// JPEG saved as .png) is decoded at load, as before, and draws the same way.
+TEST(ResourceProcessor, AFontsPageIsHeldAsItsFileUntilItsFirstDraw) {
+    display::Bitmap picture(64, 32, 0x00000000);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) picture.setPixel(x, y, 0xFF2040C0);
+    const std::vector<uint8_t> png = display::PngCodec::encode(picture);
+    const std::vector<uint8_t> jpeg = display::JpegCodec::encode(picture);
+    struct Case {
+        std::vector<uint8_t> file;
+        int width, height;
+        bool heldAsFile;
+    };
+    for (const Case& c : {Case{png, 64, 32, true}, Case{jpeg, 64, 32, false}}) {
+        SCOPED_TRACE(c.heldAsFile ? "PNG" : "JPEG");
+        runtime::ManualClock clock;
+        runtime::Timers timers(clock);
+        auto server = std::make_shared<testing::FakeTransfers>(timers);
+        testing::TempDir cacheDir;
+        const std::string page = "http://cdn/Title_32__0_" + HASH + ".png";
+        const std::string fnt = "http://cdn/Title_32__0_" + HASH + ".fnt";
+        server->serve(page, std::string(c.file.begin(), c.file.end()));
+        server->serve(fnt, fontXml("Title_clffffff_32__0", 32, "Title_32__0.png"));
+        auto cache = std::make_shared<ResourceCache>(std::make_shared<ResourceSerializer>());
+        cache->setDefaultRootDirectory(cacheDir.path());
+        ResourceLoadingEnvironment env;
+        env.timers = &timers;
+        env.loaders = server;
+        env.cache = cache;  // the real decoder
+        ResourceManager rm(env, {ResourceInfo("title_font", std::vector<std::string>{page, fnt})});
+        Providers p;
+        p.processor.installOn(rm);
+        bool loaded = false;
+        rm.load("title_font", [&] { loaded = true; });
+        for (int i = 0; i < 20 && !loaded; ++i) timers.update();
+        ASSERT_TRUE(loaded);
+        auto font = display::BitmapFont::get("title_font");
+        ASSERT_TRUE(font);
+        ASSERT_EQ(font->pages().size(), 1u);
+        display::ConcreteTexture* root = font->pages()[0]->root();
+        EXPECT_EQ(root->pixelWidth(), c.width);
+        EXPECT_EQ(root->pixelHeight(), c.height);
+        const DecodedContent& kept = *rm.getContent("title_font").record()->getData(page).decoded();
+        EXPECT_EQ(kept.bitmap, nullptr) << "the loaded content keeps no picture";
+        EXPECT_EQ(kept.png, nullptr) << "the loaded content keeps no file";
+        EXPECT_EQ(root->awaitsDecoding(), c.heldAsFile);
+        if (c.heldAsFile) {
+            EXPECT_EQ(root->bytesAwaitingUpload(), c.file.size()) << "only the file waits for the draw";
+        }
+        auto backend = std::make_shared<display::RecordingBackend>();
+        ASSERT_NE(root->handle(backend), 0u);
+        EXPECT_EQ(root->bytesAwaitingUpload(), 0u);
+        ASSERT_EQ(backend->lastUpload.size(), std::size_t(c.width) * c.height * 4);
+        if (c.heldAsFile) {
+            auto at = [&](int x, int y) {
+                const uint8_t* px = &backend->lastUpload[(std::size_t(y) * c.width + x) * 4];
+                return std::vector<int>{px[0], px[1], px[2], px[3]};
+            };
+            EXPECT_EQ(at(3, 3), (std::vector<int>{0x20, 0x40, 0xC0, 0xFF})) << "the glyph's pixels";
+            EXPECT_EQ(at(40, 20), (std::vector<int>{0, 0, 0, 0})) << "clear beside the glyph";
+        }
+        display::BitmapFont::unregisterFont("title_font");
+    }
+}
+
 TEST(ResourceProcessor, IslandPreviewsRegisterAndTheListedOnesAreMadeAtOnce) {
     Providers p;
     p.processor.islandPreviewProcessor()->setPreviewsToImmediatelyLoad({"lake_island_preview_locked"});
@@ -283,6 +354,52 @@ TEST(ResourceProcessor, DrivesTheManagersHooksSoABrokenArchiveFailsItsQueueAndLo
     EXPECT_TRUE(p.animations.getTimeline("clip"));
 }
 
+// An animation archive read from a file on this machine (the install's
+// packed folder) keeps none of its atlases' files once converted: they are
+// read from the archive there when drawn. One that came by a transfer keeps
+// them in memory. Either way its clip draws the atlas's picture.
+TEST(ResourceProcessor, AnArchiveReadFromDiskKeepsItsAtlasesThereAndOneTransferredKeepsThemInMemory) {
+    for (bool packed : {true, false}) {
+        SCOPED_TRACE(packed ? "packed" : "transferred");
+        runtime::ManualClock clock;
+        runtime::Timers timers(clock);
+        auto server = std::make_shared<testing::FakeTransfers>(timers);
+        testing::TempDir cacheDir, installDir;
+        const std::string file = "hero_" + HASH + ".zip";
+        const auto archive = animtest::archiveOf(animtest::atlasDescription(), "hero.json");
+        if (packed)
+            testing::writeFile(installDir.path() / "packed" / file, std::string(archive.begin(), archive.end()));
+        else
+            server->serve("http://cdn/" + file, std::string(archive.begin(), archive.end()));
+        auto cache = std::make_shared<ResourceCache>(std::make_shared<ResourceSerializer>());
+        cache->setDefaultRootDirectory(cacheDir.path());
+        ResourceLoadingEnvironment env;
+        env.timers = &timers;
+        env.loaders = server;
+        env.cache = cache;
+        env.installDirectory = installDir.path();
+        ResourceManager rm(env, {ResourceInfo("hero", packed ? file : "http://cdn/" + file)}, std::string("packed"));
+        Providers p;
+        p.processor.installOn(rm);
+        bool loaded = false;
+        rm.load("hero", [&] { loaded = true; });
+        for (int i = 0; i < 20 && !loaded; ++i) timers.update();
+        ASSERT_TRUE(loaded);
+        auto clip = p.animations.getTimeline("clip");
+        ASSERT_TRUE(clip);
+        const anim::AtlasFile& image = clip->state()->data.atlases.at(0).image;
+        EXPECT_EQ(image.onDisk(), packed);
+        EXPECT_EQ(image.size() == 0, packed) << "bytes of the atlas's file kept in memory: " << image.size();
+        auto dot = p.animations.getTextureRegion("clip", "dot");
+        ASSERT_TRUE(dot);
+        auto backend = std::make_shared<display::RecordingBackend>();
+        ASSERT_NE(dot->root()->handle(backend), 0u);
+        ASSERT_FALSE(backend->lastUpload.empty());
+        EXPECT_GT(*std::max_element(backend->lastUpload.begin(), backend->lastUpload.end()), 0)
+            << "the atlas's picture reached its texture";
+    }
+}
+
 TEST(GafStorage, LaterLinkageWinsAndReleasingTheEarlierAssetRemovesTheName) {
     GafStorage store;
     auto first = animtest::timelineFrom(animtest::simpleDescription(2), 0, "first");
@@ -304,13 +421,15 @@ TEST(GafStorage, LaterLinkageWinsAndReleasingTheEarlierAssetRemovesTheName) {
 }
 
 // A region of a decoded archive's atlas, reached by a timeline the archive
-// exports: it shares one texture with the archive's other regions.
+// exports: it shares one texture with the archive's other regions. The
+// conversion took the archive's bytes rather than a copy of them.
 TEST(GafStorage, TextureRegionsOfADecodedArchiveShareItsAtlas) {
     GafStorage store;
     bool decoded = false;
-    GafDecoder::decodeZip(std::make_shared<runtime::Bytes>(animtest::archiveOf(animtest::atlasDescription(), "hero.json")),
-                          [&] { decoded = true; }, {}, false, &store, "hero.zip");
+    auto archive = std::make_shared<runtime::Bytes>(animtest::archiveOf(animtest::atlasDescription(), "hero.json"));
+    GafDecoder::decodeZip(archive, [&] { decoded = true; }, {}, false, &store, "hero.zip");
     ASSERT_TRUE(decoded);
+    EXPECT_EQ(archive->capacity(), 0u) << "the conversion took the bytes, no copy";
     auto dot = store.getTextureRegion("clip", "dot");
     auto bar = store.getTextureRegion("clip", "bar");
     ASSERT_TRUE(dot && bar);

@@ -135,7 +135,9 @@ TEST_F(ContentServerTest, ResourceListLoadsIntoTheCacheWithWeightedProgressThenC
 
         for (const std::string& name : fonts) EXPECT_TRUE(rm->isResLoaded(name)) << name;
         for (const std::string& name : others) EXPECT_TRUE(rm->isResCached(name)) << name;
-        // Images arrive decoded: every PNG file of a loaded font is a bitmap.
+        // Images arrive checked: every PNG file of a loaded font is kept as
+        // its file, with the picture's size its header gives, for its texture
+        // to decode at its first draw.
         int images = 0;
         for (const std::string& name : fonts) {
             ResourceContent font = rm->getContent(name);
@@ -143,8 +145,10 @@ TEST_F(ContentServerTest, ResourceListLoadsIntoTheCacheWithWeightedProgressThenC
             for (const std::string& path : font.record()->paths) {
                 if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) continue;
                 auto decoded = font.record()->getData(path).decoded();
-                ASSERT_TRUE(decoded && decoded->bitmap) << path;
-                EXPECT_GT(decoded->bitmap->width, 0);
+                ASSERT_TRUE(decoded && decoded->png) << path;
+                EXPECT_EQ(decoded->bitmap, nullptr) << path;
+                EXPECT_GT(decoded->width, 0);
+                EXPECT_GT(decoded->height, 0);
                 ++images;
             }
         }
