@@ -1,5 +1,7 @@
 #include "screen/resources/RMLoaders.h"
 
+#include <filesystem>
+
 #include "runtime/Files.h"
 
 namespace game {
@@ -7,6 +9,16 @@ namespace game {
 std::string RMFileLoader::localPath(const std::string& url) {
     const std::string scheme = "file://";
     return url.rfind(scheme, 0) == 0 ? url.substr(scheme.size()) : url;
+}
+
+bool RMFileLoader::insideInstall(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path install = std::filesystem::weakly_canonical(runtime::Files::installFolder(), ec);
+    if (ec || install.empty()) return false;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(path, ec);
+    if (ec) return false;
+    const std::filesystem::path relative = file.lexically_relative(install);
+    return !relative.empty() && relative != "." && *relative.begin() != "..";
 }
 
 void RMFileLoader::startLoading(const std::string& url) {
@@ -29,7 +41,13 @@ void RMFileLoader::deliver() {
         progress(this, url_, 1.0);
     }
     Loaded report = onLoaded_;
-    if (report) report(this, url_, ResourceContent::ofBytes(std::move(*bytes)).setOrigin(path));
+    ResourceContent content = ResourceContent::ofBytes(std::move(*bytes));
+    // Only the install's own files are named as the content's origin, to be
+    // read again later (an archive's atlases at their first draw): the game
+    // never rewrites them, where the cache's files are replaced and removed
+    // as newer versions come.
+    if (insideInstall(path)) content.setOrigin(path);
+    if (report) report(this, url_, content);
 }
 
 void RMFileLoader::destroy() {

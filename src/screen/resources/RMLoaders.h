@@ -27,6 +27,8 @@ public:
 
     // The file system path of a local location.
     static std::string localPath(const std::string& url);
+    // Whether `path` is one of the install's own files (the packed content).
+    static bool insideInstall(const std::string& path);
 
 private:
     void deliver();

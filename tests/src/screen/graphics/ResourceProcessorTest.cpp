@@ -1,3 +1,5 @@
+#include "runtime/Files.h"
+#include "screen/resources/RMLoaders.h"
 #include "screen/resources/ResourceProcessor.h"
 
 #include <algorithm>
@@ -378,6 +380,13 @@ TEST(ResourceProcessor, AnArchiveReadFromDiskKeepsItsAtlasesThereAndOneTransferr
         env.loaders = server;
         env.cache = cache;
         env.installDirectory = installDir.path();
+        // The install's own files are read again when drawn; the cache's are not (they are replaced as versions come).
+        const std::filesystem::path install = runtime::Files::installFolder();
+        runtime::Files::setInstallFolder(installDir.path());
+        struct Restore {
+            std::filesystem::path folder;
+            ~Restore() { runtime::Files::setInstallFolder(folder); }
+        } restore{install};
         ResourceManager rm(env, {ResourceInfo("hero", packed ? file : "http://cdn/" + file)}, std::string("packed"));
         Providers p;
         p.processor.installOn(rm);
@@ -398,6 +407,30 @@ TEST(ResourceProcessor, AnArchiveReadFromDiskKeepsItsAtlasesThereAndOneTransferr
         EXPECT_GT(*std::max_element(backend->lastUpload.begin(), backend->lastUpload.end()), 0)
             << "the atlas's picture reached its texture";
     }
+}
+
+// Only the install's own files are read again later; a file of the cache
+// (replaced and removed as newer versions come), or one that only names the
+// install on its way out of it, is not.
+TEST(ResourceProcessor, OnlyTheInstallsOwnFilesAreReadAgainWhenDrawn) {
+    testing::TempDir installDir, cacheDir;
+    const std::filesystem::path install = runtime::Files::installFolder();
+    runtime::Files::setInstallFolder(installDir.path());
+    struct Restore {
+        std::filesystem::path folder;
+        ~Restore() { runtime::Files::setInstallFolder(folder); }
+    } restore{install};
+    const struct {
+        std::filesystem::path path;
+        bool inside;
+    } cases[] = {
+        {installDir.path() / "packed" / "hero.zip", true},
+        {installDir.path() / "packed" / ".." / ".." / "elsewhere.zip", false},
+        {cacheDir.path() / "hero.zip", false},
+        {installDir.path(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RMFileLoader::insideInstall(c.path.string()), c.inside) << c.path;
 }
 
 TEST(GafStorage, LaterLinkageWinsAndReleasingTheEarlierAssetRemovesTheName) {
