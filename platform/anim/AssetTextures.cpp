@@ -89,7 +89,7 @@ std::shared_ptr<display::Texture> AssetTextures::regionOfItsOwn(const std::strin
     const float s = static_cast<float>(data_.contentScaleFactor);
     // A region of its own holds its file (read now when it lies on disk): it outlives the atlas.
     auto own = display::Texture::fromPngRegionOnFirstDraw(
-        atlas->image.onDisk() ? atlas->image.source()() : atlas->image.shared(),
+        atlas->image.source()(),
         data_.assetId + "/" + atlas->source + "#" + region, static_cast<int>(r.region.x), static_cast<int>(r.region.y),
         static_cast<int>(r.region.width), static_cast<int>(r.region.height), s, &error);
     if (!own) {
@@ -110,6 +110,7 @@ std::size_t AssetTextures::unloadDrawn() {
         if (it == images_.end() || !it->second || atlas.image.empty()) continue;
         display::ConcreteTexture* root = it->second->root();
         if (!root || root->disposed() || !root->currentHandle() || root->awaitsDecoding()) continue;
+        // A held file stays held (and counted as awaiting upload); one on disk is read again at the draw.
         if (atlas.image.onDisk())
             root->unloadUntilNextDraw(atlas.image.source(), data_.assetId + "/" + atlas.source);
         else

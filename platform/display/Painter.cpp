@@ -125,13 +125,9 @@ void Painter::settleKept(KeptTarget& kept) {
         kept.picture = TemporaryTarget();
     }
     if (!kept.picture.texture) {
-        kept.picture.texture = backend_->createTexture(pw, ph, nullptr, false);
-        kept.picture.pixelWidth = pw;
-        kept.picture.pixelHeight = ph;
-    }
-    if (!kept.picture.texture) {
-        kept.picture = TemporaryTarget();
-        return;
+        const TextureHandle made = backend_->createTexture(pw, ph, nullptr, false);
+        if (!made) return;  // the target stays, and is shown
+        kept.picture = TemporaryTarget{made, 0, pw, ph};
     }
     backend_->bindRenderTarget(kept.target.framebuffer);
     backend_->copyToTexture(kept.picture.texture, 0, 0, pw, ph);

@@ -308,22 +308,23 @@ void ConcreteTexture::setPngSource(PngSource source, std::string name) {
     png_->source = std::move(source);
 }
 
-void ConcreteTexture::unloadUntilNextDraw(PngSource source, std::string name) {
-    if (disposed_ || !handle_ || png_) return;
+bool ConcreteTexture::unloadHandle() {
+    if (disposed_ || !handle_ || png_) return false;
     if (auto backend = backend_.lock()) backend->deleteTexture(handle_);
     handle_ = 0;
     backend_.reset();
     backendRaw_ = nullptr;
+    return true;
+}
+
+void ConcreteTexture::unloadUntilNextDraw(PngSource source, std::string name) {
+    if (!unloadHandle()) return;
     setPngSource(std::move(source), std::move(name));
     contentChanged();
 }
 
 void ConcreteTexture::unloadUntilNextDraw(SharedFile png, std::string name, int cropX, int cropY) {
-    if (disposed_ || !handle_ || png_) return;
-    if (auto backend = backend_.lock()) backend->deleteTexture(handle_);
-    handle_ = 0;
-    backend_.reset();
-    backendRaw_ = nullptr;
+    if (!unloadHandle()) return;
     setPngFile(std::move(png), std::move(name), cropX, cropY);
     contentChanged();
 }

@@ -179,6 +179,8 @@ protected:
     void contentChanged() { contentId_ = nextContentId(); }
 
 private:
+    // Frees the uploaded pixels for a later draw to make anew; false when there is nothing to free.
+    bool unloadHandle();
     struct PngDecoding;
     static uint64_t nextContentId();
     uint64_t contentId_ = nextContentId();

@@ -17,10 +17,8 @@ void PNGTextureFactory::createAsync(double csf, TextureCallback callback) {
 
 std::shared_ptr<display::Texture> PNGFileTextureFactory::create(double csf) {
     if (!file_) return nullptr;
-    std::shared_ptr<display::Texture> texture =
-        display::Texture::fromPngBytesOnFirstDraw(display::SharedFile(std::move(file_)), name_, float(csf));
-    file_.reset();
-    return texture;
+    // The file moves into the texture: this factory holds it no more.
+    return display::Texture::fromPngBytesOnFirstDraw(display::SharedFile(std::move(file_)), name_, float(csf));
 }
 
 void PNGFileTextureFactory::createAsync(double csf, TextureCallback callback) {

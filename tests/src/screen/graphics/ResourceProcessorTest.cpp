@@ -53,6 +53,20 @@ std::string fontXml(const std::string& face, int size, const std::string& file) 
 
 const char* PEX = R"(<particleEmitterConfig><maxParticles value="5"/><particleLifeSpan value="1"/></particleEmitterConfig>)";
 
+// The install folder set to `folder` for a test's length, then set back.
+class InstallFolderAt {
+public:
+    explicit InstallFolderAt(const std::filesystem::path& folder) : before_(runtime::Files::installFolder()) {
+        runtime::Files::setInstallFolder(folder);
+    }
+    ~InstallFolderAt() { runtime::Files::setInstallFolder(before_); }
+    InstallFolderAt(const InstallFolderAt&) = delete;
+    InstallFolderAt& operator=(const InstallFolderAt&) = delete;
+
+private:
+    std::filesystem::path before_;
+};
+
 struct Providers {
     TextureAtlasProvider atlas;
     BitmapFontProvider fonts;
@@ -381,12 +395,7 @@ TEST(ResourceProcessor, AnArchiveReadFromDiskKeepsItsAtlasesThereAndOneTransferr
         env.cache = cache;
         env.installDirectory = installDir.path();
         // The install's own files are read again when drawn; the cache's are not (they are replaced as versions come).
-        const std::filesystem::path install = runtime::Files::installFolder();
-        runtime::Files::setInstallFolder(installDir.path());
-        struct Restore {
-            std::filesystem::path folder;
-            ~Restore() { runtime::Files::setInstallFolder(folder); }
-        } restore{install};
+        const InstallFolderAt install(installDir.path());
         ResourceManager rm(env, {ResourceInfo("hero", packed ? file : "http://cdn/" + file)}, std::string("packed"));
         Providers p;
         p.processor.installOn(rm);
@@ -414,12 +423,7 @@ TEST(ResourceProcessor, AnArchiveReadFromDiskKeepsItsAtlasesThereAndOneTransferr
 // install on its way out of it, is not.
 TEST(ResourceProcessor, OnlyTheInstallsOwnFilesAreReadAgainWhenDrawn) {
     testing::TempDir installDir, cacheDir;
-    const std::filesystem::path install = runtime::Files::installFolder();
-    runtime::Files::setInstallFolder(installDir.path());
-    struct Restore {
-        std::filesystem::path folder;
-        ~Restore() { runtime::Files::setInstallFolder(folder); }
-    } restore{install};
+    const InstallFolderAt install(installDir.path());
     const struct {
         std::filesystem::path path;
         bool inside;
