@@ -30,10 +30,7 @@ Painter::Painter(std::shared_ptr<RenderBackend> backend) : backend_(std::move(ba
 
 Painter::~Painter() {
     releaseKeptTargets(true);
-    for (const auto& t : pool_) {
-        backend_->deleteRenderTarget(t.framebuffer);
-        backend_->deleteTexture(t.texture);
-    }
+    for (const auto& t : pool_) destroyTarget(t);
 }
 
 BlendMode Painter::blendMode() const { return resolved(state_.blend); }
@@ -133,8 +130,7 @@ void Painter::settleKept(KeptTarget& kept) {
     backend_->copyToTexture(kept.picture.texture, 0, 0, pw, ph);
     applyTarget();
     // The target is made anew for the next drawing: between drawings only the copy takes memory.
-    backend_->deleteRenderTarget(kept.target.framebuffer);
-    backend_->deleteTexture(kept.target.texture);
+    destroyTarget(kept.target);
     kept.target = TemporaryTarget();
 }
 
@@ -610,12 +606,16 @@ TemporaryTarget Painter::acquireTarget(int pw, int ph) {
     return t;
 }
 
+void Painter::destroyTarget(const TemporaryTarget& target) {
+    backend_->deleteRenderTarget(target.framebuffer);
+    backend_->deleteTexture(target.texture);
+}
+
 void Painter::releaseTarget(const TemporaryTarget& target) {
     if (!target.texture) return;
     pool_.push_back(target);
     if (pool_.size() > kMaxPooledTargets) {
-        backend_->deleteRenderTarget(pool_.front().framebuffer);
-        backend_->deleteTexture(pool_.front().texture);
+        destroyTarget(pool_.front());
         pool_.erase(pool_.begin());
     }
 }

@@ -260,6 +260,8 @@ private:
     void sign(uint64_t value);
     // Gives back the kept targets this frame did not ask for (`all`: every one).
     void releaseKeptTargets(bool all);
+    // Deletes `target`'s framebuffer and texture.
+    void destroyTarget(const TemporaryTarget& target);
     // Lets go of `kept`'s target and picture.
     void dropKept(KeptTarget& kept);
     std::vector<std::shared_ptr<KeptTarget>> kept_;
