@@ -1,11 +1,14 @@
 #include "backend/mobile/emulator/LocalEmulatorServer.h"
 
+#include <stdexcept>
+
 #include "backend/mobile/emulator/data/JsonFields.h"
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
 #include "backend/mobile/emulator/SimulatedStoreReceipt.h"
 #include "backend/mobile/emulator/handlers/expert/ExpertLevelsEmulatorHandlers.h"
 #include "backend/mobile/emulator/handlers/game/GameEmulatorHandlers.h"
 #include "core/logger/Log.h"
+#include "core/save/SaveBatch.h"
 #include "runtime/Clock.h"
 #include "runtime/Crypto.h"
 #include "runtime/Files.h"
@@ -118,6 +121,23 @@ std::size_t LocalEmulatorServer::settleLeftTotemRound() {
 }
 
 BackendResponse LocalEmulatorServer::answer(const BackendMessage& message) {
+    // What one answer changes reaches the disk together: a login that pays
+    // out a left totem round writes each card's turn and its reward, and an
+    // end of the game between two of those writes must find neither or both.
+    SaveBatch batch(data_.save());
+    BackendResponse response = answerUnsaved(message);
+    try {
+        batch.commit();
+    } catch (const std::runtime_error& e) {
+        // A disk that refuses the batch (a full disk) keeps what it held; the
+        // player is told by the save's failure handler and the game goes on
+        // with the values held, as for a command's own batch.
+        Log::e("LocalEmulatorServer", std::string("the answer's changes were not saved: ") + e.what());
+    }
+    return response;
+}
+
+BackendResponse LocalEmulatorServer::answerUnsaved(const BackendMessage& message) {
     if (message.title() == "auth" && message.event() == "version")
         return BackendResponse(runtime::Json{{"data", {{"isUpdateRequired", false}}}});
     if (message.title() == "auth" && message.event() == "login") return BackendResponse(loginAnswer());

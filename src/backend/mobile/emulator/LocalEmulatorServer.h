@@ -57,6 +57,8 @@ public:
     // the login check with its `profile`. Answers none and the reason otherwise.
     static std::optional<runtime::Json> loadFirstStart(const std::filesystem::path& file, std::string& error);
 
+    // Everything an answer changes in the emulator's records is saved in one
+    // batch, so an end of the game finds all of it or none on the disk.
     BackendResponse answer(const BackendMessage& message);
 
     // The login answer for the state now.
@@ -92,6 +94,7 @@ public:
     runtime::Json friendsLevelTop(const runtime::Json& level) const;
 
 private:
+    BackendResponse answerUnsaved(const BackendMessage& message);
     ServerEmulatorData& data_;
     runtime::Json firstStart_;
     std::vector<std::string> friends_;

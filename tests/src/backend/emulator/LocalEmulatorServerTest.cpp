@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "backend/mobile/emulator/LocalEmulatorServer.h"
 #include "backend/mobile/emulator/data/ServerEmulatorData.h"
@@ -21,7 +23,8 @@ namespace {
 // device, the emulator on it, its handlers, and the packed content of the
 // source tree (first-start document and level files).
 struct GameRun {
-    SharedObjectSaveManager save;
+    SharedObjectSaveManager ownSave;
+    ISaveManager& save;
     ServerEmulatorData data;
     EmulatorHandlerTable table;
     LocalEmulatorServer local;
@@ -33,8 +36,10 @@ struct GameRun {
         EXPECT_TRUE(doc) << error;
         return doc ? *doc : Json();
     }
-    GameRun()
-        : data(save, {runtime::Files::storageFolder(), std::filesystem::path(VELKARO_SOURCE_DIR) / "content", {}, {}}),
+    // On the device's save, or on `on` (a save over it that watches its writes).
+    explicit GameRun(ISaveManager* on = nullptr)
+        : save(on ? *on : ownSave),
+          data(save, {runtime::Files::storageFolder(), std::filesystem::path(VELKARO_SOURCE_DIR) / "content", {}, {}}),
           // No level server exists: a loader would be a fault.
           table(makeEmulatorHandlerTable(data, []() -> std::unique_ptr<ILevelsLoader> { throw std::logic_error("no loader"); })),
           local(data, firstStart()) {}
@@ -174,6 +179,68 @@ TEST_F(LocalServer, ATotemRoundLeftUnfinishedIsPaidAsDealtAtTheNextStartAndTheNe
     const BackendResponse later = third.start();
     EXPECT_EQ(later.profile()["coins"], 5675) << "a settled round is paid once";
     EXPECT_EQ(later.data()["totem"], login.data()["totem"]) << "the next deal waits for its round";
+}
+
+namespace {
+// The device's save, noting what the disk holds each time a write reaches it
+// (a write outside a batch, the end of the outermost batch): the player's
+// coins and how many cards the totem round has turned over.
+class WatchedSave final : public ISaveManager {
+public:
+    struct OnDisk {
+        int64_t coins;
+        Json round;
+    };
+    bool isPropertyExists(const std::string& key) const override { return save_.isPropertyExists(key); }
+    std::optional<Json> read(const std::string& key) const override { return save_.read(key); }
+    void write(const std::string& key, Json value) override {
+        save_.write(key, std::move(value));
+        if (depth_ == 0) note();
+    }
+    void beginBatch() override {
+        ++depth_;
+        save_.beginBatch();
+    }
+    void endBatch() override {
+        save_.endBatch();
+        if (--depth_ == 0) note();
+    }
+    std::vector<OnDisk> states;
+
+private:
+    void note() {
+        states.push_back({save_.read("coins").value_or(Json(0)).get<int64_t>(), save_.read("totem_round").value_or(Json())});
+    }
+    SharedObjectSaveManager save_;
+    int depth_ = 0;
+};
+}  // namespace
+
+// The game may end at any moment of a login that pays out a left round: every
+// state the disk holds on the way has paid each card it counts as turned over,
+// never the turn without its reward (which the next login would never pay).
+TEST_F(LocalServer, ALoginPayingOutALeftTotemRoundReachesTheDiskWithEachTurnedCardPaid) {
+    {
+        GameRun run;
+        run.start();
+        ASSERT_EQ(run.send("totem", "start").data()["confirmed"], true);
+        run.send("totem", "card_opened", {{"type", "Coins"}, {"reward", {{"type", "coins"}, {"count", 25}}}});
+    }
+    WatchedSave watched;
+    GameRun again(&watched);
+    watched.states.clear();
+    again.start();
+    ASSERT_FALSE(watched.states.empty());
+    for (const auto& state : watched.states) {
+        const Json& cards = state.round["cards"];
+        int64_t paid = 0;
+        for (std::size_t i = 0; i < state.round.value("next", std::size_t(0)) && i < cards.size(); ++i)
+            if (cards[i]["reward"].is_object() && cards[i]["reward"]["type"] == "coins")
+                paid += cards[i]["reward"]["count"].get<int64_t>();
+        if (cards.empty()) continue;  // the next deal waits: the round is paid in all
+        EXPECT_EQ(state.coins, 5000 + paid) << "the disk holds " << state.round["next"] << " cards turned over";
+    }
+    EXPECT_EQ(watched.read("coins"), Json(5000 + 25 + 50 + 200 + 75 + 300 + 25));
 }
 
 // A social login during the run finds the account's saved state only while

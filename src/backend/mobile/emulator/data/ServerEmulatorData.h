@@ -62,6 +62,7 @@ public:
     bool isReceiptSpent(const std::string& orderId) const;
     // The local save the records are kept on (the simulated store's sales are on it too).
     const ISaveManager& save() const { return save_; }
+    ISaveManager& save() { return save_; }
     void spendReceipt(const std::string& orderId);
     const EmulatorEnvironment& environment() const { return environment_; }
     EmulatorEnvironment& environment() { return environment_; }
