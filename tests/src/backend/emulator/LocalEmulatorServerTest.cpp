@@ -233,11 +233,11 @@ TEST_F(LocalServer, ALoginPayingOutALeftTotemRoundReachesTheDiskWithEachTurnedCa
     ASSERT_FALSE(watched.states.empty());
     for (const auto& state : watched.states) {
         const Json& cards = state.round["cards"];
+        if (cards.empty()) continue;  // the next deal waits: the round is paid in all
         int64_t paid = 0;
         for (std::size_t i = 0; i < state.round.value("next", std::size_t(0)) && i < cards.size(); ++i)
             if (cards[i]["reward"].is_object() && cards[i]["reward"]["type"] == "coins")
                 paid += cards[i]["reward"]["count"].get<int64_t>();
-        if (cards.empty()) continue;  // the next deal waits: the round is paid in all
         EXPECT_EQ(state.coins, 5000 + paid) << "the disk holds " << state.round["next"] << " cards turned over";
     }
     EXPECT_EQ(watched.read("coins"), Json(5000 + 25 + 50 + 200 + 75 + 300 + 25));

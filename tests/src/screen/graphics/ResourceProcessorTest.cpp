@@ -84,6 +84,31 @@ struct Providers {
     }
 };
 
+// A manager's surroundings for loading through it: transfers from a fake
+// server on a manual clock, and a cache in a folder of its own with the real
+// decoder.
+struct LoadingRig {
+    runtime::ManualClock clock;
+    runtime::Timers timers{clock};
+    std::shared_ptr<testing::FakeTransfers> server = std::make_shared<testing::FakeTransfers>(timers);
+    testing::TempDir cacheDir;
+    ResourceLoadingEnvironment env;
+    LoadingRig() {
+        auto cache = std::make_shared<ResourceCache>(std::make_shared<ResourceSerializer>());
+        cache->setDefaultRootDirectory(cacheDir.path());
+        env.timers = &timers;
+        env.loaders = server;
+        env.cache = cache;
+    }
+    // Loads `name` through `rm`, the clock run until it is loaded (at most 20 steps); whether it was.
+    bool load(ResourceManager& rm, const std::string& name) {
+        bool loaded = false;
+        rm.load(name, [&] { loaded = true; });
+        for (int i = 0; i < 20 && !loaded; ++i) timers.update();
+        return loaded;
+    }
+};
+
 bool logged(const std::string& needle) {
     for (const std::string& line : Logger::instance().lastLogs(50, 8))
         if (line.find(needle) != std::string::npos) return true;
@@ -236,27 +261,15 @@ TEST(ResourceProcessor, AFontsPageIsHeldAsItsFileUntilItsFirstDraw) {
     };
     for (const Case& c : {Case{png, 64, 32, true}, Case{jpeg, 64, 32, false}}) {
         SCOPED_TRACE(c.heldAsFile ? "PNG" : "JPEG");
-        runtime::ManualClock clock;
-        runtime::Timers timers(clock);
-        auto server = std::make_shared<testing::FakeTransfers>(timers);
-        testing::TempDir cacheDir;
+        LoadingRig rig;
         const std::string page = "http://cdn/Title_32__0_" + HASH + ".png";
         const std::string fnt = "http://cdn/Title_32__0_" + HASH + ".fnt";
-        server->serve(page, std::string(c.file.begin(), c.file.end()));
-        server->serve(fnt, fontXml("Title_clffffff_32__0", 32, "Title_32__0.png"));
-        auto cache = std::make_shared<ResourceCache>(std::make_shared<ResourceSerializer>());
-        cache->setDefaultRootDirectory(cacheDir.path());
-        ResourceLoadingEnvironment env;
-        env.timers = &timers;
-        env.loaders = server;
-        env.cache = cache;  // the real decoder
-        ResourceManager rm(env, {ResourceInfo("title_font", std::vector<std::string>{page, fnt})});
+        rig.server->serve(page, std::string(c.file.begin(), c.file.end()));
+        rig.server->serve(fnt, fontXml("Title_clffffff_32__0", 32, "Title_32__0.png"));
+        ResourceManager rm(rig.env, {ResourceInfo("title_font", std::vector<std::string>{page, fnt})});
         Providers p;
         p.processor.installOn(rm);
-        bool loaded = false;
-        rm.load("title_font", [&] { loaded = true; });
-        for (int i = 0; i < 20 && !loaded; ++i) timers.update();
-        ASSERT_TRUE(loaded);
+        ASSERT_TRUE(rig.load(rm, "title_font"));
         auto font = display::BitmapFont::get("title_font");
         ASSERT_TRUE(font);
         ASSERT_EQ(font->pages().size(), 1u);
@@ -330,29 +343,20 @@ TEST(ResourceProcessor, AnimationArchivesRegisterTheirTimelinesOrFailTheirResour
 }
 
 TEST(ResourceProcessor, DrivesTheManagersHooksSoABrokenArchiveFailsItsQueueAndLoadsAnewLater) {
-    runtime::ManualClock clock;
-    runtime::Timers timers(clock);
-    auto server = std::make_shared<testing::FakeTransfers>(timers);
-    testing::TempDir cacheDir;
+    LoadingRig rig;
     const std::string zip = "http://cdn/hero_" + HASH + ".zip";
     const std::string atlas = "http://cdn/hud_" + HASH + ".xml", atf = "http://cdn/hud_" + HASH + ".atf";
-    server->serve(zip, "not a zip");
-    server->serve(atlas, "<TextureAtlas imagePath=\"hud.png\"><SubTexture name=\"coin\" x=\"0\" y=\"0\" width=\"2\" height=\"2\"/></TextureAtlas>");
-    server->serve(atf, runtime::toString(runtime::Bytes(gpuTexture(4, 4))));
-    auto cache = std::make_shared<ResourceCache>(std::make_shared<ResourceSerializer>());
-    cache->setDefaultRootDirectory(cacheDir.path());
-    ResourceLoadingEnvironment env;
-    env.timers = &timers;
-    env.loaders = server;
-    env.cache = cache;
-    ResourceManager rm(env, {ResourceInfo("hero", zip), ResourceInfo("hud", std::vector<std::string>{atlas, atf})});
+    rig.server->serve(zip, "not a zip");
+    rig.server->serve(atlas, "<TextureAtlas imagePath=\"hud.png\"><SubTexture name=\"coin\" x=\"0\" y=\"0\" width=\"2\" height=\"2\"/></TextureAtlas>");
+    rig.server->serve(atf, runtime::toString(runtime::Bytes(gpuTexture(4, 4))));
+    ResourceManager rm(rig.env, {ResourceInfo("hero", zip), ResourceInfo("hud", std::vector<std::string>{atlas, atf})});
     Providers p;
     p.processor.installOn(rm);
 
     std::vector<OptionalLoadingError> errors;
     auto queue = std::make_shared<ResourcesLoadingQueue>(&rm, std::vector<std::string>{"hud", "hero"});
     queue->startLoading([](ILoadableComponent*, double) {}, [&](const OptionalLoadingError& e) { errors.push_back(e); });
-    for (int i = 0; i < 20; ++i) timers.update();
+    for (int i = 0; i < 20; ++i) rig.timers.update();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0]->message.find("hero"), std::string::npos);
     EXPECT_FALSE(rm.isResLoaded("hero"));
@@ -361,11 +365,11 @@ TEST(ResourceProcessor, DrivesTheManagersHooksSoABrokenArchiveFailsItsQueueAndLo
     EXPECT_TRUE(p.atlas.getTexture("coin"));
 
     // The archive is fixed on the server's side: a new request processes it anew.
-    std::filesystem::remove(cacheDir.path() / ("hero_" + HASH + ".zip"));
-    server->serve(zip, runtime::toString(runtime::Bytes(animtest::archiveOf(animtest::atlasDescription(), "hero.json"))));
+    std::filesystem::remove(rig.cacheDir.path() / ("hero_" + HASH + ".zip"));
+    rig.server->serve(zip, runtime::toString(runtime::Bytes(animtest::archiveOf(animtest::atlasDescription(), "hero.json"))));
     bool loaded = false;
     rm.load("hero", [&] { loaded = true; });
-    for (int i = 0; i < 20; ++i) timers.update();
+    for (int i = 0; i < 20; ++i) rig.timers.update();
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(p.animations.getTimeline("clip"));
 }
@@ -377,32 +381,21 @@ TEST(ResourceProcessor, DrivesTheManagersHooksSoABrokenArchiveFailsItsQueueAndLo
 TEST(ResourceProcessor, AnArchiveReadFromDiskKeepsItsAtlasesThereAndOneTransferredKeepsThemInMemory) {
     for (bool packed : {true, false}) {
         SCOPED_TRACE(packed ? "packed" : "transferred");
-        runtime::ManualClock clock;
-        runtime::Timers timers(clock);
-        auto server = std::make_shared<testing::FakeTransfers>(timers);
-        testing::TempDir cacheDir, installDir;
+        LoadingRig rig;
+        testing::TempDir installDir;
         const std::string file = "hero_" + HASH + ".zip";
         const auto archive = animtest::archiveOf(animtest::atlasDescription(), "hero.json");
         if (packed)
             testing::writeFile(installDir.path() / "packed" / file, std::string(archive.begin(), archive.end()));
         else
-            server->serve("http://cdn/" + file, std::string(archive.begin(), archive.end()));
-        auto cache = std::make_shared<ResourceCache>(std::make_shared<ResourceSerializer>());
-        cache->setDefaultRootDirectory(cacheDir.path());
-        ResourceLoadingEnvironment env;
-        env.timers = &timers;
-        env.loaders = server;
-        env.cache = cache;
-        env.installDirectory = installDir.path();
+            rig.server->serve("http://cdn/" + file, std::string(archive.begin(), archive.end()));
+        rig.env.installDirectory = installDir.path();
         // The install's own files are read again when drawn; the cache's are not (they are replaced as versions come).
         const InstallFolderAt install(installDir.path());
-        ResourceManager rm(env, {ResourceInfo("hero", packed ? file : "http://cdn/" + file)}, std::string("packed"));
+        ResourceManager rm(rig.env, {ResourceInfo("hero", packed ? file : "http://cdn/" + file)}, std::string("packed"));
         Providers p;
         p.processor.installOn(rm);
-        bool loaded = false;
-        rm.load("hero", [&] { loaded = true; });
-        for (int i = 0; i < 20 && !loaded; ++i) timers.update();
-        ASSERT_TRUE(loaded);
+        ASSERT_TRUE(rig.load(rm, "hero"));
         auto clip = p.animations.getTimeline("clip");
         ASSERT_TRUE(clip);
         const anim::AtlasFile& image = clip->state()->data.atlases.at(0).image;
